@@ -1,0 +1,1 @@
+// Carries the application's precompiled header.
