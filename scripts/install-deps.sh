@@ -13,7 +13,10 @@ packages=(
     # Quillet
     libzip-dev libcli11-dev zip unzip python3
     # the application
-    qt6-base-dev
+    qt6-base-dev qt6-websockets-dev qt6-httpserver-dev
+    libsqlitecpp-dev libsqlite3-dev libspdlog-dev libssl-dev libsecret-1-dev
+    # a real Secret Service for the keychain tests
+    dbus dbus-x11 gnome-keyring libsecret-tools
 )
 
 missing=()
@@ -22,6 +25,11 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+
+# Node.js and npm install the test-only npm packages (reference documents, the push-protocol client).
+if ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
