@@ -2,6 +2,7 @@
 
 #include "StandinCore.h"
 
+#include <QHttpServerRequest>
 #include <QHttpServerResponder>
 
 namespace Moxary::Standin {
@@ -12,6 +13,11 @@ StandinHttpServer::StandinHttpServer(StandinCore& core)
 
 bool StandinHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    // Qt upgrades a request to a WebSocket only when the handler took it without answering; the
+    // push hub then checks the key in the path and refuses wrong ones the protocol's way.
+    if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) == 0
+        && request.url().path().startsWith(QLatin1String("/app/")))
+        return true;
     m_core.handle(request, makeResponder(request, socket), socket);
     return true;
 }
