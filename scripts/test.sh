@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+# Test-only npm packages, into a cache outside the repository.
+./tools/standin/tests/pusher/install.sh
 
 jobs=$(nproc)
 ctest_args=(--output-on-failure -j "$jobs" --timeout 300)

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QJsonObject;
+class QWebSocket;
+
+namespace Moxary::Standin {
+
+// The push side of the stand-in: Pusher protocol 7 over WebSocket on "/app/{key}".
+// Private channels are admitted only with the signature that the batch authorisation hands
+// out: key + ":" + hex HMAC-SHA256(secret, socket id + ":" + channel).
+class PushHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    PushHub(
+        QByteArray key, QByteArray secret, int activityTimeoutSeconds, QObject* parent = nullptr);
+    ~PushHub() override;
+
+    // Takes over an upgraded socket: checks the key in its path and greets it.
+    void accept(std::unique_ptr<QWebSocket> socket);
+
+    // The "auth" value for one socket and channel.
+    QByteArray signature(const QString& socketId, const QString& channel) const;
+    static bool isValidSocketId(const QString& socketId);
+
+    void trigger(const QString& channel, const QString& event, const QByteArray& data,
+        const QString& exceptSocketId);
+    QStringList subscribers(const QString& channel) const;
+    QStringList traffic() const { return m_traffic; }
+    void closeAll();
+    void clearTraffic() { m_traffic.clear(); }
+
+private:
+    struct Connection
+    {
+        QWebSocket* socket = nullptr;
+        QString socketId;
+        QSet<QString> channels;
+    };
+
+    void receive(Connection* connection, const QString& text);
+    void send(QWebSocket* socket, const QJsonObject& message);
+    void sendError(QWebSocket* socket, const QString& message, int code);
+    void subscribe(Connection* connection, const QJsonObject& data);
+
+    QByteArray m_key;
+    QByteArray m_secret;
+    int m_activityTimeoutSeconds;
+    quint32 m_nextSocketNumber = 1;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    QStringList m_traffic;
+};
+
+} // namespace Moxary::Standin

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace Moxary::Standin {
+
+// One request as the stand-in saw it, for tests to inspect after the fact.
+struct RequestRecord
+{
+    QByteArray method;
+    QString path; // the path as sent, with its prefix ("/api/v2/users/login")
+    QString query; // the raw query, without "?"
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray rawBody; // as received (possibly gzip)
+    QByteArray body; // inflated when the request was gzip-encoded
+    int status = 0; // the status that was answered; 0 for a stall that never answered
+    bool routed = false; // false when no route matched (answered 404)
+
+    // Header value by case-insensitive name; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+};
+
+} // namespace Moxary::Standin

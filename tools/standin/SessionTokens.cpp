@@ -1,0 +1,94 @@
+#include "SessionTokens.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QUuid>
+
+namespace Moxary::Standin {
+
+namespace {
+
+constexpr auto base64url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+} // namespace
+
+SessionTokens::SessionTokens(QByteArray signingKey, qint64 lifetimeSeconds)
+    : m_signingKey(std::move(signingKey))
+    , m_lifetimeSeconds(lifetimeSeconds)
+{ }
+
+QByteArray SessionTokens::issue(const QString& userId, qint64 now) const
+{
+    return issue(userId, now, m_lifetimeSeconds);
+}
+
+QByteArray SessionTokens::issue(const QString& userId, qint64 now, qint64 lifetimeSeconds) const
+{
+    const QByteArray header
+        = QByteArrayLiteral(R"({"alg":"HS256","typ":"JWT"})").toBase64(base64url);
+    const QJsonObject claims {
+        { QStringLiteral("jti"), QUuid::createUuid().toString(QUuid::WithoutBraces) },
+        { QStringLiteral("sub"), userId },
+        { QStringLiteral("iat"), now },
+        { QStringLiteral("exp"), now + lifetimeSeconds },
+    };
+    const QByteArray payload
+        = QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(base64url);
+    const QByteArray signingInput = header + '.' + payload;
+    return signingInput + '.' + sign(signingInput);
+}
+
+std::optional<SessionTokens::Claims> SessionTokens::verify(
+    const QByteArray& token, qint64 now) const
+{
+    const QList<QByteArray> pieces = token.split('.');
+    if (pieces.size() != 3)
+        return std::nullopt;
+    if (!equalInConstantTime(sign(pieces[0] + '.' + pieces[1]), pieces[2]))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(pieces[1], base64url);
+    if (!decoded)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*decoded);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    Claims claims;
+    claims.tokenId = object.value(QStringLiteral("jti")).toString().toUtf8();
+    claims.userId = object.value(QStringLiteral("sub")).toString();
+    claims.issuedAt = object.value(QStringLiteral("iat")).toInteger();
+    claims.expiresAt = object.value(QStringLiteral("exp")).toInteger();
+    if (claims.tokenId.isEmpty() || claims.userId.isEmpty() || claims.expiresAt <= now
+        || m_revoked.contains(claims.tokenId))
+        return std::nullopt;
+    return claims;
+}
+
+void SessionTokens::revoke(const QByteArray& tokenId)
+{
+    m_revoked.insert(tokenId);
+}
+
+void SessionTokens::forgetRevocations()
+{
+    m_revoked.clear();
+}
+
+QByteArray SessionTokens::sign(const QByteArray& signingInput) const
+{
+    return QMessageAuthenticationCode::hash(signingInput, m_signingKey, QCryptographicHash::Sha256)
+        .toBase64(base64url);
+}
+
+} // namespace Moxary::Standin

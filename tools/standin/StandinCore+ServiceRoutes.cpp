@@ -1,0 +1,221 @@
+#include "PushHub.h"
+#include "SessionTokens.h"
+#include "StandinCore.h"
+#include "StandinStore.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+#include <QUuid>
+
+namespace Moxary::Standin {
+
+namespace {
+
+// The service's date form: "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ" in UTC, so always ending in "Z".
+QString apiDate(const QDateTime& moment)
+{
+    return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+}
+
+QJsonObject object(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+HttpReply badRequest(const QString& message)
+{
+    return HttpReply::error(400, QStringLiteral("Bad request"), message);
+}
+
+} // namespace
+
+void StandinCore::installServiceRoutes()
+{
+    using Access = Router::Access;
+    const QString user = QStringLiteral("user");
+
+    // Signing in.
+    m_router.add(
+        "POST", QStringLiteral("api/v2/users/login"), Access::Public, [this](HttpCall& call) {
+            QJsonObject body;
+            if (!call.jsonObject(body) || !body.value(QStringLiteral("handle")).isString()
+                || !body.value(QStringLiteral("password")).isString())
+                return badRequest(QStringLiteral("Expected {\"handle\", \"password\"}."));
+            const auto entry
+                = m_store->authenticate(body.value(QStringLiteral("handle")).toString(),
+                    body.value(QStringLiteral("password")).toString());
+            if (!entry)
+                return HttpReply::error(401, QStringLiteral("Login failed"),
+                    QStringLiteral("The e-mail address, user name or password is incorrect."));
+            QJsonObject signedIn = object(entry->json);
+            signedIn.insert(QStringLiteral("token"),
+                QString::fromUtf8(m_tokens->issue(entry->id, QDateTime::currentSecsSinceEpoch())));
+            return HttpReply::json(QJsonDocument(signedIn));
+        });
+
+    // The browser sign-in: "auth/grant" names a pending sign-in, which the control API approves
+    // for a user (standing in for the web application), and "auth/grant/token" redeems it.
+    m_router.add("POST", QStringLiteral("api/auth/grant"), Access::Public, [this](HttpCall&) {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_pendingGrants.insert(id, QString());
+        return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("id"), id } }));
+    });
+    m_router.add(
+        "POST", QStringLiteral("api/auth/grant/token"), Access::Public, [this](HttpCall& call) {
+            QJsonObject body;
+            if (!call.jsonObject(body))
+                return badRequest(QStringLiteral("Expected {\"redeemerId\", \"code\"}."));
+            const QString redeemer = body.value(QStringLiteral("redeemerId")).toString();
+            const QString userId = m_pendingGrants.value(redeemer);
+            // The one-time code is the redeemer id followed by the approving user's id.
+            if (userId.isEmpty()
+                || body.value(QStringLiteral("code")).toString()
+                    != redeemer + QLatin1Char(':') + userId)
+                return HttpReply::error(403, QStringLiteral("Login failed"),
+                    QStringLiteral("The sign-in code is not valid."));
+            m_pendingGrants.remove(redeemer);
+            const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
+            return HttpReply::json(QJsonDocument(
+                QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+        });
+
+    // The signed-in user's record: "v2/users" for the token sign-in, "users" for the refresh.
+    for (const QString& path : { QStringLiteral("api/v2/users"), QStringLiteral("api/users") }) {
+        m_router.add("GET", path, Access::Session, [this, user](HttpCall& call) {
+            return HttpReply::jsonText(m_store->record(user, call.userId));
+        });
+    }
+    m_router.add(
+        "POST", QStringLiteral("api/users/logout"), Access::Session, [this](HttpCall& call) {
+            m_tokens->revoke(call.tokenId);
+            return HttpReply::empty(204);
+        });
+    m_router.add("PUT", QStringLiteral("api/users/notificationLastReadTime"), Access::Session,
+        [this, user](HttpCall& call) {
+            QJsonObject record = object(m_store->record(user, call.userId));
+            const QString now = apiDate(QDateTime::currentDateTimeUtc());
+            record.insert(QStringLiteral("notificationLastReadTime"), now);
+            m_store->updateRecord(
+                user, call.userId, QJsonDocument(record).toJson(QJsonDocument::Compact));
+            return HttpReply::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("_id"), call.userId },
+                    { QStringLiteral("notificationLastReadTime"), now } }));
+        });
+    m_router.add(
+        "PUT", QStringLiteral("api/users/emotar"), Access::Session, [this, user](HttpCall& call) {
+            QJsonObject body;
+            if (!call.jsonObject(body) || !body.contains(QStringLiteral("emotar"))
+                || !(body.value(QStringLiteral("emotar")).isString()
+                    || body.value(QStringLiteral("emotar")).isNull()))
+                return badRequest(QStringLiteral("Expected {\"emotar\": text or null}."));
+            QJsonObject record = object(m_store->record(user, call.userId));
+            if (body.value(QStringLiteral("emotar")).isNull())
+                record.remove(QStringLiteral("emotar"));
+            else
+                record.insert(QStringLiteral("emotar"), body.value(QStringLiteral("emotar")));
+            m_store->updateRecord(
+                user, call.userId, QJsonDocument(record).toJson(QJsonDocument::Compact));
+            QJsonObject partial { { QStringLiteral("_id"), call.userId } };
+            partial.insert(QStringLiteral("emotar"), body.value(QStringLiteral("emotar")));
+            pushWrite(call, QStringLiteral("private-user@") + call.userId,
+                QStringLiteral("UpdateUserEmotar"),
+                QJsonObject { { QStringLiteral("uid"), call.userId } }, partial);
+            return HttpReply::empty(204);
+        });
+
+    // The user-level requests of the start-up.
+    m_router.add("GET", QStringLiteral("api/users/acquaintances"), Access::Session,
+        [this, user](HttpCall& call) {
+            QJsonArray others;
+            for (const QByteArray& json : m_store->recordsExcept(user, call.userId))
+                others.append(object(json));
+            return HttpReply::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("acquaintances"), others } }));
+        });
+    m_router.add(
+        "GET", QStringLiteral("api/users/surveys/delighted/info"), Access::Session, [](HttpCall&) {
+            return HttpReply::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("canSurveyBeShown"), false } }));
+        });
+    m_router.add("GET", QStringLiteral("api/users/terms"), Access::Session, [this](HttpCall& call) {
+        if (call.query.queryItemValue(QStringLiteral("status"))
+            != QLatin1String("waiting_for_approval"))
+            return badRequest(QStringLiteral("Expected the query status=waiting_for_approval."));
+        QJsonArray waiting;
+        for (const QByteArray& json : m_store->records(QStringLiteral("terms"))) {
+            const QJsonObject terms = object(json);
+            const QString accepted
+                = call.userId + QLatin1Char(':') + terms.value(QStringLiteral("_id")).toString();
+            if (m_store->record(QStringLiteral("acceptedTerms"), accepted).isEmpty())
+                waiting.append(terms);
+        }
+        return HttpReply::json(QJsonDocument(waiting));
+    });
+    m_router.add("PUT", QStringLiteral("api/users/terms/{id}/accept"), Access::Session,
+        [this](HttpCall& call) {
+            const QString id = call.parameters.value(QStringLiteral("id"));
+            if (m_store->record(QStringLiteral("terms"), id).isEmpty())
+                return HttpReply::error(
+                    404, QStringLiteral("Not found"), QStringLiteral("No such terms."));
+            m_store->insertRecord(QStringLiteral("acceptedTerms"),
+                call.userId + QLatin1Char(':') + id, call.userId,
+                QJsonDocument(QJsonObject { { QStringLiteral("_id"), id } })
+                    .toJson(QJsonDocument::Compact));
+            pushWrite(call, QStringLiteral("private-user@") + call.userId,
+                QStringLiteral("AcceptTerms"),
+                QJsonObject {
+                    { QStringLiteral("uid"), call.userId }, { QStringLiteral("teid"), id } },
+                QJsonObject {});
+            return HttpReply::empty(204);
+        });
+    // Support-chat reports: accepted and forgotten.
+    m_router.add("POST", QStringLiteral("api/intercom/users/attributes"), Access::Session,
+        [](HttpCall& call) {
+            QJsonObject body;
+            if (!call.jsonObject(body)
+                || !body.value(QStringLiteral("customAttributes")).isObject())
+                return badRequest(QStringLiteral("Expected {\"customAttributes\": {…}}."));
+            return HttpReply::empty(204);
+        });
+    m_router.add("POST", QStringLiteral("api/intercom/users/sessions"), Access::Session,
+        [](HttpCall&) { return HttpReply::empty(204); });
+
+    // The configuration names this origin for every endpoint; fetched before signing in too.
+    m_router.add("GET", QStringLiteral("api/api/config"), Access::Public,
+        [this](HttpCall&) { return HttpReply::jsonText(m_store->configuration()); });
+
+    // Batch authorisation of push channels. The body is JSON as the application sends it, or a
+    // form as Pusher clients send it; refused channels get an entry without "data".
+    m_router.add("POST", QStringLiteral("v2/auth"), Access::Session, [this](HttpCall& call) {
+        QJsonObject fields;
+        if (!call.jsonObject(fields)) {
+            const QUrlQuery form(QString::fromUtf8(call.body));
+            for (const auto& [name, value] : form.queryItems(QUrl::FullyDecoded))
+                fields.insert(name, value);
+        }
+        const QString socketId = fields.value(QStringLiteral("socket_id")).toString();
+        if (!PushHub::isValidSocketId(socketId))
+            return badRequest(QStringLiteral("Expected a socket id of the form \"1234.5678\"."));
+        QJsonObject reply;
+        for (int index = 0;; ++index) {
+            const QJsonValue channel = fields.value(QStringLiteral("channel_name[%1]").arg(index));
+            if (!channel.isString())
+                break;
+            const QString name = channel.toString();
+            QJsonObject entry;
+            if (mayHear(call.userId, name))
+                entry.insert(QStringLiteral("data"),
+                    QJsonObject { { QStringLiteral("auth"),
+                        QString::fromUtf8(m_push->signature(socketId, name)) } });
+            reply.insert(name, entry);
+        }
+        if (reply.isEmpty())
+            return badRequest(QStringLiteral("Expected at least \"channel_name[0]\"."));
+        return HttpReply::json(QJsonDocument(reply));
+    });
+}
+
+} // namespace Moxary::Standin

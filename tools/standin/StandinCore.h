@@ -1,0 +1,91 @@
+#pragma once
+
+#include "HttpCall.h"
+#include "RequestRecord.h"
+#include "Router.h"
+#include "ScriptedReply.h"
+#include "StandinSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QHttpServerRequest;
+class QHttpServerResponder;
+class QTcpSocket;
+class QTemporaryDir;
+
+namespace Moxary::Standin {
+
+class PushHub;
+class SessionTokens;
+class StandinHttpServer;
+class StandinStore;
+
+// Everything that runs on the server thread: the HTTP front, the routes, the push hub and the
+// store. StandinServer is its thread-safe face.
+class StandinCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StandinCore(StandinSettings settings);
+    ~StandinCore() override;
+
+    bool start(QString* error, quint16* port);
+    void stop();
+    bool reset(QString* error = nullptr);
+
+    // Called by the HTTP front for every request; answers now or after a scripted delay.
+    void handle(
+        const QHttpServerRequest& request, QHttpServerResponder&& responder, QTcpSocket* socket);
+
+    QByteArray issueToken(const QString& userId, std::optional<qint64> lifetimeSeconds) const;
+    QList<RequestRecord> requestLog() const { return m_log; }
+    void clearRequestLog() { m_log.clear(); }
+    void scriptReply(
+        const QByteArray& method, const QString& path, const ScriptedReply& reply, int times);
+    void trigger(const QString& channel, const QString& event, const QByteArray& data,
+        const QString& exceptSocketId);
+    QStringList pushTraffic() const;
+    QStringList subscribers(const QString& channel) const;
+    bool renameScreen(const QString& actingUserId, const QString& screenId, const QString& name);
+    QString addComment(const QString& actingUserId, const QString& dotId, const QString& text);
+    QByteArray record(const QString& kind, const QString& id) const;
+
+private:
+    struct Scripted
+    {
+        ScriptedReply reply;
+        int remaining = 0;
+    };
+
+    HttpReply route(HttpCall& call, bool& routed);
+    void installServiceRoutes();
+    void installControlRoutes();
+    void installFileRoutes();
+    // Channels this user may hear.
+    bool mayHear(const QString& userId, const QString& channel) const;
+    QString origin() const;
+    // Pushes the event of a client's own write to everyone on the channel but the writer.
+    void pushWrite(const HttpCall& call, const QString& channel, const QString& event,
+        const QJsonObject& parameters, const QJsonValue& body);
+
+    StandinSettings m_settings;
+    quint16 m_port = 0;
+    std::unique_ptr<QTemporaryDir> m_temporaryDirectory;
+    std::unique_ptr<StandinStore> m_store;
+    std::unique_ptr<SessionTokens> m_tokens;
+    std::unique_ptr<StandinHttpServer> m_http;
+    PushHub* m_push = nullptr;
+    Router m_router;
+    QHash<QString, QList<Scripted>> m_scripts;
+    QList<RequestRecord> m_log;
+    QHash<QString, QString> m_pendingGrants; // redeemer id -> user id, once approved
+};
+
+} // namespace Moxary::Standin
