@@ -306,8 +306,35 @@ void Logger::report(Level level, const QString& message, const std::optional<Err
         capture(message, error, file, function, line);
 }
 
+namespace {
+
+// Qt's own messages and those of the lower layers (which cannot call Logger) join the same logs.
+void forwardQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    switch (type) {
+    case QtDebugMsg:
+        Logger::log(Logger::Level::debug, message);
+        break;
+    case QtInfoMsg:
+        Logger::log(Logger::Level::info, message);
+        break;
+    case QtWarningMsg:
+        Logger::log(Logger::Level::warning, message);
+        break;
+    case QtCriticalMsg:
+        Logger::log(Logger::Level::error, message);
+        break;
+    case QtFatalMsg:
+        Logger::log(Logger::Level::fatal, message);
+        break;
+    }
+}
+
+} // namespace
+
 void Logger::install(const Installation& installation)
 {
+    qInstallMessageHandler(forwardQtMessage);
     std::vector<spdlog::sink_ptr> sinks;
     std::shared_ptr<spdlog::sinks::daily_file_sink_mt> fileSink;
     if (installation.systemLog) {
