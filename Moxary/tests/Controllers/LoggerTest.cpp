@@ -2,6 +2,7 @@
 #include <Moxary/Controllers/ErrorReportSender.h>
 #include <Moxary/Controllers/FileLoggerFormatter.h>
 #include <Moxary/Controllers/Logger.h>
+#include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,24 +18,7 @@ using namespace Moxary;
 
 namespace {
 
-// Keeps every line as the file log would write it.
-class RecordingSink final : public spdlog::sinks::base_sink<std::mutex>
-{
-public:
-    RecordingSink() { set_formatter(std::make_unique<FileLoggerFormatter>()); }
-    std::vector<std::string> lines;
-    std::vector<std::string> payloads;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override
-    {
-        spdlog::memory_buf_t buffer;
-        formatter_->format(message, buffer);
-        lines.emplace_back(buffer.data(), buffer.size());
-        payloads.emplace_back(message.payload.data(), message.payload.size());
-    }
-    void flush_() override { }
-};
+using RecordingSink = Moxary::Testing::RecordingLogSink;
 
 class RecordingSender final : public ErrorReportSender
 {
