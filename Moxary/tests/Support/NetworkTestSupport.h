@@ -3,8 +3,6 @@
 #include <Moxary/Controllers/NetworkClient.h>
 #include <Moxary/Controllers/NetworkSessionContext.h>
 
-#include <tools/standin/StandinServer.h>
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -13,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <tools/standin/StandinServer.h>
 
 namespace Moxary::Testing {
 
@@ -66,7 +65,8 @@ protected:
         session = std::make_shared<FakeSessionContext>();
     }
 
-    std::unique_ptr<NetworkClient> makeClient(bool release = false, int timeoutMilliseconds = 20'000)
+    std::unique_ptr<NetworkClient> makeClient(
+        bool release = false, int timeoutMilliseconds = 20'000)
     {
         NetworkClient::Configuration configuration;
         configuration.session = session;
