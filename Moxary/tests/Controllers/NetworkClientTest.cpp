@@ -44,11 +44,6 @@ ResponseDecoder<Greeting> greetingDecoder(bool withEmptyValue = false)
     return decoder;
 }
 
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 class NetworkClientTest : public Moxary::Testing::StandinTest
 {
 protected:
