@@ -417,7 +417,23 @@ NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
                 }
                 return;
             }
-            // Large replies decode on a worker thread; the GUI thread only hands the result on.
+            // Small replies decode at once: a round trip through the pool costs more than they
+            // do. Large replies decode on a worker thread; the GUI thread only hands them on.
+            constexpr qsizetype inlineDecodingLimit = 64 * 1024;
+            if (outcome.body->size() <= inlineDecodingLimit) {
+                std::optional<std::any> value;
+                try {
+                    value = decode(*outcome.body);
+                } catch (const std::exception& exception) {
+                    outcome.failure
+                        = NetworkFailure::decoding(typeName, QString::fromUtf8(exception.what()));
+                } catch (...) {
+                    outcome.failure
+                        = NetworkFailure::decoding(typeName, QStringLiteral("unknown error"));
+                }
+                complete(outcome, std::move(value));
+                return;
+            }
             QThreadPool::globalInstance()->start(
                 [self, complete, decode, typeName, outcome = std::move(outcome)]() mutable {
                     std::optional<std::any> value;
