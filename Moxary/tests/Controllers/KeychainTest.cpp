@@ -1,5 +1,6 @@
 #include <Moxary/Controllers/KeychainController.h>
 #include <Moxary/Controllers/SecretServiceStore.h>
+#include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QJsonArray>
@@ -15,37 +16,7 @@ using namespace Moxary;
 
 namespace {
 
-class MemorySecretStore final : public SecretStore
-{
-public:
-    std::map<std::pair<QString, QString>, QByteArray> items;
-    int adds = 0;
-
-    bool isAvailable() override { return true; }
-    Lookup find(const QString& service, const QString& account) override
-    {
-        const auto it = items.find({ service, account });
-        if (it == items.end())
-            return { { Status::itemNotFound, 0, {} }, {} };
-        return { { Status::success, 0, {} }, it->second };
-    }
-    Result add(const QString& service, const QString& account, const QByteArray& data) override
-    {
-        ++adds;
-        items[{ service, account }] = data;
-        return { Status::success, 0, {} };
-    }
-    Result update(const QString& service, const QString& account, const QByteArray& data) override
-    {
-        items[{ service, account }] = data;
-        return { Status::success, 0, {} };
-    }
-    Result remove(const QString& service, const QString& account) override
-    {
-        items.erase({ service, account });
-        return { Status::success, 0, {} };
-    }
-};
+using MemorySecretStore = Testing::MemorySecretStore;
 
 class KeychainTest : public ::testing::Test
 {
