@@ -1,4 +1,7 @@
+#include <Moxary/Controllers/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Tracker.h>
+#include <Moxary/Controllers/TrackerEvent.h>
+#include <Moxary/Controllers/TrackerPropertyKey.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <gtest/gtest.h>
@@ -82,4 +85,47 @@ TEST_F(TrackerTest, DebugBuildsSendNoEventsButStillIdentify)
             QStringLiteral("identify u1"), QStringLiteral("optOut"), QStringLiteral("register 4"),
             QStringLiteral("identify u2"), QStringLiteral("reset"),
             QStringLiteral("register 4") }));
+}
+
+TEST(TrackerVocabulary, NamesAndKeysAreSentLetterForLetter)
+{
+    EXPECT_EQ(TrackerEvent::addedToSlack(QStringLiteral("project")).name(),
+        QStringLiteral("Added project to Slack"));
+    EXPECT_EQ(TrackerEvent::movedToStyleguide(QStringLiteral("text styles")).name(),
+        QStringLiteral("Moved text styles to styleguide"));
+    EXPECT_EQ(TrackerEvent::displayOptimized(true, AssetFormat::webp).name(),
+        QStringLiteral("Enabled display optimized WebPs"));
+    EXPECT_EQ(TrackerEvent::displayOptimized(false, AssetFormat::png).name(),
+        QStringLiteral("Disabled display optimized PNGs"));
+    EXPECT_EQ(TrackerEvent(TrackerEvent::Fixed::addedAnnotation).name(),
+        QStringLiteral("Added annotation"));
+    EXPECT_EQ(trackerPropertyKey(QStringLiteral("Component ID")),
+        TrackerPropertyKey::componentIdentifier);
+    EXPECT_EQ(trackerPropertyKey(QStringLiteral("component id")), std::nullopt);
+    EXPECT_EQ(rawValue(TrackerPropertyKey::screenCount), QStringLiteral("Screen count"));
+}
+
+TEST_F(TrackerTest, EventOperationsSetTheirPropertiesInPlaceOfTheCallers)
+{
+    using namespace TrackerValues;
+    TrackerEvents::trackCopiedLink(false, CopiedLinkTarget::screenSection, std::nullopt,
+        { { QStringLiteral("Target"), QStringLiteral("caller") }, { QStringLiteral("Extra"), 1 } });
+    TrackerEvents::trackDownloadedAsset(
+        DownloadedAssetSource::assetsTab, std::nullopt, 1, std::nullopt, std::nullopt);
+    TrackerEvents::trackShowedInvitePopUp(std::nullopt);
+    TrackerEvents::trackSearchFilter(
+        SearchFilterSource::workspaceProjects, QString(), false, std::nullopt);
+
+    ASSERT_EQ(client->events.size(), 4u);
+    EXPECT_EQ(client->events[0].name, QStringLiteral("Copied web link"));
+    EXPECT_EQ(client->events[0].properties,
+        (QVariantMap { { QStringLiteral("Target"), QStringLiteral("Screen section") },
+            { QStringLiteral("Extra"), 1 } }));
+    EXPECT_EQ(client->events[1].properties,
+        (QVariantMap { { QStringLiteral("Source"), QStringLiteral("Assets tab") },
+            { QStringLiteral("Count"), qint64(1) } }));
+    EXPECT_TRUE(client->events[2].properties.isEmpty());
+    EXPECT_EQ(
+        client->events[3].properties.value(QStringLiteral("Search Term")), QVariant(QString()));
+    EXPECT_EQ(client->events[3].properties.value(QStringLiteral("Has Result")), QVariant(false));
 }
