@@ -3,11 +3,30 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace Moxary {
 
 class Error;
+
+// One open performance transaction or child span of the tracing service.
+class TracingSpan
+{
+public:
+    enum class Status {
+        ok = 1,
+        internalError = 10,
+        unknownError = 11,
+    };
+    virtual ~TracingSpan() = default;
+    virtual void setTag(const QString& value, const QString& key) = 0;
+    virtual void setData(const QVariant& value, const QString& key) = 0;
+    virtual std::shared_ptr<TracingSpan> startChild(
+        const QString& operation, const QString& description)
+        = 0;
+    virtual void finish(std::optional<Status> status = std::nullopt) = 0;
+};
 
 // The tracing and error-capturing service (transactions, captured messages and errors).
 class TracingService
@@ -35,6 +54,12 @@ public:
     virtual void setUser(const std::optional<QString>& identifier) = 0;
     virtual void captureMessage(const QString& message, const Scope& scope) = 0;
     virtual void captureError(const Error& error, const Scope& scope) = 0;
+    // A transaction bound to the scope becomes the scope's current span.
+    virtual std::shared_ptr<TracingSpan> startTransaction(const QString&, const QString&, bool)
+    {
+        return nullptr;
+    }
+    virtual std::shared_ptr<TracingSpan> scopeSpan() const { return nullptr; }
 };
 
 // The error-report service (error reports, app hangs, network breadcrumbs).
