@@ -1,0 +1,24 @@
+#pragma once
+
+#include "GroupNode.h"
+#include "LayoutGrid.h"
+#include "Styles.h"
+
+namespace Quillet::json {
+class Decoder;
+}
+
+namespace Quillet::xd::models {
+
+struct Artboard : GroupNode
+{
+    double viewportHeight = 0.0;
+    Styles styles;
+    LayoutGrid layoutGrid;
+
+    static Artboard decode(json::Decoder& decoder);
+    // Every member at its default, with a fresh identifier.
+    static Artboard makeDefault();
+};
+
+} // namespace Quillet::xd::models
