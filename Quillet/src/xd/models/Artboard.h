@@ -4,6 +4,8 @@
 #include "LayoutGrid.h"
 #include "Styles.h"
 
+#include <string_view>
+
 namespace Quillet::json {
 class Decoder;
 }
@@ -12,6 +14,8 @@ namespace Quillet::xd::models {
 
 struct Artboard : GroupNode
 {
+    static constexpr std::string_view recordName = "Artboard";
+    static constexpr std::string_view defaultName = "Artboard";
     double viewportHeight = 0.0;
     Styles styles;
     LayoutGrid layoutGrid;

@@ -2,6 +2,7 @@
 
 #include "Fill.h"
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -33,6 +34,9 @@ struct ColumnGrid
     Margin margins;
 
     static ColumnGrid decode(json::Decoder& decoder);
+    // The number of columns, rounded up to a whole count.
+    std::uint32_t columnCount() const;
+
     friend bool operator==(const ColumnGrid&, const ColumnGrid&) = default;
 };
 
@@ -43,8 +47,16 @@ struct SquareGrid
     double spacing = 0.0;
 
     static SquareGrid decode(json::Decoder& decoder);
+    // How many squares fit across `width`, rounded to the nearest count (halves away from zero).
+    std::uint32_t columnCount(double width) const;
+
     friend bool operator==(const SquareGrid&, const SquareGrid&) = default;
 };
+
+// A count from a computed number. Converting an out-of-range double to an integer is undefined
+// behaviour, and XD sends what it likes (a zero spacing makes the quotient infinite): at or below
+// 0, and NaN, give 0; above the largest count gives the largest count.
+std::uint32_t saturatingCount(double value);
 
 // An artboard's grid, chosen by "type": "columns" or "square". The default is the invisible
 // zero column grid that an artboard without a grid gets.
