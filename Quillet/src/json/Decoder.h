@@ -96,11 +96,20 @@ constexpr FieldSet fieldBit(std::size_t field)
     return FieldSet { 1 } << field;
 }
 
+// All members of a record with `count` members.
+constexpr FieldSet allFields(std::size_t count)
+{
+    return count >= 64 ? ~FieldSet { 0 } : (fieldBit(count) - 1);
+}
+
 // Reads a record in either form, handing each member to readField(field index) in the order the
 // source presents them; unknown keys are skipped, a member seen twice fails. Returns the members
 // that were seen: in the array form, all of them.
+// In the array form, a record whose last members have a default of their own may stop after
+// `arrayMinimum` elements.
 template <class ReadField>
-FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& readField)
+FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& readField,
+    std::size_t arrayMinimum = SIZE_MAX)
 {
     FieldSet seen = 0;
     if (decoder.beginRecord(shape.expectation()) == RecordForm::Object) {
@@ -119,10 +128,13 @@ FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& read
         return seen;
     }
     for (std::size_t field = 0; field < shape.keys.size(); ++field) {
-        if (!decoder.nextElement())
+        if (!decoder.nextElement()) {
+            if (field >= arrayMinimum)
+                return allFields(field);
             throw DecodeError::invalidLength(field,
                 shape.expectation() + " with " + std::to_string(shape.keys.size())
                     + (shape.keys.size() == 1 ? " element" : " elements"));
+        }
         readField(field);
     }
     decoder.endFixedArray(shape.keys.size());
@@ -131,12 +143,6 @@ FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& read
 
 // Fails naming the first member of `required` (in declared order) that was not seen.
 void requireFields(const RecordShape& shape, FieldSet seen, FieldSet required);
-
-// All members of a record with `count` members.
-constexpr FieldSet allFields(std::size_t count)
-{
-    return count >= 64 ? ~FieldSet { 0 } : (fieldBit(count) - 1);
-}
 
 template <class T, class ReadElement>
 std::vector<T> readList(Decoder& decoder, ReadElement&& readElement)
