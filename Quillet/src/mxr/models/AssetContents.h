@@ -2,6 +2,10 @@
 
 #include "AssetContent.h"
 
+#include <Quillet/src/Result.h>
+#include <Quillet/src/xd/models/Rendition.h>
+#include <Quillet/src/xd/models/XDError.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +15,12 @@ namespace Quillet::mxr::models {
 struct AssetContents
 {
     std::vector<AssetContent> contents;
+
+    // Pairs each requested rendition with the file XD wrote for it, by position. XD answers
+    // with one path per rendition; any other count would label files wrongly, so it fails.
+    static Result<AssetContents, xd::models::XDError> fromXd(
+        const std::vector<xd::models::Rendition>& renditions,
+        const std::vector<std::string>& paths);
 
     std::string toJson() const;
 

@@ -3,6 +3,8 @@
 #include "ModelJson.h"
 
 #include <Quillet/src/json/JsonWriter.h>
+#include <Quillet/src/xd/models/Document.h>
+#include <Quillet/src/xd/models/Interactions.h>
 
 namespace Quillet::mxr::models {
 
@@ -17,6 +19,15 @@ template <typename T> void appendList(JsonWriter& writer, const std::vector<T>& 
 }
 
 } // namespace
+
+Result<Dump, xd::models::XDError> Dump::fromXd(
+    const std::string&, xd::models::Document, xd::models::Interactions, bool)
+{
+    // The conversion of nodes into layers is not part of this build yet; failing plainly keeps a
+    // partial document from reaching the application as if it were complete.
+    return xd::models::XDError(xd::models::XDErrorKind::Unknown,
+        std::string("Converting the document is not available in this build"));
+}
 
 std::string Dump::toJson() const
 {

@@ -5,8 +5,16 @@
 #include "Screen.h"
 #include "TextStyle.h"
 
+#include <Quillet/src/Result.h>
+#include <Quillet/src/xd/models/XDError.h>
+
 #include <string>
 #include <vector>
+
+namespace Quillet::xd::models {
+struct Document;
+struct Interactions;
+} // namespace Quillet::xd::models
 
 namespace Quillet::mxr::models {
 
@@ -20,6 +28,10 @@ struct Dump
     std::vector<Component> components;
     std::vector<Color> colors;
     std::vector<TextStyle> textStyles;
+
+    // Builds the dump of a document from its local-API records.
+    static Result<Dump, xd::models::XDError> fromXd(const std::string& path,
+        xd::models::Document document, xd::models::Interactions interactions, bool localDocument);
 
     std::string toJson() const;
 
