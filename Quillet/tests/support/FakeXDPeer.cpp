@@ -85,8 +85,9 @@ bool FakeXDPeer::waitFor(int descriptor, short events)
 {
     pollfd entries[2] = { { descriptor, events, 0 }, { m_stopPipe[0], POLLIN, 0 } };
     const auto ready = ::poll(entries, 2, static_cast<int>(m_stepDeadline.count()));
-    return ready > 0 && (entries[0].revents & (events | POLLHUP | POLLERR))
-        && !(entries[1].revents & POLLIN);
+    // Pending bytes or a hang-up are still served after a stop request, so that a client's
+    // last act is seen.
+    return ready > 0 && (entries[0].revents & (events | POLLHUP | POLLERR));
 }
 
 void FakeXDPeer::serve()
