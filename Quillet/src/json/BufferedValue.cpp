@@ -4,6 +4,11 @@
 
 namespace Quillet::json {
 
+BufferedValue BufferedValue::null()
+{
+    return BufferedValue();
+}
+
 BufferedValue BufferedValue::boolean(bool value)
 {
     BufferedValue result;
@@ -37,6 +42,16 @@ BufferedValue BufferedValue::string(std::string value)
     BufferedValue result;
     result.m_value = std::move(value);
     return result;
+}
+
+BufferedValue BufferedValue::list()
+{
+    return list(List {});
+}
+
+BufferedValue BufferedValue::object()
+{
+    return object(Object {});
 }
 
 BufferedValue BufferedValue::list(List elements)

@@ -20,14 +20,16 @@ public:
     enum class Kind { Null, Boolean, Unsigned, Negative, Float, String, List, Object };
 
     BufferedValue() = default;
-    static BufferedValue null() { return {}; }
+    static BufferedValue null();
     static BufferedValue boolean(bool value);
     static BufferedValue unsignedInteger(std::uint64_t value);
     static BufferedValue negativeInteger(std::int64_t value);
     static BufferedValue floating(double value);
     static BufferedValue string(std::string value);
-    static BufferedValue list(List elements = {});
-    static BufferedValue object(Object entries = {});
+    static BufferedValue list();
+    static BufferedValue list(List elements);
+    static BufferedValue object();
+    static BufferedValue object(Object entries);
 
     Kind kind() const { return static_cast<Kind>(m_value.index()); }
     bool isNull() const { return kind() == Kind::Null; }
