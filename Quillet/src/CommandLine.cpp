@@ -11,17 +11,19 @@ namespace Quillet {
 
 namespace {
 
-// --png and --jpg take exactly an identifier and a scale list per occurrence. The values
-// are taken raw so that an empty scale list stays in its pair instead of being dropped.
-CLI::Option* addPairOption(CLI::App& command, const std::string& name, std::size_t& taken)
+// --png and --jpg take exactly an identifier and a scale list per occurrence. Each occurrence
+// is checked and collected as it is parsed, with the values taken raw, so that an empty scale
+// list stays in its pair instead of being dropped and shifting the pairs.
+CLI::Option* addPairOption(
+    CLI::App& command, const std::string& name, std::vector<std::string>& values)
 {
     auto* option = command.add_option(
         name,
-        [&taken, name](const CLI::results_t& results) {
-            if (results.size() - taken != 2)
+        [&values, name](const CLI::results_t& occurrence) {
+            if (occurrence.size() != 2)
                 throw CLI::ArgumentMismatch(
                     name + ": each occurrence takes an ID and a SCALE(S) list");
-            taken = results.size();
+            values.insert(values.end(), occurrence.begin(), occurrence.end());
             return true;
         },
         "");
@@ -57,10 +59,8 @@ std::optional<CommandLine> CommandLine::parse(
     auto* dumpCommand = app.add_subcommand("dump", "Dumps the JSON representation of artboards");
     auto* exportCommand = app.add_subcommand("export", "Exports the assets in given format");
     exportCommand->add_option("path", line.path)->required()->type_name("PATH");
-    std::size_t pngTaken = 0;
-    std::size_t jpgTaken = 0;
-    auto* png = addPairOption(*exportCommand, "--png", pngTaken);
-    auto* jpg = addPairOption(*exportCommand, "--jpg", jpgTaken);
+    addPairOption(*exportCommand, "--png", line.png);
+    addPairOption(*exportCommand, "--jpg", line.jpg);
     auto* svg
         = exportCommand->add_option("--svg")->expected(1, -1)->delimiter(',')->type_name("ID(S)");
     auto* pdf
@@ -70,8 +70,8 @@ std::optional<CommandLine> CommandLine::parse(
 
     try {
         app.parse(argc, argv);
-        if (exportCommand->parsed()
-            && png->count() + jpg->count() + svg->count() + pdf->count() == 0)
+        if (exportCommand->parsed() && line.png.empty() && line.jpg.empty()
+            && svg->count() + pdf->count() == 0)
             throw CLI::RequiredError("export needs at least one of --png, --jpg, --svg, --pdf");
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error, out, err);
@@ -81,8 +81,6 @@ std::optional<CommandLine> CommandLine::parse(
 
     if (exportCommand->parsed()) {
         line.command = Command::Export;
-        line.png = png->results();
-        line.jpg = jpg->results();
         line.svg = svg->results();
         line.pdf = pdf->results();
     } else if (dumpCommand->parsed()) {
