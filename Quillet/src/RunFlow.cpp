@@ -5,6 +5,7 @@
 #include <Quillet/src/mxr/models/AssetContents.h>
 #include <Quillet/src/mxr/models/Dump.h>
 #include <Quillet/src/xd/Service.h>
+#include <Quillet/src/xdfile/XDFile.h>
 
 #include <optional>
 #include <ostream>
@@ -29,7 +30,8 @@ int runExport(
     return 0;
 }
 
-int runDump(const xd::Service& service, const Settings&, std::ostream& out, std::ostream& err)
+int runDump(
+    const xd::Service& service, const Settings& settings, std::ostream& out, std::ostream& err)
 {
     auto path = service.getActiveDocumentPath();
     if (!path)
@@ -40,14 +42,25 @@ int runDump(const xd::Service& service, const Settings&, std::ostream& out, std:
 
     // The archive of a local document is read between the document and the interactions;
     // reading it only adds component names and library styles, so a failure is printed and
-    // the dump goes on without it.
-    const bool localDocument = path.value().compare(0, 4, "http") != 0;
+    // the dump goes on without it. A document stored online has no archive here.
+    std::optional<xdfile::XDFile> file;
+    if (!path.value().starts_with("http")) {
+        auto parsed = xdfile::XDFile::parse(path.value(), settings.maxMemberBytes);
+        if (parsed) {
+            file = std::move(parsed).value();
+        } else {
+            err << parsed.error().text() << '\n';
+            if (const auto cause = parsed.error().cause())
+                err << *cause << '\n';
+            err << std::flush;
+        }
+    }
 
     auto interactions = service.getInteractions(path.value());
     if (!interactions)
         return interactions.error().report(out, err);
-    auto dump = mxr::models::Dump::fromXd(path.value(), std::move(document.value().document),
-        std::move(interactions).value(), localDocument);
+    auto dump = mxr::models::Dump::fromXd(
+        path.value(), document->document, interactions.value(), file ? &*file : nullptr);
     if (!dump)
         return dump.error().report(out, err);
     out << dump->toJson() << '\n' << std::flush;

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -85,7 +86,8 @@ Result<XDArchive::Member, XDFileError> XDArchive::openMember(std::uint64_t index
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(m_handle->archive, index, 0, &stat) != 0)
+    // Names are UTF-8 only where the member says so, code page 437 otherwise.
+    if (zip_stat_index(m_handle->archive, index, ZIP_FL_ENC_STRICT, &stat) != 0)
         return XDFileError(Kind::ExtractFailed, zipErrorText(zip_get_error(m_handle->archive)));
     const std::string name = (stat.valid & ZIP_STAT_NAME) ? stat.name : "";
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
@@ -97,11 +99,9 @@ Result<XDArchive::Member, XDFileError> XDArchive::openMember(std::uint64_t index
                 "member " + name + " uses unsupported compression method "
                     + std::to_string(method));
     }
+    // The size limit is applied when a member is read: members that are never read (images,
+    // say) may be as large as they like.
     const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-    if (size > m_maxMemberBytes)
-        return XDFileError(Kind::ExtractFailed,
-            "member " + name + " of " + std::to_string(size) + " bytes exceeds the limit of "
-                + std::to_string(m_maxMemberBytes) + " bytes");
 
     zip_file_t* file = zip_fopen_index(m_handle->archive, index, 0);
     if (!file)
@@ -117,8 +117,14 @@ Result<XDArchive::Member, XDFileError> XDArchive::openMember(std::uint64_t index
 
 Result<std::string, XDFileError> XDArchive::Member::readText()
 {
+    if (m_size > m_maxBytes)
+        return XDFileError(Kind::ReadFailed,
+            "member " + m_name + " of " + std::to_string(m_size) + " bytes exceeds the limit of "
+                + std::to_string(m_maxBytes) + " bytes");
     std::string text;
-    text.reserve(static_cast<std::size_t>(m_size));
+    // The declared size is only a claim, so it never makes more than a modest reservation.
+    constexpr std::uint64_t largestReservation = std::uint64_t { 256 } << 20;
+    text.reserve(static_cast<std::size_t>(std::min(m_size, largestReservation)));
     char chunk[64 * 1024];
     for (;;) {
         const auto count = zip_fread(m_handle->file, chunk, sizeof chunk);

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace Quillet::xd::models {
+struct GroupNode;
+}
+
 namespace Quillet::mxr::models {
 
 // An exportable part of a snapshot.
@@ -11,6 +15,9 @@ struct Asset
     std::string displayName;
     std::string layerName;
     bool isBitmap = false;
+
+    // The entry of an exportable artboard or symbol itself.
+    static Asset fromComponent(const xd::models::GroupNode& node);
 
     bool operator==(const Asset&) const = default;
 };

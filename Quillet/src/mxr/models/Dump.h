@@ -16,6 +16,10 @@ struct Document;
 struct Interactions;
 } // namespace Quillet::xd::models
 
+namespace Quillet::xdfile {
+struct XDFile;
+}
+
 namespace Quillet::mxr::models {
 
 // The document printed by a dump: the chosen screens and components of the active XD document
@@ -29,9 +33,12 @@ struct Dump
     std::vector<Color> colors;
     std::vector<TextStyle> textStyles;
 
-    // Builds the dump of a document from its local-API records.
+    // Builds the dump of a document from its local-API records and, when it could be read, its
+    // archive (null otherwise). Fails only for a document stored online whose selection holds
+    // symbols: without the archive they cannot become components.
     static Result<Dump, xd::models::XDError> fromXd(const std::string& path,
-        xd::models::Document document, xd::models::Interactions interactions, bool localDocument);
+        const xd::models::Document& document, const xd::models::Interactions& interactions,
+        const xdfile::XDFile* file);
 
     std::string toJson() const;
 

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace Quillet::xd::models {
+struct LayoutGrid;
+}
+
 namespace Quillet::mxr::models {
 
 struct VerticalGrid
@@ -28,6 +32,9 @@ struct Grid
     double horizontalOffset = 0;
     VerticalGrid vertical;
     std::optional<HorizontalGrid> horizontal;
+
+    // The grid shown on an artboard of the given width; none when it is hidden.
+    static std::optional<Grid> fromXd(const xd::models::LayoutGrid& grid, double artboardWidth);
 
     bool operator==(const Grid&) const = default;
 };

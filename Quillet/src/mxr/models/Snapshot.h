@@ -6,9 +6,15 @@
 #include "Layer.h"
 #include "Link.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace Quillet::xd::models {
+struct GroupNode;
+struct Trigger;
+} // namespace Quillet::xd::models
 
 namespace Quillet::mxr::models {
 
@@ -23,6 +29,12 @@ struct Snapshot
     std::vector<Layer> layers;
     std::vector<std::string> componentNames;
     std::optional<Grid> grid;
+
+    // The contents of an artboard or a symbol; both are read alike.
+    static Snapshot fromXd(const xd::models::GroupNode& node,
+        const std::vector<xd::models::Trigger>& triggers,
+        const std::map<std::string, std::string>* componentNames,
+        std::optional<Color> backgroundColor, std::optional<Grid> grid);
 
     bool operator==(const Snapshot&) const = default;
 };
