@@ -43,8 +43,9 @@ TEST(LayerConversion, ClipsToTheParentsVisibleArea)
                               + c.bounds + "}"),
                 c.parent, nullptr);
         ASSERT_EQ(layer.has_value(), c.rect.has_value()) << c.bounds;
-        if (layer)
+        if (layer) {
             EXPECT_EQ(layer->rect, *c.rect) << c.bounds;
+        }
     }
 }
 
@@ -160,7 +161,9 @@ TEST(StyleConversion, GridCountsSaturateInsteadOfOverflowing)
         { 1e20, 4294967295u }, { -infinity, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(xd::models::saturatingCount(c.value), c.count) << c.value;
-    EXPECT_EQ((xd::models::ColumnGrid { true, 0, 12.5 }).columnCount(), 13u);
+    xd::models::ColumnGrid columns;
+    columns.columns = 12.5;
+    EXPECT_EQ(columns.columnCount(), 13u);
     // A zero spacing makes the quotient infinite or NaN.
     EXPECT_EQ((xd::models::SquareGrid { true, 0, 0.0 }).columnCount(375), 4294967295u);
     EXPECT_EQ((xd::models::SquareGrid { true, 0, 0.0 }).columnCount(0), 0u);
