@@ -121,24 +121,33 @@ Result<std::string, XDFileError> XDArchive::Member::readText()
         return XDFileError(Kind::ReadFailed,
             "member " + m_name + " of " + std::to_string(m_size) + " bytes exceeds the limit of "
                 + std::to_string(m_maxBytes) + " bytes");
+    // Read straight into the text. The declared size is only a claim, so it never makes more
+    // than a modest first allocation, and the data itself is held to the limit.
+    constexpr std::uint64_t largestFirstAllocation = std::uint64_t { 256 } << 20;
+    constexpr std::uint64_t smallestStep = 64 * 1024;
     std::string text;
-    // The declared size is only a claim, so it never makes more than a modest reservation.
-    constexpr std::uint64_t largestReservation = std::uint64_t { 256 } << 20;
-    text.reserve(static_cast<std::size_t>(std::min(m_size, largestReservation)));
-    char chunk[64 * 1024];
+    text.resize(static_cast<std::size_t>(
+        std::max(std::min(m_size, largestFirstAllocation) + 1, smallestStep)));
+    std::uint64_t filled = 0;
     for (;;) {
-        const auto count = zip_fread(m_handle->file, chunk, sizeof chunk);
+        if (filled == text.size()) {
+            if (filled > m_maxBytes)
+                return XDFileError(Kind::ReadFailed,
+                    "member " + m_name + " exceeds the limit of " + std::to_string(m_maxBytes)
+                        + " bytes");
+            text.resize(static_cast<std::size_t>(std::min(filled * 2, m_maxBytes + 1)));
+        }
+        const auto count = zip_fread(m_handle->file, text.data() + filled, text.size() - filled);
         if (count < 0)
             return XDFileError(Kind::ReadFailed, zipErrorText(zip_file_get_error(m_handle->file)));
         if (count == 0)
             break;
-        // The central directory's size is only a claim; the data itself is held to the limit.
-        if (text.size() + static_cast<std::uint64_t>(count) > m_maxBytes)
-            return XDFileError(Kind::ReadFailed,
-                "member " + m_name + " exceeds the limit of " + std::to_string(m_maxBytes)
-                    + " bytes");
-        text.append(chunk, static_cast<std::size_t>(count));
+        filled += static_cast<std::uint64_t>(count);
     }
+    if (filled > m_maxBytes)
+        return XDFileError(Kind::ReadFailed,
+            "member " + m_name + " exceeds the limit of " + std::to_string(m_maxBytes) + " bytes");
+    text.resize(static_cast<std::size_t>(filled));
     if (!simdjson::validate_utf8(text.data(), text.size()))
         return XDFileError(Kind::ReadFailed, "member " + m_name + " is not valid UTF-8");
     return text;
