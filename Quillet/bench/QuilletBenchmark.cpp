@@ -164,6 +164,11 @@ void SimdjsonParse(benchmark::State& state)
 {
     const simdjson::padded_string reply(cachedReply(std::size_t(state.range(0))));
     simdjson::dom::parser parser;
+    // The parser's buffers are allocated on its first parse and reused after it.
+    if (parser.parse(reply).error()) {
+        state.SkipWithError("simdjson refused the reply");
+        return;
+    }
     for (auto _ : state) {
         auto element = parser.parse(reply);
         if (element.error()) {
