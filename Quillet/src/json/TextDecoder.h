@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Decoder.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace Quillet::json {
+
+// Reads JSON text front to back, once, decoding as it goes. Arrays and objects that a decoder
+// enters, and every level of a value that it buffers, take one unit of a nesting budget of 128;
+// skipped values take none and are passed over without recursion.
+class TextDecoder final : public Decoder
+{
+public:
+    static constexpr int nestingBudget = 128;
+
+    explicit TextDecoder(std::string_view text);
+
+    double readNumber() override;
+    std::uint64_t readUnsigned(std::uint64_t max, std::string_view kindName) override;
+    std::int64_t readSigned(std::int64_t min, std::int64_t max, std::string_view kindName) override;
+    bool readBoolean() override;
+    std::string readString() override;
+    bool readNull() override;
+    RecordForm beginRecord(std::string_view expectation) override;
+    bool nextKey(std::string& key) override;
+    void skipValue() override;
+    void beginList(std::string_view expectation) override;
+    bool nextElement() override;
+    void endFixedArray(std::size_t count) override;
+    std::size_t readEnum(std::span<const std::string_view> names) override;
+    Tagged readTagged(std::string_view tagKey, std::span<const std::string_view> names) override;
+    BufferedValue readValue() override;
+
+    // Accepts only whitespace up to the end of the text.
+    void finish();
+    // Gives an error without a position the position that the reader has reached.
+    void locate(DecodeError& error) const;
+
+private:
+    struct Number;
+    struct Frame
+    {
+        bool object;
+        bool first;
+    };
+
+    [[noreturn]] void fail(std::string_view message, std::size_t offset) const;
+    [[noreturn]] void fail(DecodeError error, std::size_t offset) const;
+    [[noreturn]] void failInvalidType(std::string_view expected);
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    char peek() const { return m_text[m_pos]; }
+    void skipWhitespace();
+    void enter();
+    void leave();
+    void parseLiteral(std::string_view rest);
+    std::string parseString();
+    Number parseNumber();
+    std::string parseKey(std::string_view eofMessage);
+    void expectColon(std::string_view eofMessage);
+    std::size_t readTag(std::span<const std::string_view> names);
+    BufferedValue parseValue(bool keep);
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_budget = nestingBudget;
+    std::vector<Frame> m_frames;
+};
+
+} // namespace Quillet::json
