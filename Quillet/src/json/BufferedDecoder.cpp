@@ -1,5 +1,7 @@
 #include "BufferedDecoder.h"
 
+#include "Tagged.h"
+
 #include <algorithm>
 
 namespace Quillet::json {
@@ -233,7 +235,7 @@ Tagged BufferedDecoder::readTagged(std::string_view tagKey, std::span<const std:
         }
         if (!tag)
             throw DecodeError::missingField(tagKey);
-        return { *tag, BufferedValue::object(std::move(rest)) };
+        return Tagged(*tag, BufferedValue::object(std::move(rest)));
     }
     if (value.kind() == Kind::List) {
         auto& elements = value.asList();
@@ -242,7 +244,7 @@ Tagged BufferedDecoder::readTagged(std::string_view tagKey, std::span<const std:
         const std::size_t tag = matchVariant(elements.front(), names);
         BufferedValue::List rest(
             std::make_move_iterator(elements.begin() + 1), std::make_move_iterator(elements.end()));
-        return { tag, BufferedValue::list(std::move(rest)) };
+        return Tagged(tag, BufferedValue::list(std::move(rest)));
     }
     failInvalidType(value, "internally tagged enum");
 }

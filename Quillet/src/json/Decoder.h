@@ -15,13 +15,7 @@ namespace Quillet::json {
 
 enum class RecordForm { Object, Array };
 
-// A tagged family read up to its tag: the chosen variant's position and the rest of the value
-// (an object without the tag entry, or a list without the leading tag).
-struct Tagged
-{
-    std::size_t index = 0;
-    BufferedValue rest;
-};
+class Tagged;
 
 // One source of JSON for the record decoders: the text itself, a buffered value or the generic
 // value of the document library. Record decoders are written once against this interface; the

@@ -164,6 +164,17 @@ void JsonWriter::appendNumber(std::string& out, double value)
         out.append("0.0");
         return;
     }
+    // Whole numbers below 2^53 are exact, and their shortest round-trip digits are the integer's
+    // own, so they skip the scientific detour; most coordinates and sizes are such numbers.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+        char buffer[24];
+        const auto written
+            = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(magnitude));
+        out.append(buffer, written.ptr);
+        out.append(".0");
+        return;
+    }
     // The shortest round-trip digits in scientific form, such as "1.2345e+17", give the digit
     // string and the position of the decimal point; the layout is then ours.
     char buffer[40];

@@ -1,5 +1,7 @@
 #include "TextDecoder.h"
 
+#include "Tagged.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,37 +9,29 @@
 
 namespace Quillet::json {
 
-struct TextDecoder::Number
+double TextDecoder::Number::asDouble() const
 {
-    BufferedValue::Kind kind;
-    std::uint64_t unsignedValue = 0;
-    std::int64_t negativeValue = 0;
-    double floatValue = 0.0;
-
-    double asDouble() const
-    {
-        switch (kind) {
-        case BufferedValue::Kind::Unsigned:
-            return static_cast<double>(unsignedValue);
-        case BufferedValue::Kind::Negative:
-            return static_cast<double>(negativeValue);
-        default:
-            return floatValue;
-        }
+    switch (kind) {
+    case BufferedValue::Kind::Unsigned:
+        return static_cast<double>(unsignedValue);
+    case BufferedValue::Kind::Negative:
+        return static_cast<double>(negativeValue);
+    default:
+        return floatValue;
     }
+}
 
-    std::string describe() const
-    {
-        switch (kind) {
-        case BufferedValue::Kind::Unsigned:
-            return found::integer(unsignedValue);
-        case BufferedValue::Kind::Negative:
-            return found::integer(negativeValue);
-        default:
-            return found::floating(floatValue);
-        }
+std::string TextDecoder::Number::describe() const
+{
+    switch (kind) {
+    case BufferedValue::Kind::Unsigned:
+        return found::integer(unsignedValue);
+    case BufferedValue::Kind::Negative:
+        return found::integer(negativeValue);
+    default:
+        return found::floating(floatValue);
     }
-};
+}
 
 namespace {
 
@@ -182,8 +176,15 @@ void TextDecoder::parseLiteral(std::string_view word)
 
 std::string TextDecoder::parseString()
 {
-    ++m_pos; // the opening quote
     std::string result;
+    scanString<true>(&result);
+    return result;
+}
+
+// Reads a string; with Keep false, only checks it, so that passing over text allocates nothing.
+template <bool Keep> void TextDecoder::scanString(std::string* out)
+{
+    ++m_pos; // the opening quote
     for (;;) {
         const std::size_t runStart = m_pos;
         while (m_pos < m_text.size()) {
@@ -192,13 +193,14 @@ std::string TextDecoder::parseString()
                 break;
             ++m_pos;
         }
-        result.append(m_text.substr(runStart, m_pos - runStart));
+        if constexpr (Keep)
+            out->append(m_text.substr(runStart, m_pos - runStart));
         if (atEnd())
             fail("EOF while parsing a string", m_pos);
         const auto c = static_cast<unsigned char>(peek());
         if (c == '"') {
             ++m_pos;
-            return result;
+            return;
         }
         if (c < 0x20)
             fail("control character (\\u0000-\\u001F) found while parsing a string", m_pos);
@@ -206,7 +208,8 @@ std::string TextDecoder::parseString()
             const std::size_t length = utf8SequenceLength(m_text, m_pos);
             if (length == 0)
                 fail("invalid unicode code point", m_pos);
-            result.append(m_text.substr(m_pos, length));
+            if constexpr (Keep)
+                out->append(m_text.substr(m_pos, length));
             m_pos += length;
             continue;
         }
@@ -218,28 +221,36 @@ std::string TextDecoder::parseString()
         ++m_pos;
         switch (escape) {
         case '"':
-            result += '"';
+            if constexpr (Keep)
+                *out += '"';
             break;
         case '\\':
-            result += '\\';
+            if constexpr (Keep)
+                *out += '\\';
             break;
         case '/':
-            result += '/';
+            if constexpr (Keep)
+                *out += '/';
             break;
         case 'b':
-            result += '\b';
+            if constexpr (Keep)
+                *out += '\b';
             break;
         case 'f':
-            result += '\f';
+            if constexpr (Keep)
+                *out += '\f';
             break;
         case 'n':
-            result += '\n';
+            if constexpr (Keep)
+                *out += '\n';
             break;
         case 'r':
-            result += '\r';
+            if constexpr (Keep)
+                *out += '\r';
             break;
         case 't':
-            result += '\t';
+            if constexpr (Keep)
+                *out += '\t';
             break;
         case 'u': {
             const auto readHex = [this]() -> std::uint32_t {
@@ -267,7 +278,8 @@ std::string TextDecoder::parseString()
                     fail("invalid unicode code point", m_pos - 1);
                 codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
             }
-            appendUtf8(result, codePoint);
+            if constexpr (Keep)
+                appendUtf8(*out, codePoint);
             break;
         }
         default:
@@ -548,6 +560,16 @@ std::string TextDecoder::parseKey(std::string_view eofMessage)
     return parseString();
 }
 
+void TextDecoder::passKey(std::string_view eofMessage)
+{
+    skipWhitespace();
+    if (atEnd())
+        fail(eofMessage, m_pos);
+    if (peek() != '"')
+        fail("key must be a string", m_pos);
+    scanString<false>(nullptr);
+}
+
 void TextDecoder::expectColon(std::string_view eofMessage)
 {
     skipWhitespace();
@@ -560,7 +582,7 @@ void TextDecoder::expectColon(std::string_view eofMessage)
 
 void TextDecoder::skipValue()
 {
-    parseValue(false);
+    parseValue(Mode::Skip);
 }
 
 void TextDecoder::beginList(std::string_view expectation)
@@ -677,10 +699,12 @@ Tagged TextDecoder::readTagged(std::string_view tagKey, std::span<const std::str
     skipWhitespace();
     if (atEnd())
         fail("EOF while parsing a value", m_pos);
+    // The rest is checked whole here, as buffering it would, and then decoded from the text.
+    const std::size_t start = m_pos;
+    m_containerSpans.clear();
     if (peek() == '{') {
         beginRecord({});
         std::optional<std::size_t> tag;
-        BufferedValue::Object rest;
         std::string key;
         while (nextKey(key)) {
             if (key == tagKey) {
@@ -688,33 +712,136 @@ Tagged TextDecoder::readTagged(std::string_view tagKey, std::span<const std::str
                     throw DecodeError::duplicateField(tagKey);
                 tag = readTag(names);
             } else {
-                rest.push_back({ std::move(key), parseValue(true) });
+                parseValue(Mode::Check);
             }
         }
         if (!tag)
             throw DecodeError::missingField(tagKey);
-        return { *tag, BufferedValue::object(std::move(rest)) };
+        return Tagged(*tag, CheckedTextDecoder(m_text, start, { tagKey }, 0, &m_containerSpans));
     }
     if (peek() == '[') {
         beginList({});
         if (!nextElement())
             throw DecodeError::missingField(tagKey);
         const std::size_t tag = readTag(names);
-        BufferedValue::List rest;
         while (nextElement())
-            rest.push_back(parseValue(true));
-        return { tag, BufferedValue::list(std::move(rest)) };
+            parseValue(Mode::Check);
+        return Tagged(tag, CheckedTextDecoder(m_text, start, {}, 1, &m_containerSpans));
     }
     failInvalidType("internally tagged enum");
 }
 
 BufferedValue TextDecoder::readValue()
 {
-    return parseValue(true);
+    return parseValue(Mode::Keep);
 }
 
-BufferedValue TextDecoder::parseValue(bool keep)
+void TextDecoder::passValue(bool budgeted)
 {
+    // The kinds of the open containers (true: object), without recursion: skipped values may
+    // nest to any depth. The checks and their order are those of building the value.
+    std::vector<bool>& stack = m_passStack;
+    stack.clear();
+    m_passOpen.clear();
+    const auto open = [&](bool object) {
+        if (budgeted) {
+            enter();
+            m_passOpen.push_back(m_containerSpans.size());
+            m_containerSpans.push_back({ m_pos, 0 });
+        }
+        ++m_pos;
+        stack.push_back(object);
+        skipWhitespace();
+        if (!atEnd() && peek() == (object ? '}' : ']')) {
+            ++m_pos;
+            if (budgeted) {
+                leave();
+                m_containerSpans[m_passOpen.back()].end = m_pos;
+                m_passOpen.pop_back();
+            }
+            stack.pop_back();
+            return true;
+        }
+        if (object) {
+            passKey("EOF while parsing an object");
+            expectColon("EOF while parsing an object");
+        }
+        return false;
+    };
+
+    for (;;) {
+        skipWhitespace();
+        if (atEnd())
+            fail("EOF while parsing a value", m_pos);
+        const char c = peek();
+        bool complete = true;
+        switch (c) {
+        case '[':
+            complete = open(false);
+            break;
+        case '{':
+            complete = open(true);
+            break;
+        case '"':
+            scanString<false>(nullptr);
+            break;
+        case 't':
+            parseLiteral("true");
+            break;
+        case 'f':
+            parseLiteral("false");
+            break;
+        case 'n':
+            parseLiteral("null");
+            break;
+        default:
+            if (c != '-' && !isDigit(c))
+                fail("expected value", m_pos);
+            parseNumber();
+        }
+        if (!complete)
+            continue;
+
+        for (;;) {
+            if (stack.empty())
+                return;
+            const bool object = stack.back();
+            const char close = object ? '}' : ']';
+            skipWhitespace();
+            if (atEnd())
+                fail(object ? "EOF while parsing an object" : "EOF while parsing a list", m_pos);
+            if (peek() == ',') {
+                ++m_pos;
+                skipWhitespace();
+                if (!atEnd() && peek() == close)
+                    fail("trailing comma", m_pos);
+                if (object) {
+                    passKey("EOF while parsing an object");
+                    expectColon("EOF while parsing an object");
+                }
+                break;
+            }
+            if (peek() != close)
+                fail(object ? "expected `,` or `}`" : "expected `,` or `]`", m_pos);
+            ++m_pos;
+            if (budgeted) {
+                leave();
+                m_containerSpans[m_passOpen.back()].end = m_pos;
+                m_passOpen.pop_back();
+            }
+            stack.pop_back();
+        }
+    }
+}
+
+BufferedValue TextDecoder::parseValue(Mode mode)
+{
+    if (mode != Mode::Keep) {
+        passValue(mode == Mode::Check);
+        return {};
+    }
+    const bool keep = true;
+    const bool budgeted = true;
     // An explicit stack of the open arrays and objects: skipped values may nest to any depth.
     struct Open
     {
@@ -725,7 +852,7 @@ BufferedValue TextDecoder::parseValue(bool keep)
     std::vector<Open> stack;
     BufferedValue current;
     const auto open = [&](bool object) {
-        if (keep)
+        if (budgeted)
             enter();
         ++m_pos;
         stack.push_back({ object,
@@ -734,7 +861,7 @@ BufferedValue TextDecoder::parseValue(bool keep)
         skipWhitespace();
         if (!atEnd() && peek() == (object ? '}' : ']')) {
             ++m_pos;
-            if (keep)
+            if (budgeted)
                 leave();
             current = std::move(stack.back().value);
             stack.pop_back();
@@ -829,7 +956,7 @@ BufferedValue TextDecoder::parseValue(bool keep)
             if (peek() != close)
                 fail(top.object ? "expected `,` or `}`" : "expected `,` or `]`", m_pos);
             ++m_pos;
-            if (keep)
+            if (budgeted)
                 leave();
             current = std::move(top.value);
             stack.pop_back();

@@ -11,6 +11,12 @@ namespace Quillet::json {
 // Reads JSON text front to back, once, decoding as it goes. Arrays and objects that a decoder
 // enters, and every level of a value that it buffers, take one unit of a nesting budget of 128;
 // skipped values take none and are passed over without recursion.
+struct ContainerSpan
+{
+    std::size_t begin;
+    std::size_t end;
+};
+
 class TextDecoder final : public Decoder
 {
 public:
@@ -40,7 +46,21 @@ public:
     void locate(DecodeError& error) const;
 
 private:
-    struct Number;
+    friend class CheckedTextDecoder;
+
+    struct Number
+    {
+        BufferedValue::Kind kind;
+        std::uint64_t unsignedValue = 0;
+        std::int64_t negativeValue = 0;
+        double floatValue = 0.0;
+
+        double asDouble() const;
+        std::string describe() const;
+    };
+    // Skip passes over a value; Check also spends the nesting budget on it, as keeping it
+    // would; Keep builds it.
+    enum class Mode { Skip, Check, Keep };
     struct Frame
     {
         bool object;
@@ -57,16 +77,24 @@ private:
     void leave();
     void parseLiteral(std::string_view rest);
     std::string parseString();
+    template <bool Keep> void scanString(std::string* out);
+    void passKey(std::string_view eofMessage);
+    void passValue(bool budgeted);
     Number parseNumber();
     std::string parseKey(std::string_view eofMessage);
     void expectColon(std::string_view eofMessage);
     std::size_t readTag(std::span<const std::string_view> names);
-    BufferedValue parseValue(bool keep);
+    BufferedValue parseValue(Mode mode);
 
     std::string_view m_text;
     std::size_t m_pos = 0;
     int m_budget = nestingBudget;
     std::vector<Frame> m_frames;
+    std::vector<bool> m_passStack;
+    std::vector<std::size_t> m_passOpen;
+    // Where each container checked for the current tagged value begins and ends, in order of
+    // their beginnings: the decoder of its rest passes over them without reading them again.
+    std::vector<ContainerSpan> m_containerSpans;
 };
 
 } // namespace Quillet::json

@@ -3,7 +3,7 @@
 #include "Node.h"
 #include "NodeDecoding.h"
 
-#include <Quillet/src/json/BufferedDecoder.h>
+#include <Quillet/src/json/Tagged.h>
 
 namespace Quillet::xd::models {
 
@@ -67,7 +67,7 @@ Symbol Symbol::makeDefault()
 Container Container::decode(json::Decoder& decoder)
 {
     json::Tagged tagged = decoder.readTagged("subType", containerNames);
-    json::BufferedDecoder rest(std::move(tagged.rest));
+    json::Decoder& rest = tagged.rest();
     switch (tagged.index) {
     case 0:
         return { Group::decode(rest) };

@@ -2,8 +2,8 @@
 
 #include "NodeDecoding.h"
 
-#include <Quillet/src/json/BufferedDecoder.h>
 #include <Quillet/src/json/Decoder.h>
+#include <Quillet/src/json/Tagged.h>
 
 namespace Quillet::xd::models {
 
@@ -103,7 +103,7 @@ ColorStop ColorStop::decode(json::Decoder& decoder)
 Fill Fill::decode(json::Decoder& decoder)
 {
     json::Tagged tagged = decoder.readTagged("type", fillNames);
-    json::BufferedDecoder rest(std::move(tagged.rest));
+    json::Decoder& rest = tagged.rest();
     switch (tagged.index) {
     case 0:
         return { decodeImage(rest) };

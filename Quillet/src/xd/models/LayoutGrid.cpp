@@ -1,7 +1,7 @@
 #include "LayoutGrid.h"
 
-#include <Quillet/src/json/BufferedDecoder.h>
 #include <Quillet/src/json/Decoder.h>
+#include <Quillet/src/json/Tagged.h>
 
 #include <cmath>
 #include <limits>
@@ -102,7 +102,7 @@ SquareGrid SquareGrid::decode(json::Decoder& decoder)
 LayoutGrid LayoutGrid::decode(json::Decoder& decoder)
 {
     json::Tagged tagged = decoder.readTagged("type", gridNames);
-    json::BufferedDecoder rest(std::move(tagged.rest));
+    json::Decoder& rest = tagged.rest();
     if (tagged.index == 0)
         return { ColumnGrid::decode(rest) };
     return { SquareGrid::decode(rest) };

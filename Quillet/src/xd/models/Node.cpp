@@ -1,6 +1,6 @@
 #include "Node.h"
 
-#include <Quillet/src/json/BufferedDecoder.h>
+#include <Quillet/src/json/Tagged.h>
 
 namespace Quillet::xd::models {
 
@@ -11,7 +11,7 @@ constexpr std::string_view nodeNames[] = { "artboard", "container", "shape" };
 Node Node::decode(json::Decoder& decoder)
 {
     json::Tagged tagged = decoder.readTagged("type", nodeNames);
-    json::BufferedDecoder rest(std::move(tagged.rest));
+    json::Decoder& rest = tagged.rest();
     switch (tagged.index) {
     case 0:
         return { Artboard::decode(rest) };

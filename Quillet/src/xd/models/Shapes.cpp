@@ -2,7 +2,7 @@
 
 #include "NodeDecoding.h"
 
-#include <Quillet/src/json/BufferedDecoder.h>
+#include <Quillet/src/json/Tagged.h>
 
 #include <algorithm>
 
@@ -168,7 +168,7 @@ std::string Text::nameNormalized() const
 Shape Shape::decode(json::Decoder& decoder)
 {
     json::Tagged tagged = decoder.readTagged("subType", shapeNames);
-    json::BufferedDecoder rest(std::move(tagged.rest));
+    json::Decoder& rest = tagged.rest();
     switch (tagged.index) {
     case 0:
         return { BooleanPath::decode(rest) };
