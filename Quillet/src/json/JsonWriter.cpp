@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <system_error>
 
 namespace Quillet {
@@ -13,8 +14,30 @@ JsonWriter::JsonWriter(int indent)
     m_text.reserve(128);
 }
 
+namespace {
+
+constexpr std::size_t sinkPiece = 64 * 1024;
+
+} // namespace
+
+JsonWriter::JsonWriter(std::ostream& sink)
+    : m_sink(&sink)
+{
+    m_text.reserve(sinkPiece + 4096);
+}
+
+void JsonWriter::flush()
+{
+    if (m_sink == nullptr)
+        return;
+    m_sink->write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+    m_text.clear();
+}
+
 void JsonWriter::beforeValue()
 {
+    if (m_sink != nullptr && m_text.size() >= sinkPiece)
+        flush();
     if (m_afterKey) {
         m_afterKey = false;
         return;
@@ -23,7 +46,7 @@ void JsonWriter::beforeValue()
         return;
     if (m_hasElement.back())
         m_text.push_back(',');
-    m_hasElement.back() = true;
+    m_hasElement.back() = 1;
     newline();
 }
 
@@ -39,7 +62,7 @@ void JsonWriter::beginObject()
 {
     beforeValue();
     m_text.push_back('{');
-    m_hasElement.push_back(false);
+    m_hasElement.push_back(0);
 }
 
 void JsonWriter::endObject()
@@ -55,7 +78,7 @@ void JsonWriter::beginArray()
 {
     beforeValue();
     m_text.push_back('[');
-    m_hasElement.push_back(false);
+    m_hasElement.push_back(0);
 }
 
 void JsonWriter::endArray()
