@@ -37,8 +37,9 @@ public:
 
     // Opens a record (object or array form); anything else fails expecting `expectation`.
     virtual RecordForm beginRecord(std::string_view expectation) = 0;
-    // Object form: the next key, or false once the object is closed.
-    virtual bool nextKey(std::string& key) = 0;
+    // Object form: the next key, or false once the object is closed. The key stays valid until
+    // the decoder reads on.
+    virtual bool nextKey(std::string_view& key) = 0;
     virtual void skipValue() = 0;
     // Opens a list; anything else fails expecting `expectation`.
     virtual void beginList(std::string_view expectation) = 0;
@@ -107,7 +108,7 @@ FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& read
 {
     FieldSet seen = 0;
     if (decoder.beginRecord(shape.expectation()) == RecordForm::Object) {
-        std::string key;
+        std::string_view key;
         while (decoder.nextKey(key)) {
             const auto field = shape.fieldOf(key);
             if (!field) {
