@@ -81,6 +81,9 @@ struct RecordShape
     std::span<const Alias> aliases = {};
 
     std::string expectation() const;
+    // The same text laid out in `buffer` when it fits, so that opening a record allocates
+    // nothing; a longer one is built as a string in `fallback`.
+    std::string_view expectation(std::span<char> buffer, std::string& fallback) const;
     std::optional<std::size_t> fieldOf(std::string_view key) const;
 };
 
@@ -107,7 +110,10 @@ FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& read
     std::size_t arrayMinimum = SIZE_MAX)
 {
     FieldSet seen = 0;
-    if (decoder.beginRecord(shape.expectation()) == RecordForm::Object) {
+    char expectationBuffer[96];
+    std::string longExpectation;
+    if (decoder.beginRecord(shape.expectation(expectationBuffer, longExpectation))
+        == RecordForm::Object) {
         std::string_view key;
         while (decoder.nextKey(key)) {
             const auto field = shape.fieldOf(key);
