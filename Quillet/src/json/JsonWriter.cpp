@@ -1,5 +1,6 @@
 #include "JsonWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -132,6 +133,20 @@ void JsonWriter::null()
     m_text.append("null");
 }
 
+namespace {
+
+// The bytes that a JSON text cannot hold as they stand, looked up once per byte.
+constexpr auto escapedBytes = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 0x20; ++c)
+        table[static_cast<std::size_t>(c)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
+} // namespace
+
 void JsonWriter::appendString(std::string& out, std::string_view text)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -139,7 +154,7 @@ void JsonWriter::appendString(std::string& out, std::string_view text)
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        if (!escapedBytes[c])
             continue;
         out.append(text.data() + runStart, i - runStart);
         runStart = i + 1;
