@@ -61,9 +61,15 @@ int runDump(
         return interactions.error().report(out, err);
     auto dump = mxr::models::Dump::fromXd(
         path.value(), document->document, interactions.value(), file ? &*file : nullptr);
+    // The records are not needed once converted; letting them go before writing keeps the
+    // records, the output model and the output from being held all at once.
+    document->document = {};
+    interactions.value() = {};
+    file.reset();
     if (!dump)
         return dump.error().report(out, err);
-    out << dump->toJson() << '\n' << std::flush;
+    dump->writeJson(out);
+    out << '\n' << std::flush;
     return 0;
 }
 

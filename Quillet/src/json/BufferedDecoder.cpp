@@ -127,7 +127,7 @@ RecordForm BufferedDecoder::beginRecord(std::string_view expectation)
     failInvalidType(value, expectation);
 }
 
-bool BufferedDecoder::nextKey(std::string& key)
+bool BufferedDecoder::nextKey(std::string_view& key)
 {
     Frame& frame = m_frames.back();
     auto& entries = frame.container->asObject();
@@ -136,7 +136,7 @@ bool BufferedDecoder::nextKey(std::string& key)
         return false;
     }
     auto& entry = entries[frame.index++];
-    key = std::move(entry.key);
+    key = entry.key;
     m_next = &entry.value;
     return true;
 }

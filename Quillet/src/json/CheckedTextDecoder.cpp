@@ -225,11 +225,11 @@ bool CheckedTextDecoder::advance(char close)
     return true;
 }
 
-bool CheckedTextDecoder::nextKey(std::string& key)
+bool CheckedTextDecoder::nextKey(std::string_view& key)
 {
     while (advance('}')) {
         next();
-        key = m_reader.parseString();
+        key = m_reader.parseKeyText();
         next();
         ++m_reader.m_pos; // the colon
         if (m_frames.back().root && isSkippedKey(key)) {
@@ -362,14 +362,14 @@ Tagged CheckedTextDecoder::readTagged(
     if (c == '{') {
         ++m_reader.m_pos;
         std::optional<std::size_t> tag;
-        std::string key;
+        std::string_view key;
         bool first = true;
         while (next() != '}') {
             if (!first)
                 ++m_reader.m_pos; // the comma
             first = false;
             next();
-            key = m_reader.parseString();
+            key = m_reader.parseKeyText();
             next();
             ++m_reader.m_pos; // the colon
             if (key == tagKey && !(root && isSkippedKey(key))) {

@@ -36,7 +36,7 @@ public:
     std::string readString() override;
     bool readNull() override;
     RecordForm beginRecord(std::string_view expectation) override;
-    bool nextKey(std::string& key) override;
+    bool nextKey(std::string_view& key) override;
     void skipValue() override;
     void beginList(std::string_view expectation) override;
     bool nextElement() override;

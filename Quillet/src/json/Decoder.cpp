@@ -1,10 +1,25 @@
 #include "Decoder.h"
 
+#include <algorithm>
+
 namespace Quillet::json {
 
 std::string RecordShape::expectation() const
 {
     return "struct " + std::string(name);
+}
+
+std::string_view RecordShape::expectation(std::span<char> buffer, std::string& fallback) const
+{
+    constexpr std::string_view prefix = "struct ";
+    if (prefix.size() + name.size() > buffer.size()) {
+        fallback = expectation();
+        return fallback;
+    }
+    std::copy(prefix.begin(), prefix.end(), buffer.begin());
+    std::copy(
+        name.begin(), name.end(), buffer.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    return { buffer.data(), prefix.size() + name.size() };
 }
 
 std::optional<std::size_t> RecordShape::fieldOf(std::string_view key) const

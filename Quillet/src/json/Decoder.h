@@ -37,8 +37,9 @@ public:
 
     // Opens a record (object or array form); anything else fails expecting `expectation`.
     virtual RecordForm beginRecord(std::string_view expectation) = 0;
-    // Object form: the next key, or false once the object is closed.
-    virtual bool nextKey(std::string& key) = 0;
+    // Object form: the next key, or false once the object is closed. The key stays valid until
+    // the decoder reads on.
+    virtual bool nextKey(std::string_view& key) = 0;
     virtual void skipValue() = 0;
     // Opens a list; anything else fails expecting `expectation`.
     virtual void beginList(std::string_view expectation) = 0;
@@ -80,6 +81,9 @@ struct RecordShape
     std::span<const Alias> aliases = {};
 
     std::string expectation() const;
+    // The same text laid out in `buffer` when it fits, so that opening a record allocates
+    // nothing; a longer one is built as a string in `fallback`.
+    std::string_view expectation(std::span<char> buffer, std::string& fallback) const;
     std::optional<std::size_t> fieldOf(std::string_view key) const;
 };
 
@@ -106,8 +110,11 @@ FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& read
     std::size_t arrayMinimum = SIZE_MAX)
 {
     FieldSet seen = 0;
-    if (decoder.beginRecord(shape.expectation()) == RecordForm::Object) {
-        std::string key;
+    char expectationBuffer[96];
+    std::string longExpectation;
+    if (decoder.beginRecord(shape.expectation(expectationBuffer, longExpectation))
+        == RecordForm::Object) {
+        std::string_view key;
         while (decoder.nextKey(key)) {
             const auto field = shape.fieldOf(key);
             if (!field) {

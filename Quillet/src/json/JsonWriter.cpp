@@ -1,8 +1,10 @@
 #include "JsonWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <system_error>
 
 namespace Quillet {
@@ -13,8 +15,30 @@ JsonWriter::JsonWriter(int indent)
     m_text.reserve(128);
 }
 
+namespace {
+
+constexpr std::size_t sinkPiece = 64 * 1024;
+
+} // namespace
+
+JsonWriter::JsonWriter(std::ostream& sink)
+    : m_sink(&sink)
+{
+    m_text.reserve(sinkPiece + 4096);
+}
+
+void JsonWriter::flush()
+{
+    if (m_sink == nullptr)
+        return;
+    m_sink->write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+    m_text.clear();
+}
+
 void JsonWriter::beforeValue()
 {
+    if (m_sink != nullptr && m_text.size() >= sinkPiece)
+        flush();
     if (m_afterKey) {
         m_afterKey = false;
         return;
@@ -23,7 +47,7 @@ void JsonWriter::beforeValue()
         return;
     if (m_hasElement.back())
         m_text.push_back(',');
-    m_hasElement.back() = true;
+    m_hasElement.back() = 1;
     newline();
 }
 
@@ -39,7 +63,7 @@ void JsonWriter::beginObject()
 {
     beforeValue();
     m_text.push_back('{');
-    m_hasElement.push_back(false);
+    m_hasElement.push_back(0);
 }
 
 void JsonWriter::endObject()
@@ -55,7 +79,7 @@ void JsonWriter::beginArray()
 {
     beforeValue();
     m_text.push_back('[');
-    m_hasElement.push_back(false);
+    m_hasElement.push_back(0);
 }
 
 void JsonWriter::endArray()
@@ -109,6 +133,20 @@ void JsonWriter::null()
     m_text.append("null");
 }
 
+namespace {
+
+// The bytes that a JSON text cannot hold as they stand, looked up once per byte.
+constexpr auto escapedBytes = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 0x20; ++c)
+        table[static_cast<std::size_t>(c)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
+} // namespace
+
 void JsonWriter::appendString(std::string& out, std::string_view text)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -116,7 +154,7 @@ void JsonWriter::appendString(std::string& out, std::string_view text)
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        if (!escapedBytes[c])
             continue;
         out.append(text.data() + runStart, i - runStart);
         runStart = i + 1;

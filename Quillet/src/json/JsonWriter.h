@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,11 @@ class JsonWriter
 public:
     // indent 0 writes compact text; otherwise each member goes on its own line.
     explicit JsonWriter(int indent = 0);
+    // Compact text handed to `sink` in pieces as it grows, so that a large document is never
+    // held whole; flush() hands over the rest.
+    explicit JsonWriter(std::ostream& sink);
+
+    void flush();
 
     void beginObject();
     void endObject();
@@ -42,8 +48,9 @@ private:
 
     std::string m_text;
     int m_indent = 0;
+    std::ostream* m_sink = nullptr;
     // Per open container: whether it already holds an element.
-    std::vector<bool> m_hasElement;
+    std::vector<char> m_hasElement;
     bool m_afterKey = false;
 };
 

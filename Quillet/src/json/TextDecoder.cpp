@@ -522,7 +522,7 @@ RecordForm TextDecoder::beginRecord(std::string_view expectation)
     failInvalidType(expectation);
 }
 
-bool TextDecoder::nextKey(std::string& key)
+bool TextDecoder::nextKey(std::string_view& key)
 {
     constexpr std::string_view eof = "EOF while parsing an object";
     Frame& frame = m_frames.back();
@@ -550,14 +550,33 @@ bool TextDecoder::nextKey(std::string& key)
     return true;
 }
 
-std::string TextDecoder::parseKey(std::string_view eofMessage)
+std::string_view TextDecoder::parseKey(std::string_view eofMessage)
 {
     skipWhitespace();
     if (atEnd())
         fail(eofMessage, m_pos);
     if (peek() != '"')
         fail("key must be a string", m_pos);
-    return parseString();
+    return parseKeyText();
+}
+
+std::string_view TextDecoder::parseKeyText()
+{
+    const std::size_t open = m_pos;
+    for (std::size_t pos = open + 1; pos < m_text.size(); ++pos) {
+        const auto c = static_cast<unsigned char>(m_text[pos]);
+        if (c == '"') {
+            m_pos = pos + 1;
+            return m_text.substr(open + 1, pos - open - 1);
+        }
+        if (c == '\\' || c < 0x20 || c >= 0x80)
+            break;
+    }
+    // Escapes, other than ASCII or a fault: the full reader from the opening quote, with its
+    // checks and messages.
+    m_keyBuffer.clear();
+    scanString<true>(&m_keyBuffer);
+    return m_keyBuffer;
 }
 
 void TextDecoder::passKey(std::string_view eofMessage)
@@ -705,7 +724,7 @@ Tagged TextDecoder::readTagged(std::string_view tagKey, std::span<const std::str
     if (peek() == '{') {
         beginRecord({});
         std::optional<std::size_t> tag;
-        std::string key;
+        std::string_view key;
         while (nextKey(key)) {
             if (key == tagKey) {
                 if (tag)

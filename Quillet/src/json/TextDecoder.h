@@ -31,7 +31,7 @@ public:
     std::string readString() override;
     bool readNull() override;
     RecordForm beginRecord(std::string_view expectation) override;
-    bool nextKey(std::string& key) override;
+    bool nextKey(std::string_view& key) override;
     void skipValue() override;
     void beginList(std::string_view expectation) override;
     bool nextElement() override;
@@ -81,7 +81,10 @@ private:
     void passKey(std::string_view eofMessage);
     void passValue(bool budgeted);
     Number parseNumber();
-    std::string parseKey(std::string_view eofMessage);
+    std::string_view parseKey(std::string_view eofMessage);
+    // The string at the reading position, as a view into the text when it holds nothing to
+    // unescape, else into m_keyBuffer; valid until the next key is read.
+    std::string_view parseKeyText();
     void expectColon(std::string_view eofMessage);
     std::size_t readTag(std::span<const std::string_view> names);
     BufferedValue parseValue(Mode mode);
@@ -95,6 +98,7 @@ private:
     // Where each container checked for the current tagged value begins and ends, in order of
     // their beginnings: the decoder of its rest passes over them without reading them again.
     std::vector<ContainerSpan> m_containerSpans;
+    std::string m_keyBuffer;
 };
 
 } // namespace Quillet::json

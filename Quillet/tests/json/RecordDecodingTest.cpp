@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(RecordRules, BoundsDecoding,
         Case { R"({"s": "\u12"})", "unexpected end of hex escape", nullptr },
         Case { "{\"s\": \"\xff\"}", "invalid unicode code point", nullptr },
         Case { R"({"s": "abc)", "EOF while parsing a string", nullptr },
-        Case { R"({"x": @})", "expected value", nullptr }));
+        Case { R"({"x": @})", "expected value", nullptr },
+        Case { R"({"\u0078": 1, "y": 2, "w": 3, "h": 4})", "ok", nullptr },
+        Case { R"({"x": 1, "\u0078": 1, "y": 2, "w": 3, "h": 4})", "duplicate field `x`", nullptr },
+        Case { R"({"\q": 1})", "invalid escape", nullptr },
+        Case { "{\"\xff\": 1}", "invalid unicode code point", nullptr }));
 
 TEST(RecordDecoding, DirectFailuresCarryTheirTextPosition)
 {
@@ -125,6 +129,19 @@ TEST(RecordDecoding, NumericKindsTellWhatTheyFound)
     auto bounds = json::decodeText<Bounds>(R"({"x": 5, "y": -2, "w": 1e2, "h": 0.5})");
     ASSERT_TRUE(bounds);
     EXPECT_EQ(bounds.value(), (Bounds { 5.0, -2.0, 100.0, 0.5 }));
+}
+
+TEST(RecordDecoding, EscapedKeysInsideTaggedValuesAreTheKeysTheySpell)
+{
+    auto fill = json::decodeText<xd::models::Fill>(R"({"type": "solid", "c\u006flor": 5})");
+    ASSERT_TRUE(fill);
+    const auto* solid = std::get_if<xd::models::ColorFill>(&fill.value().value);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->color, 5u);
+    EXPECT_EQ(directly<xd::models::Fill>(R"({"type": "solid", "color": 1, "c\u006flor": 2})"),
+        "duplicate field `color`");
+    EXPECT_EQ(directly<xd::models::Fill>(R"({"\u0074ype": "solid", "type": "solid"})"),
+        "duplicate field `type`");
 }
 
 TEST(RecordDecoding, StringsResolveEscapesAndSurrogatePairs)

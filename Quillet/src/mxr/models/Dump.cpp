@@ -95,24 +95,40 @@ Result<Dump, xd::models::XDError> Dump::fromXd(const std::string& path,
     return dump;
 }
 
+namespace {
+
+void appendDump(JsonWriter& writer, const Dump& dump)
+{
+    writer.beginObject();
+    writer.key("path");
+    writer.string(dump.path);
+    writer.key("draft");
+    writer.boolean(dump.draft);
+    writer.key("screens");
+    appendList(writer, dump.screens);
+    writer.key("components");
+    appendList(writer, dump.components);
+    writer.key("colors");
+    appendList(writer, dump.colors);
+    writer.key("textStyles");
+    appendList(writer, dump.textStyles);
+    writer.endObject();
+}
+
+} // namespace
+
 std::string Dump::toJson() const
 {
     JsonWriter writer;
-    writer.beginObject();
-    writer.key("path");
-    writer.string(path);
-    writer.key("draft");
-    writer.boolean(draft);
-    writer.key("screens");
-    appendList(writer, screens);
-    writer.key("components");
-    appendList(writer, components);
-    writer.key("colors");
-    appendList(writer, colors);
-    writer.key("textStyles");
-    appendList(writer, textStyles);
-    writer.endObject();
+    appendDump(writer, *this);
     return writer.take();
+}
+
+void Dump::writeJson(std::ostream& out) const
+{
+    JsonWriter writer(out);
+    appendDump(writer, *this);
+    writer.flush();
 }
 
 } // namespace Quillet::mxr::models

@@ -8,6 +8,7 @@
 #include <Quillet/src/Result.h>
 #include <Quillet/src/xd/models/XDError.h>
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct Dump
         const xdfile::XDFile* file);
 
     std::string toJson() const;
+    // The same text written to `out` as it is laid out, without holding it whole.
+    void writeJson(std::ostream& out) const;
 
     bool operator==(const Dump&) const = default;
 };

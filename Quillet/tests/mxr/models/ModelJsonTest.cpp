@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 using namespace Quillet::mxr::models;
 
@@ -17,6 +18,25 @@ template <typename T> std::string json(const T& value)
     Quillet::JsonWriter writer;
     appendJson(writer, value);
     return writer.take();
+}
+
+TEST(OutputJson, AWrittenDumpIsTheSameTextInPieces)
+{
+    // Enough colours that the text is handed over in several pieces.
+    Dump dump;
+    dump.path = "/a/b.xd";
+    for (int i = 0; i < 20000; ++i) {
+        Color color;
+        color.name = "Colour " + std::to_string(i);
+        color.r = static_cast<std::uint8_t>(i);
+        color.a = 0.5;
+        dump.colors.push_back(color);
+    }
+    std::ostringstream written;
+    dump.writeJson(written);
+    const std::string whole = dump.toJson();
+    EXPECT_GT(whole.size(), 3u * 64 * 1024);
+    EXPECT_EQ(written.str(), whole);
 }
 
 TEST(OutputJson, EmptyDocumentsKeepTheirLists)
