@@ -4,7 +4,6 @@ namespace Quendle {
 
 DetachedObjectError::DetachedObjectError(const std::string& message)
     : std::runtime_error(message)
-{
-}
+{ }
 
 } // namespace Quendle
