@@ -280,7 +280,8 @@ private:
     int m_depth = 0;
 };
 
-// Reads the elements of one array in order.
+// Reads the elements of one array in order. The elements it hands out refer to it: keep it in
+// place while they are in use.
 class UnkeyedDecoder
 {
 public:
@@ -300,7 +301,7 @@ private:
     friend class Decoder;
 
     alignas(8) unsigned char m_iterator[16] {};
-    const Decoder* m_source = nullptr;
+    Decoder m_source; // the array; elements refer to it for their coding path
     std::size_t m_count = 0;
     std::size_t m_currentIndex = 0;
 };

@@ -1,0 +1,391 @@
+#include "Decoder.h"
+
+#include "DecodingContext.h"
+
+#include <simdjson.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace Quendle {
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+static_assert(sizeof(element) == 16 && std::is_trivially_copyable_v<element>);
+static_assert(sizeof(simdjson::dom::array::iterator) == 16
+    && std::is_trivially_copyable_v<simdjson::dom::array::iterator>);
+
+element load(const unsigned char* bytes)
+{
+    element value;
+    std::memcpy(static_cast<void*>(&value), bytes, sizeof value);
+    return value;
+}
+
+void store(unsigned char* bytes, const element& value)
+{
+    std::memcpy(bytes, static_cast<const void*>(&value), sizeof value);
+}
+
+std::string_view typeName(element_type type)
+{
+    switch (type) {
+    case element_type::ARRAY:
+        return "an array";
+    case element_type::OBJECT:
+        return "a dictionary";
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return "a number";
+    case element_type::STRING:
+        return "a string";
+    case element_type::BOOL:
+        return "a Boolean";
+    case element_type::NULL_VALUE:
+        return "null";
+    }
+    return "a value";
+}
+
+} // namespace
+
+// A value of the wrong JSON type: null is "value not found", anything else a type mismatch.
+#define QUENDLE_MISMATCH(expected)                                                                 \
+    do {                                                                                           \
+        const element_type found = value.type();                                                   \
+        if (found == element_type::NULL_VALUE)                                                     \
+            throw error(DecodingError::Kind::valueNotFound,                                        \
+                "Expected " expected " value but found null instead.");                            \
+        throw error(DecodingError::Kind::typeMismatch,                                             \
+            std::string("Expected to decode " expected " but found ")                              \
+                + std::string(typeName(found)) + " instead.");                                     \
+    } while (false)
+
+bool Decoder::contains(std::string_view key) const
+{
+    Decoder child;
+    return findMember(key, child);
+}
+
+bool Decoder::isNullOrMissing(std::string_view key) const
+{
+    Decoder child;
+    return !findMember(key, child) || child.isNull();
+}
+
+bool Decoder::findMember(std::string_view key, Decoder& out) const
+{
+    const element value = load(m_value);
+    simdjson::dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("a dictionary");
+    element member;
+    if (object.at_key(key).get(member) != simdjson::SUCCESS)
+        return false;
+    out = child(key, std::numeric_limits<std::size_t>::max());
+    store(out.m_value, member);
+    return true;
+}
+
+Decoder Decoder::requiredMember(std::string_view key) const
+{
+    Decoder member;
+    if (!findMember(key, member)) {
+        std::string description = "No value associated with key \"";
+        description += key;
+        description += "\".";
+        DecodingError failure = error(DecodingError::Kind::keyNotFound, std::move(description));
+        auto path = failure.codingPath();
+        path.push_back(CodingKey { std::string(key), std::nullopt });
+        throw DecodingError(
+            DecodingError::Kind::keyNotFound, std::move(path), failure.debugDescription());
+    }
+    if (member.isNull())
+        throw member.error(
+            DecodingError::Kind::valueNotFound, "Expected a value but found null instead.");
+    return member;
+}
+
+Decoder Decoder::child(std::string_view key, std::size_t index) const
+{
+    Decoder result;
+    result.m_context = m_context;
+    result.m_parent = this;
+    result.m_key = key;
+    result.m_index = index;
+    result.m_depth = m_depth + 1;
+    if (result.m_depth > maxNestingDepth)
+        throw result.error(DecodingError::Kind::dataCorrupted,
+            "The data is nested deeper than " + std::to_string(maxNestingDepth) + " levels.");
+    return result;
+}
+
+void Decoder::checkChildDepth() const
+{
+    if (m_depth + 1 > maxNestingDepth)
+        throw error(DecodingError::Kind::dataCorrupted,
+            "The data is nested deeper than " + std::to_string(maxNestingDepth) + " levels.");
+}
+
+Decoder Decoder::nested(std::string_view key) const
+{
+    return requiredMember(key);
+}
+
+std::optional<Decoder> Decoder::nestedIfPresent(std::string_view key) const
+{
+    Decoder member;
+    if (!findMember(key, member) || member.isNull())
+        return std::nullopt;
+    return member;
+}
+
+UnkeyedDecoder Decoder::nestedUnkeyed(std::string_view key) const
+{
+    return requiredMember(key).unkeyed();
+}
+
+std::vector<std::string_view> Decoder::allKeys() const
+{
+    std::vector<std::string_view> keys;
+    forEachMember([&keys](std::string_view key, const Decoder&) { keys.push_back(key); });
+    return keys;
+}
+
+void Decoder::forEachMemberImpl(
+    void* context, void (*body)(void*, std::string_view, const Decoder&)) const
+{
+    const element value = load(m_value);
+    simdjson::dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("a dictionary");
+    for (const simdjson::dom::key_value_pair member : object) {
+        Decoder memberDecoder = child(member.key, std::numeric_limits<std::size_t>::max());
+        store(memberDecoder.m_value, member.value);
+        body(context, member.key, memberDecoder);
+    }
+}
+
+UnkeyedDecoder Decoder::unkeyed() const
+{
+    const element value = load(m_value);
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("an array");
+    checkChildDepth();
+    UnkeyedDecoder result;
+    result.m_source = *this;
+    result.m_count = array.size();
+    const simdjson::dom::array::iterator begin = array.begin();
+    std::memcpy(result.m_iterator, static_cast<const void*>(&begin), sizeof begin);
+    return result;
+}
+
+Decoder UnkeyedDecoder::next()
+{
+    if (isAtEnd())
+        throw m_source.error(DecodingError::Kind::valueNotFound, "Unkeyed container is at end.");
+    simdjson::dom::array::iterator iterator;
+    std::memcpy(static_cast<void*>(&iterator), m_iterator, sizeof iterator);
+    Decoder result = m_source.child({}, m_currentIndex);
+    store(result.m_value, *iterator);
+    ++iterator;
+    std::memcpy(m_iterator, static_cast<const void*>(&iterator), sizeof iterator);
+    ++m_currentIndex;
+    return result;
+}
+
+JsonType Decoder::type() const
+{
+    switch (load(m_value).type()) {
+    case element_type::ARRAY:
+        return JsonType::array;
+    case element_type::OBJECT:
+        return JsonType::object;
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return JsonType::number;
+    case element_type::STRING:
+        return JsonType::string;
+    case element_type::BOOL:
+        return JsonType::boolean;
+    case element_type::NULL_VALUE:
+        return JsonType::null;
+    }
+    return JsonType::null;
+}
+
+bool Decoder::isNull() const
+{
+    return load(m_value).is_null();
+}
+
+bool Decoder::decodeBool() const
+{
+    const element value = load(m_value);
+    bool result = false;
+    if (value.get_bool().get(result) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("Bool");
+    return result;
+}
+
+std::int64_t Decoder::decodeInt64() const
+{
+    const element value = load(m_value);
+    switch (value.type()) {
+    case element_type::INT64:
+        return value.get_int64().value_unsafe();
+    case element_type::UINT64:
+        throwIntegerOutOfRange();
+    case element_type::DOUBLE: {
+        // A whole number written with a fraction or an exponent ("3.0", "1e3") is still an integer.
+        const double number = value.get_double().value_unsafe();
+        if (std::trunc(number) != number || number < -9223372036854775808.0
+            || number >= 9223372036854775808.0)
+            throwIntegerOutOfRange();
+        return static_cast<std::int64_t>(number);
+    }
+    default:
+        QUENDLE_MISMATCH("Int");
+    }
+}
+
+std::uint64_t Decoder::decodeUInt64() const
+{
+    const element value = load(m_value);
+    switch (value.type()) {
+    case element_type::INT64: {
+        const std::int64_t number = value.get_int64().value_unsafe();
+        if (number < 0)
+            throwIntegerOutOfRange();
+        return static_cast<std::uint64_t>(number);
+    }
+    case element_type::UINT64:
+        return value.get_uint64().value_unsafe();
+    case element_type::DOUBLE: {
+        const double number = value.get_double().value_unsafe();
+        if (std::trunc(number) != number || number < 0 || number >= 18446744073709551616.0)
+            throwIntegerOutOfRange();
+        return static_cast<std::uint64_t>(number);
+    }
+    default:
+        QUENDLE_MISMATCH("UInt");
+    }
+}
+
+double Decoder::decodeDouble() const
+{
+    const element value = load(m_value);
+    switch (value.type()) {
+    case element_type::INT64:
+        return static_cast<double>(value.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return static_cast<double>(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    default:
+        QUENDLE_MISMATCH("Double");
+    }
+}
+
+std::string_view Decoder::decodeStringView() const
+{
+    const element value = load(m_value);
+    std::string_view result;
+    if (value.get_string().get(result) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("String");
+    return result;
+}
+
+Date Decoder::decodeDate() const
+{
+    return m_context->options.dateStrategy.decode(*this);
+}
+
+std::string Decoder::rawJson() const
+{
+    return simdjson::minify(load(m_value));
+}
+
+const UserInfo& Decoder::userInfo() const
+{
+    return m_context->options.userInfo;
+}
+
+bool Decoder::flag(const CodingUserInfoKey& key) const
+{
+    return isFlagOn(m_context->options.userInfo, key);
+}
+
+bool Decoder::isFromImportSource() const
+{
+    return m_context->fromImportSource;
+}
+
+const DateDecodingStrategy& Decoder::dateStrategy() const
+{
+    return m_context->options.dateStrategy;
+}
+
+std::vector<CodingKey> Decoder::codingPath() const
+{
+    std::vector<CodingKey> path;
+    for (const Decoder* decoder = this; decoder && decoder->m_parent; decoder = decoder->m_parent) {
+        if (decoder->m_index != std::numeric_limits<std::size_t>::max())
+            path.push_back(
+                CodingKey { "Index " + std::to_string(decoder->m_index), decoder->m_index });
+        else
+            path.push_back(CodingKey { std::string(decoder->m_key), std::nullopt });
+    }
+    return { path.rbegin(), path.rend() };
+}
+
+DecodingError Decoder::error(DecodingError::Kind kind, std::string debugDescription) const
+{
+    return DecodingError(kind, codingPath(), std::move(debugDescription));
+}
+
+DecodingError Decoder::dataCorruptedError(std::string debugDescription) const
+{
+    return error(DecodingError::Kind::dataCorrupted, std::move(debugDescription));
+}
+
+DecodingError Decoder::dataCorruptedError(std::string_view key, std::string debugDescription) const
+{
+    auto path = codingPath();
+    path.push_back(CodingKey { std::string(key), std::nullopt });
+    return DecodingError(
+        DecodingError::Kind::dataCorrupted, std::move(path), std::move(debugDescription));
+}
+
+DecodingError Decoder::singleValueDecodingError(
+    std::string_view typeName, std::string_view rawText) const
+{
+    std::string description = "Decoding ";
+    description += typeName;
+    description += " from \u201C";
+    description += rawText;
+    description += "\u201D failed.";
+    return dataCorruptedError(std::move(description));
+}
+
+void Decoder::throwIntegerOutOfRange() const
+{
+    throw dataCorruptedError("Parsed JSON number is not an integer that fits the expected type.");
+}
+
+void Decoder::throwUnknownEnumText(std::string_view typeName) const
+{
+    std::string description = "Cannot initialize ";
+    description += typeName;
+    description += " from an unknown text.";
+    throw dataCorruptedError(std::move(description));
+}
+
+} // namespace Quendle
