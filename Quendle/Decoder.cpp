@@ -26,6 +26,14 @@ element load(const unsigned char* bytes)
     return value;
 }
 
+std::size_t tapeIndex(const element& value)
+{
+    simdjson::internal::tape_ref reference;
+    static_assert(sizeof reference == sizeof value);
+    std::memcpy(static_cast<void*>(&reference), static_cast<const void*>(&value), sizeof value);
+    return reference.json_index;
+}
+
 void store(unsigned char* bytes, const element& value)
 {
     std::memcpy(bytes, static_cast<const void*>(&value), sizeof value);
@@ -87,7 +95,7 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     element member;
     if (object.at_key(key).get(member) != simdjson::SUCCESS)
         return false;
-    out = child(key, std::numeric_limits<std::size_t>::max());
+    out = child();
     store(out.m_value, member);
     return true;
 }
@@ -111,17 +119,12 @@ Decoder Decoder::requiredMember(std::string_view key) const
     return member;
 }
 
-Decoder Decoder::child(std::string_view key, std::size_t index) const
+Decoder Decoder::child() const
 {
+    checkChildDepth();
     Decoder result;
     result.m_context = m_context;
-    result.m_parent = this;
-    result.m_key = key;
-    result.m_index = index;
     result.m_depth = m_depth + 1;
-    if (result.m_depth > maxNestingDepth)
-        throw result.error(DecodingError::Kind::dataCorrupted,
-            "The data is nested deeper than " + std::to_string(maxNestingDepth) + " levels.");
     return result;
 }
 
@@ -165,7 +168,7 @@ void Decoder::forEachMemberImpl(
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
     for (const simdjson::dom::key_value_pair member : object) {
-        Decoder memberDecoder = child(member.key, std::numeric_limits<std::size_t>::max());
+        Decoder memberDecoder = child();
         store(memberDecoder.m_value, member.value);
         body(context, member.key, memberDecoder);
     }
@@ -192,7 +195,7 @@ Decoder UnkeyedDecoder::next()
         throw m_source.error(DecodingError::Kind::valueNotFound, "Unkeyed container is at end.");
     simdjson::dom::array::iterator iterator;
     std::memcpy(static_cast<void*>(&iterator), m_iterator, sizeof iterator);
-    Decoder result = m_source.child({}, m_currentIndex);
+    Decoder result = m_source.child();
     store(result.m_value, *iterator);
     ++iterator;
     std::memcpy(m_iterator, static_cast<const void*>(&iterator), sizeof iterator);
@@ -335,15 +338,49 @@ const DateDecodingStrategy& Decoder::dateStrategy() const
 
 std::vector<CodingKey> Decoder::codingPath() const
 {
+    // Walk down from the root to this value: at each level the child holding it is the last one
+    // that starts at or before it on the tape.
     std::vector<CodingKey> path;
-    for (const Decoder* decoder = this; decoder && decoder->m_parent; decoder = decoder->m_parent) {
-        if (decoder->m_index != std::numeric_limits<std::size_t>::max())
-            path.push_back(
-                CodingKey { "Index " + std::to_string(decoder->m_index), decoder->m_index });
-        else
-            path.push_back(CodingKey { std::string(decoder->m_key), std::nullopt });
+    if (!m_context)
+        return path;
+    const std::size_t target = tapeIndex(load(m_value));
+    element current = load(m_context->root);
+    while (tapeIndex(current) < target) {
+        const std::size_t before = path.size();
+        simdjson::dom::object object;
+        simdjson::dom::array array;
+        if (current.get_object().get(object) == simdjson::SUCCESS) {
+            element next;
+            std::string_view nextKey;
+            for (const simdjson::dom::key_value_pair member : object) {
+                if (tapeIndex(member.value) > target)
+                    break;
+                next = member.value;
+                nextKey = member.key;
+            }
+            if (nextKey.data()) {
+                path.push_back(CodingKey { std::string(nextKey), std::nullopt });
+                current = next;
+            }
+        } else if (current.get_array().get(array) == simdjson::SUCCESS) {
+            element next;
+            std::size_t index = 0;
+            std::optional<std::size_t> nextIndex;
+            for (const element value : array) {
+                if (tapeIndex(value) > target)
+                    break;
+                next = value;
+                nextIndex = index++;
+            }
+            if (nextIndex) {
+                path.push_back(CodingKey { "Index " + std::to_string(*nextIndex), *nextIndex });
+                current = next;
+            }
+        }
+        if (path.size() == before)
+            break;
     }
-    return { path.rbegin(), path.rend() };
+    return path;
 }
 
 DecodingError Decoder::error(DecodingError::Kind kind, std::string debugDescription) const

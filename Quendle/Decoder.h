@@ -46,11 +46,11 @@
 // - decodeLenient<T>(key [, default]): any DecodingError raised anywhere inside the value gives
 //   nullopt (or the default).
 //
-// A Decoder is a small view of one JSON value; copies read the same value, so a subclass and its
-// base can both read one object. A decoder obtained from another (nested, an element, a member)
-// must not outlive it, as it refers to it for the coding path, which is built only when an error
-// is raised. Decoding nested deeper than maxNestingDepth levels fails with a DecodingError
-// (data corrupted) instead of exhausting the stack.
+// A Decoder is a small view of one JSON value, valid while its JsonDocument lives; copies read the
+// same value, so a subclass and its base can both read one object. The coding path of an error is
+// worked out only when the error is raised, so reading costs no bookkeeping. Decoding nested deeper
+// than maxNestingDepth levels fails with a DecodingError (data corrupted) instead of exhausting the
+// stack.
 
 #include <Quendle/CodingFlags.h>
 #include <Quendle/DateCoding.h>
@@ -263,7 +263,7 @@ private:
 
     bool findMember(std::string_view key, Decoder& out) const;
     Decoder requiredMember(std::string_view key) const;
-    Decoder child(std::string_view key, std::size_t index) const;
+    Decoder child() const;
     void checkChildDepth() const;
     void forEachMemberImpl(
         void* context, void (*body)(void*, std::string_view, const Decoder&)) const;
@@ -274,14 +274,10 @@ private:
 
     alignas(8) unsigned char m_value[16] {};
     const DecodingContext* m_context = nullptr;
-    const Decoder* m_parent = nullptr;
-    std::string_view m_key;
-    std::size_t m_index = std::numeric_limits<std::size_t>::max();
     int m_depth = 0;
 };
 
-// Reads the elements of one array in order. The elements it hands out refer to it: keep it in
-// place while they are in use.
+// Reads the elements of one array in order.
 class UnkeyedDecoder
 {
 public:
@@ -301,7 +297,7 @@ private:
     friend class Decoder;
 
     alignas(8) unsigned char m_iterator[16] {};
-    Decoder m_source; // the array; elements refer to it for their coding path
+    Decoder m_source;
     std::size_t m_count = 0;
     std::size_t m_currentIndex = 0;
 };

@@ -15,6 +15,29 @@ boost::json::value& valueOf(void* value)
     return *static_cast<boost::json::value*>(value);
 }
 
+bool findPath(const boost::json::value& from, const void* target, std::vector<CodingKey>& path)
+{
+    if (&from == target)
+        return true;
+    if (from.is_object()) {
+        for (const auto& member : from.get_object()) {
+            path.push_back(CodingKey { std::string(member.key()), std::nullopt });
+            if (findPath(member.value(), target, path))
+                return true;
+            path.pop_back();
+        }
+    } else if (from.is_array()) {
+        const boost::json::array& array = from.get_array();
+        for (std::size_t index = 0; index < array.size(); ++index) {
+            path.push_back(CodingKey { "Index " + std::to_string(index), index });
+            if (findPath(array[index], target, path))
+                return true;
+            path.pop_back();
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Encoder Encoder::member(std::string_view key)
@@ -29,8 +52,6 @@ Encoder Encoder::member(std::string_view key)
     Encoder child;
     child.m_value = &slot;
     child.m_context = m_context;
-    child.m_parent = this;
-    child.m_key = key;
     return child;
 }
 
@@ -45,8 +66,6 @@ Encoder Encoder::appendedElement()
     Encoder child;
     child.m_value = &array.emplace_back(nullptr);
     child.m_context = m_context;
-    child.m_parent = this;
-    child.m_index = array.size() - 1;
     return child;
 }
 
@@ -166,15 +185,11 @@ const DateEncodingStrategy& Encoder::dateStrategy() const
 
 std::vector<CodingKey> Encoder::codingPath() const
 {
+    // Searched for only when an error is raised, so that writing keeps no bookkeeping.
     std::vector<CodingKey> path;
-    for (const Encoder* encoder = this; encoder && encoder->m_parent; encoder = encoder->m_parent) {
-        if (encoder->m_index != std::numeric_limits<std::size_t>::max())
-            path.push_back(
-                CodingKey { "Index " + std::to_string(encoder->m_index), encoder->m_index });
-        else
-            path.push_back(CodingKey { std::string(encoder->m_key), std::nullopt });
-    }
-    return { path.rbegin(), path.rend() };
+    if (m_context && m_context->root)
+        findPath(*static_cast<const boost::json::value*>(m_context->root), m_value, path);
+    return path;
 }
 
 EncodingError Encoder::error(std::string debugDescription) const

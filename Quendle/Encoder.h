@@ -159,9 +159,6 @@ private:
 
     void* m_value = nullptr; // the JSON value this encoder writes
     const EncodingContext* m_context = nullptr;
-    const Encoder* m_parent = nullptr;
-    std::string_view m_key;
-    std::size_t m_index = std::numeric_limits<std::size_t>::max();
 };
 
 template <class T> void Encoder::encode(const T& value)

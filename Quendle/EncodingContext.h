@@ -15,6 +15,7 @@ struct EncodingContext
     { }
 
     EncoderOptions options;
+    const void* root = nullptr; // the top-level JSON value
     bool forExtension;
     bool forStorybookSuggestion;
 };

@@ -27,6 +27,7 @@ JsonDocument::JsonDocument(std::string_view json, DecoderOptions options)
     if (m_impl->parser.parse(json.data(), json.size(), true).get(m_impl->root) != simdjson::SUCCESS)
         throw DecodingError(
             DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
+    std::memcpy(m_impl->context.root, static_cast<const void*>(&m_impl->root), sizeof m_impl->root);
 }
 
 JsonDocument::~JsonDocument() = default;

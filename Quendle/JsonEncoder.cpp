@@ -59,7 +59,9 @@ struct JsonEncoder::Impl
 {
     explicit Impl(EncoderOptions options)
         : context(std::move(options))
-    { }
+    {
+        context.root = &root;
+    }
 
     boost::json::value root;
     EncodingContext context;
