@@ -2,6 +2,7 @@
 
 #include <Quendle/EnumText.h>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -88,5 +89,16 @@ template <> struct EnumText<BlendMode>
         { BlendMode::divide, "divide" },
     };
 };
+
+inline std::string_view rawValue(BlendMode mode)
+{
+    return enumToText(mode);
+}
+
+// Exact, case-sensitive; none for any other text.
+inline std::optional<BlendMode> blendModeFromRawValue(std::string_view text)
+{
+    return enumFromText<BlendMode>(text);
+}
 
 } // namespace Quendle
