@@ -1,6 +1,8 @@
 #include <Quendle/Grid.h>
 #include <Quendle/JsonDocument.h>
 #include <Quendle/JsonEncoder.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Variable.h>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,27 @@ TEST(Grid, FailsOnMistypedOffsetsOrIncompleteParts)
         SCOPED_TRACE(json);
         EXPECT_THROW(decodeGrid(json), DecodingError);
     }
+}
+
+TEST(Grid, TheSnapshotsChildrenForgetItOnceItIsReleased)
+{
+    auto snapshot = decodeJson<std::shared_ptr<Snapshot>>(
+        R"({"_id":"s","width":1,"height":1,"grid":{},)"
+        R"("variables":[{"sourceId":"V1","name":"n","values":[]}]})");
+    const auto grid = snapshot->grid();
+    ASSERT_TRUE(grid && snapshot->variables());
+    const auto variable = snapshot->variables()->front();
+    EXPECT_EQ(grid->snapshot(), snapshot);
+    EXPECT_EQ(variable->snapshot(), snapshot);
+
+    const auto assigned = decodeGrid("{}");
+    snapshot->setGrid(assigned);
+    EXPECT_EQ(assigned->snapshot(), snapshot);
+
+    snapshot.reset();
+    EXPECT_FALSE(grid->snapshot());
+    EXPECT_FALSE(assigned->snapshot());
+    EXPECT_FALSE(variable->snapshot());
 }
 
 } // namespace

@@ -5,11 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using namespace Quendle;
 
 namespace {
 
 using Status = SnapshotTilingInfo::Status;
+
+std::string fixture(const char* name)
+{
+    std::ifstream file(std::string(MOXARY_FIXTURES_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 std::shared_ptr<SnapshotTilingInfo> decodeTiling(std::string_view json)
 {
@@ -109,6 +120,17 @@ TEST(SnapshotTilingInfo, AWidthThatCannotBeDividedByGivesNoTiles)
     SnapshotTilingInfo withoutSizes;
     EXPECT_EQ(withoutSizes.tilesPerRow(), 0);
     EXPECT_FALSE(withoutSizes.tilePosition(3));
+}
+
+TEST(SnapshotTilingInfo, APushedTilingWithAZeroTileWidthFallsBackToTheSingleImage)
+{
+    const auto partial
+        = decodeJson<SnapshotPartial>(fixture("snapshot-partial-zero-tile-width.json"));
+    ASSERT_TRUE(partial.tilingInfo);
+    EXPECT_EQ(partial.tilingInfo->status, Status::ready);
+    EXPECT_EQ(partial.tilingInfo->tilesPerRow(), 0);
+    EXPECT_FALSE(partial.tilingInfo->tilePosition(1));
+    EXPECT_FALSE(partial.tilingInfo->isReady());
 }
 
 TEST(SnapshotTilingInfo, EncodesOnlyWhatIsSet)
