@@ -2,7 +2,9 @@
 
 #include "BarrelColor.h"
 #include "BarrelMember.h"
+#include "BarrelTextStyle.h"
 #include "Color.h"
+#include "ComponentSection.h"
 #include "ConnectedComponent.h"
 #include "Decoder.h"
 #include "Encoder.h"
@@ -11,6 +13,7 @@
 #include "Organization.h"
 #include "REMPreferences.h"
 #include "SpacingSection.h"
+#include "TextStyle.h"
 #include "URLCoding.h"
 #include "WorkflowStatus.h"
 
@@ -34,6 +37,7 @@ Barrel::CandidateTextStyle Barrel::CandidateTextStyle::decode(const Decoder& dec
     CandidateTextStyle candidate;
     candidate.name = decoder.decode<std::string>("name");
     candidate.sourceIdentifier = decoder.decodeIfPresent<Identifier>("sourceId");
+    candidate.textStyle = TextStyle::decode(decoder);
     return candidate;
 }
 
@@ -51,8 +55,12 @@ void Barrel::decodeFields(const Decoder& decoder)
     kind = decoder.decodeLenient<Kind>("type");
     densityScale = decoder.decodeLenient<double>("densityScale");
     colors = decoder.decodeIfPresent<std::vector<std::shared_ptr<BarrelColor>>>("colors");
+    textStyles
+        = decoder.decodeIfPresent<std::vector<std::shared_ptr<BarrelTextStyle>>>("textStyles");
     m_spacingSections
         = decoder.decodeIfPresent<std::vector<std::shared_ptr<SpacingSection>>>("spacingSections");
+    m_componentSections = decoder.decodeIfPresent<std::vector<std::shared_ptr<ComponentSection>>>(
+        "componentSections");
     remPreferences = decoder.decodeIfPresent<std::shared_ptr<REMPreferences>>("remPreferences")
                          .value_or(nullptr);
     m_members = decoder.decode<std::vector<std::shared_ptr<BarrelMember>>>("users");
@@ -75,7 +83,9 @@ void Barrel::encode(Encoder& encoder) const
     encoder.encode("thumbnail", thumbnailURL);
     if (encoder.isForExtension()) {
         encoder.encode("colors", colors);
+        encoder.encode("textStyles", textStyles);
         encoder.encode("spacingSections", m_spacingSections);
+        encoder.encode("componentSections", m_componentSections);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Project.h"
 
+#include "ComponentAnnotation.h"
 #include "Decoder.h"
 #include "NoteKind.h"
 #include "Section.h"
@@ -93,6 +94,9 @@ std::shared_ptr<Project> Project::decode(const Decoder& decoder)
     project->noteKinds
         = decoder.decodeIfPresent<std::vector<std::shared_ptr<NoteKind>>>("noteTypes");
     project->m_sectionsByIdentifier = decodeKeyedArray<Section>(decoder, "sections");
+    project->m_componentAnnotations
+        = decoder.decodeIfPresent<std::vector<std::shared_ptr<ComponentAnnotation>>>(
+            "componentAnnotations");
     project->styleguideLink
         = decoder.decodeLenient<std::shared_ptr<StyleguideLink>>("styleguideLink")
               .value_or(nullptr);
