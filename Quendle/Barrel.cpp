@@ -9,6 +9,7 @@
 #include "Decoder.h"
 #include "Encoder.h"
 #include "Flow.h"
+#include "Integration.h"
 #include "Metadata.h"
 #include "Organization.h"
 #include "REMPreferences.h"
@@ -65,6 +66,8 @@ void Barrel::decodeFields(const Decoder& decoder)
                          .value_or(nullptr);
     m_members = decoder.decode<std::vector<std::shared_ptr<BarrelMember>>>("users");
     thumbnailURL = decodeURLIfPresent(decoder, "thumbnail");
+    integration
+        = decoder.decodeIfPresent<std::shared_ptr<Integration>>("integration").value_or(nullptr);
     m_connectedComponents
         = decoder.decodeIfPresent<std::vector<std::shared_ptr<ConnectedComponent>>>(
             "connectedComponents");
@@ -165,7 +168,10 @@ void Barrel::wireSpacingSections()
 }
 
 void Barrel::wireComponentSections()
-{ }
+{
+    // Each section passes the barrel on to its nested sections and components.
+    wireBarrel(m_componentSections, weak_from_this().lock());
+}
 
 void Barrel::wireMembers()
 {

@@ -3,14 +3,30 @@
 #include "ComponentAnnotation.h"
 #include "Decoder.h"
 #include "NoteKind.h"
+#include "Screen.h"
 #include "Section.h"
 #include "Tag.h"
 #include "TagGroup.h"
 #include "URLCoding.h"
+#include "VariantGroup.h"
+#include "VariantGroupScreen.h"
 
 namespace Quendle {
 
 namespace {
+
+const Identifier& identifierOf(const Section& section)
+{
+    return section.identifier;
+}
+const Identifier& identifierOf(const Tag& tag)
+{
+    return tag.identifier;
+}
+const Identifier& identifierOf(const Screen& screen)
+{
+    return screen.identifier();
+}
 
 // The service sends these collections as arrays; a later element with the same identifier
 // replaces an earlier one.
@@ -22,10 +38,25 @@ template <class T> Project::Map<T> decodeKeyedArray(const Decoder& decoder, std:
     std::unordered_map<Identifier, std::shared_ptr<T>> map;
     map.reserve(elements->size());
     for (auto& element : *elements) {
-        Identifier identifier = element->identifier;
+        Identifier identifier = identifierOf(*element);
         map.insert_or_assign(std::move(identifier), std::move(element));
     }
     return map;
+}
+
+// The first group, in list order, that lists each screen. Built once per assignment so that
+// linking stays linear in the number of screens and group members.
+std::unordered_map<Identifier, std::shared_ptr<VariantGroup>> firstGroupOfScreens(
+    const Barrel::List<VariantGroup>& groups)
+{
+    std::unordered_map<Identifier, std::shared_ptr<VariantGroup>> groupOfScreen;
+    if (!groups)
+        return groupOfScreen;
+    for (const auto& group : *groups) {
+        for (const auto& member : group->screens)
+            groupOfScreen.try_emplace(member->identifier, group);
+    }
+    return groupOfScreen;
 }
 
 // The first group, in list order, that lists each tag.
@@ -94,6 +125,9 @@ std::shared_ptr<Project> Project::decode(const Decoder& decoder)
     project->noteKinds
         = decoder.decodeIfPresent<std::vector<std::shared_ptr<NoteKind>>>("noteTypes");
     project->m_sectionsByIdentifier = decodeKeyedArray<Section>(decoder, "sections");
+    project->m_screensByIdentifier = decodeKeyedArray<Screen>(decoder, "screens");
+    project->m_variantGroups
+        = decoder.decodeIfPresent<std::vector<std::shared_ptr<VariantGroup>>>("variantGroups");
     project->m_componentAnnotations
         = decoder.decodeIfPresent<std::vector<std::shared_ptr<ComponentAnnotation>>>(
             "componentAnnotations");
@@ -201,13 +235,33 @@ void Project::wireSections()
 }
 
 void Project::wireScreens()
-{ }
+{
+    if (!m_screensByIdentifier)
+        return;
+    const std::shared_ptr<Barrel> barrel = weak_from_this().lock();
+    for (const auto& [identifier, screen] : *m_screensByIdentifier)
+        screen->setBarrel(barrel);
+}
 
 void Project::wireScreenVariantGroups()
-{ }
+{
+    if (!m_screensByIdentifier)
+        return;
+    const auto groupOfScreen = firstGroupOfScreens(m_variantGroups);
+    for (const auto& [identifier, screen] : *m_screensByIdentifier) {
+        const auto group = groupOfScreen.find(screen->identifier());
+        screen->setVariantGroup(group == groupOfScreen.end() ? nullptr : group->second);
+    }
+}
 
 void Project::wireComponentAnnotations()
-{ }
+{
+    if (!m_componentAnnotations)
+        return;
+    const std::shared_ptr<Project> project = self();
+    for (const auto& annotation : *m_componentAnnotations)
+        annotation->setProject(project);
+}
 
 void Project::wireTags()
 {

@@ -4,11 +4,14 @@
 #include <Quendle/JsonEncoder.h>
 #include <Quendle/Metadata.h>
 #include <Quendle/Project.h>
+#include <Quendle/Screen.h>
 #include <Quendle/Section.h>
 #include <Quendle/Styleguide.h>
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
+#include <Quendle/VariantGroup.h>
+#include <Quendle/VariantGroupScreen.h>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,50 @@ TEST(Project, TagsAreRelinkedOnlyWhenTheTagsAreAssigned)
     project->setTagsByIdentifier(project->tagsByIdentifier());
     EXPECT_EQ(tag->tagGroup(), onlyStatus);
     EXPECT_EQ(project->tagsByIdentifier()->at(Identifier("t1"))->tagGroup(), nullptr);
+}
+
+std::shared_ptr<Screen> makeScreen(const std::string& identifier)
+{
+    return Screen::make(Identifier(identifier), "Screen", "", nullptr, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+}
+
+std::shared_ptr<VariantGroup> makeGroup(
+    const std::string& identifier, const std::vector<std::string>& screenIdentifiers)
+{
+    std::vector<std::shared_ptr<VariantGroupScreen>> members;
+    for (const auto& screen : screenIdentifiers)
+        members.push_back(std::make_shared<VariantGroupScreen>(Identifier(screen), "variant"));
+    return std::make_shared<VariantGroup>(Identifier(identifier), "Group", std::move(members));
+}
+
+TEST(Project, ScreensJoinTheFirstVariantGroupListingThem)
+{
+    const auto project = decodeProject(barrelJson());
+    const auto first = makeGroup("v1", { "a" });
+    const auto second = makeGroup("v2", { "b", "a" });
+
+    // Without screens, assigning groups changes nothing.
+    project->setVariantGroups(std::vector { first, second });
+
+    const auto a = makeScreen("a");
+    const auto b = makeScreen("b");
+    const auto c = makeScreen("c");
+    Project::Map<Screen> screens(std::in_place);
+    for (const auto& screen : { a, b, c })
+        screens->emplace(screen->identifier(), screen);
+    project->setScreensByIdentifier(screens);
+    EXPECT_EQ(a->barrel(), project);
+    // New screens wait for the groups to be assigned again.
+    EXPECT_EQ(a->variantGroup(), nullptr);
+
+    project->setVariantGroups(project->variantGroups());
+    EXPECT_EQ(a->variantGroup(), first);
+    EXPECT_EQ(b->variantGroup(), second);
+    EXPECT_EQ(c->variantGroup(), nullptr);
+
+    project->setVariantGroups(std::nullopt);
+    EXPECT_EQ(a->variantGroup(), nullptr);
 }
 
 TEST(ProjectPartial, StrictWhereTheProjectIsLenient)
