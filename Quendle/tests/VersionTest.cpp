@@ -94,6 +94,17 @@ TEST(Version, EncodesOnlyCommitAndSnapshot)
     EXPECT_EQ(encodeJson(Commit()), "{}");
 }
 
+TEST(Commit, AnAuthorNeverCarriesASessionTokenIntoARequestBody)
+{
+    const auto commit = decodeJson<std::shared_ptr<Commit>>(
+        R"({"author":{"_id":"u1","username":"ann","token":"secret-token"},"message":"m"})");
+    ASSERT_TRUE(commit->author);
+    const std::string body = encodeJson(*commit);
+    EXPECT_NE(body.find(R"("message":"m")"), std::string::npos);
+    EXPECT_EQ(body.find("secret-token"), std::string::npos);
+    EXPECT_EQ(body.find("token"), std::string::npos);
+}
+
 TEST(Version, AssignedChildrenPointBackAndReplacedOnesKeepTheirPointer)
 {
     const auto snapshot = decodeJson<std::shared_ptr<Snapshot>>(snapshotJson);
