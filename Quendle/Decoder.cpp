@@ -34,6 +34,15 @@ std::size_t tapeIndex(const element& value)
     return reference.json_index;
 }
 
+std::size_t tapeIndexOf(const simdjson::dom::object::iterator& iterator)
+{
+    simdjson::internal::tape_ref reference;
+    static_assert(sizeof reference == sizeof iterator);
+    std::memcpy(
+        static_cast<void*>(&reference), static_cast<const void*>(&iterator), sizeof reference);
+    return reference.json_index;
+}
+
 void store(unsigned char* bytes, const element& value)
 {
     std::memcpy(bytes, static_cast<const void*>(&value), sizeof value);
@@ -92,12 +101,32 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     simdjson::dom::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
-    element member;
-    if (object.at_key(key).get(member) != simdjson::SUCCESS)
+    // Start where the previous lookup ended and wrap around, so reading keys in document order
+    // costs one comparison per key instead of a scan from the front.
+    using Iterator = simdjson::dom::object::iterator;
+    const Iterator begin = object.begin();
+    const Iterator end = object.end();
+    Iterator start = begin;
+    if (m_nextMember > tapeIndex(value) && m_nextMember < tapeIndexOf(end)) {
+        simdjson::internal::tape_ref reference;
+        std::memcpy(
+            static_cast<void*>(&reference), static_cast<const void*>(&begin), sizeof reference);
+        reference.json_index = m_nextMember;
+        std::memcpy(static_cast<void*>(&start), static_cast<const void*>(&reference), sizeof start);
+    }
+    const auto search = [&](Iterator from, Iterator to) {
+        for (Iterator member = from; member != to; ++member) {
+            if (!member.key_equals(key))
+                continue;
+            out = child();
+            store(out.m_value, member.value());
+            ++member;
+            m_nextMember = tapeIndexOf(member);
+            return true;
+        }
         return false;
-    out = child();
-    store(out.m_value, member);
-    return true;
+    };
+    return search(start, end) || search(begin, start);
 }
 
 Decoder Decoder::requiredMember(std::string_view key) const

@@ -274,6 +274,8 @@ private:
 
     alignas(8) unsigned char m_value[16] {};
     const DecodingContext* m_context = nullptr;
+    // Where the next key lookup starts: decoders mostly read keys in document order.
+    mutable std::size_t m_nextMember = 0;
     int m_depth = 0;
 };
 

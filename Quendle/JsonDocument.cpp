@@ -8,13 +8,38 @@
 
 namespace Quendle {
 
+namespace {
+
+// A fresh parser spends most of a parse faulting in its new buffers, so each thread keeps one
+// spare parser for the next document. Only parsers sized for ordinary documents are kept, so a
+// one-off huge document does not pin its buffers for the life of the thread.
+constexpr std::size_t largestKeptCapacity = 16 * 1000 * 1000;
+
+thread_local std::unique_ptr<simdjson::dom::parser> spareParser;
+
+std::unique_ptr<simdjson::dom::parser> takeParser()
+{
+    if (spareParser)
+        return std::move(spareParser);
+    return std::make_unique<simdjson::dom::parser>();
+}
+
+} // namespace
+
 struct JsonDocument::Impl
 {
     explicit Impl(DecoderOptions options)
-        : context(std::move(options))
+        : parser(takeParser())
+        , context(std::move(options))
     { }
 
-    simdjson::dom::parser parser;
+    ~Impl()
+    {
+        if (!spareParser && parser->capacity() <= largestKeptCapacity)
+            spareParser = std::move(parser);
+    }
+
+    std::unique_ptr<simdjson::dom::parser> parser;
     simdjson::dom::element root;
     DecodingContext context;
 };
@@ -24,7 +49,8 @@ JsonDocument::JsonDocument(std::string_view json, DecoderOptions options)
 {
     // simdjson stops at 1024 levels by default; the decoder's own limit is lower and gives the
     // clearer message.
-    if (m_impl->parser.parse(json.data(), json.size(), true).get(m_impl->root) != simdjson::SUCCESS)
+    if (m_impl->parser->parse(json.data(), json.size(), true).get(m_impl->root)
+        != simdjson::SUCCESS)
         throw DecodingError(
             DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
     std::memcpy(m_impl->context.root, static_cast<const void*>(&m_impl->root), sizeof m_impl->root);
