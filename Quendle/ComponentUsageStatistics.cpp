@@ -4,13 +4,13 @@
 
 namespace Quendle {
 
-std::shared_ptr<ComponentUsageStatistics>
-ComponentUsageStatistics::decode(const Decoder &decoder) {
-  auto statistics = std::make_shared<ComponentUsageStatistics>();
-  statistics->m_identifier = decoder.decode<Identifier>("_id");
-  statistics->m_sourceIdentifier = decoder.decode<Identifier>("sourceId");
-  statistics->decodeStatisticsFields(decoder);
-  return statistics;
+std::shared_ptr<ComponentUsageStatistics> ComponentUsageStatistics::decode(const Decoder& decoder)
+{
+    auto statistics = std::make_shared<ComponentUsageStatistics>();
+    statistics->m_identifier = decoder.decode<Identifier>("_id");
+    statistics->m_sourceIdentifier = decoder.decode<Identifier>("sourceId");
+    statistics->decodeStatisticsFields(decoder);
+    return statistics;
 }
 
 } // namespace Quendle

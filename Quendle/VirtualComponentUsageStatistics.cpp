@@ -4,12 +4,13 @@
 
 namespace Quendle {
 
-std::shared_ptr<VirtualComponentUsageStatistics>
-VirtualComponentUsageStatistics::decode(const Decoder &decoder) {
-  auto statistics = std::make_shared<VirtualComponentUsageStatistics>();
-  statistics->m_sourceIdentifier = decoder.decode<Identifier>("sourceId");
-  statistics->decodeStatisticsFields(decoder);
-  return statistics;
+std::shared_ptr<VirtualComponentUsageStatistics> VirtualComponentUsageStatistics::decode(
+    const Decoder& decoder)
+{
+    auto statistics = std::make_shared<VirtualComponentUsageStatistics>();
+    statistics->m_sourceIdentifier = decoder.decode<Identifier>("sourceId");
+    statistics->decodeStatisticsFields(decoder);
+    return statistics;
 }
 
 } // namespace Quendle
