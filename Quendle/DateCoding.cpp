@@ -14,9 +14,9 @@ using namespace std::chrono;
 
 // Seconds from 1970 to 2001-01-01 00:00:00 GMT, the platform's reference date.
 constexpr double referenceDateOffset = 978307200.0;
-// Beyond this many seconds either way a number is not a date a design tool wrote; converting it
-// would overflow the clock's integer ticks.
-constexpr double largestSeconds = 1.0e11;
+// The clock counts nanoseconds in 64 bits, about 292 years either side of 1970; a time beyond
+// that would overflow when converted, so it is no date at all.
+constexpr double largestSeconds = 9.0e9;
 
 bool digits(std::string_view text, std::size_t position, std::size_t count, int& value)
 {
@@ -80,6 +80,9 @@ std::optional<Date> parseApplicationDate(std::string_view text)
         return std::nullopt;
     const auto time = sys_days(date) + hours(hour) + minutes(minute) + seconds(second)
         + milliseconds(millisecond) - minutes(offsetMinutes);
+    if (time.time_since_epoch() > duration_cast<milliseconds>(system_clock::duration::max())
+        || time.time_since_epoch() < duration_cast<milliseconds>(system_clock::duration::min()))
+        return std::nullopt;
     return time_point_cast<system_clock::duration>(time);
 }
 

@@ -335,7 +335,9 @@ TEST(Decoder, ReadsDatesThroughTheCallersStrategy)
     DecoderOptions reference { {}, DateDecodingStrategy::deferredToDate() };
     EXPECT_EQ(seconds(decodeJson<Date>("10", reference)), 978307210);
     EXPECT_EQ(failureOf([] { decodeJson<Date>(R"("2001-01-01")"); }), K::dataCorrupted);
-    EXPECT_EQ(failureOf([&] { decodeJson<Date>("1e300", reference); }), K::dataCorrupted);
+    for (const char* number : { "1e300", "1e10", "-1e10" })
+        EXPECT_EQ(failureOf([&] { decodeJson<Date>(number, reference); }), K::dataCorrupted)
+            << number;
 }
 
 } // namespace
