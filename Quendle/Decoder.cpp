@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Quendle {
@@ -15,37 +16,49 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-static_assert(sizeof(element) == 16 && std::is_trivially_copyable_v<element>);
-static_assert(sizeof(simdjson::dom::array::iterator) == 16
-    && std::is_trivially_copyable_v<simdjson::dom::array::iterator>);
+using ArrayIterator = simdjson::dom::array::iterator;
+using ObjectIterator = simdjson::dom::object::iterator;
 
-element load(const unsigned char* bytes)
+// Handles are copied in and out of their storage byte for byte, which is sound only for small,
+// trivially copyable types; a parser version that grows them fails to compile here instead of
+// overrunning the storage.
+template <class T>
+constexpr bool fitsHandle
+    = std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(detail::JsonHandle::bytes)
+    && alignof(T) <= alignof(detail::JsonHandle);
+static_assert(fitsHandle<element> && fitsHandle<ArrayIterator> && fitsHandle<ObjectIterator>);
+
+template <class T> T load(const detail::JsonHandle& handle)
 {
-    element value;
-    std::memcpy(static_cast<void*>(&value), bytes, sizeof value);
+    static_assert(fitsHandle<T>);
+    T value;
+    std::memcpy(static_cast<void*>(&value), handle.bytes, sizeof value);
     return value;
 }
 
+template <class T> void store(detail::JsonHandle& handle, const T& value)
+{
+    static_assert(fitsHandle<T>);
+    std::memcpy(handle.bytes, static_cast<const void*>(&value), sizeof value);
+}
+
+element load(const detail::JsonHandle& handle)
+{
+    return load<element>(handle);
+}
+
+// Where a value sits on the parsed tape, to place it among its siblings when an error's coding
+// path is worked out. The parser keeps no public accessor for it: a value is a document pointer
+// and a tape index.
 std::size_t tapeIndex(const element& value)
 {
-    simdjson::internal::tape_ref reference;
-    static_assert(sizeof reference == sizeof value);
+    using TapeReference = simdjson::internal::tape_ref;
+    static_assert(sizeof(TapeReference) == sizeof(element)
+        && std::is_trivially_copyable_v<
+            TapeReference> && offsetof(TapeReference, json_index) == sizeof(const void*));
+    TapeReference reference;
     std::memcpy(static_cast<void*>(&reference), static_cast<const void*>(&value), sizeof value);
     return reference.json_index;
-}
-
-std::size_t tapeIndexOf(const simdjson::dom::object::iterator& iterator)
-{
-    simdjson::internal::tape_ref reference;
-    static_assert(sizeof reference == sizeof iterator);
-    std::memcpy(
-        static_cast<void*>(&reference), static_cast<const void*>(&iterator), sizeof reference);
-    return reference.json_index;
-}
-
-void store(unsigned char* bytes, const element& value)
-{
-    std::memcpy(bytes, static_cast<const void*>(&value), sizeof value);
 }
 
 std::string_view typeName(element_type type)
@@ -102,26 +115,25 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
     // Start where the previous lookup ended and wrap around, so reading keys in document order
-    // costs one comparison per key instead of a scan from the front.
-    using Iterator = simdjson::dom::object::iterator;
-    const Iterator begin = object.begin();
-    const Iterator end = object.end();
-    Iterator start = begin;
-    if (m_nextMember > tapeIndex(value) && m_nextMember < tapeIndexOf(end)) {
-        simdjson::internal::tape_ref reference;
-        std::memcpy(
-            static_cast<void*>(&reference), static_cast<const void*>(&begin), sizeof reference);
-        reference.json_index = m_nextMember;
-        std::memcpy(static_cast<void*>(&start), static_cast<const void*>(&reference), sizeof start);
+    // costs one comparison per key instead of a scan from the front. The saved position always
+    // comes from this same object (it is reset whenever the value changes).
+    const ObjectIterator begin = object.begin();
+    const ObjectIterator end = object.end();
+    ObjectIterator start = begin;
+    if (m_hasNextMember) {
+        const ObjectIterator saved = load<ObjectIterator>(m_nextMember);
+        if (begin < saved && saved < end)
+            start = saved;
     }
-    const auto search = [&](Iterator from, Iterator to) {
-        for (Iterator member = from; member != to; ++member) {
+    const auto search = [&](ObjectIterator from, ObjectIterator to) {
+        for (ObjectIterator member = from; member != to; ++member) {
             if (!member.key_equals(key))
                 continue;
             out = child();
             store(out.m_value, member.value());
             ++member;
-            m_nextMember = tapeIndexOf(member);
+            store(m_nextMember, member);
+            m_hasNextMember = true;
             return true;
         }
         return false;
@@ -213,8 +225,7 @@ UnkeyedDecoder Decoder::unkeyed() const
     UnkeyedDecoder result;
     result.m_source = *this;
     result.m_count = array.size();
-    const simdjson::dom::array::iterator begin = array.begin();
-    std::memcpy(result.m_iterator, static_cast<const void*>(&begin), sizeof begin);
+    store(result.m_iterator, array.begin());
     return result;
 }
 
@@ -222,12 +233,11 @@ Decoder UnkeyedDecoder::next()
 {
     if (isAtEnd())
         throw m_source.error(DecodingError::Kind::valueNotFound, "Unkeyed container is at end.");
-    simdjson::dom::array::iterator iterator;
-    std::memcpy(static_cast<void*>(&iterator), m_iterator, sizeof iterator);
+    ArrayIterator iterator = load<ArrayIterator>(m_iterator);
     Decoder result = m_source.child();
     store(result.m_value, *iterator);
     ++iterator;
-    std::memcpy(m_iterator, static_cast<const void*>(&iterator), sizeof iterator);
+    store(m_iterator, iterator);
     ++m_currentIndex;
     return result;
 }

@@ -79,6 +79,14 @@ struct DecodingContext;
 
 namespace detail {
 
+// Room for one handle into a parsed document (a value or an iterator over an array or an
+// object), so this header needs no parser header. Decoder.cpp checks at compile time that every
+// handle type it keeps here fits and may be copied byte for byte.
+struct alignas(8) JsonHandle
+{
+    unsigned char bytes[16] {};
+};
+
 template <class T> struct IsVector : std::false_type
 {
 };
@@ -272,10 +280,12 @@ private:
 
     template <class T> T decodeInteger() const;
 
-    alignas(8) unsigned char m_value[16] {};
+    detail::JsonHandle m_value;
+    // Where the next key lookup starts (the member after the last one found in this object):
+    // decoders mostly read keys in document order. Copied and reset together with m_value.
+    mutable detail::JsonHandle m_nextMember;
+    mutable bool m_hasNextMember = false;
     const DecodingContext* m_context = nullptr;
-    // Where the next key lookup starts: decoders mostly read keys in document order.
-    mutable std::size_t m_nextMember = 0;
     int m_depth = 0;
 };
 
@@ -298,7 +308,7 @@ public:
 private:
     friend class Decoder;
 
-    alignas(8) unsigned char m_iterator[16] {};
+    detail::JsonHandle m_iterator;
     Decoder m_source;
     std::size_t m_count = 0;
     std::size_t m_currentIndex = 0;

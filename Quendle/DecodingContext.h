@@ -14,7 +14,7 @@ struct DecodingContext
 
     DecoderOptions options;
     bool fromImportSource;
-    alignas(8) unsigned char root[16] {}; // the document's top-level value
+    detail::JsonHandle root; // the document's top-level value
 };
 
 } // namespace Quendle

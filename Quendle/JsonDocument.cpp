@@ -15,6 +15,11 @@ namespace {
 // one-off huge document does not pin its buffers for the life of the thread.
 constexpr std::size_t largestKeptCapacity = 16 * 1000 * 1000;
 
+static_assert(
+    std::is_trivially_copyable_v<simdjson::dom::
+            element> && sizeof(simdjson::dom::element) <= sizeof(detail::JsonHandle::bytes)
+    && alignof(simdjson::dom::element) <= alignof(detail::JsonHandle));
+
 thread_local std::unique_ptr<simdjson::dom::parser> spareParser;
 
 std::unique_ptr<simdjson::dom::parser> takeParser()
@@ -53,7 +58,8 @@ JsonDocument::JsonDocument(std::string_view json, DecoderOptions options)
         != simdjson::SUCCESS)
         throw DecodingError(
             DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
-    std::memcpy(m_impl->context.root, static_cast<const void*>(&m_impl->root), sizeof m_impl->root);
+    std::memcpy(
+        m_impl->context.root.bytes, static_cast<const void*>(&m_impl->root), sizeof m_impl->root);
 }
 
 JsonDocument::~JsonDocument() = default;
@@ -63,7 +69,8 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 Decoder JsonDocument::root() const
 {
     Decoder decoder;
-    std::memcpy(decoder.m_value, static_cast<const void*>(&m_impl->root), sizeof m_impl->root);
+    std::memcpy(
+        decoder.m_value.bytes, static_cast<const void*>(&m_impl->root), sizeof m_impl->root);
     decoder.m_context = &m_impl->context;
     return decoder;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace Quendle;
@@ -266,6 +267,36 @@ TEST(Decoder, ReadsStringKeyedMapsAndUnkeyedArrays)
     EXPECT_EQ(list.decodeNext<std::string>(), "two");
     EXPECT_TRUE(list.isAtEnd());
     EXPECT_EQ(failureOf([&] { list.next(); }), K::valueNotFound);
+}
+
+// Lookups resume after the last key found; every order must still find every key of its own
+// object and nothing of a sibling's.
+TEST(Decoder, FindsKeysInAnyOrderOfLookup)
+{
+    JsonDocument document(
+        R"({"a": 1, "b": {"a": 10, "z": 11}, "c": 3, "d": null, "e": 5, "f": {"a": 20}})");
+    const Decoder root = document.root();
+    const std::vector<std::vector<std::pair<std::string, std::optional<int>>>> orders {
+        { { "a", 1 }, { "c", 3 }, { "e", 5 } },
+        { { "e", 5 }, { "c", 3 }, { "a", 1 } },
+        { { "c", 3 }, { "a", 1 }, { "e", 5 }, { "c", 3 }, { "c", 3 } },
+        { { "e", 5 }, { "z", std::nullopt }, { "a", 1 }, { "d", std::nullopt }, { "e", 5 } },
+    };
+    for (const auto& order : orders) {
+        const Decoder copy = root;
+        for (const auto& [key, expected] : order)
+            EXPECT_EQ(copy.decodeIfPresent<int>(key), expected) << key;
+    }
+
+    // A nested object's lookups start over in that object, whatever its parent read last.
+    const Decoder b = root.nested("b");
+    EXPECT_EQ(b.decode<int>("z"), 11);
+    EXPECT_EQ(b.decode<int>("a"), 10);
+    EXPECT_FALSE(b.contains("c"));
+    const Decoder f = root.nested("f");
+    EXPECT_FALSE(f.contains("z"));
+    EXPECT_EQ(f.decode<int>("a"), 20);
+    EXPECT_EQ(failureOf([&] { f.decode<int>("b"); }), K::keyNotFound);
 }
 
 TEST(Decoder, BoundsNestingDepthWithAClearError)

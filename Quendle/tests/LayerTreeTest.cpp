@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <fstream>
+#include <functional>
+#include <pthread.h>
 #include <sstream>
 #include <string>
 
@@ -65,6 +68,37 @@ std::string chainJson(int depth)
     for (int level = 0; level < depth; ++level)
         json += "]}";
     return json;
+}
+
+// Runs body to completion on a thread with a stack of the given size; rethrows what it throws.
+void runOnSmallStack(std::size_t stackSize, const std::function<void()>& body)
+{
+    struct Job
+    {
+        const std::function<void()>* body;
+        std::exception_ptr failure;
+    } job { &body, nullptr };
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
+    pthread_t thread;
+    const int created = pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            auto* job = static_cast<Job*>(argument);
+            try {
+                (*job->body)();
+            } catch (...) {
+                job->failure = std::current_exception();
+            }
+            return nullptr;
+        },
+        &job);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(created, 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    if (job.failure)
+        std::rethrow_exception(job.failure);
 }
 
 } // namespace
@@ -162,7 +196,9 @@ TEST(LayerWiring, AssigningAKindOrASnapshotReachesTheSubtree)
     auto middle = group("middle", { leaf });
     EXPECT_EQ(middle->snapshot(), nullptr);
 
-    top->modifyKind([&](auto& kind) { kind = Layer::Kind(Layer::Group { { middle } }); });
+    Layer::Group payload;
+    payload.layers = { middle };
+    top->modifyKind([&](auto& kind) { kind = Layer::Kind(std::move(payload)); });
     EXPECT_EQ(middle->parent.lock(), top);
     EXPECT_EQ(leaf->parent.lock(), middle);
     EXPECT_EQ(leaf->snapshot(), snapshot);
@@ -191,19 +227,35 @@ TEST(LayerDepth, DecodingAcceptsTheLimitAndRefusesDeeperTrees)
 
 TEST(LayerDepth, VeryDeepTreesBuiltInCodeAreWalkedEncodedAndReleasedSafely)
 {
-    constexpr int depth = 200000;
+    // On a 2 MiB stack, 100,000 levels leave about twenty bytes per level, less than any call
+    // takes: a walk or a release that recursed once per level would overflow it, sanitizers or
+    // not. Encoding recurses but stops at its depth limit, well within that stack.
+    constexpr int depth = 100000;
     auto leaf = shape("leaf", Rect(1, 1, 1, 1));
-    std::shared_ptr<Layer> root = leaf;
-    for (int level = 0; level < depth; ++level)
-        root = group("g", { root }, Layer::InteractionLevel::top, Rect(1, 0, 1, 1));
+    std::size_t flattenedCount = 0;
+    std::size_t groupCount = 0;
+    Rect leafFrame;
+    bool encodingFailed = false;
+    runOnSmallStack(2 * 1024 * 1024, [&] {
+        std::shared_ptr<Layer> root = leaf;
+        for (int level = 0; level < depth; ++level)
+            root = group("g", { root }, Layer::InteractionLevel::top, Rect(1, 0, 1, 1));
+        flattenedCount = Layer::flattenedLayers({ root }, Point {}).size();
+        leafFrame = leaf->absoluteFrame();
+        groupCount = Layer::groupLayers({ root }).size();
+        root->setSnapshot(nullptr);
+        try {
+            encodeJson(*root);
+        } catch (const EncodingError&) {
+            encodingFailed = true;
+        }
+        root.reset();
+    });
 
-    EXPECT_EQ(
-        Layer::flattenedLayers({ root }, Point {}).size(), static_cast<std::size_t>(depth) + 1);
-    EXPECT_EQ(leaf->absoluteFrame(), Rect(depth + 1, 1, 1, 1));
-    EXPECT_EQ(Layer::groupLayers({ root }).size(), static_cast<std::size_t>(depth));
-    root->setSnapshot(nullptr);
-    EXPECT_THROW(encodeJson(*root), EncodingError);
-    // Releasing the tree must not recurse once per level.
-    root.reset();
+    EXPECT_EQ(flattenedCount, static_cast<std::size_t>(depth) + 1);
+    EXPECT_EQ(leafFrame, Rect(depth + 1, 1, 1, 1));
+    EXPECT_EQ(groupCount, static_cast<std::size_t>(depth));
+    EXPECT_TRUE(encodingFailed);
+    // The whole tree above the leaf is gone.
     EXPECT_EQ(leaf.use_count(), 1);
 }
