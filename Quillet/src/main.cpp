@@ -1,9 +1,8 @@
-#include <Quillet/src/Version.h>
+#include <Quillet/src/RunFlow.h>
 
 #include <iostream>
 
-int main()
+int main(int argc, char** argv)
 {
-    std::cout << "Quillet " << Quillet::version() << '\n';
-    return 0;
+    return Quillet::runQuillet(argc, argv, std::cout, std::cerr);
 }

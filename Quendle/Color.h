@@ -1,0 +1,77 @@
+#pragma once
+
+#include <Quendle/Identifier.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Quendle {
+
+class Decoder;
+class Encoder;
+
+// The role shared by every colour record, so that a palette colour, a colour
+// inside a design and an imported candidate can be matched against each other.
+class ColorRepresenting
+{
+public:
+    virtual ~ColorRepresenting() = default;
+
+    virtual const std::optional<Identifier>& sourceIdentifier() const = 0;
+    virtual double red() const = 0;
+    virtual double green() const = 0;
+    virtual double blue() const = 0;
+    virtual double alpha() const = 0;
+
+    // Equal source identifiers decide when both colours carry one; otherwise the
+    // rounded components and a tolerant alpha do.
+    bool isSame(const ColorRepresenting& other) const;
+    // Compares the rounded red, green and blue components only.
+    bool isSameOpaque(const ColorRepresenting& other) const;
+};
+
+// A colour value held inside other model objects (text styles, shadows, dots,
+// flow connectors, ...).
+class Color : public ColorRepresenting
+{
+public:
+    Color(Identifier identifier, std::optional<Identifier> sourceIdentifier,
+        std::optional<std::string> name, double red, double green, double blue, double alpha);
+    virtual ~Color() = default;
+
+    static std::shared_ptr<Color> decode(const Decoder& decoder);
+    void encode(Encoder& encoder) const;
+
+    const Identifier& identifier() const { return m_identifier; }
+    void setIdentifier(Identifier identifier) { m_identifier = std::move(identifier); }
+    const std::optional<Identifier>& sourceIdentifier() const override
+    {
+        return m_sourceIdentifier;
+    }
+    void setSourceIdentifier(std::optional<Identifier> value)
+    {
+        m_sourceIdentifier = std::move(value);
+    }
+    const std::optional<std::string>& name() const { return m_name; }
+    void setName(std::optional<std::string> name) { m_name = std::move(name); }
+    double red() const override { return m_red; }
+    void setRed(double value) { m_red = value; }
+    double green() const override { return m_green; }
+    void setGreen(double value) { m_green = value; }
+    double blue() const override { return m_blue; }
+    void setBlue(double value) { m_blue = value; }
+    double alpha() const override { return m_alpha; }
+    void setAlpha(double value) { m_alpha = value; }
+
+private:
+    Identifier m_identifier;
+    std::optional<Identifier> m_sourceIdentifier;
+    std::optional<std::string> m_name;
+    double m_red;
+    double m_green;
+    double m_blue;
+    double m_alpha;
+};
+
+} // namespace Quendle

@@ -1,0 +1,467 @@
+#include "Decoder.h"
+
+#include "DecodingContext.h"
+
+#include <simdjson.h>
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace Quendle {
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+using ArrayIterator = simdjson::dom::array::iterator;
+using ObjectIterator = simdjson::dom::object::iterator;
+
+// Handles are copied in and out of their storage byte for byte, which is sound only for small,
+// trivially copyable types; a parser version that grows them fails to compile here instead of
+// overrunning the storage.
+template <class T>
+constexpr bool fitsHandle
+    = std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(detail::JsonHandle::bytes)
+    && alignof(T) <= alignof(detail::JsonHandle);
+static_assert(fitsHandle<element> && fitsHandle<ArrayIterator> && fitsHandle<ObjectIterator>);
+
+template <class T> T load(const detail::JsonHandle& handle)
+{
+    static_assert(fitsHandle<T>);
+    T value;
+    std::memcpy(static_cast<void*>(&value), handle.bytes, sizeof value);
+    return value;
+}
+
+template <class T> void store(detail::JsonHandle& handle, const T& value)
+{
+    static_assert(fitsHandle<T>);
+    std::memcpy(handle.bytes, static_cast<const void*>(&value), sizeof value);
+}
+
+element load(const detail::JsonHandle& handle)
+{
+    return load<element>(handle);
+}
+
+// Where a value sits on the parsed tape, to place it among its siblings when an error's coding
+// path is worked out. The parser keeps no public accessor for it: a value is a document pointer
+// and a tape index.
+std::size_t tapeIndex(const element& value)
+{
+    using TapeReference = simdjson::internal::tape_ref;
+    static_assert(sizeof(TapeReference) == sizeof(element)
+        && std::is_trivially_copyable_v<
+            TapeReference> && offsetof(TapeReference, json_index) == sizeof(const void*));
+    TapeReference reference;
+    std::memcpy(static_cast<void*>(&reference), static_cast<const void*>(&value), sizeof value);
+    return reference.json_index;
+}
+
+std::string_view typeName(element_type type)
+{
+    switch (type) {
+    case element_type::ARRAY:
+        return "an array";
+    case element_type::OBJECT:
+        return "a dictionary";
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return "a number";
+    case element_type::STRING:
+        return "a string";
+    case element_type::BOOL:
+        return "a Boolean";
+    case element_type::NULL_VALUE:
+        return "null";
+    }
+    return "a value";
+}
+
+} // namespace
+
+// A value of the wrong JSON type: null is "value not found", anything else a type mismatch.
+#define QUENDLE_MISMATCH(expected)                                                                 \
+    do {                                                                                           \
+        const element_type found = value.type();                                                   \
+        if (found == element_type::NULL_VALUE)                                                     \
+            throw error(DecodingError::Kind::valueNotFound,                                        \
+                "Expected " expected " value but found null instead.");                            \
+        throw error(DecodingError::Kind::typeMismatch,                                             \
+            std::string("Expected to decode " expected " but found ")                              \
+                + std::string(typeName(found)) + " instead.");                                     \
+    } while (false)
+
+bool Decoder::contains(std::string_view key) const
+{
+    Decoder child;
+    return findMember(key, child);
+}
+
+bool Decoder::isNullOrMissing(std::string_view key) const
+{
+    Decoder child;
+    return !findMember(key, child) || child.isNull();
+}
+
+bool Decoder::findMember(std::string_view key, Decoder& out) const
+{
+    const element value = load(m_value);
+    simdjson::dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("a dictionary");
+    // Start where the previous lookup ended and wrap around, so reading keys in document order
+    // costs one comparison per key instead of a scan from the front. The saved position always
+    // comes from this same object (it is reset whenever the value changes).
+    const ObjectIterator begin = object.begin();
+    const ObjectIterator end = object.end();
+    ObjectIterator start = begin;
+    if (m_hasNextMember) {
+        const ObjectIterator saved = load<ObjectIterator>(m_nextMember);
+        if (begin < saved && saved < end)
+            start = saved;
+    }
+    const auto search = [&](ObjectIterator from, ObjectIterator to) {
+        for (ObjectIterator member = from; member != to; ++member) {
+            if (!member.key_equals(key))
+                continue;
+            out = child();
+            store(out.m_value, member.value());
+            ++member;
+            store(m_nextMember, member);
+            m_hasNextMember = true;
+            return true;
+        }
+        return false;
+    };
+    return search(start, end) || search(begin, start);
+}
+
+Decoder Decoder::requiredMember(std::string_view key) const
+{
+    Decoder member;
+    if (!findMember(key, member)) {
+        std::string description = "No value associated with key \"";
+        description += key;
+        description += "\".";
+        DecodingError failure = error(DecodingError::Kind::keyNotFound, std::move(description));
+        auto path = failure.codingPath();
+        path.push_back(CodingKey { std::string(key), std::nullopt });
+        throw DecodingError(
+            DecodingError::Kind::keyNotFound, std::move(path), failure.debugDescription());
+    }
+    if (member.isNull())
+        throw member.error(
+            DecodingError::Kind::valueNotFound, "Expected a value but found null instead.");
+    return member;
+}
+
+Decoder Decoder::child() const
+{
+    checkChildDepth();
+    Decoder result;
+    result.m_context = m_context;
+    result.m_depth = m_depth + 1;
+    return result;
+}
+
+void Decoder::checkChildDepth() const
+{
+    if (m_depth + 1 > maxNestingDepth)
+        throw error(DecodingError::Kind::dataCorrupted,
+            "The data is nested deeper than " + std::to_string(maxNestingDepth) + " levels.");
+}
+
+Decoder Decoder::nested(std::string_view key) const
+{
+    return requiredMember(key);
+}
+
+std::optional<Decoder> Decoder::nestedIfPresent(std::string_view key) const
+{
+    Decoder member;
+    if (!findMember(key, member) || member.isNull())
+        return std::nullopt;
+    return member;
+}
+
+UnkeyedDecoder Decoder::nestedUnkeyed(std::string_view key) const
+{
+    return requiredMember(key).unkeyed();
+}
+
+std::vector<std::string_view> Decoder::allKeys() const
+{
+    std::vector<std::string_view> keys;
+    forEachMember([&keys](std::string_view key, const Decoder&) { keys.push_back(key); });
+    return keys;
+}
+
+void Decoder::forEachMemberImpl(
+    void* context, void (*body)(void*, std::string_view, const Decoder&)) const
+{
+    const element value = load(m_value);
+    simdjson::dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("a dictionary");
+    for (const simdjson::dom::key_value_pair member : object) {
+        Decoder memberDecoder = child();
+        store(memberDecoder.m_value, member.value);
+        body(context, member.key, memberDecoder);
+    }
+}
+
+UnkeyedDecoder Decoder::unkeyed() const
+{
+    const element value = load(m_value);
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("an array");
+    checkChildDepth();
+    UnkeyedDecoder result;
+    result.m_source = *this;
+    result.m_count = array.size();
+    store(result.m_iterator, array.begin());
+    return result;
+}
+
+Decoder UnkeyedDecoder::next()
+{
+    if (isAtEnd())
+        throw m_source.error(DecodingError::Kind::valueNotFound, "Unkeyed container is at end.");
+    ArrayIterator iterator = load<ArrayIterator>(m_iterator);
+    Decoder result = m_source.child();
+    store(result.m_value, *iterator);
+    ++iterator;
+    store(m_iterator, iterator);
+    ++m_currentIndex;
+    return result;
+}
+
+JsonType Decoder::type() const
+{
+    switch (load(m_value).type()) {
+    case element_type::ARRAY:
+        return JsonType::array;
+    case element_type::OBJECT:
+        return JsonType::object;
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return JsonType::number;
+    case element_type::STRING:
+        return JsonType::string;
+    case element_type::BOOL:
+        return JsonType::boolean;
+    case element_type::NULL_VALUE:
+        return JsonType::null;
+    }
+    return JsonType::null;
+}
+
+bool Decoder::isNull() const
+{
+    return load(m_value).is_null();
+}
+
+bool Decoder::decodeBool() const
+{
+    const element value = load(m_value);
+    bool result = false;
+    if (value.get_bool().get(result) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("Bool");
+    return result;
+}
+
+std::int64_t Decoder::decodeInt64() const
+{
+    const element value = load(m_value);
+    switch (value.type()) {
+    case element_type::INT64:
+        return value.get_int64().value_unsafe();
+    case element_type::UINT64:
+        throwIntegerOutOfRange();
+    case element_type::DOUBLE: {
+        // A whole number written with a fraction or an exponent ("3.0", "1e3") is still an integer.
+        const double number = value.get_double().value_unsafe();
+        if (std::trunc(number) != number || number < -9223372036854775808.0
+            || number >= 9223372036854775808.0)
+            throwIntegerOutOfRange();
+        return static_cast<std::int64_t>(number);
+    }
+    default:
+        QUENDLE_MISMATCH("Int");
+    }
+}
+
+std::uint64_t Decoder::decodeUInt64() const
+{
+    const element value = load(m_value);
+    switch (value.type()) {
+    case element_type::INT64: {
+        const std::int64_t number = value.get_int64().value_unsafe();
+        if (number < 0)
+            throwIntegerOutOfRange();
+        return static_cast<std::uint64_t>(number);
+    }
+    case element_type::UINT64:
+        return value.get_uint64().value_unsafe();
+    case element_type::DOUBLE: {
+        const double number = value.get_double().value_unsafe();
+        if (std::trunc(number) != number || number < 0 || number >= 18446744073709551616.0)
+            throwIntegerOutOfRange();
+        return static_cast<std::uint64_t>(number);
+    }
+    default:
+        QUENDLE_MISMATCH("UInt");
+    }
+}
+
+double Decoder::decodeDouble() const
+{
+    const element value = load(m_value);
+    switch (value.type()) {
+    case element_type::INT64:
+        return static_cast<double>(value.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return static_cast<double>(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    default:
+        QUENDLE_MISMATCH("Double");
+    }
+}
+
+std::string_view Decoder::decodeStringView() const
+{
+    const element value = load(m_value);
+    std::string_view result;
+    if (value.get_string().get(result) != simdjson::SUCCESS)
+        QUENDLE_MISMATCH("String");
+    return result;
+}
+
+Date Decoder::decodeDate() const
+{
+    return m_context->options.dateStrategy.decode(*this);
+}
+
+std::string Decoder::rawJson() const
+{
+    return simdjson::minify(load(m_value));
+}
+
+const UserInfo& Decoder::userInfo() const
+{
+    return m_context->options.userInfo;
+}
+
+bool Decoder::flag(const CodingUserInfoKey& key) const
+{
+    return isFlagOn(m_context->options.userInfo, key);
+}
+
+bool Decoder::isFromImportSource() const
+{
+    return m_context->fromImportSource;
+}
+
+const DateDecodingStrategy& Decoder::dateStrategy() const
+{
+    return m_context->options.dateStrategy;
+}
+
+std::vector<CodingKey> Decoder::codingPath() const
+{
+    // Walk down from the root to this value: at each level the child holding it is the last one
+    // that starts at or before it on the tape.
+    std::vector<CodingKey> path;
+    if (!m_context)
+        return path;
+    const std::size_t target = tapeIndex(load(m_value));
+    element current = load(m_context->root);
+    while (tapeIndex(current) < target) {
+        const std::size_t before = path.size();
+        simdjson::dom::object object;
+        simdjson::dom::array array;
+        if (current.get_object().get(object) == simdjson::SUCCESS) {
+            element next;
+            std::string_view nextKey;
+            for (const simdjson::dom::key_value_pair member : object) {
+                if (tapeIndex(member.value) > target)
+                    break;
+                next = member.value;
+                nextKey = member.key;
+            }
+            if (nextKey.data()) {
+                path.push_back(CodingKey { std::string(nextKey), std::nullopt });
+                current = next;
+            }
+        } else if (current.get_array().get(array) == simdjson::SUCCESS) {
+            element next;
+            std::size_t index = 0;
+            std::optional<std::size_t> nextIndex;
+            for (const element value : array) {
+                if (tapeIndex(value) > target)
+                    break;
+                next = value;
+                nextIndex = index++;
+            }
+            if (nextIndex) {
+                path.push_back(CodingKey { "Index " + std::to_string(*nextIndex), *nextIndex });
+                current = next;
+            }
+        }
+        if (path.size() == before)
+            break;
+    }
+    return path;
+}
+
+DecodingError Decoder::error(DecodingError::Kind kind, std::string debugDescription) const
+{
+    return DecodingError(kind, codingPath(), std::move(debugDescription));
+}
+
+DecodingError Decoder::dataCorruptedError(std::string debugDescription) const
+{
+    return error(DecodingError::Kind::dataCorrupted, std::move(debugDescription));
+}
+
+DecodingError Decoder::dataCorruptedError(std::string_view key, std::string debugDescription) const
+{
+    auto path = codingPath();
+    path.push_back(CodingKey { std::string(key), std::nullopt });
+    return DecodingError(
+        DecodingError::Kind::dataCorrupted, std::move(path), std::move(debugDescription));
+}
+
+DecodingError Decoder::singleValueDecodingError(
+    std::string_view typeName, std::string_view rawText) const
+{
+    std::string description = "Decoding ";
+    description += typeName;
+    description += " from \u201C";
+    description += rawText;
+    description += "\u201D failed.";
+    return dataCorruptedError(std::move(description));
+}
+
+void Decoder::throwIntegerOutOfRange() const
+{
+    throw dataCorruptedError("Parsed JSON number is not an integer that fits the expected type.");
+}
+
+void Decoder::throwUnknownEnumText(std::string_view typeName) const
+{
+    std::string description = "Cannot initialize ";
+    description += typeName;
+    description += " from an unknown text.";
+    throw dataCorruptedError(std::move(description));
+}
+
+} // namespace Quendle

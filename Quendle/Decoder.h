@@ -1,0 +1,381 @@
+#pragma once
+
+// Reading model objects from JSON.
+//
+// A model class (held by std::shared_ptr) has a factory; a value record has a plain decode:
+//
+//     class Screen : public VersionCollection
+//     {
+//     public:
+//         static std::shared_ptr<Screen> decode(const Decoder& decoder)
+//         {
+//             auto screen = std::make_shared<Screen>();
+//             screen->decodeFields(decoder); // the base reads the same object first
+//             screen->m_name = decoder.decode<std::string>("name");               // required
+//             screen->m_note = decoder.decodeIfPresent<std::string>("note");      // optional
+//             screen->m_width = decoder.decodeIfPresent<double>("width", 0.0);    // with a default
+//             screen->m_kind = decoder.decodeLenient<Kind>("kind", Kind::plain); // never fails
+//             screen->m_sections = decoder.decodeIfPresent<std::vector<std::shared_ptr<Section>>>(
+//                 "sections");                                                    // all or nothing
+//             if (decoder.isFromImportSource())
+//                 screen->m_id = Identifier::local();
+//             screen->wireChildren(); // set the children's weak back-pointers last
+//             return screen;
+//         }
+//         void encode(Encoder& encoder) const override
+//         {
+//             VersionCollection::encode(encoder);
+//             encoder.encode("name", m_name);
+//             encoder.encode("note", m_note); // an empty optional writes nothing
+//         }
+//     };
+//
+//     struct Range { static Range decode(const Decoder&); void encode(Encoder&) const; };
+//
+// decode<T> knows bool (JSON true/false only), integer types (a fraction or an out-of-range number
+// is rejected), double, std::string, std::string_view (valid while the document lives), Date
+// (through the caller's date strategy), enumerations with EnumText texts, types with
+// `static T decode(const Decoder&)`, std::shared_ptr<T> of types with
+// `static std::shared_ptr<T> decode(const Decoder&)`, std::optional<T> (null gives nullopt),
+// std::vector<T> (all elements or an error) and maps keyed by std::string or Identifier.
+//
+// The read modes:
+// - decode<T>(key): missing key, null or a wrong value throws DecodingError.
+// - decodeIfPresent<T>(key [, default]): missing or null gives nullopt (or the default); a present
+//   wrong value still throws.
+// - decodeLenient<T>(key [, default]): any DecodingError raised anywhere inside the value gives
+//   nullopt (or the default).
+//
+// A Decoder is a small view of one JSON value, valid while its JsonDocument lives; copies read the
+// same value, so a subclass and its base can both read one object. The coding path of an error is
+// worked out only when the error is raised, so reading costs no bookkeeping. Decoding nested deeper
+// than maxNestingDepth levels fails with a DecodingError (data corrupted) instead of exhausting the
+// stack.
+
+#include <Quendle/CodingFlags.h>
+#include <Quendle/DateCoding.h>
+#include <Quendle/DecodingError.h>
+#include <Quendle/EnumText.h>
+#include <Quendle/Identifier.h>
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace Quendle {
+
+class Decoder;
+class UnkeyedDecoder;
+struct DecodingContext;
+
+namespace detail {
+
+// Room for one handle into a parsed document (a value or an iterator over an array or an
+// object), so this header needs no parser header. Decoder.cpp checks at compile time that every
+// handle type it keeps here fits and may be copied byte for byte.
+struct alignas(8) JsonHandle
+{
+    unsigned char bytes[16] {};
+};
+
+template <class T> struct IsVector : std::false_type
+{
+};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type
+{
+};
+
+template <class T> struct IsSharedPtr : std::false_type
+{
+};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type
+{
+};
+
+template <class T> struct IsOptional : std::false_type
+{
+};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type
+{
+};
+
+template <class T>
+concept StringKeyedMap = requires
+{
+    typename T::key_type;
+    typename T::mapped_type;
+}
+&&(std::same_as<typename T::key_type,
+       std::string> || std::same_as<typename T::key_type, Identifier>);
+
+} // namespace detail
+
+// What a caller hands a top-level decode.
+struct DecoderOptions
+{
+    UserInfo userInfo;
+    DateDecodingStrategy dateStrategy = DateDecodingStrategy::applicationFormat();
+};
+
+enum class JsonType {
+    null,
+    boolean,
+    number,
+    string,
+    array,
+    object,
+};
+
+template <class T>
+concept DecodableValue = requires(const Decoder& decoder)
+{
+    {
+        T::decode(decoder)
+        } -> std::same_as<T>;
+};
+
+template <class T>
+concept DecodableClass = requires(const Decoder& decoder)
+{
+    {
+        T::decode(decoder)
+        } -> std::same_as<std::shared_ptr<T>>;
+};
+
+class Decoder
+{
+public:
+    // Enough for layer trees of more than 256 levels (each level is an object and an array).
+    static constexpr int maxNestingDepth = 600;
+
+    // --- Keyed access (this value is an object) ---
+
+    // The key is present, null or not.
+    bool contains(std::string_view key) const;
+    // The key is missing or null.
+    bool isNullOrMissing(std::string_view key) const;
+
+    template <class T> T decode(std::string_view key) const
+    {
+        if constexpr (detail::IsOptional<T>::value) {
+            return decodeIfPresent<typename T::value_type>(key);
+        } else {
+            Decoder child = requiredMember(key);
+            return child.decode<T>();
+        }
+    }
+
+    template <class T> std::optional<T> decodeIfPresent(std::string_view key) const
+    {
+        Decoder child;
+        if (!findMember(key, child) || child.isNull())
+            return std::nullopt;
+        return child.decode<T>();
+    }
+
+    template <class T> T decodeIfPresent(std::string_view key, T defaultValue) const
+    {
+        Decoder child;
+        if (!findMember(key, child) || child.isNull())
+            return defaultValue;
+        return child.decode<T>();
+    }
+
+    template <class T> std::optional<T> decodeLenient(std::string_view key) const
+    {
+        try {
+            return decodeIfPresent<T>(key);
+        } catch (const DecodingError&) {
+            return std::nullopt;
+        }
+    }
+
+    template <class T> T decodeLenient(std::string_view key, T defaultValue) const
+    {
+        try {
+            Decoder child;
+            if (!findMember(key, child) || child.isNull())
+                return defaultValue;
+            return child.decode<T>();
+        } catch (const DecodingError&) {
+            return defaultValue;
+        }
+    }
+
+    // The value under a key, which must be present and not null.
+    Decoder nested(std::string_view key) const;
+    // The value under a key, or nullopt when missing or null.
+    std::optional<Decoder> nestedIfPresent(std::string_view key) const;
+    // The array under a key, which must be present.
+    UnkeyedDecoder nestedUnkeyed(std::string_view key) const;
+
+    // The keys of this object in document order.
+    std::vector<std::string_view> allKeys() const;
+
+    // --- Unkeyed access (this value is an array) ---
+    UnkeyedDecoder unkeyed() const;
+
+    // --- Single-value access ---
+    template <class T> T decode() const;
+
+    JsonType type() const;
+    bool isNull() const;
+    bool decodeBool() const;
+    std::int64_t decodeInt64() const;
+    std::uint64_t decodeUInt64() const;
+    double decodeDouble() const;
+    std::string_view decodeStringView() const;
+    std::string decodeString() const { return std::string(decodeStringView()); }
+    Date decodeDate() const;
+    // This value as minified JSON text, to keep a kind this version does not know.
+    std::string rawJson() const;
+
+    // --- Context ---
+    const UserInfo& userInfo() const;
+    bool flag(const CodingUserInfoKey& key) const;
+    bool isFromImportSource() const;
+    const DateDecodingStrategy& dateStrategy() const;
+    int depth() const { return m_depth; }
+    std::vector<CodingKey> codingPath() const;
+
+    // --- Errors, raised with this decoder's coding path ---
+    DecodingError error(DecodingError::Kind kind, std::string debugDescription) const;
+    DecodingError dataCorruptedError(std::string debugDescription) const;
+    DecodingError dataCorruptedError(std::string_view key, std::string debugDescription) const;
+    // A raw value the type rejects: "Decoding <type> from “<text>” failed."
+    DecodingError singleValueDecodingError(
+        std::string_view typeName, std::string_view rawText) const;
+
+    // Calls body(key, value) for every member of this object in document order.
+    template <class F> void forEachMember(F&& body) const
+    {
+        forEachMemberImpl(&body, [](void* context, std::string_view key, const Decoder& value) {
+            (*static_cast<std::remove_reference_t<F>*>(context))(key, value);
+        });
+    }
+
+    Decoder() = default;
+
+private:
+    friend class UnkeyedDecoder;
+    friend class JsonDocument;
+
+    bool findMember(std::string_view key, Decoder& out) const;
+    Decoder requiredMember(std::string_view key) const;
+    Decoder child() const;
+    void checkChildDepth() const;
+    void forEachMemberImpl(
+        void* context, void (*body)(void*, std::string_view, const Decoder&)) const;
+    [[noreturn]] void throwIntegerOutOfRange() const;
+    [[noreturn]] void throwUnknownEnumText(std::string_view typeName) const;
+
+    template <class T> T decodeInteger() const;
+
+    detail::JsonHandle m_value;
+    // Where the next key lookup starts (the member after the last one found in this object):
+    // decoders mostly read keys in document order. Copied and reset together with m_value.
+    mutable detail::JsonHandle m_nextMember;
+    mutable bool m_hasNextMember = false;
+    const DecodingContext* m_context = nullptr;
+    int m_depth = 0;
+};
+
+// Reads the elements of one array in order.
+class UnkeyedDecoder
+{
+public:
+    std::size_t count() const { return m_count; }
+    bool isAtEnd() const { return m_currentIndex >= m_count; }
+    std::size_t currentIndex() const { return m_currentIndex; }
+
+    // The next element; raises value-not-found at the end.
+    Decoder next();
+    template <class T> T decodeNext()
+    {
+        Decoder element = next();
+        return element.template decode<T>();
+    }
+
+private:
+    friend class Decoder;
+
+    detail::JsonHandle m_iterator;
+    Decoder m_source;
+    std::size_t m_count = 0;
+    std::size_t m_currentIndex = 0;
+};
+
+template <class T> T Decoder::decodeInteger() const
+{
+    if constexpr (std::is_signed_v<T>) {
+        const std::int64_t value = decodeInt64();
+        if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min())
+            || value > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+            throwIntegerOutOfRange();
+        return static_cast<T>(value);
+    } else {
+        const std::uint64_t value = decodeUInt64();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            throwIntegerOutOfRange();
+        return static_cast<T>(value);
+    }
+}
+
+template <class T> T Decoder::decode() const
+{
+    if constexpr (std::same_as<T, bool>) {
+        return decodeBool();
+    } else if constexpr (std::is_integral_v<T>) {
+        return decodeInteger<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(decodeDouble());
+    } else if constexpr (std::same_as<T, std::string>) {
+        return decodeString();
+    } else if constexpr (std::same_as<T, std::string_view>) {
+        return decodeStringView();
+    } else if constexpr (std::same_as<T, Date>) {
+        return decodeDate();
+    } else if constexpr (TextEnum<T>) {
+        if (auto value = enumFromText<T>(decodeStringView()))
+            return *value;
+        throwUnknownEnumText(enumTypeName<T>());
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (isNull())
+            return std::nullopt;
+        return decode<typename T::value_type>();
+    } else if constexpr (detail::IsSharedPtr<T>::value) {
+        using Element = typename T::element_type;
+        static_assert(DecodableClass<Element>,
+            "a class needs static std::shared_ptr<T> decode(const Decoder&)");
+        return Element::decode(*this);
+    } else if constexpr (DecodableValue<T>) {
+        return T::decode(*this);
+    } else if constexpr (detail::IsVector<T>::value) {
+        UnkeyedDecoder elements = unkeyed();
+        T result;
+        result.reserve(elements.count());
+        while (!elements.isAtEnd())
+            result.push_back(elements.template decodeNext<typename T::value_type>());
+        return result;
+    } else if constexpr (detail::StringKeyedMap<T>) {
+        T result;
+        forEachMember([&result](std::string_view key, const Decoder& value) {
+            result.insert_or_assign(
+                typename T::key_type(std::string(key)), value.decode<typename T::mapped_type>());
+        });
+        return result;
+    } else {
+        static_assert(sizeof(T) == 0, "Decoder cannot decode this type");
+    }
+}
+
+} // namespace Quendle

@@ -1,0 +1,453 @@
+#include "Layer.h"
+
+#include "Blur.h"
+#include "Decoder.h"
+#include "Encoder.h"
+#include "RangedTextStyle.h"
+#include "Shadow.h"
+
+#include <Quendle/Border.h>
+#include <Quendle/Fill.h>
+#include <Quendle/VariableReference.h>
+
+#include <string>
+
+namespace Quendle {
+
+namespace {
+
+// Depth of the layer being decoded or encoded on this thread. Sublayers are read and written
+// through the generic array coding, which cannot pass a depth along.
+thread_local int decodingDepth = 0;
+thread_local int encodingDepth = 0;
+
+class DepthScope
+{
+public:
+    explicit DepthScope(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& m_depth;
+};
+
+const std::string tooDeepMessage
+    = "Layer tree is nested deeper than " + std::to_string(Layer::maxTreeDepth) + " levels.";
+
+Rect moved(const Rect& rect, Point offset)
+{
+    return Rect(
+        rect.origin.x + offset.x, rect.origin.y + offset.y, rect.size.width, rect.size.height);
+}
+
+std::vector<std::shared_ptr<Layer>>* sublayers(std::optional<Layer::Kind>& kind)
+{
+    if (!kind)
+        return nullptr;
+    auto* group = std::get_if<Layer::Group>(&*kind);
+    return group ? &group->layers : nullptr;
+}
+
+void encodeUnlessLocal(
+    Encoder& encoder, std::string_view key, const std::optional<Identifier>& identifier)
+{
+    if (identifier && !identifier->isLocal())
+        encoder.encode(key, *identifier);
+}
+
+} // namespace
+
+Layer::CornerRadii Layer::CornerRadii::decode(const Decoder& decoder)
+{
+    CornerRadii radii;
+    radii.topLeft = decoder.decode<double>("topLeft");
+    radii.topRight = decoder.decode<double>("topRight");
+    radii.bottomRight = decoder.decode<double>("bottomRight");
+    radii.bottomLeft = decoder.decode<double>("bottomLeft");
+    return radii;
+}
+
+void Layer::CornerRadii::encode(Encoder& encoder) const
+{
+    encoder.encode("topLeft", topLeft);
+    encoder.encode("topRight", topRight);
+    encoder.encode("bottomRight", bottomRight);
+    encoder.encode("bottomLeft", bottomLeft);
+}
+
+Layer::Layer(Token)
+{ }
+
+Layer::~Layer()
+{
+    // Releasing a tree recursively would use one stack frame per level; hand the sublayers that
+    // only this tree holds to a list instead, so that every layer dies with no children left.
+    auto* children = sublayers(m_kind);
+    if (!children || children->empty())
+        return;
+    std::vector<std::shared_ptr<Layer>> pending = std::move(*children);
+    while (!pending.empty()) {
+        std::shared_ptr<Layer> layer = std::move(pending.back());
+        pending.pop_back();
+        if (layer.use_count() != 1)
+            continue;
+        if (auto* grandchildren = sublayers(layer->m_kind)) {
+            for (auto& child : *grandchildren)
+                pending.push_back(std::move(child));
+            grandchildren->clear();
+        }
+    }
+}
+
+std::shared_ptr<Layer> Layer::make(Identifier identifier, std::string name,
+    Identifier sourceIdentifier, std::optional<Kind> kind, Rect frame,
+    std::optional<Rect> renderFrame, std::optional<double> rotation, double cornerRadius,
+    std::optional<CornerRadii> cornerRadii, double opacity, std::optional<BlendMode> blendMode,
+    std::shared_ptr<Blur> blur, bool isExportable,
+    std::optional<std::vector<std::shared_ptr<Fill>>> fills,
+    std::optional<std::vector<std::shared_ptr<Border>>> borders,
+    std::optional<std::vector<std::shared_ptr<Shadow>>> shadows,
+    std::optional<std::string> styleName, std::optional<Identifier> styleSourceIdentifier,
+    std::optional<std::string> textStyleName, std::optional<Identifier> textStyleSourceIdentifier,
+    std::shared_ptr<Layout> layout, std::optional<Layout::Alignment> layoutAlignment,
+    std::optional<std::int64_t> layoutGrow, std::shared_ptr<Constraints> constraints,
+    std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences)
+{
+    auto layer = std::make_shared<Layer>(Token {});
+    layer->identifier = std::move(identifier);
+    layer->name = std::move(name);
+    layer->sourceIdentifier = std::move(sourceIdentifier);
+    layer->m_kind = std::move(kind);
+    layer->frame = frame;
+    layer->renderFrame = renderFrame;
+    layer->rotation = rotation;
+    layer->cornerRadius = cornerRadius;
+    layer->cornerRadii = cornerRadii;
+    layer->opacity = opacity;
+    layer->blendMode = blendMode;
+    layer->blur = std::move(blur);
+    layer->isExportable = isExportable;
+    layer->fills = std::move(fills);
+    layer->borders = std::move(borders);
+    layer->shadows = std::move(shadows);
+    layer->styleName = std::move(styleName);
+    layer->styleSourceIdentifier = std::move(styleSourceIdentifier);
+    layer->textStyleName = std::move(textStyleName);
+    layer->textStyleSourceIdentifier = std::move(textStyleSourceIdentifier);
+    layer->layout = std::move(layout);
+    layer->layoutAlignment = layoutAlignment;
+    layer->layoutGrow = layoutGrow;
+    layer->constraints = std::move(constraints);
+    layer->variableReferences = std::move(variableReferences);
+    if (auto* children = sublayers(layer->m_kind)) {
+        for (const auto& child : *children)
+            child->parent = layer;
+    }
+    return layer;
+}
+
+std::shared_ptr<Layer> Layer::decode(const Decoder& decoder)
+{
+    DepthScope scope(decodingDepth);
+    if (decodingDepth > maxTreeDepth)
+        throw decoder.dataCorruptedError(tooDeepMessage);
+
+    auto layer = std::make_shared<Layer>(Token {});
+    if (decoder.isFromImportSource())
+        layer->identifier = Identifier::local();
+    else
+        layer->identifier = decoder.decode<Identifier>("_id");
+    layer->name = decoder.decode<std::string>("name");
+    layer->sourceIdentifier = decoder.decode<Identifier>("sourceId");
+
+    if (auto type = decoder.decodeLenient<std::string_view>("type")) {
+        if (*type == "shape") {
+            layer->m_kind = Shape {};
+        } else if (*type == "text") {
+            Text text;
+            text.content = decoder.decode<std::string>("content");
+            text.rangedTextStyles
+                = decoder.decode<std::vector<std::shared_ptr<RangedTextStyle>>>("textStyles");
+            layer->m_kind = std::move(text);
+        } else if (*type == "group") {
+            Group group;
+            group.layers = decoder.decode<std::vector<std::shared_ptr<Layer>>>("layers");
+            group.componentIdentifier = decoder.decodeIfPresent<Identifier>("componentId");
+            group.componentName = decoder.decodeIfPresent<std::string>("componentName");
+            group.componentProperties
+                = decoder.decodeIfPresent<std::vector<std::shared_ptr<Component::Property>>>(
+                    "componentProperties");
+            const auto fromLibrary = decoder.decodeIfPresent<bool>("fromLibrary");
+            auto libraryName = decoder.decodeIfPresent<std::string>("libraryName");
+            if (libraryName)
+                group.componentSource = Component::Source::library(std::move(libraryName));
+            else if (fromLibrary)
+                group.componentSource = *fromLibrary ? Component::Source::library(std::nullopt)
+                                                     : Component::Source::local();
+            group.interactionLevel = decoder.decodeLenient<InteractionLevel>("interactionLevel");
+            layer->m_kind = std::move(group);
+        }
+    }
+
+    layer->frame = decoder.decode<Rect>("rect");
+    layer->renderFrame = decoder.decodeLenient<Rect>("renderRect");
+    layer->rotation = decoder.decodeIfPresent<double>("rotation");
+    layer->cornerRadius = decoder.decodeIfPresent<double>("borderRadius", 0.0);
+    layer->cornerRadii = decoder.decodeIfPresent<CornerRadii>("cornerRadius");
+    layer->opacity = decoder.decode<double>("opacity");
+    layer->blendMode = decoder.decodeLenient<BlendMode>("blendMode");
+    layer->blur = decoder.decodeIfPresent<std::shared_ptr<Blur>>("blur").value_or(nullptr);
+    layer->isExportable = decoder.decodeIfPresent<bool>("exportable", false);
+    layer->fills = decoder.decodeIfPresent<std::vector<std::shared_ptr<Fill>>>("fills");
+    layer->borders = decoder.decodeIfPresent<std::vector<std::shared_ptr<Border>>>("borders");
+    layer->shadows = decoder.decodeIfPresent<std::vector<std::shared_ptr<Shadow>>>("shadows");
+    layer->styleName = decoder.decodeIfPresent<std::string>("styleName");
+    layer->styleSourceIdentifier = decoder.decodeIfPresent<Identifier>("styleSourceId");
+    layer->textStyleName = decoder.decodeIfPresent<std::string>("textStyleName");
+    layer->textStyleSourceIdentifier = decoder.decodeIfPresent<Identifier>("textStyleSourceId");
+    layer->layout = decoder.decodeIfPresent<std::shared_ptr<Layout>>("layout").value_or(nullptr);
+    layer->layoutAlignment = decoder.decodeLenient<Layout::Alignment>("layoutAlignment");
+    layer->layoutGrow = decoder.decodeIfPresent<std::int64_t>("layoutGrow");
+    layer->constraints
+        = decoder.decodeIfPresent<std::shared_ptr<Constraints>>("constraints").value_or(nullptr);
+    layer->variableReferences
+        = decoder.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
+            "variableReferences");
+
+    if (auto* children = sublayers(layer->m_kind)) {
+        for (const auto& child : *children)
+            child->parent = layer;
+    }
+    return layer;
+}
+
+void Layer::encode(Encoder& encoder) const
+{
+    DepthScope scope(encodingDepth);
+    if (encodingDepth > maxTreeDepth)
+        throw encoder.error(tooDeepMessage);
+
+    encoder.encode("name", name);
+    if (!sourceIdentifier.isLocal())
+        encoder.encode("sourceId", sourceIdentifier);
+    if (m_kind) {
+        if (const auto* text = std::get_if<Text>(&*m_kind)) {
+            encoder.encode("type", "text");
+            encoder.encode("content", text->content);
+            encoder.encode("textStyles", text->rangedTextStyles);
+        } else if (std::holds_alternative<Shape>(*m_kind)) {
+            encoder.encode("type", "shape");
+        } else if (const auto* group = std::get_if<Group>(&*m_kind)) {
+            encoder.encode("type", "group");
+            encoder.encode("layers", group->layers);
+            encodeUnlessLocal(encoder, "componentId", group->componentIdentifier);
+            encoder.encode("componentName", group->componentName);
+            if (group->componentSource) {
+                if (group->componentSource->isLibrary)
+                    encoder.encode("libraryName", group->componentSource->libraryName);
+                encoder.encode("fromLibrary", group->componentSource->isLibrary);
+            }
+            encoder.encode("componentProperties", group->componentProperties);
+            encoder.encode("interactionLevel", group->interactionLevel);
+        }
+    }
+    encoder.encode("rect", frame);
+    encoder.encode("renderRect", renderFrame);
+    encoder.encode("rotation", rotation);
+    encoder.encode("borderRadius", cornerRadius);
+    encoder.encode("cornerRadius", cornerRadii);
+    encoder.encode("opacity", opacity);
+    encoder.encode("blendMode", blendMode);
+    encoder.encode("blur", blur);
+    encoder.encode("exportable", isExportable);
+    encoder.encode("fills", fills);
+    encoder.encode("borders", borders);
+    encoder.encode("shadows", shadows);
+    encoder.encode("styleName", styleName);
+    encodeUnlessLocal(encoder, "styleSourceId", styleSourceIdentifier);
+    encoder.encode("textStyleName", textStyleName);
+    encodeUnlessLocal(encoder, "textStyleSourceId", textStyleSourceIdentifier);
+    encoder.encode("layout", layout);
+    encoder.encode("layoutAlignment", layoutAlignment);
+    encoder.encode("layoutGrow", layoutGrow);
+    encoder.encode("constraints", constraints);
+    encoder.encode("variableReferences", variableReferences);
+}
+
+const Layer::Group* Layer::group() const
+{
+    return m_kind ? std::get_if<Group>(&*m_kind) : nullptr;
+}
+
+const Layer::Text* Layer::text() const
+{
+    return m_kind ? std::get_if<Text>(&*m_kind) : nullptr;
+}
+
+void Layer::setKind(std::optional<Kind> kind)
+{
+    m_kind = std::move(kind);
+    wireSublayers();
+}
+
+void Layer::wireSublayers()
+{
+    auto* children = sublayers(m_kind);
+    if (!children)
+        return;
+    const auto self = shared_from_this();
+    for (const auto& child : *children) {
+        child->parent = self;
+        child->m_snapshot = m_snapshot;
+        child->spreadSnapshot();
+    }
+}
+
+void Layer::setSnapshot(const std::shared_ptr<Snapshot>& snapshot)
+{
+    m_snapshot = snapshot;
+    spreadSnapshot();
+}
+
+void Layer::spreadSnapshot()
+{
+    std::vector<Layer*> pending { this };
+    while (!pending.empty()) {
+        Layer* layer = pending.back();
+        pending.pop_back();
+        if (auto* children = sublayers(layer->m_kind)) {
+            for (const auto& child : *children) {
+                child->m_snapshot = layer->m_snapshot;
+                pending.push_back(child.get());
+            }
+        }
+    }
+}
+
+Rect Layer::absoluteFrame() const
+{
+    if (m_absoluteFrame)
+        return *m_absoluteFrame;
+    Rect result = frame;
+    for (auto ancestor = parent.lock(); ancestor; ancestor = ancestor->parent.lock())
+        result = moved(result, ancestor->frame.origin);
+    m_absoluteFrame = result;
+    return result;
+}
+
+void Layer::setAbsoluteFrame(const Rect& frame)
+{
+    m_absoluteFrame = frame;
+}
+
+std::optional<Rect> Layer::absoluteRenderFrame() const
+{
+    if (m_absoluteRenderFrame)
+        return *m_absoluteRenderFrame;
+    std::optional<Rect> result = renderFrame;
+    if (result) {
+        for (auto ancestor = parent.lock(); ancestor; ancestor = ancestor->parent.lock())
+            result = moved(*result, ancestor->frame.origin);
+    }
+    m_absoluteRenderFrame = result;
+    return result;
+}
+
+void Layer::setAbsoluteRenderFrame(const std::optional<Rect>& frame)
+{
+    m_absoluteRenderFrame = frame;
+}
+
+Layer::Flattening Layer::flattenedLayersAndComponentIdentifiersAndNames(
+    const std::vector<std::shared_ptr<Layer>>& layers, Point origin)
+{
+    // One entry per group being walked; a group with the top level is appended when its
+    // sublayers are done.
+    struct Level
+    {
+        const std::vector<std::shared_ptr<Layer>>* layers;
+        std::size_t next;
+        Point origin;
+        std::shared_ptr<Layer> appendWhenDone;
+    };
+
+    Flattening result;
+    std::vector<Level> levels;
+    levels.push_back(Level { &layers, 0, origin, nullptr });
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.layers->size()) {
+            if (level.appendWhenDone)
+                result.flattenedLayers.push_back(std::move(level.appendWhenDone));
+            levels.pop_back();
+            continue;
+        }
+        const std::shared_ptr<Layer>& layer = (*level.layers)[level.next++];
+        const Point levelOrigin = level.origin;
+        const Rect absolute = moved(layer->frame, levelOrigin);
+        layer->m_absoluteFrame = absolute;
+        layer->m_absoluteRenderFrame = layer->renderFrame
+            ? std::optional<Rect>(moved(*layer->renderFrame, levelOrigin))
+            : std::optional<Rect>();
+
+        const Group* group = layer->group();
+        if (!group) {
+            result.flattenedLayers.push_back(layer);
+            continue;
+        }
+        if (group->componentIdentifier)
+            result.componentIdentifiers.insert(*group->componentIdentifier);
+        if (group->componentName)
+            result.componentNames.insert(*group->componentName);
+        std::shared_ptr<Layer> appendWhenDone;
+        if (group->interactionLevel == InteractionLevel::bottom)
+            result.flattenedLayers.push_back(layer);
+        else if (group->interactionLevel == InteractionLevel::top)
+            appendWhenDone = layer;
+        // `level` may dangle once the vector grows.
+        levels.push_back(Level { &group->layers, 0, absolute.origin, std::move(appendWhenDone) });
+    }
+    return result;
+}
+
+std::vector<std::shared_ptr<Layer>> Layer::flattenedLayers(
+    const std::vector<std::shared_ptr<Layer>>& layers, Point origin)
+{
+    return flattenedLayersAndComponentIdentifiersAndNames(layers, origin).flattenedLayers;
+}
+
+std::vector<std::shared_ptr<Layer>> Layer::groupLayers(
+    const std::vector<std::shared_ptr<Layer>>& layers)
+{
+    struct Level
+    {
+        const std::vector<std::shared_ptr<Layer>>* layers;
+        std::size_t next;
+        std::shared_ptr<Layer> group;
+    };
+
+    std::vector<std::shared_ptr<Layer>> result;
+    std::vector<Level> levels;
+    levels.push_back(Level { &layers, 0, nullptr });
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.layers->size()) {
+            if (level.group)
+                result.push_back(std::move(level.group));
+            levels.pop_back();
+            continue;
+        }
+        const std::shared_ptr<Layer>& layer = (*level.layers)[level.next++];
+        if (const Group* group = layer->group())
+            levels.push_back(Level { &group->layers, 0, layer });
+    }
+    return result;
+}
+
+} // namespace Quendle

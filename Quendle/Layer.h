@@ -1,0 +1,215 @@
+#pragma once
+
+#include <Quendle/BlendMode.h>
+#include <Quendle/Component.h>
+#include <Quendle/EnumText.h>
+#include <Quendle/Geometry.h>
+#include <Quendle/Identifier.h>
+#include <Quendle/LayerConstraints.h>
+#include <Quendle/Layout.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Quendle {
+
+class Blur;
+class Border;
+class Decoder;
+class Encoder;
+class Fill;
+class RangedTextStyle;
+class Shadow;
+class Snapshot;
+class VariableReference;
+
+// One layer of a snapshot's layer tree: a shape, a text with its style runs, or a group that owns
+// its sublayers. Frames are relative to the parent group (to the snapshot for a top-level layer);
+// the walks below compute every layer's frame in the snapshot's coordinates once and cache it.
+//
+// Every sublayer refers back to its group (`parent`) and every layer to its snapshot, both weakly.
+// Trees are bounded: decoding and encoding refuse trees deeper than maxTreeDepth, and the walks,
+// the snapshot spreading and destruction work without recursion, so a tree built in code of any
+// depth cannot exhaust the stack.
+class Layer : public std::enable_shared_from_this<Layer>
+{
+    struct Token
+    {
+    };
+
+public:
+    // Levels of nesting a decoded or encoded layer tree may have.
+    static constexpr int maxTreeDepth = 256;
+
+    // Where a group stands in the flattened list relative to its sublayers.
+    enum class InteractionLevel {
+        top,
+        bottom,
+    };
+
+    struct CornerRadii
+    {
+        double topLeft = 0;
+        double topRight = 0;
+        double bottomRight = 0;
+        double bottomLeft = 0;
+
+        static CornerRadii decode(const Decoder& decoder);
+        void encode(Encoder& encoder) const;
+    };
+
+    using Constraints = LayerConstraints;
+
+    struct Text
+    {
+        std::string content;
+        std::vector<std::shared_ptr<RangedTextStyle>> rangedTextStyles; // "textStyles"
+    };
+
+    struct Group
+    {
+        std::vector<std::shared_ptr<Layer>> layers;
+        std::optional<Identifier> componentIdentifier;
+        std::optional<std::string> componentName;
+        std::optional<Component::Source> componentSource;
+        std::optional<std::vector<std::shared_ptr<Component::Property>>> componentProperties;
+        std::optional<InteractionLevel> interactionLevel;
+    };
+
+    struct Shape
+    {
+    };
+
+    using Kind = std::variant<Text, Group, Shape>;
+
+    // What the flattening walk returns.
+    struct Flattening
+    {
+        std::vector<std::shared_ptr<Layer>> flattenedLayers;
+        std::unordered_set<Identifier> componentIdentifiers;
+        std::unordered_set<std::string> componentNames;
+    };
+
+    // The designated initialiser: stores everything and makes the new layer the parent of the
+    // sublayers of a group kind (their snapshot is left alone).
+    static std::shared_ptr<Layer> make(Identifier identifier, std::string name,
+        Identifier sourceIdentifier, std::optional<Kind> kind, Rect frame,
+        std::optional<Rect> renderFrame, std::optional<double> rotation, double cornerRadius,
+        std::optional<CornerRadii> cornerRadii, double opacity, std::optional<BlendMode> blendMode,
+        std::shared_ptr<Blur> blur, bool isExportable,
+        std::optional<std::vector<std::shared_ptr<Fill>>> fills,
+        std::optional<std::vector<std::shared_ptr<Border>>> borders,
+        std::optional<std::vector<std::shared_ptr<Shadow>>> shadows,
+        std::optional<std::string> styleName, std::optional<Identifier> styleSourceIdentifier,
+        std::optional<std::string> textStyleName,
+        std::optional<Identifier> textStyleSourceIdentifier, std::shared_ptr<Layout> layout,
+        std::optional<Layout::Alignment> layoutAlignment, std::optional<std::int64_t> layoutGrow,
+        std::shared_ptr<Constraints> constraints,
+        std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences);
+
+    // Sets the parents of the whole decoded tree; snapshots are set when the snapshot takes the
+    // top-level layers.
+    static std::shared_ptr<Layer> decode(const Decoder& decoder);
+    void encode(Encoder& encoder) const;
+
+    explicit Layer(Token);
+    ~Layer();
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    // --- The kind; assigning or changing a group wires its sublayers ---
+    const std::optional<Kind>& kind() const { return m_kind; }
+    void setKind(std::optional<Kind> kind);
+    // Changes the kind in place, then wires the sublayers as an assignment does.
+    template <class F> void modifyKind(F&& change)
+    {
+        change(m_kind);
+        wireSublayers();
+    }
+    // The sublayers when this is a group, else nullptr.
+    const Group* group() const;
+    const Text* text() const;
+
+    // --- The snapshot; assigning it passes it on to the whole subtree ---
+    std::shared_ptr<Snapshot> snapshot() const { return m_snapshot.lock(); }
+    void setSnapshot(const std::shared_ptr<Snapshot>& snapshot);
+
+    // --- Frames in the coordinates of the last walk's origin ---
+    // Computed from the parent chain when no walk has set it, then cached; never invalidated.
+    Rect absoluteFrame() const;
+    void setAbsoluteFrame(const Rect& frame);
+    std::optional<Rect> absoluteRenderFrame() const;
+    void setAbsoluteRenderFrame(const std::optional<Rect>& frame);
+
+    // --- Walks over lists of top-level layers ---
+    // Every non-group layer in source order, depth first; a group only when it has an interaction
+    // level (after its descendants for top, before them for bottom); also the component
+    // identifiers and names of every instance. Caches both absolute frames of every layer.
+    static Flattening flattenedLayersAndComponentIdentifiersAndNames(
+        const std::vector<std::shared_ptr<Layer>>& layers, Point origin);
+    static std::vector<std::shared_ptr<Layer>> flattenedLayers(
+        const std::vector<std::shared_ptr<Layer>>& layers, Point origin);
+    // Every group, descendants before their group.
+    static std::vector<std::shared_ptr<Layer>> groupLayers(
+        const std::vector<std::shared_ptr<Layer>>& layers);
+
+    // --- Plain properties: assigning them has no further effect ---
+    Identifier identifier;
+    std::string name;
+    Identifier sourceIdentifier;
+    Rect frame;
+    std::optional<Rect> renderFrame;
+    std::optional<double> rotation;
+    double cornerRadius = 0; // "borderRadius"
+    std::optional<CornerRadii> cornerRadii; // "cornerRadius"
+    double opacity = 1;
+    std::optional<BlendMode> blendMode;
+    std::shared_ptr<Blur> blur;
+    bool isExportable = false;
+    std::optional<std::vector<std::shared_ptr<Fill>>> fills;
+    std::optional<std::vector<std::shared_ptr<Border>>> borders;
+    std::optional<std::vector<std::shared_ptr<Shadow>>> shadows;
+    std::optional<std::string> styleName;
+    std::optional<Identifier> styleSourceIdentifier;
+    std::optional<std::string> textStyleName;
+    std::optional<Identifier> textStyleSourceIdentifier;
+    std::shared_ptr<Layout> layout;
+    std::optional<Layout::Alignment> layoutAlignment;
+    std::optional<std::int64_t> layoutGrow;
+    std::shared_ptr<Constraints> constraints;
+    std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
+    std::weak_ptr<Layer> parent;
+    // Set by the Sketch adapter; never coded.
+    bool exportsBitmap = false;
+    std::optional<Identifier> sketchExportIdentifier;
+
+private:
+    void wireSublayers();
+    void spreadSnapshot();
+    void encodeLayer(Encoder& encoder, int depth) const;
+    static std::shared_ptr<Layer> decodeLayer(const Decoder& decoder, int depth);
+
+    std::optional<Kind> m_kind;
+    std::weak_ptr<Snapshot> m_snapshot;
+    mutable std::optional<Rect> m_absoluteFrame;
+    // Outer empty: not computed; inner empty: computed, no render frame.
+    mutable std::optional<std::optional<Rect>> m_absoluteRenderFrame;
+};
+
+template <> struct EnumText<Layer::InteractionLevel>
+{
+    static constexpr std::string_view name = "Layer.InteractionLevel";
+    static constexpr std::pair<Layer::InteractionLevel, std::string_view> cases[] = {
+        { Layer::InteractionLevel::top, "top" },
+        { Layer::InteractionLevel::bottom, "bottom" },
+    };
+};
+
+} // namespace Quendle

@@ -1,0 +1,374 @@
+#include <Quendle/Decoder.h>
+#include <Quendle/JsonDocument.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+using namespace Quendle;
+
+namespace {
+
+enum class Shade { light, dark };
+
+struct Item
+{
+    std::string name;
+    int count = 0;
+
+    static Item decode(const Decoder& decoder)
+    {
+        return Item { decoder.decode<std::string>("name"), decoder.decode<int>("count") };
+    }
+};
+
+struct Node
+{
+    std::vector<Node> children;
+
+    static Node decode(const Decoder& decoder)
+    {
+        return Node { decoder.decodeIfPresent<std::vector<Node>>("children", {}) };
+    }
+};
+
+class Base
+{
+public:
+    virtual ~Base() = default;
+    static std::shared_ptr<Base> decode(const Decoder& decoder)
+    {
+        auto base = std::make_shared<Base>();
+        base->decodeFields(decoder);
+        return base;
+    }
+    std::string id;
+
+protected:
+    void decodeFields(const Decoder& decoder) { id = decoder.decode<std::string>("_id"); }
+};
+
+class Derived : public Base
+{
+public:
+    static std::shared_ptr<Derived> decode(const Decoder& decoder)
+    {
+        auto derived = std::make_shared<Derived>();
+        derived->decodeFields(decoder);
+        derived->title = decoder.decode<std::string>("title");
+        return derived;
+    }
+    std::string title;
+};
+
+std::optional<DecodingError::Kind> failureOf(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const DecodingError& error) {
+        return error.kind();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+template <> struct Quendle::EnumText<Shade>
+{
+    static constexpr std::string_view name = "Shade";
+    static constexpr std::pair<Shade, std::string_view> cases[] = {
+        { Shade::light, "light" },
+        { Shade::dark, "dark" },
+    };
+};
+
+namespace {
+
+// One row per (JSON under "v", read mode): the value read, or the error kind raised.
+enum class Mode { required, ifPresent, ifPresentDefault, lenient, lenientDefault };
+
+struct ReadModeCase
+{
+    const char* json;
+    Mode mode;
+    std::optional<int> expected; // value read (a default is 7)
+    std::optional<DecodingError::Kind> failure;
+};
+
+class ReadModes : public testing::TestWithParam<ReadModeCase>
+{
+};
+
+TEST_P(ReadModes, GiveTheValueTheDefaultOrTheError)
+{
+    const ReadModeCase& row = GetParam();
+    JsonDocument document(row.json);
+    const Decoder decoder = document.root();
+    std::optional<int> value;
+    const auto failure = failureOf([&] {
+        switch (row.mode) {
+        case Mode::required:
+            value = decoder.decode<int>("v");
+            break;
+        case Mode::ifPresent:
+            value = decoder.decodeIfPresent<int>("v");
+            break;
+        case Mode::ifPresentDefault:
+            value = decoder.decodeIfPresent<int>("v", 7);
+            break;
+        case Mode::lenient:
+            value = decoder.decodeLenient<int>("v");
+            break;
+        case Mode::lenientDefault:
+            value = decoder.decodeLenient<int>("v", 7);
+            break;
+        }
+    });
+    EXPECT_EQ(failure, row.failure) << row.json;
+    if (!row.failure) {
+        EXPECT_EQ(value, row.expected) << row.json;
+    }
+}
+
+using K = DecodingError::Kind;
+INSTANTIATE_TEST_SUITE_P(Decoder, ReadModes,
+    testing::Values(ReadModeCase { R"({"v": 3})", Mode::required, 3, {} },
+        ReadModeCase { R"({})", Mode::required, {}, K::keyNotFound },
+        ReadModeCase { R"({"v": null})", Mode::required, {}, K::valueNotFound },
+        ReadModeCase { R"({"v": "3"})", Mode::required, {}, K::typeMismatch },
+        ReadModeCase { R"({"v": 3.5})", Mode::required, {}, K::dataCorrupted },
+        ReadModeCase { R"({"v": 3})", Mode::ifPresent, 3, {} },
+        ReadModeCase { R"({})", Mode::ifPresent, std::nullopt, {} },
+        ReadModeCase { R"({"v": null})", Mode::ifPresent, std::nullopt, {} },
+        ReadModeCase { R"({"v": "3"})", Mode::ifPresent, {}, K::typeMismatch },
+        ReadModeCase { R"({})", Mode::ifPresentDefault, 7, {} },
+        ReadModeCase { R"({"v": null})", Mode::ifPresentDefault, 7, {} },
+        ReadModeCase { R"({"v": true})", Mode::ifPresentDefault, {}, K::typeMismatch },
+        ReadModeCase { R"({"v": 3})", Mode::lenient, 3, {} },
+        ReadModeCase { R"({"v": "3"})", Mode::lenient, std::nullopt, {} },
+        ReadModeCase { R"({"v": 1e30})", Mode::lenient, std::nullopt, {} },
+        ReadModeCase { R"({})", Mode::lenientDefault, 7, {} },
+        ReadModeCase { R"({"v": [3]})", Mode::lenientDefault, 7, {} },
+        ReadModeCase { R"([])", Mode::lenientDefault, 7, {} },
+        ReadModeCase { R"([])", Mode::ifPresent, {}, K::typeMismatch }));
+
+TEST(Decoder, KeepsSwiftStrictnessForBooleansIntegersAndEnumerations)
+{
+    struct Row
+    {
+        const char* json;
+        std::function<void(const Decoder&)> read;
+        std::optional<DecodingError::Kind> failure;
+    };
+    const Row rows[] = {
+        { R"({"v": true})", [](const Decoder& d) { EXPECT_TRUE(d.decode<bool>("v")); }, {} },
+        { R"({"v": 1})", [](const Decoder& d) { d.decode<bool>("v"); }, K::typeMismatch },
+        { R"({"v": "true"})", [](const Decoder& d) { d.decode<bool>("v"); }, K::typeMismatch },
+        { R"({"v": 3.0})", [](const Decoder& d) { EXPECT_EQ(d.decode<int>("v"), 3); }, {} },
+        { R"({"v": 2.5})", [](const Decoder& d) { d.decode<long>("v"); }, K::dataCorrupted },
+        { R"({"v": 300})", [](const Decoder& d) { d.decode<std::uint8_t>("v"); },
+            K::dataCorrupted },
+        { R"({"v": -1})", [](const Decoder& d) { d.decode<unsigned>("v"); }, K::dataCorrupted },
+        { R"({"v": 18446744073709551615})",
+            [](const Decoder& d) { EXPECT_EQ(d.decode<std::uint64_t>("v"), UINT64_MAX); }, {} },
+        { R"({"v": 18446744073709551615})", [](const Decoder& d) { d.decode<std::int64_t>("v"); },
+            K::dataCorrupted },
+        { R"({"v": 2})", [](const Decoder& d) { EXPECT_EQ(d.decode<double>("v"), 2.0); }, {} },
+        { R"({"v": 2})", [](const Decoder& d) { d.decode<std::string>("v"); }, K::typeMismatch },
+        { R"({"v": "dark"})",
+            [](const Decoder& d) { EXPECT_EQ(d.decode<Shade>("v"), Shade::dark); }, {} },
+        { R"({"v": "Dark"})", [](const Decoder& d) { d.decode<Shade>("v"); }, K::dataCorrupted },
+        { R"({"v": "Dark"})",
+            [](const Decoder& d) {
+                EXPECT_EQ(d.decodeLenient<Shade>("v", Shade::light), Shade::light);
+            },
+            {} },
+        { R"({"v": "x"})", [](const Decoder& d) { d.decode<Shade>("v"); }, K::dataCorrupted },
+    };
+    for (const Row& row : rows) {
+        JsonDocument document(row.json);
+        EXPECT_EQ(failureOf([&] { row.read(document.root()); }), row.failure) << row.json;
+    }
+}
+
+TEST(Decoder, ArraysDecodeAllOrNothingAndLenientSwallowsNestedErrors)
+{
+    const std::string json = R"({"items": [{"name": "a", "count": 1}, {"name": "b", "count": "2"}],
+                                 "good": [{"name": "c", "count": 3}]})";
+    JsonDocument document(json);
+    const Decoder root = document.root();
+
+    try {
+        root.decode<std::vector<Item>>("items");
+        FAIL() << "a malformed element must fail the array";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), K::typeMismatch);
+        EXPECT_EQ(error.codingPathText(), "items[1].count");
+    }
+    EXPECT_EQ(root.decodeLenient<std::vector<Item>>("items"), std::nullopt);
+    const auto good = root.decode<std::vector<Item>>("good");
+    ASSERT_EQ(good.size(), 1u);
+    EXPECT_EQ(good[0].name, "c");
+}
+
+TEST(Decoder, ErrorsCarryThePathButNeverTheValue)
+{
+    JsonDocument document(R"({"user": {"token": "secret-token-text", "kind": "secret-kind"}})");
+    const Decoder user = document.root().nested("user");
+    try {
+        user.decode<int>("token");
+        FAIL();
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.codingPathText(), "user.token");
+        EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos) << error.what();
+    }
+    try {
+        user.decode<Shade>("kind");
+        FAIL();
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos) << error.what();
+    }
+    try {
+        user.decode<std::string>("missing");
+        FAIL();
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), K::keyNotFound);
+        EXPECT_EQ(error.codingPathText(), "user.missing");
+    }
+    const DecodingError single = user.nested("token").singleValueDecodingError("Identifier", "abc");
+    EXPECT_EQ(single.kind(), K::dataCorrupted);
+    EXPECT_EQ(single.debugDescription(), "Decoding Identifier from \u201Cabc\u201D failed.");
+}
+
+TEST(Decoder, SubclassAndBaseReadOneObject)
+{
+    JsonDocument document(R"({"list": [{"_id": "a1", "title": "Home"}]})");
+    const auto list = document.root().decode<std::vector<std::shared_ptr<Derived>>>("list");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->id, "a1");
+    EXPECT_EQ(list[0]->title, "Home");
+}
+
+TEST(Decoder, ReadsStringKeyedMapsAndUnkeyedArrays)
+{
+    JsonDocument document(R"({"byId": {"b": [1, 2], "a": []}, "list": [1, "two"]})");
+    const Decoder root = document.root();
+    const auto byId = root.decode<std::map<Identifier, std::vector<int>>>("byId");
+    EXPECT_EQ(byId.at(Identifier("b")), (std::vector<int> { 1, 2 }));
+    EXPECT_TRUE(byId.at(Identifier("a")).empty());
+    EXPECT_EQ(root.nested("byId").allKeys(), (std::vector<std::string_view> { "b", "a" }));
+
+    UnkeyedDecoder list = root.nestedUnkeyed("list");
+    EXPECT_EQ(list.count(), 2u);
+    EXPECT_EQ(list.decodeNext<int>(), 1);
+    EXPECT_EQ(list.decodeNext<std::string>(), "two");
+    EXPECT_TRUE(list.isAtEnd());
+    EXPECT_EQ(failureOf([&] { list.next(); }), K::valueNotFound);
+}
+
+// Lookups resume after the last key found; every order must still find every key of its own
+// object and nothing of a sibling's.
+TEST(Decoder, FindsKeysInAnyOrderOfLookup)
+{
+    JsonDocument document(
+        R"({"a": 1, "b": {"a": 10, "z": 11}, "c": 3, "d": null, "e": 5, "f": {"a": 20}})");
+    const Decoder root = document.root();
+    const std::vector<std::vector<std::pair<std::string, std::optional<int>>>> orders {
+        { { "a", 1 }, { "c", 3 }, { "e", 5 } },
+        { { "e", 5 }, { "c", 3 }, { "a", 1 } },
+        { { "c", 3 }, { "a", 1 }, { "e", 5 }, { "c", 3 }, { "c", 3 } },
+        { { "e", 5 }, { "z", std::nullopt }, { "a", 1 }, { "d", std::nullopt }, { "e", 5 } },
+    };
+    for (const auto& order : orders) {
+        const Decoder copy = root;
+        for (const auto& [key, expected] : order)
+            EXPECT_EQ(copy.decodeIfPresent<int>(key), expected) << key;
+    }
+
+    // A nested object's lookups start over in that object, whatever its parent read last.
+    const Decoder b = root.nested("b");
+    EXPECT_EQ(b.decode<int>("z"), 11);
+    EXPECT_EQ(b.decode<int>("a"), 10);
+    EXPECT_FALSE(b.contains("c"));
+    const Decoder f = root.nested("f");
+    EXPECT_FALSE(f.contains("z"));
+    EXPECT_EQ(f.decode<int>("a"), 20);
+    EXPECT_EQ(failureOf([&] { f.decode<int>("b"); }), K::keyNotFound);
+}
+
+TEST(Decoder, BoundsNestingDepthWithAClearError)
+{
+    const auto nestedNodes = [](int levels) {
+        std::string json;
+        for (int i = 0; i < levels; ++i)
+            json += R"({"children": [)";
+        json += "{}";
+        for (int i = 0; i < levels; ++i)
+            json += "]}";
+        return json;
+    };
+    // 280 levels of a tree (two JSON levels each) decode.
+    Node deep = decodeJson<Node>(nestedNodes(280));
+    int levels = 0;
+    for (const Node* node = &deep; !node->children.empty(); node = &node->children.front())
+        ++levels;
+    EXPECT_EQ(levels, 280);
+
+    for (int tooDeep : { 400, 5000 }) {
+        try {
+            decodeJson<Node>(nestedNodes(tooDeep));
+            FAIL() << tooDeep;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind(), K::dataCorrupted);
+        }
+    }
+}
+
+TEST(Decoder, RejectsInvalidJson)
+{
+    for (const char* json : { "", "{", R"({"a": })", "[1, 2", "{\"a\": 1} x", "nul" })
+        EXPECT_EQ(failureOf([&] { JsonDocument document(json); }), K::dataCorrupted) << json;
+}
+
+TEST(Decoder, FlagIsOnOnlyForBooleanTrue)
+{
+    struct Row
+    {
+        std::optional<std::any> value;
+        bool on;
+    };
+    const Row rows[] = {
+        { std::any(true), true },
+        { std::any(false), false },
+        { std::any(std::string("true")), false },
+        { std::any(1), false },
+        { std::nullopt, false },
+    };
+    for (const Row& row : rows) {
+        DecoderOptions options;
+        if (row.value)
+            options.userInfo["fromImportSource"] = *row.value;
+        JsonDocument document("{}", options);
+        EXPECT_EQ(document.root().isFromImportSource(), row.on);
+        EXPECT_EQ(document.root().flag(CodingUserInfoKey::fromImportSource()), row.on);
+    }
+}
+
+TEST(Decoder, ReadsDatesThroughTheCallersStrategy)
+{
+    const auto seconds = [](Date date) {
+        return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
+    };
+    EXPECT_EQ(seconds(decodeJson<Date>(R"("2001-01-01T00:00:10.000Z")")), 978307210);
+    DecoderOptions reference { {}, DateDecodingStrategy::deferredToDate() };
+    EXPECT_EQ(seconds(decodeJson<Date>("10", reference)), 978307210);
+    EXPECT_EQ(failureOf([] { decodeJson<Date>(R"("2001-01-01")"); }), K::dataCorrupted);
+    for (const char* number : { "1e300", "1e10", "-1e10" })
+        EXPECT_EQ(failureOf([&] { decodeJson<Date>(number, reference); }), K::dataCorrupted)
+            << number;
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Color.h"
+#include "Component.h"
+#include "Screen.h"
+#include "TextStyle.h"
+
+#include <Quillet/src/Result.h>
+#include <Quillet/src/xd/models/XDError.h>
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Quillet::xd::models {
+struct Document;
+struct Interactions;
+} // namespace Quillet::xd::models
+
+namespace Quillet::xdfile {
+struct XDFile;
+}
+
+namespace Quillet::mxr::models {
+
+// The document printed by a dump: the chosen screens and components of the active XD document
+// and its library's colours and text styles.
+struct Dump
+{
+    std::string path;
+    bool draft = false;
+    std::vector<Screen> screens;
+    std::vector<Component> components;
+    std::vector<Color> colors;
+    std::vector<TextStyle> textStyles;
+
+    // Builds the dump of a document from its local-API records and, when it could be read, its
+    // archive (null otherwise). Fails only for a document stored online whose selection holds
+    // symbols: without the archive they cannot become components.
+    static Result<Dump, xd::models::XDError> fromXd(const std::string& path,
+        const xd::models::Document& document, const xd::models::Interactions& interactions,
+        const xdfile::XDFile* file);
+
+    std::string toJson() const;
+    // The same text written to `out` as it is laid out, without holding it whole.
+    void writeJson(std::ostream& out) const;
+
+    bool operator==(const Dump&) const = default;
+};
+
+} // namespace Quillet::mxr::models
