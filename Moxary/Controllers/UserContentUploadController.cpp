@@ -1,6 +1,9 @@
 #include "UserContentUploadController.h"
 
 #include "ErrorException.h"
+#include "GIFCacheSerializer.h"
+#include "GIFImageProcessor.h"
+#include "ImageCache.h"
 #include "ImageDecoding.h"
 #include "Logger.h"
 #include "NetworkClient.h"
@@ -63,6 +66,29 @@ QString UserContentUploadController::storageKey(
         + extension;
 }
 
+namespace {
+
+// The Markdown renderer asks the "attachment" cache with the GIF processor, so the file just
+// uploaded is found there without a download. A failure here is not the upload's: the image
+// is then simply downloaded later.
+void placeIntoAttachmentCache(const UserContentUploadController::Content& content,
+    const QByteArray& uploadedBytes, const QUrl& address, ImageCache& cache)
+{
+    const QString processor = GIFImageProcessor().identifier();
+    if (std::holds_alternative<UserContentUploadController::Image>(content)) {
+        auto decoded = ImageDecoding::decode(uploadedBytes);
+        if (const auto* image = std::get_if<QImage>(&decoded))
+            cache.store(*image, uploadedBytes, ImageCache::cacheKey(address), processor,
+                std::make_shared<GIFCacheSerializer>());
+    } else {
+        cache.storeImageFile(
+            std::get<UserContentUploadController::FileURL>(content).url.toLocalFile(), address,
+            processor);
+    }
+}
+
+} // namespace
+
 void UserContentUploadController::upload(const Content& content, const QString& userIdentifier,
     const Dependencies& dependencies, Completion completion)
 {
@@ -71,6 +97,7 @@ void UserContentUploadController::upload(const Content& content, const QString& 
         .then(QCoreApplication::instance(),
             [content, userIdentifier, dependencies, completion, fail](S3Credentials credentials) {
                 QFuture<QUrl> uploaded;
+                QByteArray uploadedBytes;
                 if (const auto* image = std::get_if<Image>(&content)) {
                     const auto png = ImageDecoding::pngData(image->bytes);
                     if (const auto* reason = std::get_if<QString>(&png)) {
@@ -79,10 +106,10 @@ void UserContentUploadController::upload(const Content& content, const QString& 
                             QStringLiteral("The pasted image cannot be uploaded."), *reason));
                         return;
                     }
+                    uploadedBytes = std::get<QByteArray>(png);
                     uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
-                        std::get<QByteArray>(png),
-                        storageKey(userIdentifier, QStringLiteral("png")), QStringLiteral("png"),
-                        credentials, dependencies.cdnURL());
+                        uploadedBytes, storageKey(userIdentifier, QStringLiteral("png")),
+                        QStringLiteral("png"), credentials, dependencies.cdnURL());
                 } else {
                     const QUrl url = std::get<FileURL>(content).url;
                     uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
@@ -92,8 +119,12 @@ void UserContentUploadController::upload(const Content& content, const QString& 
                 }
                 uploaded
                     .then(QCoreApplication::instance(),
-                        [content, completion](
-                            QUrl address) { completion(std::make_pair(content, address)); })
+                        [content, completion, uploadedBytes, cache = dependencies.attachmentCache](
+                            QUrl address) {
+                            placeIntoAttachmentCache(content, uploadedBytes, address,
+                                cache ? *cache : ImageCache::attachment());
+                            completion(std::make_pair(content, address));
+                        })
                     .onFailed(QCoreApplication::instance(),
                         [fail](const ErrorException& exception) { fail(exception.error()); });
             })

@@ -16,6 +16,7 @@ class QMimeData;
 
 namespace Moxary {
 
+class ImageCache;
 class StorageUploadSession;
 
 // Images that people paste or choose for notes and comments: checked against the size limit and
@@ -47,6 +48,8 @@ public:
         std::function<QFuture<S3Credentials>()> fetchCredentials;
         StorageUploadSession* session = nullptr;
         std::function<QUrl()> cdnURL;
+        // Where the uploaded image is placed for the Markdown renderer; none: "attachment".
+        ImageCache* attachmentCache = nullptr;
     };
     using Completion = std::function<void(std::variant<std::pair<Content, QUrl>, Moxary::Error>)>;
 

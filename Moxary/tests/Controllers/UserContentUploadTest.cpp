@@ -1,9 +1,14 @@
+#include <Moxary/Controllers/GIFImageProcessor.h>
+#include <Moxary/Controllers/ImageCache.h>
 #include <Moxary/Controllers/ImageDecoding.h>
 #include <Moxary/Controllers/StorageUploadSession.h>
 #include <Moxary/Controllers/UserContentUploadController.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QPromise>
 #include <QTemporaryDir>
@@ -84,6 +89,27 @@ TEST(UserContentUpload, ValidatesSizeAndType)
 
 class UserContentUploadTest : public Moxary::Testing::StandinTest
 {
+protected:
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        StorageUploadSession::Configuration configuration;
+        const QUrl storage(server.origin() + QStringLiteral("/storage/"));
+        configuration.storageURL = [storage] { return storage; };
+        session = std::make_unique<StorageUploadSession>(configuration);
+        dependencies.session = session.get();
+        dependencies.cdnURL = [this] { return QUrl(server.origin() + QStringLiteral("/cdn/")); };
+        dependencies.fetchCredentials = [] {
+            QPromise<S3Credentials> promise;
+            promise.start();
+            promise.addResult(S3Credentials { QStringLiteral("k"), QStringLiteral("s"), {}, {} });
+            promise.finish();
+            return promise.future();
+        };
+    }
+
+    std::unique_ptr<StorageUploadSession> session;
+    Controller::Dependencies dependencies;
 };
 
 TEST_F(UserContentUploadTest, PastedTIFFIsNeverUploadedAsItIsUnderAPNGKey)
@@ -124,5 +150,41 @@ TEST_F(UserContentUploadTest, PastedTIFFIsNeverUploadedAsItIsUnderAPNGKey)
         EXPECT_EQ(puts.front().header("Content-Type"), "image/png");
         EXPECT_TRUE(puts.front().path.startsWith(QLatin1String("/storage/users/")));
         EXPECT_TRUE(puts.front().path.endsWith(QLatin1String(".png")));
+    }
+}
+
+TEST_F(UserContentUploadTest, UploadedImagesWaitInTheAttachmentCacheForTheMarkdownRenderer)
+{
+    QTemporaryDir folder;
+    // Outlives the test: the cache writes on a worker thread.
+    auto* cache = new ImageCache(QStringLiteral("attachment-test"), folder.path(), {});
+    dependencies.attachmentCache = cache;
+
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(picture));
+    const QString path = folder.filePath(QStringLiteral("chosen.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+    file.close();
+
+    const Controller::Content contents[]
+        = { Controller::Image { png }, Controller::FileURL { QUrl::fromLocalFile(path) } };
+    for (const auto& content : contents) {
+        std::optional<QUrl> address;
+        Controller::upload(content, QStringLiteral("user-1"), dependencies, [&](auto result) {
+            if (auto* uploaded = std::get_if<std::pair<Controller::Content, QUrl>>(&result))
+                address = uploaded->second;
+        });
+        ASSERT_TRUE(waitUntil([&] { return address.has_value(); }));
+        const QString entry
+            = cache->diskPath(ImageCache::cacheKey(*address), GIFImageProcessor().identifier());
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(entry); }));
+        QFile stored(entry);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), png);
     }
 }
