@@ -1,0 +1,1 @@
+// The Controllers area library; its types arrive with their features.

@@ -1,0 +1,1 @@
+// The Views area library; its types arrive with their features.
