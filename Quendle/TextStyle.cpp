@@ -1,0 +1,171 @@
+#include "TextStyle.h"
+
+#include "Color.h"
+#include "Decoder.h"
+#include "Encoder.h"
+#include "Geometry.h"
+#include "VariableReference.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+namespace Quendle {
+
+namespace {
+
+// Font names from different tools differ in letter case only; compare them
+// case-blind, with full Unicode lower-casing rather than ASCII folding.
+bool isSameFontName(const std::string &a, const std::string &b) {
+  if (a == b)
+    return true;
+  icu::UnicodeString left = icu::UnicodeString::fromUTF8(a);
+  icu::UnicodeString right = icu::UnicodeString::fromUTF8(b);
+  left.toLower(icu::Locale::getRoot());
+  right.toLower(icu::Locale::getRoot());
+  return left == right;
+}
+
+template <class T>
+bool isSameOptional(const std::optional<T> &a, const std::optional<T> &b) {
+  if (a.has_value() != b.has_value())
+    return false;
+  return !a || *a == *b;
+}
+
+bool isAlmostSameOptional(const std::optional<double> &a,
+                          const std::optional<double> &b) {
+  if (a.has_value() != b.has_value())
+    return false;
+  return !a || isAlmostEqual(*a, *b);
+}
+
+} // namespace
+
+TextStyle::TextDecoration
+TextStyle::TextDecoration::decode(const Decoder &decoder) {
+  TextDecoration decoration;
+  decoration.isUnderline = decoder.decodeIfPresent<bool>("underline");
+  decoration.isStrikethrough = decoder.decodeIfPresent<bool>("strikethrough");
+  return decoration;
+}
+
+void TextStyle::TextDecoration::encode(Encoder &encoder) const {
+  encoder.encode("underline", isUnderline);
+  encoder.encode("strikethrough", isStrikethrough);
+}
+
+TextStyle::TextStyle(
+    std::string fontName, double fontSize, std::optional<double> lineHeight,
+    std::optional<double> letterSpacing, std::optional<double> listSpacing,
+    std::shared_ptr<Color> color, std::optional<Alignment> alignment,
+    std::optional<VerticalAlignment> verticalAlignment,
+    std::optional<std::map<std::string, double>> fontVariationSettings,
+    std::optional<double> paragraphSpacing,
+    std::optional<double> paragraphIndent,
+    std::optional<TextDecoration> textDecoration,
+    std::optional<TextTransform> textTransform,
+    std::optional<std::string> hyperlink,
+    std::optional<std::vector<std::shared_ptr<VariableReference>>>
+        variableReferences)
+    : m_fontName(std::move(fontName)), m_fontSize(fontSize),
+      m_lineHeight(lineHeight), m_letterSpacing(letterSpacing),
+      m_listSpacing(listSpacing), m_color(std::move(color)),
+      m_alignment(alignment), m_verticalAlignment(verticalAlignment),
+      m_fontVariationSettings(std::move(fontVariationSettings)),
+      m_paragraphSpacing(paragraphSpacing), m_paragraphIndent(paragraphIndent),
+      m_textDecoration(textDecoration), m_textTransform(textTransform),
+      m_hyperlink(std::move(hyperlink)),
+      m_variableReferences(std::move(variableReferences)) {}
+
+TextStyle::TextStyle(DecodingTag) {}
+
+TextStyle::~TextStyle() = default;
+
+std::shared_ptr<TextStyle> TextStyle::decode(const Decoder &decoder) {
+  auto style = std::shared_ptr<TextStyle>(new TextStyle(DecodingTag{}));
+  style->decodeFields(decoder);
+  return style;
+}
+
+void TextStyle::encode(Encoder &encoder) const { encodeFields(encoder); }
+
+void TextStyle::decodeFields(const Decoder &decoder) {
+  m_fontName = decoder.decode<std::string>("fontFace");
+  m_fontSize = decoder.decode<double>("fontSize");
+  m_lineHeight = decoder.decodeIfPresent<double>("lineHeight");
+  m_letterSpacing = decoder.decodeIfPresent<double>("letterSpacing");
+  m_listSpacing = decoder.decodeIfPresent<double>("listSpacing");
+  m_color = decoder.decodeIfPresent<std::shared_ptr<Color>>("color").value_or(
+      nullptr);
+  m_alignment = decoder.decodeLenient<Alignment>("textAlign");
+  m_verticalAlignment =
+      decoder.decodeLenient<VerticalAlignment>("verticalAlignment");
+  m_fontVariationSettings =
+      decoder.decodeLenient<std::map<std::string, double>>(
+          "fontVariationSettings");
+  m_paragraphSpacing = decoder.decodeIfPresent<double>("paragraphSpacing");
+  m_paragraphIndent = decoder.decodeIfPresent<double>("paragraphIndent");
+  m_textDecoration = decoder.decodeIfPresent<TextDecoration>("textDecoration");
+  m_textTransform = decoder.decodeLenient<TextTransform>("textTransform");
+  m_hyperlink = decoder.decodeIfPresent<std::string>("hyperlink");
+  m_variableReferences =
+      decoder.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
+          "variableReferences");
+}
+
+void TextStyle::encodeFields(Encoder &encoder) const {
+  encoder.encode("fontFace", m_fontName);
+  encoder.encode("fontSize", m_fontSize);
+  encoder.encode("lineHeight", m_lineHeight);
+  encoder.encode("letterSpacing", m_letterSpacing);
+  encoder.encode("listSpacing", m_listSpacing);
+  encoder.encode("color", m_color);
+  encoder.encode("textAlign", m_alignment);
+  encoder.encode("verticalAlignment", m_verticalAlignment);
+  encoder.encode("fontVariationSettings", m_fontVariationSettings);
+  encoder.encode("paragraphSpacing", m_paragraphSpacing);
+  encoder.encode("paragraphIndent", m_paragraphIndent);
+  encoder.encode("textDecoration", m_textDecoration);
+  encoder.encode("textTransform", m_textTransform);
+  encoder.encode("hyperlink", m_hyperlink);
+  encoder.encode("variableReferences", m_variableReferences);
+}
+
+bool TextStyle::isSame(const TextStyle &other) const {
+  if (!isSameFontName(m_fontName, other.m_fontName))
+    return false;
+  if (!isAlmostEqual(m_fontSize, other.m_fontSize))
+    return false;
+  if (!isSameOptional(m_alignment, other.m_alignment) ||
+      !isSameOptional(m_verticalAlignment, other.m_verticalAlignment) ||
+      !isSameOptional(m_textTransform, other.m_textTransform))
+    return false;
+
+  // No decoration reads as a decoration with both flags unset; unset and false
+  // still differ.
+  const TextDecoration decoration = m_textDecoration.value_or(TextDecoration{});
+  const TextDecoration otherDecoration =
+      other.m_textDecoration.value_or(TextDecoration{});
+  if (decoration.isUnderline != otherDecoration.isUnderline ||
+      decoration.isStrikethrough != otherDecoration.isStrikethrough)
+    return false;
+
+  if (!isSameOptional(m_fontVariationSettings, other.m_fontVariationSettings))
+    return false;
+  if (!isAlmostSameOptional(m_lineHeight, other.m_lineHeight) ||
+      !isAlmostSameOptional(m_letterSpacing, other.m_letterSpacing) ||
+      !isAlmostSameOptional(m_listSpacing, other.m_listSpacing) ||
+      !isAlmostSameOptional(m_paragraphSpacing, other.m_paragraphSpacing) ||
+      !isAlmostSameOptional(m_paragraphIndent, other.m_paragraphIndent))
+    return false;
+
+  if (static_cast<bool>(m_color) != static_cast<bool>(other.m_color))
+    return false;
+  if (m_color && !m_color->isSame(*other.m_color))
+    return false;
+
+  return m_hyperlink.value_or(std::string{}) ==
+         other.m_hyperlink.value_or(std::string{});
+}
+
+} // namespace Quendle
