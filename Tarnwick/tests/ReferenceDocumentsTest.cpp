@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,16 +33,40 @@ std::vector<fs::path> referenceDocumentFolders()
     return folders;
 }
 
-std::size_t countLayers(const std::vector<std::shared_ptr<const Tarnwick::Layer>>& layers)
+struct LayerCount
 {
-    std::size_t count = 0;
+    std::size_t all = 0;
+    std::size_t withoutKind = 0;
+    std::size_t textWithoutStyles = 0;
+};
+
+void countLayers(
+    const std::vector<std::shared_ptr<const Tarnwick::Layer>>& layers, LayerCount& count)
+{
     for (const auto& layer : layers) {
-        ++count;
-        if (layer->kind) {
-            if (const auto* children = layer->kind->childLayers())
-                count += countLayers(*children);
+        ++count.all;
+        if (!layer->kind) {
+            ++count.withoutKind;
+            continue;
         }
+        if (const auto* text = layer->kind->get<Tarnwick::LayerKind::Text>();
+            text && !text->content.empty() && text->textStyles.empty())
+            ++count.textWithoutStyles;
+        if (const auto* children = layer->kind->childLayers())
+            countLayers(*children, count);
     }
+}
+
+// Symbol instances are the one class that is read without a kind.
+std::size_t countSymbolInstances(const fs::path& pageFile)
+{
+    std::ifstream stream(pageFile);
+    const std::string text(
+        (std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::size_t count = 0;
+    for (auto position = text.find("\"symbolInstance\""); position != std::string::npos;
+         position = text.find("\"symbolInstance\"", position + 1))
+        ++count;
     return count;
 }
 
@@ -56,6 +83,7 @@ TEST(ReferenceDocuments, EveryDocumentLoadsWithAllItsPages)
         GTEST_SKIP() << "Reference documents not installed (Tarnwick/tests/reference/install.sh)";
     }
     std::size_t layers = 0;
+    std::size_t symbolInstances = 0;
     for (const fs::path& folder : folders) {
         SCOPED_TRACE(folder.string());
         const auto path = std::make_shared<Tarnwick::Path>(Tarnwick::DocumentKind::normal(),
@@ -67,8 +95,17 @@ TEST(ReferenceDocuments, EveryDocumentLoadsWithAllItsPages)
         EXPECT_FALSE(source.document().identifier.empty());
         EXPECT_EQ(source.pages().size(), path->directoryPageURLs().size());
         EXPECT_FALSE(source.pages().empty());
+        LayerCount count;
         for (const auto& page : source.pages())
-            layers += countLayers(page.layers);
+            countLayers(page.layers, count);
+        std::size_t instances = 0;
+        for (const auto& url : path->directoryPageURLs())
+            instances += countSymbolInstances(url);
+        EXPECT_EQ(count.textWithoutStyles, 0u) << "every run of text has a readable style";
+        EXPECT_EQ(count.withoutKind, instances) << "every layer but a symbol instance has a kind";
+        layers += count.all;
+        symbolInstances += instances;
     }
     EXPECT_GT(layers, folders.size());
+    EXPECT_GT(symbolInstances, 0u);
 }
