@@ -19,6 +19,18 @@ BlendMode decodeBlendMode(const Quendle::Decoder& value)
     throw value.singleValueDecodingError("BlendMode", std::to_string(rawValue));
 }
 
+std::optional<BlendMode> decodeBlendModeIfPresent(const Quendle::Decoder& settings)
+{
+    std::optional<Quendle::Decoder> value = settings.nestedIfPresent("blendMode");
+    if (!value || value->type() != Quendle::JsonType::number)
+        return std::nullopt;
+    try {
+        return blendModeFromRawValue(value->decodeInt64());
+    } catch (const Quendle::DecodingError&) {
+        return std::nullopt; // a fraction
+    }
+}
+
 Quendle::BlendMode modelBlendMode(BlendMode mode)
 {
     // The model lists the same 23 modes first, in the same order.

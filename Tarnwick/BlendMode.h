@@ -41,6 +41,9 @@ enum class BlendMode {
 std::optional<BlendMode> blendModeFromRawValue(long long rawValue);
 // A JSON integer 0...22; anything else raises DecodingError.
 BlendMode decodeBlendMode(const Quendle::Decoder& value);
+// The blend mode under "blendMode" of a context-settings object; nullopt when it is missing, null,
+// not an integer or out of range.
+std::optional<BlendMode> decodeBlendModeIfPresent(const Quendle::Decoder& settings);
 // The model's blend mode of the same name (its first 23 cases are in the same order).
 Quendle::BlendMode modelBlendMode(BlendMode mode);
 

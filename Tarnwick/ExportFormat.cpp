@@ -43,8 +43,9 @@ ExportFormat ExportFormat::decode(const Quendle::Decoder& decoder)
 {
     ExportFormat format;
     format.scale = decoder.decode<double>("scale");
-    if (auto text = attempt([&] { return decoder.decode<std::string_view>("fileFormat"); }))
-        format.extension = exportExtensionFromRawValue(*text);
+    if (auto value = decoder.nestedIfPresent("fileFormat");
+        value && value->type() == Quendle::JsonType::string)
+        format.extension = exportExtensionFromRawValue(value->decodeStringView());
     return format;
 }
 

@@ -27,7 +27,7 @@ Fill Fill::decode(const Quendle::Decoder& decoder)
     fill.kind = attempt([&] { return decodeKind(decoder); });
     if (auto settings = objectIfPresent(decoder, "contextSettings")) {
         fill.opacity = clampUnit(settings->decodeIfPresent<double>("opacity", 1.0));
-        fill.blendMode = attempt([&] { return decodeBlendMode(settings->nested("blendMode")); });
+        fill.blendMode = decodeBlendModeIfPresent(*settings);
     }
     return fill;
 }

@@ -56,9 +56,11 @@ Layer Layer::decode(const Quendle::Decoder& decoder)
     const NestingGuard guard(decoder);
     Layer layer;
     layer.identifier = decoder.decode<std::string>("do_objectID");
-    layer.name = attempt([&] { return decoder.decode<std::string>("name"); }).value_or("");
+    if (auto name = decoder.nestedIfPresent("name");
+        name && name->type() == Quendle::JsonType::string)
+        layer.name = name->decodeString();
     layer.frame = decoder.decode<Rect>("frame");
-    layer.kind = attempt([&] { return LayerKind::decode(decoder); });
+    layer.kind = LayerKind::decodeIfKnown(decoder);
     layer.exportFormats = decodeExportFormats(decoder);
     layer.isVisible = decodeFlag(decoder, "isVisible");
     layer.isFlippedHorizontal = decodeFlag(decoder, "isFlippedHorizontal");
@@ -66,8 +68,9 @@ Layer Layer::decode(const Quendle::Decoder& decoder)
     layer.rotation = decoder.decodeIfPresent<double>("rotation", 0.0);
     layer.masks = decodeMaskFlag(decoder, "hasClippingMask");
     layer.breaksMask = decodeMaskFlag(decoder, "shouldBreakMaskChain");
-    layer.resizeConstraint
-        = attempt([&] { return decoder.decode<ResizeConstraint>("resizingConstraint"); });
+    if (auto constraint = decoder.nestedIfPresent("resizingConstraint");
+        constraint && constraint->type() == Quendle::JsonType::number)
+        layer.resizeConstraint = attempt([&] { return constraint->decode<ResizeConstraint>(); });
     layer.connection = decoder.decodeIfPresent<Connection>("flow");
     if (auto shared = decoder.decodeIfPresent<std::string_view>("sharedStyleID");
         shared && !shared->empty())

@@ -146,6 +146,17 @@ LayerKind LayerKind::decode(const Quendle::Decoder& layerObject)
     throw layerObject.dataCorruptedError("_class", "Decoding layer class failed");
 }
 
+std::optional<LayerKind> LayerKind::decodeIfKnown(const Quendle::Decoder& layerObject)
+{
+    std::optional<Quendle::Decoder> className = layerObject.nestedIfPresent("_class");
+    if (!className || className->type() != Quendle::JsonType::string)
+        return std::nullopt;
+    const std::optional<LayerClass> kind = layerClass(className->decodeStringView());
+    if (!kind || *kind == LayerClass::symbolInstance)
+        return std::nullopt;
+    return attempt([&] { return decode(layerObject); });
+}
+
 const std::vector<std::shared_ptr<const Layer>>* LayerKind::childLayers() const
 {
     if (const Group* group = get<Group>())

@@ -75,6 +75,10 @@ struct LayerKind
     // unknown class ("Decoding layer class failed with value “…”") or a malformed class payload.
     static LayerKind decode(const Quendle::Decoder& layerObject);
 
+    // The kind, or nullopt for any failure. Symbol instances and unknown classes are common in real
+    // documents, so they are recognised up front rather than raised and dropped.
+    static std::optional<LayerKind> decodeIfKnown(const Quendle::Decoder& layerObject);
+
     template <class T> const T* get() const { return std::get_if<T>(&value); }
     template <class T> bool is() const { return std::holds_alternative<T>(value); }
     // The child layers of a group, an artboard or a symbol master; null for other kinds.

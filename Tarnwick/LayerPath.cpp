@@ -24,7 +24,10 @@ std::vector<LayerPath::Point> pointsBeside(const Quendle::Decoder& object)
 LayerPath LayerPath::decode(const Quendle::Decoder& layerObject)
 {
     LayerPath path;
-    if (auto isClosed = attempt([&] { return decodeFlag(layerObject, "isClosed"); })) {
+    std::optional<bool> isClosed;
+    if (layerObject.contains("isClosed"))
+        isClosed = attempt([&] { return decodeFlag(layerObject, "isClosed"); });
+    if (isClosed) {
         path.isClosed = *isClosed;
         path.points = pointsBeside(layerObject);
         return path;

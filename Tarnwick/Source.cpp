@@ -28,10 +28,19 @@ std::string readFile(const std::filesystem::path& url)
         std::fopen(url.c_str(), "rb"), &std::fclose);
     if (!file)
         fail(errno);
+    // Pages can be hundreds of megabytes: size the buffer once instead of growing it.
     std::string contents;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0)
+            contents.resize(static_cast<std::size_t>(size));
+        std::rewind(file.get());
+    }
+    std::size_t filled = std::fread(contents.data(), 1, contents.size(), file.get());
+    contents.resize(filled);
     char buffer[65536];
     while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
-        contents.append(buffer, count);
+        contents.append(buffer, count); // the file grew while we read it
     if (std::ferror(file.get()))
         fail(EIO);
     return contents;
@@ -39,8 +48,10 @@ std::string readFile(const std::filesystem::path& url)
 
 template <class T> T decodeFile(const std::filesystem::path& url)
 {
-    const std::string contents = readFile(url);
+    std::string contents = readFile(url);
     Quendle::JsonDocument json(contents);
+    // The parsed document keeps its own copy of the text.
+    std::string().swap(contents);
     return json.root().decode<T>();
 }
 

@@ -6,9 +6,6 @@ namespace Tarnwick {
 
 Style Style::decode(const Quendle::Decoder& decoder)
 {
-    if (decoder.type() != Quendle::JsonType::object)
-        decoder.allKeys(); // raises the type mismatch with this value's coding path
-
     Style style;
     style.fills = childrenOrEmpty<Fill>(decoder, "fills");
     style.borders = childrenOrEmpty<Border>(decoder, "borders");
@@ -19,7 +16,7 @@ Style Style::decode(const Quendle::Decoder& decoder)
     if (auto settings = objectIfPresent(decoder, "contextSettings")) {
         // Unlike a fill's, a style's missing opacity reads as 0.
         style.opacity = clampUnit(settings->decodeIfPresent<double>("opacity", 0.0));
-        style.blendMode = attempt([&] { return decodeBlendMode(settings->nested("blendMode")); });
+        style.blendMode = decodeBlendModeIfPresent(*settings);
     }
     if (auto options = objectIfPresent(decoder, "borderOptions")) {
         if (auto lengths = options->decodeIfPresent<std::vector<double>>("dashPattern"))

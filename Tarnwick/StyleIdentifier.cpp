@@ -9,6 +9,8 @@ namespace Tarnwick {
 
 std::string styleIdentifier(std::string_view identifier)
 {
+    if (identifier.find('[') == std::string_view::npos)
+        return std::string(identifier);
     // The ICU rules decide what "." (no line terminators) means here.
     UErrorCode status = U_ZERO_ERROR;
     static const std::unique_ptr<icu::RegexPattern> pattern(

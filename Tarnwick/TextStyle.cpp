@@ -385,7 +385,8 @@ TextStyle TextStyle::decode(const Quendle::Decoder& top)
         arguments.kern = attributes.decodeIfPresent<double>("NSKern");
     arguments.transformValue
         = attributes.decodeIfPresent<std::int64_t>("MSAttributedStringTextTransformAttribute");
-    arguments.range = attempt([&] { return Quendle::Range::decode(top); });
+    if (top.contains("location") && top.contains("length"))
+        arguments.range = attempt([&] { return Quendle::Range::decode(top); });
     arguments.strikethrough
         = trueWhenOne(attributes.decodeIfPresent<std::int64_t>("strikethroughStyle"));
     arguments.underline = trueWhenOne(attributes.decodeIfPresent<std::int64_t>("underlineStyle"));
