@@ -34,7 +34,8 @@ std::vector<std::filesystem::path> Path::directoryPageURLs() const
     if (m_page->identifiers) {
         urls.reserve(m_page->identifiers->size());
         for (const std::string& identifier : *m_page->identifiers)
-            urls.push_back(m_directoryURL / pagesPathComponent / (identifier + ".json"));
+            // Joined as text, so that an identifier beginning with "/" cannot replace the folder.
+            urls.push_back(m_directoryURL / ("pages/" + identifier + ".json"));
         return urls;
     }
     std::error_code error;

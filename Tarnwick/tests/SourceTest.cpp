@@ -145,6 +145,9 @@ TEST_F(SourceTest, PageIdentifiersCannotReachOutsideThePagesFolder)
         EXPECT_EQ(std::get<Tarnwick::Error>(result).kind(), Tarnwick::Error::Kind::reading);
     }
     EXPECT_EQ(Source(*path(Path::Page::only({ "p1" })), std::nullopt).pages().size(), 1u);
+    const auto urls = path(Path::Page::only({ "/etc/passwd" }))->directoryPageURLs();
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls[0].string().starts_with(m_folder.string())) << urls[0];
 }
 
 TEST_F(SourceTest, SymbolIndexHoldsTopLevelMastersLastOneWinning)
