@@ -767,8 +767,11 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
         return;
     struct Adjusted
     {
-        std::shared_ptr<const Layer> layer;
+        std::shared_ptr<Layer> layer;
         Quendle::Rect frame;
+        // Siblings still to be converted from this adjustment; the last one takes it over
+        // instead of copying it, since a layer record is large.
+        std::size_t uses = 0;
     };
 
     // First pass, left to right: where a document repeats an identifier among siblings, the
@@ -791,18 +794,27 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
                 frame.origin.y = level.superlayerResizedSize->height - frame.maxY();
         }
         adjusted[index]
-            = { std::make_shared<const Layer>(adjustedLayer(sibling, frame, conversion.sublayerOf)),
+            = { std::make_shared<Layer>(adjustedLayer(sibling, frame, conversion.sublayerOf)),
                   frame };
         byIdentifier[sibling.identifier] = index;
     }
+    for (const auto& sibling : siblings)
+        ++adjusted[byIdentifier.at(sibling->identifier)].uses;
 
     std::optional<Quendle::Rect> runningMask = level.maskFrame;
     for (const auto& original : siblings) {
         const Layer& sibling = *original;
         // Every sibling was stored above, so the lookup always succeeds.
-        const Adjusted& entry = adjusted[byIdentifier.at(sibling.identifier)];
-        const Layer& a = *entry.layer;
-        const Quendle::Rect& f = entry.frame;
+        Adjusted& entry = adjusted[byIdentifier.at(sibling.identifier)];
+        // `a` stays valid when `entry` hands its layer over below: the handed-down pointer keeps
+        // the same object, and what it changes there (frame, name, export formats) is read from
+        // `a` only before the change.
+        const std::shared_ptr<Layer> adjustedHere = entry.layer;
+        const Layer& a = *adjustedHere;
+        const Quendle::Rect f = entry.frame;
+        const bool lastUse = --entry.uses == 0;
+        if (lastUse)
+            entry.layer.reset();
         if (const auto* brindlet = brindletOf(a); brindlet && brindlet->isEphemeral.value_or(false))
             continue;
         const std::optional<Quendle::Rect> mask = a.breaksMask ? level.maskFrame : runningMask;
@@ -817,7 +829,9 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
         if (!a.isVisible)
             continue;
 
-        auto handedDown = std::make_shared<Layer>(a);
+        // Only the last sibling of a repeated identifier may change the shared adjustment.
+        const std::shared_ptr<Layer> handedDown
+            = lastUse ? adjustedHere : std::make_shared<Layer>(a);
         handedDown->frame = recordRect(clipped);
         ConversionLevel child;
         child.offset = { f.minX() - clipped.minX(), f.minY() - clipped.minY() };

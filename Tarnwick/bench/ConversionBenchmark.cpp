@@ -203,6 +203,21 @@ void loadAndConvert(benchmark::State& state)
     reportMemory(state, folder);
 }
 
+// The conversion alone, of a document loaded once.
+void convert(benchmark::State& state)
+{
+    const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
+    Tarnwick::Path path(
+        Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder, Tarnwick::Path::Page::all());
+    Tarnwick::SketchAdapter adapter(
+        path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+    for (auto _ : state) {
+        auto result = adapter.versionCollectionsAndVirtualComponents({ "L0", "L11" });
+        benchmark::DoNotOptimize(result);
+    }
+    reportMemory(state, folder);
+}
+
 void bareParse(benchmark::State& state)
 {
     const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
@@ -217,6 +232,7 @@ void bareParse(benchmark::State& state)
 
 BENCHMARK(bareParse)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(load)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(convert)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadAndConvert)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
