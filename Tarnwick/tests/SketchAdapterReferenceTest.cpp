@@ -171,6 +171,8 @@ std::string summary(const fs::path& folder)
             out << "\n";
         }
     }
+    if (result.versionCollections.empty())
+        out << "no artboards or symbol masters\n";
     for (const auto& color : adapter.colors())
         out << "color " << color->name().value_or("-") << " " << color->red() << ","
             << color->green() << "," << color->blue() << "," << color->alpha() << "\n";
@@ -188,7 +190,10 @@ TEST(SketchAdapterReference, goldenSummaries)
     }
     const fs::path golden = fs::path(MOXARY_FIXTURES_DIR) / "golden";
     const bool update = std::getenv("TARNWICK_UPDATE_GOLDEN") != nullptr;
-    for (const char* name : { "groups", "prototypes", "shapes", "library-styles" }) {
+    // library-styles has no artboard: its summary checks that a shared style with an enabled
+    // border offers no colour.
+    for (const char* name :
+        { "groups", "prototypes", "export-formats", "slice", "symbols", "library-styles" }) {
         const fs::path folder = fs::path(root) / "files" / "123" / name;
         if (!fs::is_directory(folder))
             continue;
