@@ -76,7 +76,8 @@ Layer Layer::decode(const Quendle::Decoder& decoder)
         shared && !shared->empty())
         layer.sharedStyleIdentifier = styleIdentifier(*shared);
     layer.style = decoder.decodeIfPresent<Style>("style");
-    layer.pluginUserInfo = decoder.decodeIfPresent<PluginUserInfo>("userInfo");
+    if (auto userInfo = decoder.decodeIfPresent<PluginUserInfo>("userInfo"))
+        layer.pluginUserInfo = std::make_shared<const PluginUserInfo>(std::move(*userInfo));
     layer.points = decoder.decodeIfPresent<std::vector<Vertex>>("points");
     return layer;
 }

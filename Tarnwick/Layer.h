@@ -51,7 +51,8 @@ struct Layer
     std::optional<Connection> connection; // "flow"
     std::optional<std::string> sharedStyleIdentifier; // after the style-identifier rule
     std::optional<Style> style;
-    std::optional<PluginUserInfo> pluginUserInfo; // "userInfo"
+    // "userInfo"; shared because few layers carry one and it is large.
+    std::shared_ptr<const PluginUserInfo> pluginUserInfo;
     std::optional<std::vector<Vertex>> points;
 
     // Raises DecodingError; a layer tree nested deeper than maxLayerNesting group levels raises

@@ -12,7 +12,8 @@ Style Style::decode(const Quendle::Decoder& decoder)
     style.shadows = childrenOrEmpty<Shadow>(decoder, "shadows");
     style.innerShadows = childrenOrEmpty<Shadow>(decoder, "innerShadows");
     style.blur = decoder.decodeIfPresent<Blur>("blur");
-    style.textStyle = decoder.decodeIfPresent<TextStyle>("textStyle");
+    if (auto textStyle = decoder.decodeIfPresent<TextStyle>("textStyle"))
+        style.textStyle = std::make_shared<const TextStyle>(std::move(*textStyle));
     if (auto settings = objectIfPresent(decoder, "contextSettings")) {
         // Unlike a fill's, a style's missing opacity reads as 0.
         style.opacity = clampUnit(settings->decodeIfPresent<double>("opacity", 0.0));

@@ -8,6 +8,7 @@
 #include <Tarnwick/Shadow.h>
 #include <Tarnwick/TextStyle.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct Style
     std::vector<Shadow> innerShadows;
     std::optional<Blur> blur;
     std::optional<DashPattern> dashPattern;
-    std::optional<TextStyle> textStyle;
+    // Shared: most layers carry none, and copies of a style need not copy it.
+    std::shared_ptr<const TextStyle> textStyle;
 
     static Style decode(const Quendle::Decoder& decoder);
 };
