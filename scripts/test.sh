@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 # Test-only npm packages, into a cache outside the repository.
 ./tools/standin/tests/pusher/install.sh
+./Tarnwick/tests/reference/install.sh >/dev/null
 
 jobs=$(nproc)
 ctest_args=(--output-on-failure -j "$jobs" --timeout 300)
@@ -25,4 +26,5 @@ fi
 echo "== Full build and tests"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build "${ctest_args[@]}"
+# The keychain tests need a real Secret Service: run the suite inside a private D-Bus session.
+./scripts/with-secret-service.sh ctest --test-dir build "${ctest_args[@]}"
