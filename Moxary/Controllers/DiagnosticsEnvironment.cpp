@@ -3,6 +3,8 @@
 #include "Logger.h"
 #include "UserController.h"
 
+#include <Quendle/SignedInUser.h>
+
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -20,7 +22,8 @@ std::optional<DiagnosticsEnvironment::User> SystemDiagnosticsEnvironment::signed
     const auto& user = UserController::shared().user();
     if (!user)
         return std::nullopt;
-    return User { user->identifier(), user->email() };
+    return User { QString::fromStdString(user->user.identifier.rawValue),
+        QString::fromStdString(user->user.email) };
 }
 
 std::optional<std::pair<QString, QString>> SystemDiagnosticsEnvironment::appVersionAndBuild() const

@@ -5,6 +5,7 @@
 #include "UserController.h"
 
 #include <Moxary/Views/NotificationCenter.h>
+#include <Quendle/SignedInUser.h>
 
 namespace Moxary {
 
@@ -61,14 +62,15 @@ ExperimentsManager& ExperimentsManager::shared()
             const auto& user = UserController::shared().user();
             if (!user)
                 return std::nullopt;
-            const QJsonObject json = user->json();
-            User result { user->identifier(), std::nullopt, false };
-            if (json.value(QStringLiteral("profession")).isString())
-                result.profession = json.value(QStringLiteral("profession")).toString();
-            result.trackingOptedOut = json.value(QStringLiteral("privacyPreferences"))
-                                          .toObject()
-                                          .value(QStringLiteral("trackingOptedOut"))
-                                          .toBool();
+            const Quendle::User& profile = user->user;
+            User result { QString::fromStdString(profile.identifier.rawValue), std::nullopt,
+                false };
+            if (profile.profession) {
+                const std::string_view text = Quendle::enumToText(*profile.profession);
+                result.profession = QString::fromUtf8(text.data(), qsizetype(text.size()));
+            }
+            result.trackingOptedOut
+                = profile.privacyPreferences && profile.privacyPreferences->trackingOptedOut;
             return result;
         });
         return created;

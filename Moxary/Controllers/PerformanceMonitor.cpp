@@ -7,6 +7,7 @@
 
 #include <Moxary/Views/ApplicationIdentity.h>
 #include <Moxary/Views/Error.h>
+#include <Quendle/User.h>
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -255,8 +256,9 @@ void PerformanceMonitor::connectToLoggerAndSession()
     Logger::setReportCapture(
         [this](const QString& message, const std::optional<Error>& error, const QString& file,
             const QString& function, int line) { capture(message, error, file, function, line); });
-    UserController::setMonitoringIdentityHandler([this](const std::optional<SessionUser>& user) {
-        setUser(user ? std::optional<QString>(user->identifier()) : std::nullopt);
+    UserController::setMonitoringIdentityHandler([this](const Quendle::User* user) {
+        setUser(user ? std::optional<QString>(QString::fromStdString(user->identifier.rawValue))
+                     : std::nullopt);
     });
 }
 

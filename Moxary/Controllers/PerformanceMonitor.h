@@ -13,7 +13,6 @@ namespace Moxary {
 
 class Error;
 class ErrorReportingService;
-class SessionUser;
 class TracingService;
 
 // Reports to the outside monitoring services as far as the tracker configuration of the current

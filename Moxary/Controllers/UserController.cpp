@@ -9,6 +9,11 @@
 #include <Moxary/Views/Notification.h>
 #include <Moxary/Views/NotificationCenter.h>
 #include <Moxary/Views/TrueNow.h>
+#include <Quendle/DecodingError.h>
+#include <Quendle/EncodingError.h>
+#include <Quendle/JsonDocument.h>
+#include <Quendle/JsonEncoder.h>
+#include <Quendle/SignedInUser.h>
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +51,7 @@ QString capitalizedWords(const QString& text)
     return words.join(QLatin1Char(' '));
 }
 
-void setMonitoringIdentity(const std::optional<SessionUser>& user)
+void setMonitoringIdentity(const std::shared_ptr<Quendle::SignedInUser>& user)
 {
     UserController::MonitoringIdentity handler;
     {
@@ -54,7 +59,42 @@ void setMonitoringIdentity(const std::optional<SessionUser>& user)
         handler = monitoringIdentity;
     }
     if (handler)
-        handler(user);
+        handler(user ? &user->user : nullptr);
+}
+
+// The keychain keeps the user as a JSON object; the model's coding layer reads and writes it with
+// the service's date form, so a restored user is the same record the service sent. Decoding errors
+// name the failing key, never the value, so the token cannot reach the log.
+std::shared_ptr<Quendle::SignedInUser> decodeStoredUser(const QJsonObject& object, QString& error)
+{
+    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    try {
+        return Quendle::decodeJson<std::shared_ptr<Quendle::SignedInUser>>(
+            std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+    } catch (const Quendle::DecodingError& decodingError) {
+        error = QString::fromStdString(decodingError.what());
+    }
+    return nullptr;
+}
+
+std::optional<QJsonObject> encodeStoredUser(const Quendle::SignedInUser& user, QString& error)
+{
+    std::string json;
+    try {
+        json = Quendle::encodeJson(user);
+    } catch (const Quendle::EncodingError& encodingError) {
+        error = QString::fromStdString(encodingError.what());
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document
+        = QJsonDocument::fromJson(QByteArray::fromStdString(json), &parseError);
+    if (!document.isObject()) {
+        error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                             : QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    return document.object();
 }
 
 // Writes the token through a fresh owner-only file in the same folder and renames it into place,
@@ -158,11 +198,12 @@ UserController::UserController()
     const auto stored = KeychainController::value(userKey);
     if (!stored || !stored->isObject())
         return;
-    auto user = SessionUser::fromJSON(stored->toObject());
+    QString error;
+    auto user = decodeStoredUser(stored->toObject(), error);
     if (!user) {
         Logger::log(Logger::Level::error,
             QStringLiteral("Converting user dictionary to model (from keychain storage) failed"),
-            QStringLiteral("the stored user has no identifier"));
+            error);
         return;
     }
     m_user = std::move(user);
@@ -180,7 +221,7 @@ UserController& UserController::shared()
     return controller;
 }
 
-void UserController::setUser(std::optional<SessionUser> user)
+void UserController::setUser(std::shared_ptr<Quendle::SignedInUser> user)
 {
     m_user = std::move(user);
     if (!m_user) {
@@ -217,11 +258,20 @@ void UserController::saveUser()
         KeychainController::setValue(std::nullopt, userKey);
         return;
     }
-    if (const auto token = m_user->token()) {
-        if (const auto error = writeOwnerOnlyAtomically(tokenFile, token->toUtf8()))
+    if (m_user->token) {
+        if (const auto error
+            = writeOwnerOnlyAtomically(tokenFile, QByteArray::fromStdString(*m_user->token)))
             Logger::log(Logger::Level::error, QStringLiteral("Writing token file failed"), *error);
     }
-    KeychainController::setValue(QJsonValue(m_user->json()), userKey);
+    QString error;
+    const auto object = encodeStoredUser(*m_user, error);
+    if (!object) {
+        Logger::log(Logger::Level::error,
+            QStringLiteral("Converting user model to dictionary (for keychain storage) failed"),
+            error);
+        return;
+    }
+    KeychainController::setValue(QJsonValue(*object), userKey);
 }
 
 void UserController::logout(const std::optional<LogoutReason>& reason)
@@ -241,7 +291,8 @@ void UserController::logout(const std::optional<LogoutReason>& reason)
         }
         const std::optional<QString> route = provider ? provider() : std::nullopt;
         if (route) {
-            settings.setValue(QStringLiteral("LastUserIdentifier"), m_user->identifier());
+            settings.setValue(QStringLiteral("LastUserIdentifier"),
+                QString::fromStdString(m_user->user.identifier.rawValue));
             settings.setValue(QStringLiteral("RouteURLString"), *route);
         } else {
             settings.remove(QStringLiteral("LastUserIdentifier"));
@@ -250,7 +301,7 @@ void UserController::logout(const std::optional<LogoutReason>& reason)
         if (reason)
             userInfo.insert(QStringLiteral("expireMessage"), reason->message());
     }
-    setUser(std::nullopt);
+    setUser(nullptr);
     NotificationCenter::defaultCenter().post(
         QLatin1String(authenticationDidChangeNotification), nullptr, userInfo);
 }
@@ -273,10 +324,10 @@ void UserController::renewToken(const QString& token)
 {
     if (!m_user)
         return;
-    m_user->setToken(token);
+    m_user->token = token.toStdString();
     ModelChangeNotification::post(NotificationCenter::defaultCenter(),
-        QLatin1String(userDidChangeNotification), QStringList { QStringLiteral("token") }, &*m_user,
-        ChangeSource::unspecified);
+        QLatin1String(userDidChangeNotification), QStringList { QStringLiteral("token") },
+        m_user.get(), ChangeSource::unspecified);
     setMonitoringIdentity(m_user);
     saveUser();
 }
@@ -290,9 +341,9 @@ void UserController::responseSerializerDidReceiveHTTPStatusCodeUnauthorized()
 
 std::optional<TokenPayload> UserController::tokenPayload() const
 {
-    if (!m_user || !m_user->token())
+    if (!m_user || !m_user->token)
         return std::nullopt;
-    return TokenPayload::fromToken(*m_user->token());
+    return TokenPayload::fromToken(QString::fromStdString(*m_user->token));
 }
 
 std::optional<double> UserController::tokenExpirationInterval() const

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "SessionUser.h"
-
 #include <QDateTime>
 #include <QJsonArray>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace Quendle {
+class SignedInUser;
+class User;
+} // namespace Quendle
 
 namespace Moxary {
 
@@ -37,8 +41,9 @@ struct TokenPayload
 };
 
 // The one owner of the signed-in user and its session token. The session survives restarts in the
-// keychain item "user"; the token is also kept in the file "vk" of the support folder for the
-// design-tool plug-ins, owner-only and only while a user with a token is signed in.
+// keychain item "user" (the signed-in user's JSON, token included, dates in the service's form);
+// the token is also kept in the file "vk" of the support folder for the design-tool plug-ins,
+// owner-only and only while a user with a token is signed in.
 class UserController
 {
 public:
@@ -49,10 +54,10 @@ public:
 
     static UserController& shared();
 
-    const std::optional<SessionUser>& user() const { return m_user; }
+    const std::shared_ptr<Quendle::SignedInUser>& user() const { return m_user; }
     // Clears the terms when nobody is signed in any more, hands the user to the monitoring
     // services and saves; announces nothing by itself.
-    void setUser(std::optional<SessionUser> user);
+    void setUser(std::shared_ptr<Quendle::SignedInUser> user);
 
     struct MFAErrorResponse
     {
@@ -79,8 +84,9 @@ public:
 
     static QString tokenFilePath();
 
-    // Seams to the parts around the session.
-    using MonitoringIdentity = std::function<void(const std::optional<SessionUser>&)>;
+    // Seams to the parts around the session. The monitoring services get the profile only, never
+    // the token; nothing means nobody is signed in.
+    using MonitoringIdentity = std::function<void(const Quendle::User*)>;
     static void setMonitoringIdentityHandler(MonitoringIdentity handler);
     // The app URL of the route the front main window shows, if any.
     static void setCurrentRouteProvider(std::function<std::optional<QString>()> provider);
@@ -96,7 +102,7 @@ public:
         = "NetworkClientDidReceiveHTTPStatusCodeUnauthorizedNotification";
 
 private:
-    std::optional<SessionUser> m_user;
+    std::shared_ptr<Quendle::SignedInUser> m_user;
     std::uint64_t m_unauthorizedObservation = 0;
 };
 

@@ -6,11 +6,14 @@
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 #include <Moxary/tests/Support/TestApplication.h>
+#include <Quendle/DateCoding.h>
+#include <Quendle/SignedInUser.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -49,7 +52,12 @@ protected:
         Logger::setSinks({});
     }
 
-    static SessionUser user(const QJsonObject& json) { return *SessionUser::fromJSON(json); }
+    static std::shared_ptr<Quendle::SignedInUser> user(
+        const char* identifier, std::optional<std::string> token = std::nullopt)
+    {
+        return std::make_shared<Quendle::SignedInUser>(
+            Quendle::User(Quendle::Identifier(identifier), "a@b.c"), std::move(token));
+    }
     QByteArray storedUser()
     {
         return secrets->items[{ QStringLiteral("Moxary Authentication"), QStringLiteral("user") }];
@@ -65,31 +73,70 @@ protected:
 
 TEST_F(UserControllerTest, RestoresTheStoredUserOrStartsSignedOutWithALogLine)
 {
-    secrets->items[{ QStringLiteral("Moxary Authentication"), QStringLiteral("user") }]
-        = R"({"email":"a@b.c"})";
-    EXPECT_FALSE(UserController().user());
-    EXPECT_EQ(log->texts().size(), 1);
-    EXPECT_TRUE(log->texts().first().startsWith(
-        QStringLiteral("Converting user dictionary to model (from keychain storage) failed")));
+    // No identifier, a date in another form, a token of the wrong type: each leaves the
+    // application signed out with one log line that names the problem but not the token.
+    const char* unreadable[] = {
+        R"({"email":"a@b.c","token":"secret-token"})",
+        R"({"_id":"u1","token":"secret-token","registeredAt":"2023-04-05 06:07:08"})",
+        R"({"_id":"u1","token":17})",
+    };
+    for (const char* stored : unreadable) {
+        log = Testing::RecordingLogSink::install();
+        secrets->items[{ QStringLiteral("Moxary Authentication"), QStringLiteral("user") }]
+            = stored;
+        EXPECT_FALSE(UserController().user()) << stored;
+        ASSERT_EQ(log->texts().size(), 1) << stored;
+        EXPECT_TRUE(log->texts().first().startsWith(
+            QStringLiteral("Converting user dictionary to model (from keychain storage) failed")));
+        EXPECT_FALSE(log->texts().first().contains(QStringLiteral("secret-token")));
+        // The item stays as it was until the next save.
+        EXPECT_EQ(storedUser(), QByteArray(stored));
+    }
 
+    log = Testing::RecordingLogSink::install();
     secrets->items[{ QStringLiteral("Moxary Authentication"), QStringLiteral("user") }]
-        = R"({"_id":"u1","email":"a@b.c","token":"t"})";
-    std::optional<SessionUser> monitored;
-    UserController::setMonitoringIdentityHandler(
-        [&](const std::optional<SessionUser>& u) { monitored = u; });
+        = R"({"_id":"u1","email":"a@b.c","token":"t","registeredAt":"2023-04-05T08:07:08.009+02:00",)"
+          R"("profession":"designer","privacyPreferences":{"trackingOptOut":{"value":true}}})";
+    std::optional<std::string> monitored;
+    UserController::setMonitoringIdentityHandler([&](const Quendle::User* u) {
+        monitored = u ? std::optional(u->identifier.rawValue) : std::nullopt;
+    });
     UserController controller;
     UserController::setMonitoringIdentityHandler({});
     ASSERT_TRUE(controller.user());
-    EXPECT_EQ(controller.user()->identifier(), QStringLiteral("u1"));
-    EXPECT_EQ(monitored, controller.user());
+    EXPECT_EQ(controller.user()->user.identifier.rawValue, "u1");
+    EXPECT_EQ(controller.user()->token, std::optional<std::string>("t"));
+    ASSERT_TRUE(controller.user()->user.registrationDate);
+    EXPECT_EQ(Quendle::formatApplicationDate(*controller.user()->user.registrationDate),
+        "2023-04-05T06:07:08.009Z");
+    ASSERT_TRUE(controller.user()->user.privacyPreferences);
+    EXPECT_TRUE(controller.user()->user.privacyPreferences->trackingOptedOut);
+    EXPECT_EQ(monitored, std::optional<std::string>("u1"));
     EXPECT_TRUE(authenticationChanges.empty());
+    EXPECT_TRUE(log->texts().isEmpty());
+
+    // Saving writes the same record back: token beside the user's keys, dates in the service's
+    // form (in GMT), nothing lost on the way.
+    controller.saveUser();
+    const QJsonObject saved = QJsonDocument::fromJson(storedUser()).object();
+    EXPECT_EQ(saved.value(QStringLiteral("token")).toString(), QStringLiteral("t"));
+    EXPECT_EQ(saved.value(QStringLiteral("registeredAt")).toString(),
+        QStringLiteral("2023-04-05T06:07:08.009Z"));
+    EXPECT_EQ(saved.value(QStringLiteral("profession")).toString(), QStringLiteral("designer"));
+    EXPECT_TRUE(saved.value(QStringLiteral("privacyPreferences"))
+                    .toObject()
+                    .value(QStringLiteral("trackingOptOut"))
+                    .toObject()
+                    .value(QStringLiteral("value"))
+                    .toBool());
+    EXPECT_EQ(
+        UserController().user()->user.registrationDate, controller.user()->user.registrationDate);
 }
 
 TEST_F(UserControllerTest, TokenFileIsOwnerOnlyAndGoesAwayWithTheSession)
 {
     UserController controller;
-    controller.setUser(user({ { QStringLiteral("_id"), QStringLiteral("u1") },
-        { QStringLiteral("token"), QStringLiteral("secret-token") } }));
+    controller.setUser(user("u1", "secret-token"));
 
     QFile file(UserController::tokenFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -140,7 +187,7 @@ TEST_F(UserControllerTest, UnauthorisedAnswersEndOnlyAnExistingSession)
         QLatin1String(UserController::unauthorizedNotification));
     EXPECT_TRUE(authenticationChanges.empty());
 
-    controller.setUser(user({ { QStringLiteral("_id"), QStringLiteral("u1") } }));
+    controller.setUser(user("u1"));
     EXPECT_FALSE(QFile::exists(UserController::tokenFilePath()));
     EXPECT_FALSE(storedUser().isEmpty());
     NotificationCenter::defaultCenter().post(
@@ -193,12 +240,12 @@ TEST(TokenPayload, ReadsTheClaimsOrNothing)
         auto secrets = std::make_shared<Testing::MemorySecretStore>();
         KeychainController::setStore(secrets);
         UserController controller;
-        controller.setUser(SessionUser::fromJSON({ { QStringLiteral("_id"), QStringLiteral("u") },
-            { QStringLiteral("token"), tokenWithPayload(c.payload) } }));
+        controller.setUser(std::make_shared<Quendle::SignedInUser>(
+            Quendle::User(Quendle::Identifier("u")), tokenWithPayload(c.payload).toStdString()));
         EXPECT_EQ(controller.sessionDurationInMinutes(), c.minutes) << c.payload;
         ASSERT_TRUE(controller.tokenExpirationInterval());
         EXPECT_LT(*controller.tokenExpirationInterval(), 0.0);
-        controller.setUser(std::nullopt);
+        controller.setUser(nullptr);
         KeychainController::setStore(nullptr);
     }
 }
