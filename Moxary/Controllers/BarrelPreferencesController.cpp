@@ -3,7 +3,15 @@
 #include "PreferenceValues.h"
 #include "Tracker.h"
 
+#include <Moxary/Views/Color+Hexadecimal.h>
 #include <Moxary/Views/NotificationCenter.h>
+#include <Quendle/Color.h>
+#include <Quendle/DecodingError.h>
+#include <Quendle/EncodingError.h>
+#include <Quendle/JsonDocument.h>
+#include <Quendle/JsonEncoder.h>
+
+#include <cmath>
 
 namespace Moxary {
 
@@ -35,7 +43,18 @@ const QString pngDensityScales = QStringLiteral("pngDensityScales");
 const QString localRepositoryDirectoryURLString
     = QStringLiteral("LocalRepositoryDirectoryURLString");
 const QString connectorEndPointStyle = QStringLiteral("ConnectorEndPointStyle");
+const QString processedColors = QStringLiteral("ProcessedColors");
+const QString dotColor = QStringLiteral("DotColor");
+const QString flowShapeColor = QStringLiteral("FlowShapeColor");
 } // namespace Key
+
+std::shared_ptr<const Quendle::Color> makeDefaultColor(double red, double green, double blue)
+{
+    // The components are rounded once to whole 0...255 values, halves away from zero.
+    return std::make_shared<const Quendle::Color>(Quendle::Identifier::local(), std::nullopt,
+        std::nullopt, std::round(red * 255.0), std::round(green * 255.0), std::round(blue * 255.0),
+        1.0);
+}
 
 std::optional<QUrl> parsedURL(const QString& text)
 {
@@ -454,6 +473,135 @@ void BarrelPreferencesController::toggleBitmapDensityScale(
         stored << s;
     setValue(stored, Key::bitmapDensityScales, barrel);
     post(bitmapDensityScalesDidChangeNotification, barrel);
+}
+
+QString BarrelPreferencesController::colorText(const Quendle::Color& color)
+{
+    try {
+        const std::string json = Quendle::encodeJson(color);
+        return QString::fromLatin1(QByteArray::fromStdString(json).toBase64());
+    } catch (const Quendle::EncodingError&) {
+        // A component that is not a finite number has no JSON form.
+        return hexadecimalARGBString(color);
+    }
+}
+
+std::shared_ptr<Quendle::Color> BarrelPreferencesController::color(const QString& colorText)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        colorText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded && !decoded.decoded.isEmpty()) {
+        const QByteArray& json = decoded.decoded;
+        try {
+            return Quendle::decodeJson<std::shared_ptr<Quendle::Color>>(
+                std::string_view(json.constData(), std::size_t(json.size())));
+        } catch (const Quendle::DecodingError&) {
+            // Not a colour's JSON: read as hexadecimal text below.
+        }
+    }
+    return makeColor(colorText.toStdString());
+}
+
+QStringList BarrelPreferencesController::processedColorTexts(const PreferencesBarrel& barrel) const
+{
+    QStringList texts;
+    for (const auto& stored : processedColors(barrel))
+        texts << colorText(*stored);
+    return texts;
+}
+
+QList<std::shared_ptr<Quendle::Color>> BarrelPreferencesController::processedColors(
+    const PreferencesBarrel& barrel) const
+{
+    QList<std::shared_ptr<Quendle::Color>> colors;
+    for (const QString& text : stringList(Key::processedColors, barrel)) {
+        if (auto decoded = color(text))
+            colors << std::move(decoded);
+    }
+    return colors;
+}
+
+void BarrelPreferencesController::insertProcessedColors(
+    const QList<std::shared_ptr<Quendle::Color>>& colors, const PreferencesBarrel& barrel)
+{
+    // Stored entries are normalised to their re-encoded text before comparing, so an entry
+    // matches exactly when every encoded field matches.
+    const QStringList stored = processedColorTexts(barrel);
+    QStringList added;
+    for (const auto& given : colors) {
+        if (!given)
+            continue;
+        const QString text = colorText(*given);
+        if (!stored.contains(text))
+            added << text;
+    }
+    if (!added.isEmpty())
+        setValue(stored + added, Key::processedColors, barrel);
+}
+
+void BarrelPreferencesController::removeProcessedColors(
+    const QList<std::shared_ptr<Quendle::Color>>& colors, const PreferencesBarrel& barrel)
+{
+    QStringList stored = processedColorTexts(barrel);
+    const qsizetype before = stored.size();
+    for (const auto& given : colors) {
+        if (given)
+            stored.removeAll(colorText(*given));
+    }
+    if (stored.size() != before)
+        setValue(stored, Key::processedColors, barrel);
+}
+
+std::shared_ptr<const Quendle::Color> BarrelPreferencesController::storedColor(const QString& key,
+    const PreferencesBarrel& barrel, std::shared_ptr<const Quendle::Color> fallback) const
+{
+    const auto text = PreferenceValues::string(value(key, barrel));
+    if (!text)
+        return fallback;
+    if (auto decoded = color(*text))
+        return decoded;
+    return fallback;
+}
+
+std::shared_ptr<const Quendle::Color> BarrelPreferencesController::dotColor(
+    const PreferencesBarrel& barrel) const
+{
+    return storedColor(Key::dotColor, barrel, defaultDotColor());
+}
+
+void BarrelPreferencesController::setDotColor(
+    const Quendle::Color& color, const PreferencesBarrel& barrel)
+{
+    if (hasEqualComponents(color, *dotColor(barrel)))
+        return;
+    setValue(colorText(color), Key::dotColor, barrel);
+}
+
+std::shared_ptr<const Quendle::Color> BarrelPreferencesController::flowShapeColor(
+    const PreferencesBarrel& barrel) const
+{
+    return storedColor(Key::flowShapeColor, barrel, defaultFlowShapeColor());
+}
+
+void BarrelPreferencesController::setFlowShapeColor(
+    const Quendle::Color& color, const PreferencesBarrel& barrel)
+{
+    if (hasEqualComponents(color, *flowShapeColor(barrel)))
+        return;
+    setValue(colorText(color), Key::flowShapeColor, barrel);
+}
+
+std::shared_ptr<const Quendle::Color> BarrelPreferencesController::defaultDotColor()
+{
+    static const auto color = makeDefaultColor(0.996078431372549, 0.8117647058823529, 0.2);
+    return color;
+}
+
+std::shared_ptr<const Quendle::Color> BarrelPreferencesController::defaultFlowShapeColor()
+{
+    static const auto color
+        = makeDefaultColor(0.3333333333333333, 0.30196078431372547, 0.33725490196078434);
+    return color;
 }
 
 } // namespace Moxary

@@ -9,6 +9,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
+namespace Quendle {
+class Color;
+} // namespace Quendle
+
 namespace Moxary {
 
 enum class ColorRepresentation {
@@ -68,6 +74,25 @@ public:
     ConnectorEndPointStyle connectorEndPointStyle(const PreferencesBarrel& barrel) const;
     void setConnectorEndPointStyle(ConnectorEndPointStyle style, const PreferencesBarrel& barrel);
 
+    // Colours are stored as colour text: the Base64 of the colour's JSON, or its hexadecimal text
+    // when the JSON cannot be written. Entries that read as neither are skipped.
+    QList<std::shared_ptr<Quendle::Color>> processedColors(const PreferencesBarrel& barrel) const;
+    void insertProcessedColors(
+        const QList<std::shared_ptr<Quendle::Color>>& colors, const PreferencesBarrel& barrel);
+    void removeProcessedColors(
+        const QList<std::shared_ptr<Quendle::Color>>& colors, const PreferencesBarrel& barrel);
+    std::shared_ptr<const Quendle::Color> dotColor(const PreferencesBarrel& barrel) const;
+    // Store only a colour whose components differ from the current one.
+    void setDotColor(const Quendle::Color& color, const PreferencesBarrel& barrel);
+    std::shared_ptr<const Quendle::Color> flowShapeColor(const PreferencesBarrel& barrel) const;
+    void setFlowShapeColor(const Quendle::Color& color, const PreferencesBarrel& barrel);
+    // Built once; the same object every time.
+    static std::shared_ptr<const Quendle::Color> defaultDotColor();
+    static std::shared_ptr<const Quendle::Color> defaultFlowShapeColor();
+
+    static QString colorText(const Quendle::Color& color);
+    static std::shared_ptr<Quendle::Color> color(const QString& colorText);
+
     // Asset export.
     AssetOptions assetOptions(const PreferencesBarrel& barrel) const;
     void setAssetOptions(AssetOptions options, const PreferencesBarrel& barrel);
@@ -105,6 +130,9 @@ private:
         const QString& key, const PreferencesBarrel& barrel) const;
     void setAssetFormat(AssetFormat format, const QString& key, const PreferencesBarrel& barrel);
     void post(const char* name, const PreferencesBarrel& barrel) const;
+    QStringList processedColorTexts(const PreferencesBarrel& barrel) const;
+    std::shared_ptr<const Quendle::Color> storedColor(const QString& key,
+        const PreferencesBarrel& barrel, std::shared_ptr<const Quendle::Color> fallback) const;
 
     PreferenceList m_preferences;
 };

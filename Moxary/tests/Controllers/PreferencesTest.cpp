@@ -1,14 +1,19 @@
 #include <Moxary/Controllers/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Tracker.h>
 #include <Moxary/Controllers/WorkspacePreferencesController.h>
+#include <Moxary/Views/Color+Hexadecimal.h>
 #include <Moxary/Views/Notification.h>
 #include <Moxary/Views/NotificationCenter.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/TestApplication.h>
+#include <Quendle/Color.h>
 
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 using namespace Moxary;
 
@@ -193,6 +198,100 @@ TEST_F(PreferencesTest, DensityScalesFallBackAndToggleIntoTheNewKey)
     EXPECT_TRUE(preferences.bitmapDensityScales(noPlatform).isEmpty());
     preferences.toggleBitmapDensityScale(2.0, noPlatform);
     EXPECT_EQ(preferences.bitmapDensityScales(noPlatform), (QList<double> { 2.0 }));
+}
+
+namespace {
+
+std::shared_ptr<Quendle::Color> rgba(double red, double green, double blue, double alpha,
+    std::optional<std::string> name = std::nullopt)
+{
+    return std::make_shared<Quendle::Color>(
+        Quendle::Identifier::local(), std::nullopt, std::move(name), red, green, blue, alpha);
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, ProcessedColorsAreStoredAsColourTextAndCompareByEncodedFields)
+{
+    BarrelPreferencesController preferences;
+    const auto red = rgba(255, 0, 0, 1);
+    const auto namedRed = rgba(255, 0, 0, 1, "Red");
+    // A colour without a JSON form is kept as its hexadecimal text.
+    const auto notANumber = rgba(std::nan(""), 16, 32, 1);
+
+    preferences.insertProcessedColors({ red, namedRed, red, notANumber }, project);
+    const QStringList texts
+        = preferences.value(QStringLiteral("ProcessedColors"), project).toStringList();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(
+        QByteArray::fromBase64(texts[0].toLatin1()), QByteArray(R"({"r":255,"g":0,"b":0,"a":1})"))
+        << texts[0].toStdString();
+    EXPECT_EQ(texts[3], QStringLiteral("#001020"));
+
+    // Every given colour already stored: nothing written.
+    QSettings().remove(QStringLiteral("Barrels"));
+    preferences.insertProcessedColors({ rgba(255, 0, 0, 1) }, project);
+    EXPECT_TRUE(stored("Barrels").isEmpty());
+
+    const auto colors = preferences.processedColors(project);
+    ASSERT_EQ(colors.size(), 4);
+    EXPECT_EQ(colors[1]->name(), std::optional<std::string>("Red"));
+    EXPECT_EQ(colors[3]->red(), 0.0);
+    EXPECT_EQ(colors[3]->blue(), 32.0);
+
+    // Removal drops every occurrence of the same encoded fields, not the named twin.
+    preferences.removeProcessedColors({ rgba(255, 0, 0, 1) }, project);
+    ASSERT_EQ(preferences.processedColors(project).size(), 2);
+    EXPECT_EQ(preferences.processedColors(project)[0]->name(), std::optional<std::string>("Red"));
+    QSettings().remove(QStringLiteral("Barrels"));
+    preferences.removeProcessedColors({ rgba(1, 2, 3, 1) }, project);
+    EXPECT_TRUE(stored("Barrels").isEmpty());
+}
+
+TEST_F(PreferencesTest, DotAndFlowShapeColoursReadStoredTextOrTheirDefaults)
+{
+    BarrelPreferencesController preferences;
+    const auto dot = BarrelPreferencesController::defaultDotColor();
+    EXPECT_EQ(dot, preferences.dotColor(project));
+    EXPECT_EQ(dot, BarrelPreferencesController::defaultDotColor());
+    EXPECT_EQ((std::array { dot->red(), dot->green(), dot->blue(), dot->alpha() }),
+        (std::array { 254.0, 207.0, 51.0, 1.0 }));
+    const auto flow = preferences.flowShapeColor(project);
+    EXPECT_EQ((std::array { flow->red(), flow->green(), flow->blue(), flow->alpha() }),
+        (std::array { 85.0, 77.0, 86.0, 1.0 }));
+
+    // Setting the default's components stores nothing; another colour is stored as colour text.
+    preferences.setDotColor(*rgba(254, 207, 51, 1, "Same"), project);
+    EXPECT_FALSE(preferences.value(QStringLiteral("DotColor"), project).isValid());
+    preferences.setDotColor(*rgba(1, 2, 3, 0.5), project);
+    EXPECT_TRUE(hasEqualComponents(*preferences.dotColor(project), *rgba(1, 2, 3, 0.5)));
+
+    struct Case
+    {
+        QVariant stored;
+        std::optional<std::array<double, 4>> components; // none: the default
+    };
+    const Case cases[] = {
+        { QStringLiteral("#80ff0000"), std::array { 255.0, 0.0, 0.0, 128 / 255.0 } },
+        { BarrelPreferencesController::colorText(*rgba(9, 8, 7, 1)),
+            std::array { 9.0, 8.0, 7.0, 1.0 } },
+        // Base64 of JSON that is not a colour, then not hexadecimal either.
+        { QString::fromLatin1(QByteArray(R"({"r":"x"})").toBase64()), std::nullopt },
+        { QStringLiteral("not a colour"), std::nullopt },
+        { 42, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        preferences.setValue(c.stored, QStringLiteral("FlowShapeColor"), project);
+        const auto read = preferences.flowShapeColor(project);
+        if (!c.components) {
+            EXPECT_EQ(read, BarrelPreferencesController::defaultFlowShapeColor())
+                << c.stored.toString().toStdString();
+            continue;
+        }
+        EXPECT_EQ(
+            (std::array { read->red(), read->green(), read->blue(), read->alpha() }), *c.components)
+            << c.stored.toString().toStdString();
+    }
 }
 
 TEST_F(PreferencesTest, WorkspacesKeepThePersonalSpaceAndTheirDefaults)

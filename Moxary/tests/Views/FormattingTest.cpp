@@ -1,7 +1,9 @@
+#include <Moxary/Views/Color+Hexadecimal.h>
 #include <Moxary/Views/Digest.h>
 #include <Moxary/Views/Error.h>
 #include <Moxary/Views/NumberFormat.h>
 #include <Moxary/Views/StringHelpers.h>
+#include <Quendle/Color.h>
 
 #include <QDir>
 #include <QFile>
@@ -177,4 +179,55 @@ TEST(Error, BuildsUserInfoAndTheAlertText)
     EXPECT_EQ(*withSuggestion.underlyingError(), bare);
     EXPECT_EQ(Error(QStringLiteral("d"), -1, QStringLiteral("Gone")).informativeText(),
         QStringLiteral("Gone."));
+}
+
+TEST(ColorHexadecimal, ReadsTheApplicationsOwnTextAndRefusesOtherText)
+{
+    struct Case
+    {
+        const char* text;
+        double red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        { "#FF0000", 255, 0, 0, 1 },
+        { "80FF0000", 255, 0, 0, 128 / 255.0 },
+        { "#00000000", 0, 0, 0, 0 },
+        { "ff8800", 255, 136, 0, 1 },
+        { "#FF8800", 255, 136, 0, 1 },
+        // Shorter text is read as it stands: leading zero bytes, so alpha 0.
+        { "#fff", 0, 15, 255, 0 },
+    };
+    for (const Case& c : cases) {
+        const auto color = makeColor(c.text);
+        ASSERT_TRUE(color) << c.text;
+        EXPECT_EQ(color->red(), c.red) << c.text;
+        EXPECT_EQ(color->green(), c.green) << c.text;
+        EXPECT_EQ(color->blue(), c.blue) << c.text;
+        EXPECT_DOUBLE_EQ(color->alpha(), c.alpha) << c.text;
+        EXPECT_TRUE(color->identifier().isLocal());
+        EXPECT_FALSE(color->sourceIdentifier() || color->name());
+    }
+    for (const char* text : { "", "#", "#12345g", "0x123456", "+-1", "#1234567890123456789" })
+        EXPECT_FALSE(makeColor(text)) << text;
+}
+
+TEST(ColorHexadecimal, WritesTruncatedClampedBytesAlphaFirst)
+{
+    const auto color = [](double red, double green, double blue, double alpha) {
+        return Quendle::Color(
+            Quendle::Identifier::local(), std::nullopt, std::nullopt, red, green, blue, alpha);
+    };
+    // A byte is the channel plus a 255th of itself, truncated: 12.75 gives 0c, 127.5 gives 80.
+    EXPECT_EQ(hexadecimalARGBString(color(12.75, 127.5, 254.9, 1)), QStringLiteral("#0c80ff"));
+    EXPECT_EQ(hexadecimalARGBString(color(65, 155, 249, 0.5)), QStringLiteral("#80419bf9"));
+    EXPECT_EQ(
+        hexadecimalARGBString(color(-3, 300, std::nan(""), 0.2)), QStringLiteral("#3300ff00"));
+    // Read back, the text gives the same components.
+    const auto back = makeColor(hexadecimalARGBString(color(65, 155, 249, 1)).toStdString());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(hasEqualComponents(*back, color(65, 155, 249, 1)));
+    EXPECT_FALSE(hasEqualComponents(color(1, 2, 3, 1), color(1, 2, 3, 0.5)));
+    auto named = color(1, 2, 3, 1);
+    named.setName("Named");
+    EXPECT_TRUE(hasEqualComponents(named, color(1, 2, 3, 1)));
 }
