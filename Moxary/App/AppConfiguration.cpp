@@ -1,6 +1,7 @@
 #include "AppConfiguration.h"
 
 #include <Moxary/Views/ApplicationIdentity.h>
+#include <Quendle/OnboardingVideo.h>
 
 #include <QLocale>
 
@@ -264,6 +265,40 @@ QUrl AppConfiguration::slackAuthorizeURL()
 const QLocale& AppConfiguration::posixLocale()
 {
     return ApplicationIdentity::posixLocale();
+}
+
+const std::vector<std::shared_ptr<Quendle::OnboardingVideo>>&
+AppConfiguration::defaultOnboardingVideos()
+{
+    using Quendle::OnboardingVideo;
+    using Profession = Quendle::User::Profession;
+    static const auto videos = [] {
+        const std::vector<Profession> everyone { Profession::designer, Profession::developer,
+            Profession::copywriter, Profession::marketing, Profession::productManager,
+            Profession::qualityAssurance, Profession::other };
+        const auto video = [&](const char* settingName, const char* identifier,
+                               OnboardingVideo::BarrelKind kind) {
+            return std::make_shared<OnboardingVideo>(everyone,
+                setting(settingName, identifier).toStdString(),
+                std::vector<OnboardingVideo::BarrelKind> { kind });
+        };
+        return std::vector<std::shared_ptr<OnboardingVideo>> {
+            video("MOXARY_ONBOARDING_PROJECT_VIDEO", "mxrPrjIntro",
+                OnboardingVideo::BarrelKind::project),
+            video("MOXARY_ONBOARDING_STYLEGUIDE_VIDEO", "mxrStgIntro",
+                OnboardingVideo::BarrelKind::styleguide),
+        };
+    }();
+    return videos;
+}
+
+Quendle::Date AppConfiguration::defaultOnboardingMinimumRegistrationDate()
+{
+    static const Quendle::Date date
+        = Quendle::parseApplicationDate("2021-08-01T00:00:00.000Z")
+              .value_or(std::chrono::time_point_cast<Quendle::Date::duration>(
+                  std::chrono::system_clock::now()));
+    return date;
 }
 
 } // namespace Moxary

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <Quendle/DateCoding.h>
+
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QLocale;
+
+namespace Quendle {
+class OnboardingVideo;
+} // namespace Quendle
 
 namespace Moxary {
 
@@ -62,6 +70,11 @@ struct AppConfiguration
     static QUrl slackAuthorizeURL();
 
     static const QLocale& posixLocale();
+
+    // Onboarding, when the API configuration names nothing: one video for projects, one for
+    // styleguides, each for every profession.
+    static const std::vector<std::shared_ptr<Quendle::OnboardingVideo>>& defaultOnboardingVideos();
+    static Quendle::Date defaultOnboardingMinimumRegistrationDate();
 };
 
 } // namespace Moxary
