@@ -112,6 +112,7 @@ bool StandinCore::start(QString* error, quint16* port)
     }
     installServiceRoutes();
     installFileRoutes();
+    installUserContentRoutes();
     installControlRoutes();
     if (!reset(error))
         return false;

@@ -68,6 +68,7 @@ private:
     void installServiceRoutes();
     void installControlRoutes();
     void installFileRoutes();
+    void installUserContentRoutes();
     // Channels this user may hear.
     bool mayHear(const QString& userId, const QString& channel) const;
     QString origin() const;

@@ -1,0 +1,79 @@
+#include "ProcessManager.h"
+
+#include "ProcessOperation.h"
+
+#include <Moxary/Views/ApplicationIdentity.h>
+#include <Moxary/Views/Error.h>
+#include <Moxary/Views/OperationQueue.h>
+
+#include <QStringDecoder>
+#include <QThread>
+
+namespace Moxary {
+
+namespace {
+
+std::optional<QString> utf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+Error processError(const ProcessOperation::ProcessError& failure)
+{
+    Error error(ApplicationIdentity::errorDomain(QStringLiteral("ProcessManager")), failure.code,
+        QStringLiteral("Process failed."));
+    error.setUserInfoValue(QStringLiteral("code"), failure.code);
+    if (const auto output = utf8(failure.standardOutput))
+        error.setUserInfoValue(QStringLiteral("standardOutputString"), *output);
+    if (const auto standardError = utf8(failure.standardError))
+        error.setUserInfoValue(QStringLiteral("standardErrorString"), *standardError);
+    return error;
+}
+
+} // namespace
+
+ProcessManager::ProcessManager(int maxConcurrentProcesses)
+    : m_queue(
+        std::make_unique<OperationQueue>(QStringLiteral("ProcessManager"), maxConcurrentProcesses))
+{ }
+
+ProcessManager::~ProcessManager() = default;
+
+ProcessManager& ProcessManager::shared()
+{
+    static ProcessManager manager(QThread::idealThreadCount());
+    return manager;
+}
+
+void ProcessManager::run(const QString& launchPath, const QStringList& arguments,
+    OperationQueuePriority priority, const std::optional<QString>& tag, Completion completion)
+{
+    auto operation = std::make_shared<ProcessOperation>(launchPath, arguments, tag);
+    operation->setQueuePriority(priority);
+    operation->setTerminationHandler(
+        [completion = std::move(completion)](const ProcessOperation::Outcome& outcome) {
+            if (!completion)
+                return;
+            if (const auto* output = std::get_if<QByteArray>(&outcome))
+                completion(*output, std::nullopt);
+            else
+                completion(
+                    std::nullopt, processError(std::get<ProcessOperation::ProcessError>(outcome)));
+        });
+    m_queue->addOperation(std::move(operation));
+}
+
+void ProcessManager::cancelOperations(const QString& tag)
+{
+    for (const auto& operation : m_queue->operations()) {
+        auto* process = dynamic_cast<ProcessOperation*>(operation.get());
+        if (process && process->tag() == tag)
+            process->cancel();
+    }
+}
+
+} // namespace Moxary

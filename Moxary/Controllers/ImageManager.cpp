@@ -1,0 +1,218 @@
+#include "ImageManager.h"
+
+#include "ImageCache.h"
+#include "ImageCacheSerializer.h"
+#include "ImageProcessor.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace Moxary {
+
+namespace {
+
+// Larger downloads are refused before they are held in memory; no screen image comes near.
+constexpr qint64 maximumDownloadBytes = 512LL * 1024 * 1024;
+
+void onMainThread(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+} // namespace
+
+struct ImageManager::Retrieval final : CancelableTask
+{
+    QUrl url;
+    QString key;
+    ImageCache* target = nullptr;
+    ImageCache* original = nullptr;
+    std::shared_ptr<const ImageProcessor> processor;
+    std::shared_ptr<const ImageCacheSerializer> serializer;
+    bool waitForCache = false;
+    Completion completion;
+    std::atomic_bool cancelled = false;
+    QPointer<QNetworkReply> reply;
+
+    QString processorIdentifier() const { return processor->identifier(); }
+
+    void cancel() override
+    {
+        cancelled = true;
+        // Only the main thread touches the reply.
+        onMainThread([reply = reply] {
+            if (reply)
+                reply->abort();
+        });
+    }
+};
+
+ImageManager::ImageManager(QObject* parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+{ }
+
+ImageManager::~ImageManager() = default;
+
+ImageManager& ImageManager::shared()
+{
+    static ImageManager* manager = new ImageManager;
+    return *manager;
+}
+
+ImageCache* ImageManager::defaultCache() const
+{
+    return m_defaultCache ? m_defaultCache : &ImageCache::thumbnail();
+}
+
+void ImageManager::setDefaultCache(ImageCache* cache)
+{
+    m_defaultCache = cache;
+}
+
+std::shared_ptr<CancelableTask> ImageManager::retrieve(
+    const QUrl& url, const Options& options, Completion completion)
+{
+    auto retrieval = std::make_shared<Retrieval>();
+    retrieval->url = url;
+    retrieval->key = ImageCache::cacheKey(url);
+    retrieval->target = options.targetCache ? options.targetCache : defaultCache();
+    retrieval->original = options.originalCache;
+    retrieval->processor
+        = options.processor ? options.processor : std::make_shared<DefaultImageProcessor>();
+    retrieval->serializer
+        = options.serializer ? options.serializer : std::make_shared<DefaultCacheSerializer>();
+    retrieval->waitForCache = options.waitForCache;
+    retrieval->completion = std::move(completion);
+
+    if (!url.isValid() || url.isRelative()) {
+        finish(retrieval,
+            Failure { Failure::invalidURL,
+                QStringLiteral("The image address %1 is not valid.").arg(url.toString()) });
+        return retrieval;
+    }
+    const QString identifier = retrieval->processorIdentifier();
+    if (auto image = retrieval->target->memoryImage(retrieval->key, identifier)) {
+        finish(retrieval, Image { *image, url, Source::memory });
+        return retrieval;
+    }
+    QPointer<ImageManager> self(this);
+    QThreadPool::globalInstance()->start([self, retrieval, identifier] {
+        if (retrieval->cancelled)
+            return;
+        if (auto bytes = retrieval->target->diskBytes(retrieval->key, identifier)) {
+            if (auto image = retrieval->serializer->deserialize(*bytes)) {
+                retrieval->target->storeInMemory(retrieval->key, identifier, *image);
+                finish(retrieval, Image { *image, retrieval->url, Source::disk });
+                return;
+            }
+        }
+        // A processed image can be made from the unprocessed original without a download.
+        if (!identifier.isEmpty()) {
+            for (ImageCache* cache : { retrieval->original, retrieval->target }) {
+                if (!cache)
+                    continue;
+                if (auto bytes = cache->diskBytes(retrieval->key, QString())) {
+                    onMainThread([self, retrieval, bytes = *bytes] {
+                        if (self)
+                            self->process(retrieval, bytes, Source::disk, false);
+                    });
+                    return;
+                }
+            }
+        }
+        onMainThread([self, retrieval] {
+            if (self)
+                self->download(retrieval);
+            else
+                finish(retrieval, Failure { Failure::cancelled, QStringLiteral("Cancelled.") });
+        });
+    });
+    return retrieval;
+}
+
+void ImageManager::download(std::shared_ptr<Retrieval> retrieval)
+{
+    if (retrieval->cancelled)
+        return;
+    QNetworkRequest request(retrieval->url);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = m_network->get(request);
+    retrieval->reply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maximumDownloadBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, retrieval] {
+        reply->deleteLater();
+        if (retrieval->cancelled)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError && status == 0) {
+            finish(retrieval,
+                Failure { Failure::requestFailed,
+                    QStringLiteral("Downloading the image failed: %1").arg(reply->errorString()) });
+            return;
+        }
+        if (status < 200 || status >= 300) {
+            finish(retrieval,
+                Failure { Failure::invalidHTTPStatusCode,
+                    QStringLiteral("The image server answered with status %1.").arg(status) });
+            return;
+        }
+        process(retrieval, reply->readAll(), Source::network, true);
+    });
+}
+
+void ImageManager::process(
+    std::shared_ptr<Retrieval> retrieval, QByteArray bytes, Source source, bool storeOriginal)
+{
+    QThreadPool::globalInstance()->start([retrieval, bytes, source, storeOriginal] {
+        if (retrieval->cancelled)
+            return;
+        auto image = retrieval->processor->process(bytes);
+        if (!image || image->isNull()) {
+            finish(retrieval,
+                Failure { Failure::processingFailed,
+                    QStringLiteral("The image at %1 cannot be decoded.")
+                        .arg(retrieval->url.toString()) });
+            return;
+        }
+        const QString identifier = retrieval->processorIdentifier();
+        // The downloaded original serves later requests with other processors.
+        if (storeOriginal && !identifier.isEmpty() && retrieval->original)
+            retrieval->original->storeOnDisk(retrieval->key, QString(), bytes);
+        Image result { *image, retrieval->url, source };
+        auto done = [retrieval, result](std::optional<Error> failure) {
+            if (failure && retrieval->waitForCache)
+                finish(retrieval,
+                    Failure { Failure::cacheFailed,
+                        failure->localizedDescription().value_or(QString()) });
+            else if (retrieval->waitForCache)
+                finish(retrieval, result);
+        };
+        retrieval->target->store(*image, bytes, retrieval->key, identifier, retrieval->serializer,
+            retrieval->waitForCache ? std::function<void(std::optional<Error>)>(done) : nullptr);
+        if (!retrieval->waitForCache)
+            finish(retrieval, result);
+    });
+}
+
+void ImageManager::finish(std::shared_ptr<Retrieval> retrieval, Result result)
+{
+    onMainThread([retrieval, result = std::move(result)] {
+        if (retrieval->cancelled || !retrieval->completion)
+            return;
+        // A completion runs once.
+        auto completion = std::exchange(retrieval->completion, nullptr);
+        completion(result);
+    });
+}
+
+} // namespace Moxary

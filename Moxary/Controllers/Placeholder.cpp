@@ -1,1 +1,0 @@
-// The Controllers area library; its types arrive with their features.

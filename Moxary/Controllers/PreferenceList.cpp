@@ -1,0 +1,64 @@
+#include "PreferenceList.h"
+
+#include <QSettings>
+
+namespace Moxary {
+
+namespace {
+
+const QString identifierKey = QStringLiteral("Identifier");
+
+bool isEntry(const QVariant& element)
+{
+    return element.typeId() == QMetaType::QVariantMap
+        || element.typeId() == QMetaType::QVariantHash;
+}
+
+} // namespace
+
+PreferenceList::PreferenceList(QString settingsKey)
+    : m_settingsKey(std::move(settingsKey))
+{
+    const QVariant stored = QSettings().value(m_settingsKey);
+    if (stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList)
+        m_entries = stored.toList();
+}
+
+qsizetype PreferenceList::indexOf(const QString& identifier) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const QVariant& element = m_entries.at(i);
+        if (!isEntry(element))
+            continue;
+        const QVariantMap entry = element.toMap();
+        const QVariant id = entry.value(identifierKey);
+        if (entry.isEmpty() || id.typeId() != QMetaType::QString)
+            continue;
+        if (id.toString() == identifier)
+            return i;
+    }
+    return -1;
+}
+
+QVariant PreferenceList::value(const QString& key, const QString& identifier) const
+{
+    const qsizetype index = indexOf(identifier);
+    if (index < 0)
+        return {};
+    return m_entries.at(index).toMap().value(key);
+}
+
+void PreferenceList::setValue(const QVariant& value, const QString& key, const QString& identifier)
+{
+    const qsizetype index = indexOf(identifier);
+    if (index >= 0) {
+        QVariantMap entry = m_entries.at(index).toMap();
+        entry.insert(key, value);
+        m_entries[index] = entry;
+    } else {
+        m_entries.append(QVariantMap { { identifierKey, identifier }, { key, value } });
+    }
+    QSettings().setValue(m_settingsKey, m_entries);
+}
+
+} // namespace Moxary

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Quendle {
+class SignedInUser;
+class User;
+} // namespace Quendle
+
+namespace Moxary {
+
+// Why a session was ended for the user; its message is shown when the login window comes back.
+struct LogoutReason
+{
+    enum class Kind {
+        sessionEnded,
+        tooManyDevices,
+        organizationSecurityChanged,
+        unlinkedAccount,
+    };
+    Kind kind = Kind::sessionEnded;
+    QString provider;
+
+    QString message() const;
+};
+
+// The claims of the session token's payload that the application reads.
+struct TokenPayload
+{
+    QString tokenIdentifier;
+    std::optional<QDateTime> expireDate;
+    std::optional<QDateTime> issuedAt;
+
+    static std::optional<TokenPayload> fromToken(const QString& token);
+};
+
+// The one owner of the signed-in user and its session token. The session survives restarts in the
+// keychain item "user" (the signed-in user's JSON, token included, dates in the service's form);
+// the token is also kept in the file "vk" of the support folder for the design-tool plug-ins,
+// owner-only and only while a user with a token is signed in.
+class UserController
+{
+public:
+    UserController();
+    ~UserController();
+    UserController(const UserController&) = delete;
+    UserController& operator=(const UserController&) = delete;
+
+    static UserController& shared();
+
+    const std::shared_ptr<Quendle::SignedInUser>& user() const { return m_user; }
+    // Clears the terms when nobody is signed in any more, hands the user to the monitoring
+    // services and saves; announces nothing by itself.
+    void setUser(std::shared_ptr<Quendle::SignedInUser> user);
+
+    struct MFAErrorResponse
+    {
+        QString token;
+        bool isMFASetupRequired = false;
+    };
+    std::optional<MFAErrorResponse> mfaErrorResponse;
+    std::optional<QString> redeemerIdentifier;
+    std::optional<QDateTime> createSessionDate;
+    std::optional<QJsonArray> termsAgreements;
+
+    void saveUser();
+    void logout(const std::optional<LogoutReason>& reason);
+    // The user's own sign-out: tells the service, and signs out locally without waiting.
+    void requestLogout();
+    // A renewed token from a reply header of the service's own host.
+    void renewToken(const QString& token);
+    // Run for every unauthorised answer of the service.
+    void responseSerializerDidReceiveHTTPStatusCodeUnauthorized();
+
+    std::optional<TokenPayload> tokenPayload() const;
+    std::optional<double> tokenExpirationInterval() const;
+    std::optional<qint64> sessionDurationInMinutes() const;
+
+    static QString tokenFilePath();
+
+    // Seams to the parts around the session. The monitoring services get the profile only, never
+    // the token; nothing means nobody is signed in.
+    using MonitoringIdentity = std::function<void(const Quendle::User*)>;
+    static void setMonitoringIdentityHandler(MonitoringIdentity handler);
+    // The app URL of the route the front main window shows, if any.
+    static void setCurrentRouteProvider(std::function<std::optional<QString>()> provider);
+    // Sends "users/logout"; the callback runs when the request has completed, whatever its result.
+    static void setLogoutRequestSender(std::function<void(std::function<void()> completed)> sender);
+
+    static constexpr const char* authenticationDidChangeNotification
+        = "UserControllerAuthenticationDidChangeNotification";
+    static constexpr const char* termsAgreementsDidChangeNotification
+        = "TermsAgreementsDidChangeNotification";
+    static constexpr const char* userDidChangeNotification = "UserDidChangeNotification";
+    static constexpr const char* unauthorizedNotification
+        = "NetworkClientDidReceiveHTTPStatusCodeUnauthorizedNotification";
+
+private:
+    std::shared_ptr<Quendle::SignedInUser> m_user;
+    std::uint64_t m_unauthorizedObservation = 0;
+};
+
+} // namespace Moxary

@@ -1,1 +1,0 @@
-// The Views area library; its types arrive with their features.

@@ -1,0 +1,102 @@
+#include <Moxary/Controllers/HttpAnalyticsClient.h>
+#include <Moxary/Controllers/NetworkErrorReportSender.h>
+#include <Moxary/Views/Error.h>
+#include <Moxary/tests/Support/LoopbackHttpCapture.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+
+TEST(NetworkErrorReportSender, AcceptsOnlySuccessfulJsonReplies)
+{
+    Testing::LoopbackHttpCapture endpoint;
+    NetworkErrorReportSender sender;
+    struct Case
+    {
+        int status;
+        QByteArray body;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        { 200, "{\"id\":\"x\"}", true },
+        { 204, "", true },
+        { 200, "", false },
+        { 200, "not json", false },
+        { 500, "{}", false },
+    };
+    for (const Case& c : cases) {
+        endpoint.status = c.status;
+        endpoint.body = c.body;
+        QEventLoop loop;
+        std::optional<bool> succeeded;
+        sender.send(endpoint.url(QStringLiteral("/api/1/store/")), "{\"message\":\"m\"}",
+            { { "Content-Type", "application/json" },
+                { "X-Sentry-Auth", "Sentry sentry_version=7" } },
+            [&](const Error* error) {
+                succeeded = error == nullptr;
+                loop.quit();
+            });
+        loop.exec();
+        EXPECT_EQ(succeeded, c.succeeds) << c.status << " " << c.body.toStdString();
+    }
+    ASSERT_EQ(endpoint.requests.size(), 5);
+    EXPECT_EQ(endpoint.requests[0].path, QByteArray("/api/1/store/"));
+    EXPECT_EQ(
+        endpoint.requests[0].headers.value("x-sentry-auth"), QByteArray("Sentry sentry_version=7"));
+    // Nothing of the API session: no token travels to the error-tracking host.
+    EXPECT_FALSE(endpoint.requests[0].headers.contains("moxary-token"));
+}
+
+TEST(HttpAnalyticsClient, PostsQueuedEventsAsOneBatchAndKeepsThemWhenTheBatchFails)
+{
+    Testing::LoopbackHttpCapture endpoint;
+    HttpAnalyticsClient client(
+        endpoint.url(QStringLiteral("/track")), QStringLiteral("token"), 3600000);
+    client.registerSuperProperties({ { QStringLiteral("Client"), QStringLiteral("macOS") } });
+    client.identify(QStringLiteral("u1"));
+    client.track(QStringLiteral("Viewed screen"), { { QStringLiteral("Count"), 2 } },
+        { { QStringLiteral("project_id"), QStringLiteral("p1") } });
+    client.optOutTracking();
+    client.track(QStringLiteral("Not sent"), {}, {});
+    client.optInTracking();
+    client.track(QStringLiteral("Opened project"), {}, {});
+
+    auto flushOnce = [&] {
+        QEventLoop loop;
+        bool result = false;
+        const auto connection
+            = QObject::connect(&client, &HttpAnalyticsClient::flushFinished, &loop, [&](bool ok) {
+                  result = ok;
+                  loop.quit();
+              });
+        client.flush();
+        loop.exec();
+        QObject::disconnect(connection);
+        return result;
+    };
+    endpoint.status = 503;
+    EXPECT_FALSE(flushOnce());
+    EXPECT_EQ(client.queuedCount(), 1);
+    endpoint.status = 200;
+    EXPECT_TRUE(flushOnce());
+    EXPECT_EQ(client.queuedCount(), 0);
+
+    ASSERT_EQ(endpoint.requests.size(), 2);
+    const QJsonArray batch = QJsonDocument::fromJson(endpoint.requests[1].body).array();
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(batch[0].toObject().value(QStringLiteral("event")).toString(),
+        QStringLiteral("Opened project"));
+    EXPECT_EQ(batch[0]
+                  .toObject()
+                  .value(QStringLiteral("properties"))
+                  .toObject()
+                  .value(QStringLiteral("Client"))
+                  .toString(),
+        QStringLiteral("macOS"));
+}
