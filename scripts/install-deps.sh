@@ -14,6 +14,8 @@ packages=(
     libzip-dev libcli11-dev zip unzip python3
     # the application
     qt6-base-dev qt6-websockets-dev qt6-httpserver-dev
+    # TIFF and SVG decoding of pasted and downloaded images
+    qt6-image-formats-plugins libqt6svg6
     libsqlitecpp-dev libsqlite3-dev libspdlog-dev libssl-dev libsecret-1-dev
     # a real Secret Service for the keychain tests
     dbus dbus-x11 gnome-keyring libsecret-tools
