@@ -3,16 +3,27 @@
 #include <Moxary/Controllers/ModelResponseDecoder.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/APIConfiguration.h>
+#include <Quendle/Dot.h>
+#include <Quendle/Organization.h>
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
 #include <Quendle/SignedInUser.h>
+#include <Quendle/Styleguide.h>
 #include <Quendle/TermsAgreement.h>
 #include <Quendle/User.h>
+#include <Quendle/Version.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string_view>
 
 using namespace Moxary;
@@ -37,6 +48,28 @@ template <class T> ResponseDecoder<std::vector<std::shared_ptr<T>>> listDecoder(
         return document.root().decode<std::vector<std::shared_ptr<T>>>(key);
     };
     return decoder;
+}
+
+// Decodes one stored record with the model type of its kind; the decoder's error when it fails.
+using RecordCheck = std::function<std::optional<std::string>(const QByteArray&)>;
+
+template <class T> RecordCheck recordCheck()
+{
+    return [](const QByteArray& json) -> std::optional<std::string> {
+        try {
+            if (!Quendle::decodeJson<std::shared_ptr<T>>(view(json)))
+                return std::string("decoded to nothing");
+            return std::nullopt;
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+    };
+}
+
+// The seed the stand-in loads by default, found from the repository root.
+QDir demoSeedDirectory()
+{
+    return QDir(QStringLiteral(MOXARY_FIXTURES_DIR "/../../../tools/standin/seed/demo"));
 }
 
 class StandinContractTest : public Moxary::Testing::StandinTest
@@ -118,4 +151,63 @@ TEST_F(StandinContractTest, SignedInRepliesDecodeIntoTheModel)
                   {}, {}, listDecoder<Quendle::TermsAgreement>(""), std::move(completion));
           });
     EXPECT_EQ(terms.size(), 1u);
+}
+
+// Every record the seed holds is what the service would send for it: a hand-written seed that
+// drifts from the model would otherwise only show as a confusing failure deep in a feature test.
+TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
+{
+    const std::map<QString, RecordCheck> checks {
+        { QStringLiteral("project"), recordCheck<Quendle::Project>() },
+        { QStringLiteral("screen"), recordCheck<Quendle::Screen>() },
+        { QStringLiteral("version"), recordCheck<Quendle::Version>() },
+        { QStringLiteral("dot"), recordCheck<Quendle::Dot>() },
+        { QStringLiteral("organization"), recordCheck<Quendle::Organization>() },
+        { QStringLiteral("styleguide"), recordCheck<Quendle::Styleguide>() },
+        { QStringLiteral("terms"), recordCheck<Quendle::TermsAgreement>() },
+        { QStringLiteral("user"), recordCheck<Quendle::User>() },
+    };
+    // Kinds the model has no record type for; their replies are read field by field.
+    const std::set<QString> untyped { QStringLiteral("notification") };
+    // The configuration is one reply, not a list of records; it is checked above.
+    const QString configuration = QStringLiteral("config");
+
+    const QDir seed = demoSeedDirectory();
+    ASSERT_TRUE(seed.exists()) << seed.path().toStdString();
+    int checked = 0;
+    std::set<QString> kindsSeen;
+    for (const QFileInfo& file : seed.entryInfoList({ QStringLiteral("*.json") }, QDir::Files)) {
+        // users.json lists sign-in entries, each holding its user record under "user".
+        const bool isUsers = file.completeBaseName() == QLatin1String("users");
+        const QString kind = isUsers ? QStringLiteral("user") : file.completeBaseName();
+        const QString recordKey = isUsers ? QStringLiteral("user") : QStringLiteral("record");
+        if (kind == configuration)
+            continue;
+        SCOPED_TRACE(file.fileName().toStdString());
+        if (untyped.count(kind))
+            continue;
+        const auto check = checks.find(kind);
+        ASSERT_NE(check, checks.end()) << "a seeded kind without a model type in this table";
+        kindsSeen.insert(kind);
+
+        QFile input(file.filePath());
+        ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+        const QJsonArray entries = QJsonDocument::fromJson(input.readAll()).array();
+        EXPECT_FALSE(entries.isEmpty());
+        for (const QJsonValue& entry : entries) {
+            const QString id = entry.toObject()
+                                   .value(recordKey)
+                                   .toObject()
+                                   .value(QStringLiteral("_id"))
+                                   .toString();
+            const QByteArray stored = server.record(kind, id);
+            ASSERT_FALSE(stored.isEmpty()) << "not stored: " << id.toStdString();
+            EXPECT_FALSE(stored.contains("{origin}")) << id.toStdString();
+            if (const auto failure = check->second(stored))
+                ADD_FAILURE() << kind.toStdString() << " " << id.toStdString() << ": " << *failure;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(kindsSeen.size(), checks.size()) << "a kind of this table has no seed file";
+    EXPECT_GT(checked, 0);
 }
