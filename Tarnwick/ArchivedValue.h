@@ -46,11 +46,13 @@ struct ArchivedURL
 };
 
 struct ArchivedValue;
+struct ArchivedDictionaryEntry;
 
-// String-keyed, in archive order.
+// String-keyed, in archive order. The entries are a type of their own rather than a std::pair:
+// a pair may not hold the still-incomplete ArchivedValue, while a vector may.
 struct ArchivedDictionary
 {
-    std::vector<std::pair<std::string, ArchivedValue>> entries;
+    std::vector<ArchivedDictionaryEntry> entries;
 
     const ArchivedValue* find(std::string_view key) const;
 };
@@ -76,6 +78,12 @@ struct ArchivedValue
         value;
 
     template <class T> const T* get() const { return std::get_if<T>(&value); }
+};
+
+struct ArchivedDictionaryEntry
+{
+    std::string first;
+    ArchivedValue second;
 };
 
 } // namespace Tarnwick

@@ -445,7 +445,7 @@ private:
                 fail();
             for (std::size_t index = 0; index < keys.size(); ++index) {
                 if (const std::string* key = keys[index].get<std::string>())
-                    entries.entries.emplace_back(*key, std::move(values[index]));
+                    entries.entries.push_back({ *key, std::move(values[index]) });
             }
             result.value = std::move(entries);
         } else if (is("NSArray")) {

@@ -152,9 +152,11 @@ std::vector<VersionCollectionWithFrame> orderGroupWithHorizontalNeighbors(
     // Under the artboard of the row above, column by column, row by row.
     for (std::size_t r = 1; r < n && !waiting.empty() && !rows[r - 1].empty(); ++r) {
         rows.emplace_back();
-        for (const auto& [k, upper] : rows[r - 1]) {
+        for (const auto& [k, upperBinding] : rows[r - 1]) {
             if (waiting.empty())
                 break;
+            // A named reference: clang 14 cannot capture a structured binding in a lambda.
+            const auto& upper = upperBinding;
             auto placed = takeFirst(waiting, [&](const VersionCollectionWithFrame& candidate) {
                 return verticalGap(candidate.frame, upper.frame) < threshold
                     && horizontalGap(candidate.frame, upper.frame) <= alignmentTolerance

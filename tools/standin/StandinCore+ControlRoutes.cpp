@@ -268,7 +268,8 @@ QString StandinCore::addComment(
     const QString now
         = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
     const QJsonObject comment { { QStringLiteral("_id"), id }, { QStringLiteral("note"), text },
-        { QStringLiteral("author"), author }, { QStringLiteral("created"), now } };
+        { QStringLiteral("author"), author }, { QStringLiteral("created"), now },
+        { QStringLiteral("updated"), now } };
     QJsonArray comments = dot.value(QStringLiteral("comments")).toArray();
     comments.append(comment);
     dot.insert(QStringLiteral("comments"), comments);
