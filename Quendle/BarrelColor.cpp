@@ -20,13 +20,8 @@ BarrelColor::Partial BarrelColor::Partial::decode(const Decoder& decoder)
 
 BarrelColor::BarrelColor(Identifier identifier, std::optional<Identifier> sourceIdentifier,
     std::string name, double red, double green, double blue, double alpha)
-    : m_identifier(std::move(identifier))
-    , m_sourceIdentifier(std::move(sourceIdentifier))
+    : ColorRecord(std::move(identifier), std::move(sourceIdentifier), red, green, blue, alpha)
     , m_name(std::move(name))
-    , m_red(red)
-    , m_green(green)
-    , m_blue(blue)
-    , m_alpha(alpha)
 { }
 
 std::shared_ptr<BarrelColor> BarrelColor::decode(const Decoder& decoder)
@@ -44,13 +39,9 @@ std::shared_ptr<BarrelColor> BarrelColor::decode(const Decoder& decoder)
 
 void BarrelColor::encode(Encoder& encoder) const
 {
-    if (m_sourceIdentifier && !m_sourceIdentifier->isLocal())
-        encoder.encode("sourceId", *m_sourceIdentifier);
+    encodeSource(encoder);
     encoder.encode("name", m_name);
-    encoder.encode("r", m_red);
-    encoder.encode("g", m_green);
-    encoder.encode("b", m_blue);
-    encoder.encode("a", m_alpha);
+    encodeComponents(encoder);
 }
 
 } // namespace Quendle

@@ -25,15 +25,34 @@ bool ColorRepresenting::isSame(const ColorRepresenting& other) const
     return isSameOpaque(other) && isAlmostEqual(alpha(), other.alpha());
 }
 
-Color::Color(Identifier identifier, std::optional<Identifier> sourceIdentifier,
-    std::optional<std::string> name, double red, double green, double blue, double alpha)
+ColorRecord::ColorRecord(Identifier identifier, std::optional<Identifier> sourceIdentifier,
+    double red, double green, double blue, double alpha)
     : m_identifier(std::move(identifier))
     , m_sourceIdentifier(std::move(sourceIdentifier))
-    , m_name(std::move(name))
     , m_red(red)
     , m_green(green)
     , m_blue(blue)
     , m_alpha(alpha)
+{ }
+
+void ColorRecord::encodeSource(Encoder& encoder) const
+{
+    if (m_sourceIdentifier && !m_sourceIdentifier->isLocal())
+        encoder.encode("sourceId", *m_sourceIdentifier);
+}
+
+void ColorRecord::encodeComponents(Encoder& encoder) const
+{
+    encoder.encode("r", m_red);
+    encoder.encode("g", m_green);
+    encoder.encode("b", m_blue);
+    encoder.encode("a", m_alpha);
+}
+
+Color::Color(Identifier identifier, std::optional<Identifier> sourceIdentifier,
+    std::optional<std::string> name, double red, double green, double blue, double alpha)
+    : ColorRecord(std::move(identifier), std::move(sourceIdentifier), red, green, blue, alpha)
+    , m_name(std::move(name))
 { }
 
 std::shared_ptr<Color> Color::decode(const Decoder& decoder)
@@ -53,13 +72,9 @@ std::shared_ptr<Color> Color::decode(const Decoder& decoder)
 
 void Color::encode(Encoder& encoder) const
 {
-    if (m_sourceIdentifier && !m_sourceIdentifier->isLocal())
-        encoder.encode("sourceId", *m_sourceIdentifier);
+    encodeSource(encoder);
     encoder.encode("name", m_name);
-    encoder.encode("r", m_red);
-    encoder.encode("g", m_green);
-    encoder.encode("b", m_blue);
-    encoder.encode("a", m_alpha);
+    encodeComponents(encoder);
 }
 
 } // namespace Quendle

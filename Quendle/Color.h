@@ -31,18 +31,11 @@ public:
     bool isSameOpaque(const ColorRepresenting& other) const;
 };
 
-// A colour value held inside other model objects (text styles, shadows, dots,
-// flow connectors, ...).
-class Color : public ColorRepresenting
+// The identity and components every stored colour keeps. The kinds differ in
+// how they name the colour and in what they insist on when decoding.
+class ColorRecord : public ColorRepresenting
 {
 public:
-    Color(Identifier identifier, std::optional<Identifier> sourceIdentifier,
-        std::optional<std::string> name, double red, double green, double blue, double alpha);
-    virtual ~Color() = default;
-
-    static std::shared_ptr<Color> decode(const Decoder& decoder);
-    void encode(Encoder& encoder) const;
-
     const Identifier& identifier() const { return m_identifier; }
     void setIdentifier(Identifier identifier) { m_identifier = std::move(identifier); }
     const std::optional<Identifier>& sourceIdentifier() const override
@@ -53,8 +46,6 @@ public:
     {
         m_sourceIdentifier = std::move(value);
     }
-    const std::optional<std::string>& name() const { return m_name; }
-    void setName(std::optional<std::string> name) { m_name = std::move(name); }
     double red() const override { return m_red; }
     void setRed(double value) { m_red = value; }
     double green() const override { return m_green; }
@@ -64,14 +55,41 @@ public:
     double alpha() const override { return m_alpha; }
     void setAlpha(double value) { m_alpha = value; }
 
+protected:
+    ColorRecord(Identifier identifier, std::optional<Identifier> sourceIdentifier, double red,
+        double green, double blue, double alpha);
+
+    // "sourceId", left out while the colour has only a local identifier.
+    void encodeSource(Encoder& encoder) const;
+    // "r", "g", "b" and "a".
+    void encodeComponents(Encoder& encoder) const;
+
 private:
     Identifier m_identifier;
     std::optional<Identifier> m_sourceIdentifier;
-    std::optional<std::string> m_name;
     double m_red;
     double m_green;
     double m_blue;
     double m_alpha;
+};
+
+// A colour value held inside other model objects (text styles, shadows, dots,
+// flow connectors, ...).
+class Color : public ColorRecord
+{
+public:
+    Color(Identifier identifier, std::optional<Identifier> sourceIdentifier,
+        std::optional<std::string> name, double red, double green, double blue, double alpha);
+    virtual ~Color() = default;
+
+    static std::shared_ptr<Color> decode(const Decoder& decoder);
+    void encode(Encoder& encoder) const;
+
+    const std::optional<std::string>& name() const { return m_name; }
+    void setName(std::optional<std::string> name) { m_name = std::move(name); }
+
+private:
+    std::optional<std::string> m_name;
 };
 
 } // namespace Quendle

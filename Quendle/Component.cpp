@@ -119,11 +119,7 @@ void Component::Variant::wireProperties()
 Component::Partial Component::Partial::decode(const Decoder& decoder)
 {
     Partial partial;
-    partial.identifier = decoder.decodeIfPresent<Identifier>("_id");
-    partial.name = decoder.decodeIfPresent<std::string>("name");
-    partial.description = decoder.decodeIfPresent<std::string>("description");
-    partial.latestVersion
-        = decoder.decodeIfPresent<std::shared_ptr<Version>>("latestVersion").value_or(nullptr);
+    partial.decodeFields(decoder);
     partial.variant
         = decoder.decodeIfPresent<std::shared_ptr<Variant>>("variant").value_or(nullptr);
     return partial;

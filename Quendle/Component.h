@@ -143,12 +143,8 @@ public:
     };
 
     // The fields a partial update may carry; only decoded.
-    struct Partial
+    struct Partial : PartialFields
     {
-        std::optional<Identifier> identifier;
-        std::optional<std::string> name;
-        std::optional<std::string> description;
-        std::shared_ptr<Version> latestVersion;
         std::shared_ptr<Variant> variant;
 
         static Partial decode(const Decoder& decoder);

@@ -13,11 +13,7 @@ namespace Quendle {
 Screen::Partial Screen::Partial::decode(const Decoder& decoder)
 {
     Partial partial;
-    partial.identifier = decoder.decodeIfPresent<Identifier>("_id");
-    partial.name = decoder.decodeIfPresent<std::string>("name");
-    partial.description = decoder.decodeIfPresent<std::string>("description");
-    partial.latestVersion
-        = decoder.decodeIfPresent<std::shared_ptr<Version>>("latestVersion").value_or(nullptr);
+    partial.decodeFields(decoder);
     partial.variantGroup
         = decoder.decodeIfPresent<std::shared_ptr<VariantGroup>>("variantGroup").value_or(nullptr);
     return partial;

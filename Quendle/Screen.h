@@ -28,12 +28,8 @@ class Screen : public VersionCollection
 
 public:
     // A pushed update of a screen. Decode-only.
-    struct Partial
+    struct Partial : PartialFields
     {
-        std::optional<Identifier> identifier;
-        std::optional<std::string> name;
-        std::optional<std::string> description;
-        std::shared_ptr<Version> latestVersion;
         std::shared_ptr<VariantGroup> variantGroup;
 
         static Partial decode(const Decoder& decoder);

@@ -54,6 +54,15 @@ void VersionCollection::wireVersionList()
     }
 }
 
+void VersionCollection::PartialFields::decodeFields(const Decoder& decoder)
+{
+    identifier = decoder.decodeIfPresent<Identifier>("_id");
+    name = decoder.decodeIfPresent<std::string>("name");
+    description = decoder.decodeIfPresent<std::string>("description");
+    latestVersion
+        = decoder.decodeIfPresent<std::shared_ptr<Version>>("latestVersion").value_or(nullptr);
+}
+
 void VersionCollection::decodeFields(const Decoder& decoder)
 {
     // An import made on this machine has no service identifier yet; any "_id" it carries belongs

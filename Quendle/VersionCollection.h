@@ -32,6 +32,18 @@ public:
         std::int64_t index = 0; // position in the export, written as "index"
     };
 
+    // The keys a pushed update of any collection may carry; each subclass's Partial derives
+    // from it and reads its own keys after these. Only decoded.
+    struct PartialFields
+    {
+        std::optional<Identifier> identifier;
+        std::optional<std::string> name;
+        std::optional<std::string> description;
+        std::shared_ptr<Version> latestVersion;
+
+        void decodeFields(const Decoder& decoder);
+    };
+
     virtual ~VersionCollection();
     VersionCollection(const VersionCollection&) = delete;
     VersionCollection& operator=(const VersionCollection&) = delete;
