@@ -14,9 +14,15 @@ namespace Moxary {
 
 namespace {
 
+// The service's error and multi-factor bodies are a few hundred bytes. A large body that failed
+// to decode is not one of them, and parsing it again here would hold the GUI thread.
+constexpr qsizetype largestErrorBody = 64 * 1024;
+
 // {"title", "message"}, both strings; anything else is not the service's error body.
 std::optional<std::pair<QString, QString>> decodeErrorResponse(const QByteArray& body)
 {
+    if (body.size() > largestErrorBody)
+        return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject())
         return std::nullopt;
@@ -30,6 +36,8 @@ std::optional<std::pair<QString, QString>> decodeErrorResponse(const QByteArray&
 
 std::optional<std::pair<QString, bool>> decodeMultiFactorResponse(const QByteArray& body)
 {
+    if (body.size() > largestErrorBody)
+        return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject())
         return std::nullopt;

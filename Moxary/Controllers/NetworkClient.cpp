@@ -29,6 +29,9 @@ struct NetworkClient::PendingRequest
     QPointer<QNetworkReply> reply;
     NetworkLoggerEventMonitor::LoggedRequest sent;
     QElapsedTimer elapsed;
+    // The body as it arrived, in the pieces the reply handed over; joined only once complete.
+    QByteArrayList received;
+    qsizetype receivedSize = 0;
     int redirects = 0;
     bool cancelled = false;
     bool timedOut = false;
@@ -38,6 +41,37 @@ struct NetworkClient::PendingRequest
 namespace {
 
 constexpr int maximumRedirects = 10;
+
+// Bodies above this size are joined (and downloads written) on a worker thread: copying tens of
+// megabytes at once would hold the GUI thread for longer than a frame.
+constexpr qsizetype largeBodySize = 1024 * 1024;
+
+// The most a large reply holds before the client takes it: the body is taken in small steps,
+// each a short copy on the GUI thread, instead of the reply buffering megabytes between takes.
+constexpr qint64 readBufferSize = 64 * 1024;
+
+void takeAvailable(NetworkClient::PendingRequest& pending, QNetworkReply* reply)
+{
+    QByteArray bytes = reply->readAll();
+    if (bytes.isEmpty())
+        return;
+    pending.receivedSize += bytes.size();
+    pending.received.append(std::move(bytes));
+}
+
+QByteArray joined(const QByteArrayList& pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.front();
+    qsizetype size = 0;
+    for (const QByteArray& piece : pieces)
+        size += piece.size();
+    QByteArray body;
+    body.reserve(size);
+    for (const QByteArray& piece : pieces)
+        body.append(piece);
+    return body;
+}
 
 int urlLoadingCode(QNetworkReply::NetworkError error)
 {
@@ -96,7 +130,7 @@ NetworkClient::Configuration& sharedConfiguration()
     return configuration;
 }
 
-bool writeFile(const QString& path, const QByteArray& data, QString* error)
+bool writeFile(const QString& path, const QByteArrayList& pieces, QString* error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("Cannot create the folder of %1").arg(path);
@@ -104,7 +138,13 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     }
     // Written beside the target and renamed over it, so an existing file is replaced whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    for (const QByteArray& piece : pieces) {
+        if (!written)
+            break;
+        written = file.write(piece) == piece.size();
+    }
+    if (!written || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -258,6 +298,23 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
     QNetworkReply* reply = body ? session->sendCustomRequest(request, spec.method, *body)
                                 : session->sendCustomRequest(request, spec.method);
     pending->reply = reply;
+    // Small replies are left unbounded: a bounded reply costs a hand-over per piece, which is
+    // a quarter of the throughput of small requests. A body that may be large (no length, a
+    // compressed one, or a long one) is bounded as soon as its headers are in.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid() || length.toLongLong() > readBufferSize
+            || reply->hasRawHeader("Content-Encoding"))
+            reply->setReadBufferSize(readBufferSize);
+    });
+    pending->received.clear();
+    pending->receivedSize = 0;
+    // Taken as it arrives, so that the reply never holds the whole body in one buffer that a
+    // single read on the GUI thread would have to copy.
+    connect(reply, &QIODevice::readyRead, this, [pending, reply] {
+        if (pending->reply == reply)
+            takeAvailable(*pending, reply);
+    });
 
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -311,6 +368,7 @@ void NetworkClient::finish(std::shared_ptr<PendingRequest> pending, QNetworkRepl
     }
 
     RawOutcome outcome;
+    QByteArrayList pieces;
     if (status > 0) {
         HTTPResponse response;
         response.url = reply->url();
@@ -318,18 +376,20 @@ void NetworkClient::finish(std::shared_ptr<PendingRequest> pending, QNetworkRepl
         for (const auto& pair : reply->rawHeaderPairs())
             response.headers.append(pair);
         outcome.response = std::move(response);
-        outcome.body = reply->readAll();
+        takeAvailable(*pending, reply);
+        pieces = std::exchange(pending->received, {});
     }
+    const qsizetype bodySize = std::exchange(pending->receivedSize, 0);
 
     if (pending->cancelled) {
         outcome.failure = NetworkFailure::cancellation();
-        outcome.body.reset();
         outcome.response.reset();
+        pieces.clear();
     } else if (pending->timedOut) {
         outcome.failure = NetworkFailure::transport(
             NetworkFailure::timedOut, QStringLiteral("The request timed out."));
-        outcome.body.reset();
         outcome.response.reset();
+        pieces.clear();
     } else if (status == 0) {
         outcome.failure
             = NetworkFailure::transport(urlLoadingCode(reply->error()), reply->errorString());
@@ -340,27 +400,81 @@ void NetworkClient::finish(std::shared_ptr<PendingRequest> pending, QNetworkRepl
         outcome.failure = NetworkFailure::unacceptableStatus(status);
     }
 
+    QString downloadPath;
+    if (!outcome.failure && outcome.response
+        && (!pending->spec.downloadPath.isEmpty() || pending->spec.destination))
+        downloadPath = pending->spec.destination ? pending->spec.destination(*outcome.response)
+                                                 : pending->spec.downloadPath;
+
+    // Joining the pieces and writing a download, done where it costs the GUI thread nothing
+    // noticeable. `body` stays empty for a download: its bytes are in the file.
+    auto settle
+        = [pieces = std::move(pieces), downloadPath, hasResponse = outcome.response.has_value()](
+              std::optional<QByteArray>& body, std::optional<Error>& failure) {
+              if (!hasResponse)
+                  return;
+              if (downloadPath.isEmpty()) {
+                  body = joined(pieces);
+                  return;
+              }
+              body = QByteArray();
+              QString error;
+              if (!writeFile(downloadPath, pieces, &error))
+                  failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
+                      -1, QStringLiteral("Saving the download failed: %1").arg(error));
+          };
+
+    if (bodySize <= largeBodySize) {
+        std::optional<QByteArray> body;
+        std::optional<Error> writeFailure;
+        settle(body, writeFailure);
+        outcome.body = std::move(body);
+        conclude(pending, std::move(outcome), std::move(writeFailure), !downloadPath.isEmpty());
+        return;
+    }
+    QPointer<NetworkClient> self(this);
+    const bool download = !downloadPath.isEmpty();
+    QThreadPool::globalInstance()->start([self, pending, settle = std::move(settle),
+                                             outcome = std::move(outcome), download]() mutable {
+        std::optional<QByteArray> body;
+        std::optional<Error> writeFailure;
+        settle(body, writeFailure);
+        outcome.body = std::move(body);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, pending, outcome = std::move(outcome), writeFailure = std::move(writeFailure),
+                download]() mutable {
+                if (self)
+                    self->conclude(
+                        std::move(pending), std::move(outcome), std::move(writeFailure), download);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NetworkClient::conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome,
+    std::optional<Error> writeFailure, bool download)
+{
+    // Cancelled while the body was being joined or written: the caller asked for nothing more.
+    if (pending->cancelled && !outcome.failure) {
+        outcome.failure = NetworkFailure::cancellation();
+        outcome.body.reset();
+        outcome.response.reset();
+        writeFailure.reset();
+    }
+
     if (!pending->spec.plainSession) {
         NetworkLoggerEventMonitor::Completion logged;
         logged.request = pending->sent;
         logged.response = outcome.response;
-        if (pending->spec.downloadPath.isEmpty() && !pending->spec.destination)
+        if (!download)
             logged.responseBody = outcome.body;
         logged.error = outcome.failure;
         logged.durationSeconds = pending->elapsed.nsecsElapsed() / 1e9;
         m_monitor.logCompletedRequest(logged);
     }
-
-    if (!outcome.failure && outcome.response
-        && (!pending->spec.downloadPath.isEmpty() || pending->spec.destination)) {
-        const QString path = pending->spec.destination
-            ? pending->spec.destination(*outcome.response)
-            : pending->spec.downloadPath;
-        QString error;
-        if (!writeFile(path, outcome.body.value_or(QByteArray()), &error))
-            outcome.failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
-                -1, QStringLiteral("Saving the download failed: %1").arg(error));
-    }
+    if (writeFailure)
+        outcome.failure = std::move(writeFailure);
 
     // Always later, so that a cancel() never calls the completion from inside itself.
     QMetaObject::invokeMethod(

@@ -227,6 +227,8 @@ private:
 
     void start(std::shared_ptr<PendingRequest> pending);
     void finish(std::shared_ptr<PendingRequest> pending, QNetworkReply* reply);
+    void conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome,
+        std::optional<Error> writeFailure, bool download);
 
     Configuration m_configuration;
     bool m_release;

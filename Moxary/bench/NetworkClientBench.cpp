@@ -52,11 +52,13 @@ struct Environment
         configuration.apiBaseURL = [base] { return base; };
         configuration.releaseBuild = true;
         client = new NetworkClient(configuration);
+        // Made after the application: a network access manager needs one.
+        bare = new QNetworkAccessManager;
     }
     QCoreApplication* application = nullptr;
     Standin::StandinServer server;
     NetworkClient* client = nullptr;
-    QNetworkAccessManager bare;
+    QNetworkAccessManager* bare = nullptr;
 };
 
 Environment& environment()
@@ -111,7 +113,7 @@ void BM_BareQNetworkAccessManager(benchmark::State& state)
         state.ResumeTiming();
         int remaining = requestsPerRound;
         for (int index = 0; index < requestsPerRound; ++index) {
-            QNetworkReply* reply = env.bare.get(QNetworkRequest(url));
+            QNetworkReply* reply = env.bare->get(QNetworkRequest(url));
             QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &remaining] {
                 benchmark::DoNotOptimize(decodeRecord(reply->readAll()));
                 reply->deleteLater();
