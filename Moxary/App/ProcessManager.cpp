@@ -56,15 +56,24 @@ void ProcessManager::run(const QString& launchPath, const QStringList& arguments
     operation->setQueuePriority(priority);
     operation->setTerminationHandler(
         [completion = std::move(completion)](const ProcessOperation::Outcome& outcome) {
-            if (!completion)
-                return;
-            if (const auto* output = std::get_if<QByteArray>(&outcome))
-                completion(*output, std::nullopt);
-            else
-                completion(
-                    std::nullopt, processError(std::get<ProcessOperation::ProcessError>(outcome)));
+            if (completion)
+                handleResult(outcome, completion);
         });
+    addOperation(std::move(operation));
+}
+
+void ProcessManager::addOperation(std::shared_ptr<ProcessOperation> operation)
+{
     m_queue->addOperation(std::move(operation));
+}
+
+void ProcessManager::handleResult(
+    const ProcessOperation::Outcome& outcome, const Completion& completion)
+{
+    if (const auto* output = std::get_if<QByteArray>(&outcome))
+        completion(*output, std::nullopt);
+    else
+        completion(std::nullopt, processError(std::get<ProcessOperation::ProcessError>(outcome)));
 }
 
 void ProcessManager::cancelOperations(const QString& tag)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessOperation.h"
+
 #include <Moxary/Views/AsynchronousOperation.h>
 
 #include <QByteArray>
@@ -33,6 +35,16 @@ public:
         OperationQueuePriority priority = OperationQueuePriority::normal,
         const std::optional<QString>& tag = std::nullopt, Completion completion = {});
     void cancelOperations(const QString& tag);
+
+    // For callers that prepare the operation themselves (its priority, its termination handler,
+    // an eye on its cancellation) before it can start.
+    void addOperation(std::shared_ptr<ProcessOperation> operation);
+
+    // Calls `completion` once with the output, or with the error value callers receive for a
+    // failed program: the exit status as code, "Process failed.", and both outputs as text when
+    // they are UTF-8.
+    static void handleResult(
+        const ProcessOperation::Outcome& outcome, const Completion& completion);
 
 private:
     std::unique_ptr<OperationQueue> m_queue;

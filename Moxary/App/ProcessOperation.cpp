@@ -49,6 +49,9 @@ void ProcessOperation::execute()
         });
     m_process->start();
     m_processIdentifier.store(m_process->processId());
+    // A cancellation that came between the start and the launch found no program to interrupt.
+    if (const qint64 pid = m_processIdentifier.load(); pid > 0 && isCancelled())
+        ::kill(static_cast<pid_t>(pid), SIGINT);
 }
 
 void ProcessOperation::terminate(const Outcome& outcome)
@@ -71,7 +74,9 @@ void ProcessOperation::cancel()
     AsynchronousOperation::cancel();
     if (const qint64 pid = m_processIdentifier.load(); pid > 0)
         ::kill(static_cast<pid_t>(pid), SIGINT);
-    if (isExecuting())
+    // A waiting operation is finished at once rather than when the queue next looks at it, which
+    // may be only after unrelated long programs end; it never launches, as start() skips it.
+    if (isExecuting() || state() == OperationState::ready)
         setState(OperationState::finished);
 }
 

@@ -1,4 +1,5 @@
 #include <Moxary/App/ProcessManager.h>
+#include <Moxary/App/ProcessOperation.h>
 #include <Moxary/Views/Error.h>
 
 #include <QFile>
@@ -99,4 +100,20 @@ TEST(ProcessManager, CancellingATagStopsOnlyItsProgramsAndWaitingOnesNeverRun)
     const Result interrupted = first.get_future().get();
     EXPECT_TRUE(interrupted.error);
     EXPECT_EQ(waitingCompletions.load(), 0);
+}
+
+TEST(ProcessManager, AWaitingOperationCancelledIsFinishedAtOnceAndNeverLaunches)
+{
+    // The queue may not look at it again until unrelated programs end; its callers must not wait.
+    QTemporaryDir folder;
+    const QString ran = folder.filePath(QStringLiteral("ran"));
+    auto operation = std::make_shared<ProcessOperation>(QStringLiteral("/bin/sh"),
+        QStringList { QStringLiteral("-c"), QStringLiteral("touch \"$0\""), ran });
+    bool ended = false;
+    operation->setTerminationHandler([&](const ProcessOperation::Outcome&) { ended = true; });
+    operation->cancel();
+    EXPECT_TRUE(operation->isFinished());
+    operation->start();
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(QFile::exists(ran));
 }
