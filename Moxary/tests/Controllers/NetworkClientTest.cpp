@@ -399,3 +399,35 @@ TEST_F(NetworkClientTest, PlainDownloadReplacesTheFileWithoutSessionHeaders)
     EXPECT_TRUE(downloaded.readAll().startsWith("\x89PNG"));
     EXPECT_FALSE(server.requestLog().front().hasHeader("Moxary-Token"));
 }
+
+TEST_F(NetworkClientTest, LargeRepliesArriveWholeAndInOrder)
+{
+    // Several megabytes arrive in many pieces and are joined (or written) away from the GUI
+    // thread; a pattern that never repeats at a piece boundary shows a lost or swapped piece.
+    QByteArray large;
+    large.reserve(3 * 1024 * 1024 + 17);
+    for (int index = 0; large.size() < 3 * 1024 * 1024 + 17; ++index)
+        large += QByteArray::number(index) + ',';
+    auto client = makeClient();
+
+    server.scriptReply("GET", QStringLiteral("/api/large"), { 200, large, {}, 0 });
+    std::optional<NetworkResult<QByteArray>> data;
+    client->getData(QStringLiteral("large"), std::nullopt, {}, {},
+        [&](NetworkResult<QByteArray> result) { data = std::move(result); });
+    ASSERT_TRUE(waitUntil([&] { return data.has_value(); }, 10000));
+    ASSERT_EQ(data->index(), 0u);
+    EXPECT_TRUE(std::get<QByteArray>(*data) == large);
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("nested/large.bin"));
+    server.scriptReply("GET", QStringLiteral("/api/large"), { 200, large, {}, 0 });
+    std::optional<std::optional<Error>> written;
+    client->download(
+        QStringLiteral("large"), [&](const HTTPResponse&) { return target; },
+        [&](std::optional<Error> error) { written = error; });
+    ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, 10000));
+    EXPECT_FALSE(written->has_value());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == large);
+}
