@@ -281,6 +281,9 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
     if (body && !request.hasRawHeader("Content-Type"))
         request.setHeader(
             QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    // Qt's transfer time-out restarts whenever bytes move either way, as ours must; it ends the
+    // reply with a cancellation that `finish` tells apart from the caller's own.
+    request.setTransferTimeout(m_configuration.requestTimeoutMilliseconds);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
         spec.plainSession ? QNetworkRequest::NoLessSafeRedirectPolicy
                           : QNetworkRequest::ManualRedirectPolicy);
@@ -316,18 +319,6 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
             takeAvailable(*pending, reply);
     });
 
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(m_configuration.requestTimeoutMilliseconds);
-    connect(timer, &QTimer::timeout, reply, [pending, reply] {
-        pending->timedOut = true;
-        reply->abort();
-    });
-    auto restart = [timer](qint64, qint64) { timer->start(); };
-    connect(reply, &QNetworkReply::downloadProgress, timer, restart);
-    connect(reply, &QNetworkReply::uploadProgress, timer, restart);
-    timer->start();
-
     connect(
         reply, &QNetworkReply::finished, this, [this, pending, reply] { finish(pending, reply); });
     if (pending->cancelled)
@@ -340,6 +331,11 @@ void NetworkClient::finish(std::shared_ptr<PendingRequest> pending, QNetworkRepl
     if (pending->reply != reply)
         return;
     pending->reply = nullptr;
+
+    if (!pending->cancelled
+        && (reply->error() == QNetworkReply::OperationCanceledError
+            || reply->error() == QNetworkReply::TimeoutError))
+        pending->timedOut = true;
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
