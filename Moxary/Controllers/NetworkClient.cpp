@@ -26,12 +26,11 @@ struct NetworkClient::PendingRequest
 {
     RequestSpec spec;
     std::function<void(RawOutcome)> handler;
-    QPointer<QNetworkReply> reply;
+    QPointer<NetworkClient> client;
+    // The exchange in flight on the transport, if any.
+    std::optional<NetworkTransport::Ticket> ticket;
     NetworkLoggerEventMonitor::LoggedRequest sent;
     QElapsedTimer elapsed;
-    // The body as it arrived, in the pieces the reply handed over; joined only once complete.
-    QByteArrayList received;
-    qsizetype receivedSize = 0;
     int redirects = 0;
     bool cancelled = false;
     bool timedOut = false;
@@ -42,38 +41,11 @@ namespace {
 
 constexpr int maximumRedirects = 10;
 
-// Bodies above this size are joined (and downloads written) on a worker thread: copying tens of
-// megabytes at once would hold the GUI thread for longer than a frame.
+// Downloads above this size are written on a worker thread: writing tens of megabytes at once
+// would hold the GUI thread for longer than a frame.
 constexpr qsizetype largeBodySize = 1024 * 1024;
 
-// The most a large reply holds before the client takes it: the body is taken in small steps,
-// each a short copy on the GUI thread, instead of the reply buffering megabytes between takes.
-constexpr qint64 readBufferSize = 64 * 1024;
-
-void takeAvailable(NetworkClient::PendingRequest& pending, QNetworkReply* reply)
-{
-    QByteArray bytes = reply->readAll();
-    if (bytes.isEmpty())
-        return;
-    pending.receivedSize += bytes.size();
-    pending.received.append(std::move(bytes));
-}
-
-QByteArray joined(const QByteArrayList& pieces)
-{
-    if (pieces.size() == 1)
-        return pieces.front();
-    qsizetype size = 0;
-    for (const QByteArray& piece : pieces)
-        size += piece.size();
-    QByteArray body;
-    body.reserve(size);
-    for (const QByteArray& piece : pieces)
-        body.append(piece);
-    return body;
-}
-
-int urlLoadingCode(QNetworkReply::NetworkError error)
+int urlLoadingCode(int error)
 {
     switch (error) {
     case QNetworkReply::HostNotFoundError:
@@ -130,7 +102,7 @@ NetworkClient::Configuration& sharedConfiguration()
     return configuration;
 }
 
-bool writeFile(const QString& path, const QByteArrayList& pieces, QString* error)
+bool writeFile(const QString& path, const QByteArray& data, QString* error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("Cannot create the folder of %1").arg(path);
@@ -138,13 +110,7 @@ bool writeFile(const QString& path, const QByteArrayList& pieces, QString* error
     }
     // Written beside the target and renamed over it, so an existing file is replaced whole.
     QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    for (const QByteArray& piece : pieces) {
-        if (!written)
-            break;
-        written = file.write(piece) == piece.size();
-    }
-    if (!written || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -158,8 +124,8 @@ void NetworkClient::Request::cancel()
     if (!networkRequest || networkRequest->finished || networkRequest->cancelled)
         return;
     networkRequest->cancelled = true;
-    if (networkRequest->reply)
-        networkRequest->reply->abort();
+    if (networkRequest->client && networkRequest->ticket)
+        networkRequest->client->m_transport->abort(*networkRequest->ticket);
 }
 
 Error NetworkClient::clientError(ClientError error)
@@ -174,16 +140,11 @@ NetworkClient::NetworkClient(Configuration configuration, QObject* parent)
     : QObject(parent)
     , m_configuration(std::move(configuration))
     , m_release(m_configuration.releaseBuild.value_or(ApplicationIdentity::isReleaseBuild()))
-    , m_session(new QNetworkAccessManager(this))
-    , m_plainSession(new QNetworkAccessManager(this))
+    , m_transport(std::make_unique<NetworkTransport>())
     , m_interceptor(std::make_unique<APIRequestInterceptor>(
           m_configuration.session, m_configuration.apiBaseURL, m_release))
     , m_monitor(false, false, m_release)
-{
-    // Redirects are followed here, hop by hop, so that each hop is adapted for its own host.
-    m_session->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_plainSession->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+{ }
 
 NetworkClient::~NetworkClient() = default;
 
@@ -252,6 +213,7 @@ NetworkClient::Request NetworkClient::send(
     auto pending = std::make_shared<PendingRequest>();
     pending->spec = std::move(spec);
     pending->handler = std::move(handler);
+    pending->client = this;
     pending->elapsed.start();
     start(pending);
     return Request(pending);
@@ -288,7 +250,6 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
         spec.plainSession ? QNetworkRequest::NoLessSafeRedirectPolicy
                           : QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkAccessManager* session = spec.plainSession ? m_plainSession : m_session;
     if (!spec.plainSession)
         m_interceptor->adapt(request, body);
 
@@ -298,51 +259,30 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
     if (!spec.plainSession)
         m_monitor.logSentRequest(pending->sent);
 
-    QNetworkReply* reply = body ? session->sendCustomRequest(request, spec.method, *body)
-                                : session->sendCustomRequest(request, spec.method);
-    pending->reply = reply;
-    // Small replies are left unbounded: a bounded reply costs a hand-over per piece, which is
-    // a quarter of the throughput of small requests. A body that may be large (no length, a
-    // compressed one, or a long one) is bounded as soon as its headers are in.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!length.isValid() || length.toLongLong() > readBufferSize
-            || reply->hasRawHeader("Content-Encoding"))
-            reply->setReadBufferSize(readBufferSize);
-    });
-    pending->received.clear();
-    pending->receivedSize = 0;
-    // Taken as it arrives, so that the reply never holds the whole body in one buffer that a
-    // single read on the GUI thread would have to copy.
-    connect(reply, &QIODevice::readyRead, this, [pending, reply] {
-        if (pending->reply == reply)
-            takeAvailable(*pending, reply);
-    });
-
-    connect(
-        reply, &QNetworkReply::finished, this, [this, pending, reply] { finish(pending, reply); });
-    if (pending->cancelled)
-        reply->abort();
+    // Redirects of the API session are followed here, hop by hop, so that each hop is adapted
+    // for its own host.
+    pending->ticket = m_transport->send({ request, spec.method, body, spec.plainSession }, this,
+        [this, pending](
+            NetworkTransport::Delivery delivery) { finish(pending, std::move(delivery)); });
 }
 
-void NetworkClient::finish(std::shared_ptr<PendingRequest> pending, QNetworkReply* reply)
+void NetworkClient::finish(
+    std::shared_ptr<PendingRequest> pending, NetworkTransport::Delivery delivery)
 {
-    reply->deleteLater();
-    if (pending->reply != reply)
-        return;
-    pending->reply = nullptr;
-
+    pending->ticket.reset();
     if (!pending->cancelled
-        && (reply->error() == QNetworkReply::OperationCanceledError
-            || reply->error() == QNetworkReply::TimeoutError))
+        && (delivery.error == QNetworkReply::OperationCanceledError
+            || delivery.error == QNetworkReply::TimeoutError))
         pending->timedOut = true;
 
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    const int status = delivery.status;
     const bool aborted = pending->cancelled || pending->timedOut;
 
     static constexpr int redirectStatuses[] = { 301, 302, 303, 307, 308 };
-    const QByteArray location = reply->rawHeader("Location");
+    QByteArray location;
+    for (const auto& [name, value] : delivery.headers)
+        if (name.compare("Location", Qt::CaseInsensitive) == 0)
+            location = value;
     if (!aborted && !location.isEmpty()
         && std::find(std::begin(redirectStatuses), std::end(redirectStatuses), status)
             != std::end(redirectStatuses)
@@ -364,31 +304,27 @@ void NetworkClient::finish(std::shared_ptr<PendingRequest> pending, QNetworkRepl
     }
 
     RawOutcome outcome;
-    QByteArrayList pieces;
     if (status > 0) {
         HTTPResponse response;
-        response.url = reply->url();
+        response.url = delivery.url;
         response.statusCode = status;
-        for (const auto& pair : reply->rawHeaderPairs())
-            response.headers.append(pair);
+        response.headers = std::move(delivery.headers);
         outcome.response = std::move(response);
-        takeAvailable(*pending, reply);
-        pieces = std::exchange(pending->received, {});
+        outcome.body = std::move(delivery.body);
     }
-    const qsizetype bodySize = std::exchange(pending->receivedSize, 0);
 
     if (pending->cancelled) {
         outcome.failure = NetworkFailure::cancellation();
+        outcome.body.reset();
         outcome.response.reset();
-        pieces.clear();
     } else if (pending->timedOut) {
         outcome.failure = NetworkFailure::transport(
             NetworkFailure::timedOut, QStringLiteral("The request timed out."));
+        outcome.body.reset();
         outcome.response.reset();
-        pieces.clear();
     } else if (status == 0) {
         outcome.failure
-            = NetworkFailure::transport(urlLoadingCode(reply->error()), reply->errorString());
+            = NetworkFailure::transport(urlLoadingCode(delivery.error), delivery.errorString);
     } else if (status >= 300 && status <= 399 && pending->redirects >= maximumRedirects) {
         outcome.failure = NetworkFailure::transport(
             NetworkFailure::tooManyRedirects, QStringLiteral("Too many HTTP redirects."));
@@ -396,94 +332,69 @@ void NetworkClient::finish(std::shared_ptr<PendingRequest> pending, QNetworkRepl
         outcome.failure = NetworkFailure::unacceptableStatus(status);
     }
 
-    QString downloadPath;
-    if (!outcome.failure && outcome.response
-        && (!pending->spec.downloadPath.isEmpty() || pending->spec.destination))
-        downloadPath = pending->spec.destination ? pending->spec.destination(*outcome.response)
-                                                 : pending->spec.downloadPath;
-
-    // Joining the pieces and writing a download, done where it costs the GUI thread nothing
-    // noticeable. `body` stays empty for a download: its bytes are in the file.
-    auto settle
-        = [pieces = std::move(pieces), downloadPath, hasResponse = outcome.response.has_value()](
-              std::optional<QByteArray>& body, std::optional<Error>& failure) {
-              if (!hasResponse)
-                  return;
-              if (downloadPath.isEmpty()) {
-                  body = joined(pieces);
-                  return;
-              }
-              body = QByteArray();
-              QString error;
-              if (!writeFile(downloadPath, pieces, &error))
-                  failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
-                      -1, QStringLiteral("Saving the download failed: %1").arg(error));
-          };
-
-    if (bodySize <= largeBodySize) {
-        std::optional<QByteArray> body;
-        std::optional<Error> writeFailure;
-        settle(body, writeFailure);
-        outcome.body = std::move(body);
-        conclude(pending, std::move(outcome), std::move(writeFailure), !downloadPath.isEmpty());
-        return;
-    }
-    QPointer<NetworkClient> self(this);
-    const bool download = !downloadPath.isEmpty();
-    QThreadPool::globalInstance()->start([self, pending, settle = std::move(settle),
-                                             outcome = std::move(outcome), download]() mutable {
-        std::optional<QByteArray> body;
-        std::optional<Error> writeFailure;
-        settle(body, writeFailure);
-        outcome.body = std::move(body);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, pending, outcome = std::move(outcome), writeFailure = std::move(writeFailure),
-                download]() mutable {
-                if (self)
-                    self->conclude(
-                        std::move(pending), std::move(outcome), std::move(writeFailure), download);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void NetworkClient::conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome,
-    std::optional<Error> writeFailure, bool download)
-{
-    // Cancelled while the body was being joined or written: the caller asked for nothing more.
-    if (pending->cancelled && !outcome.failure) {
-        outcome.failure = NetworkFailure::cancellation();
-        outcome.body.reset();
-        outcome.response.reset();
-        writeFailure.reset();
-    }
-
     if (!pending->spec.plainSession) {
         NetworkLoggerEventMonitor::Completion logged;
         logged.request = pending->sent;
         logged.response = outcome.response;
-        if (!download)
+        if (pending->spec.downloadPath.isEmpty() && !pending->spec.destination)
             logged.responseBody = outcome.body;
         logged.error = outcome.failure;
         logged.durationSeconds = pending->elapsed.nsecsElapsed() / 1e9;
         m_monitor.logCompletedRequest(logged);
     }
-    if (writeFailure)
-        outcome.failure = std::move(writeFailure);
 
-    // Always later, so that a cancel() never calls the completion from inside itself.
-    QMetaObject::invokeMethod(
-        this,
-        [this, pending, outcome = std::move(outcome)]() mutable {
-            if (pending->finished)
-                return;
-            pending->finished = true;
-            auto handler = std::move(pending->handler);
-            handler(std::move(outcome));
-            Q_EMIT requestFinished();
-        },
-        Qt::QueuedConnection);
+    const bool download = !pending->spec.downloadPath.isEmpty() || pending->spec.destination;
+    if (outcome.failure || !outcome.response || !download) {
+        conclude(pending, std::move(outcome));
+        return;
+    }
+
+    // The body of a download goes to its file, on a worker thread when it is large.
+    const QString path = pending->spec.destination ? pending->spec.destination(*outcome.response)
+                                                   : pending->spec.downloadPath;
+    auto write = [path](RawOutcome& outcome) {
+        QString error;
+        if (!writeFile(path, outcome.body.value_or(QByteArray()), &error))
+            outcome.failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
+                -1, QStringLiteral("Saving the download failed: %1").arg(error));
+        outcome.body = QByteArray();
+    };
+    if (outcome.body->size() <= largeBodySize) {
+        write(outcome);
+        conclude(pending, std::move(outcome));
+        return;
+    }
+    QPointer<NetworkClient> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, pending, write, outcome = std::move(outcome)]() mutable {
+            write(outcome);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, pending, outcome = std::move(outcome)]() mutable {
+                    if (self)
+                        self->conclude(std::move(pending), std::move(outcome));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void NetworkClient::conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome)
+{
+    if (pending->finished)
+        return;
+    // Cancelled while a download was being written: the caller asked for nothing more.
+    if (pending->cancelled && !outcome.failure) {
+        outcome.failure = NetworkFailure::cancellation();
+        outcome.body.reset();
+        outcome.response.reset();
+    }
+    pending->finished = true;
+    // Deliveries always arrive in an event of their own, so this never runs inside cancel().
+    auto handler = std::move(pending->handler);
+    QPointer<NetworkClient> self(this);
+    handler(std::move(outcome));
+    if (self)
+        Q_EMIT requestFinished();
 }
 
 NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
@@ -556,6 +467,10 @@ NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
                         outcome.failure
                             = NetworkFailure::decoding(typeName, QStringLiteral("unknown error"));
                     }
+                    // A decoded body is not needed again; it is freed here rather than on the
+                    // GUI thread, where returning tens of megabytes to the system takes a while.
+                    if (!outcome.failure)
+                        outcome.body.reset();
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
                         [complete, outcome = std::move(outcome), value = std::move(value)] {

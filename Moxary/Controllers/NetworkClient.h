@@ -4,6 +4,7 @@
 #include "HTTPResponse.h"
 #include "Logger.h"
 #include "NetworkLoggerEventMonitor.h"
+#include "NetworkTransport.h"
 
 #include <Moxary/Views/Error.h>
 
@@ -19,9 +20,6 @@
 #include <memory>
 #include <optional>
 #include <variant>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace Moxary {
 
@@ -226,14 +224,12 @@ private:
     }
 
     void start(std::shared_ptr<PendingRequest> pending);
-    void finish(std::shared_ptr<PendingRequest> pending, QNetworkReply* reply);
-    void conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome,
-        std::optional<Error> writeFailure, bool download);
+    void finish(std::shared_ptr<PendingRequest> pending, NetworkTransport::Delivery delivery);
+    void conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome);
 
     Configuration m_configuration;
     bool m_release;
-    QNetworkAccessManager* m_session;
-    QNetworkAccessManager* m_plainSession;
+    std::unique_ptr<NetworkTransport> m_transport;
     std::unique_ptr<APIRequestInterceptor> m_interceptor;
     NetworkLoggerEventMonitor m_monitor;
 };

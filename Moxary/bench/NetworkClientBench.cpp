@@ -1,5 +1,5 @@
 // Typed requests through NetworkClient beside bare QNetworkAccessManager on the same loopback
-// server, and how long the GUI thread is held while a large reply decodes.
+// server, and how long the GUI thread is held while a large reply arrives and decodes.
 
 #include <Moxary/Controllers/NetworkClient.h>
 #include <Moxary/Controllers/NetworkSessionContext.h>
@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -126,20 +127,65 @@ void BM_BareQNetworkAccessManager(benchmark::State& state)
         double(state.iterations()) * requestsPerRound, benchmark::Counter::kIsRate);
 }
 
-// A 50 MB reply decodes on a worker thread; a 1 ms timer on the GUI thread measures the longest
-// gap between its ticks while the request runs.
+// The stand-in program in a process of its own, for the large reply: sending 50 MB from a server
+// thread of this process would make the server's memory traffic part of what is measured.
+struct StandinProcess
+{
+    StandinProcess()
+    {
+        process.setProgram(QStringLiteral(MOXARY_STANDIN_PROGRAM));
+        process.setArguments({ QStringLiteral("--port"), QStringLiteral("0") });
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start();
+        if (!process.waitForStarted() || !process.waitForReadyRead(30000))
+            throw std::runtime_error("the stand-in program did not start");
+        const QByteArray port = process.readLine().trimmed();
+        origin = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(port);
+    }
+    ~StandinProcess()
+    {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+
+    // Scripts the next GET of `path` (below "/api/") through the control API.
+    void scriptLargeReply(Environment& env, const QString& path, const QJsonObject& body)
+    {
+        const QJsonObject script { { QStringLiteral("method"), QStringLiteral("GET") },
+            { QStringLiteral("path"), QString(QStringLiteral("/api/") + path) },
+            { QStringLiteral("status"), 200 }, { QStringLiteral("body"), body } };
+        QNetworkRequest request(QUrl(origin + QStringLiteral("/control/reply")));
+        request.setHeader(
+            QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply* reply
+            = env.bare->post(request, QJsonDocument(script).toJson(QJsonDocument::Compact));
+        int remaining = 1;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&remaining] { remaining = 0; });
+        runUntil(remaining);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        if (status != 204)
+            throw std::runtime_error("the stand-in refused the scripted reply");
+    }
+
+    QProcess process;
+    QString origin;
+};
+
+// A 50 MB reply is received, joined and decoded away from the GUI thread; a 1 ms timer on the GUI
+// thread measures the longest gap between its ticks while the request runs.
 void BM_LargeReplyGuiThreadBlocking(benchmark::State& state)
 {
     Environment& env = environment();
+    StandinProcess standin;
     QJsonArray items;
     const QJsonObject item { { QStringLiteral("name"), QString(200, QLatin1Char('x')) },
         { QStringLiteral("id"), QStringLiteral("5f1a00000000000000000a01") } };
     while (items.size() * 240 < 50 * 1024 * 1024)
         items.append(item);
-    const QByteArray large = QJsonDocument(
-        QJsonObject { { QStringLiteral("name"), QStringLiteral("big") },
-            { QStringLiteral("items"),
-                items } }).toJson(QJsonDocument::Compact);
+    const QJsonObject large { { QStringLiteral("name"), QStringLiteral("big") },
+        { QStringLiteral("items"), items } };
+    const QString url = standin.origin + QStringLiteral("/api/large");
     ResponseDecoder<int> decoder { QStringLiteral("LargeRecord"),
         [](const QByteArray& bytes) {
             return int(QJsonDocument::fromJson(bytes)
@@ -150,8 +196,11 @@ void BM_LargeReplyGuiThreadBlocking(benchmark::State& state)
         },
         std::nullopt };
     double worstGap = 0;
+    qint64 items_received = 0;
     for (auto _ : state) {
-        env.server.scriptReply("GET", QStringLiteral("/api/large"), { 200, large, {}, 0 }, 1);
+        state.PauseTiming();
+        standin.scriptLargeReply(env, QStringLiteral("large"), large);
+        state.ResumeTiming();
         int remaining = 1;
         QElapsedTimer sinceTick;
         sinceTick.start();
@@ -163,15 +212,19 @@ void BM_LargeReplyGuiThreadBlocking(benchmark::State& state)
             sinceTick.restart();
         });
         ticker.start();
-        env.client->get<int>(QStringLiteral("large"), std::nullopt, {}, {}, decoder,
-            [&remaining](NetworkResult<int> result) {
-                benchmark::DoNotOptimize(result);
+        env.client->get<int>(url, std::nullopt, {}, {}, decoder,
+            [&remaining, &items_received](NetworkResult<int> result) {
+                if (const int* count = std::get_if<int>(&result))
+                    items_received = *count;
                 --remaining;
             });
         runUntil(remaining);
         worstGap = std::max(worstGap, longest);
     }
-    state.counters["reply_megabytes"] = large.size() / 1e6;
+    if (items_received != items.size())
+        state.SkipWithError("the large reply did not decode whole");
+    state.counters["reply_megabytes"]
+        = QJsonDocument(large).toJson(QJsonDocument::Compact).size() / 1e6;
     state.counters["gui_thread_longest_block_ms"] = worstGap;
 }
 
