@@ -134,27 +134,7 @@ double BarrelPreferencesController::overlayMagnificationLevel(const PreferencesB
 QStringList BarrelPreferencesController::stringList(
     const QString& key, const PreferencesBarrel& barrel) const
 {
-    return PreferenceValues::stringList(value(key, barrel)).value_or(QStringList {});
-}
-
-void BarrelPreferencesController::insertUniqued(
-    const QString& key, const QStringList& identifiers, const PreferencesBarrel& barrel)
-{
-    const QStringList stored = stringList(key, barrel);
-    const QStringList updated = uniqued(stored + identifiers);
-    if (updated.size() != stored.size())
-        setValue(updated, key, barrel);
-}
-
-void BarrelPreferencesController::removeFirstOccurrences(
-    const QString& key, const QStringList& identifiers, const PreferencesBarrel& barrel)
-{
-    QStringList list = stringList(key, barrel);
-    const qsizetype before = list.size();
-    for (const QString& identifier : identifiers)
-        list.removeOne(identifier);
-    if (list.size() != before)
-        setValue(list, key, barrel);
+    return m_preferences.stringList(key, barrel.identifier);
 }
 
 QStringList BarrelPreferencesController::processedTextStyleSourceIdentifiers(
@@ -179,7 +159,8 @@ void BarrelPreferencesController::insertProcessedTextStyleSourceIdentifiers(
 void BarrelPreferencesController::removeProcessedTextStyleSourceIdentifiers(
     const QStringList& identifiers, const PreferencesBarrel& barrel)
 {
-    removeFirstOccurrences(Key::processedTextStyleSourceIdentifiers, identifiers, barrel);
+    m_preferences.removeFirstOccurrences(
+        identifiers, Key::processedTextStyleSourceIdentifiers, barrel.identifier);
 }
 
 QStringList BarrelPreferencesController::collapsedSectionIdentifiers(
@@ -191,13 +172,14 @@ QStringList BarrelPreferencesController::collapsedSectionIdentifiers(
 void BarrelPreferencesController::insertCollapsedSectionIdentifiers(
     const QStringList& identifiers, const PreferencesBarrel& barrel)
 {
-    insertUniqued(Key::collapsedSectionIdentifiers, identifiers, barrel);
+    m_preferences.insertUniqued(identifiers, Key::collapsedSectionIdentifiers, barrel.identifier);
 }
 
 void BarrelPreferencesController::removeCollapsedSectionIdentifiers(
     const QStringList& identifiers, const PreferencesBarrel& barrel)
 {
-    removeFirstOccurrences(Key::collapsedSectionIdentifiers, identifiers, barrel);
+    m_preferences.removeFirstOccurrences(
+        identifiers, Key::collapsedSectionIdentifiers, barrel.identifier);
 }
 
 QStringList BarrelPreferencesController::collapsedComponentSectionIdentifiers(
@@ -209,35 +191,27 @@ QStringList BarrelPreferencesController::collapsedComponentSectionIdentifiers(
 void BarrelPreferencesController::insertCollapsedComponentSectionIdentifiers(
     const QStringList& identifiers, const PreferencesBarrel& barrel)
 {
-    insertUniqued(Key::collapsedComponentSectionIdentifiers, identifiers, barrel);
+    m_preferences.insertUniqued(
+        identifiers, Key::collapsedComponentSectionIdentifiers, barrel.identifier);
 }
 
 void BarrelPreferencesController::removeCollapsedComponentSectionIdentifiers(
     const QStringList& identifiers, const PreferencesBarrel& barrel)
 {
-    removeFirstOccurrences(Key::collapsedComponentSectionIdentifiers, identifiers, barrel);
+    m_preferences.removeFirstOccurrences(
+        identifiers, Key::collapsedComponentSectionIdentifiers, barrel.identifier);
 }
 
 void BarrelPreferencesController::setHints(
     const QMap<QString, bool>& hints, const PreferencesBarrel& barrel)
 {
-    QVariantMap map;
-    for (auto it = hints.cbegin(); it != hints.cend(); ++it)
-        map.insert(it.key(), it.value());
-    if (dictionary(value(Key::hints, barrel)).value_or(QVariantMap {}) == map)
-        return;
-    setValue(map, Key::hints, barrel);
+    m_preferences.setDictionary(variantMap(hints), Key::hints, barrel.identifier);
 }
 
 void BarrelPreferencesController::setHintDisplayCounts(
     const QMap<QString, qint64>& counts, const PreferencesBarrel& barrel)
 {
-    QVariantMap map;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        map.insert(it.key(), it.value());
-    if (dictionary(value(Key::hintDisplayCounts, barrel)).value_or(QVariantMap {}) == map)
-        return;
-    setValue(map, Key::hintDisplayCounts, barrel);
+    m_preferences.setDictionary(variantMap(counts), Key::hintDisplayCounts, barrel.identifier);
 }
 
 void BarrelPreferencesController::setNoteKind(const QString& kind, const PreferencesBarrel& barrel)
@@ -370,9 +344,7 @@ void BarrelPreferencesController::setAssetNamingConvention(
 void BarrelPreferencesController::setAssetNamesByIdentifier(
     const QMap<QString, QString>& names, const PreferencesBarrel& barrel)
 {
-    QVariantMap map;
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        map.insert(it.key(), it.value());
+    const QVariantMap map = variantMap(names);
     const auto stored = dictionary(value(Key::assetNamesByIdentifier, barrel));
     bool allStrings = stored.has_value();
     if (stored) {

@@ -122,10 +122,6 @@ public:
 
 private:
     QStringList stringList(const QString& key, const PreferencesBarrel& barrel) const;
-    void insertUniqued(
-        const QString& key, const QStringList& identifiers, const PreferencesBarrel& barrel);
-    void removeFirstOccurrences(
-        const QString& key, const QStringList& identifiers, const PreferencesBarrel& barrel);
     std::optional<AssetFormat> assetFormat(
         const QString& key, const PreferencesBarrel& barrel) const;
     void setAssetFormat(AssetFormat format, const QString& key, const PreferencesBarrel& barrel);

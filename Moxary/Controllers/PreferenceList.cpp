@@ -1,5 +1,7 @@
 #include "PreferenceList.h"
 
+#include "PreferenceValues.h"
+
 #include <QSettings>
 
 namespace Moxary {
@@ -59,6 +61,39 @@ void PreferenceList::setValue(const QVariant& value, const QString& key, const Q
         m_entries.append(QVariantMap { { identifierKey, identifier }, { key, value } });
     }
     QSettings().setValue(m_settingsKey, m_entries);
+}
+
+QStringList PreferenceList::stringList(const QString& key, const QString& identifier) const
+{
+    return PreferenceValues::stringList(value(key, identifier)).value_or(QStringList {});
+}
+
+void PreferenceList::insertUniqued(
+    const QStringList& additions, const QString& key, const QString& identifier)
+{
+    const QStringList stored = stringList(key, identifier);
+    const QStringList updated = PreferenceValues::uniqued(stored + additions);
+    if (updated.size() != stored.size())
+        setValue(updated, key, identifier);
+}
+
+void PreferenceList::removeFirstOccurrences(
+    const QStringList& removals, const QString& key, const QString& identifier)
+{
+    QStringList list = stringList(key, identifier);
+    const qsizetype before = list.size();
+    for (const QString& removal : removals)
+        list.removeOne(removal);
+    if (list.size() != before)
+        setValue(list, key, identifier);
+}
+
+void PreferenceList::setDictionary(
+    const QVariantMap& dictionary, const QString& key, const QString& identifier)
+{
+    if (PreferenceValues::dictionary(value(key, identifier)).value_or(QVariantMap {}) == dictionary)
+        return;
+    setValue(dictionary, key, identifier);
 }
 
 } // namespace Moxary

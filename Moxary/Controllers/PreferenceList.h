@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -18,6 +19,21 @@ public:
     // Stores the value in the identifier's entry (appending one when missing) and writes the
     // whole list back.
     void setValue(const QVariant& value, const QString& key, const QString& identifier);
+
+    // Read-modify-write of one key, shared by the per-object controllers. Each writes only when
+    // the stored value really changes.
+
+    // The stored list of strings; anything else reads as empty.
+    QStringList stringList(const QString& key, const QString& identifier) const;
+    // The stored list followed by the additions, later duplicates removed; written only when its
+    // length differs from the stored list's.
+    void insertUniqued(const QStringList& additions, const QString& key, const QString& identifier);
+    // Each given string removes its first occurrence, if any.
+    void removeFirstOccurrences(
+        const QStringList& removals, const QString& key, const QString& identifier);
+    // Stored unless it equals the stored dictionary (a missing or mistyped one reads as empty).
+    void setDictionary(
+        const QVariantMap& dictionary, const QString& key, const QString& identifier);
 
     const QVariantList& entries() const { return m_entries; }
 

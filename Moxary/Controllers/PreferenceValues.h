@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 #include <QVariant>
 
@@ -16,6 +17,15 @@ std::optional<QString> string(const QVariant& value);
 std::optional<QStringList> stringList(const QVariant& value);
 std::optional<QList<double>> numberList(const QVariant& value);
 std::optional<QVariantMap> dictionary(const QVariant& value);
+
+// A typed map in the form it is stored in.
+template <typename T> QVariantMap variantMap(const QMap<QString, T>& map)
+{
+    QVariantMap result;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        result.insert(it.key(), it.value());
+    return result;
+}
 
 // The list followed by the additions, later duplicates removed, order kept.
 QStringList uniqued(QStringList list);

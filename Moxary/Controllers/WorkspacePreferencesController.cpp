@@ -45,66 +45,43 @@ void WorkspacePreferencesController::setValue(
     m_preferences.setValue(value, key, entryKey(workspace));
 }
 
-QStringList WorkspacePreferencesController::stringList(
-    const QString& key, const Workspace& workspace) const
-{
-    return PreferenceValues::stringList(value(key, workspace)).value_or(QStringList {});
-}
-
-void WorkspacePreferencesController::insertUniqued(
-    const QString& key, const QStringList& identifiers, const Workspace& workspace)
-{
-    const QStringList stored = stringList(key, workspace);
-    const QStringList updated = PreferenceValues::uniqued(stored + identifiers);
-    if (updated.size() != stored.size())
-        setValue(updated, key, workspace);
-}
-
-void WorkspacePreferencesController::removeFirstOccurrences(
-    const QString& key, const QStringList& identifiers, const Workspace& workspace)
-{
-    QStringList list = stringList(key, workspace);
-    const qsizetype before = list.size();
-    for (const QString& identifier : identifiers)
-        list.removeOne(identifier);
-    if (list.size() != before)
-        setValue(list, key, workspace);
-}
-
 QStringList WorkspacePreferencesController::collapsedSectionIdentifiers(
     const Workspace& workspace) const
 {
-    return stringList(collapsedSectionIdentifiersKey, workspace);
+    return m_preferences.stringList(collapsedSectionIdentifiersKey, entryKey(workspace));
 }
 
 void WorkspacePreferencesController::insertCollapsedSectionIdentifiers(
     const QStringList& identifiers, const Workspace& workspace)
 {
-    insertUniqued(collapsedSectionIdentifiersKey, identifiers, workspace);
+    m_preferences.insertUniqued(identifiers, collapsedSectionIdentifiersKey, entryKey(workspace));
 }
 
 void WorkspacePreferencesController::removeCollapsedSectionIdentifiers(
     const QStringList& identifiers, const Workspace& workspace)
 {
-    removeFirstOccurrences(collapsedSectionIdentifiersKey, identifiers, workspace);
+    m_preferences.removeFirstOccurrences(
+        identifiers, collapsedSectionIdentifiersKey, entryKey(workspace));
 }
 
 QStringList WorkspacePreferencesController::collapsedSectionDescriptionIdentifiers(
     const Workspace& workspace) const
 {
-    return stringList(collapsedSectionDescriptionIdentifiersKey, workspace);
+    return m_preferences.stringList(collapsedSectionDescriptionIdentifiersKey, entryKey(workspace));
 }
 
 void WorkspacePreferencesController::insertCollapsedSectionDescriptionIdentifiers(
     const QStringList& identifiers, const Workspace& workspace)
 {
-    insertUniqued(collapsedSectionDescriptionIdentifiersKey, identifiers, workspace);
+    m_preferences.insertUniqued(
+        identifiers, collapsedSectionDescriptionIdentifiersKey, entryKey(workspace));
 }
 
 void WorkspacePreferencesController::removeCollapsedSectionDescriptionIdentifiers(
     const QStringList& identifiers, const Workspace& workspace)
 {
-    removeFirstOccurrences(collapsedSectionDescriptionIdentifiersKey, identifiers, workspace);
+    m_preferences.removeFirstOccurrences(
+        identifiers, collapsedSectionDescriptionIdentifiersKey, entryKey(workspace));
 }
 
 std::optional<qint64> WorkspacePreferencesController::projectsSortingType(
@@ -142,25 +119,14 @@ bool WorkspacePreferencesController::warnsBeforeMovingProject(const Workspace& w
 void WorkspacePreferencesController::setHints(
     const QMap<QString, bool>& hints, const Workspace& workspace)
 {
-    QVariantMap map;
-    for (auto it = hints.cbegin(); it != hints.cend(); ++it)
-        map.insert(it.key(), it.value());
-    if (PreferenceValues::dictionary(value(hintsKey, workspace)).value_or(QVariantMap {}) == map)
-        return;
-    setValue(map, hintsKey, workspace);
+    m_preferences.setDictionary(PreferenceValues::variantMap(hints), hintsKey, entryKey(workspace));
 }
 
 void WorkspacePreferencesController::setHintDisplayCounts(
     const QMap<QString, qint64>& counts, const Workspace& workspace)
 {
-    QVariantMap map;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        map.insert(it.key(), it.value());
-    if (PreferenceValues::dictionary(value(hintDisplayCountsKey, workspace))
-            .value_or(QVariantMap {})
-        == map)
-        return;
-    setValue(map, hintDisplayCountsKey, workspace);
+    m_preferences.setDictionary(
+        PreferenceValues::variantMap(counts), hintDisplayCountsKey, entryKey(workspace));
 }
 
 } // namespace Moxary

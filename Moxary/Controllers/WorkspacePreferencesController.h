@@ -45,11 +45,6 @@ public:
 
 private:
     static QString entryKey(const Workspace& workspace);
-    QStringList stringList(const QString& key, const Workspace& workspace) const;
-    void insertUniqued(
-        const QString& key, const QStringList& identifiers, const Workspace& workspace);
-    void removeFirstOccurrences(
-        const QString& key, const QStringList& identifiers, const Workspace& workspace);
     bool boolean(const QString& key, const Workspace& workspace, bool fallback) const;
 
     PreferenceList m_preferences;
