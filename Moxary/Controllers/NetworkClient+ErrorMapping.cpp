@@ -18,17 +18,25 @@ namespace {
 // to decode is not one of them, and parsing it again here would hold the GUI thread.
 constexpr qsizetype largestErrorBody = 64 * 1024;
 
-// {"title", "message"}, both strings; anything else is not the service's error body.
-std::optional<std::pair<QString, QString>> decodeErrorResponse(const QByteArray& body)
+// The body as a JSON object, unless it is too large to be an error body or not an object.
+std::optional<QJsonObject> smallJsonObject(const QByteArray& body)
 {
     if (body.size() > largestErrorBody)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject())
         return std::nullopt;
-    const QJsonObject object = document.object();
-    const QJsonValue title = object.value(QLatin1String("title"));
-    const QJsonValue message = object.value(QLatin1String("message"));
+    return document.object();
+}
+
+// {"title", "message"}, both strings; anything else is not the service's error body.
+std::optional<std::pair<QString, QString>> decodeErrorResponse(const QByteArray& body)
+{
+    const auto object = smallJsonObject(body);
+    if (!object)
+        return std::nullopt;
+    const QJsonValue title = object->value(QLatin1String("title"));
+    const QJsonValue message = object->value(QLatin1String("message"));
     if (!title.isString() || !message.isString())
         return std::nullopt;
     return std::make_pair(title.toString(), message.toString());
@@ -36,14 +44,11 @@ std::optional<std::pair<QString, QString>> decodeErrorResponse(const QByteArray&
 
 std::optional<std::pair<QString, bool>> decodeMultiFactorResponse(const QByteArray& body)
 {
-    if (body.size() > largestErrorBody)
+    const auto object = smallJsonObject(body);
+    if (!object)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-    const QJsonValue token = object.value(QLatin1String("token"));
-    const QJsonValue setupRequired = object.value(QLatin1String("mfaSetupRequired"));
+    const QJsonValue token = object->value(QLatin1String("token"));
+    const QJsonValue setupRequired = object->value(QLatin1String("mfaSetupRequired"));
     if (!token.isString() || !setupRequired.isBool())
         return std::nullopt;
     return std::make_pair(token.toString(), setupRequired.toBool());

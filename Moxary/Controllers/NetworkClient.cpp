@@ -117,6 +117,20 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     return true;
 }
 
+// Decodes the outcome's body; a decoder that throws turns the outcome into a decoding failure.
+std::optional<std::any> decodeBody(const std::function<std::any(const QByteArray&)>& decode,
+    const QString& typeName, NetworkClient::RawOutcome& outcome)
+{
+    try {
+        return decode(*outcome.body);
+    } catch (const std::exception& exception) {
+        outcome.failure = NetworkFailure::decoding(typeName, QString::fromUtf8(exception.what()));
+    } catch (...) {
+        outcome.failure = NetworkFailure::decoding(typeName, QStringLiteral("unknown error"));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void NetworkClient::Request::cancel()
@@ -442,31 +456,13 @@ NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
             // do. Large replies decode on a worker thread; the GUI thread only hands them on.
             constexpr qsizetype inlineDecodingLimit = 64 * 1024;
             if (outcome.body->size() <= inlineDecodingLimit) {
-                std::optional<std::any> value;
-                try {
-                    value = decode(*outcome.body);
-                } catch (const std::exception& exception) {
-                    outcome.failure
-                        = NetworkFailure::decoding(typeName, QString::fromUtf8(exception.what()));
-                } catch (...) {
-                    outcome.failure
-                        = NetworkFailure::decoding(typeName, QStringLiteral("unknown error"));
-                }
+                std::optional<std::any> value = decodeBody(decode, typeName, outcome);
                 complete(outcome, std::move(value));
                 return;
             }
             QThreadPool::globalInstance()->start(
                 [self, complete, decode, typeName, outcome = std::move(outcome)]() mutable {
-                    std::optional<std::any> value;
-                    try {
-                        value = decode(*outcome.body);
-                    } catch (const std::exception& exception) {
-                        outcome.failure = NetworkFailure::decoding(
-                            typeName, QString::fromUtf8(exception.what()));
-                    } catch (...) {
-                        outcome.failure
-                            = NetworkFailure::decoding(typeName, QStringLiteral("unknown error"));
-                    }
+                    std::optional<std::any> value = decodeBody(decode, typeName, outcome);
                     // A decoded body is not needed again; it is freed here rather than on the
                     // GUI thread, where returning tens of megabytes to the system takes a while.
                     if (!outcome.failure)
@@ -481,37 +477,32 @@ NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
         });
 }
 
+NetworkClient::Request NetworkClient::sendExpectingNoValue(
+    RequestSpec spec, VoidCompletion completion)
+{
+    QPointer<NetworkClient> self(this);
+    return send(std::move(spec), [self, completion = std::move(completion)](RawOutcome outcome) {
+        if (self)
+            completion(self->mapError(outcome.body, outcome.response, outcome.failure));
+    });
+}
+
 NetworkClient::Request NetworkClient::post(
     const QString& path, const std::optional<Parameters>& parameters, VoidCompletion completion)
 {
-    QPointer<NetworkClient> self(this);
-    return send(requestSpec("POST", path, parameters, {}),
-        [self, completion = std::move(completion)](RawOutcome outcome) {
-            if (self)
-                completion(self->mapError(outcome.body, outcome.response, outcome.failure));
-        });
+    return sendExpectingNoValue(requestSpec("POST", path, parameters, {}), std::move(completion));
 }
 
 NetworkClient::Request NetworkClient::put(
     const QString& path, const std::optional<Parameters>& parameters, VoidCompletion completion)
 {
-    QPointer<NetworkClient> self(this);
-    return send(requestSpec("PUT", path, parameters, {}),
-        [self, completion = std::move(completion)](RawOutcome outcome) {
-            if (self)
-                completion(self->mapError(outcome.body, outcome.response, outcome.failure));
-        });
+    return sendExpectingNoValue(requestSpec("PUT", path, parameters, {}), std::move(completion));
 }
 
 NetworkClient::Request NetworkClient::deleteRequest(
     const QString& path, const std::optional<Parameters>& parameters, VoidCompletion completion)
 {
-    QPointer<NetworkClient> self(this);
-    return send(requestSpec("DELETE", path, parameters, {}),
-        [self, completion = std::move(completion)](RawOutcome outcome) {
-            if (self)
-                completion(self->mapError(outcome.body, outcome.response, outcome.failure));
-        });
+    return sendExpectingNoValue(requestSpec("DELETE", path, parameters, {}), std::move(completion));
 }
 
 NetworkClient::Request NetworkClient::getData(const QString& path,
@@ -541,11 +532,7 @@ NetworkClient::Request NetworkClient::download(
 {
     RequestSpec spec = requestSpec("GET", path, std::nullopt, {});
     spec.destination = std::move(destination);
-    QPointer<NetworkClient> self(this);
-    return send(std::move(spec), [self, completion = std::move(completion)](RawOutcome outcome) {
-        if (self)
-            completion(self->mapError(outcome.body, outcome.response, outcome.failure));
-    });
+    return sendExpectingNoValue(std::move(spec), std::move(completion));
 }
 
 NetworkClient::Request NetworkClient::download(
@@ -557,11 +544,7 @@ NetworkClient::Request NetworkClient::download(
     spec.headers = headers;
     spec.plainSession = true;
     spec.downloadPath = filePath;
-    QPointer<NetworkClient> self(this);
-    return send(std::move(spec), [self, completion = std::move(completion)](RawOutcome outcome) {
-        if (self)
-            completion(self->mapError(outcome.body, outcome.response, outcome.failure));
-    });
+    return sendExpectingNoValue(std::move(spec), std::move(completion));
 }
 
 } // namespace Moxary

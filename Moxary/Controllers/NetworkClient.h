@@ -196,6 +196,9 @@ private:
     RequestSpec requestSpec(const QByteArray& method, const QString& path,
         const std::optional<Parameters>& parameters, const Headers& headers) const;
 
+    // For requests whose reply carries no value: the completion receives only the mapped error.
+    Request sendExpectingNoValue(RequestSpec spec, VoidCompletion completion);
+
     using AnyDecoder = std::function<std::any(const QByteArray&)>;
     Request sendDecodableErased(RequestSpec spec, QSet<int> emptyResponseCodes,
         Logger::UserInfo loggerInfo, QString typeName, AnyDecoder decode,
