@@ -90,23 +90,17 @@ OperationQueue::~OperationQueue()
 void OperationQueue::addOperation(std::shared_ptr<AsynchronousOperation> operation)
 {
     std::weak_ptr<Private> weak = d;
-    operation->addStateObserver(
-        [weak](AsynchronousOperation&, AsynchronousOperation::StateNotice notice) {
-            if (notice != AsynchronousOperation::StateNotice::didChange)
-                return;
-            if (auto self = weak.lock())
-                self->scheduleLater();
-        });
+    const auto scheduleOnChange
+        = [weak](AsynchronousOperation&, AsynchronousOperation::StateNotice notice) {
+              if (notice != AsynchronousOperation::StateNotice::didChange)
+                  return;
+              if (auto self = weak.lock())
+                  self->scheduleLater();
+          };
+    operation->addStateObserver(scheduleOnChange);
     // A dependency finishing elsewhere also makes room for this one.
-    for (const auto& dependency : operation->dependencies()) {
-        dependency->addStateObserver(
-            [weak](AsynchronousOperation&, AsynchronousOperation::StateNotice notice) {
-                if (notice != AsynchronousOperation::StateNotice::didChange)
-                    return;
-                if (auto self = weak.lock())
-                    self->scheduleLater();
-            });
-    }
+    for (const auto& dependency : operation->dependencies())
+        dependency->addStateObserver(scheduleOnChange);
     {
         std::lock_guard lock(d->mutex);
         d->operations.push_back(std::move(operation));

@@ -114,20 +114,6 @@ protected:
 
 TEST_F(UserContentUploadTest, PastedTIFFIsNeverUploadedAsItIsUnderAPNGKey)
 {
-    StorageUploadSession::Configuration configuration;
-    const QUrl storage(server.origin() + QStringLiteral("/storage/"));
-    configuration.storageURL = [storage] { return storage; };
-    StorageUploadSession session(configuration);
-    Controller::Dependencies dependencies;
-    dependencies.session = &session;
-    dependencies.cdnURL = [this] { return QUrl(server.origin() + QStringLiteral("/cdn/")); };
-    dependencies.fetchCredentials = [] {
-        QPromise<S3Credentials> promise;
-        promise.start();
-        promise.addResult(S3Credentials { QStringLiteral("k"), QStringLiteral("s"), {}, {} });
-        promise.finish();
-        return promise.future();
-    };
 
     bool done = false;
     std::optional<Error> error;
