@@ -1,16 +1,14 @@
 #include "HttpCall.h"
 
+#include "HttpHeaders.h"
+
 #include <QJsonObject>
 
 namespace Moxary::Standin {
 
 QByteArray HttpCall::header(const QByteArray& name) const
 {
-    for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return headerValue(headers, name).value_or(QByteArray());
 }
 
 bool HttpCall::jsonObject(QJsonObject& object) const

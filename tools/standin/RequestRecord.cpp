@@ -1,23 +1,17 @@
 #include "RequestRecord.h"
 
+#include "HttpHeaders.h"
+
 namespace Moxary::Standin {
 
 QByteArray RequestRecord::header(const QByteArray& name) const
 {
-    for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return headerValue(headers, name).value_or(QByteArray());
 }
 
 bool RequestRecord::hasHeader(const QByteArray& name) const
 {
-    for (const auto& entry : headers) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return headerValue(headers, name).has_value();
 }
 
 } // namespace Moxary::Standin

@@ -1,3 +1,4 @@
+#include "StandinSuite.h"
 #include "StandinTestClient.h"
 
 #include <QJsonDocument>
@@ -17,23 +18,9 @@ const QString ben = QStringLiteral("5f1a00000000000000000a02");
 const QString weatherProject = QStringLiteral("private-project@5f1a00000000000000000c01");
 const QString forecastScreen = QStringLiteral("5f1a00000000000000000d02");
 
-class PushChannelTest : public ::testing::Test
+class PushChannelTest : public Testing::StandinSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        Testing::ensureApplication();
-        server = new StandinServer();
-        QString error;
-        ASSERT_TRUE(server->start(&error)) << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { server->reset(); }
-
     static QString socketUrl(const QByteArray& key)
     {
         return QStringLiteral("ws://127.0.0.1:%1/app/%2?protocol=7&client=test")
@@ -64,11 +51,7 @@ protected:
         return QJsonDocument::fromJson(message.value(QStringLiteral("data")).toString().toUtf8())
             .object();
     }
-
-    static StandinServer* server;
 };
-
-StandinServer* PushChannelTest::server = nullptr;
 
 TEST_F(PushChannelTest, GreetsWithSocketIdAndActivityTimeoutAndAnswersPings)
 {

@@ -1,4 +1,5 @@
 #include "Gzip.h"
+#include "StandinSuite.h"
 #include "StandinTestClient.h"
 
 #include <QJsonArray>
@@ -17,32 +18,14 @@ const QString ada = QStringLiteral("5f1a00000000000000000a01");
 const QString ben = QStringLiteral("5f1a00000000000000000a02");
 const QString cleo = QStringLiteral("5f1a00000000000000000a03");
 
-class StandinServerTest : public ::testing::Test
+class StandinServerTest : public Testing::StandinSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        Testing::ensureApplication();
-        server = new StandinServer();
-        QString error;
-        ASSERT_TRUE(server->start(&error)) << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { server->reset(); }
-
     static QList<QPair<QByteArray, QByteArray>> session(const QByteArray& token)
     {
         return { { QByteArrayLiteral("Moxary-Token"), token } };
     }
-
-    static StandinServer* server;
 };
-
-StandinServer* StandinServerTest::server = nullptr;
 
 TEST_F(StandinServerTest, SignsInByEmailOrUserNameAndTheTokenOpensTheSession)
 {

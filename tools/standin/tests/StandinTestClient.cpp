@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QWebSocket>
 
+#include <tools/standin/HttpHeaders.h>
+
 namespace Moxary::Standin::Testing {
 
 void ensureApplication()
@@ -21,11 +23,7 @@ void ensureApplication()
 
 QByteArray Response::header(const QByteArray& name) const
 {
-    for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return headerValue(headers, name).value_or(QByteArray());
 }
 
 QJsonObject Response::json() const
