@@ -29,21 +29,6 @@ std::string quoted(const std::string& text)
     return "\u201c" + text + "\u201d";
 }
 
-// Runs a host call whose failure the caller reports itself; answers whether it finished and
-// otherwise puts the exception's description into the error text.
-template <typename Call> bool catchingHostExceptions(std::string& error, Call&& call)
-{
-    try {
-        call();
-        return true;
-    } catch (const std::exception& exception) {
-        error = exception.what();
-    } catch (...) {
-        error = "An exception of unknown kind was raised.";
-    }
-    return false;
-}
-
 std::string describe(const Layer& layer)
 {
     const char* kind = "layer";
@@ -135,7 +120,7 @@ void Run::perform()
     // would let the caller take an untouched copy for a finished one.
     std::optional<std::string> type;
     std::string typeError;
-    catchingHostExceptions(
+    LogController::catchingHostExceptions(
         typeError, [&] { type = m_host.typeForContentsOfUrl(*workingFile, typeError); });
     if (!type) {
         log("Getting file type failed.", LogController::Error,
@@ -146,7 +131,7 @@ void Run::perform()
 
     Document* document = nullptr;
     std::string documentError;
-    catchingHostExceptions(
+    LogController::catchingHostExceptions(
         documentError, [&] { document = m_host.makeDocument(*workingFile, *type, documentError); });
     if (!document) {
         log("Getting document failed.", LogController::Error, documentError);
@@ -274,7 +259,7 @@ void Run::save(Document& document, const std::filesystem::path& workingFile)
     };
     auto state = std::make_shared<SaveState>();
     std::string exceptionText;
-    const bool finishedWaiting = catchingHostExceptions(exceptionText, [&] {
+    const bool finishedWaiting = LogController::catchingHostExceptions(exceptionText, [&] {
         document.saveToUrl(workingFile, DetachSymbolInstancesController::savedDocumentType, 0,
             [state](const std::optional<std::string>& error) {
                 state->finished = true;

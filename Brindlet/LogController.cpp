@@ -11,17 +11,24 @@ LogRecord LogController::createWithMessage(std::string message, int type, std::s
     return LogRecord { std::move(name), std::move(message), std::move(detail) };
 }
 
-bool LogController::guarded(Logs& logs, std::string_view step, const std::function<void()>& call)
+bool LogController::catchingHostExceptions(std::string& error, const std::function<void()>& call)
 {
-    std::string reason;
     try {
         call();
         return true;
     } catch (const std::exception& exception) {
-        reason = exception.what();
+        error = exception.what();
     } catch (...) {
-        reason = "An exception of unknown kind was raised.";
+        error = "An exception of unknown kind was raised.";
     }
+    return false;
+}
+
+bool LogController::guarded(Logs& logs, std::string_view step, const std::function<void()>& call)
+{
+    std::string reason;
+    if (catchingHostExceptions(reason, call))
+        return true;
     logs.push_back(createWithMessage(
         "Sketch raised an exception.", Warning, std::string(step) + " failed. " + reason));
     return false;

@@ -102,16 +102,30 @@ INSTANTIATE_TEST_SUITE_P(Operations, AssetExportTest,
         ExportCase { "NoSuchLayer", "nowhere", std::nullopt, {}, "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AssetExport, IdentifiersThatWouldLeaveTheOutputDirectoryAreNotWritten)
+namespace {
+
+// A document whose page holds a master and one instance of it, at "/a.sketch".
+class AssetExport : public testing::Test
 {
+public:
+    AssetExport()
+    {
+        host.typeByPath["/a.sketch"] = "sketch";
+        host.documentByPath["/a.sketch"] = &document;
+        auto& master = document.page.add(LayerKind::SymbolMaster, "M", "Master");
+        auto& instance = document.page.add(LayerKind::SymbolInstance, "I", "Instance");
+        instance.master = &master;
+    }
+
     FakeHost host;
     FakeDocument document;
-    host.typeByPath["/a.sketch"] = "sketch";
-    host.documentByPath["/a.sketch"] = &document;
-    auto& master = document.page.add(LayerKind::SymbolMaster, "M", "Master");
-    auto& instance = document.page.add(LayerKind::SymbolInstance, "I", "Instance");
-    instance.master = &master;
-    FakeCommand command(host);
+    FakeCommand command { host };
+};
+
+} // namespace
+
+TEST_F(AssetExport, IdentifiersThatWouldLeaveTheOutputDirectoryAreNotWritten)
+{
     const auto dictionary = boost::json::parse(
         R"({"identifier":"exportAssets","outputDirectoryPath":"/out","requests":[{"filePath":"/a.sketch","operations":[
             {"parentSymbolInstanceId":"I","layerId":"../../etc/x","formats":[{"type":"png","scales":[{"value":1,"suffix":""}]}]},
@@ -122,17 +136,9 @@ TEST(AssetExport, IdentifiersThatWouldLeaveTheOutputDirectoryAreNotWritten)
     EXPECT_EQ(document.renderedFiles[0].path, "/out/ok@1x.jpg");
 }
 
-TEST(AssetExport, HostExceptionStillRemovesTheTemporaryArtboardAndClosesTheDocument)
+TEST_F(AssetExport, HostExceptionStillRemovesTheTemporaryArtboardAndClosesTheDocument)
 {
-    FakeHost host;
-    FakeDocument document;
-    host.typeByPath["/a.sketch"] = "sketch";
-    host.documentByPath["/a.sketch"] = &document;
     host.throwingCalls.insert("MSExportRequest");
-    auto& master = document.page.add(LayerKind::SymbolMaster, "M", "Master");
-    auto& instance = document.page.add(LayerKind::SymbolInstance, "I", "Instance");
-    instance.master = &master;
-    FakeCommand command(host);
     const auto dictionary = boost::json::parse(
         R"({"identifier":"exportAssets","outputDirectoryPath":"/out","requests":[{"filePath":"/a.sketch","operations":[
             {"parentSymbolInstanceId":"I","layerId":"L","formats":[{"type":"png","scales":[{"value":1,"suffix":""}]}]}]}]})");
