@@ -214,19 +214,23 @@ void BarrelPreferencesController::setHintDisplayCounts(
     m_preferences.setDictionary(variantMap(counts), Key::hintDisplayCounts, barrel.identifier);
 }
 
+void BarrelPreferencesController::setString(
+    const QString& text, const QString& key, const PreferencesBarrel& barrel)
+{
+    if (string(value(key, barrel)) == text)
+        return;
+    setValue(text, key, barrel);
+}
+
 void BarrelPreferencesController::setNoteKind(const QString& kind, const PreferencesBarrel& barrel)
 {
-    if (string(value(Key::noteKind, barrel)) == kind)
-        return;
-    setValue(kind, Key::noteKind, barrel);
+    setString(kind, Key::noteKind, barrel);
 }
 
 void BarrelPreferencesController::setAnnotationKindIdentifier(
     const QString& identifier, const PreferencesBarrel& barrel)
 {
-    if (string(value(Key::annotationKindIdentifier, barrel)) == identifier)
-        return;
-    setValue(identifier, Key::annotationKindIdentifier, barrel);
+    setString(identifier, Key::annotationKindIdentifier, barrel);
 }
 
 QList<QUrl> BarrelPreferencesController::localExtensionManifestURLs(
@@ -535,6 +539,14 @@ std::shared_ptr<const Quendle::Color> BarrelPreferencesController::storedColor(c
     return fallback;
 }
 
+void BarrelPreferencesController::setStoredColor(const Quendle::Color& color, const QString& key,
+    const PreferencesBarrel& barrel, std::shared_ptr<const Quendle::Color> fallback)
+{
+    if (hasEqualComponents(color, *storedColor(key, barrel, std::move(fallback))))
+        return;
+    setValue(colorText(color), key, barrel);
+}
+
 std::shared_ptr<const Quendle::Color> BarrelPreferencesController::dotColor(
     const PreferencesBarrel& barrel) const
 {
@@ -544,9 +556,7 @@ std::shared_ptr<const Quendle::Color> BarrelPreferencesController::dotColor(
 void BarrelPreferencesController::setDotColor(
     const Quendle::Color& color, const PreferencesBarrel& barrel)
 {
-    if (hasEqualComponents(color, *dotColor(barrel)))
-        return;
-    setValue(colorText(color), Key::dotColor, barrel);
+    setStoredColor(color, Key::dotColor, barrel, defaultDotColor());
 }
 
 std::shared_ptr<const Quendle::Color> BarrelPreferencesController::flowShapeColor(
@@ -558,9 +568,7 @@ std::shared_ptr<const Quendle::Color> BarrelPreferencesController::flowShapeColo
 void BarrelPreferencesController::setFlowShapeColor(
     const Quendle::Color& color, const PreferencesBarrel& barrel)
 {
-    if (hasEqualComponents(color, *flowShapeColor(barrel)))
-        return;
-    setValue(colorText(color), Key::flowShapeColor, barrel);
+    setStoredColor(color, Key::flowShapeColor, barrel, defaultFlowShapeColor());
 }
 
 std::shared_ptr<const Quendle::Color> BarrelPreferencesController::defaultDotColor()

@@ -129,6 +129,10 @@ private:
     QStringList processedColorTexts(const PreferencesBarrel& barrel) const;
     std::shared_ptr<const Quendle::Color> storedColor(const QString& key,
         const PreferencesBarrel& barrel, std::shared_ptr<const Quendle::Color> fallback) const;
+    // Store only a colour whose components differ from the current one.
+    void setStoredColor(const Quendle::Color& color, const QString& key,
+        const PreferencesBarrel& barrel, std::shared_ptr<const Quendle::Color> fallback);
+    void setString(const QString& text, const QString& key, const PreferencesBarrel& barrel);
 
     PreferenceList m_preferences;
 };
