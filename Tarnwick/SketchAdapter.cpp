@@ -1104,36 +1104,32 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
             std::vector<Quendle::Rect> bitmapFrames;
             std::vector<const Quendle::Layer*> bitmapLayers;
             for (const auto& layer : flattening.flattenedLayers) {
-                const Layer* sketch = records.sketchLayer(*layer);
-                if (sketch && sketch->hasBitmap()) {
+                if (records.traits(*layer).hasBitmap) {
                     bitmapFrames.push_back(layer->absoluteFrame());
                     bitmapLayers.push_back(layer.get());
                 }
             }
             snapshot->exportsBitmap = !bitmapFrames.empty();
 
+            // Every model layer carries its Sketch layer's identifier as its source identifier.
             auto bitmapFramesWithin = [&](const Quendle::Layer& group) {
                 std::unordered_set<std::string> inside;
                 if (const auto* members = group.group())
                     for (const auto& layer : Quendle::Layer::flattenedLayers(
                              members->layers, group.absoluteFrame().origin))
-                        if (const Layer* sketch = records.sketchLayer(*layer))
-                            inside.insert(sketch->identifier);
+                        inside.insert(layer->sourceIdentifier.rawValue);
                 std::vector<Quendle::Rect> frames;
                 for (std::size_t i = 0; i < bitmapLayers.size(); ++i)
-                    if (const Layer* sketch = records.sketchLayer(*bitmapLayers[i]);
-                        sketch && inside.contains(sketch->identifier))
+                    if (inside.contains(bitmapLayers[i]->sourceIdentifier.rawValue))
                         frames.push_back(bitmapFrames[i]);
                 return frames;
             };
             for (const auto& layer : flattening.flattenedLayers) {
-                const Layer* sketch = records.sketchLayer(*layer);
-                const auto* slice
-                    = sketch && sketch->kind ? sketch->kind->get<LayerKind::Slice>() : nullptr;
-                if (!slice || sketch->exportFormats.empty())
+                const SketchLayerTable::Traits traits = records.traits(*layer);
+                if (!traits.isExportedSlice)
                     continue;
                 std::vector<Quendle::Rect> candidates;
-                if (slice->exportsGroupOnly) {
+                if (traits.exportsGroupOnly) {
                     const auto parent = layer->parent.lock();
                     if (parent && parent->group())
                         candidates = bitmapFramesWithin(*parent);
@@ -1141,8 +1137,7 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
                     std::shared_ptr<Quendle::Layer> master;
                     for (auto ancestor = layer->parent.lock(); ancestor;
                          ancestor = ancestor->parent.lock()) {
-                        const Layer* record = records.sketchLayer(*ancestor);
-                        if (record && record->kind && record->kind->is<LayerKind::Symbol>()) {
+                        if (records.traits(*ancestor).isSymbolMaster) {
                             master = ancestor;
                             break;
                         }
