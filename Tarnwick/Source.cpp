@@ -19,9 +19,10 @@ namespace Tarnwick {
 
 namespace {
 
-// Memory for a file's bytes. A large file gets a mapping of its own, backed by huge pages where
-// the system allows and filled in one step: faulting in a page of hundreds of megabytes one small
-// page at a time costs more than reading it.
+// Memory for a file's bytes, left uninitialised. A large file gets a mapping of its own, backed
+// by huge pages where the system allows and filled in one step: faulting in a page of hundreds of
+// megabytes one small page at a time costs more than reading it. Smaller files take memory from
+// the allocator, which reuses what an earlier file left mapped.
 class ReadBuffer
 {
 public:
@@ -69,7 +70,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t mappedSize = 2 * 1024 * 1024;
+    // Past glibc's largest threshold for serving a block from its own mapping, where the allocator
+    // would map fresh memory anyway.
+    static constexpr std::size_t mappedSize = 32 * 1024 * 1024;
 
     char* m_data = nullptr;
     std::size_t m_size = 0;
