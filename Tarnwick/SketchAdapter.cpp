@@ -100,9 +100,9 @@ const ArtboardProperties* propertiesOf(const Layer& layer)
     if (!layer.kind)
         return nullptr;
     if (const auto* symbol = layer.kind->get<LayerKind::Symbol>())
-        return &symbol->properties;
+        return symbol->properties.get();
     if (const auto* artboard = layer.kind->get<LayerKind::Artboard>())
-        return &artboard->properties;
+        return artboard->properties.get();
     return nullptr;
 }
 
@@ -937,11 +937,11 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
                 }
             } else if (const auto* artboard = kind->get<LayerKind::Artboard>()) {
                 group.layers = std::move(children.layers);
-                if (artboard->properties.backgroundColor)
+                if (artboard->properties->backgroundColor)
                     group.interactionLevel = Quendle::Layer::InteractionLevel::bottom;
             } else if (const auto* master = kind->get<LayerKind::Symbol>()) {
                 model->exportsBitmap = !a.exportFormats.empty()
-                    && anyFlattenedHasBitmap(master->properties.layers, parents);
+                    && anyFlattenedHasBitmap(master->properties->layers, parents);
                 group.componentName = versionCollectionName(
                     handedDown->name, !m_options.contains(Options::keepGroupedSymbolNames));
                 group.componentIdentifier = Quendle::Identifier(master->identifier);
@@ -951,7 +951,7 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
                     group.layers = std::move(children.layers);
                     if (!a.exportFormats.empty())
                         group.interactionLevel = Quendle::Layer::InteractionLevel::top;
-                    else if (master->properties.backgroundColor)
+                    else if (master->properties->backgroundColor)
                         group.interactionLevel = Quendle::Layer::InteractionLevel::bottom;
                 }
             }
