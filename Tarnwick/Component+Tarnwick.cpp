@@ -14,7 +14,7 @@ std::shared_ptr<Quendle::Component> makeComponent(const Layer& layer, SketchAdap
     const auto* symbol = layer.kind ? layer.kind->get<LayerKind::Symbol>() : nullptr;
     if (!symbol)
         return nullptr;
-    auto version = makeShellVersion(layer, symbol->properties, options);
+    auto version = makeShellVersion(layer, *symbol->properties, options);
     const bool fixed = options.contains(SketchAdapterOptions::useFixedIdentifiersAndDates);
     return Quendle::Component::create(fixed ? testableIdentifier() : Quendle::Identifier::local(),
         versionCollectionName(

@@ -18,16 +18,29 @@
 
 namespace Tarnwick {
 
-void SketchLayerTable::attach(
-    const Quendle::Layer& modelLayer, std::shared_ptr<const Layer> sketchLayer)
+void SketchLayerTable::attach(const Quendle::Layer& modelLayer, const Layer& sketchLayer)
 {
-    m_records[&modelLayer] = std::move(sketchLayer);
+    Traits traits;
+    traits.hasBitmap = sketchLayer.hasBitmap();
+    if (sketchLayer.kind) {
+        traits.isSymbolMaster = sketchLayer.kind->is<LayerKind::Symbol>();
+        if (const auto* slice = sketchLayer.kind->get<LayerKind::Slice>();
+            slice && !sketchLayer.exportFormats.empty()) {
+            traits.isExportedSlice = true;
+            traits.exportsGroupOnly = slice->exportsGroupOnly;
+        }
+    }
+    // A model layer dropped during the conversion frees its address for a later one.
+    if (traits == Traits {})
+        m_notable.erase(&modelLayer);
+    else
+        m_notable[&modelLayer] = traits;
 }
 
-const Layer* SketchLayerTable::sketchLayer(const Quendle::Layer& modelLayer) const
+SketchLayerTable::Traits SketchLayerTable::traits(const Quendle::Layer& modelLayer) const
 {
-    const auto found = m_records.find(&modelLayer);
-    return found == m_records.end() ? nullptr : found->second.get();
+    const auto found = m_notable.find(&modelLayer);
+    return found == m_notable.end() ? Traits {} : found->second;
 }
 
 namespace {
@@ -189,7 +202,7 @@ std::shared_ptr<Quendle::Layer> makeLayer(const std::shared_ptr<const Layer>& re
         std::move(shadows), std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr,
         std::nullopt, std::nullopt, nullptr, std::nullopt);
     if (table)
-        table->attach(*model, record);
+        table->attach(*model, layer);
     if (layer.pluginUserInfo && layer.pluginUserInfo->brindlet
         && layer.pluginUserInfo->brindlet->exportIdentifier)
         model->sketchExportIdentifier = fixed

@@ -126,8 +126,8 @@ LayerKind LayerKind::decode(const Quendle::Decoder& layerObject)
         return LayerKind { decodeSlice(layerObject) };
     case LayerClass::symbolMaster: {
         std::string identifier = layerObject.decode<std::string>("symbolID");
-        return LayerKind { Symbol {
-            std::move(identifier), ArtboardProperties::decode(layerObject) } };
+        return LayerKind { Symbol { std::move(identifier),
+            std::make_shared<const ArtboardProperties>(ArtboardProperties::decode(layerObject)) } };
     }
     case LayerClass::symbolInstance:
         throw layerObject.dataCorruptedError("_class", "Detecting unexpected symbol instance");
@@ -137,7 +137,8 @@ LayerKind LayerKind::decode(const Quendle::Decoder& layerObject)
             children<std::shared_ptr<const Layer>>(layers, &Layer::decodeShared) } };
     }
     case LayerClass::artboard:
-        return LayerKind { Artboard { ArtboardProperties::decode(layerObject) } };
+        return LayerKind { Artboard {
+            std::make_shared<const ArtboardProperties>(ArtboardProperties::decode(layerObject)) } };
     case LayerClass::bitmap:
         return LayerKind { Bitmap {} };
     case LayerClass::hotspot:
@@ -162,9 +163,9 @@ const std::vector<std::shared_ptr<const Layer>>* LayerKind::childLayers() const
     if (const Group* group = get<Group>())
         return &group->layers;
     if (const Artboard* artboard = get<Artboard>())
-        return &artboard->properties.layers;
+        return &artboard->properties->layers;
     if (const Symbol* symbol = get<Symbol>())
-        return &symbol->properties.layers;
+        return &symbol->properties->layers;
     return nullptr;
 }
 

@@ -47,11 +47,12 @@ struct LayerKind
     {
         bool exportsGroupOnly = false;
     };
-    // "symbolMaster"
+    // "symbolMaster". The properties are large and few layers have them, so they are held
+    // apart: a layer record stays small for the many layers that are not containers of a page.
     struct Symbol
     {
         std::string identifier; // "symbolID"
-        ArtboardProperties properties;
+        std::shared_ptr<const ArtboardProperties> properties; // never null
     };
     struct Group
     {
@@ -59,7 +60,7 @@ struct LayerKind
     };
     struct Artboard
     {
-        ArtboardProperties properties;
+        std::shared_ptr<const ArtboardProperties> properties; // never null
     };
     struct Bitmap
     {

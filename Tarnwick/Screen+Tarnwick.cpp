@@ -22,9 +22,9 @@ const ArtboardProperties* artboardProperties(const Layer& layer)
     if (!layer.kind)
         return nullptr;
     if (const auto* symbol = layer.kind->get<LayerKind::Symbol>())
-        return &symbol->properties;
+        return symbol->properties.get();
     if (const auto* artboard = layer.kind->get<LayerKind::Artboard>())
-        return &artboard->properties;
+        return artboard->properties.get();
     return nullptr;
 }
 

@@ -100,9 +100,9 @@ const ArtboardProperties* propertiesOf(const Layer& layer)
     if (!layer.kind)
         return nullptr;
     if (const auto* symbol = layer.kind->get<LayerKind::Symbol>())
-        return &symbol->properties;
+        return symbol->properties.get();
     if (const auto* artboard = layer.kind->get<LayerKind::Artboard>())
-        return &artboard->properties;
+        return artboard->properties.get();
     return nullptr;
 }
 
@@ -937,11 +937,11 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
                 }
             } else if (const auto* artboard = kind->get<LayerKind::Artboard>()) {
                 group.layers = std::move(children.layers);
-                if (artboard->properties.backgroundColor)
+                if (artboard->properties->backgroundColor)
                     group.interactionLevel = Quendle::Layer::InteractionLevel::bottom;
             } else if (const auto* master = kind->get<LayerKind::Symbol>()) {
                 model->exportsBitmap = !a.exportFormats.empty()
-                    && anyFlattenedHasBitmap(master->properties.layers, parents);
+                    && anyFlattenedHasBitmap(master->properties->layers, parents);
                 group.componentName = versionCollectionName(
                     handedDown->name, !m_options.contains(Options::keepGroupedSymbolNames));
                 group.componentIdentifier = Quendle::Identifier(master->identifier);
@@ -951,7 +951,7 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
                     group.layers = std::move(children.layers);
                     if (!a.exportFormats.empty())
                         group.interactionLevel = Quendle::Layer::InteractionLevel::top;
-                    else if (master->properties.backgroundColor)
+                    else if (master->properties->backgroundColor)
                         group.interactionLevel = Quendle::Layer::InteractionLevel::bottom;
                 }
             }
@@ -1104,36 +1104,32 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
             std::vector<Quendle::Rect> bitmapFrames;
             std::vector<const Quendle::Layer*> bitmapLayers;
             for (const auto& layer : flattening.flattenedLayers) {
-                const Layer* sketch = records.sketchLayer(*layer);
-                if (sketch && sketch->hasBitmap()) {
+                if (records.traits(*layer).hasBitmap) {
                     bitmapFrames.push_back(layer->absoluteFrame());
                     bitmapLayers.push_back(layer.get());
                 }
             }
             snapshot->exportsBitmap = !bitmapFrames.empty();
 
+            // Every model layer carries its Sketch layer's identifier as its source identifier.
             auto bitmapFramesWithin = [&](const Quendle::Layer& group) {
                 std::unordered_set<std::string> inside;
                 if (const auto* members = group.group())
                     for (const auto& layer : Quendle::Layer::flattenedLayers(
                              members->layers, group.absoluteFrame().origin))
-                        if (const Layer* sketch = records.sketchLayer(*layer))
-                            inside.insert(sketch->identifier);
+                        inside.insert(layer->sourceIdentifier.rawValue);
                 std::vector<Quendle::Rect> frames;
                 for (std::size_t i = 0; i < bitmapLayers.size(); ++i)
-                    if (const Layer* sketch = records.sketchLayer(*bitmapLayers[i]);
-                        sketch && inside.contains(sketch->identifier))
+                    if (inside.contains(bitmapLayers[i]->sourceIdentifier.rawValue))
                         frames.push_back(bitmapFrames[i]);
                 return frames;
             };
             for (const auto& layer : flattening.flattenedLayers) {
-                const Layer* sketch = records.sketchLayer(*layer);
-                const auto* slice
-                    = sketch && sketch->kind ? sketch->kind->get<LayerKind::Slice>() : nullptr;
-                if (!slice || sketch->exportFormats.empty())
+                const SketchLayerTable::Traits traits = records.traits(*layer);
+                if (!traits.isExportedSlice)
                     continue;
                 std::vector<Quendle::Rect> candidates;
-                if (slice->exportsGroupOnly) {
+                if (traits.exportsGroupOnly) {
                     const auto parent = layer->parent.lock();
                     if (parent && parent->group())
                         candidates = bitmapFramesWithin(*parent);
@@ -1141,8 +1137,7 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
                     std::shared_ptr<Quendle::Layer> master;
                     for (auto ancestor = layer->parent.lock(); ancestor;
                          ancestor = ancestor->parent.lock()) {
-                        const Layer* record = records.sketchLayer(*ancestor);
-                        if (record && record->kind && record->kind->is<LayerKind::Symbol>()) {
+                        if (records.traits(*ancestor).isSymbolMaster) {
                             master = ancestor;
                             break;
                         }

@@ -8,50 +8,134 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <system_error>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace Tarnwick {
 
 namespace {
 
-// The whole file, or a filesystem_error naming it.
-std::string readFile(const std::filesystem::path& url)
+// Memory for a file's bytes, left uninitialised. A large file gets a mapping of its own, backed
+// by huge pages where the system allows and filled in one step: faulting in a page of hundreds of
+// megabytes one small page at a time costs more than reading it. Smaller files take memory from
+// the allocator, which reuses what an earlier file left mapped.
+class ReadBuffer
 {
-    const auto fail = [&url](int code) {
-        throw std::filesystem::filesystem_error(
-            "Reading file failed", url, std::error_code(code, std::generic_category()));
-    };
-    std::error_code error;
-    if (std::filesystem::is_directory(url, error))
-        fail(EISDIR);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(url.c_str(), "rb"), &std::fclose);
-    if (!file)
-        fail(errno);
-    // Pages can be hundreds of megabytes: size the buffer once instead of growing it.
-    std::string contents;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long size = std::ftell(file.get());
-        if (size > 0)
-            contents.resize(static_cast<std::size_t>(size));
-        std::rewind(file.get());
+public:
+    explicit ReadBuffer(std::size_t size)
+        : m_size(size)
+    {
+#if defined(__linux__)
+        if (size >= mappedSize) {
+            void* mapped
+                = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped != MAP_FAILED) {
+                // Both are hints: without them the pages come in on first touch as usual.
+                madvise(mapped, size, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+                madvise(mapped, size, MADV_POPULATE_WRITE);
+#endif
+                m_data = static_cast<char*>(mapped);
+                m_mapped = true;
+                return;
+            }
+        }
+#endif
+        m_data = size ? new char[size] : nullptr;
     }
-    std::size_t filled = std::fread(contents.data(), 1, contents.size(), file.get());
-    contents.resize(filled);
-    char buffer[65536];
-    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
-        contents.append(buffer, count); // the file grew while we read it
-    if (std::ferror(file.get()))
-        fail(EIO);
-    return contents;
-}
+    ~ReadBuffer()
+    {
+#if defined(__linux__)
+        if (m_mapped) {
+            munmap(m_data, m_size);
+            return;
+        }
+#endif
+        delete[] m_data;
+    }
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+    char* data() const
+    {
+        return m_data;
+    }
+    std::size_t size() const
+    {
+        return m_size;
+    }
+
+private:
+    // Past glibc's largest threshold for serving a block from its own mapping, where the allocator
+    // would map fresh memory anyway.
+    static constexpr std::size_t mappedSize = 32 * 1024 * 1024;
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    bool m_mapped = false;
+};
+
+// The whole file, or a filesystem_error naming it.
+class FileContents
+{
+public:
+    explicit FileContents(const std::filesystem::path& url)
+    {
+        const auto fail = [&url](int code) {
+            throw std::filesystem::filesystem_error(
+                "Reading file failed", url, std::error_code(code, std::generic_category()));
+        };
+        std::error_code error;
+        if (std::filesystem::is_directory(url, error))
+            fail(EISDIR);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+            std::fopen(url.c_str(), "rb"), &std::fclose);
+        if (!file)
+            fail(errno);
+        // Pages can be hundreds of megabytes: size the buffer once instead of growing it.
+        std::size_t size = 0;
+        if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+            const long end = std::ftell(file.get());
+            if (end > 0)
+                size = static_cast<std::size_t>(end);
+            std::rewind(file.get());
+        }
+        m_buffer = std::make_unique<ReadBuffer>(size);
+        m_size = size ? std::fread(m_buffer->data(), 1, size, file.get()) : 0;
+        char chunk[65536];
+        while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get())) {
+            // The file grew while we read it.
+            if (m_buffer) {
+                m_grown.assign(m_buffer->data(), m_size);
+                m_buffer.reset();
+            }
+            m_grown.append(chunk, count);
+        }
+        if (std::ferror(file.get()))
+            fail(EIO);
+    }
+
+    std::string_view view() const
+    {
+        return m_buffer ? std::string_view(m_buffer->data(), m_size) : std::string_view(m_grown);
+    }
+
+private:
+    std::unique_ptr<ReadBuffer> m_buffer;
+    std::size_t m_size = 0;
+    std::string m_grown;
+};
 
 template <class T> T decodeFile(const std::filesystem::path& url)
 {
-    std::string contents = readFile(url);
-    Quendle::JsonDocument json(contents);
+    auto contents = std::make_unique<FileContents>(url);
+    Quendle::JsonDocument json(contents->view());
     // The parsed document keeps its own copy of the text.
-    std::string().swap(contents);
+    contents.reset();
     return json.root().decode<T>();
 }
 

@@ -224,7 +224,7 @@ TEST(Layer, ArtboardBackgroundNeedsBothFlags)
         const Layer artboard = decodeJson<Layer>(layer(common + "," + flags, "artboard"));
         ASSERT_EQ(artboard.kind.has_value(), hasKind) << flags;
         if (hasKind) {
-            const auto& properties = artboard.kind->get<LayerKind::Artboard>()->properties;
+            const auto& properties = *artboard.kind->get<LayerKind::Artboard>()->properties;
             EXPECT_EQ(properties.backgroundColor.has_value(), hasColor) << flags;
             EXPECT_EQ(properties.horizontalOffset, 3);
         }

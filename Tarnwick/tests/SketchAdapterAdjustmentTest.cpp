@@ -454,4 +454,114 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTest,
         LevelCase { "a group outside the artboard is dropped with its children",
             { group("G", 250, 0, 100, 100, { rectangle("C", 0, 0, 10, 10) }) }, "" }));
 
+// --- Which slices export bitmap content ---
+
+// A slice with one PNG export; `groupOnly` limits what it exports to the group around it.
+std::string slice(
+    std::string_view identifier, double x, double y, double width, double height, bool groupOnly)
+{
+    return baseJson("slice", identifier, x, y, width, height)
+        + R"(,"exportOptions":{"layerOptions":)" + (groupOnly ? "2" : "0")
+        + R"(,"exportFormats":[{"fileFormat":"png","scale":1,"name":"","namingScheme":0}]}})";
+}
+
+std::string bitmap(std::string_view identifier, double x, double y, double width, double height)
+{
+    return baseJson("bitmap", identifier, x, y, width, height) + "}";
+}
+
+std::string symbolMaster(double x, const std::vector<std::string>& layers)
+{
+    std::string json = baseJson("symbolMaster", "SM", x, 0, 100, 100)
+        + R"(,"symbolID":"SYM","hasBackgroundColor":false,"includeBackgroundColorInExport":false,)"
+          R"("horizontalRulerData":{"base":0},"layers":[)";
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        json += (i ? "," : "") + layers[i];
+    return json + "]}";
+}
+
+struct SliceCase
+{
+    const char* what;
+    std::string page; // the page's layers
+    std::string chosen; // the artboard or symbol master converted
+    bool sliceExportsBitmap;
+    bool snapshotExportsBitmap;
+};
+
+class SliceTest : public testing::TestWithParam<SliceCase>
+{
+};
+
+const Quendle::Layer* layerNamed(
+    const std::vector<std::shared_ptr<Quendle::Layer>>& layers, std::string_view name)
+{
+    for (const auto& layer : Quendle::Layer::flattenedLayers(layers, {}))
+        if (layer->name == name)
+            return layer.get();
+    return nullptr;
+}
+
+TEST_P(SliceTest, exportsBitmapOnlyOverBitmapContentItCovers)
+{
+    const SliceCase& c = GetParam();
+    DocumentFolder folder(c.page);
+    SketchAdapter adapter(folder.path(), {}, std::nullopt,
+        SketchAdapterOptions::useFixedIdentifiersAndDates
+            | SketchAdapterOptions::convertSymbolsToComponents,
+        SketchAdapterSortKind::layerList);
+    const auto result = adapter.versionCollectionsAndVirtualComponents({ c.chosen });
+    ASSERT_EQ(result.versionCollections.size(), 1u) << c.what;
+    const auto& snapshot = result.versionCollections.front()->latestVersion()->snapshot();
+    EXPECT_EQ(snapshot->exportsBitmap, c.snapshotExportsBitmap) << c.what;
+    const Quendle::Layer* sliceLayer = layerNamed(snapshot->layers().value(), "S");
+    ASSERT_NE(sliceLayer, nullptr) << c.what;
+    EXPECT_EQ(sliceLayer->exportsBitmap, c.sliceExportsBitmap) << c.what;
+    // Bitmaps themselves are not exported here: they have no export formats.
+    if (const Quendle::Layer* image = layerNamed(snapshot->layers().value(), "B")) {
+        EXPECT_FALSE(image->exportsBitmap) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, SliceTest,
+    testing::Values(SliceCase { "a slice over a bitmap",
+                        artboard({ bitmap("B", 0, 0, 50, 50), slice("S", 25, 25, 50, 50, false) }),
+                        "A", true, true },
+        SliceCase { "a slice over a rectangle",
+            artboard({ rectangle("R", 0, 0, 50, 50), slice("S", 25, 25, 50, 50, false) }), "A",
+            false, false },
+        SliceCase { "a slice beside a bitmap",
+            artboard({ bitmap("B", 0, 0, 50, 50), slice("S", 100, 100, 50, 50, false) }), "A",
+            false, true },
+        SliceCase { "a hidden bitmap",
+            artboard({ replaced(bitmap("B", 0, 0, 50, 50), R"("isVisible":true)",
+                           R"("isVisible":false)"),
+                slice("S", 0, 0, 50, 50, false) }),
+            "A", false, false },
+        SliceCase { "a group-only slice sees the bitmap in its group",
+            artboard({ group("G", 0, 0, 100, 100,
+                { bitmap("B", 0, 0, 50, 50), slice("S", 0, 0, 50, 50, true) }) }),
+            "A", true, true },
+        SliceCase { "a group-only slice ignores a bitmap outside its group",
+            artboard({ bitmap("B", 0, 0, 50, 50),
+                group("G", 0, 0, 100, 100,
+                    { rectangle("R", 0, 0, 50, 50), slice("S", 0, 0, 50, 50, true) }) }),
+            "A", false, true },
+        SliceCase { "a slice outside any group sees bitmaps in other groups",
+            artboard({ group("G", 0, 0, 100, 100, { bitmap("B", 0, 0, 50, 50) }),
+                slice("S", 0, 0, 50, 50, false) }),
+            "A", true, true },
+        SliceCase { "a slice in a symbol master sees the master's bitmaps",
+            symbolMaster(300, { bitmap("B", 0, 0, 50, 50), slice("S", 0, 0, 50, 50, false) }), "SM",
+            true, true },
+        // A master that overlaps an artboard is drawn into it: its slices see only its own bitmaps.
+        SliceCase { "a slice in a master drawn over an artboard ignores the artboard's bitmaps",
+            symbolMaster(0, { rectangle("R", 0, 0, 50, 50), slice("S", 0, 0, 50, 50, false) }) + ","
+                + artboard({ bitmap("B", 0, 0, 50, 50) }),
+            "A", false, true },
+        SliceCase { "a slice in a master drawn over an artboard sees the master's bitmaps",
+            symbolMaster(0, { bitmap("B", 0, 0, 50, 50), slice("S", 0, 0, 50, 50, false) }) + ","
+                + artboard({ rectangle("R", 0, 0, 50, 50) }),
+            "A", true, true }));
+
 } // namespace
