@@ -9,6 +9,7 @@
 #include <Quillet/src/xd/models/XDError.h>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct Dump
     static Result<Dump, xd::models::XDError> fromXd(const std::string& path,
         const xd::models::Document& document, const xd::models::Interactions& interactions,
         const xdfile::XDFile* file);
+
+    // The same dump written straight to `out`: each screen is converted, written and let go
+    // before the next, and each artboard's node records are let go once converted, so neither
+    // the whole output model nor the whole record tree beside it is ever held. Nothing is
+    // written when the dump fails.
+    static std::optional<xd::models::XDError> writeFromXd(std::ostream& out,
+        const std::string& path, xd::models::Document& document,
+        const xd::models::Interactions& interactions, const xdfile::XDFile* file);
 
     std::string toJson() const;
     // The same text written to `out` as it is laid out, without holding it whole.
