@@ -39,6 +39,12 @@ XDError parseFailed(std::string cause)
 // caught by the record decoder that follows.
 bool isErrorReply(std::string& text)
 {
+    // A key that reads "error" is written either as it stands or with \u escapes, so a reply
+    // holding neither cannot have one, and the common large reply is not indexed a second time.
+    const std::string_view raw(text);
+    if (raw.find("\"error\"") == std::string_view::npos
+        && raw.find("\\u") == std::string_view::npos)
+        return false;
     text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
     simdjson::ondemand::parser parser;
     simdjson::padded_string_view view(text.data(), text.size(), text.capacity());
