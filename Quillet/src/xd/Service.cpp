@@ -11,6 +11,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 namespace Quillet::xd {
@@ -41,8 +42,10 @@ bool isErrorReply(ReplyText& text)
 {
     // A key that reads "error" is written either as it stands or with \u escapes, so a reply
     // holding neither cannot have one, and the common large reply is not indexed a second time.
+    // memmem skips ahead where a search for the first byte would stop at every quote.
+    constexpr std::string_view quotedKey = "\"error\"";
     const std::string_view raw = text.view();
-    if (raw.find("\"error\"") == std::string_view::npos
+    if (!::memmem(raw.data(), raw.size(), quotedKey.data(), quotedKey.size())
         && raw.find("\\u") == std::string_view::npos)
         return false;
     text.prepare(simdjson::SIMDJSON_PADDING);
