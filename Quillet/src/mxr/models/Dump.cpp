@@ -97,32 +97,6 @@ bool isShown(const Plan& plan, const xd::models::Artboard& artboard)
 
 } // namespace
 
-Result<Dump, xd::models::XDError> Dump::fromXd(const std::string& path,
-    const xd::models::Document& document, const xd::models::Interactions& interactions,
-    const xdfile::XDFile* file)
-{
-    auto plan = planDump(path, document, interactions, file);
-    if (!plan)
-        return std::move(plan).error();
-
-    Dump dump;
-    dump.path = path;
-    dump.draft = path.starts_with("Untitled");
-    dump.components = std::move(plan->components);
-    for (const auto& artboard : document.artboards) {
-        if (isShown(plan.value(), artboard))
-            dump.screens.push_back(
-                Screen::fromXd(artboard, plan->triggers, namesOf(file, artboard.id)));
-    }
-    if (file) {
-        for (const auto& color : file->colors)
-            dump.colors.push_back(colorFromLibrary(color));
-        for (const auto& style : file->characterStyles)
-            dump.textStyles.push_back(textStyleFromLibrary(style));
-    }
-    return dump;
-}
-
 std::optional<xd::models::XDError> Dump::writeFromXd(std::ostream& out, const std::string& path,
     xd::models::Document& document, const xd::models::Interactions& interactions,
     const xdfile::XDFile* file)
