@@ -6,8 +6,9 @@
 namespace Quillet::xd {
 
 // The bytes of one reply, received straight into the buffer that keeps them. It grows as bytes
-// arrive, through realloc, which moves a large buffer by remapping its pages rather than copying
-// them, so a reply of many megabytes is neither copied nor touched again on its way in.
+// arrive. A large buffer is a mapping of its own, grown by remapping its pages rather than
+// copying them and backed by huge pages where the system offers them, so a reply of many
+// megabytes is neither copied on its way in nor paid for page by small page.
 class ReplyText
 {
 public:
@@ -32,7 +33,11 @@ public:
     void commit(std::size_t count) { m_size += count; }
 
 private:
+    void release();
+
     char* m_data = nullptr;
+    // Whether m_data is a mapping of its own rather than from malloc.
+    bool m_mapped = false;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
