@@ -10,8 +10,10 @@ namespace Quillet::xd {
 
 namespace {
 
-// From this size on the buffer is mapped by itself: one huge page.
-constexpr std::size_t mappedSize = std::size_t(2) << 20;
+// The buffer is mapped by itself in whole huge pages, once it needs two of them: below that,
+// rounding up to a huge page would cost more memory than the pages save time.
+constexpr std::size_t hugePage = std::size_t(2) << 20;
+constexpr std::size_t mappedSize = 2 * hugePage;
 
 void adviseHugePages(char* data, std::size_t size)
 {
@@ -82,7 +84,7 @@ char* ReplyText::prepare(std::size_t count)
             m_data = static_cast<char*>(grown);
         } else {
             // Whole huge pages, so that the last one is not left to small pages.
-            capacity = (capacity + mappedSize - 1) / mappedSize * mappedSize;
+            capacity = (capacity + hugePage - 1) / hugePage * hugePage;
             void* grown = m_mapped ? ::mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE)
                                    : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
