@@ -30,6 +30,8 @@ void adviseHugePages(char* data, std::size_t size)
 
 ReplyText::ReplyText(std::string_view text)
 {
+    if (text.empty())
+        return;
     std::memcpy(prepare(text.size()), text.data(), text.size());
     commit(text.size());
 }

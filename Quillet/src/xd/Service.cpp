@@ -45,8 +45,10 @@ bool isErrorReply(ReplyText& text)
     // memmem skips ahead where a search for the first byte would stop at every quote.
     constexpr std::string_view quotedKey = "\"error\"";
     const std::string_view raw = text.view();
-    if (!::memmem(raw.data(), raw.size(), quotedKey.data(), quotedKey.size())
-        && raw.find("\\u") == std::string_view::npos)
+    // An empty reply has no data to search (and no key).
+    if (raw.empty()
+        || (!::memmem(raw.data(), raw.size(), quotedKey.data(), quotedKey.size())
+            && raw.find("\\u") == std::string_view::npos))
         return false;
     text.prepare(simdjson::SIMDJSON_PADDING);
     simdjson::ondemand::parser parser;

@@ -51,5 +51,6 @@ TEST(ReplyText, KeepsEveryPieceWhileGrowingPastItsOwnMapping)
         EXPECT_TRUE(reply.view() == expected);
     }
     EXPECT_EQ(ReplyText().view(), "");
+    EXPECT_EQ(ReplyText(std::string_view()).view(), "");
     EXPECT_EQ(ReplyText(std::string_view("{}")).view(), "{}");
 }
