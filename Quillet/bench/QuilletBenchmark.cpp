@@ -1,7 +1,7 @@
 // Speed of a dump and of the archive reader, each beside a baseline:
 //   Dump/N: the real Quillet binary dumping an N MB document that the fake XD peer serves (three
 //     connections, decoding, conversion, writing); counters give the peak memory of the process
-//     against the reply's size.
+//     (measured in one further dump, through a small launcher) against the reply's size.
 //   SimdjsonParse/N: simdjson's DOM parse of the same reply, nothing else.
 //   ReadMember: opening a 50 MB bzip2 member of an archive and reading it whole, UTF-8 checked.
 //   UnzipMember: `unzip -p` of the same member into /dev/null.
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -85,7 +86,6 @@ std::string documentReply(std::size_t targetBytes)
 struct ChildRun
 {
     int status = -1;
-    long peakKilobytes = 0;
     double cpuSeconds = 0;
 };
 
@@ -110,7 +110,6 @@ ChildRun runChild(std::vector<std::string> arguments)
     rusage usage {};
     if (::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
         run.status = WEXITSTATUS(status);
-        run.peakKilobytes = usage.ru_maxrss;
         run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
             + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
@@ -126,11 +125,33 @@ const std::string& cachedReply(std::size_t megabytes)
     return reply;
 }
 
+// The peak memory of one dump of `reply`, in kilobytes, read by a small launcher: the peak that
+// this process sees for its own children includes its own memory (0 when it fails).
+long dumpPeakKilobytes(const std::string& reply, const std::string& interactions)
+{
+    FakeXDPeer peer({ FakeXDPeer::exchange(R"({"activeDocument":"https://bench.example/d",)"
+                                           R"("documents":[]})"),
+                        FakeXDPeer::exchange(reply), FakeXDPeer::exchange(interactions) },
+        std::chrono::seconds(60));
+    const auto resultPath
+        = (std::filesystem::temp_directory_path() / "quillet-bench-peak.txt").string();
+    const auto run
+        = runChild({ QUILLET_PEAK_MEMORY, resultPath, QUILLET_BINARY, peer.portText(), "dump" });
+    peer.finish();
+    long kilobytes = 0;
+    if (std::FILE* result = std::fopen(resultPath.c_str(), "r")) {
+        if (run.status != 0 || std::fscanf(result, "%ld", &kilobytes) != 1)
+            kilobytes = 0;
+        std::fclose(result);
+    }
+    std::filesystem::remove(resultPath);
+    return kilobytes;
+}
+
 void Dump(benchmark::State& state)
 {
     const auto& reply = cachedReply(std::size_t(state.range(0)));
     const std::string interactions = R"({"interactions":{"triggers":[]}})";
-    long peak = 0;
     double cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -147,10 +168,12 @@ void Dump(benchmark::State& state)
             state.SkipWithError("the dump failed");
             break;
         }
-        peak = std::max(peak, run.peakKilobytes);
         cpuSeconds += run.cpuSeconds;
         state.ResumeTiming();
     }
+    const long peak = dumpPeakKilobytes(reply, interactions);
+    if (peak == 0)
+        state.SkipWithError("the measured dump failed");
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(reply.size()));
     // The dump's own processor time, without the peer's share of the machine.
     state.counters["dumpCpuMs"]

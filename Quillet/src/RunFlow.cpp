@@ -59,16 +59,11 @@ int runDump(
     auto interactions = service.getInteractions(path.value());
     if (!interactions)
         return interactions.error().report(out, err);
-    auto dump = mxr::models::Dump::fromXd(
-        path.value(), document->document, interactions.value(), file ? &*file : nullptr);
-    // The records are not needed once converted; letting them go before writing keeps the
-    // records, the output model and the output from being held all at once.
-    document->document = {};
-    interactions.value() = {};
-    file.reset();
-    if (!dump)
-        return dump.error().report(out, err);
-    dump->writeJson(out);
+    // Written as it is converted, so that the output model is never held whole.
+    const auto failure = mxr::models::Dump::writeFromXd(
+        out, path.value(), document->document, interactions.value(), file ? &*file : nullptr);
+    if (failure)
+        return failure->report(out, err);
     out << '\n' << std::flush;
     return 0;
 }

@@ -76,6 +76,13 @@ TEST(QuilletProgram, FailuresEndWithTheirSentenceAndStatus42)
     } cases[] = {
         { "api too old", FakeXDPeer::exchange(R"({"error":"api.too_old"})"), { "dump" }, tooOld,
             "API Version: 1\n" },
+        // The key is still found when it is written with escapes, or behind a large member.
+        { "api too old, escaped key", FakeXDPeer::exchange(R"({"\u0065rror":"api.too_old"})"),
+            { "dump" }, tooOld, "API Version: 1\n" },
+        { "api too old, after a large member",
+            FakeXDPeer::exchange(
+                R"({"document":")" + std::string(100000, 'x') + R"(","error":"api.too_old"})"),
+            { "dump" }, tooOld, "API Version: 1\n" },
         { "render too large", FakeXDPeer::exchange(R"({"error":"render.too_large"})"),
             { "export", "/d.xd", "--pdf", "p" },
             "Exporting image failed due to size, reducing artboard size may help.\n", "" },

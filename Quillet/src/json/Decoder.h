@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -145,13 +146,26 @@ FieldSet readRecord(Decoder& decoder, const RecordShape& shape, ReadField&& read
 // Fails naming the first member of `required` (in declared order) that was not seen.
 void requireFields(const RecordShape& shape, FieldSet seen, FieldSet required);
 
+// The elements are gathered in a reused scratch list and the result is allocated once at its
+// final size: growing every list of a large node tree element by element left the allocator
+// with a heap of odd-sized holes, and finding room among them cost more than the decoding.
 template <class T, class ReadElement>
 std::vector<T> readList(Decoder& decoder, ReadElement&& readElement)
 {
-    std::vector<T> result;
+    // One scratch list per nesting level in use; lists nest as deeply as the records do.
+    thread_local std::vector<std::vector<T>> spare;
+    std::vector<T> scratch;
+    if (!spare.empty()) {
+        scratch = std::move(spare.back());
+        spare.pop_back();
+    }
     decoder.beginList("a sequence");
     while (decoder.nextElement())
-        result.push_back(readElement(decoder));
+        scratch.push_back(readElement(decoder));
+    std::vector<T> result(
+        std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+    scratch.clear();
+    spare.push_back(std::move(scratch));
     return result;
 }
 

@@ -40,11 +40,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool isWhitespace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -143,12 +138,6 @@ void TextDecoder::locate(DecodeError& error) const
     } catch (DecodeError& located) {
         error = located;
     }
-}
-
-void TextDecoder::skipWhitespace()
-{
-    while (m_pos < m_text.size() && isWhitespace(m_text[m_pos]))
-        ++m_pos;
 }
 
 void TextDecoder::enter()

@@ -72,7 +72,14 @@ private:
     [[noreturn]] void failInvalidType(std::string_view expected);
     bool atEnd() const { return m_pos >= m_text.size(); }
     char peek() const { return m_text[m_pos]; }
-    void skipWhitespace();
+    // Inline: it runs before every token, and compact text has nothing to skip.
+    void skipWhitespace()
+    {
+        while (m_pos < m_text.size()
+            && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n'
+                || m_text[m_pos] == '\r'))
+            ++m_pos;
+    }
     void enter();
     void leave();
     void parseLiteral(std::string_view rest);

@@ -11,6 +11,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 namespace Quillet::xd {
@@ -37,9 +38,19 @@ XDError parseFailed(std::string cause)
 // Whether the reply is an object with a top-level "error" member. Only the top-level keys
 // are looked at, so a large document is not parsed twice; a reply that is not valid JSON is
 // caught by the record decoder that follows.
-bool isErrorReply(std::string& text)
+bool isErrorReply(ReplyText& text)
 {
-    text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    // A key that reads "error" is written either as it stands or with \u escapes, so a reply
+    // holding neither cannot have one, and the common large reply is not indexed a second time.
+    // memmem skips ahead where a search for the first byte would stop at every quote.
+    constexpr std::string_view quotedKey = "\"error\"";
+    const std::string_view raw = text.view();
+    // An empty reply has no data to search (and no key).
+    if (raw.empty()
+        || (!::memmem(raw.data(), raw.size(), quotedKey.data(), quotedKey.size())
+            && raw.find("\\u") == std::string_view::npos))
+        return false;
+    text.prepare(simdjson::SIMDJSON_PADDING);
     simdjson::ondemand::parser parser;
     simdjson::padded_string_view view(text.data(), text.size(), text.capacity());
     auto document = parser.iterate(view);
@@ -246,11 +257,11 @@ Result<Connection, XDError> Service::connect() const
         return std::move(reply).error();
     auto& text = reply.value();
     if (isErrorReply(text)) {
-        if (!json::parseText(text))
+        if (!json::parseText(text.view()))
             return parseFailed("handshake reply is not JSON");
-        return parseError(body, text);
+        return parseError(body, text.view());
     }
-    auto status = decodeReply<models::ServiceStatus>(text);
+    auto status = decodeReply<models::ServiceStatus>(text.view());
     if (!status)
         return std::move(status).error();
     if (!status->success)
@@ -258,8 +269,7 @@ Result<Connection, XDError> Service::connect() const
     return std::move(connection).value();
 }
 
-Result<std::string, XDError> Service::sendRequest(
-    Connection& connection, std::string_view body) const
+Result<ReplyText, XDError> Service::sendRequest(Connection& connection, std::string_view body) const
 {
     std::string message(headerSize, '\0');
     std::uint64_t length = body.size();
@@ -288,27 +298,24 @@ Result<std::string, XDError> Service::sendRequest(
         return ioError("reply of " + std::to_string(announced) + " bytes exceeds the limit of "
             + std::to_string(m_settings.maxReplyBytes) + " bytes");
 
-    std::string reply;
-    reply.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(announced, readChunk)));
-    char chunk[readChunk];
+    ReplyText reply;
     while (reply.size() < announced) {
         const auto wanted = static_cast<std::size_t>(
             std::min<std::uint64_t>(announced - reply.size(), readChunk));
-        auto count = connection.readSome(chunk, wanted);
+        auto count = connection.readSome(reply.prepare(wanted), wanted);
         if (!count)
             return ioError(std::move(count).error());
         if (count.value() == 0)
             return ioError("connection closed after " + std::to_string(reply.size()) + " of "
                 + std::to_string(announced) + " reply bytes");
-        reply.append(chunk, count.value());
+        reply.commit(count.value());
     }
     if (!simdjson::validate_utf8(reply.data(), reply.size()))
         return parseFailed("reply is not valid UTF-8");
     return reply;
 }
 
-Result<std::string, XDError> Service::exchange(
-    std::string_view body, std::string_view echoBody) const
+Result<ReplyText, XDError> Service::exchange(std::string_view body, std::string_view echoBody) const
 {
     auto connection = connect();
     if (!connection)
@@ -319,12 +326,12 @@ Result<std::string, XDError> Service::exchange(
     if (!reply)
         return std::move(reply).error();
     if (m_debug)
-        m_debugOutput << "Response:\n" << reply.value() << "\n\n" << std::flush;
+        m_debugOutput << "Response:\n" << reply.value().view() << "\n\n" << std::flush;
     auto& text = reply.value();
     if (isErrorReply(text)) {
-        if (!json::parseText(text))
+        if (!json::parseText(text.view()))
             return parseFailed("reply is not JSON");
-        return parseError(body, text);
+        return parseError(body, text.view());
     }
     return reply;
 }
@@ -334,7 +341,7 @@ Result<std::string, XDError> Service::getActiveDocumentPath() const
     auto reply = exchange(openDocumentsBody, openDocumentsBody);
     if (!reply)
         return std::move(reply).error();
-    auto documents = decodeReply<models::Documents>(reply.value());
+    auto documents = decodeReply<models::Documents>(reply.value().view());
     if (!documents)
         return std::move(documents).error();
     auto& list = documents.value();
@@ -353,7 +360,7 @@ Result<ActiveDocument, XDError> Service::getActiveDocument(const std::string& pa
     auto reply = exchange(body, body);
     if (!reply)
         return std::move(reply).error();
-    auto response = decodeReply<models::DocumentResponse>(reply.value());
+    auto response = decodeReply<models::DocumentResponse>(reply.value().view());
     if (!response)
         return std::move(response).error();
     return ActiveDocument { std::move(response.value().document), path };
@@ -367,7 +374,7 @@ Result<models::Interactions, XDError> Service::getInteractions(const std::string
     auto reply = exchange(body, body);
     if (!reply)
         return std::move(reply).error();
-    auto response = decodeReply<models::InteractionsResponse>(reply.value());
+    auto response = decodeReply<models::InteractionsResponse>(reply.value().view());
     if (!response)
         return std::move(response).error();
     return std::move(response.value().interactions);
@@ -383,7 +390,7 @@ Result<GeneratedAssets, XDError> Service::generateAssets(const std::string& path
     auto reply = exchange(body, body);
     if (!reply)
         return std::move(reply).error();
-    auto renditions = decodeReply<models::Renditions>(reply.value());
+    auto renditions = decodeReply<models::Renditions>(reply.value().view());
     if (!renditions)
         return std::move(renditions).error();
     return GeneratedAssets { std::move(request.renditions),

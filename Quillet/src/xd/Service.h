@@ -3,6 +3,7 @@
 #include <Quillet/src/Result.h>
 #include <Quillet/src/Settings.h>
 #include <Quillet/src/xd/Connection.h>
+#include <Quillet/src/xd/ReplyText.h>
 #include <Quillet/src/xd/models/Document.h>
 #include <Quillet/src/xd/models/Interactions.h>
 #include <Quillet/src/xd/models/Rendition.h>
@@ -46,7 +47,7 @@ public:
     // A connection that has completed the handshake.
     Result<Connection, models::XDError> connect() const;
     // Writes one framed message and reads one framed reply.
-    Result<std::string, models::XDError> sendRequest(
+    Result<ReplyText, models::XDError> sendRequest(
         Connection& connection, std::string_view body) const;
 
     Result<std::string, models::XDError> getActiveDocumentPath() const;
@@ -65,7 +66,7 @@ public:
 
 private:
     // Connects, sends body and gives the reply text once it is known not to be an error reply.
-    Result<std::string, models::XDError> exchange(
+    Result<ReplyText, models::XDError> exchange(
         std::string_view body, std::string_view echoBody) const;
 
     std::string m_port;

@@ -9,6 +9,7 @@
 #include <Quillet/src/xd/models/XDError.h>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,15 @@ struct Dump
     std::vector<Color> colors;
     std::vector<TextStyle> textStyles;
 
-    // Builds the dump of a document from its local-API records and, when it could be read, its
-    // archive (null otherwise). Fails only for a document stored online whose selection holds
-    // symbols: without the archive they cannot become components.
-    static Result<Dump, xd::models::XDError> fromXd(const std::string& path,
-        const xd::models::Document& document, const xd::models::Interactions& interactions,
-        const xdfile::XDFile* file);
+    // Writes the dump of a document from its local-API records and, when it could be read, its
+    // archive (null otherwise), laid out as toJson() lays out a dump. Each screen is converted,
+    // written and let go before the next, and each artboard's node records are let go once
+    // converted, so neither the whole dump nor the whole record tree beside it is held. Fails,
+    // having written nothing, only for a document stored online whose selection holds symbols:
+    // without the archive they cannot become components.
+    static std::optional<xd::models::XDError> writeFromXd(std::ostream& out,
+        const std::string& path, xd::models::Document& document,
+        const xd::models::Interactions& interactions, const xdfile::XDFile* file);
 
     std::string toJson() const;
     // The same text written to `out` as it is laid out, without holding it whole.

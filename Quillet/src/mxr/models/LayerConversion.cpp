@@ -146,6 +146,7 @@ std::vector<Layer> layersFromXd(const std::vector<xd::models::Node>& nodes, cons
     const ComponentNames* componentNames)
 {
     std::vector<Layer> layers;
+    layers.reserve(nodes.size());
     for (const auto& node : nodes) {
         if (!node.basic().isVisible())
             continue;

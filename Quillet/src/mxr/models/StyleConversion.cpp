@@ -168,7 +168,7 @@ std::vector<StyleRange> styleRangesFromXd(const xd::models::Text& text)
             continue;
         StyleRange range;
         range.range = { start, end - start };
-        range.style = textStyleFromXd(run, text.styles.fill, text.styles.textStyles);
+        range.style = textStyleFromXd(run, text.styles.fill, text.styles.textStyles());
         ranges.push_back(std::move(range));
     }
     return ranges;

@@ -11,11 +11,11 @@ struct GraphicalNode : BasicNode
     Styles styles;
 
     const std::optional<Fill>& fill() const { return styles.fill; }
-    const std::optional<Stroke>& stroke() const { return styles.stroke; }
-    const std::optional<Shadow>& shadow() const { return styles.shadow; }
-    const std::optional<TextStyle>& textStyles() const { return styles.textStyles; }
-    const std::optional<ObjectBlur>& objectBlur() const { return styles.objectBlur; }
-    const std::optional<BackgroundBlur>& backgroundBlur() const { return styles.backgroundBlur; }
+    const std::optional<Stroke>& stroke() const { return styles.stroke(); }
+    const std::optional<Shadow>& shadow() const { return styles.shadow(); }
+    const std::optional<TextStyle>& textStyles() const { return styles.textStyles(); }
+    const std::optional<ObjectBlur>& objectBlur() const { return styles.objectBlur(); }
+    const std::optional<BackgroundBlur>& backgroundBlur() const { return styles.backgroundBlur(); }
     // An enabled image fill.
     bool hasBitmap() const;
 

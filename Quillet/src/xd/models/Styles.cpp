@@ -119,6 +119,26 @@ BackgroundBlur BackgroundBlur::decode(json::Decoder& decoder)
     return blur;
 }
 
+Styles::Styles(const Styles& other)
+    : fill(other.fill)
+    , m_details(other.m_details ? std::make_unique<Details>(*other.m_details) : nullptr)
+{ }
+
+Styles& Styles::operator=(const Styles& other)
+{
+    if (this != &other)
+        *this = Styles(other);
+    return *this;
+}
+
+Styles::~Styles() = default;
+
+const Styles::Details& Styles::details() const
+{
+    static const Details none;
+    return m_details ? *m_details : none;
+}
+
 Styles Styles::decode(json::Decoder& decoder)
 {
     Styles styles;
@@ -128,20 +148,20 @@ Styles Styles::decode(json::Decoder& decoder)
             styles.fill = json::readOptional<Fill>(decoder, Fill::decode);
             break;
         case 1:
-            styles.stroke = json::readOptional<Stroke>(decoder, Stroke::decode);
+            styles.setStroke(json::readOptional<Stroke>(decoder, Stroke::decode));
             break;
         case 2:
-            styles.shadow = json::readOptional<Shadow>(decoder, Shadow::decode);
+            styles.setShadow(json::readOptional<Shadow>(decoder, Shadow::decode));
             break;
         case 3:
-            styles.textStyles = json::readOptional<TextStyle>(decoder, TextStyle::decode);
+            styles.setTextStyles(json::readOptional<TextStyle>(decoder, TextStyle::decode));
             break;
         case 4:
-            styles.objectBlur = json::readOptional<ObjectBlur>(decoder, ObjectBlur::decode);
+            styles.setObjectBlur(json::readOptional<ObjectBlur>(decoder, ObjectBlur::decode));
             break;
         case 5:
-            styles.backgroundBlur
-                = json::readOptional<BackgroundBlur>(decoder, BackgroundBlur::decode);
+            styles.setBackgroundBlur(
+                json::readOptional<BackgroundBlur>(decoder, BackgroundBlur::decode));
             break;
         }
     });

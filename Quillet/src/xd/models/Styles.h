@@ -3,6 +3,7 @@
 #include "Fill.h"
 #include "TextStyle.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -66,18 +67,71 @@ struct BackgroundBlur
     friend bool operator==(const BackgroundBlur&, const BackgroundBlur&) = default;
 };
 
-// The appearance of an artboard or shape; every member may be absent.
-struct Styles
+// The appearance of an artboard or shape; every member may be absent. Most nodes carry a fill
+// and nothing else, so the other members are kept apart, in a record that exists only when one
+// of them is present: a node tree of many thousands of nodes then holds no room for them.
+class Styles
 {
+public:
     std::optional<Fill> fill;
-    std::optional<Stroke> stroke;
-    std::optional<Shadow> shadow;
-    std::optional<TextStyle> textStyles;
-    std::optional<ObjectBlur> objectBlur;
-    std::optional<BackgroundBlur> backgroundBlur;
+
+    Styles() = default;
+    Styles(const Styles& other);
+    Styles& operator=(const Styles& other);
+    Styles(Styles&&) noexcept = default;
+    Styles& operator=(Styles&&) noexcept = default;
+    ~Styles();
+
+    const std::optional<Stroke>& stroke() const { return details().stroke; }
+    const std::optional<Shadow>& shadow() const { return details().shadow; }
+    const std::optional<TextStyle>& textStyles() const { return details().textStyles; }
+    const std::optional<ObjectBlur>& objectBlur() const { return details().objectBlur; }
+    const std::optional<BackgroundBlur>& backgroundBlur() const { return details().backgroundBlur; }
+
+    void setStroke(std::optional<Stroke> value) { set(&Details::stroke, std::move(value)); }
+    void setShadow(std::optional<Shadow> value) { set(&Details::shadow, std::move(value)); }
+    void setTextStyles(std::optional<TextStyle> value)
+    {
+        set(&Details::textStyles, std::move(value));
+    }
+    void setObjectBlur(std::optional<ObjectBlur> value)
+    {
+        set(&Details::objectBlur, std::move(value));
+    }
+    void setBackgroundBlur(std::optional<BackgroundBlur> value)
+    {
+        set(&Details::backgroundBlur, std::move(value));
+    }
 
     static Styles decode(json::Decoder& decoder);
-    friend bool operator==(const Styles&, const Styles&) = default;
+    friend bool operator==(const Styles& a, const Styles& b)
+    {
+        return a.fill == b.fill && a.details() == b.details();
+    }
+
+private:
+    struct Details
+    {
+        std::optional<Stroke> stroke;
+        std::optional<Shadow> shadow;
+        std::optional<TextStyle> textStyles;
+        std::optional<ObjectBlur> objectBlur;
+        std::optional<BackgroundBlur> backgroundBlur;
+
+        friend bool operator==(const Details&, const Details&) = default;
+    };
+
+    const Details& details() const;
+    template <class T> void set(std::optional<T> Details::*member, std::optional<T> value)
+    {
+        if (!value && !m_details)
+            return;
+        if (!m_details)
+            m_details = std::make_unique<Details>();
+        (*m_details).*member = std::move(value);
+    }
+
+    std::unique_ptr<Details> m_details;
 };
 
 } // namespace Quillet::xd::models
