@@ -149,6 +149,7 @@ long peakResidentKilobytes()
 void simdjsonParse(benchmark::State& state)
 {
     const std::string& json = document(static_cast<std::size_t>(state.range(0)));
+    const long before = peakResidentKilobytes();
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element root;
@@ -157,6 +158,10 @@ void simdjsonParse(benchmark::State& state)
         benchmark::DoNotOptimize(root);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+    // Only meaningful when the parse runs alone (--benchmark_filter=simdjsonParse/100): the
+    // parser's share of the decode's peak.
+    state.counters["peakGrowthOverSize"] = static_cast<double>(peakResidentKilobytes() - before)
+        * 1024.0 / static_cast<double>(json.size());
 }
 
 void decodeProject(benchmark::State& state)
