@@ -170,7 +170,14 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
         for (ObjectIterator member = from; member != to; ++member) {
             if (!member.key_equals(key))
                 continue;
-            out = child();
+            // Filled in field by field (out is a fresh decoder): copying a whole temporary
+            // decoder in here costs more than the lookup, as its bytes are written and read
+            // back in pieces of different widths.
+            checkChildDepth();
+            out.m_context = m_context;
+            out.m_depth = m_depth + 1;
+            out.m_hasNextMember = false;
+            out.m_hasKeyMask = false;
             const element found = member.value();
             store(out.m_value, found);
             out.recordLevel(tapeIndex(found), 0);
@@ -201,15 +208,6 @@ Decoder Decoder::requiredMember(std::string_view key) const
         throw member.error(
             DecodingError::Kind::valueNotFound, "Expected a value but found null instead.");
     return member;
-}
-
-Decoder Decoder::child() const
-{
-    checkChildDepth();
-    Decoder result;
-    result.m_context = m_context;
-    result.m_depth = m_depth + 1;
-    return result;
 }
 
 void Decoder::checkChildDepth() const
@@ -252,7 +250,10 @@ void Decoder::forEachMemberImpl(
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
     for (const simdjson::dom::key_value_pair member : object) {
-        Decoder memberDecoder = child();
+        checkChildDepth();
+        Decoder memberDecoder;
+        memberDecoder.m_context = m_context;
+        memberDecoder.m_depth = m_depth + 1;
         store(memberDecoder.m_value, member.value);
         memberDecoder.recordLevel(tapeIndex(member.value), 0);
         body(context, member.key, memberDecoder);
@@ -278,7 +279,10 @@ Decoder UnkeyedDecoder::next()
     if (isAtEnd())
         throw m_source.error(DecodingError::Kind::valueNotFound, "Unkeyed container is at end.");
     ArrayIterator iterator = load<ArrayIterator>(m_iterator);
-    Decoder result = m_source.child();
+    m_source.checkChildDepth();
+    Decoder result;
+    result.m_context = m_source.m_context;
+    result.m_depth = m_source.m_depth + 1;
     const element value = *iterator;
     store(result.m_value, value);
     result.recordLevel(tapeIndex(value), m_currentIndex);

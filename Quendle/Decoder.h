@@ -48,10 +48,11 @@
 //
 // A Decoder is a small view of one JSON value, valid while its JsonDocument lives; copies read the
 // same value, so a subclass and its base can both read one object. The coding path of an error is
-// worked out only when the error is raised, from the position each level last read, so its cost
-// follows the path's depth and not the number of siblings before it. Decoding nested deeper
-// than maxNestingDepth levels fails with a DecodingError (data corrupted) instead of exhausting the
-// stack.
+// worked out only when the error is raised, from the value each nesting level last read, so its
+// cost follows the path's depth and not the number of siblings before it. Those levels are shared
+// by all decoders of one document: a document is read by one thread at a time. Decoding nested
+// deeper than maxNestingDepth levels fails with a DecodingError (data corrupted) instead of
+// exhausting the stack.
 
 #include <Quendle/CodingFlags.h>
 #include <Quendle/DateCoding.h>
@@ -280,7 +281,6 @@ private:
     // Notes this value as the one last read at its nesting level (see codingPath).
     void recordLevel(std::size_t position, std::size_t index) const;
     Decoder requiredMember(std::string_view key) const;
-    Decoder child() const;
     void checkChildDepth() const;
     void forEachMemberImpl(
         void* context, void (*body)(void*, std::string_view, const Decoder&)) const;

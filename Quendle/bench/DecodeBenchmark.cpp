@@ -178,8 +178,24 @@ void decodeProject(benchmark::State& state)
         * 1024.0 / static_cast<double>(json.size());
 }
 
+// The same decode with releasing the graph left out of the timing: how much of the whole is the
+// model's own freeing.
+void decodeProjectWithoutRelease(benchmark::State& state)
+{
+    const std::string& json = document(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto project = Quendle::decodeJson<std::shared_ptr<Quendle::Project>>(json);
+        benchmark::DoNotOptimize(project);
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+
 } // namespace
 
 // The decode runs first so that its peak-memory reading is not masked by the parse runs.
 BENCHMARK(decodeProject)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeProjectWithoutRelease)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(simdjsonParse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
