@@ -47,18 +47,45 @@ element load(const detail::JsonHandle& handle)
     return load<element>(handle);
 }
 
-// Where a value sits on the parsed tape, to place it among its siblings when an error's coding
+// Where a value sits on the parsed tape, to place it among its ancestors when an error's coding
 // path is worked out. The parser keeps no public accessor for it: a value is a document pointer
 // and a tape index.
-std::size_t tapeIndex(const element& value)
+using TapeReference = simdjson::internal::tape_ref;
+static_assert(sizeof(TapeReference) == sizeof(element)
+    && std::is_trivially_copyable_v<
+        TapeReference> && offsetof(TapeReference, json_index) == sizeof(const void*));
+
+TapeReference tapeReference(const element& value)
 {
-    using TapeReference = simdjson::internal::tape_ref;
-    static_assert(sizeof(TapeReference) == sizeof(element)
-        && std::is_trivially_copyable_v<
-            TapeReference> && offsetof(TapeReference, json_index) == sizeof(const void*));
     TapeReference reference;
     std::memcpy(static_cast<void*>(&reference), static_cast<const void*>(&value), sizeof value);
-    return reference.json_index;
+    return reference;
+}
+
+std::size_t tapeIndex(const element& value)
+{
+    return tapeReference(value).json_index;
+}
+
+element elementAt(const simdjson::dom::document* document, std::size_t index)
+{
+    const TapeReference reference(document, index);
+    element value;
+    std::memcpy(static_cast<void*>(&value), static_cast<const void*>(&reference), sizeof value);
+    return value;
+}
+
+thread_local std::size_t siblingSteps = 0;
+
+// One bit per key, from its length and its first and last characters: keys of one object rarely
+// share a bit, so a key whose bit is clear is certainly absent.
+std::uint64_t keyBit(std::string_view key)
+{
+    std::uint32_t mix = static_cast<std::uint32_t>(key.size()) << 16;
+    if (!key.empty())
+        mix |= static_cast<std::uint32_t>(static_cast<unsigned char>(key.front())) << 8
+            | static_cast<unsigned char>(key.back());
+    return std::uint64_t(1) << ((mix * 0x9E3779B1u) >> 26);
 }
 
 std::string_view typeName(element_type type)
@@ -83,6 +110,11 @@ std::string_view typeName(element_type type)
 }
 
 } // namespace
+
+std::size_t detail::codingPathSiblingSteps()
+{
+    return siblingSteps;
+}
 
 // A value of the wrong JSON type: null is "value not found", anything else a type mismatch.
 #define QUENDLE_MISMATCH(expected)                                                                 \
@@ -119,6 +151,15 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     // comes from this same object (it is reset whenever the value changes).
     const ObjectIterator begin = object.begin();
     const ObjectIterator end = object.end();
+    if (!m_hasKeyMask) {
+        std::uint64_t mask = 0;
+        for (ObjectIterator member = begin; member != end; ++member)
+            mask |= keyBit(member.key());
+        m_keyMask = mask;
+        m_hasKeyMask = true;
+    }
+    if (!(m_keyMask & keyBit(key)))
+        return false;
     ObjectIterator start = begin;
     if (m_hasNextMember) {
         const ObjectIterator saved = load<ObjectIterator>(m_nextMember);
@@ -129,8 +170,17 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
         for (ObjectIterator member = from; member != to; ++member) {
             if (!member.key_equals(key))
                 continue;
-            out = child();
-            store(out.m_value, member.value());
+            // Filled in field by field (out is a fresh decoder): copying a whole temporary
+            // decoder in here costs more than the lookup, as its bytes are written and read
+            // back in pieces of different widths.
+            checkChildDepth();
+            out.m_context = m_context;
+            out.m_depth = m_depth + 1;
+            out.m_hasNextMember = false;
+            out.m_hasKeyMask = false;
+            const element found = member.value();
+            store(out.m_value, found);
+            out.recordLevel(tapeIndex(found), 0);
             ++member;
             store(m_nextMember, member);
             m_hasNextMember = true;
@@ -158,15 +208,6 @@ Decoder Decoder::requiredMember(std::string_view key) const
         throw member.error(
             DecodingError::Kind::valueNotFound, "Expected a value but found null instead.");
     return member;
-}
-
-Decoder Decoder::child() const
-{
-    checkChildDepth();
-    Decoder result;
-    result.m_context = m_context;
-    result.m_depth = m_depth + 1;
-    return result;
 }
 
 void Decoder::checkChildDepth() const
@@ -209,8 +250,12 @@ void Decoder::forEachMemberImpl(
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
     for (const simdjson::dom::key_value_pair member : object) {
-        Decoder memberDecoder = child();
+        checkChildDepth();
+        Decoder memberDecoder;
+        memberDecoder.m_context = m_context;
+        memberDecoder.m_depth = m_depth + 1;
         store(memberDecoder.m_value, member.value);
+        memberDecoder.recordLevel(tapeIndex(member.value), 0);
         body(context, member.key, memberDecoder);
     }
 }
@@ -234,8 +279,13 @@ Decoder UnkeyedDecoder::next()
     if (isAtEnd())
         throw m_source.error(DecodingError::Kind::valueNotFound, "Unkeyed container is at end.");
     ArrayIterator iterator = load<ArrayIterator>(m_iterator);
-    Decoder result = m_source.child();
-    store(result.m_value, *iterator);
+    m_source.checkChildDepth();
+    Decoder result;
+    result.m_context = m_source.m_context;
+    result.m_depth = m_source.m_depth + 1;
+    const element value = *iterator;
+    store(result.m_value, value);
+    result.recordLevel(tapeIndex(value), m_currentIndex);
     ++iterator;
     store(m_iterator, iterator);
     ++m_currentIndex;
@@ -375,25 +425,54 @@ const DateDecodingStrategy& Decoder::dateStrategy() const
     return m_context->options.dateStrategy;
 }
 
+void Decoder::recordLevel(std::size_t position, std::size_t index) const
+{
+    if (m_context)
+        m_context->lastRead[static_cast<std::size_t>(m_depth)] = { position, index };
+}
+
 std::vector<CodingKey> Decoder::codingPath() const
 {
-    // Walk down from the root to this value: at each level the child holding it is the last one
-    // that starts at or before it on the tape.
+    // Walk down from the root to this value. At each level the value last read there is this
+    // value's ancestor if it still contains it; otherwise the ancestor is the last sibling that
+    // starts at or before this value on the tape.
     std::vector<CodingKey> path;
     if (!m_context)
         return path;
     const std::size_t target = tapeIndex(load(m_value));
     element current = load(m_context->root);
-    while (tapeIndex(current) < target) {
-        const std::size_t before = path.size();
+    const simdjson::dom::document* document = tapeReference(current).doc;
+    path.reserve(static_cast<std::size_t>(m_depth));
+    for (std::size_t depth = 1; tapeIndex(current) < target; ++depth) {
         simdjson::dom::object object;
         simdjson::dom::array array;
-        if (current.get_object().get(object) == simdjson::SUCCESS) {
+        const bool inObject = current.get_object().get(object) == simdjson::SUCCESS;
+        if (!inObject && current.get_array().get(array) != simdjson::SUCCESS)
+            break;
+        if (depth < m_context->lastRead.size()) {
+            const DecodingContext::Level& level = m_context->lastRead[depth];
+            if (level.position > tapeIndex(current) && level.position <= target
+                && target < TapeReference(document, level.position).after_element()) {
+                if (inObject) {
+                    const std::string_view key
+                        = TapeReference(document, level.position - 1).get_string_view();
+                    path.push_back(CodingKey { std::string(key), std::nullopt });
+                } else {
+                    path.push_back(
+                        CodingKey { "Index " + std::to_string(level.index), level.index });
+                }
+                current = elementAt(document, level.position);
+                continue;
+            }
+        }
+        const std::size_t before = path.size();
+        if (inObject) {
             element next;
             std::string_view nextKey;
             for (const simdjson::dom::key_value_pair member : object) {
                 if (tapeIndex(member.value) > target)
                     break;
+                ++siblingSteps;
                 next = member.value;
                 nextKey = member.key;
             }
@@ -401,13 +480,14 @@ std::vector<CodingKey> Decoder::codingPath() const
                 path.push_back(CodingKey { std::string(nextKey), std::nullopt });
                 current = next;
             }
-        } else if (current.get_array().get(array) == simdjson::SUCCESS) {
+        } else {
             element next;
             std::size_t index = 0;
             std::optional<std::size_t> nextIndex;
             for (const element value : array) {
                 if (tapeIndex(value) > target)
                     break;
+                ++siblingSteps;
                 next = value;
                 nextIndex = index++;
             }

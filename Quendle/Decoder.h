@@ -48,9 +48,11 @@
 //
 // A Decoder is a small view of one JSON value, valid while its JsonDocument lives; copies read the
 // same value, so a subclass and its base can both read one object. The coding path of an error is
-// worked out only when the error is raised, so reading costs no bookkeeping. Decoding nested deeper
-// than maxNestingDepth levels fails with a DecodingError (data corrupted) instead of exhausting the
-// stack.
+// worked out only when the error is raised, from the value each nesting level last read, so its
+// cost follows the path's depth and not the number of siblings before it. Those levels are shared
+// by all decoders of one document: a document is read by one thread at a time. Decoding nested
+// deeper than maxNestingDepth levels fails with a DecodingError (data corrupted) instead of
+// exhausting the stack.
 
 #include <Quendle/CodingFlags.h>
 #include <Quendle/DateCoding.h>
@@ -116,6 +118,12 @@ concept StringKeyedMap = requires
 }
 &&(std::same_as<typename T::key_type,
        std::string> || std::same_as<typename T::key_type, Identifier>);
+
+// How many sibling values this thread has stepped over while working out coding paths. Paths are
+// normally read off the positions decoding recorded on its way down; the siblings are scanned only
+// for a decoder kept and used after its level moved on. A seam for tests, which check that raising
+// many errors does not rescan their siblings.
+std::size_t codingPathSiblingSteps();
 
 } // namespace detail
 
@@ -270,8 +278,9 @@ private:
     friend class JsonDocument;
 
     bool findMember(std::string_view key, Decoder& out) const;
+    // Notes this value as the one last read at its nesting level (see codingPath).
+    void recordLevel(std::size_t position, std::size_t index) const;
     Decoder requiredMember(std::string_view key) const;
-    Decoder child() const;
     void checkChildDepth() const;
     void forEachMemberImpl(
         void* context, void (*body)(void*, std::string_view, const Decoder&)) const;
@@ -285,6 +294,10 @@ private:
     // decoders mostly read keys in document order. Copied and reset together with m_value.
     mutable detail::JsonHandle m_nextMember;
     mutable bool m_hasNextMember = false;
+    // A one-pass summary of this object's keys (one bit per key hash), so that looking up a key
+    // the object lacks mostly costs no scan. Built on the first lookup.
+    mutable bool m_hasKeyMask = false;
+    mutable std::uint64_t m_keyMask = 0;
     const DecodingContext* m_context = nullptr;
     int m_depth = 0;
 };

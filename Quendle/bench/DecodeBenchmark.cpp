@@ -149,6 +149,7 @@ long peakResidentKilobytes()
 void simdjsonParse(benchmark::State& state)
 {
     const std::string& json = document(static_cast<std::size_t>(state.range(0)));
+    const long before = peakResidentKilobytes();
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element root;
@@ -157,6 +158,10 @@ void simdjsonParse(benchmark::State& state)
         benchmark::DoNotOptimize(root);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+    // Only meaningful when the parse runs alone (--benchmark_filter=simdjsonParse/100): the
+    // parser's share of the decode's peak.
+    state.counters["peakGrowthOverSize"] = static_cast<double>(peakResidentKilobytes() - before)
+        * 1024.0 / static_cast<double>(json.size());
 }
 
 void decodeProject(benchmark::State& state)
@@ -173,8 +178,24 @@ void decodeProject(benchmark::State& state)
         * 1024.0 / static_cast<double>(json.size());
 }
 
+// The same decode with releasing the graph left out of the timing: how much of the whole is the
+// model's own freeing.
+void decodeProjectWithoutRelease(benchmark::State& state)
+{
+    const std::string& json = document(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto project = Quendle::decodeJson<std::shared_ptr<Quendle::Project>>(json);
+        benchmark::DoNotOptimize(project);
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+
 } // namespace
 
 // The decode runs first so that its peak-memory reading is not masked by the parse runs.
 BENCHMARK(decodeProject)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeProjectWithoutRelease)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(simdjsonParse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -214,6 +214,62 @@ TEST(Decoder, ArraysDecodeAllOrNothingAndLenientSwallowsNestedErrors)
     EXPECT_EQ(good[0].name, "c");
 }
 
+struct Record
+{
+    std::string name;
+    std::optional<int> size;
+
+    static Record decode(const Decoder& decoder)
+    {
+        return Record { decoder.decode<std::string>("name"), decoder.decodeLenient<int>("size") };
+    }
+};
+
+// Records whose "size" is all malformed (tolerated), in an array under a page.
+std::string pagesOfRecords(std::size_t count, std::size_t badNameAt)
+{
+    std::string json = R"({"pages": [{"title": "one", "records": [)";
+    for (std::size_t i = 0; i < count; ++i) {
+        json += i ? "," : "";
+        json += i == badNameAt ? R"({"name": 5)" : R"({"name": "r)" + std::to_string(i) + '"';
+        json += R"(, "size": "big"})";
+    }
+    json += "]}]}";
+    return json;
+}
+
+// The coding path is read off the levels on the way down, so every tolerated error among many
+// siblings costs its depth and no scan of the siblings before it.
+TEST(Decoder, CodingPathsOfManySiblingErrorsNeedNoSiblingScan)
+{
+    constexpr std::size_t count = 20000;
+    JsonDocument document(pagesOfRecords(count, 7777));
+    const Decoder page = document.root().nestedUnkeyed("pages").next();
+
+    const std::size_t stepsBefore = detail::codingPathSiblingSteps();
+    try {
+        page.decode<std::vector<Record>>("records");
+        FAIL() << "a record without a text name must fail the array";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), K::typeMismatch);
+        EXPECT_EQ(error.codingPathText(), "pages[0].records[7777].name");
+    }
+    EXPECT_EQ(detail::codingPathSiblingSteps(), stepsBefore);
+
+    // A decoder kept and used after its level moved on still names the right element.
+    UnkeyedDecoder records = page.nestedUnkeyed("records");
+    const Decoder kept = records.next();
+    for (int i = 0; i < 5; ++i)
+        records.next().decodeLenient<int>("size");
+    try {
+        kept.decode<int>("size");
+        FAIL();
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.codingPathText(), "pages[0].records[0].size");
+    }
+    EXPECT_GT(detail::codingPathSiblingSteps(), stepsBefore);
+}
+
 TEST(Decoder, ErrorsCarryThePathButNeverTheValue)
 {
     JsonDocument document(R"({"user": {"token": "secret-token-text", "kind": "secret-kind"}})");
@@ -297,6 +353,18 @@ TEST(Decoder, FindsKeysInAnyOrderOfLookup)
     EXPECT_FALSE(f.contains("z"));
     EXPECT_EQ(f.decode<int>("a"), 20);
     EXPECT_EQ(failureOf([&] { f.decode<int>("b"); }), K::keyNotFound);
+
+    // Many keys share the bits of the key summary; each is still told apart.
+    std::string wide = "{";
+    for (int i = 0; i < 300; ++i)
+        wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    wide += "}";
+    JsonDocument wideDocument(wide);
+    const Decoder wideRoot = wideDocument.root();
+    for (int i = 299; i >= 0; i -= 7)
+        EXPECT_EQ(wideRoot.decode<int>("k" + std::to_string(i)), i);
+    for (const char* absent : { "k300", "k-1", "k", "", "K1", "k01" })
+        EXPECT_FALSE(wideRoot.contains(absent)) << absent;
 }
 
 TEST(Decoder, BoundsNestingDepthWithAClearError)
