@@ -50,11 +50,19 @@ struct JsonDocument::Impl
 };
 
 JsonDocument::JsonDocument(std::string_view json, DecoderOptions options)
+    : JsonDocument(json, json.size(), std::move(options))
+{ }
+
+JsonDocument::JsonDocument(std::string_view json, std::size_t readableSize, DecoderOptions options)
     : m_impl(std::make_unique<Impl>(std::move(options)))
 {
+    static_assert(padding >= simdjson::SIMDJSON_PADDING);
+    // The parse tree holds its own copies of strings and numbers, so text read in place is not
+    // needed once parsed.
+    const bool copy = readableSize < json.size() || readableSize - json.size() < padding;
     // simdjson stops at 1024 levels by default; the decoder's own limit is lower and gives the
     // clearer message.
-    if (m_impl->parser->parse(json.data(), json.size(), true).get(m_impl->root)
+    if (m_impl->parser->parse(json.data(), json.size(), copy).get(m_impl->root)
         != simdjson::SUCCESS)
         throw DecodingError(
             DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");

@@ -2,6 +2,7 @@
 
 #include <Quendle/Decoder.h>
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -13,6 +14,11 @@ class JsonDocument
 {
 public:
     explicit JsonDocument(std::string_view json, DecoderOptions options = {});
+    // Text in a buffer of `readableSize` bytes: when at least `padding` bytes past the text are
+    // readable, the text is parsed where it lies instead of being copied first, and the buffer
+    // may be freed as soon as this returns. A smaller buffer is copied as above.
+    JsonDocument(std::string_view json, std::size_t readableSize, DecoderOptions options = {});
+    static constexpr std::size_t padding = 64;
     ~JsonDocument();
     JsonDocument(JsonDocument&&) noexcept;
     JsonDocument& operator=(JsonDocument&&) noexcept;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -104,8 +105,10 @@ public:
                 size = static_cast<std::size_t>(end);
             std::rewind(file.get());
         }
-        m_buffer = std::make_unique<ReadBuffer>(size);
+        // Room past the text lets the parser read it in place instead of copying it first.
+        m_buffer = std::make_unique<ReadBuffer>(size + Quendle::JsonDocument::padding);
         m_size = size ? std::fread(m_buffer->data(), 1, size, file.get()) : 0;
+        std::memset(m_buffer->data() + m_size, 0, m_buffer->size() - m_size);
         char chunk[65536];
         while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get())) {
             // The file grew while we read it.
@@ -123,6 +126,8 @@ public:
     {
         return m_buffer ? std::string_view(m_buffer->data(), m_size) : std::string_view(m_grown);
     }
+    // How many bytes from view().data() on may be read.
+    std::size_t readableSize() const { return m_buffer ? m_buffer->size() : m_grown.size(); }
 
 private:
     std::unique_ptr<ReadBuffer> m_buffer;
@@ -133,8 +138,8 @@ private:
 template <class T> T decodeFile(const std::filesystem::path& url)
 {
     auto contents = std::make_unique<FileContents>(url);
-    Quendle::JsonDocument json(contents->view());
-    // The parsed document keeps its own copy of the text.
+    Quendle::JsonDocument json(contents->view(), contents->readableSize());
+    // The parsed document needs the text no more.
     contents.reset();
     return json.root().decode<T>();
 }

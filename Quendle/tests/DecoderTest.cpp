@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -440,3 +442,25 @@ TEST(Decoder, ReadsDatesThroughTheCallersStrategy)
 }
 
 } // namespace
+
+TEST(Decoder, TextReadInPlaceIsNotNeededOnceParsed)
+{
+    const std::string text = R"({"name": "Home", "tags": ["a", "bb"], "count": 12})";
+    const struct
+    {
+        std::size_t readableSize; // past the text: the padding, or too little for it
+    } cases[] = { { text.size() + JsonDocument::padding }, { text.size() + 3 }, { text.size() } };
+    for (const auto& row : cases) {
+        auto buffer = std::make_unique<char[]>(std::max(row.readableSize, text.size()));
+        std::memcpy(buffer.get(), text.data(), text.size());
+        JsonDocument document(std::string_view(buffer.get(), text.size()), row.readableSize);
+        // Whatever the parse kept must not point into the caller's buffer.
+        std::memset(buffer.get(), 'x', text.size());
+        buffer.reset();
+        const Decoder root = document.root();
+        EXPECT_EQ(root.decode<std::string>("name"), "Home") << row.readableSize;
+        EXPECT_EQ(root.decode<std::vector<std::string>>("tags"),
+            (std::vector<std::string> { "a", "bb" }));
+        EXPECT_EQ(root.decode<int>("count"), 12);
+    }
+}
