@@ -17,8 +17,12 @@ template <class T> ResponseDecoder<std::shared_ptr<T>> modelResponseDecoder(QStr
     ResponseDecoder<std::shared_ptr<T>> decoder;
     decoder.typeName = std::move(typeName);
     decoder.decode = [](const QByteArray& bytes) {
-        return Quendle::decodeJson<std::shared_ptr<T>>(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        // A reply received with room to spare past its end is parsed where it lies, without a
+        // second copy of what may be tens of megabytes.
+        const Quendle::JsonDocument document(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            static_cast<std::size_t>(bytes.capacity()));
+        return document.root().decode<std::shared_ptr<T>>();
     };
     return decoder;
 }

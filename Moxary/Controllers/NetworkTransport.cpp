@@ -1,5 +1,7 @@
 #include "NetworkTransport.h"
 
+#include <Quendle/JsonDocument.h>
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -53,8 +55,10 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, this, [reply, body] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             const bool encoded = reply->hasRawHeader("Content-Encoding");
+            // With room for the JSON parser's padding, so that it can read the body in place.
             if (length.isValid() && !encoded && length.toLongLong() > 0)
-                body->reserve(std::min(length.toLongLong(), largestReservation));
+                body->reserve(std::min(length.toLongLong(), largestReservation)
+                    + qint64(Quendle::JsonDocument::padding));
             if (!length.isValid() || length.toLongLong() > readBufferSize)
                 reply->setReadBufferSize(readBufferSize);
         });
