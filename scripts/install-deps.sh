@@ -19,6 +19,8 @@ packages=(
     libsqlitecpp-dev libsqlite3-dev libspdlog-dev libssl-dev libsecret-1-dev
     # a real Secret Service for the keychain tests
     dbus dbus-x11 gnome-keyring libsecret-tools
+    # the fixed font of the widget tests
+    fonts-dejavu-core
 )
 
 missing=()

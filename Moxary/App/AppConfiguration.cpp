@@ -1,6 +1,6 @@
 #include "AppConfiguration.h"
 
-#include <Moxary/Views/ApplicationIdentity.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Quendle/OnboardingVideo.h>
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 // Typed requests through NetworkClient beside bare QNetworkAccessManager on the same loopback
 // server, and how long the GUI thread is held while a large reply arrives and decodes.
 
-#include <Moxary/Controllers/NetworkClient.h>
-#include <Moxary/Controllers/NetworkSessionContext.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Network/NetworkSessionContext.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include <Moxary/Controllers/APIConfigurationController.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 #include <Quendle/APIConfiguration.h>

@@ -1,10 +1,10 @@
-#include <Moxary/Controllers/DimensionScaledCropImageProcessor.h>
-#include <Moxary/Controllers/GIFImageProcessor.h>
-#include <Moxary/Controllers/ImageCache.h>
-#include <Moxary/Controllers/ImageManager.h>
-#include <Moxary/Controllers/SnapshotImageFile.h>
-#include <Moxary/Controllers/UserUploadedContentFetcher.h>
-#include <Moxary/Views/ApplicationIdentity.h>
+#include <Moxary/Controllers/Images/DimensionScaledCropImageProcessor.h>
+#include <Moxary/Controllers/Images/GIFImageProcessor.h>
+#include <Moxary/Controllers/Images/ImageCache.h>
+#include <Moxary/Controllers/Images/ImageManager.h>
+#include <Moxary/Controllers/Images/SnapshotImageFile.h>
+#include <Moxary/Controllers/Images/UserUploadedContentFetcher.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <QDir>

@@ -1,12 +1,12 @@
-#include <Moxary/Controllers/AnimationFrameDurations.h>
-#include <Moxary/Controllers/CropImageProcessor.h>
-#include <Moxary/Controllers/DimensionScaleImageProcessor.h>
-#include <Moxary/Controllers/DimensionScaledCropImageProcessor.h>
-#include <Moxary/Controllers/GIFCacheSerializer.h>
-#include <Moxary/Controllers/GIFImageProcessor.h>
-#include <Moxary/Controllers/SVGImageProcessor.h>
-#include <Moxary/Controllers/ScaleBlurImageProcessor.h>
-#include <Moxary/Views/ApplicationIdentity.h>
+#include <Moxary/Controllers/Images/AnimationFrameDurations.h>
+#include <Moxary/Controllers/Images/CropImageProcessor.h>
+#include <Moxary/Controllers/Images/DimensionScaleImageProcessor.h>
+#include <Moxary/Controllers/Images/DimensionScaledCropImageProcessor.h>
+#include <Moxary/Controllers/Images/GIFCacheSerializer.h>
+#include <Moxary/Controllers/Images/GIFImageProcessor.h>
+#include <Moxary/Controllers/Images/SVGImageProcessor.h>
+#include <Moxary/Controllers/Images/ScaleBlurImageProcessor.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
 
 #include <QBuffer>
 #include <QFile>

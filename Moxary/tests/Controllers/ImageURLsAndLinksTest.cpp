@@ -1,6 +1,6 @@
-#include <Moxary/Controllers/ImageURLs.h>
-#include <Moxary/Controllers/JiraWorkspaceBody.h>
-#include <Moxary/Controllers/ShortLinks.h>
+#include <Moxary/Controllers/Images/ImageURLs.h>
+#include <Moxary/Controllers/Network/JiraWorkspaceBody.h>
+#include <Moxary/Controllers/Network/ShortLinks.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 

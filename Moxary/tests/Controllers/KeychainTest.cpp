@@ -1,5 +1,5 @@
-#include <Moxary/Controllers/KeychainController.h>
-#include <Moxary/Controllers/SecretServiceStore.h>
+#include <Moxary/Controllers/Session/KeychainController.h>
+#include <Moxary/Controllers/Session/SecretServiceStore.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 

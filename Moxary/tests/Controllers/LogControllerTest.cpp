@@ -1,6 +1,6 @@
-#include <Moxary/Controllers/DiagnosticsEnvironment.h>
-#include <Moxary/Controllers/LogController.h>
-#include <Moxary/Views/Error.h>
+#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
+#include <Moxary/Controllers/Logging/LogController.h>
+#include <Moxary/Foundation/Error.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QDir>

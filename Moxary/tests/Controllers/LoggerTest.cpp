@@ -1,7 +1,7 @@
-#include <Moxary/Controllers/ErrorReport.h>
-#include <Moxary/Controllers/ErrorReportSender.h>
-#include <Moxary/Controllers/FileLoggerFormatter.h>
-#include <Moxary/Controllers/Logger.h>
+#include <Moxary/Controllers/Monitoring/ErrorReport.h>
+#include <Moxary/Controllers/Monitoring/ErrorReportSender.h>
+#include <Moxary/Controllers/Logging/FileLoggerFormatter.h>
+#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QJsonDocument>

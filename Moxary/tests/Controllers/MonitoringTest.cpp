@@ -1,8 +1,8 @@
-#include <Moxary/Controllers/ExperimentClient.h>
-#include <Moxary/Controllers/ExperimentsManager.h>
-#include <Moxary/Controllers/MonitoringServices.h>
-#include <Moxary/Controllers/PerformanceMonitor.h>
-#include <Moxary/Views/Error.h>
+#include <Moxary/Controllers/Analytics/ExperimentClient.h>
+#include <Moxary/Controllers/Analytics/ExperimentsManager.h>
+#include <Moxary/Controllers/Monitoring/MonitoringServices.h>
+#include <Moxary/Controllers/Monitoring/PerformanceMonitor.h>
+#include <Moxary/Foundation/Error.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QJsonDocument>

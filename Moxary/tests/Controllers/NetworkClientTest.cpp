@@ -1,7 +1,7 @@
-#include <Moxary/Controllers/Gzip.h>
-#include <Moxary/Controllers/NetworkClient.h>
-#include <Moxary/Controllers/NetworkFailure.h>
-#include <Moxary/Views/NotificationCenter.h>
+#include <Moxary/Foundation/Gzip.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 

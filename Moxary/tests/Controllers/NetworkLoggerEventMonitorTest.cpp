@@ -1,6 +1,6 @@
-#include <Moxary/Controllers/Gzip.h>
-#include <Moxary/Controllers/NetworkFailure.h>
-#include <Moxary/Controllers/NetworkLoggerEventMonitor.h>
+#include <Moxary/Foundation/Gzip.h>
+#include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Controllers/Logging/NetworkLoggerEventMonitor.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include <Moxary/Controllers/ExperimentClient.h>
-#include <Moxary/Controllers/ExperimentsManager.h>
-#include <Moxary/Controllers/MonitoringServices.h>
-#include <Moxary/Controllers/PerformanceMonitor.h>
-#include <Moxary/Controllers/PerformanceTransactions.h>
+#include <Moxary/Controllers/Analytics/ExperimentClient.h>
+#include <Moxary/Controllers/Analytics/ExperimentsManager.h>
+#include <Moxary/Controllers/Monitoring/MonitoringServices.h>
+#include <Moxary/Controllers/Monitoring/PerformanceMonitor.h>
+#include <Moxary/Controllers/Monitoring/PerformanceTransactions.h>
 
 #include <QJsonDocument>
 

@@ -1,9 +1,9 @@
-#include <Moxary/Controllers/BarrelPreferencesController.h>
-#include <Moxary/Controllers/Tracker.h>
-#include <Moxary/Controllers/WorkspacePreferencesController.h>
-#include <Moxary/Views/Color+Hexadecimal.h>
-#include <Moxary/Views/Notification.h>
-#include <Moxary/Views/NotificationCenter.h>
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Foundation/Color+Hexadecimal.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/TestApplication.h>
 #include <Quendle/Color.h>

@@ -1,8 +1,8 @@
-#include <Moxary/Controllers/ErrorException.h>
-#include <Moxary/Controllers/FileManagerPromises.h>
-#include <Moxary/Controllers/NetworkFailure.h>
-#include <Moxary/Controllers/StorageUploadPromises.h>
-#include <Moxary/Controllers/StorageUploadSession.h>
+#include <Moxary/Foundation/ErrorException.h>
+#include <Moxary/Controllers/Uploads/FileManagerPromises.h>
+#include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Controllers/Uploads/StorageUploadPromises.h>
+#include <Moxary/Controllers/Uploads/StorageUploadSession.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <QDir>

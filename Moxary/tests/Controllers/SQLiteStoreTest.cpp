@@ -1,5 +1,5 @@
-#include <Moxary/Controllers/ImageURLTable.h>
-#include <Moxary/Controllers/SQLiteController.h>
+#include <Moxary/Controllers/Storage/ImageURLTable.h>
+#include <Moxary/Controllers/Storage/SQLiteController.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include <Moxary/Controllers/HttpAnalyticsClient.h>
-#include <Moxary/Controllers/NetworkErrorReportSender.h>
-#include <Moxary/Views/Error.h>
+#include <Moxary/Controllers/Analytics/HttpAnalyticsClient.h>
+#include <Moxary/Controllers/Monitoring/NetworkErrorReportSender.h>
+#include <Moxary/Foundation/Error.h>
 #include <Moxary/tests/Support/LoopbackHttpCapture.h>
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The stand-in's replies, read with the model's own decoders: a seed that
 // drifts from the model shows here rather than as a puzzling failure in a feature's test.
-#include <Moxary/Controllers/ModelResponseDecoder.h>
+#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/APIConfiguration.h>
 #include <Quendle/Dot.h>

@@ -1,5 +1,5 @@
-#include <Moxary/Controllers/NetworkFailure.h>
-#include <Moxary/Controllers/StorageUploadSession.h>
+#include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Controllers/Uploads/StorageUploadSession.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 

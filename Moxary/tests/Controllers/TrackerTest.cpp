@@ -1,7 +1,7 @@
-#include <Moxary/Controllers/Tracker+EventOperations.h>
-#include <Moxary/Controllers/Tracker.h>
-#include <Moxary/Controllers/TrackerEvent.h>
-#include <Moxary/Controllers/TrackerPropertyKey.h>
+#include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Analytics/TrackerEvent.h>
+#include <Moxary/Controllers/Analytics/TrackerPropertyKey.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <gtest/gtest.h>

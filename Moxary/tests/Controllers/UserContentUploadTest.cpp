@@ -1,8 +1,8 @@
-#include <Moxary/Controllers/GIFImageProcessor.h>
-#include <Moxary/Controllers/ImageCache.h>
-#include <Moxary/Controllers/ImageDecoding.h>
-#include <Moxary/Controllers/StorageUploadSession.h>
-#include <Moxary/Controllers/UserContentUploadController.h>
+#include <Moxary/Controllers/Images/GIFImageProcessor.h>
+#include <Moxary/Controllers/Images/ImageCache.h>
+#include <Moxary/Controllers/Images/ImageDecoding.h>
+#include <Moxary/Controllers/Uploads/StorageUploadSession.h>
+#include <Moxary/Controllers/Uploads/UserContentUploadController.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
-#include <Moxary/Controllers/KeychainController.h>
-#include <Moxary/Controllers/UserController.h>
-#include <Moxary/Views/ApplicationIdentity.h>
-#include <Moxary/Views/Notification.h>
-#include <Moxary/Views/NotificationCenter.h>
+#include <Moxary/Controllers/Session/KeychainController.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 #include <Moxary/tests/Support/TestApplication.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Moxary/Controllers/SecretStore.h>
+#include <Moxary/Controllers/Session/SecretStore.h>
 
 #include <map>
 #include <utility>

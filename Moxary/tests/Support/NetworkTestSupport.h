@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Moxary/Controllers/NetworkClient.h>
-#include <Moxary/Controllers/NetworkSessionContext.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Network/NetworkSessionContext.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Moxary/Controllers/AnalyticsClient.h>
+#include <Moxary/Controllers/Analytics/AnalyticsClient.h>
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Moxary/Controllers/FileLoggerFormatter.h>
-#include <Moxary/Controllers/Logger.h>
+#include <Moxary/Controllers/Logging/FileLoggerFormatter.h>
+#include <Moxary/Controllers/Logging/Logger.h>
 
 #include <QString>
 #include <QStringList>

@@ -1,1 +1,0 @@
-// Carries the application's precompiled header.

@@ -1,7 +1,0 @@
-#include <Moxary/tests/Support/TestApplication.h>
-
-namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new Moxary::Testing::TestApplication);
-
-} // namespace

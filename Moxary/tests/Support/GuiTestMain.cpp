@@ -1,0 +1,8 @@
+#include <Moxary/tests/Support/GuiTestApplication.h>
+
+namespace {
+
+const auto* environment
+    = ::testing::AddGlobalTestEnvironment(new Moxary::Testing::GuiTestApplication);
+
+} // namespace
