@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/Motion.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -19,7 +22,7 @@ inline constexpr const char* testFontFamily = "DejaVu Sans";
 
 // One QApplication for a widget test program, offscreen, with a fixed locale, time zone and font so
 // that sizes, texts and pixels do not depend on the machine, and with settings and standard folders in
-// a temporary place.
+// a temporary place. Animations are instant and the appearance is light.
 class GuiTestApplication : public ::testing::Environment
 {
 public:
@@ -49,6 +52,9 @@ public:
         ASSERT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(testFontFamily)))
             << "the test font is missing: run scripts/install-deps.sh";
 
+        // Animations end at once and delays are zero; colours resolve against the light table.
+        Motion::setInstant(true);
+        Appearance::shared().setMode(Appearance::Mode::light);
         // Menus, combo boxes and tool tips appear at once.
         for (auto effect : { Qt::UI_AnimateMenu, Qt::UI_FadeMenu, Qt::UI_AnimateCombo,
                  Qt::UI_AnimateTooltip, Qt::UI_FadeTooltip, Qt::UI_AnimateToolBox }) {

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ColorRef.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace Moxary {
+
+// The catalogue of named colours: each name has a light and a dark value.
+namespace NamedColors {
+
+// Every name of the catalogue, in the order of their definitions.
+const QStringList& names();
+bool contains(const QString& name);
+// The value of a name in one appearance; an unknown name stops the program with
+// "Finding color named as “<name>” failed".
+QColor value(const QString& name, Appearance::Mode mode);
+
+} // namespace NamedColors
+
+// The application's colours, named as the designs name them.
+namespace Colors {
+
+ColorRef labelColor();
+ColorRef secondaryLabelColor();
+ColorRef tertiaryLabelColor();
+ColorRef selectedLabelColor();
+ColorRef secondarySelectedLabelColor();
+ColorRef backgroundColor();
+ColorRef secondaryBackgroundColor();
+ColorRef tertiaryBackgroundColor();
+ColorRef sheetBackgroundColor();
+ColorRef controlBackgroundColor();
+ColorRef snippetBackgroundColor();
+ColorRef markdownInlineCodeBackgroundColor();
+ColorRef placeholderPrimaryBackgroundColor();
+ColorRef placeholderSecondaryBackgroundColor();
+ColorRef placeholderTetriaryBackgroundColor();
+ColorRef xdColor();
+ColorRef figmaColor();
+ColorRef photoshopColor();
+// The system colours the catalogue hands out unchanged.
+ColorRef separatorColor();
+ColorRef unemphasizedSelectedContentBackgroundColor();
+ColorRef white();
+// The accent colour of controls: the application's blue.
+ColorRef controlAccent();
+
+// Fixed sRGB colours.
+QColor paletteYellow();
+QColor paletteAmber();
+QColor paletteOrange();
+QColor palettePeach();
+QColor paletteGreen();
+QColor paletteTurquoise();
+QColor paletteCornflowerBlue();
+QColor palettePurple();
+QColor paletteEmerald();
+QColor silverGrey();
+QColor gandalfGrey();
+QColor teflonGrey();
+QColor defaultAccentBlue();
+QColor slateGrey();
+QColor mistGrey();
+QColor snippetCyan();
+QColor snippetPink();
+QColor snippetLime();
+
+// The colours offered for dots, workflow statuses and colour filters, in this order.
+const std::vector<QColor>& paletteColors();
+// The colours offered for flow connectors and shapes, in this order (the first follows the
+// appearance).
+std::vector<ColorRef> flowElementColors();
+
+} // namespace Colors
+
+} // namespace Moxary
