@@ -201,6 +201,9 @@ public:
         std::optional<ContainerStyleguide> styleguide;
         static TextSytle decode(const Decoder& decoder);
     };
+    // The record keeps the service's published (misspelt) name that other clients read; new code
+    // names it correctly through this alias.
+    using TextStyle = TextSytle;
 
     // The hit's "type"; its cases line up with DocumentKind's alternatives.
     enum class Kind {

@@ -19,6 +19,9 @@ struct ExportCase
     const char* renderedName;
 };
 
+// CTest names each case by what this prints.
+void PrintTo(const ExportCase& row, std::ostream* out) { *out << row.name; }
+
 class AssetExportTest : public testing::TestWithParam<ExportCase>
 {
 public:
@@ -99,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, AssetExportTest,
         ExportCase { "PastTheLastLayer", "I", std::vector<int> { 0, 5 }, {}, "" },
         ExportCase { "IntoALayerThatHoldsNone", "I", std::vector<int> { 0, 0, 0 }, {}, "" },
         ExportCase { "NotAnInstance", "plain", std::nullopt, {}, "" },
-        ExportCase { "NoSuchLayer", "nowhere", std::nullopt, {}, "" }),
-    [](const auto& info) { return std::string(info.param.name); });
+        ExportCase { "NoSuchLayer", "nowhere", std::nullopt, {}, "" }));
 
 namespace {
 

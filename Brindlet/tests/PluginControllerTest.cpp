@@ -18,6 +18,9 @@ struct BadDictionary
     const char* message; // nullptr: the answer has no records
 };
 
+// CTest names each case by what this prints.
+void PrintTo(const BadDictionary& row, std::ostream* out) { *out << row.name; }
+
 const char* const identifierFailed
     = "error: Getting \u201cidentifier\u201d from dictionary failed.";
 const char* const detachFailed
@@ -108,8 +111,7 @@ TEST_P(PluginControllerDictionaryTest, AnswersTheRecordAndTouchesNoDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, PluginControllerDictionaryTest,
-    testing::ValuesIn(badDictionaries),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::ValuesIn(badDictionaries));
 
 TEST(PluginController, NoIdentifierDetailRendersTheDictionary)
 {

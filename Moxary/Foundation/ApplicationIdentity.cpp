@@ -59,4 +59,6 @@ bool ApplicationIdentity::isReleaseBuild()
     return buildConfiguration() != QLatin1String("debug");
 }
 
+QString ApplicationIdentity::clientPlatformName() { return QStringLiteral("Linux"); }
+
 } // namespace Moxary

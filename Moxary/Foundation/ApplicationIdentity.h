@@ -21,6 +21,10 @@ struct ApplicationIdentity
     // The locale of every fixed-format formatter.
     static const QLocale& posixLocale();
 
+    // The client platform the application reports itself as, to analytics and error reports: the
+    // platform it runs on, so that reports from here are not counted as another platform's.
+    static QString clientPlatformName();
+
     // "release" or "debug", fixed when the application is built.
     static QString buildConfiguration();
     static bool isReleaseBuild();

@@ -78,10 +78,15 @@ void ProcessManager::handleResult(
 
 void ProcessManager::cancelOperations(const QString& tag)
 {
-    for (const auto& operation : m_queue->operations()) {
-        auto* process = dynamic_cast<ProcessOperation*>(operation.get());
-        if (process && process->tag() == tag)
-            process->cancel();
+    // Waiting programs first: cancelling a running one frees its slot, and the queue would start
+    // the next waiting program of the same tag before the loop reached it.
+    const auto operations = m_queue->operations();
+    for (const bool running : { false, true }) {
+        for (const auto& operation : operations) {
+            auto* process = dynamic_cast<ProcessOperation*>(operation.get());
+            if (process && process->tag() == tag && process->isExecuting() == running)
+                process->cancel();
+        }
     }
 }
 

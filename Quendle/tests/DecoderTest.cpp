@@ -135,6 +135,14 @@ TEST_P(ReadModes, GiveTheValueTheDefaultOrTheError)
     }
 }
 
+// CTest names each case by its mode and document.
+void PrintTo(const ReadModeCase& row, std::ostream* out)
+{
+    static const char* const modes[]
+        = { "required", "ifPresent", "ifPresentDefault", "lenient", "lenientDefault" };
+    *out << modes[int(row.mode)] << " " << row.json;
+}
+
 using K = DecodingError::Kind;
 INSTANTIATE_TEST_SUITE_P(Decoder, ReadModes,
     testing::Values(ReadModeCase { R"({"v": 3})", Mode::required, 3, {} },
@@ -157,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Decoder, ReadModes,
         ReadModeCase { R"([])", Mode::lenientDefault, 7, {} },
         ReadModeCase { R"([])", Mode::ifPresent, {}, K::typeMismatch }));
 
-TEST(Decoder, KeepsSwiftStrictnessForBooleansIntegersAndEnumerations)
+TEST(Decoder, KeepsStrictnessForBooleansIntegersAndEnumerations)
 {
     struct Row
     {

@@ -92,6 +92,9 @@ struct MalformedCase
     std::string json;
 };
 
+// CTest names each case by what this prints.
+void PrintTo(const MalformedCase& row, std::ostream* out) { *out << row.name; }
+
 class MalformedStyleRecord : public testing::TestWithParam<MalformedCase>
 {
 };
@@ -144,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedStyleRecord,
         MalformedCase { "sourceFileWithoutY", R"({"id":"d","coordinates":{"x":1}})" },
         MalformedCase {
             "sourceFileWithUnderscoreId", R"({"_id":"d","coordinates":{"x":1,"y":2}})" },
-        MalformedCase { "assetContentWithStringOptimized", R"({"optimized":"yes"})" }),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+        MalformedCase { "assetContentWithStringOptimized", R"({"optimized":"yes"})" }));
 
 TEST(LayerConstraints, RoundTripsAndNeverSendsALocalRelatedLayer)
 {

@@ -76,7 +76,7 @@ TEST(SearchResult, DecodesEveryKindOfHitByItsType)
 
     // A case name rather than the JSON text is no kind, and never fails the hit.
     EXPECT_FALSE(std::get<Item::Styleguide>(*items[11]->documentKind()).kind);
-    const auto& style = std::get<Item::TextSytle>(*items[12]->documentKind());
+    const auto& style = std::get<Item::TextStyle>(*items[12]->documentKind());
     EXPECT_TRUE(style.project && style.styleguide);
 }
 

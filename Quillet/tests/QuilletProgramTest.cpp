@@ -114,7 +114,11 @@ TEST(QuilletProgram, FailuresEndWithTheirSentenceAndStatus42)
         FakeXDPeer peer({ c.script });
         std::vector<std::string> arguments { peer.portText() };
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const auto run = runQuillet(arguments, { "QUILLET_READ_DEADLINE_SECONDS=0.3" });
+        // Only the peer that never answers waits on the read deadline; the others fail on what
+        // arrives, so a generous deadline keeps a loaded machine from failing them.
+        const bool testsTheDeadline = std::string_view(c.name) == "peer never answers";
+        const auto run = runQuillet(arguments,
+            { testsTheDeadline ? "QUILLET_READ_DEADLINE_SECONDS=0.3" : "QUILLET_READ_DEADLINE_SECONDS=60" });
         EXPECT_EQ(run.status, 42);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);

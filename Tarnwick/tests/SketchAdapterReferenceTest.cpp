@@ -192,11 +192,13 @@ TEST(SketchAdapterReference, goldenSummaries)
     const bool update = std::getenv("TARNWICK_UPDATE_GOLDEN") != nullptr;
     // library-styles has no artboard: its summary checks that a shared style with an enabled
     // border offers no colour.
+    int compared = 0;
     for (const char* name :
         { "groups", "prototypes", "export-formats", "slice", "symbols", "library-styles" }) {
         const fs::path folder = fs::path(root) / "files" / "123" / name;
         if (!fs::is_directory(folder))
             continue;
+        ++compared;
         SCOPED_TRACE(name);
         const std::string actual = summary(folder);
         const fs::path file = golden / (std::string(name) + ".txt");
@@ -211,6 +213,8 @@ TEST(SketchAdapterReference, goldenSummaries)
         expected << in.rdbuf();
         EXPECT_EQ(actual, expected.str());
     }
+    // A renamed or moved folder of documents must fail here, not pass with nothing compared.
+    EXPECT_GT(compared, 0) << "no reference document folder matched under " << root;
 }
 
 } // namespace

@@ -129,7 +129,7 @@ QVariantMap Tracker::superProperties()
         return QStringLiteral("%1.%2").arg(version.majorVersion()).arg(version.minorVersion());
     }();
     return QVariantMap {
-        { QStringLiteral("Client"), QStringLiteral("macOS") },
+        { QStringLiteral("Client"), ApplicationIdentity::clientPlatformName() },
         { QStringLiteral("Client Version"), QStringLiteral(MOXARY_VERSION) },
         { QStringLiteral("Client Build Version"), QStringLiteral(MOXARY_VERSION) },
         { QStringLiteral("OS Short Version"), osShortVersion },

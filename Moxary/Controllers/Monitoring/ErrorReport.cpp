@@ -78,7 +78,7 @@ QJsonObject ErrorReport::contexts(const Settings& settings)
             QJsonObject {
                 { QStringLiteral("version"), settings.osVersion },
                 { QStringLiteral("type"), QStringLiteral("os") },
-                { QStringLiteral("name"), QStringLiteral("macOS") },
+                { QStringLiteral("name"), ApplicationIdentity::clientPlatformName() },
             } },
     };
 }

@@ -146,14 +146,8 @@ QStringList BarrelPreferencesController::processedTextStyleSourceIdentifiers(
 void BarrelPreferencesController::insertProcessedTextStyleSourceIdentifiers(
     const QStringList& identifiers, const PreferencesBarrel& barrel)
 {
-    QStringList list = processedTextStyleSourceIdentifiers(barrel);
-    const qsizetype before = list.size();
-    for (const QString& identifier : identifiers) {
-        if (!list.contains(identifier))
-            list << identifier;
-    }
-    if (list.size() != before)
-        setValue(list, Key::processedTextStyleSourceIdentifiers, barrel);
+    m_preferences.insertUniqued(
+        identifiers, Key::processedTextStyleSourceIdentifiers, barrel.identifier);
 }
 
 void BarrelPreferencesController::removeProcessedTextStyleSourceIdentifiers(

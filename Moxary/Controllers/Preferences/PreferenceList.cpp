@@ -71,8 +71,14 @@ QStringList PreferenceList::stringList(const QString& key, const QString& identi
 void PreferenceList::insertUniqued(
     const QStringList& additions, const QString& key, const QString& identifier)
 {
+    // Appends what the list lacks and leaves the stored elements as they are: deduplicating the
+    // stored list and adding in one step could keep the length unchanged and lose an addition.
     const QStringList stored = stringList(key, identifier);
-    const QStringList updated = PreferenceValues::uniqued(stored + additions);
+    QStringList updated = stored;
+    for (const QString& addition : additions) {
+        if (!updated.contains(addition))
+            updated << addition;
+    }
     if (updated.size() != stored.size())
         setValue(updated, key, identifier);
 }

@@ -25,8 +25,8 @@ public:
 
     // The stored list of strings; anything else reads as empty.
     QStringList stringList(const QString& key, const QString& identifier) const;
-    // The stored list followed by the additions, later duplicates removed; written only when its
-    // length differs from the stored list's.
+    // The stored list followed by each addition it does not hold yet (once); written only when
+    // something was added.
     void insertUniqued(const QStringList& additions, const QString& key, const QString& identifier);
     // Each given string removes its first occurrence, if any.
     void removeFirstOccurrences(

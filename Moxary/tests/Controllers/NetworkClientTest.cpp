@@ -372,9 +372,8 @@ TEST_F(NetworkClientTest, NothingIsCalledOnceTheClientIsGone)
         [&](NetworkResult<Greeting>) { called = true; });
     ASSERT_TRUE(waitUntil([&] { return server.requestLog().size() == 1; }));
     client.reset();
-    waitUntil([&] { return server.requestLog().front().status != 0; }, 3000);
-    drainEvents();
-    EXPECT_FALSE(called);
+    // The stand-in would answer after 300 ms; nothing may arrive in three times that.
+    EXPECT_FALSE(waitUntil([&] { return called; }, 1'000));
 }
 
 TEST_F(NetworkClientTest, PlainDownloadReplacesTheFileWithoutSessionHeaders)

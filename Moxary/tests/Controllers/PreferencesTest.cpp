@@ -135,6 +135,22 @@ TEST_F(PreferencesTest, IdentifierListsInsertOnceAndRemoveFirstOccurrences)
         (QStringList { QStringLiteral("y"), QStringLiteral("x") }));
 }
 
+// A list written by someone else may hold a duplicate: an addition still lands, and the stored
+// elements stay as they were, whichever list it is.
+TEST_F(PreferencesTest, AnAdditionLandsBesideAStoredDuplicate)
+{
+    BarrelPreferencesController preferences;
+    const QStringList withDuplicate { QStringLiteral("a"), QStringLiteral("a") };
+    const QStringList expected { QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b") };
+    preferences.setValue(withDuplicate, QStringLiteral("CollapsedSectionIdentifiers"), project);
+    preferences.insertCollapsedSectionIdentifiers({ QStringLiteral("b") }, project);
+    EXPECT_EQ(preferences.collapsedSectionIdentifiers(project), expected);
+    preferences.setValue(
+        withDuplicate, QStringLiteral("ProcessedTextStyleSourceIdentifiers"), project);
+    preferences.insertProcessedTextStyleSourceIdentifiers({ QStringLiteral("b") }, project);
+    EXPECT_EQ(preferences.processedTextStyleSourceIdentifiers(project), expected);
+}
+
 TEST_F(PreferencesTest, AssetOptionChangesReportAtMostOneEvent)
 {
     struct Case

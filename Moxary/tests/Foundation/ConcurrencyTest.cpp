@@ -2,10 +2,13 @@
 #include <Moxary/Foundation/Atomic.h>
 #include <Moxary/Foundation/OperationQueue.h>
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <vector>
@@ -21,7 +24,8 @@ public:
     explicit ManualOperation(std::promise<void>* started = nullptr)
         : m_started(started)
     { }
-    int executions = 0;
+    // Counted on the queue's thread, read on the test's.
+    std::atomic<int> executions = 0;
     void finish() { setState(OperationState::finished); }
 
 protected:
@@ -84,15 +88,19 @@ TEST(OperationQueue, StartsNoMoreThanItsLimitAndRemovesFinishedOperations)
     queue.addOperation(first);
     queue.addOperation(second);
     queue.addOperation(cancelled);
-    firstStarted.get_future().wait();
+    // The limits only guard against a hang; they measure nothing.
+    constexpr auto limit = std::chrono::seconds(20);
+    ASSERT_EQ(firstStarted.get_future().wait_for(limit), std::future_status::ready);
     auto secondFuture = secondStarted.get_future();
     // The second one may only start once the first has finished.
     EXPECT_EQ(second->executions, 0);
     first->finish();
-    secondFuture.wait();
+    ASSERT_EQ(secondFuture.wait_for(limit), std::future_status::ready);
     second->finish();
-    while (!queue.operations().empty())
+    QDeadlineTimer deadline(limit);
+    while (!queue.operations().empty() && !deadline.hasExpired())
         QThread::yieldCurrentThread();
+    ASSERT_TRUE(queue.operations().empty()) << "finished operations were never removed";
     EXPECT_EQ(cancelled->executions, 0);
     EXPECT_TRUE(cancelled->isFinished());
 }

@@ -4,6 +4,7 @@
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST(NotificationCenter, FiltersByObjectAndDeliversOnTheContextsThreadWhileItLiv
         center.post(QStringLiteral("M"));
     });
     poster->start();
-    poster->wait();
+    ASSERT_TRUE(poster->wait(QDeadlineTimer(20'000)));
     delete poster;
     // Posts from another thread arrive queued on the context's thread.
     QCoreApplication::sendPostedEvents(context.get());
@@ -173,7 +174,7 @@ TEST(NotificationCenter, FiltersByObjectAndDeliversOnTheContextsThreadWhileItLiv
 
     QThread* late = QThread::create([&] { center.post(QStringLiteral("M")); });
     late->start();
-    late->wait();
+    ASSERT_TRUE(late->wait(QDeadlineTimer(20'000)));
     delete late;
     context.reset();
     QCoreApplication::sendPostedEvents();

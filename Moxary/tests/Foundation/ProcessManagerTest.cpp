@@ -2,6 +2,7 @@
 #include <Moxary/Foundation/ProcessOperation.h>
 #include <Moxary/Foundation/Error.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -92,8 +93,10 @@ TEST(ProcessManager, CancellingATagStopsOnlyItsProgramsAndWaitingOnesNeverRun)
             untagged.set_value({ output, error });
         });
     // Cancel only once the first program runs, so that it is interrupted rather than skipped.
-    while (!QFile::exists(started))
+    QDeadlineTimer deadline(20'000);
+    while (!QFile::exists(started) && !deadline.hasExpired())
         QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(started)) << "the first program never started";
     manager.cancelOperations(QStringLiteral("export"));
 
     EXPECT_EQ(untagged.get_future().get().output, QByteArray("done"));

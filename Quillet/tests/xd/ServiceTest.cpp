@@ -14,10 +14,12 @@ namespace {
 
 constexpr std::string_view openDocumentsBody = R"({ "request": "list.open_documents" })";
 
-Settings quickSettings()
+// Replies that arrive get a generous read deadline, so a loaded machine cannot fail them; only the
+// case that tests the deadline itself waits on a short one.
+Settings settingsFor(bool testsTheDeadline)
 {
     Settings settings;
-    settings.readDeadline = std::chrono::milliseconds(300);
+    settings.readDeadline = testsTheDeadline ? std::chrono::milliseconds(300) : std::chrono::seconds(60);
     settings.maxReplyBytes = 1 << 20;
     return settings;
 }
@@ -29,6 +31,7 @@ struct PathCase
     std::optional<std::string> path;
     XDErrorKind kind = XDErrorKind::Unknown;
     std::optional<std::string> message = std::nullopt;
+    bool testsTheDeadline = false;
 };
 
 TEST(Service, FindsTheActiveDocumentOverEveryKindOfReply)
@@ -94,13 +97,13 @@ TEST(Service, FindsTheActiveDocumentOverEveryKindOfReply)
         { "never answers",
             { FakeXDPeer::read(), FakeXDPeer::reply(FakeXDPeer::handshakeSuccess),
                 FakeXDPeer::read(), FakeXDPeer::waitForClose() },
-            std::nullopt, XDErrorKind::Io },
+            std::nullopt, XDErrorKind::Io, std::nullopt, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeXDPeer peer({ c.script });
         std::ostringstream echo;
-        const Service service(peer.portText(), false, echo, quickSettings());
+        const Service service(peer.portText(), false, echo, settingsFor(c.testsTheDeadline));
         const auto path = service.getActiveDocumentPath();
         peer.finish();
         EXPECT_TRUE(peer.problems().empty());

@@ -1,7 +1,9 @@
 #include "StandinTestClient.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -68,11 +70,14 @@ PushClient::~PushClient() = default;
 
 QJsonObject PushClient::next()
 {
-    while (m_pending.isEmpty() && !m_closed) {
+    // The limit only guards against a hang: a message that never comes reads as none.
+    QDeadlineTimer deadline(20'000);
+    while (m_pending.isEmpty() && !m_closed && !deadline.hasExpired()) {
         QEventLoop loop;
         QObject::connect(
             m_socket.get(), &QWebSocket::textMessageReceived, &loop, &QEventLoop::quit);
         QObject::connect(m_socket.get(), &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+        QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
         loop.exec();
     }
     if (m_pending.isEmpty())
