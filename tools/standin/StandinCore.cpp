@@ -6,6 +6,7 @@
 #include "SessionTokens.h"
 #include "StandinHttpServer.h"
 #include "StandinStore.h"
+#include "StandinTcpServer.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -135,11 +136,20 @@ bool StandinCore::start(QString* error, quint16* port)
         while (m_http->hasPendingWebSocketConnections())
             m_push->accept(m_http->nextPendingWebSocketConnection());
     });
-    m_port = m_http->listen(QHostAddress(m_settings.host), m_settings.port);
-    if (m_port == 0) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(m_settings.host).arg(m_settings.port);
+    auto* listener = new StandinTcpServer(
+        m_http.get(), m_settings.maxBodyBytes, [this](const RequestRecord& record) {
+            if (!record.path.startsWith(QLatin1String("/control/")))
+                m_log.append(logged(record));
+        });
+    if (!listener->listen(QHostAddress(m_settings.host), m_settings.port)) {
+        *error = QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(m_settings.host)
+                     .arg(m_settings.port)
+                     .arg(listener->errorString());
         return false;
     }
+    m_http->bind(listener);
+    m_port = listener->serverPort();
     installServiceRoutes();
     installFileRoutes();
     installUserContentRoutes();

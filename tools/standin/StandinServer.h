@@ -46,7 +46,8 @@ class StandinCore;
 //     (malformed, forged, another run's) and 401 "Session expired" for a missing, expired or
 //     signed-out one;
 //   - "Content-Encoding: gzip" with a body that does not inflate answers 400;
-//   - a body over the settings' limit, as sent or once inflated, answers 413;
+//   - a body over the settings' limit, as sent or once inflated, answers 413; one that
+//     announces such a length is answered when its head arrives and its body is dropped;
 //   - a reply to a call whose token expires within the renewal window carries "Moxary-Token".
 //
 // The request log and the push-traffic log keep only their newest entries, with bodies cut

@@ -2,8 +2,10 @@
 #include "StandinSuite.h"
 #include "StandinTestClient.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,66 @@ TEST(StandinLimitsTest, RefusesOversizedAndInflatingBodiesWith413AndServesTheNex
                       .status,
             204)
             << (gzip ? "gzip" : "plain");
+    }
+}
+
+// What a client that never stops sending gets back: the status line of the answer, read from a
+// raw connection that writes `head` and then keeps writing body chunks of `chunk`.
+QByteArray statusLineWhileSending(
+    const StandinServer& server, const QByteArray& head, const QByteArray& chunk, int maxChunks)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    if (!socket.waitForConnected(5000))
+        return "not connected";
+    socket.write(head);
+    QByteArray answer;
+    for (int i = 0; i < maxChunks && !answer.contains("\r\n"); ++i) {
+        if (socket.state() == QAbstractSocket::ConnectedState) {
+            socket.write(chunk);
+            socket.waitForBytesWritten(5000);
+        }
+        if (socket.waitForReadyRead(i + 1 == maxChunks ? 5000 : 10))
+            answer += socket.readAll();
+    }
+    return answer.left(answer.indexOf("\r\n"));
+}
+
+// A declared 1 GB body is answered before it is sent, and a chunked one once it has passed the
+// limit: neither is ever held in memory, and the next request is served as usual.
+TEST(StandinLimitsTest, RefusesHugeBodiesWhileTheyAreStillComing)
+{
+    StandinSettings settings;
+    settings.maxBodyBytes = 1024 * 1024;
+    const auto server = startedServer(settings);
+    const QByteArray start = "PUT /api/users/emotar HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/json\r\n";
+    const QByteArray piece(64 * 1024, 'x');
+    const QByteArray chunk = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+
+    const struct
+    {
+        const char* name;
+        QByteArray head;
+        QByteArray chunk;
+        int maxChunks;
+    } cases[] = {
+        { "declared 1 GB", start + "Content-Length: 1073741824\r\n\r\n", piece, 4 },
+        { "chunked past the limit", start + "Transfer-Encoding: chunked\r\n\r\n", chunk, 64 },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        server->clearRequestLog();
+        EXPECT_EQ(statusLineWhileSending(*server, entry.head, entry.chunk, entry.maxChunks),
+            "HTTP/1.1 413 Payload Too Large");
+        EXPECT_EQ(send("GET", server->apiUrl(QStringLiteral("api/config"))).status, 200);
+        const auto log = server->requestLog();
+        ASSERT_EQ(log.size(), 2);
+        EXPECT_EQ(log.front().method, "PUT");
+        EXPECT_EQ(log.front().path, QStringLiteral("/api/users/emotar"));
+        EXPECT_EQ(log.front().status, 413);
+        EXPECT_EQ(log.front().header("Content-Type"), "application/json");
+        EXPECT_TRUE(log.front().truncated);
     }
 }
 
