@@ -262,8 +262,9 @@ void StandinCore::handle(
             m_log.modify(*logEntry, [&](RequestRecord& entry) {
                 entry.status = reply.status;
                 entry.routed = routed;
-                entry.truncated
-                    = entry.truncated || call.body.size() > m_settings.loggedBodyMaxBytes;
+                // A refused body is never kept whole, so its entry is never complete.
+                entry.truncated = entry.truncated || reply.status == 413
+                    || call.body.size() > m_settings.loggedBodyMaxBytes;
                 entry.body = call.body.left(m_settings.loggedBodyMaxBytes);
             });
         }

@@ -19,6 +19,10 @@ public:
         Testing::ensureApplication();
         m_process.setProgram(QStringLiteral(MOXARY_STANDIN_PROGRAM));
         m_process.setArguments(arguments);
+        // Only the arguments decide whether there is a control API.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("MOXARY_STANDIN_CONTROL_KEY"));
+        m_process.setProcessEnvironment(environment);
         m_process.start();
         if (m_process.waitForStarted() && m_process.waitForReadyRead(30000))
             origin = QStringLiteral("http://127.0.0.1:")
