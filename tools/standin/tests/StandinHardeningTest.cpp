@@ -53,13 +53,12 @@ TEST(StandinLimitsTest, RefusesOversizedAndInflatingBodiesWith413AndServesTheNex
         const char* name;
         QByteArray body;
         bool gzip;
-        int status;
     } cases[] = {
-        { "plain, one byte over", emotarAtTheLimit + ' ', false, 413 },
-        { "plain, far over", QByteArray(8 * settings.maxBodyBytes, 'x'), false, 413 },
+        { "plain, one byte over", emotarAtTheLimit + ' ', false },
+        { "plain, far over", QByteArray(8 * settings.maxBodyBytes, 'x'), false },
         // About 32 KB on the wire that inflates to 32 MB.
-        { "gzip bomb", Gzip::deflate(QByteArray(32 * settings.maxBodyBytes, '\0')), true, 413 },
-        { "gzip, over once inflated", Gzip::deflate(emotarAtTheLimit + ' '), true, 413 },
+        { "gzip bomb", Gzip::deflate(QByteArray(32 * settings.maxBodyBytes, '\0')), true },
+        { "gzip, over once inflated", Gzip::deflate(emotarAtTheLimit + ' '), true },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -70,7 +69,7 @@ TEST(StandinLimitsTest, RefusesOversizedAndInflatingBodiesWith413AndServesTheNex
                 qMakePair(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")));
         const auto reply
             = send("PUT", server->apiUrl(QStringLiteral("users/emotar")), entry.body, headers);
-        EXPECT_EQ(reply.status, entry.status);
+        EXPECT_EQ(reply.status, 413);
         EXPECT_EQ(title(reply), QStringLiteral("Payload too large"));
         EXPECT_EQ(server->record(QStringLiteral("user"), ada), before);
 
