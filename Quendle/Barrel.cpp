@@ -169,8 +169,16 @@ void Barrel::wireSpacingSections()
 
 void Barrel::wireComponentSections()
 {
-    // Each section passes the barrel on to its nested sections and components.
-    wireBarrel(m_componentSections, weak_from_this().lock());
+    if (!m_componentSections)
+        return;
+    // A section moved up from inside another would otherwise keep naming its old parent in
+    // its request paths. Each section passes the barrel on to its nested sections and
+    // components.
+    const std::shared_ptr<Barrel> barrel = weak_from_this().lock();
+    for (const auto& section : *m_componentSections) {
+        section->setParent(nullptr);
+        section->setBarrel(barrel);
+    }
 }
 
 void Barrel::wireMembers()

@@ -2,6 +2,9 @@
 
 #include "Decoder.h"
 #include "Encoder.h"
+#include "SectionCycleError.h"
+
+#include <unordered_set>
 
 namespace Quendle {
 
@@ -152,11 +155,14 @@ void ComponentSection::encode(Encoder& encoder) const
 std::string ComponentSection::identifierPathComponent() const
 {
     std::vector<const std::string*> identifiers { &m_identifier.rawValue };
+    std::unordered_set<const ComponentSection*> passed { this };
     // Holding each ancestor keeps it alive while the walk reads it; a released
     // one ends the walk.
+    std::vector<std::shared_ptr<ComponentSection>> ancestors;
     std::shared_ptr<ComponentSection> ancestor = m_parent.lock();
-    while (ancestor) {
+    while (ancestor && passed.insert(ancestor.get()).second) {
         identifiers.push_back(&ancestor->m_identifier.rawValue);
+        ancestors.push_back(ancestor);
         ancestor = ancestor->m_parent.lock();
     }
     std::string path;
@@ -168,8 +174,35 @@ std::string ComponentSection::identifierPathComponent() const
     return path;
 }
 
+bool ComponentSection::holdsInSubtree(const ComponentSection* section) const
+{
+    std::vector<const ComponentSection*> pending { this };
+    std::unordered_set<const ComponentSection*> seen;
+    while (!pending.empty()) {
+        const ComponentSection* current = pending.back();
+        pending.pop_back();
+        if (current == section)
+            return true;
+        if (!seen.insert(current).second || !current->m_sections)
+            continue;
+        for (const auto& child : *current->m_sections) {
+            if (child)
+                pending.push_back(child.get());
+        }
+    }
+    return false;
+}
+
 void ComponentSection::setSections(std::optional<Sections> sections)
 {
+    if (sections) {
+        for (const auto& child : *sections) {
+            if (child && child->holdsInSubtree(this))
+                throw SectionCycleError("Section " + child->m_identifier.rawValue
+                    + " cannot be placed under section " + m_identifier.rawValue
+                    + ", which it holds.");
+        }
+    }
     m_sections = std::move(sections);
     wireSections();
 }

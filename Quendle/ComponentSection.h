@@ -124,7 +124,8 @@ public:
     void encode(Encoder& encoder) const;
 
     // The identifiers from the top-level section down to this one, joined with
-    // "/": the part of a request path after "componentSections/".
+    // "/": the part of a request path after "componentSections/". The walk up ends at the
+    // first ancestor it has already passed, as a stale parent can point back down.
     std::string identifierPathComponent() const;
 
     const Identifier& identifier() const { return m_identifier; }
@@ -140,13 +141,16 @@ public:
     }
 
     // Storing child sections makes this section their parent and hands them this
-    // section's barrel, which spreads through their subtrees.
+    // section's barrel, which spreads through their subtrees. A list that holds this section
+    // or one of its ancestors is refused with SectionCycleError and nothing changes; a change
+    // in place works on a copy for that reason.
     const std::optional<Sections>& sections() const { return m_sections; }
     void setSections(std::optional<Sections> sections);
     template <typename Change> void modifySections(Change&& change)
     {
-        change(m_sections);
-        wireSections();
+        std::optional<Sections> sections = m_sections;
+        change(sections);
+        setSections(std::move(sections));
     }
     // Storing components points them to this section and hands them this
     // section's barrel.
@@ -173,6 +177,8 @@ public:
     void setParent(const std::shared_ptr<ComponentSection>& parent) { m_parent = parent; }
 
 private:
+    // Whether the section is this one or lies anywhere below it.
+    bool holdsInSubtree(const ComponentSection* section) const;
     void wireInitial();
     void wireSections();
     void wireComponents();

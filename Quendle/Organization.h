@@ -24,8 +24,11 @@ class WorkflowStatus;
 class Organization : public std::enable_shared_from_this<Organization>
 {
 public:
+    // A frozen or suspended workspace is still listed, but takes no new projects.
     enum class Status {
         active,
+        frozen,
+        suspended,
         deleted,
     };
 
@@ -140,6 +143,8 @@ template <> struct EnumText<Organization::Status>
     static constexpr std::string_view name = "Status";
     static constexpr std::pair<Organization::Status, std::string_view> cases[] = {
         { Organization::Status::active, "active" },
+        { Organization::Status::frozen, "frozen" },
+        { Organization::Status::suspended, "suspended" },
         { Organization::Status::deleted, "deleted" },
     };
 };

@@ -5,7 +5,10 @@
 #include <unicode/unum.h>
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace Moxary::NumberFormatting {
 
@@ -81,19 +84,37 @@ std::optional<QString> string(double value, NumberFormat format)
     if (!shared.handle)
         return std::nullopt;
     std::lock_guard lock(shared.mutex);
-    UChar buffer[256];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = unum_formatDouble(shared.handle, value, buffer, 256, nullptr, &status);
-    if (U_FAILURE(status) || length < 0 || length > 256)
-        return std::nullopt;
-    return QString(reinterpret_cast<const QChar*>(buffer), length);
+    // Most texts fit the first buffer; a large value (1e300 is 301 digits in full) reports the
+    // length it needs and is formatted again into a buffer of that size.
+    std::vector<UChar> buffer(256);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = unum_formatDouble(shared.handle, value, buffer.data(),
+            static_cast<int32_t>(buffer.size()), nullptr, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && length > 0) {
+            buffer.resize(static_cast<std::size_t>(length) + 1);
+            continue;
+        }
+        if (U_FAILURE(status) || length < 0 || static_cast<std::size_t>(length) > buffer.size())
+            return std::nullopt;
+        return QString(reinterpret_cast<const QChar*>(buffer.data()), length);
+    }
+    return std::nullopt;
 }
 
 QString format(double value, NumberFormat format)
 {
-    const std::optional<QString> text = string(value, format);
-    if (!text)
-        qFatal("Generating String from Double failed");
+    // Not-a-number and the infinities mean there is no value to show.
+    if (!std::isfinite(value))
+        return QStringLiteral("\u2013");
+    std::optional<QString> text = string(value, format);
+    if (!text) {
+        // The shortest text that reads back as the same value: plainer than the format asks,
+        // but a value from the service never stops the program.
+        std::array<char, 32> digits {};
+        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        text = QString::fromLatin1(digits.data(), result.ptr - digits.data());
+    }
     if (*text == QLatin1String("-0"))
         return QStringLiteral("0");
     return *text;

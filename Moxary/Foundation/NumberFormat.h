@@ -21,9 +21,11 @@ enum class NumberFormat {
 
 namespace NumberFormatting {
 
-// The text of the shared formatter for the format (rounding half to even), or none.
+// The text of the shared formatter for the format (rounding half to even), however long, or
+// none.
 std::optional<QString> string(double value, NumberFormat format);
-// As above, but "-0" becomes "0"; a formatter that produces nothing stops the program.
+// As above, but "-0" becomes "0" and a value that is not finite gives "–"; should the
+// formatter produce nothing, the shortest text that reads back as the value stands in.
 QString format(double value, NumberFormat format);
 
 } // namespace NumberFormatting

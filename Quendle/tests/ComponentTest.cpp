@@ -6,6 +6,7 @@
 #include <Quendle/JsonDocument.h>
 #include <Quendle/JsonEncoder.h>
 #include <Quendle/Project.h>
+#include <Quendle/SectionCycleError.h>
 #include <Quendle/Styleguide.h>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,76 @@ TEST(ComponentSection, AssigningChildrenMovesParentsAndSpreadsTheBarrel)
     root->setVariant(ComponentSection::Variant::create({}));
     EXPECT_EQ(oldVariant->section(), root);
     EXPECT_EQ(root->variant()->section(), root);
+}
+
+// A reorder or merge can ask to put a section under itself or under one of its descendants;
+// storing that would make every walk down the tree (the barrel's spreading) run for ever.
+TEST(ComponentSection, RefusesToHoldItselfOrAnAncestorAndChangesNothing)
+{
+    const auto project = decodeJson<std::shared_ptr<Project>>(
+        R"({"_id":"p1","name":"P","created":"2023-04-05T06:07:08.009Z","users":[]})");
+    const auto leaf = section("leaf");
+    const auto middle = section("middle", ComponentSection::Sections { leaf });
+    const auto top = section("top", ComponentSection::Sections { middle });
+    project->setComponentSections(Barrel::List<ComponentSection> { { top } });
+
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<ComponentSection> holder;
+        std::shared_ptr<ComponentSection> moved;
+    };
+    const Case cases[] = {
+        { "itself", leaf, leaf },
+        { "its parent", leaf, middle },
+        { "its top-level ancestor", leaf, top },
+        { "an ancestor one level down", middle, top },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = c.holder->sections();
+        EXPECT_THROW(c.holder->setSections(ComponentSection::Sections { section("new"), c.moved }),
+            SectionCycleError);
+        EXPECT_EQ(c.holder->sections(), before);
+        EXPECT_THROW(c.holder->modifySections([&](auto& sections) {
+            sections = sections.value_or(ComponentSection::Sections {});
+            sections->push_back(c.moved);
+        }),
+            SectionCycleError);
+        EXPECT_EQ(c.holder->sections(), before);
+    }
+    EXPECT_EQ(leaf->parent(), middle);
+    EXPECT_EQ(middle->parent(), top);
+    EXPECT_EQ(leaf->identifierPathComponent(), "top/middle/leaf");
+
+    // Moving a section down beside its former sibling is no cycle.
+    const auto sibling = section("sibling");
+    top->modifySections([&](auto& sections) { sections->push_back(sibling); });
+    middle->modifySections([&](auto& sections) { sections->push_back(sibling); });
+    EXPECT_EQ(sibling->parent(), middle);
+    EXPECT_EQ(sibling->barrel(), project);
+}
+
+// A stale parent (a section taken out of a list keeps its parent) must not make the path walk
+// loop, and a section moved to the top of the barrel stops naming its old parent.
+TEST(ComponentSection, PathWalkSurvivesStaleParentsAndTopLevelSectionsHaveNone)
+{
+    const auto project = decodeJson<std::shared_ptr<Project>>(
+        R"({"_id":"p1","name":"P","created":"2023-04-05T06:07:08.009Z","users":[]})");
+    const auto inner = section("inner");
+    const auto outer = section("outer", ComponentSection::Sections { inner });
+    outer->setSections(ComponentSection::Sections {});
+    inner->setSections(ComponentSection::Sections { outer });
+    ASSERT_EQ(inner->parent(), outer);
+    ASSERT_EQ(outer->parent(), inner);
+    EXPECT_EQ(outer->identifierPathComponent(), "inner/outer");
+
+    project->setComponentSections(Barrel::List<ComponentSection> { { outer } });
+    EXPECT_FALSE(outer->parent());
+    EXPECT_EQ(outer->identifierPathComponent(), "outer");
+    project->modifyComponentSections([&](auto& sections) { sections->push_back(inner); });
+    EXPECT_FALSE(inner->parent());
+    EXPECT_EQ(inner->barrel(), project);
 }
 
 TEST(ComponentSection, CodingKeepsKeyOrderAndLeavesOutLocalIdentifiers)

@@ -59,6 +59,33 @@ TEST(Organization, FullRecordIsLenientWherePartialIsStrict)
         Organization::Status::deleted);
 }
 
+// The service also sends "frozen" and "suspended"; a push update carrying one must not be refused.
+TEST(Organization, DecodesEveryStatusTheServiceSends)
+{
+    const std::pair<const char*, Organization::Status> cases[] = {
+        { "active", Organization::Status::active },
+        { "frozen", Organization::Status::frozen },
+        { "suspended", Organization::Status::suspended },
+        { "deleted", Organization::Status::deleted },
+    };
+    for (const auto& [text, status] : cases) {
+        SCOPED_TRACE(text);
+        const std::string json
+            = std::string(R"({"_id":"o1","name":"Team","status":")") + text + R"("})";
+        const auto organization = decodeOrganization(json);
+        EXPECT_EQ(organization->status, status);
+        EXPECT_EQ(encodeJson(*organization),
+            std::string(R"({"status":")") + text + R"(","name":"Team"})");
+        EXPECT_EQ(decodeJson<Organization::Partial>(json).status, status);
+    }
+
+    // A push update that only freezes the workspace.
+    const auto update = decodeJson<Organization::Partial>(R"({"_id":"o1","status":"frozen"})");
+    EXPECT_EQ(update.status, Organization::Status::frozen);
+    EXPECT_EQ(update.identifier, Identifier("o1"));
+    EXPECT_FALSE(update.name);
+}
+
 TEST(Organization, SectionsPointBackAfterDecodeAssignmentAndChange)
 {
     const auto organization = decodeOrganization(

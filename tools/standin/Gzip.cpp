@@ -4,8 +4,10 @@
 
 namespace Moxary::Standin::Gzip {
 
-std::optional<QByteArray> inflate(const QByteArray& data, qsizetype limit)
+std::optional<QByteArray> inflate(const QByteArray& data, qsizetype limit, bool* exceededLimit)
 {
+    if (exceededLimit)
+        *exceededLimit = false;
     z_stream stream {};
     // 16 + MAX_WBITS: accept only the gzip wrapper, not raw or zlib streams.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
@@ -24,6 +26,8 @@ std::optional<QByteArray> inflate(const QByteArray& data, qsizetype limit)
             break;
         output.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
         if (output.size() > limit) {
+            if (exceededLimit)
+                *exceededLimit = true;
             result = Z_MEM_ERROR;
             break;
         }

@@ -24,6 +24,12 @@ QString text(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+BoundedLog<QString> trafficLog(qsizetype maxEntries, qsizetype maxBytes)
+{
+    return BoundedLog<QString>(
+        maxEntries, maxBytes, [](const QString& frame) { return frame.size() * 2; });
+}
+
 } // namespace
 
 PushHub::PushHub(QByteArray key, QByteArray secret, int activityTimeoutSeconds, QObject* parent)
@@ -31,7 +37,16 @@ PushHub::PushHub(QByteArray key, QByteArray secret, int activityTimeoutSeconds, 
     , m_key(std::move(key))
     , m_secret(std::move(secret))
     , m_activityTimeoutSeconds(activityTimeoutSeconds)
+    , m_traffic(trafficLog(2000, 16 * 1024 * 1024))
+    , m_maxFrameCharacters(8 * 1024)
 { }
+
+void PushHub::setTrafficLimits(
+    qsizetype maxEntries, qsizetype maxBytes, qsizetype maxFrameCharacters)
+{
+    m_traffic = trafficLog(maxEntries, maxBytes);
+    m_maxFrameCharacters = maxFrameCharacters;
+}
 
 PushHub::~PushHub()
 {
@@ -105,7 +120,7 @@ void PushHub::accept(std::unique_ptr<QWebSocket> owned)
 
 void PushHub::receive(Connection* connection, const QString& message)
 {
-    m_traffic.append(connection->socketId + QLatin1Char(' ') + message);
+    m_traffic.append(connection->socketId + QLatin1Char(' ') + message.left(m_maxFrameCharacters));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoundedLog.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -38,7 +40,10 @@ public:
     void trigger(const QString& channel, const QString& event, const QByteArray& data,
         const QString& exceptSocketId);
     QStringList subscribers(const QString& channel) const;
-    QStringList traffic() const { return m_traffic; }
+    // The frames clients sent, the newest kept within the bounds, each cut to
+    // `maxFrameCharacters`.
+    QStringList traffic() const { return m_traffic.entries(); }
+    void setTrafficLimits(qsizetype maxEntries, qsizetype maxBytes, qsizetype maxFrameCharacters);
     void closeAll();
     void clearTraffic() { m_traffic.clear(); }
 
@@ -60,7 +65,8 @@ private:
     int m_activityTimeoutSeconds;
     quint32 m_nextSocketNumber = 1;
     std::vector<std::unique_ptr<Connection>> m_connections;
-    QStringList m_traffic;
+    BoundedLog<QString> m_traffic;
+    qsizetype m_maxFrameCharacters;
 };
 
 } // namespace Moxary::Standin

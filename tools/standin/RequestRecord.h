@@ -14,8 +14,9 @@ struct RequestRecord
     QString path; // the path as sent, with its prefix ("/api/v2/users/login")
     QString query; // the raw query, without "?"
     QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray rawBody; // as received (possibly gzip)
-    QByteArray body; // inflated when the request was gzip-encoded
+    QByteArray rawBody; // as received (possibly gzip), cut to the log's body bound
+    QByteArray body; // inflated when the request was gzip-encoded, cut the same way
+    bool truncated = false; // rawBody or body is only the start of what came
     int status = 0; // the status that was answered; 0 for a stall that never answered
     bool routed = false; // false when no route matched (answered 404)
 

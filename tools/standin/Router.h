@@ -23,6 +23,7 @@ public:
     enum class Access {
         Public, // no session needed
         Session, // a valid "Moxary-Token" is required
+        Control, // the control API: the control key, when one is set
     };
 
     using Handler = std::function<HttpReply(HttpCall&)>;
@@ -36,6 +37,9 @@ public:
 
     void add(const QByteArray& method, const QString& pattern, Access access, Handler handler);
     std::optional<Match> match(const QByteArray& method, const QString& path) const;
+    // The methods that some route takes for this path, in the order the routes were added;
+    // empty when no route has the path at all.
+    QList<QByteArray> methods(const QString& path) const;
 
 private:
     struct Route
@@ -45,6 +49,9 @@ private:
         Access access;
         Handler handler;
     };
+
+    static bool matches(
+        const Route& route, const QStringList& segments, QHash<QString, QString>* parameters);
     std::vector<Route> m_routes;
 };
 

@@ -42,28 +42,36 @@ QByteArray SessionTokens::issue(const QString& userId, qint64 now, qint64 lifeti
 }
 
 std::optional<SessionTokens::Claims> SessionTokens::verify(
-    const QByteArray& token, qint64 now) const
+    const QByteArray& token, qint64 now, Rejection* rejection) const
 {
+    auto refuse = [rejection](Rejection reason) {
+        if (rejection)
+            *rejection = reason;
+        return std::nullopt;
+    };
     const QList<QByteArray> pieces = token.split('.');
     if (pieces.size() != 3)
-        return std::nullopt;
+        return refuse(Rejection::invalid);
     if (!equalInConstantTime(sign(pieces[0] + '.' + pieces[1]), pieces[2]))
-        return std::nullopt;
+        return refuse(Rejection::invalid);
     const auto decoded = QByteArray::fromBase64Encoding(pieces[1], base64url);
     if (!decoded)
-        return std::nullopt;
+        return refuse(Rejection::invalid);
     const QJsonDocument document = QJsonDocument::fromJson(*decoded);
     if (!document.isObject())
-        return std::nullopt;
+        return refuse(Rejection::invalid);
     const QJsonObject object = document.object();
     Claims claims;
     claims.tokenId = object.value(QStringLiteral("jti")).toString().toUtf8();
     claims.userId = object.value(QStringLiteral("sub")).toString();
     claims.issuedAt = object.value(QStringLiteral("iat")).toInteger();
     claims.expiresAt = object.value(QStringLiteral("exp")).toInteger();
-    if (claims.tokenId.isEmpty() || claims.userId.isEmpty() || claims.expiresAt <= now
-        || m_revoked.contains(claims.tokenId))
-        return std::nullopt;
+    if (claims.tokenId.isEmpty() || claims.userId.isEmpty())
+        return refuse(Rejection::invalid);
+    if (claims.expiresAt <= now)
+        return refuse(Rejection::expired);
+    if (m_revoked.contains(claims.tokenId))
+        return refuse(Rejection::revoked);
     return claims;
 }
 

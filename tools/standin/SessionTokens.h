@@ -22,12 +22,22 @@ public:
         qint64 expiresAt = 0;
     };
 
+    // Why a token was refused: one that is not ours at all (malformed, forged, signed with
+    // another key) is told apart from one that was ours and has ended.
+    enum class Rejection {
+        invalid,
+        expired,
+        revoked,
+    };
+
     SessionTokens(QByteArray signingKey, qint64 lifetimeSeconds);
 
     QByteArray issue(const QString& userId, qint64 now) const;
     QByteArray issue(const QString& userId, qint64 now, qint64 lifetimeSeconds) const;
-    // The claims of a well-signed, unexpired, unrevoked token; nothing otherwise.
-    std::optional<Claims> verify(const QByteArray& token, qint64 now) const;
+    // The claims of a well-signed, unexpired, unrevoked token; nothing otherwise, with the
+    // reason in `rejection` when given.
+    std::optional<Claims> verify(
+        const QByteArray& token, qint64 now, Rejection* rejection = nullptr) const;
     void revoke(const QByteArray& tokenId);
     void forgetRevocations();
 

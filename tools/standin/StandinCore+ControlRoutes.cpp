@@ -1,4 +1,5 @@
 #include "PushHub.h"
+#include "RandomSecret.h"
 #include "StandinCore.h"
 #include "StandinStore.h"
 
@@ -121,15 +122,15 @@ void StandinCore::installControlRoutes()
 {
     using Access = Router::Access;
 
-    m_router.add("POST", QStringLiteral("control/reset"), Access::Public, [this](HttpCall&) {
+    m_router.add("POST", QStringLiteral("control/reset"), Access::Control, [this](HttpCall&) {
         QString error;
         if (!reset(&error))
             return HttpReply::error(500, QStringLiteral("Reset failed"), error);
         return HttpReply::empty(204);
     });
-    m_router.add("GET", QStringLiteral("control/requests"), Access::Public, [this](HttpCall&) {
+    m_router.add("GET", QStringLiteral("control/requests"), Access::Control, [this](HttpCall&) {
         QJsonArray entries;
-        for (const RequestRecord& record : m_log) {
+        for (const RequestRecord& record : m_log.entries()) {
             QJsonObject headers;
             for (const auto& [name, value] : record.headers)
                 headers.insert(QString::fromLatin1(name).toLower(), QString::fromUtf8(value));
@@ -138,29 +139,31 @@ void StandinCore::installControlRoutes()
                 { QStringLiteral("path"), record.path }, { QStringLiteral("query"), record.query },
                 { QStringLiteral("headers"), headers },
                 { QStringLiteral("body"), QString::fromUtf8(record.body) },
+                { QStringLiteral("truncated"), record.truncated },
                 { QStringLiteral("status"), record.status },
                 { QStringLiteral("routed"), record.routed } });
         }
         return HttpReply::json(QJsonDocument(entries));
     });
-    m_router.add("GET", QStringLiteral("control/push-traffic"), Access::Public, [this](HttpCall&) {
+    m_router.add("GET", QStringLiteral("control/push-traffic"), Access::Control, [this](HttpCall&) {
         return HttpReply::json(QJsonDocument(QJsonArray::fromStringList(m_push->traffic())));
     });
-    m_router.add("POST", QStringLiteral("control/trigger"), Access::Public, [this](HttpCall& call) {
-        QJsonObject body;
-        if (!call.jsonObject(body) || !body.value(QStringLiteral("channel")).isString()
-            || !body.value(QStringLiteral("event")).isString())
-            return badRequest(QStringLiteral("Expected {\"channel\", \"event\", \"data\"}."));
-        const QJsonValue data = body.value(QStringLiteral("data"));
-        const QByteArray text = data.isString()
-            ? data.toString().toUtf8()
-            : QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
-        m_push->trigger(body.value(QStringLiteral("channel")).toString(),
-            body.value(QStringLiteral("event")).toString(), text,
-            body.value(QStringLiteral("exceptSocketId")).toString());
-        return HttpReply::empty(204);
-    });
-    m_router.add("POST", QStringLiteral("control/reply"), Access::Public, [this](HttpCall& call) {
+    m_router.add(
+        "POST", QStringLiteral("control/trigger"), Access::Control, [this](HttpCall& call) {
+            QJsonObject body;
+            if (!call.jsonObject(body) || !body.value(QStringLiteral("channel")).isString()
+                || !body.value(QStringLiteral("event")).isString())
+                return badRequest(QStringLiteral("Expected {\"channel\", \"event\", \"data\"}."));
+            const QJsonValue data = body.value(QStringLiteral("data"));
+            const QByteArray text = data.isString()
+                ? data.toString().toUtf8()
+                : QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
+            m_push->trigger(body.value(QStringLiteral("channel")).toString(),
+                body.value(QStringLiteral("event")).toString(), text,
+                body.value(QStringLiteral("exceptSocketId")).toString());
+            return HttpReply::empty(204);
+        });
+    m_router.add("POST", QStringLiteral("control/reply"), Access::Control, [this](HttpCall& call) {
         QJsonObject body;
         if (!call.jsonObject(body) || !body.value(QStringLiteral("method")).isString()
             || !body.value(QStringLiteral("path")).isString())
@@ -179,7 +182,7 @@ void StandinCore::installControlRoutes()
             body.value(QStringLiteral("times")).toInt(1));
         return HttpReply::empty(204);
     });
-    m_router.add("POST", QStringLiteral("control/token"), Access::Public, [this](HttpCall& call) {
+    m_router.add("POST", QStringLiteral("control/token"), Access::Control, [this](HttpCall& call) {
         QJsonObject body;
         if (!call.jsonObject(body))
             return badRequest(QStringLiteral("Expected {\"userId\", \"lifetimeSeconds\"}."));
@@ -192,7 +195,7 @@ void StandinCore::installControlRoutes()
         return HttpReply::json(
             QJsonDocument(QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
     });
-    m_router.add("POST", QStringLiteral("control/grant"), Access::Public, [this](HttpCall& call) {
+    m_router.add("POST", QStringLiteral("control/grant"), Access::Control, [this](HttpCall& call) {
         QJsonObject body;
         call.jsonObject(body);
         const QString redeemer = body.value(QStringLiteral("redeemerId")).toString();
@@ -201,11 +204,13 @@ void StandinCore::installControlRoutes()
             || m_store->record(QStringLiteral("user"), userId).isEmpty())
             return HttpReply::error(
                 404, QStringLiteral("Not found"), QStringLiteral("No such sign-in or user."));
-        m_pendingGrants.insert(redeemer, userId);
+        // Random, so that knowing who signs in tells nothing about the code.
+        const PendingGrant grant { userId, randomSecret(16) };
+        m_pendingGrants.insert(redeemer, grant);
         return HttpReply::json(QJsonDocument(
-            QJsonObject { { QStringLiteral("code"), redeemer + QLatin1Char(':') + userId } }));
+            QJsonObject { { QStringLiteral("code"), QString::fromLatin1(grant.code) } }));
     });
-    m_router.add("POST", QStringLiteral("control/act/rename-screen"), Access::Public,
+    m_router.add("POST", QStringLiteral("control/act/rename-screen"), Access::Control,
         [this](HttpCall& call) {
             QJsonObject body;
             call.jsonObject(body);
@@ -217,7 +222,7 @@ void StandinCore::installControlRoutes()
             return HttpReply::empty(204);
         });
     m_router.add(
-        "POST", QStringLiteral("control/act/add-comment"), Access::Public, [this](HttpCall& call) {
+        "POST", QStringLiteral("control/act/add-comment"), Access::Control, [this](HttpCall& call) {
             QJsonObject body;
             call.jsonObject(body);
             const QString id = addComment(body.value(QStringLiteral("userId")).toString(),

@@ -1,3 +1,4 @@
+#include "ConstantTime.h"
 #include "PushHub.h"
 #include "SessionTokens.h"
 #include "StandinCore.h"
@@ -60,7 +61,7 @@ void StandinCore::installServiceRoutes()
     // for a user (standing in for the web application), and "auth/grant/token" redeems it.
     m_router.add("POST", QStringLiteral("api/auth/grant"), Access::Public, [this](HttpCall&) {
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        m_pendingGrants.insert(id, QString());
+        m_pendingGrants.insert(id, PendingGrant {});
         return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("id"), id } }));
     });
     m_router.add(
@@ -69,15 +70,15 @@ void StandinCore::installServiceRoutes()
             if (!call.jsonObject(body))
                 return badRequest(QStringLiteral("Expected {\"redeemerId\", \"code\"}."));
             const QString redeemer = body.value(QStringLiteral("redeemerId")).toString();
-            const QString userId = m_pendingGrants.value(redeemer);
-            // The one-time code is the redeemer id followed by the approving user's id.
-            if (userId.isEmpty()
-                || body.value(QStringLiteral("code")).toString()
-                    != redeemer + QLatin1Char(':') + userId)
+            const PendingGrant grant = m_pendingGrants.value(redeemer);
+            if (grant.userId.isEmpty()
+                || !equalInConstantTime(
+                    body.value(QStringLiteral("code")).toString().toUtf8(), grant.code))
                 return HttpReply::error(403, QStringLiteral("Login failed"),
                     QStringLiteral("The sign-in code is not valid."));
             m_pendingGrants.remove(redeemer);
-            const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
+            const QByteArray token
+                = m_tokens->issue(grant.userId, QDateTime::currentSecsSinceEpoch());
             return HttpReply::json(QJsonDocument(
                 QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
         });

@@ -1,10 +1,12 @@
 #include "StandinCore.h"
 
+#include "ConstantTime.h"
 #include "Gzip.h"
 #include "PushHub.h"
 #include "SessionTokens.h"
 #include "StandinHttpServer.h"
 #include "StandinStore.h"
+#include "StandinTcpServer.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -67,11 +69,38 @@ void writeReply(QHttpServerResponder& responder, const HttpReply& reply)
     responder.writeBody(reply.body);
 }
 
+qsizetype recordSize(const RequestRecord& record)
+{
+    qsizetype size = record.method.size() + record.path.size() * 2 + record.query.size() * 2
+        + record.rawBody.size() + record.body.size();
+    for (const auto& [name, value] : record.headers)
+        size += name.size() + value.size();
+    return size;
+}
+
+HttpReply tooLarge(qsizetype limit)
+{
+    return HttpReply::error(413, QStringLiteral("Payload too large"),
+        QStringLiteral("Request bodies are limited to %1 bytes.").arg(limit));
+}
+
 } // namespace
 
 StandinCore::StandinCore(StandinSettings settings)
     : m_settings(std::move(settings))
+    , m_log(m_settings.logMaxEntries, m_settings.logMaxBytes, recordSize)
 { }
+
+RequestRecord StandinCore::logged(RequestRecord record) const
+{
+    const qsizetype bound = m_settings.loggedBodyMaxBytes;
+    if (record.rawBody.size() > bound || record.body.size() > bound) {
+        record.truncated = true;
+        record.rawBody.truncate(bound);
+        record.body.truncate(bound);
+    }
+    return record;
+}
 
 StandinCore::~StandinCore()
 {
@@ -99,21 +128,33 @@ bool StandinCore::start(QString* error, quint16* port)
         m_settings.tokenSigningKey, m_settings.tokenLifetimeSeconds);
     m_push = new PushHub(
         m_settings.pushKey, m_settings.pushSecret, m_settings.activityTimeoutSeconds, this);
+    m_push->setTrafficLimits(
+        m_settings.logMaxEntries, m_settings.logMaxBytes, m_settings.loggedBodyMaxBytes);
 
     m_http = std::make_unique<StandinHttpServer>(*this);
     connect(m_http.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
             m_push->accept(m_http->nextPendingWebSocketConnection());
     });
-    m_port = m_http->listen(QHostAddress(m_settings.host), m_settings.port);
-    if (m_port == 0) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(m_settings.host).arg(m_settings.port);
+    auto* listener = new StandinTcpServer(
+        m_http.get(), m_settings.maxBodyBytes, [this](const RequestRecord& record) {
+            if (!record.path.startsWith(QLatin1String("/control/")))
+                m_log.append(logged(record));
+        });
+    if (!listener->listen(QHostAddress(m_settings.host), m_settings.port)) {
+        *error = QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(m_settings.host)
+                     .arg(m_settings.port)
+                     .arg(listener->errorString());
         return false;
     }
+    m_http->bind(listener);
+    m_port = listener->serverPort();
     installServiceRoutes();
     installFileRoutes();
     installUserContentRoutes();
-    installControlRoutes();
+    if (m_settings.controlApi)
+        installControlRoutes();
     if (!reset(error))
         return false;
     *port = m_port;
@@ -165,11 +206,19 @@ void StandinCore::handle(
     call.headers = record.headers;
     call.body = record.rawBody;
 
+    // Control requests carry the control key and are not what a test asks the log about.
     const bool control = record.path.startsWith(QLatin1String("/control/"));
-    qsizetype logIndex = -1;
-    if (!control) {
-        m_log.append(record);
-        logIndex = m_log.size() - 1;
+    std::optional<qint64> logEntry;
+    if (!control)
+        logEntry = m_log.append(logged(record));
+
+    // Refused before any script or route: such a body is never kept whole anywhere.
+    if (call.body.size() > m_settings.maxBodyBytes) {
+        const HttpReply reply = tooLarge(m_settings.maxBodyBytes);
+        if (logEntry)
+            m_log.modify(*logEntry, [&](RequestRecord& entry) { entry.status = reply.status; });
+        writeReply(responder, reply);
+        return;
     }
 
     std::optional<ScriptedReply> scripted;
@@ -180,7 +229,7 @@ void StandinCore::handle(
             script->removeFirst();
     }
 
-    auto answer = [this, call, scripted, logIndex](QHttpServerResponder& out) mutable {
+    auto answer = [this, call, scripted, logEntry](QHttpServerResponder& out) mutable {
         HttpReply reply;
         bool routed = true;
         if (scripted && scripted->status != 0) {
@@ -190,9 +239,13 @@ void StandinCore::handle(
         } else {
             const QByteArray encoding = call.header(QByteArrayLiteral("Content-Encoding"));
             if (encoding.compare("gzip", Qt::CaseInsensitive) == 0) {
-                if (const auto inflated = Gzip::inflate(call.body)) {
-                    call.body = *inflated;
+                bool exceeded = false;
+                if (auto inflated = Gzip::inflate(call.body, m_settings.maxBodyBytes, &exceeded)) {
+                    call.body = std::move(*inflated);
                     reply = route(call, routed);
+                } else if (exceeded) {
+                    call.body.clear();
+                    reply = tooLarge(m_settings.maxBodyBytes);
                 } else {
                     reply = HttpReply::error(400, QStringLiteral("Bad request"),
                         QStringLiteral("The body is not a valid gzip stream."));
@@ -205,10 +258,15 @@ void StandinCore::handle(
                 reply = route(call, routed);
             }
         }
-        if (logIndex >= 0 && logIndex < m_log.size()) {
-            m_log[logIndex].status = reply.status;
-            m_log[logIndex].routed = routed;
-            m_log[logIndex].body = call.body;
+        if (logEntry) {
+            m_log.modify(*logEntry, [&](RequestRecord& entry) {
+                entry.status = reply.status;
+                entry.routed = routed;
+                // A refused body is never kept whole, so its entry is never complete.
+                entry.truncated = entry.truncated || reply.status == 413
+                    || call.body.size() > m_settings.loggedBodyMaxBytes;
+                entry.body = call.body.left(m_settings.loggedBodyMaxBytes);
+            });
         }
         writeReply(out, reply);
     };
@@ -230,6 +288,13 @@ HttpReply StandinCore::route(HttpCall& call, bool& routed)
     const auto match = m_router.match(call.method, path);
     if (!match) {
         routed = false;
+        const QList<QByteArray> allowed = m_router.methods(path);
+        if (!allowed.isEmpty()) {
+            HttpReply reply = HttpReply::error(405, QStringLiteral("Method not allowed"),
+                QStringLiteral("%1 takes no %2.").arg(call.path, QString::fromLatin1(call.method)));
+            reply.headers.append({ QByteArrayLiteral("Allow"), allowed.join(", ") });
+            return reply;
+        }
         qCWarning(lcStandin).noquote() << "No route for" << call.method << call.path;
         return HttpReply::error(404, QStringLiteral("Not found"),
             QStringLiteral("No route for %1 %2").arg(QString::fromLatin1(call.method), call.path));
@@ -239,15 +304,13 @@ HttpReply StandinCore::route(HttpCall& call, bool& routed)
 
     QByteArray renewed;
     if (match->access == Router::Access::Session) {
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        const auto claims = m_tokens->verify(call.header(QByteArrayLiteral("Moxary-Token")), now);
-        if (!claims || m_store->record(QStringLiteral("user"), claims->userId).isEmpty())
-            return HttpReply::error(401, QStringLiteral("Session expired"),
-                QStringLiteral("Your session has expired. Please log in again."));
-        call.userId = claims->userId;
-        call.tokenId = claims->tokenId;
-        if (claims->expiresAt - now < m_settings.tokenRenewalWindowSeconds)
-            renewed = m_tokens->issue(claims->userId, now);
+        if (auto refusal = checkSession(call, renewed))
+            return *refusal;
+    } else if (match->access == Router::Access::Control && !m_settings.controlKey.isEmpty()
+        && !equalInConstantTime(
+            call.header(QByteArrayLiteral("Moxary-Control-Key")), m_settings.controlKey)) {
+        return HttpReply::error(403, QStringLiteral("Forbidden"),
+            QStringLiteral("The control API needs the right \"Moxary-Control-Key\"."));
     }
     HttpReply reply;
     try {
@@ -262,6 +325,28 @@ HttpReply StandinCore::route(HttpCall& call, bool& routed)
     if (!renewed.isEmpty())
         reply.headers.append({ QByteArrayLiteral("Moxary-Token"), renewed });
     return reply;
+}
+
+std::optional<HttpReply> StandinCore::checkSession(HttpCall& call, QByteArray& renewed) const
+{
+    const QByteArray token = call.header(QByteArrayLiteral("Moxary-Token"));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    SessionTokens::Rejection rejection = SessionTokens::Rejection::invalid;
+    const auto claims = token.isEmpty() ? std::nullopt : m_tokens->verify(token, now, &rejection);
+    // A well-signed token of a user who is gone is no more ours than a forged one.
+    const bool forged = claims ? m_store->record(QStringLiteral("user"), claims->userId).isEmpty()
+                               : !token.isEmpty() && rejection == SessionTokens::Rejection::invalid;
+    if (forged)
+        return HttpReply::error(401, QStringLiteral("Invalid token"),
+            QStringLiteral("The session token is not valid. Please log in again."));
+    if (!claims)
+        return HttpReply::error(401, QStringLiteral("Session expired"),
+            QStringLiteral("Your session has expired. Please log in again."));
+    call.userId = claims->userId;
+    call.tokenId = claims->tokenId;
+    if (claims->expiresAt - now < m_settings.tokenRenewalWindowSeconds)
+        renewed = m_tokens->issue(claims->userId, now);
+    return std::nullopt;
 }
 
 QByteArray StandinCore::issueToken(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedLog.h"
 #include "HttpCall.h"
 #include "RequestRecord.h"
 #include "Router.h"
@@ -45,7 +46,7 @@ public:
         const QHttpServerRequest& request, QHttpServerResponder&& responder, QTcpSocket* socket);
 
     QByteArray issueToken(const QString& userId, std::optional<qint64> lifetimeSeconds) const;
-    QList<RequestRecord> requestLog() const { return m_log; }
+    QList<RequestRecord> requestLog() const { return m_log.entries(); }
     void clearRequestLog() { m_log.clear(); }
     void scriptReply(
         const QByteArray& method, const QString& path, const ScriptedReply& reply, int times);
@@ -64,7 +65,20 @@ private:
         int remaining = 0;
     };
 
+    // A browser sign-in: empty until the control API approves it for a user with a one-time
+    // code.
+    struct PendingGrant
+    {
+        QString userId;
+        QByteArray code;
+    };
+
     HttpReply route(HttpCall& call, bool& routed);
+    // Refuses a session call with its reason, or nothing when the call may go on (with its
+    // user and token filled in and a renewed token when one is due).
+    std::optional<HttpReply> checkSession(HttpCall& call, QByteArray& renewed) const;
+    // A copy for the log, with bodies cut to its bound.
+    RequestRecord logged(RequestRecord record) const;
     void installServiceRoutes();
     void installControlRoutes();
     void installFileRoutes();
@@ -85,8 +99,8 @@ private:
     PushHub* m_push = nullptr;
     Router m_router;
     QHash<QString, QList<Scripted>> m_scripts;
-    QList<RequestRecord> m_log;
-    QHash<QString, QString> m_pendingGrants; // redeemer id -> user id, once approved
+    BoundedLog<RequestRecord> m_log;
+    QHash<QString, PendingGrant> m_pendingGrants; // by redeemer id
 };
 
 } // namespace Moxary::Standin

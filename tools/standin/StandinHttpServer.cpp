@@ -1,9 +1,11 @@
 #include "StandinHttpServer.h"
 
+#include "RequestSizeGuard.h"
 #include "StandinCore.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpSocket>
 
 namespace Moxary::Standin {
 
@@ -13,6 +15,8 @@ StandinHttpServer::StandinHttpServer(StandinCore& core)
 
 bool StandinHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    if (auto* guard = socket->findChild<RequestSizeGuard*>(QString(), Qt::FindDirectChildrenOnly))
+        guard->requestTaken();
     // Qt upgrades a request to a WebSocket only when the handler took it without answering; the
     // push hub then checks the key in the path and refuses wrong ones the protocol's way.
     if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) == 0

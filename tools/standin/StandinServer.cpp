@@ -1,5 +1,6 @@
 #include "StandinServer.h"
 
+#include "RandomSecret.h"
 #include "StandinCore.h"
 
 #include <QMetaObject>
@@ -11,7 +12,13 @@ namespace Moxary::Standin {
 
 StandinServer::StandinServer(StandinSettings settings)
     : m_settings(std::move(settings))
-{ }
+{
+    // A secret that every checkout shares would let anyone sign tokens or channel grants.
+    if (m_settings.pushSecret.isEmpty())
+        m_settings.pushSecret = randomSecret();
+    if (m_settings.tokenSigningKey.isEmpty())
+        m_settings.tokenSigningKey = randomSecret();
+}
 
 StandinServer::~StandinServer()
 {

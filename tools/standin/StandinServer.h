@@ -29,7 +29,7 @@ class StandinCore;
 //   /image/...               image service (answers with the seed image named by the last segment)
 //   /cdn/{key}, /storage/{key}  uploaded files: PUT to /storage, read back from /cdn
 //   /errors/api/{project}/store/  error-tracking store endpoint (needs "X-Sentry-Auth")
-//   /control/...             the control API below, over HTTP (for the program and Node tests)
+//   /control/...             the control API below, over HTTP, when the settings enable it
 //
 // The server runs its own thread, so a test may block on a request while it answers. Every
 // method of this class may be called from any thread except the server's own callbacks.
@@ -40,10 +40,18 @@ class StandinCore;
 // same password. Their identifiers are in users.json.
 //
 // Rules the API keeps, on purpose strict so that a client fault shows at once:
-//   - an unknown method or path answers 404 {"title", "message"} and is logged as unrouted;
-//   - a call that needs a session without a valid, unexpired "Moxary-Token" answers 401;
+//   - an unknown path answers 404 {"title", "message"} and is logged as unrouted; a known path
+//     called with a method it does not take answers 405 with "Allow";
+//   - a call that needs a session answers 401 "Invalid token" for a token that is not ours
+//     (malformed, forged, another run's) and 401 "Session expired" for a missing, expired or
+//     signed-out one;
 //   - "Content-Encoding: gzip" with a body that does not inflate answers 400;
+//   - a body over the settings' limit, as sent or once inflated, answers 413; one that
+//     announces such a length is answered when its head arrives and its body is dropped;
 //   - a reply to a call whose token expires within the renewal window carries "Moxary-Token".
+//
+// The request log and the push-traffic log keep only their newest entries, with bodies cut
+// (StandinSettings); the control API exists only when the settings ask for it.
 class StandinServer
 {
 public:
@@ -72,7 +80,8 @@ public:
     QByteArray issueToken(const QString& userId) const;
     QByteArray issueToken(const QString& userId, qint64 lifetimeSeconds) const;
 
-    // Requests seen since start or the last clearRequestLog()/reset(), oldest first.
+    // Requests seen since start or the last clearRequestLog()/reset(), oldest first, within the
+    // log's bounds.
     QList<RequestRecord> requestLog() const;
     QList<RequestRecord> requests(const QByteArray& method, const QString& path) const;
     void clearRequestLog();

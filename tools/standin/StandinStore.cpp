@@ -1,5 +1,7 @@
 #include "StandinStore.h"
 
+#include "ConstantTime.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -58,7 +60,8 @@ bool StandinStore::open(const QString& path, QString* error)
         createSchema();
         return true;
     } catch (const std::exception& exception) {
-        *error = QString::fromUtf8(exception.what());
+        *error = QStringLiteral("cannot open the database %1: %2")
+                     .arg(path, QString::fromUtf8(exception.what()));
         m_database.reset();
         return false;
     }
@@ -177,8 +180,8 @@ std::optional<StandinStore::UserEntry> StandinStore::authenticate(
     query.bind(1, handle.toLower().toStdString());
     while (query.executeStep()) {
         const QString id = QString::fromStdString(query.getColumn(0).getString());
-        if (QByteArray::fromStdString(query.getColumn(1).getString())
-            == passwordDigest(id, password))
+        if (equalInConstantTime(QByteArray::fromStdString(query.getColumn(1).getString()),
+                passwordDigest(id, password)))
             return UserEntry { id, QByteArray::fromStdString(query.getColumn(2).getString()) };
     }
     return std::nullopt;

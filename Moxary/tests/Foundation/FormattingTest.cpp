@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Moxary;
 using namespace Moxary::StringHelpers;
 
@@ -160,6 +162,45 @@ TEST(NumberFormat, FormatsWithHalfToEvenRounding)
         EXPECT_EQ(NumberFormatting::format(c.value, c.format), QString::fromUtf8(c.expected))
             << c.value << " format " << static_cast<int>(c.format);
     }
+}
+
+// Values from the service may be huge, tiny or not numbers at all; none of them may stop the
+// program, and the long ones must come out whole rather than cut at a buffer's end.
+TEST(NumberFormat, FormatsExtremeValuesWholeAndNonFiniteOnesAsADash)
+{
+    const QString ones300 = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+    const QString dash = QStringLiteral("\u2013");
+    struct Case
+    {
+        double value;
+        NumberFormat format;
+        QString expected;
+    };
+    const Case cases[] = {
+        { 1e300, NumberFormat::integer, ones300 },
+        { 1e300, NumberFormat::upToTwoDecimals, ones300 },
+        { 1e300, NumberFormat::oneToThreeDecimals, ones300 + QStringLiteral(".0") },
+        { -1e300, NumberFormat::integer, QStringLiteral("-") + ones300 },
+        { 1e300, NumberFormat::percent, ones300 + QStringLiteral("00%") },
+        { std::numeric_limits<double>::denorm_min(), NumberFormat::upToThreeDecimals,
+            QStringLiteral("0") },
+        { -std::numeric_limits<double>::denorm_min(), NumberFormat::upToThreeDecimals,
+            QStringLiteral("0") },
+        { 2.2250738585072014e-308 / 4, NumberFormat::oneToTwoDecimals, QStringLiteral("0.0") },
+        { std::numeric_limits<double>::quiet_NaN(), NumberFormat::integer, dash },
+        { std::numeric_limits<double>::infinity(), NumberFormat::upToOneDecimal, dash },
+        { -std::numeric_limits<double>::infinity(), NumberFormat::percent, dash },
+        { std::numeric_limits<double>::quiet_NaN(), NumberFormat::spellOut, dash },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberFormatting::format(c.value, c.format), c.expected)
+            << c.value << " format " << static_cast<int>(c.format);
+    }
+    // The longest text of all: the largest double, 309 digits.
+    const QString largest
+        = NumberFormatting::format(std::numeric_limits<double>::max(), NumberFormat::integer);
+    EXPECT_EQ(largest.size(), 309);
+    EXPECT_TRUE(largest.startsWith(QLatin1String("17976931348623157"))) << largest.toStdString();
 }
 
 TEST(Error, BuildsUserInfoAndTheAlertText)

@@ -31,9 +31,19 @@ TEST(GzipTest, RefusesWhatIsNotOneCompleteGzipStream)
         EXPECT_FALSE(Gzip::inflate(entry.data).has_value()) << entry.name;
 }
 
-TEST(GzipTest, RefusesStreamsThatInflateBeyondTheLimit)
+TEST(GzipTest, RefusesStreamsThatInflateBeyondTheLimitAndSaysSo)
 {
-    EXPECT_FALSE(Gzip::inflate(Gzip::deflate(QByteArray(100000, 'a')), 1000).has_value());
+    bool exceeded = false;
+    EXPECT_FALSE(
+        Gzip::inflate(Gzip::deflate(QByteArray(100000, 'a')), 1000, &exceeded).has_value());
+    EXPECT_TRUE(exceeded);
+
+    // A broken stream is not mistaken for a large one, and one at the limit passes.
+    const QByteArray stream = Gzip::deflate(QByteArray(1000, 'a'));
+    EXPECT_FALSE(Gzip::inflate(stream.left(stream.size() - 4), 1000, &exceeded).has_value());
+    EXPECT_FALSE(exceeded);
+    EXPECT_EQ(Gzip::inflate(stream, 1000, &exceeded), QByteArray(1000, 'a'));
+    EXPECT_FALSE(exceeded);
 }
 
 } // namespace

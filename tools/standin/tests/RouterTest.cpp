@@ -45,5 +45,22 @@ TEST(RouterTest, MatchesOnlyTheExactMethodAndPath)
     EXPECT_EQ(match->access, Router::Access::Session);
 }
 
+// The methods a path takes fill the "Allow" header of a 405; a path no route has gets none.
+TEST(RouterTest, NamesTheMethodsAPathTakes)
+{
+    Router router;
+    auto handler = [](HttpCall&) { return HttpReply::empty(); };
+    router.add("GET", QStringLiteral("cdn/{key}"), Router::Access::Public, handler);
+    router.add("PUT", QStringLiteral("storage/{key}"), Router::Access::Public, handler);
+    router.add("GET", QStringLiteral("api/users"), Router::Access::Session, handler);
+    router.add("PUT", QStringLiteral("api/{kind}"), Router::Access::Session, handler);
+    router.add("GET", QStringLiteral("api/{kind}"), Router::Access::Session, handler);
+
+    EXPECT_EQ(router.methods(QStringLiteral("api/users")), (QList<QByteArray> { "GET", "PUT" }));
+    EXPECT_EQ(router.methods(QStringLiteral("storage/k.png")), QList<QByteArray> { "PUT" });
+    EXPECT_TRUE(router.methods(QStringLiteral("storage/")).isEmpty());
+    EXPECT_TRUE(router.methods(QStringLiteral("api/users/x")).isEmpty());
+}
+
 } // namespace
 } // namespace Moxary::Standin

@@ -36,23 +36,34 @@ TEST(SessionTokensTest, AcceptsOnlyWellSignedLiveTokens)
         = QByteArrayLiteral(R"({"jti":"x","sub":"u2","iat":0,"exp":9999999999})")
               .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     const SessionTokens otherKey(QByteArrayLiteral("other key"), 3600);
+    using Rejection = SessionTokens::Rejection;
     const struct
     {
         const char* name;
         QByteArray token;
         qint64 at;
+        Rejection reason;
     } refused[] = {
-        { "expired", token, now + 3600 },
-        { "forged payload", pieces[0] + '.' + forgedPayload + '.' + pieces[2], now },
-        { "signed with another key", otherKey.issue(QStringLiteral("u1"), now), now },
-        { "not three pieces", pieces[0] + '.' + pieces[1], now },
-        { "empty", QByteArray(), now },
+        { "expired", token, now + 3600, Rejection::expired },
+        { "forged payload", pieces[0] + '.' + forgedPayload + '.' + pieces[2], now,
+            Rejection::invalid },
+        { "signed with another key", otherKey.issue(QStringLiteral("u1"), now), now,
+            Rejection::invalid },
+        { "forged and expired", otherKey.issue(QStringLiteral("u1"), now - 7200), now,
+            Rejection::invalid },
+        { "not three pieces", pieces[0] + '.' + pieces[1], now, Rejection::invalid },
+        { "empty", QByteArray(), now, Rejection::invalid },
     };
-    for (const auto& entry : refused)
-        EXPECT_FALSE(tokens.verify(entry.token, entry.at)) << entry.name;
+    for (const auto& entry : refused) {
+        Rejection reason = Rejection::revoked;
+        EXPECT_FALSE(tokens.verify(entry.token, entry.at, &reason)) << entry.name;
+        EXPECT_EQ(reason, entry.reason) << entry.name;
+    }
 
     tokens.revoke(claims->tokenId);
-    EXPECT_FALSE(tokens.verify(token, now + 10));
+    Rejection reason = Rejection::invalid;
+    EXPECT_FALSE(tokens.verify(token, now + 10, &reason));
+    EXPECT_EQ(reason, Rejection::revoked);
 }
 
 } // namespace

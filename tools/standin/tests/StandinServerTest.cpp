@@ -69,22 +69,31 @@ TEST_F(StandinServerTest, SessionRoutesRefuseMissingWrongExpiredAndSignedOutToke
         send("POST", server->apiUrl(QStringLiteral("users/logout")), {}, session(signedOut)).status,
         204);
 
+    QList<QByteArray> pieces = live.split('.');
+    pieces[2][0] = pieces[2][0] == 'A' ? 'B' : 'A';
+    const QByteArray forged = pieces.join('.');
     const struct
     {
         const char* name;
         QByteArray token;
         int status;
+        const char* title;
     } cases[] = {
-        { "live", live, 200 },
-        { "missing", QByteArray(), 401 },
-        { "garbage", QByteArrayLiteral("not.a.token"), 401 },
-        { "expired", server->issueToken(ada, -60), 401 },
-        { "signed out", signedOut, 401 },
+        { "live", live, 200, nullptr },
+        { "missing", QByteArray(), 401, "Session expired" },
+        { "garbage", QByteArrayLiteral("not.a.token"), 401, "Invalid token" },
+        { "forged signature", forged, 401, "Invalid token" },
+        { "expired", server->issueToken(ada, -60), 401, "Session expired" },
+        { "signed out", signedOut, 401, "Session expired" },
     };
     for (const auto& entry : cases) {
         const auto reply = send("GET", server->apiUrl(QStringLiteral("users/acquaintances")), {},
             entry.token.isEmpty() ? QList<QPair<QByteArray, QByteArray>> {} : session(entry.token));
         EXPECT_EQ(reply.status, entry.status) << entry.name;
+        if (entry.title)
+            EXPECT_EQ(
+                reply.json().value(QStringLiteral("title")).toString(), QLatin1String(entry.title))
+                << entry.name;
     }
     EXPECT_EQ(send("GET", server->apiUrl(QStringLiteral("users/acquaintances")), {}, session(live))
                   .json()

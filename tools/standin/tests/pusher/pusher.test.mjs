@@ -3,6 +3,7 @@
 // ping and pong under a short activity time-out, and a wrong key refused with 4001.
 // Usage: node pusher.test.mjs <path to moxary-standin>
 import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
 import { createRequire } from 'node:module';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
@@ -32,7 +33,10 @@ function check(condition, what) {
 // A hang is a failure, never a pass.
 const guard = setTimeout(() => finish('the test did not finish'), 60000);
 
-const server = spawn(binary, ['--activity-timeout', '1'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// The program offers its control API only with a key, and then only to requests that carry it.
+const controlKey = randomBytes(16).toString('hex');
+const control = { 'Content-Type': 'application/json', 'Moxary-Control-Key': controlKey };
+const server = spawn(binary, ['--activity-timeout', '1', '--control-key', controlKey], { stdio: ['ignore', 'pipe', 'inherit'] });
 const port = await new Promise((resolve, reject) => {
   server.stdout.once('data', (chunk) => resolve(Number(String(chunk).split('\n')[0])));
   server.once('exit', (code) => reject(new Error(`moxary-standin exited with ${code}`)));
@@ -139,7 +143,7 @@ try {
   const event = once(channel, 'UpdateUser');
   await fetch(`${origin}/control/trigger`, {
     method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
+    headers: control,
     body: JSON.stringify({ channel: own, event: 'UpdateUser', data: { params: { uid: ada }, body: { fullName: 'Ada L.' } } }),
   });
   const data = await event;
@@ -148,8 +152,10 @@ try {
   // The server announced a one-second activity time-out, so the idle client pings.
   const pong = await once(pusher.connection, 'message', (message) => message.event === 'pusher:pong');
   check(pong.event === 'pusher:pong', 'ping answered with pong');
-  const traffic = await (await fetch(`${origin}/control/push-traffic`)).json();
+  const traffic = await (await fetch(`${origin}/control/push-traffic`, { headers: control })).json();
   check(traffic.some((line) => line.includes('pusher:ping')), 'the client pinged');
+  const unkeyed = await fetch(`${origin}/control/push-traffic`);
+  check(unkeyed.status === 403, 'the control API refuses a request without its key');
   pusher.disconnect();
 
   const wrong = new Pusher('ffffffffffffffffffff', options);
