@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QUuid>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -134,7 +135,9 @@ struct StandinProcess
     StandinProcess()
     {
         process.setProgram(QStringLiteral(MOXARY_STANDIN_PROGRAM));
-        process.setArguments({ QStringLiteral("--port"), QStringLiteral("0") });
+        // The program serves its control API only to holders of the key it is started with.
+        controlKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        process.setArguments({ QStringLiteral("--control-key"), controlKey });
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start();
         if (!process.waitForStarted() || !process.waitForReadyRead(30000))
@@ -157,6 +160,7 @@ struct StandinProcess
         QNetworkRequest request(QUrl(origin + QStringLiteral("/control/reply")));
         request.setHeader(
             QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setRawHeader(QByteArrayLiteral("Moxary-Control-Key"), controlKey.toUtf8());
         QNetworkReply* reply
             = env.bare->post(request, QJsonDocument(script).toJson(QJsonDocument::Compact));
         int remaining = 1;
@@ -169,6 +173,7 @@ struct StandinProcess
     }
 
     QProcess process;
+    QString controlKey;
     QString origin;
 };
 
