@@ -2,7 +2,12 @@
 
 find_program(MOXARY_CCACHE ccache)
 if(MOXARY_CCACHE)
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${MOXARY_CCACHE}")
+    # Paths below the checkout are hashed relative to it and the build folder is not hashed, so a
+    # fresh clone in another folder (CI) reuses what the last build cached. Compilations that use a
+    # precompiled header are cacheable only with the PCH sloppiness.
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND}" -E env
+        "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+        "CCACHE_SLOPPINESS=pch_defines,time_macros" "${MOXARY_CCACHE}")
 endif()
 
 # Project code compiles warning-free; third-party headers come in as system includes.
