@@ -10,6 +10,12 @@ if(MOXARY_CCACHE)
         "CCACHE_SLOPPINESS=pch_defines,time_macros" "${MOXARY_CCACHE}")
 endif()
 
+# mold links the many test programs several times faster than the default linker.
+find_program(MOXARY_MOLD mold)
+if(MOXARY_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT MOXARY_FUZZ)
+    add_link_options(-fuse-ld=mold)
+endif()
+
 # Project code compiles warning-free; third-party headers come in as system includes.
 add_library(moxary_warnings INTERFACE)
 target_compile_options(moxary_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    cmake ninja-build g++ pkg-config ccache
+    cmake ninja-build g++ pkg-config ccache mold
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # JSON, Unicode, compression
