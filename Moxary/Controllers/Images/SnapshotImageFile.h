@@ -15,7 +15,7 @@ class ImageCache;
 class ImageManager;
 
 // The latest snapshot image of a screen or component handed out as a PNG file in the
-// application's temporary folder, named after the screen or component, for the quick preview
+// application's private temporary folder, named after the screen or component, for the quick preview
 // and for dragging and exporting.
 struct SnapshotImageFile
 {
