@@ -186,7 +186,10 @@ public:
                             + receipt->file->errorString();
                     }
                 }
+                // A file that is not delivered goes now, not when Qt deletes the reply and, with
+                // it, this handler.
                 receipt->file.reset();
+                receipt->filePath.reset();
                 QMetaObject::invokeMethod(
                     context,
                     [deliver = std::move(deliver), delivery = std::move(delivery)]() mutable {
