@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +27,9 @@ std::optional<QString> runtimeFolder()
     const QString path = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return std::nullopt;
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
         || status.st_uid != ::getuid())
         return std::nullopt;
@@ -44,8 +45,7 @@ QString PrivateTemporaryFolder::defaultPath()
     return ApplicationIdentity::cachesDirectoryPath() + QStringLiteral("/temporary");
 }
 
-std::optional<Error> PrivateTemporaryFolder::prepare(
-    const QString& path, std::optional<uint> owner)
+std::optional<Error> PrivateTemporaryFolder::prepare(const QString& path, std::optional<uint> owner)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     // Missing folders, the outermost first, are made with owner-only access from the start, so
@@ -60,7 +60,9 @@ std::optional<Error> PrivateTemporaryFolder::prepare(
                                    .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
     }
     const QByteArray native = QFile::encodeName(absolute);
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::lstat(native.constData(), &status) != 0)
         return folderError(QStringLiteral("The folder %1 cannot be read: %2")
                                .arg(absolute, QString::fromLocal8Bit(std::strerror(errno))));

@@ -1,8 +1,8 @@
 #include "LogController.h"
 
-#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include "Logger.h"
 
+#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/PrivateTemporaryFolder.h>

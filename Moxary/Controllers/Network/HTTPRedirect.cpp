@@ -6,8 +6,8 @@ namespace {
 
 int portOf(const QUrl& url)
 {
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
-                                                                                           : 80);
+    return url.port(
+        url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
 
 bool isHTTP(const QUrl& url)
@@ -37,8 +37,8 @@ bool HTTPRedirect::isDowngrade(const QUrl& from, const QUrl& to)
 
 bool HTTPRedirect::isCredentialHeader(const QByteArray& name)
 {
-    static constexpr const char* credentials[] = { "Authorization", "Proxy-Authorization",
-        "Cookie", "Moxary-Token", "Moxary-Socket-Id", "x-amz-security-token" };
+    static constexpr const char* credentials[] = { "Authorization", "Proxy-Authorization", "Cookie",
+        "Moxary-Token", "Moxary-Socket-Id", "x-amz-security-token" };
     for (const char* credential : credentials)
         if (name.compare(credential, Qt::CaseInsensitive) == 0)
             return true;
@@ -66,8 +66,8 @@ std::optional<HTTPRedirect> HTTPRedirect::next(
     } else if ((status == 301 || status == 302) && method == "POST") {
         redirect.method = "GET";
     }
-    redirect.keepsBody = sameOrigin && redirect.method == method && method != "GET"
-        && method != "HEAD";
+    redirect.keepsBody
+        = sameOrigin && redirect.method == method && method != "GET" && method != "HEAD";
     return redirect;
 }
 

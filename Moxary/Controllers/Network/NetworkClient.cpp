@@ -320,9 +320,10 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
     } else {
         exchange.bodyLimit = spec.rawData ? limits.data : limits.modelReply;
     }
-    pending->ticket = m_transport->send(std::move(exchange), this,
-        [this, pending](
-            NetworkTransport::Delivery delivery) { finish(pending, std::move(delivery)); });
+    pending->ticket = m_transport->send(
+        std::move(exchange), this, [this, pending](NetworkTransport::Delivery delivery) {
+            finish(pending, std::move(delivery));
+        });
 }
 
 void NetworkClient::finish(
@@ -423,15 +424,16 @@ void NetworkClient::finish(
                                                    : pending->spec.downloadPath;
     auto write = [path, bodyFile = delivery.bodyFile](RawOutcome& outcome) {
         QString error;
-        const bool written = bodyFile ? moveFile(*bodyFile, path, &error)
-                                      : writeFile(path, outcome.body.value_or(QByteArray()), &error);
+        const bool written = bodyFile
+            ? moveFile(*bodyFile, path, &error)
+            : writeFile(path, outcome.body.value_or(QByteArray()), &error);
         if (!written)
             outcome.failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
                 -1, QStringLiteral("Saving the download failed: %1").arg(error));
         outcome.body = QByteArray();
     };
-    const qint64 size = delivery.bodyFile ? QFileInfo(*delivery.bodyFile).size()
-                                          : outcome.body->size();
+    const qint64 size
+        = delivery.bodyFile ? QFileInfo(*delivery.bodyFile).size() : outcome.body->size();
     if (size <= largeBodySize) {
         write(outcome);
         conclude(pending, std::move(outcome));
@@ -572,8 +574,8 @@ NetworkClient::Request NetworkClient::getData(const QString& path,
     QPointer<NetworkClient> self(this);
     RequestSpec spec = requestSpec("GET", path, parameters, headers);
     spec.rawData = true;
-    return send(std::move(spec),
-        [self, completion = std::move(completion)](RawOutcome outcome) {
+    return send(
+        std::move(spec), [self, completion = std::move(completion)](RawOutcome outcome) {
             if (!self)
                 return;
             const int status = outcome.response ? outcome.response->statusCode : 0;

@@ -43,8 +43,8 @@ struct Receipt
     {
         if (file)
             return true;
-        const QString path = QDir(folder).filePath(QStringLiteral(".download-")
-            + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        const QString path = QDir(folder).filePath(
+            QStringLiteral(".download-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
         // Removed with the last holder of the path, unless it was moved into place first.
         filePath = std::shared_ptr<QString>(new QString(path), [](QString* path) {
             if (!path->isEmpty())
@@ -116,7 +116,8 @@ public:
         receipt->limit = exchange.bodyLimit;
         connect(reply, &QNetworkReply::metaDataChanged, this,
             [reply, receipt, folder = exchange.bodyFolder] {
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                const int status
+                    = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 if (!folder.isEmpty()) {
                     if (status >= 200 && status <= 299) {
                         if (!receipt->openFile(folder)) {

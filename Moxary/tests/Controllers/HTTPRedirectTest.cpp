@@ -50,8 +50,8 @@ TEST(HTTPRedirect, NextHopFollowsTheHTTPRulesAndKeepsBodiesAndCredentialsOnTheOr
         { 301, "GET", "", nullptr, false, false },
     };
     for (const auto& entry : cases) {
-        SCOPED_TRACE(::testing::Message() << entry.status << ' ' << entry.method << ' '
-                                          << entry.location);
+        SCOPED_TRACE(
+            ::testing::Message() << entry.status << ' ' << entry.method << ' ' << entry.location);
         const auto hop = HTTPRedirect::next(entry.status, entry.method, api, entry.location);
         if (!entry.expectedMethod) {
             EXPECT_FALSE(hop.has_value());
@@ -73,8 +73,8 @@ TEST(HTTPRedirect, NextHopFollowsTheHTTPRulesAndKeepsBodiesAndCredentialsOnTheOr
 
 TEST(HTTPRedirect, CredentialsAndBodyHeadersStayBehindInAnyCase)
 {
-    const HTTPRedirect::Headers headers { { "authorization", "Bearer a" },
-        { "COOKIE", "sid=1" }, { "moxary-token", "t" }, { "Moxary-Socket-Id", "1.2" },
+    const HTTPRedirect::Headers headers { { "authorization", "Bearer a" }, { "COOKIE", "sid=1" },
+        { "moxary-token", "t" }, { "Moxary-Socket-Id", "1.2" },
         { "Proxy-Authorization", "Basic b" }, { "X-Amz-Security-Token", "s" },
         { "content-type", "application/json" }, { "Content-Encoding", "gzip" },
         { "Accept", "application/json" } };

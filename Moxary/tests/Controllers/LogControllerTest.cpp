@@ -1,5 +1,5 @@
-#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Controllers/Logging/LogController.h>
+#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/PrivateTemporaryFolder.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>

@@ -471,7 +471,8 @@ TEST_F(NetworkClientTest, HeaderNamesAreMaskedAndReadWithoutRegardToCase)
         EXPECT_EQ(session->renewedTokens,
             entry.renews ? QStringList { QString::fromLatin1(secret) } : QStringList {});
         const QString logged = sink->texts().join(QLatin1Char('\n'));
-        EXPECT_EQ(logged.count(QLatin1String("Response Code = 500")), index) << logged.toStdString();
+        EXPECT_EQ(logged.count(QLatin1String("Response Code = 500")), index)
+            << logged.toStdString();
         EXPECT_FALSE(logged.contains(QLatin1String(secret))) << logged.toStdString();
     }
     Logger::setSinks({});
@@ -516,7 +517,8 @@ TEST_F(NetworkClientTest, RedirectsTakeNothingMeantForOneOriginToAnother)
         server.scriptReply(entry.method, QStringLiteral("/api/start"),
             { entry.status, {},
                 { { "Location", target.apiUrl(QStringLiteral("landing")).toUtf8() } }, 0 });
-        target.scriptReply(entry.landingMethod, QStringLiteral("/api/landing"), { 200, "{}", {}, 0 });
+        target.scriptReply(
+            entry.landingMethod, QStringLiteral("/api/landing"), { 200, "{}", {}, 0 });
 
         NetworkClient::RequestSpec spec;
         spec.method = entry.method;
@@ -557,7 +559,8 @@ TEST_F(NetworkClientTest, RedirectsTakeNothingMeantForOneOriginToAnother)
     const QString file = folder.filePath(QStringLiteral("avatar.png"));
     server.clearRequestLog();
     server.scriptReply("GET", QStringLiteral("/files/start"),
-        { 302, {}, { { "Location", (other.origin() + QStringLiteral("/files/avatar-ada.png")).toUtf8() } },
+        { 302, {},
+            { { "Location", (other.origin() + QStringLiteral("/files/avatar-ada.png")).toUtf8() } },
             0 });
     std::optional<std::optional<Error>> downloaded;
     client->download(QUrl(server.origin() + QStringLiteral("/files/start")), callerHeaders, file,
@@ -605,8 +608,8 @@ TEST_F(NetworkClientTest, RepliesPastTheLimitOfTheirKindFailWithTheClientsError)
         { "past the limit", { 200, textOfSize(4097), {}, 0 }, true },
         // Small on the wire, past the limit once inflated: the bytes count, not the declaration.
         { "inflating past the limit",
-            { 200, Gzip::compress(textOfSize(64 * 1024)).value(), { { "Content-Encoding", "gzip" } },
-                0 },
+            { 200, Gzip::compress(textOfSize(64 * 1024)).value(),
+                { { "Content-Encoding", "gzip" } }, 0 },
             true },
     };
     for (const auto& entry : models) {
@@ -624,7 +627,8 @@ TEST_F(NetworkClientTest, RepliesPastTheLimitOfTheirKindFailWithTheClientsError)
 
     for (const qsizetype size : { 1024, 1025 }) {
         SCOPED_TRACE(size);
-        server.scriptReply("GET", QStringLiteral("/api/data"), { 200, QByteArray(size, 'd'), {}, 0 });
+        server.scriptReply(
+            "GET", QStringLiteral("/api/data"), { 200, QByteArray(size, 'd'), {}, 0 });
         std::optional<NetworkResult<QByteArray>> data;
         client.getData(QStringLiteral("data"), std::nullopt, {}, {},
             [&](NetworkResult<QByteArray> result) { data = std::move(result); });

@@ -17,7 +17,9 @@ namespace {
 // The permission bits of `path` itself (a link is not followed).
 mode_t modeOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode & 07777;
@@ -111,12 +113,12 @@ TEST(PrivateTemporaryFolder, LivesInTheRuntimeFolderOfTheUserOrElseInTheUsersCac
 
     {
         ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.toUtf8());
-        EXPECT_EQ(PrivateTemporaryFolder::defaultPath(),
-            runtime + QStringLiteral("/com.moxary.Moxary"));
+        EXPECT_EQ(
+            PrivateTemporaryFolder::defaultPath(), runtime + QStringLiteral("/com.moxary.Moxary"));
         const auto snapshots = PrivateTemporaryFolder::subfolder(QStringLiteral("snapshot"));
         ASSERT_TRUE(std::holds_alternative<QString>(snapshots));
-        EXPECT_EQ(std::get<QString>(snapshots),
-            runtime + QStringLiteral("/com.moxary.Moxary/snapshot"));
+        EXPECT_EQ(
+            std::get<QString>(snapshots), runtime + QStringLiteral("/com.moxary.Moxary/snapshot"));
         EXPECT_EQ(modeOf(runtime + QStringLiteral("/com.moxary.Moxary")), mode_t(0700));
         EXPECT_EQ(modeOf(std::get<QString>(snapshots)), mode_t(0700));
     }
