@@ -1,5 +1,7 @@
 #include "ApplicationIdentity.h"
 
+#include "PrivateTemporaryFolder.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
@@ -36,7 +38,7 @@ QString ApplicationIdentity::cachesDirectoryPath()
 
 QString ApplicationIdentity::temporaryDirectoryPath()
 {
-    return QDir::tempPath() + QLatin1Char('/') + bundleIdentifier();
+    return PrivateTemporaryFolder::defaultPath();
 }
 
 const QLocale& ApplicationIdentity::posixLocale()

@@ -16,6 +16,7 @@ struct ApplicationIdentity
 
     static QString applicationSupportDirectoryPath();
     static QString cachesDirectoryPath();
+    // The user's own folder for files of the moment (PrivateTemporaryFolder's), not the shared one.
     static QString temporaryDirectoryPath();
 
     // The locale of every fixed-format formatter.

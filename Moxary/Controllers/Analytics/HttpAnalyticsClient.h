@@ -2,7 +2,8 @@
 
 #include "AnalyticsClient.h"
 
-#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QUrl>
 
@@ -14,15 +15,25 @@ class QTimer;
 namespace Moxary {
 
 // The analytics client that talks to the service: events are queued with the super properties and
-// the identity of the moment, and posted as one JSON batch every flush interval. A failed batch
-// stays queued for the next flush. Lives on the main thread.
+// the identity of the moment, and posted in JSON batches every flush interval, one batch after
+// another until the queue is empty or a batch fails. A failed batch stays queued for the next
+// flush. The queue is bounded: while the endpoint keeps failing, the oldest events make room for
+// new ones and are counted as dropped. Lives on the main thread.
 class HttpAnalyticsClient final : public QObject, public AnalyticsClient
 {
     Q_OBJECT
 
 public:
+    struct Limits
+    {
+        qsizetype queuedEvents = 1000;
+        qsizetype batchEvents = 50;
+    };
+
     HttpAnalyticsClient(QUrl endpoint, QString projectToken, int flushIntervalMilliseconds = 30000,
         QObject* parent = nullptr);
+    HttpAnalyticsClient(QUrl endpoint, QString projectToken, int flushIntervalMilliseconds,
+        Limits limits, QObject* parent = nullptr);
     ~HttpAnalyticsClient() override;
 
     void track(const QString& event, const QVariantMap& properties,
@@ -35,16 +46,25 @@ public:
 
     void flush();
     qsizetype queuedCount() const { return m_queue.size(); }
+    // Events dropped from a full queue since the client started.
+    qint64 droppedCount() const { return m_dropped; }
 
 Q_SIGNALS:
+    // A flush ended: every queued batch was sent, or one failed.
     void flushFinished(bool succeeded);
 
 private:
+    void sendNextBatch();
+
     QUrl m_endpoint;
     QString m_projectToken;
     QNetworkAccessManager* m_network;
     QTimer* m_timer;
-    QJsonArray m_queue;
+    Limits m_limits;
+    QList<QJsonObject> m_queue;
+    // How many events at the front of the queue are on their way in the batch being sent.
+    qsizetype m_inFlight = 0;
+    qint64 m_dropped = 0;
     QVariantMap m_superProperties;
     std::optional<QString> m_distinctIdentifier;
     bool m_optedOut = false;

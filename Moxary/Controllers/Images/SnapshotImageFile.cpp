@@ -4,6 +4,7 @@
 #include "ImageManager.h"
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/PrivateTemporaryFolder.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +78,11 @@ std::optional<PreviewItem> SnapshotImageFile::previewItem(const Source& source,
         std::optional<Error> failure;
         const QString folder = QFileInfo(to).absolutePath();
         QFile file(from);
-        if (!QDir().mkpath(folder))
+        // The copies are the user's designs: the folder is the user's alone.
+        const auto snapshots = PrivateTemporaryFolder::subfolder(QStringLiteral("snapshot"));
+        if (const auto* error = std::get_if<Error>(&snapshots))
+            failure = *error;
+        else if (!QDir().mkpath(folder))
             failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
                 Error::generalFailureCode,
                 QStringLiteral("The folder %1 cannot be created.").arg(folder));

@@ -15,8 +15,8 @@ class ImageCache;
 class ImageManager;
 
 // The latest snapshot image of a screen or component handed out as a PNG file in the
-// application's temporary folder, named after the screen or component, for the quick preview
-// and for dragging and exporting.
+// application's private temporary folder, named after the screen or component, for the quick
+// preview and for dragging and exporting.
 struct SnapshotImageFile
 {
     // What is read of a screen or component.

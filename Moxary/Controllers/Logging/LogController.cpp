@@ -1,10 +1,11 @@
 #include "LogController.h"
 
-#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include "Logger.h"
 
+#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Error.h>
+#include <Moxary/Foundation/PrivateTemporaryFolder.h>
 #include <Moxary/Foundation/StringHelpers.h>
 
 #include <QCoreApplication>
@@ -236,8 +237,8 @@ QString LogController::diagnosticText(
 
 LogController::Folders LogController::defaultFolders(const DiagnosticsEnvironment& environment)
 {
-    static const QString working = ApplicationIdentity::temporaryDirectoryPath() + QLatin1Char('/')
-        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    static const QString working = ApplicationIdentity::temporaryDirectoryPath()
+        + QStringLiteral("/diagnostics/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString home = environment.homeDirectory();
     return { working, home + QStringLiteral("/Downloads"),
         home + QStringLiteral("/Library/Logs/Moxary") };
@@ -246,6 +247,9 @@ LogController::Folders LogController::defaultFolders(const DiagnosticsEnvironmen
 std::variant<QString, Error> LogController::collect(const DiagnosticsEnvironment& environment,
     const Folders& folders, const QDateTime& now, const std::optional<QString>& scrollerStyle)
 {
+    // The logs and the machine's description are the user's alone while they are gathered.
+    if (auto error = PrivateTemporaryFolder::prepare(folders.working))
+        return *error;
     const QDir working(folders.working);
     const QString home = environment.homeDirectory();
     auto app = std::async(std::launch::async, [&] {
@@ -327,8 +331,12 @@ void LogController::showLogsInFinder(
 {
     QThreadPool::globalInstance()->start([scrollerStyle, done = std::move(done)] {
         SystemDiagnosticsEnvironment environment;
-        const auto result = collect(
-            environment, defaultFolders(environment), QDateTime::currentDateTime(), scrollerStyle);
+        // The private folder is checked before anything is gathered in it.
+        const auto diagnostics = PrivateTemporaryFolder::subfolder(QStringLiteral("diagnostics"));
+        const auto result = std::holds_alternative<Error>(diagnostics)
+            ? std::variant<QString, Error>(std::get<Error>(diagnostics))
+            : collect(environment, defaultFolders(environment), QDateTime::currentDateTime(),
+                scrollerStyle);
         std::optional<Error> failure;
         if (const auto* path = std::get_if<QString>(&result))
             reveal(*path);

@@ -20,8 +20,10 @@ namespace {
 QMutex collectMutex;
 std::optional<QDateTime> collectStartDate;
 
-constexpr const char* neverLoggedHeaders[]
-    = { "Moxary-Token", "Moxary-Socket-Id", "Authorization", "x-amz-security-token" };
+// Compared without regard to case: HTTP/2 sends every header name in lower case, and a peer may
+// spell a name any way it likes.
+constexpr const char* neverLoggedHeaders[] = { "Moxary-Token", "Moxary-Socket-Id", "Authorization",
+    "Proxy-Authorization", "Cookie", "Set-Cookie", "x-amz-security-token" };
 
 const QString maskText = QStringLiteral("<redacted>");
 
@@ -103,7 +105,7 @@ NetworkLoggerEventMonitor::Headers NetworkLoggerEventMonitor::redactedHeaders(
     for (const auto& header : headers) {
         bool hidden = false;
         for (const char* name : neverLoggedHeaders)
-            hidden = hidden || header.first == name;
+            hidden = hidden || header.first.compare(name, Qt::CaseInsensitive) == 0;
         if (!hidden)
             result.append(header);
     }

@@ -1,10 +1,12 @@
 #include "NetworkClient.h"
 
 #include "APIRequestInterceptor.h"
+#include "HTTPRedirect.h"
 #include "NetworkFailure.h"
 #include "NetworkSessionContext.h"
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/PrivateTemporaryFolder.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Moxary {
 
@@ -110,6 +113,29 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Moves the streamed body of a download over `path`: renamed when both are on one file system, so
+// that an existing file is replaced whole, copied otherwise.
+bool moveFile(QString& from, const QString& path, QString* error)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("Cannot create the folder of %1").arg(path);
+        return false;
+    }
+    std::error_code code;
+    std::filesystem::rename(
+        QFile::encodeName(from).toStdString(), QFile::encodeName(path).toStdString(), code);
+    if (!code) {
+        from.clear();
+        return true;
+    }
+    QFile::remove(path);
+    if (!QFile::copy(from, path)) {
+        *error = QStringLiteral("Cannot move the download to %1").arg(path);
         return false;
     }
     return true;
@@ -258,9 +284,10 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
     // Qt's transfer time-out restarts whenever bytes move either way, as ours must; it ends the
     // reply with a cancellation that `finish` tells apart from the caller's own.
     request.setTransferTimeout(m_configuration.requestTimeoutMilliseconds);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        spec.plainSession ? QNetworkRequest::NoLessSafeRedirectPolicy
-                          : QNetworkRequest::ManualRedirectPolicy);
+    // Redirects are followed here, hop by hop, on either session, so that each hop is adapted
+    // for its own host and nothing meant for the first host follows to another.
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     if (!spec.plainSession)
         m_interceptor->adapt(request, body);
@@ -271,11 +298,32 @@ void NetworkClient::start(std::shared_ptr<PendingRequest> pending)
     if (!spec.plainSession)
         m_monitor.logSentRequest(pending->sent);
 
-    // Redirects of the API session are followed here, hop by hop, so that each hop is adapted
-    // for its own host.
-    pending->ticket = m_transport->send({ request, spec.method, body, spec.plainSession }, this,
-        [this, pending](
-            NetworkTransport::Delivery delivery) { finish(pending, std::move(delivery)); });
+    NetworkTransport::Exchange exchange;
+    exchange.request = request;
+    exchange.method = spec.method;
+    exchange.body = body;
+    exchange.plainSession = spec.plainSession;
+    const NetworkTransport::BodyLimits& limits = m_configuration.bodyLimits;
+    if (!spec.downloadPath.isEmpty() || spec.destination) {
+        // Streamed beside the file it replaces, or into the private folder until the reply names
+        // the file; held in memory, as a body of data, only when neither folder can be had.
+        if (!spec.downloadPath.isEmpty()) {
+            const QString folder = QFileInfo(spec.downloadPath).absolutePath();
+            if (QDir().mkpath(folder))
+                exchange.bodyFolder = folder;
+        } else {
+            const auto folder = PrivateTemporaryFolder::subfolder(QStringLiteral("downloads"));
+            if (const auto* path = std::get_if<QString>(&folder))
+                exchange.bodyFolder = *path;
+        }
+        exchange.bodyLimit = exchange.bodyFolder.isEmpty() ? limits.data : limits.download;
+    } else {
+        exchange.bodyLimit = spec.rawData ? limits.data : limits.modelReply;
+    }
+    pending->ticket = m_transport->send(
+        std::move(exchange), this, [this, pending](NetworkTransport::Delivery delivery) {
+            finish(pending, std::move(delivery));
+        });
 }
 
 void NetworkClient::finish(
@@ -290,29 +338,28 @@ void NetworkClient::finish(
     const int status = delivery.status;
     const bool aborted = pending->cancelled || pending->timedOut;
 
-    static constexpr int redirectStatuses[] = { 301, 302, 303, 307, 308 };
     QByteArray location;
     for (const auto& [name, value] : delivery.headers)
         if (name.compare("Location", Qt::CaseInsensitive) == 0)
             location = value;
-    if (!aborted && !location.isEmpty()
-        && std::find(std::begin(redirectStatuses), std::end(redirectStatuses), status)
-            != std::end(redirectStatuses)
-        && pending->redirects < maximumRedirects) {
-        const QUrl next = pending->spec.url.resolved(QUrl::fromEncoded(location));
-        if (next.isValid()
-            && (next.scheme() == QLatin1String("http")
-                || next.scheme() == QLatin1String("https"))) {
+    bool refusedRedirect = false;
+    if (!aborted && !delivery.overLimit && HTTPRedirect::isRedirectStatus(status)
+        && !location.isEmpty() && pending->redirects < maximumRedirects) {
+        RequestSpec& spec = pending->spec;
+        const QUrl from = pending->sent.url;
+        if (const auto hop = HTTPRedirect::next(status, spec.method, from, location)) {
             ++pending->redirects;
-            RequestSpec& spec = pending->spec;
-            if (status == 303 || ((status == 301 || status == 302) && spec.method == "POST")) {
-                spec.method = "GET";
+            // The next address is whole: a GET's parameters are in its query already.
+            if (!hop->keepsBody || spec.encoding == ParameterEncoding::urlQuery)
                 spec.parameters.reset();
-            }
-            spec.url = next;
+            spec.method = hop->method;
+            spec.headers = hop->adaptedHeaders(spec.headers);
+            spec.url = hop->url;
             start(pending);
             return;
         }
+        refusedRedirect
+            = HTTPRedirect::isDowngrade(from, from.resolved(QUrl::fromEncoded(location)));
     }
 
     RawOutcome outcome;
@@ -334,6 +381,16 @@ void NetworkClient::finish(
             NetworkFailure::timedOut, QStringLiteral("The request timed out."));
         outcome.body.reset();
         outcome.response.reset();
+    } else if (delivery.overLimit) {
+        outcome.failure = NetworkFailure::transport(
+            NetworkFailure::dataLengthExceedsMaximum, delivery.errorString);
+        outcome.body.reset();
+        outcome.response.reset();
+    } else if (refusedRedirect) {
+        outcome.failure = NetworkFailure::transport(NetworkFailure::unsupportedURL,
+            QStringLiteral("The server redirected the request from https to http, which is not "
+                           "followed."));
+        outcome.body.reset();
     } else if (status == 0) {
         outcome.failure
             = NetworkFailure::transport(urlLoadingCode(delivery.error), delivery.errorString);
@@ -361,17 +418,23 @@ void NetworkClient::finish(
         return;
     }
 
-    // The body of a download goes to its file, on a worker thread when it is large.
+    // The body of a download goes to its file, on a worker thread when it is large (a copy from
+    // another file system, or a body that had to be held in memory).
     const QString path = pending->spec.destination ? pending->spec.destination(*outcome.response)
                                                    : pending->spec.downloadPath;
-    auto write = [path](RawOutcome& outcome) {
+    auto write = [path, bodyFile = delivery.bodyFile](RawOutcome& outcome) {
         QString error;
-        if (!writeFile(path, outcome.body.value_or(QByteArray()), &error))
+        const bool written = bodyFile
+            ? moveFile(*bodyFile, path, &error)
+            : writeFile(path, outcome.body.value_or(QByteArray()), &error);
+        if (!written)
             outcome.failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
                 -1, QStringLiteral("Saving the download failed: %1").arg(error));
         outcome.body = QByteArray();
     };
-    if (outcome.body->size() <= largeBodySize) {
+    const qint64 size
+        = delivery.bodyFile ? QFileInfo(*delivery.bodyFile).size() : outcome.body->size();
+    if (size <= largeBodySize) {
         write(outcome);
         conclude(pending, std::move(outcome));
         return;
@@ -509,8 +572,10 @@ NetworkClient::Request NetworkClient::getData(const QString& path,
 {
     Q_UNUSED(loggerInfo) // bytes never fail to decode
     QPointer<NetworkClient> self(this);
-    return send(requestSpec("GET", path, parameters, headers),
-        [self, completion = std::move(completion)](RawOutcome outcome) {
+    RequestSpec spec = requestSpec("GET", path, parameters, headers);
+    spec.rawData = true;
+    return send(
+        std::move(spec), [self, completion = std::move(completion)](RawOutcome outcome) {
             if (!self)
                 return;
             const int status = outcome.response ? outcome.response->statusCode : 0;

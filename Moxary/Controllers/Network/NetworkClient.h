@@ -55,6 +55,8 @@ public:
         // The API base address; the API configuration controller's in the application.
         std::function<QUrl()> apiBaseURL;
         int requestTimeoutMilliseconds = 120'000;
+        // The largest reply body of each kind of request.
+        NetworkTransport::BodyLimits bodyLimits;
         // Gzip request bodies and keep credentials out of logs (release builds).
         std::optional<bool> releaseBuild;
         // Sentences of the error mapping.
@@ -180,6 +182,7 @@ public:
         bool plainSession = false; // the process-wide default session: no interceptor, no log
         QString downloadPath; // write the body to this file instead of memory
         DestinationRule destination;
+        bool rawData = false; // the body is data of its own (an image), not a model reply
     };
 
     // The type-erased core: sends, follows redirects, validates; `handler` runs on the main

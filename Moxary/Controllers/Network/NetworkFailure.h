@@ -41,6 +41,7 @@ struct NetworkFailure
         tooManyRedirects = -1007,
         notConnectedToInternet = -1009,
         badServerResponse = -1011,
+        dataLengthExceedsMaximum = -1103,
         secureConnectionFailed = -1200,
         serverCertificateUntrusted = -1202,
         cannotLoadFromNetwork = -2000,

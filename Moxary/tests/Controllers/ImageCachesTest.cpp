@@ -293,6 +293,15 @@ TEST_F(ImageCaches, PreviewDownloadsFirstThenCopiesOnceThenReusesTheFile)
     EXPECT_FALSE(lastError);
     const QString path = copying->previewItemURL->toLocalFile();
     EXPECT_EQ(readFile(path), readFile(cache->cachedImageFileURL(url)->toLocalFile()));
+    // The user's designs are copied into a folder that only the user can open.
+    const auto othersMayUse = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    for (const QString& folder : { SnapshotImageFile::snapshotFolderPath(),
+             QFileInfo(SnapshotImageFile::snapshotFolderPath()).absolutePath() })
+        EXPECT_FALSE(QFile::permissions(folder) & othersMayUse) << folder.toStdString();
+    EXPECT_NE(QFileInfo(SnapshotImageFile::snapshotFolderPath()).absolutePath(),
+        QDir::tempPath() + QStringLiteral("/com.moxary.Moxary"));
 
     const auto reused = SnapshotImageFile::previewItem(
         source, QStringLiteral("Card"), completion, *cache, manager);

@@ -1,6 +1,7 @@
-#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Controllers/Logging/LogController.h>
+#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Foundation/Error.h>
+#include <Moxary/Foundation/PrivateTemporaryFolder.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QDir>
@@ -148,6 +149,10 @@ TEST(LogController, ArchiveGathersTheSelectedLogsAndRefusesToOverwrite)
     EXPECT_FALSE(entries.join(QLatin1Char(' ')).contains(QStringLiteral("old.log")));
     EXPECT_TRUE(entries.contains(QStringLiteral("work/support.log")));
     EXPECT_TRUE(log->texts().isEmpty());
+    // The logs and the machine's description were gathered where only the user can read them.
+    EXPECT_FALSE(QFile::permissions(folders.working)
+        & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther));
 
     // Two collections in one second name the same archive: the second fails, the first stays.
     const auto again = LogController::collect(environment, folders, now);
@@ -157,4 +162,13 @@ TEST(LogController, ArchiveGathersTheSelectedLogsAndRefusesToOverwrite)
         log->texts().first().startsWith(QStringLiteral("Copying archived log files failed")));
     EXPECT_EQ(archiveEntries(archive), entries);
     Logger::setSinks({});
+}
+
+TEST(LogController, GathersInTheUsersPrivateFolder)
+{
+    FakeEnvironment environment;
+    environment.home = QDir::homePath();
+    const QString working = LogController::defaultFolders(environment).working;
+    EXPECT_TRUE(working.startsWith(PrivateTemporaryFolder::defaultPath() + QLatin1Char('/')))
+        << working.toStdString();
 }

@@ -430,3 +430,237 @@ TEST_F(NetworkClientTest, LargeRepliesArriveWholeAndInOrder)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == large);
 }
+
+TEST_F(NetworkClientTest, HeaderNamesAreMaskedAndReadWithoutRegardToCase)
+{
+    // A release client logs a failed exchange at error level, headers included.
+    auto sink = Moxary::Testing::RecordingLogSink::install();
+    session->token = QStringLiteral("old");
+    auto client = makeClient(true);
+    const struct
+    {
+        const char* name;
+        bool renews;
+    } cases[] = {
+        { "Moxary-Token", true },
+        { "moxary-token", true }, // as HTTP/2 sends every name
+        { "MOXARY-TOKEN", true },
+        { "mOxArY-tOkEn", true },
+        { "authorization", false },
+        { "AUTHORIZATION", false },
+        { "proxy-authorization", false },
+        { "moxary-socket-id", false },
+        { "set-cookie", false },
+        { "cookie", false },
+        { "X-AMZ-SECURITY-TOKEN", false },
+    };
+    int index = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QByteArray secret = "secret-" + QByteArray::number(++index);
+        session->renewedTokens.clear();
+        server.scriptReply("POST", QStringLiteral("/api/greeting"),
+            { 500, R"({"title":"Broken","message":"Later"})", { { entry.name, secret } }, 0 });
+        std::optional<NetworkResult<Greeting>> result;
+        client->post<Greeting>(QStringLiteral("greeting"), std::nullopt,
+            { { entry.name, secret + "-sent" } }, {}, {}, greetingDecoder(),
+            [&](NetworkResult<Greeting> value) { result = std::move(value); });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+
+        EXPECT_EQ(session->renewedTokens,
+            entry.renews ? QStringList { QString::fromLatin1(secret) } : QStringList {});
+        const QString logged = sink->texts().join(QLatin1Char('\n'));
+        EXPECT_EQ(logged.count(QLatin1String("Response Code = 500")), index)
+            << logged.toStdString();
+        EXPECT_FALSE(logged.contains(QLatin1String(secret))) << logged.toStdString();
+    }
+    Logger::setSinks({});
+}
+
+TEST_F(NetworkClientTest, RedirectsTakeNothingMeantForOneOriginToAnother)
+{
+    Standin::StandinServer other;
+    ASSERT_TRUE(other.start());
+    session->token = QStringLiteral("secret-session");
+    session->socket = QStringLiteral("1.2");
+    auto client = makeClient();
+    const NetworkClient::Headers callerHeaders { { "Authorization", "Bearer caller" },
+        { "cookie", "sid=caller" }, { "X-Trace", "kept" } };
+    const QVariantMap parameters { { QStringLiteral("secret"), QStringLiteral("body") } };
+
+    const struct
+    {
+        const char* method;
+        int status;
+        bool otherOrigin;
+        const char* landingMethod;
+        bool bodyArrives;
+    } cases[] = {
+        { "GET", 301, true, "GET", false },
+        { "POST", 301, false, "GET", false },
+        { "POST", 302, true, "GET", false },
+        { "PUT", 302, false, "PUT", true },
+        { "POST", 303, false, "GET", false },
+        { "PUT", 303, true, "GET", false },
+        { "POST", 307, false, "POST", true },
+        { "POST", 307, true, "POST", false },
+        { "PUT", 308, false, "PUT", true },
+        { "PUT", 308, true, "PUT", false },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(::testing::Message() << entry.method << ' ' << entry.status
+                                          << (entry.otherOrigin ? " to another origin" : ""));
+        server.clearRequestLog();
+        other.clearRequestLog();
+        Standin::StandinServer& target = entry.otherOrigin ? other : server;
+        server.scriptReply(entry.method, QStringLiteral("/api/start"),
+            { entry.status, {},
+                { { "Location", target.apiUrl(QStringLiteral("landing")).toUtf8() } }, 0 });
+        target.scriptReply(
+            entry.landingMethod, QStringLiteral("/api/landing"), { 200, "{}", {}, 0 });
+
+        NetworkClient::RequestSpec spec;
+        spec.method = entry.method;
+        spec.url = QUrl(server.apiUrl(QStringLiteral("start")));
+        if (spec.method != "GET")
+            spec.parameters = parameters;
+        spec.headers = callerHeaders;
+        std::optional<NetworkClient::RawOutcome> outcome;
+        client->send(spec, [&](NetworkClient::RawOutcome value) { outcome = std::move(value); });
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        EXPECT_FALSE(outcome->failure.has_value()) << outcome->failure->description().toStdString();
+
+        ASSERT_EQ(server.requests(entry.method, QStringLiteral("/api/start")).size(), 1);
+        const auto landed = target.requests(entry.landingMethod, QStringLiteral("/api/landing"));
+        ASSERT_EQ(landed.size(), 1);
+        const auto& hop = landed.front();
+        EXPECT_EQ(hop.header("X-Trace"), "kept");
+        if (entry.otherOrigin) {
+            EXPECT_EQ(server.requestLog().size(), 1);
+            for (const char* credential :
+                { "Authorization", "Cookie", "Moxary-Token", "Moxary-Socket-Id" })
+                EXPECT_FALSE(hop.hasHeader(credential)) << credential;
+        } else {
+            EXPECT_EQ(hop.header("Authorization"), "Bearer caller");
+            EXPECT_EQ(hop.header("Cookie"), "sid=caller");
+            EXPECT_EQ(hop.header("Moxary-Token"), "secret-session");
+        }
+        if (entry.bodyArrives) {
+            EXPECT_EQ(QJsonDocument::fromJson(hop.body).toVariant().toMap(), parameters);
+        } else {
+            EXPECT_TRUE(hop.body.isEmpty()) << hop.body.toStdString();
+            EXPECT_FALSE(hop.hasHeader("Content-Type"));
+        }
+    }
+
+    // A download that the plain session follows is held to the same rules.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("avatar.png"));
+    server.clearRequestLog();
+    server.scriptReply("GET", QStringLiteral("/files/start"),
+        { 302, {},
+            { { "Location", (other.origin() + QStringLiteral("/files/avatar-ada.png")).toUtf8() } },
+            0 });
+    std::optional<std::optional<Error>> downloaded;
+    client->download(QUrl(server.origin() + QStringLiteral("/files/start")), callerHeaders, file,
+        [&](std::optional<Error> error) { downloaded = error; });
+    ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }));
+    EXPECT_FALSE(downloaded->has_value());
+    EXPECT_EQ(server.requestLog().front().header("Authorization"), "Bearer caller");
+    const auto fetched = other.requests("GET", QStringLiteral("/files/avatar-ada.png"));
+    ASSERT_EQ(fetched.size(), 1);
+    EXPECT_FALSE(fetched.front().hasHeader("Authorization"));
+    EXPECT_FALSE(fetched.front().hasHeader("Cookie"));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("\x89PNG"));
+}
+
+TEST_F(NetworkClientTest, RepliesPastTheLimitOfTheirKindFailWithTheClientsError)
+{
+    NetworkClient::Configuration configuration;
+    configuration.session = session;
+    const QUrl base(server.apiBase());
+    configuration.apiBaseURL = [base] { return base; };
+    configuration.releaseBuild = false;
+    configuration.bodyLimits.modelReply = 4096;
+    configuration.bodyLimits.data = 1024;
+    configuration.bodyLimits.download = 2048;
+    NetworkClient client(configuration);
+
+    auto textOfSize = [](qsizetype size) -> QByteArray {
+        const QByteArray head = R"({"text":")";
+        return head + QByteArray(size - head.size() - 2, 'x') + "\"}";
+    };
+    auto isOverLimit = [](const std::optional<Error>& error) {
+        return error && error->domain() == NetworkFailure::urlLoadingDomain()
+            && error->code() == NetworkFailure::dataLengthExceedsMaximum;
+    };
+
+    const struct
+    {
+        const char* name;
+        Standin::ScriptedReply reply;
+        bool fails;
+    } models[] = {
+        { "at the limit", { 200, textOfSize(4096), {}, 0 }, false },
+        { "past the limit", { 200, textOfSize(4097), {}, 0 }, true },
+        // Small on the wire, past the limit once inflated: the bytes count, not the declaration.
+        { "inflating past the limit",
+            { 200, Gzip::compress(textOfSize(64 * 1024)).value(),
+                { { "Content-Encoding", "gzip" } }, 0 },
+            true },
+    };
+    for (const auto& entry : models) {
+        SCOPED_TRACE(entry.name);
+        server.scriptReply("POST", QStringLiteral("/api/greeting"), entry.reply);
+        const auto result = getGreeting(client, QStringLiteral("greeting"));
+        if (entry.fails) {
+            ASSERT_EQ(result.index(), 1u);
+            EXPECT_TRUE(isOverLimit(std::get<Error>(result)))
+                << std::get<Error>(result).description().toStdString();
+        } else {
+            EXPECT_EQ(result.index(), 0u);
+        }
+    }
+
+    for (const qsizetype size : { 1024, 1025 }) {
+        SCOPED_TRACE(size);
+        server.scriptReply(
+            "GET", QStringLiteral("/api/data"), { 200, QByteArray(size, 'd'), {}, 0 });
+        std::optional<NetworkResult<QByteArray>> data;
+        client.getData(QStringLiteral("data"), std::nullopt, {}, {},
+            [&](NetworkResult<QByteArray> result) { data = std::move(result); });
+        ASSERT_TRUE(waitUntil([&] { return data.has_value(); }));
+        if (size > 1024)
+            EXPECT_TRUE(isOverLimit(std::get<Error>(*data)));
+        else
+            EXPECT_EQ(std::get<QByteArray>(*data).size(), size);
+    }
+
+    // A download streams to a file beside its target; one past the limit leaves nothing behind.
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("saved.bin"));
+    for (const qsizetype size : { 2048, 2049 }) {
+        SCOPED_TRACE(size);
+        QFile::remove(target);
+        const QByteArray body(size, 'f');
+        server.scriptReply("GET", QStringLiteral("/files/blob"), { 200, body, {}, 0 });
+        std::optional<std::optional<Error>> result;
+        client.download(QUrl(server.origin() + QStringLiteral("/files/blob")), {}, target,
+            [&](std::optional<Error> error) { result = error; });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        const QStringList left
+            = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (size > 2048) {
+            EXPECT_TRUE(isOverLimit(*result));
+            EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        } else {
+            EXPECT_FALSE(result->has_value());
+            EXPECT_EQ(left, QStringList { QStringLiteral("saved.bin") });
+            QFile saved(target);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(saved.readAll() == body);
+        }
+    }
+}

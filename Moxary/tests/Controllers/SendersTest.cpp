@@ -11,7 +11,32 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Moxary;
+
+namespace {
+
+// Flushes and waits for the flush to end; `whileSending` runs as soon as the first batch is on
+// its way.
+bool flushOnce(HttpAnalyticsClient& client, const std::function<void()>& whileSending = {})
+{
+    QEventLoop loop;
+    bool result = false;
+    const auto connection
+        = QObject::connect(&client, &HttpAnalyticsClient::flushFinished, &loop, [&](bool ok) {
+              result = ok;
+              loop.quit();
+          });
+    client.flush();
+    if (whileSending)
+        whileSending();
+    loop.exec();
+    QObject::disconnect(connection);
+    return result;
+}
+
+} // namespace
 
 TEST(NetworkErrorReportSender, AcceptsOnlySuccessfulJsonReplies)
 {
@@ -67,24 +92,11 @@ TEST(HttpAnalyticsClient, PostsQueuedEventsAsOneBatchAndKeepsThemWhenTheBatchFai
     client.optInTracking();
     client.track(QStringLiteral("Opened project"), {}, {});
 
-    auto flushOnce = [&] {
-        QEventLoop loop;
-        bool result = false;
-        const auto connection
-            = QObject::connect(&client, &HttpAnalyticsClient::flushFinished, &loop, [&](bool ok) {
-                  result = ok;
-                  loop.quit();
-              });
-        client.flush();
-        loop.exec();
-        QObject::disconnect(connection);
-        return result;
-    };
     endpoint.status = 503;
-    EXPECT_FALSE(flushOnce());
+    EXPECT_FALSE(flushOnce(client));
     EXPECT_EQ(client.queuedCount(), 1);
     endpoint.status = 200;
-    EXPECT_TRUE(flushOnce());
+    EXPECT_TRUE(flushOnce(client));
     EXPECT_EQ(client.queuedCount(), 0);
 
     ASSERT_EQ(endpoint.requests.size(), 2);
@@ -99,4 +111,48 @@ TEST(HttpAnalyticsClient, PostsQueuedEventsAsOneBatchAndKeepsThemWhenTheBatchFai
                   .value(QStringLiteral("Client"))
                   .toString(),
         QStringLiteral("macOS"));
+}
+
+TEST(HttpAnalyticsClient, BoundsTheQueueWhileTheEndpointFailsAndSendsItInBatches)
+{
+    Testing::LoopbackHttpCapture endpoint;
+    HttpAnalyticsClient::Limits limits;
+    limits.queuedEvents = 5;
+    limits.batchEvents = 2;
+    HttpAnalyticsClient client(
+        endpoint.url(QStringLiteral("/track")), QStringLiteral("token"), 3600000, limits);
+    for (int index = 0; index < 8; ++index)
+        client.track(QStringLiteral("e%1").arg(index), {}, {});
+    EXPECT_EQ(client.queuedCount(), 5);
+    EXPECT_EQ(client.droppedCount(), 3);
+
+    auto eventsOf = [](const QByteArray& body) {
+        QStringList events;
+        for (const QJsonValue& event : QJsonDocument::fromJson(body).array())
+            events << event.toObject().value(QStringLiteral("event")).toString();
+        return events;
+    };
+
+    // A failing batch ends the flush: the rest is not sent after it, and nothing is lost.
+    endpoint.status = 503;
+    EXPECT_FALSE(flushOnce(client));
+    ASSERT_EQ(endpoint.requests.size(), 1);
+    EXPECT_EQ(eventsOf(endpoint.requests[0].body), (QStringList { "e3", "e4" }));
+    EXPECT_EQ(client.queuedCount(), 5);
+
+    // Still failing, the queue keeps its bound: the oldest make room.
+    client.track(QStringLiteral("e8"), {}, {});
+    EXPECT_EQ(client.queuedCount(), 5);
+    EXPECT_EQ(client.droppedCount(), 4);
+
+    // An event that pushes out one of the batch on its way: the batch's success removes only
+    // what is left of it.
+    endpoint.status = 200;
+    EXPECT_TRUE(flushOnce(client, [&] { client.track(QStringLiteral("e9"), {}, {}); }));
+    EXPECT_EQ(client.queuedCount(), 0);
+    EXPECT_EQ(client.droppedCount(), 5);
+    ASSERT_EQ(endpoint.requests.size(), 4);
+    EXPECT_EQ(eventsOf(endpoint.requests[1].body), (QStringList { "e4", "e5" }));
+    EXPECT_EQ(eventsOf(endpoint.requests[2].body), (QStringList { "e6", "e7" }));
+    EXPECT_EQ(eventsOf(endpoint.requests[3].body), (QStringList { "e8", "e9" }));
 }
