@@ -3,6 +3,7 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 
 class QPainter;
+class QWidget;
 class QRectF;
 
 namespace Moxary {
@@ -18,6 +19,10 @@ struct FocusFieldStyle
 
     static ColorRef defaultBackgroundColor() { return Colors::controlBackgroundColor(); }
     static void paintBackground(QPainter& painter, const QRectF& bounds, const ColorRef& color);
+    // Gives a field's text (and its placeholder) colours that follow the appearance; a later
+    // call replaces the earlier one.
+    static void setTextColor(QWidget* field, const ColorRef& text,
+        const ColorRef& placeholder = Colors::tertiaryLabelColor());
 };
 
 } // namespace Moxary

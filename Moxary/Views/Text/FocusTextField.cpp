@@ -2,6 +2,8 @@
 
 #include "FocusFieldStyle.h"
 
+#include <Moxary/Views/Kit/NamedColors.h>
+
 #include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/Points.h>
 
@@ -39,6 +41,7 @@ FocusTextField::FocusTextField(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
+    FocusFieldStyle::setTextColor(this, Colors::labelColor());
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_rightAccessoryContainer = new QWidget(this);
     m_rightAccessoryContainer->setCursor(Qt::ArrowCursor);
@@ -46,6 +49,11 @@ FocusTextField::FocusTextField(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_rightAccessoryContainer->hide();
     updateTextInsets();
+}
+
+void FocusTextField::setTextColor(const ColorRef& color)
+{
+    FocusFieldStyle::setTextColor(this, color);
 }
 
 void FocusTextField::setFocused(bool focused)

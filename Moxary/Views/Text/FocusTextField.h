@@ -30,6 +30,9 @@ class FocusTextField : public QLineEdit
 public:
     explicit FocusTextField(QWidget* parent = nullptr);
 
+    // The colour of the text; the label colour unless set.
+    void setTextColor(const ColorRef& color);
+
     // Forces the focused look: the background is painted even while not editing.
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);

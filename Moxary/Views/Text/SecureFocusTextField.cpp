@@ -2,6 +2,8 @@
 
 #include "FocusFieldStyle.h"
 
+#include <Moxary/Views/Kit/NamedColors.h>
+
 #include <Moxary/Views/Kit/Points.h>
 
 #include <QPainter>
@@ -18,7 +20,13 @@ SecureFocusTextField::SecureFocusTextField(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
+    FocusFieldStyle::setTextColor(this, Colors::labelColor());
     setTitleMargin(0);
+}
+
+void SecureFocusTextField::setTextColor(const ColorRef& color)
+{
+    FocusFieldStyle::setTextColor(this, color);
 }
 
 void SecureFocusTextField::setFocused(bool focused)

@@ -17,6 +17,9 @@ class SecureFocusTextField : public QLineEdit
 public:
     explicit SecureFocusTextField(QWidget* parent = nullptr);
 
+    // The colour of the text; the label colour unless set.
+    void setTextColor(const ColorRef& color);
+
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);
     void setFocusedBackgroundColor(const ColorRef& color);

@@ -1,6 +1,9 @@
 #include "TextView.h"
 
+#include "FocusFieldStyle.h"
 #include "TextFormatterBinding.h"
+
+#include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
@@ -15,6 +18,12 @@ TextView::TextView(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // Drawn on the view behind it, in the label colour, so it reads in both appearances.
+    viewport()->setAutoFillBackground(false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
+    FocusFieldStyle::setTextColor(this, Colors::labelColor());
 }
 
 void TextView::setFormatter(std::shared_ptr<const TextFormatter> formatter)

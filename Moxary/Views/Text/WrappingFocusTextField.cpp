@@ -1,6 +1,8 @@
 #include "WrappingFocusTextField.h"
 
 #include "FocusFieldStyle.h"
+
+#include <Moxary/Views/Kit/NamedColors.h>
 #include "TextView.h"
 
 #include <Moxary/Views/Kit/Points.h>
@@ -30,10 +32,17 @@ WrappingFocusTextField::WrappingFocusTextField(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    FocusFieldStyle::setTextColor(this, Colors::labelColor());
+    // The height follows the text (sizeHint), never the space a layout offers.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
     setMargins(0, 0, 0);
     connect(document(), &QTextDocument::contentsChanged, this, &QWidget::updateGeometry);
+}
+
+void WrappingFocusTextField::setTextColor(const ColorRef& color)
+{
+    FocusFieldStyle::setTextColor(this, color);
 }
 
 void WrappingFocusTextField::setFocused(bool focused)

@@ -30,6 +30,9 @@ public:
 
     explicit WrappingFocusTextField(QWidget* parent = nullptr);
 
+    // The colour of the text; the label colour unless set.
+    void setTextColor(const ColorRef& color);
+
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);
     void setFocusedBackgroundColor(const ColorRef& color);
