@@ -50,8 +50,7 @@ qsizetype AttributedString::splitAt(qsizetype position)
         if (position > run.range.location && position < run.range.location + run.range.length) {
             m_runs[i].range.length = position - run.range.location;
             m_runs.insert(i + 1,
-                { { position, run.range.location + run.range.length - position },
-                    run.attributes });
+                { { position, run.range.location + run.range.length - position }, run.attributes });
             return i + 1;
         }
     }

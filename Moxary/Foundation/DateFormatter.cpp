@@ -43,8 +43,7 @@ struct DateFormatter::Private
 
 DateFormatter::DateFormatter(std::unique_ptr<Private> d)
     : d(std::move(d))
-{
-}
+{ }
 
 DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
 DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
@@ -82,8 +81,7 @@ QString DateFormatter::string(const QDateTime& date) const
         return {};
     if (!d->styled) {
         const auto milliseconds = std::chrono::milliseconds(date.toMSecsSinceEpoch());
-        return QString::fromStdString(
-            Quendle::formatApplicationDate(Quendle::Date(milliseconds)));
+        return QString::fromStdString(Quendle::formatApplicationDate(Quendle::Date(milliseconds)));
     }
     icu::UnicodeString text;
     {

@@ -129,8 +129,9 @@ int compareNumerically(const QString& a, const QString& b)
 bool isVersion(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('-'), Qt::SkipEmptyParts);
-    return !parts.isEmpty()
-        && std::any_of(parts.front().begin(), parts.front().end(), [](QChar c) { return c.isDigit(); });
+    return !parts.isEmpty() && std::any_of(parts.front().begin(), parts.front().end(), [](QChar c) {
+        return c.isDigit();
+    });
 }
 
 std::variant<int, Error> compareSemantically(const QString& version, const QString& other)

@@ -42,13 +42,13 @@ TextFormatter::Format::Format(
     : m_characterSet(std::move(characterSet))
     , m_prefix(std::move(prefix))
     , m_maxCharacterCount(maxCharacterCount)
-{
-}
+{ }
 
 const TextFormatter::Format& TextFormatter::Format::hexadecimalColor()
 {
-    static const Format format(CharacterSet::fromCharacters(QStringLiteral("abcdefABCDEF1234567890")),
-        QStringLiteral("#"), 7);
+    static const Format format(
+        CharacterSet::fromCharacters(QStringLiteral("abcdefABCDEF1234567890")), QStringLiteral("#"),
+        7);
     return format;
 }
 
@@ -66,8 +66,7 @@ const TextFormatter::Format& TextFormatter::Format::verificationCode()
 
 TextFormatter::TextFormatter(Format format)
     : m_format(std::move(format))
-{
-}
+{ }
 
 std::optional<QString> TextFormatter::stringForObjectValue(const QVariant& value)
 {

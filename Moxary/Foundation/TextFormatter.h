@@ -37,15 +37,15 @@ public:
     private:
         explicit CharacterSet(std::function<bool(char32_t)> contains)
             : m_contains(std::move(contains))
-        {
-        }
+        { }
         std::function<bool(char32_t)> m_contains;
     };
 
     class Format
     {
     public:
-        Format(std::optional<CharacterSet> characterSet, QString prefix, qsizetype maxCharacterCount);
+        Format(
+            std::optional<CharacterSet> characterSet, QString prefix, qsizetype maxCharacterCount);
 
         // "#" and six hexadecimal digits.
         static const Format& hexadecimalColor();

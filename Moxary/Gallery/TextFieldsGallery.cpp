@@ -31,8 +31,7 @@ class Page : public QWidget
 public:
     explicit Page(QWidget* parent)
         : QWidget(parent)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -79,7 +78,8 @@ QWidget* textFields(QWidget* parent)
 {
     auto* page = new Page(parent);
     auto* form = new QFormLayout(page);
-    auto add = [&](const QString& title, QWidget* field) { form->addRow(caption(title, page), field); };
+    auto add
+        = [&](const QString& title, QWidget* field) { form->addRow(caption(title, page), field); };
 
     auto* plain = new FocusTextField(page);
     plain->setPlaceholderText(QStringLiteral("Name"));
@@ -144,7 +144,8 @@ QWidget* clickableTexts(QWidget* parent)
 {
     auto* page = new Page(parent);
     auto* form = new QFormLayout(page);
-    auto add = [&](const QString& title, QWidget* field) { form->addRow(caption(title, page), field); };
+    auto add
+        = [&](const QString& title, QWidget* field) { form->addRow(caption(title, page), field); };
 
     auto* learnMore = new ClickTextField(QStringLiteral("Learn more"), page);
     learnMore->setTextColor(Colors::controlAccent());

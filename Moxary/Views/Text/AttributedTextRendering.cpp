@@ -29,8 +29,8 @@ QList<QTextLayout::FormatRange> AttributedTextRendering::formatRanges(const Attr
     for (const auto& run : text.runs()) {
         if (run.attributes.isEmpty())
             continue;
-        ranges.append({ int(run.range.location), int(run.range.length),
-            charFormat(run.attributes) });
+        ranges.append(
+            { int(run.range.location), int(run.range.length), charFormat(run.attributes) });
     }
     return ranges;
 }
@@ -40,8 +40,8 @@ void AttributedTextRendering::setContents(QTextDocument& document, const Attribu
     document.clear();
     QTextCursor cursor(&document);
     for (const auto& run : text.runs())
-        cursor.insertText(text.string().mid(run.range.location, run.range.length),
-            charFormat(run.attributes));
+        cursor.insertText(
+            text.string().mid(run.range.location, run.range.length), charFormat(run.attributes));
 }
 
 } // namespace Moxary

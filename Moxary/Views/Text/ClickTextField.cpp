@@ -86,9 +86,9 @@ QList<QRect> ClickTextField::clickableRects() const
             continue;
         const qreal x1 = line.cursorToX(from);
         const qreal x2 = line.cursorToX(to);
-        rects.append(QRectF(area.left() + std::min(x1, x2), top + line.y(), std::abs(x2 - x1),
-            line.height())
-                         .toAlignedRect());
+        rects.append(
+            QRectF(area.left() + std::min(x1, x2), top + line.y(), std::abs(x2 - x1), line.height())
+                .toAlignedRect());
     }
     if (rects.isEmpty())
         rects.append(rect());
@@ -98,8 +98,8 @@ QList<QRect> ClickTextField::clickableRects() const
 bool ClickTextField::hitsClickableRect(const QPointF& position) const
 {
     const auto rects = clickableRects();
-    return std::any_of(rects.begin(), rects.end(),
-        [&](const QRect& r) { return r.contains(position.toPoint()); });
+    return std::any_of(
+        rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(position.toPoint()); });
 }
 
 void ClickTextField::updateUnderline(bool hovered)

@@ -30,7 +30,10 @@ public:
     const ColorRef& textColor() const { return m_textColor; }
     void setTextColor(const ColorRef& color);
     const std::optional<ColorRef>& clickedTextColor() const { return m_clickedTextColor; }
-    void setClickedTextColor(std::optional<ColorRef> color) { m_clickedTextColor = std::move(color); }
+    void setClickedTextColor(std::optional<ColorRef> color)
+    {
+        m_clickedTextColor = std::move(color);
+    }
 
     // The clickable part of the text; none makes the whole field clickable.
     const std::optional<TextRange>& clickableRange() const { return m_clickableRange; }

@@ -69,7 +69,8 @@ bool ExpandingFocusTextField::isOverClickableText(const QPoint& position) const
     if (!m_clickable)
         return false;
     const auto rects = clickableRects();
-    return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(position); });
+    return std::any_of(
+        rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(position); });
 }
 
 int ExpandingFocusTextField::cellWidth() const

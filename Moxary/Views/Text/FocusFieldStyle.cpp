@@ -6,7 +6,8 @@
 
 namespace Moxary {
 
-void FocusFieldStyle::paintBackground(QPainter& painter, const QRectF& bounds, const ColorRef& color)
+void FocusFieldStyle::paintBackground(
+    QPainter& painter, const QRectF& bounds, const ColorRef& color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -16,7 +17,8 @@ void FocusFieldStyle::paintBackground(QPainter& painter, const QRectF& bounds, c
     painter.restore();
 }
 
-void FocusFieldStyle::setTextColor(QWidget* field, const ColorRef& text, const ColorRef& placeholder)
+void FocusFieldStyle::setTextColor(
+    QWidget* field, const ColorRef& text, const ColorRef& placeholder)
 {
     static const QString followerName = QStringLiteral("moxaryTextColorFollower");
     delete field->findChild<QObject*>(followerName, Qt::FindDirectChildrenOnly);

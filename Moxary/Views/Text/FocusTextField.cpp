@@ -2,9 +2,8 @@
 
 #include "FocusFieldStyle.h"
 
-#include <Moxary/Views/Kit/NamedColors.h>
-
 #include <Moxary/Views/Kit/AppImages.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
 #include <QHBoxLayout>
@@ -21,7 +20,8 @@ namespace {
 class TintedCaretStyle : public QProxyStyle
 {
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
         if (metric == PM_TextCursorWidth)
             return 0;
@@ -114,7 +114,8 @@ void FocusTextField::setVerticalMargin(qreal margin)
 void FocusTextField::setCenterVertically(bool center)
 {
     m_centerVertically = center;
-    setAlignment((alignment() & Qt::AlignHorizontal_Mask) | (center ? Qt::AlignVCenter : Qt::AlignTop));
+    setAlignment(
+        (alignment() & Qt::AlignHorizontal_Mask) | (center ? Qt::AlignVCenter : Qt::AlignTop));
     updateTextInsets();
 }
 
@@ -134,7 +135,8 @@ void FocusTextField::layoutRightAccessoryView()
         m_rightAccessoryContainer->hide();
     } else {
         const QSize size = rightAccessorySize();
-        m_rightAccessoryContainer->setGeometry(width() - ptInt(FocusFieldStyle::textInset) - size.width(),
+        m_rightAccessoryContainer->setGeometry(
+            width() - ptInt(FocusFieldStyle::textInset) - size.width(),
             (height() - size.height()) / 2, size.width(), size.height());
         m_rightAccessoryContainer->show();
     }
@@ -216,8 +218,8 @@ void FocusTextField::paintEvent(QPaintEvent* event)
             FocusFieldStyle::paintBackground(painter, rect(), m_focusedBackgroundColor);
         if (!m_image.isEmpty()) {
             const QSizeF size = AppImages::naturalSize(m_image);
-            const QColor color = m_imageColor ? m_imageColor->resolve()
-                                              : palette().color(QPalette::Text);
+            const QColor color
+                = m_imageColor ? m_imageColor->resolve() : palette().color(QPalette::Text);
             const QPixmap pixmap = AppImages::pixmap(m_image, size, devicePixelRatioF(), color);
             painter.drawPixmap(QPointF(pt(6), (height() - size.height()) * 0.5), pixmap);
         }

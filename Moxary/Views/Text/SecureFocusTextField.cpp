@@ -3,7 +3,6 @@
 #include "FocusFieldStyle.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
-
 #include <Moxary/Views/Kit/Points.h>
 
 #include <QPainter>

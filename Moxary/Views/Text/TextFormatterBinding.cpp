@@ -22,8 +22,7 @@ public:
         : QValidator(binding)
         , m_binding(binding)
         , m_lineEdit(lineEdit)
-    {
-    }
+    { }
 
     State validate(QString& input, int& position) const override
     {
@@ -77,8 +76,8 @@ TextFormatterBinding* TextFormatterBinding::attach(
     connect(lineEdit, &QLineEdit::textChanged, binding, &TextFormatterBinding::remember);
     connect(lineEdit, &QLineEdit::cursorPositionChanged, binding,
         &TextFormatterBinding::rememberSelection);
-    connect(lineEdit, &QLineEdit::selectionChanged, binding,
-        &TextFormatterBinding::rememberSelection);
+    connect(
+        lineEdit, &QLineEdit::selectionChanged, binding, &TextFormatterBinding::rememberSelection);
     return binding;
 }
 
@@ -89,13 +88,13 @@ TextFormatterBinding* TextFormatterBinding::attach(
     auto* binding = new TextFormatterBinding(textEdit, std::move(formatter));
     binding->m_textEdit = textEdit;
     binding->remember();
-    connect(textEdit, &QTextEdit::textChanged, binding,
-        &TextFormatterBinding::textEditContentsChanged);
+    connect(
+        textEdit, &QTextEdit::textChanged, binding, &TextFormatterBinding::textEditContentsChanged);
     // The caret moves before the text change is announced; see rememberSelection.
     connect(textEdit, &QTextEdit::cursorPositionChanged, binding,
         &TextFormatterBinding::rememberSelection);
-    connect(textEdit, &QTextEdit::selectionChanged, binding,
-        &TextFormatterBinding::rememberSelection);
+    connect(
+        textEdit, &QTextEdit::selectionChanged, binding, &TextFormatterBinding::rememberSelection);
     return binding;
 }
 
@@ -186,8 +185,8 @@ void TextFormatterBinding::textEditContentsChanged()
     cursor.endEditBlock();
     QTextCursor caret(document);
     caret.setPosition(std::clamp(selection.location, qsizetype(0), qsizetype(text.size())));
-    caret.setPosition(std::clamp(selection.location + selection.length, qsizetype(0),
-                          qsizetype(text.size())),
+    caret.setPosition(
+        std::clamp(selection.location + selection.length, qsizetype(0), qsizetype(text.size())),
         QTextCursor::KeepAnchor);
     m_textEdit->setTextCursor(caret);
     m_applying = false;

@@ -22,7 +22,9 @@ namespace Moxary {
 //         TextFormatter::Format::hexadecimalColor()));
 //
 // The binding is a child of the widget and lives as long as it; attaching again replaces it.
-// A replaced edit clears the widget's undo history, as any text set from code does.
+// User edits are told from text set by code through the undo history (an edit leaves an undo
+// step, setText and setPlainText clear the history), so a QTextEdit must keep undo turned on,
+// as it is by default. A replaced edit clears a line edit's undo history, as setText does.
 class TextFormatterBinding : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,9 @@
 #include "WrappingFocusTextField.h"
 
 #include "FocusFieldStyle.h"
-
-#include <Moxary/Views/Kit/NamedColors.h>
 #include "TextView.h"
 
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
 #include <QKeyEvent>

@@ -162,9 +162,8 @@ TEST(LogController, ArchiveGathersTheSelectedLogsAndRefusesToOverwrite)
 TEST(LogController, CopiesWithoutAReadableVersionAreListedLast)
 {
     FakeEnvironment environment;
-    environment.applications[QStringLiteral("com.bohemiancoding.sketch3")]
-        = { copy("Sketch", ""), copy("Sketch", "70.6"), copy("Sketch", "unknown"),
-              copy("Sketch", "96.1") };
+    environment.applications[QStringLiteral("com.bohemiancoding.sketch3")] = { copy("Sketch", ""),
+        copy("Sketch", "70.6"), copy("Sketch", "unknown"), copy("Sketch", "96.1") };
     environment.plugins = QList<InstalledPlugin> {};
     const QStringList lines = LogController::diagnosticText(environment).split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Sketch version(s): 96.1, 70.6, , unknown")))

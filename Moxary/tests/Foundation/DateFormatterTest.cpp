@@ -2,9 +2,8 @@
 
 #include <QTimeZone>
 
-#include <unicode/locid.h>
-
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include <future>
 
@@ -19,8 +18,8 @@ TEST(DateFormatter, ServiceDatesHaveMillisecondsAndTheGmtDesignator)
     const auto midnight = DateFormatter::iso8601().date(QStringLiteral("2021-08-01T00:00:00.000Z"));
     ASSERT_TRUE(midnight);
     EXPECT_EQ(*midnight, QDateTime(QDate(2021, 8, 1), QTime(0, 0), QTimeZone::utc()));
-    EXPECT_EQ(DateFormatter::iso8601().date(QStringLiteral("2021-08-01T02:00:00.000+02:00")),
-        midnight);
+    EXPECT_EQ(
+        DateFormatter::iso8601().date(QStringLiteral("2021-08-01T02:00:00.000+02:00")), midnight);
     for (const char* bad : { "", "2021-08-01", "2021-02-30T00:00:00.000Z", "yesterday" })
         EXPECT_FALSE(DateFormatter::iso8601().date(QString::fromUtf8(bad))) << bad;
 }

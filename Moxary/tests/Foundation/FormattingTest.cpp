@@ -65,7 +65,8 @@ TEST(StringHelpers, TextsThatAreNoVersionAreAnErrorNotACrash)
         for (const bool first : { true, false }) {
             const QString bad = QString::fromUtf8(text);
             const QString good = QStringLiteral("1.2");
-            const auto result = first ? compareSemantically(bad, good) : compareSemantically(good, bad);
+            const auto result
+                = first ? compareSemantically(bad, good) : compareSemantically(good, bad);
             ASSERT_TRUE(std::holds_alternative<Error>(result)) << text;
             EXPECT_EQ(std::get<Error>(result).code(), versionErrorCode);
             EXPECT_FALSE(isVersion(bad));

@@ -81,8 +81,7 @@ TEST(FocusTextField, TextKeepsClearOfImageAccessoryAndMargins)
     };
     const Case cases[] = {
         { "plain", {}, 0, 0, 0, true, 0, { 3, 0, 3, 0 } },
-        { "a 14-point image and no title margin", "icSearch", 0, 0, 0, true, 0,
-            { 24, 0, 3, 0 } },
+        { "a 14-point image and no title margin", "icSearch", 0, 0, 0, true, 0, { 24, 0, 3, 0 } },
         { "margins", {}, 3, 38, 0, true, 2, { 6, 2, 41, 2 } },
         { "a 20-point accessory", {}, 0, 0, 20, true, 0, { 3, 0, 26, 0 } },
         { "top aligned", {}, 0, 0, 0, false, 0, { 3, 3, 3, 3 } },
@@ -215,7 +214,7 @@ TEST(ExpandingFocusTextField, RightClickWithoutSpellingMenuStillReachesTheOwner)
     ExpandingFocusTextField field;
     field.setShouldSupportSpellCheckMenu(false);
     QSignalSpy rightDowns(&field, &ExpandingFocusTextField::rightMouseDown);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&field, &event);
     EXPECT_EQ(rightDowns.count(), 1);
     EXPECT_TRUE(event.isAccepted());
