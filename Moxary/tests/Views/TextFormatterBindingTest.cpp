@@ -26,7 +26,7 @@ std::shared_ptr<const TextFormatter> formatterFor(const TextFormatter::Format& f
 // One user action on a field, as the keyboard and clipboard deliver it.
 struct Action
 {
-    enum Kind { type, commit, paste, selectAll, backspace, end };
+    enum Kind { type, commit, paste, selectAll, selectTwoAfterPrefix, backspace, end };
     Kind kind;
     QString text = {};
 };
@@ -50,6 +50,13 @@ void perform(QWidget* field, const Action& action)
         break;
     case Action::selectAll:
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        break;
+    case Action::selectTwoAfterPrefix:
+        // Shift and the arrow keys, as a user selects.
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
         break;
     case Action::backspace:
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -85,6 +92,8 @@ TEST(TextFormatterBinding, LineEditEditTable)
             "#123456", 7 },
         { "a paste is cut to the room left", hex, "#12",
             { { Action::end }, { Action::paste, "abcdef" } }, "#12abcd", 7 },
+        { "a paste over a selection of a full field replaces only what fits", hex, "#123456",
+            { { Action::selectTwoAfterPrefix }, { Action::paste, "abcdef" } }, "#ab3456", 3 },
         { "characters outside the set change nothing", hex, "#12",
             { { Action::end }, { Action::type, "g" }, { Action::paste, "1x" } }, "#12", 3 },
         { "letters never reach an opacity field", opacity, "", { { Action::type, "5a0" } }, "50",
