@@ -1,6 +1,7 @@
 #include "TextView.h"
 
 #include "FocusFieldStyle.h"
+#include "LinkPolicy.h"
 #include "TextFormatterBinding.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -49,6 +50,12 @@ std::optional<QUrl> TextView::linkURL(const QPoint& position) const
     if (!url.isValid() || url.scheme().isEmpty())
         return std::nullopt;
     return url;
+}
+
+bool TextView::openLink(const QPoint& position) const
+{
+    const auto url = linkURL(position);
+    return url && LinkPolicy::open(*url);
 }
 
 int TextView::numberOfLines(const QTextEdit* textEdit)

@@ -35,6 +35,9 @@ public:
     // The address of the link at `position` (viewport coordinates), or none: none past the end of
     // the text, on text without a link, or for a link text that is no valid address.
     std::optional<QUrl> linkURL(const QPoint& position) const;
+    // Opens the link at `position` through `LinkPolicy`; false when there is none or it may not
+    // open. Owners call it on mouse release.
+    bool openLink(const QPoint& position) const;
 
     // The laid-out lines of the text: 0 for an empty text; a final line feed adds the empty line
     // after it.

@@ -88,6 +88,32 @@ TEST(TextView, LinkUnderAClick)
     EXPECT_EQ(view.linkURL(QPoint(290, 90)), std::nullopt) << "past the end of the text";
 }
 
+TEST(TextView, OpensOnlyAllowedLinks)
+{
+    TextView view;
+    view.resize(300, 100);
+    QTextCursor cursor(view.document());
+    QTextCharFormat web;
+    web.setAnchor(true);
+    web.setAnchorHref(QStringLiteral("https://example.com"));
+    cursor.insertText(QStringLiteral("web "), web);
+    QTextCharFormat script;
+    script.setAnchor(true);
+    script.setAnchorHref(QStringLiteral("javascript:alert(1)"));
+    cursor.insertText(QStringLiteral("script"), script);
+    view.show();
+    QList<QUrl> opened;
+    LinkPolicy::setExternalOpener([&](const QUrl& url) { opened.append(url); });
+    QTextCursor probe(view.document());
+    probe.setPosition(1);
+    EXPECT_TRUE(view.openLink(view.cursorRect(probe).center()));
+    probe.setPosition(7);
+    ASSERT_TRUE(view.linkURL(view.cursorRect(probe).center()));
+    EXPECT_FALSE(view.openLink(view.cursorRect(probe).center()));
+    LinkPolicy::setExternalOpener({});
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://example.com")) });
+}
+
 TEST(TextView, CountsLaidOutLines)
 {
     struct Case
