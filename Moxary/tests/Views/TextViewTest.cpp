@@ -16,6 +16,31 @@
 
 using namespace Moxary;
 
+namespace {
+
+struct Piece
+{
+    const char* text;
+    const char* link; // none for plain text
+};
+
+// Puts linked and plain pieces of text into the view and shows it, so clicks can find them.
+void fill(TextView& view, std::initializer_list<Piece> pieces)
+{
+    QTextCursor cursor(view.document());
+    for (const Piece& piece : pieces) {
+        QTextCharFormat format;
+        if (piece.link) {
+            format.setAnchor(true);
+            format.setAnchorHref(QString::fromUtf8(piece.link));
+        }
+        cursor.insertText(QString::fromUtf8(piece.text), format);
+    }
+    view.show();
+}
+
+} // namespace
+
 TEST(TextView, FormatterCutsAPasteAndTellsOfTheChange)
 {
     TextView view;
@@ -64,17 +89,9 @@ TEST(TextView, LinkUnderAClick)
 {
     TextView view;
     view.resize(300, 100);
-    QTextCursor cursor(view.document());
-    cursor.insertText(QStringLiteral("see "));
-    QTextCharFormat link;
-    link.setAnchor(true);
-    link.setAnchorHref(QStringLiteral("https://example.com/guide"));
-    cursor.insertText(QStringLiteral("guide"), link);
-    QTextCharFormat bad;
-    bad.setAnchor(true);
-    bad.setAnchorHref(QStringLiteral("not an address"));
-    cursor.insertText(QStringLiteral(" other"), bad);
-    view.show();
+    fill(view,
+        { { "see ", nullptr }, { "guide", "https://example.com/guide" },
+            { " other", "not an address" } });
 
     QTextCursor probe(view.document());
     probe.setPosition(6);
@@ -92,16 +109,7 @@ TEST(TextView, OpensOnlyAllowedLinks)
 {
     TextView view;
     view.resize(300, 100);
-    QTextCursor cursor(view.document());
-    QTextCharFormat web;
-    web.setAnchor(true);
-    web.setAnchorHref(QStringLiteral("https://example.com"));
-    cursor.insertText(QStringLiteral("web "), web);
-    QTextCharFormat script;
-    script.setAnchor(true);
-    script.setAnchorHref(QStringLiteral("javascript:alert(1)"));
-    cursor.insertText(QStringLiteral("script"), script);
-    view.show();
+    fill(view, { { "web ", "https://example.com" }, { "script", "javascript:alert(1)" } });
     QList<QUrl> opened;
     LinkPolicy::setExternalOpener([&](const QUrl& url) { opened.append(url); });
     QTextCursor probe(view.document());
