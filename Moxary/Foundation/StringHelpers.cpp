@@ -1,5 +1,7 @@
 #include "StringHelpers.h"
 
+#include "ApplicationIdentity.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -8,6 +10,8 @@
 #include <QTextBoundaryFinder>
 
 #include <unicode/uchar.h>
+
+#include <algorithm>
 
 namespace Moxary::StringHelpers {
 
@@ -122,8 +126,22 @@ int compareNumerically(const QString& a, const QString& b)
 
 } // namespace
 
-int compareSemantically(const QString& version, const QString& other)
+bool isVersion(const QString& text)
 {
+    const QStringList parts = text.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    return !parts.isEmpty() && std::any_of(parts.front().begin(), parts.front().end(), [](QChar c) {
+        return c.isDigit();
+    });
+}
+
+std::variant<int, Error> compareSemantically(const QString& version, const QString& other)
+{
+    for (const QString* text : { &version, &other }) {
+        if (!isVersion(*text)) {
+            return Error(ApplicationIdentity::errorDomain(), versionErrorCode,
+                QStringLiteral("\"%1\" is not a version.").arg(*text));
+        }
+    }
     if (version == other)
         return 0;
     const QStringList left = version.split(QLatin1Char('-'), Qt::SkipEmptyParts);

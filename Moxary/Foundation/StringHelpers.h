@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -53,8 +55,13 @@ bool containsInOrder(
 bool isEqual(const QString& text, const QString& other, Qt::CaseSensitivity sensitivity);
 
 // Orders version strings with optional pre-release suffixes ("1.10" > "1.9" > "1.9-beta2").
-// Negative, zero or positive like a comparison function.
-int compareSemantically(const QString& version, const QString& other);
+// Negative, zero or positive like a comparison function. Versions come from downloaded manifests
+// and installed applications, so a text that is no version (empty, only hyphens, or a first part
+// without a digit) is an error value of `versionErrorCode`, never a crash.
+std::variant<int, Error> compareSemantically(const QString& version, const QString& other);
+constexpr int versionErrorCode = -1;
+// False for a text that `compareSemantically` refuses.
+bool isVersion(const QString& text);
 
 QList<TextRange> rangesOfMatches(const QString& text, const QString& pattern);
 bool isValidURL(const QString& text);

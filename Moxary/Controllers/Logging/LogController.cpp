@@ -200,8 +200,14 @@ QString LogController::diagnosticText(
         auto copies = environment.installedApplications(QLatin1String(bundleIdentifier));
         if (copies.isEmpty())
             continue;
+        // Newest first; copies whose version text is no version go last, in their own order.
         std::stable_sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
-            return StringHelpers::compareSemantically(a.version, b.version) > 0;
+            const bool aIsVersion = StringHelpers::isVersion(a.version);
+            if (aIsVersion != StringHelpers::isVersion(b.version))
+                return aIsVersion;
+            const auto order = StringHelpers::compareSemantically(a.version, b.version);
+            const int* result = std::get_if<int>(&order);
+            return result && *result > 0;
         });
         QStringList versions;
         for (const auto& copy : copies)
@@ -281,7 +287,11 @@ std::variant<QString, Error> LogController::collect(const DiagnosticsEnvironment
                 return error;
             for (const auto& photoshop :
                 environment.installedApplications(QStringLiteral("com.adobe.Photoshop"))) {
-                if (StringHelpers::compareSemantically(photoshop.version, QStringLiteral("16")) < 0)
+                // A copy whose version cannot be read is not known to have Generator logs.
+                const auto order
+                    = StringHelpers::compareSemantically(photoshop.version, QStringLiteral("16"));
+                const int* result = std::get_if<int>(&order);
+                if (!result || *result < 0)
                     continue;
                 const QString destination
                     = working.filePath(QStringLiteral("Generator/") + photoshop.name);

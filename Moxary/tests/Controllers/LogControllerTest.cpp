@@ -172,3 +172,14 @@ TEST(LogController, GathersInTheUsersPrivateFolder)
     EXPECT_TRUE(working.startsWith(PrivateTemporaryFolder::defaultPath() + QLatin1Char('/')))
         << working.toStdString();
 }
+
+TEST(LogController, CopiesWithoutAReadableVersionAreListedLast)
+{
+    FakeEnvironment environment;
+    environment.applications[QStringLiteral("com.bohemiancoding.sketch3")] = { copy("Sketch", ""),
+        copy("Sketch", "70.6"), copy("Sketch", "unknown"), copy("Sketch", "96.1") };
+    environment.plugins = QList<InstalledPlugin> {};
+    const QStringList lines = LogController::diagnosticText(environment).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Sketch version(s): 96.1, 70.6, , unknown")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+}

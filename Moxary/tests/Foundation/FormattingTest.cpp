@@ -53,10 +53,31 @@ TEST(StringHelpers, ComparesVersionsSemantically)
         { "2.0.1", "2.0.1", 0 },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(
-            compareSemantically(QString::fromUtf8(c.left), QString::fromUtf8(c.right)), c.expected)
+        EXPECT_EQ(compareSemantically(QString::fromUtf8(c.left), QString::fromUtf8(c.right)),
+            (std::variant<int, Error>(c.expected)))
             << c.left << " vs " << c.right;
     }
+}
+
+TEST(StringHelpers, TextsThatAreNoVersionAreAnErrorNotACrash)
+{
+    // Versions arrive from downloaded manifests and installed copies: any text can turn up.
+    const char* notVersions[] = { "", "-", "---", "latest", "beta-1" };
+    for (const char* text : notVersions) {
+        for (const bool first : { true, false }) {
+            const QString bad = QString::fromUtf8(text);
+            const QString good = QStringLiteral("1.2");
+            const auto result
+                = first ? compareSemantically(bad, good) : compareSemantically(good, bad);
+            ASSERT_TRUE(std::holds_alternative<Error>(result)) << text;
+            EXPECT_EQ(std::get<Error>(result).code(), versionErrorCode);
+            EXPECT_FALSE(isVersion(bad));
+        }
+        EXPECT_TRUE(std::holds_alternative<Error>(
+            compareSemantically(QString::fromUtf8(text), QString::fromUtf8(text))))
+            << "equal texts that are no version are no version either";
+    }
+    EXPECT_TRUE(isVersion(QStringLiteral("v2")));
 }
 
 TEST(StringHelpers, HighlightsWordsInOrderAndOnlyAtWordStarts)
