@@ -2,6 +2,7 @@
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/ScopedTask.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,8 +54,8 @@ protected:
         bool withEmptyValue = false, const QSet<int>& emptyCodes = {})
     {
         std::optional<NetworkResult<Greeting>> result;
-        client.post<Greeting>(path, std::nullopt, {}, emptyCodes, {},
-            greetingDecoder(withEmptyValue),
+        client.send<Greeting>({ .method = "POST", .path = path, .emptyResponseCodes = emptyCodes },
+            greetingDecoder(withEmptyValue), nullptr,
             [&](NetworkResult<Greeting> value) { result = std::move(value); });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(NetworkResult<Greeting>(Error()));
@@ -92,9 +94,11 @@ TEST_F(NetworkClientTest, IdentifiersInPathsStayOneSegment)
     auto client = makeClient();
     std::optional<Error> error;
     bool done = false;
-    client->getData(QStringLiteral("projects/") + NetworkClient::pathSegment(QStringLiteral(".."))
-            + QLatin1Char('/') + NetworkClient::pathSegment(QStringLiteral("../api/config")),
-        std::nullopt, {}, {}, [&](NetworkResult<QByteArray> result) {
+    client->sendForData({ .path = QStringLiteral("projects/")
+                              + NetworkClient::pathSegment(QStringLiteral(".."))
+                              + QLatin1Char('/')
+                              + NetworkClient::pathSegment(QStringLiteral("../api/config")) },
+        nullptr, [&](NetworkResult<QByteArray> result) {
             if (auto* failure = std::get_if<Error>(&result))
                 error = *failure;
             done = true;
@@ -121,10 +125,13 @@ TEST_F(NetworkClientTest, InterceptorAddsSessionHeadersAndCompressesReleaseBodie
         auto client = makeClient(release);
         bool posted = false;
         bool fetched = false;
-        client->post(QStringLiteral("users/logout"), parameters.toVariantMap(),
-            [&](std::optional<Error>) { posted = true; });
-        client->getData(QStringLiteral("api/config"), QVariantMap { { QStringLiteral("a"), 1 } },
-            {}, {}, [&](NetworkResult<QByteArray>) { fetched = true; });
+        client->send({ .method = "POST",
+                         .path = QStringLiteral("users/logout"),
+                         .parameters = parameters.toVariantMap() },
+            nullptr, [&](std::optional<Error>) { posted = true; });
+        client->sendForData({ .path = QStringLiteral("api/config"),
+                                .parameters = QVariantMap { { QStringLiteral("a"), 1 } } },
+            nullptr, [&](NetworkResult<QByteArray>) { fetched = true; });
         ASSERT_TRUE(waitUntil([&] { return posted && fetched; }));
 
         const auto posts = server.requests("POST", QStringLiteral("/api/users/logout"));
@@ -159,8 +166,8 @@ TEST_F(NetworkClientTest, CallerTokenHeaderIsReplacedWhenSignedInAndKeptOtherwis
             = signedIn ? std::optional<QString>(QStringLiteral("session")) : std::nullopt;
         auto client = makeClient(true);
         bool done = false;
-        client->getData(QStringLiteral("api/config"), std::nullopt, callerHeaders, {},
-            [&](NetworkResult<QByteArray>) { done = true; });
+        client->sendForData({ .path = QStringLiteral("api/config"), .headers = callerHeaders },
+            nullptr, [&](NetworkResult<QByteArray>) { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
         ASSERT_EQ(server.requestLog().size(), 1);
         EXPECT_EQ(server.requestLog().front().header("Moxary-Token"),
@@ -172,7 +179,9 @@ TEST_F(NetworkClientTest, EmptyReleaseBodyIsStillCompressed)
 {
     auto client = makeClient(true);
     bool done = false;
-    client->post(QStringLiteral("users/logout"), QVariantMap {}, [&](auto) { done = true; });
+    client->send(
+        { .method = "POST", .path = QStringLiteral("users/logout"), .parameters = QVariantMap {} },
+        nullptr, [&](auto) { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     ASSERT_EQ(server.requestLog().size(), 1);
     const auto& record = server.requestLog().front();
@@ -201,8 +210,8 @@ TEST_F(NetworkClientTest, SessionHeadersNeverLeaveTheAPIOrigin)
 
     std::optional<Error> error;
     bool done = false;
-    client->getData(
-        QStringLiteral("elsewhere"), std::nullopt, {}, {}, [&](NetworkResult<QByteArray> result) {
+    client->sendForData(
+        { .path = QStringLiteral("elsewhere") }, nullptr, [&](NetworkResult<QByteArray> result) {
             if (auto* failure = std::get_if<Error>(&result))
                 error = *failure;
             done = true;
@@ -223,7 +232,7 @@ TEST_F(NetworkClientTest, SessionHeadersNeverLeaveTheAPIOrigin)
     other.scriptReply("GET", QStringLiteral("/api/renew"),
         { 200, "{}", { { "Moxary-Token", "from-elsewhere" } }, 0 });
     done = false;
-    client->getData(other.apiUrl(QStringLiteral("renew")), std::nullopt, {}, {},
+    client->sendForData({ .path = other.apiUrl(QStringLiteral("renew")) }, nullptr,
         [&](NetworkResult<QByteArray>) { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_FALSE(other.requestLog().back().hasHeader("Moxary-Token"));
@@ -243,8 +252,8 @@ TEST_F(NetworkClientTest, UnauthorisedAPIReplyMapsBodyAndAnnouncesAfterTheComple
         [&](const Notification&) { order << QStringLiteral("notification"); });
     auto client = makeClient();
     std::optional<Error> error;
-    client->post<Greeting>(QStringLiteral("greeting"), std::nullopt, {}, {}, {}, greetingDecoder(),
-        [&](NetworkResult<Greeting> result) {
+    client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr, [&](NetworkResult<Greeting> result) {
             order << QStringLiteral("completion");
             error = std::get<Error>(result);
         });
@@ -334,8 +343,8 @@ TEST_F(NetworkClientTest, CancelCompletesOnceWithTheCancellation)
     auto client = makeClient();
     int calls = 0;
     std::optional<Error> error;
-    auto request = client->post<Greeting>(QStringLiteral("greeting"), std::nullopt, {}, {}, {},
-        greetingDecoder(), [&](NetworkResult<Greeting> result) {
+    auto request = client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr, [&](NetworkResult<Greeting> result) {
             ++calls;
             error = std::get<Error>(result);
         });
@@ -368,8 +377,8 @@ TEST_F(NetworkClientTest, NothingIsCalledOnceTheClientIsGone)
     server.scriptReply("POST", QStringLiteral("/api/greeting"), Standin::ScriptedReply::stall(300));
     auto client = makeClient();
     bool called = false;
-    client->post<Greeting>(QStringLiteral("greeting"), std::nullopt, {}, {}, {}, greetingDecoder(),
-        [&](NetworkResult<Greeting>) { called = true; });
+    client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr, [&](NetworkResult<Greeting>) { called = true; });
     ASSERT_TRUE(waitUntil([&] { return server.requestLog().size() == 1; }));
     client.reset();
     waitUntil([&] { return server.requestLog().front().status != 0; }, 3000);
@@ -391,7 +400,7 @@ TEST_F(NetworkClientTest, PlainDownloadReplacesTheFileWithoutSessionHeaders)
 
     std::optional<std::optional<Error>> result;
     client->download(QUrl(server.origin() + QStringLiteral("/files/avatar-ada.png")), {}, target,
-        [&](std::optional<Error> error) { result = error; });
+        nullptr, [&](std::optional<Error> error) { result = error; });
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->has_value());
     QFile downloaded(target);
@@ -412,7 +421,7 @@ TEST_F(NetworkClientTest, LargeRepliesArriveWholeAndInOrder)
 
     server.scriptReply("GET", QStringLiteral("/api/large"), { 200, large, {}, 0 });
     std::optional<NetworkResult<QByteArray>> data;
-    client->getData(QStringLiteral("large"), std::nullopt, {}, {},
+    client->sendForData({ .path = QStringLiteral("large") }, nullptr,
         [&](NetworkResult<QByteArray> result) { data = std::move(result); });
     ASSERT_TRUE(waitUntil([&] { return data.has_value(); }, 10000));
     ASSERT_EQ(data->index(), 0u);
@@ -423,11 +432,177 @@ TEST_F(NetworkClientTest, LargeRepliesArriveWholeAndInOrder)
     server.scriptReply("GET", QStringLiteral("/api/large"), { 200, large, {}, 0 });
     std::optional<std::optional<Error>> written;
     client->download(
-        QStringLiteral("large"), [&](const HTTPResponse&) { return target; },
+        { .path = QStringLiteral("large") }, [&](const HTTPResponse&) { return target; }, nullptr,
         [&](std::optional<Error> error) { written = error; });
     ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, 10000));
     EXPECT_FALSE(written->has_value());
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == large);
+}
+
+namespace {
+
+// The three kinds of completion the client offers, so that each is shown to honour its context.
+enum class CompletionKind { typed, data, noValue };
+
+NetworkClient::Request sendGreeting(NetworkClient& client, CompletionKind kind, QObject* context,
+    const std::function<void()>& called)
+{
+    const NetworkClient::RequestDescription description { .method = "POST",
+        .path = QStringLiteral("greeting") };
+    switch (kind) {
+    case CompletionKind::typed:
+        return client.send<Greeting>(
+            description, greetingDecoder(), context, [called](NetworkResult<Greeting>) { called(); });
+    case CompletionKind::data:
+        return client.sendForData(
+            description, context, [called](NetworkResult<QByteArray>) { called(); });
+    case CompletionKind::noValue:
+        return client.send(description, context, [called](std::optional<Error>) { called(); });
+    }
+    return {};
+}
+
+// Runs `action` just before the application delivers the next queued call to `receiver`: the
+// moment a reply (or a value decoded on a worker) is queued for the GUI thread but not yet run.
+class BeforeQueuedCall final : public QObject
+{
+public:
+    BeforeQueuedCall(QObject* receiver, std::function<void()> action)
+        : m_receiver(receiver)
+        , m_action(std::move(action))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BeforeQueuedCall() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool fired() const { return !m_action; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_receiver && event->type() == QEvent::MetaCall && m_action)
+            std::exchange(m_action, nullptr)();
+        return false;
+    }
+
+private:
+    QObject* m_receiver;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+TEST_F(NetworkClientTest, CompletionIsDroppedOnceItsContextIsGone)
+{
+    // A small reply is delivered to the client in one queued call; a large one is decoded on a
+    // worker and handed back in a queued call to the application.
+    QByteArray largeGreeting = R"({"text":")" + QByteArray(200 * 1024, 'x') + R"("})";
+    const struct
+    {
+        const char* name;
+        CompletionKind kind;
+        QByteArray body;
+        bool queued; // the context goes once the reply is queued, else while it is in flight
+    } cases[] = {
+        { "typed in flight", CompletionKind::typed, R"({"text":"hi"})", false },
+        { "data in flight", CompletionKind::data, R"({"text":"hi"})", false },
+        { "no value in flight", CompletionKind::noValue, R"({"text":"hi"})", false },
+        { "typed queued", CompletionKind::typed, R"({"text":"hi"})", true },
+        { "data queued", CompletionKind::data, R"({"text":"hi"})", true },
+        { "no value queued", CompletionKind::noValue, R"({"text":"hi"})", true },
+        { "typed decoded on a worker", CompletionKind::typed, largeGreeting, true },
+    };
+    session->token = QStringLiteral("old");
+    auto client = makeClient();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        server.clearRequestLog();
+        server.scriptReply("POST", QStringLiteral("/api/greeting"),
+            { 200, entry.body, { { "Moxary-Token", "renewed" } }, entry.queued ? 0 : 300 });
+        session->renewedTokens.clear();
+        auto* context = new QObject;
+        QPointer<QObject> watched(context);
+        bool called = false;
+        int finished = 0;
+        // Counted apart from the context, which the test destroys.
+        QObject counter;
+        QObject::connect(
+            client.get(), &NetworkClient::requestFinished, &counter, [&] { ++finished; });
+        const bool decodedOnWorker = entry.body.size() > 64 * 1024;
+        std::optional<BeforeQueuedCall> before;
+        if (entry.queued)
+            before.emplace(decodedOnWorker ? static_cast<QObject*>(QCoreApplication::instance())
+                                           : static_cast<QObject*>(client.get()),
+                [context] { delete context; });
+        sendGreeting(*client, entry.kind, context, [&] { called = true; });
+        if (!entry.queued) {
+            ASSERT_TRUE(waitUntil([&] { return server.requestLog().size() == 1; }));
+            delete context;
+        }
+        ASSERT_TRUE(waitUntil([&] { return finished > 0 && !watched; }));
+        drainEvents();
+        EXPECT_FALSE(called);
+        if (before)
+            EXPECT_TRUE(before->fired());
+        // The reply still speaks for the session, though nobody waits for its value.
+        EXPECT_EQ(session->renewedTokens, QStringList { QStringLiteral("renewed") });
+    }
+}
+
+TEST_F(NetworkClientTest, CompletionRunsWhileItsContextLives)
+{
+    auto client = makeClient();
+    QObject context;
+    for (const CompletionKind kind :
+        { CompletionKind::typed, CompletionKind::data, CompletionKind::noValue }) {
+        server.scriptReply("POST", QStringLiteral("/api/greeting"), { 200, R"({"text":"hi"})", {}, 0 });
+        bool called = false;
+        sendGreeting(*client, kind, &context, [&] { called = true; });
+        EXPECT_TRUE(waitUntil([&] { return called; })) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(NetworkClientTest, ScopedHandleCancelsOnTheWireAndDroppedHandleDoesNot)
+{
+    auto client = makeClient();
+    const int stall = 200;
+    // A scoped handle that goes away (the view that held it is closed) cancels its request: the
+    // connection is closed, so the stalled answer is never written. The completion reports the
+    // cancellation while its context still lives.
+    server.scriptReply(
+        "POST", QStringLiteral("/api/greeting"), Standin::ScriptedReply::stall(stall));
+    std::optional<Error> error;
+    {
+        ScopedTask owned = client->send<Greeting>(
+            { .method = "POST", .path = QStringLiteral("greeting") }, greetingDecoder(), nullptr,
+            [&](NetworkResult<Greeting> result) { error = std::get<Error>(result); });
+        ASSERT_TRUE(waitUntil([&] { return server.requestLog().size() == 1; }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return error.has_value(); }));
+    EXPECT_TRUE(error->isCancelled());
+    // A later request stalled for longer than the first shows that the first was never answered.
+    server.scriptReply("GET", QStringLiteral("/api/api/config"),
+        Standin::ScriptedReply::stall(3 * stall));
+    bool barrier = false;
+    client->sendForData({ .path = QStringLiteral("api/config") }, nullptr,
+        [&](NetworkResult<QByteArray>) { barrier = true; });
+    ASSERT_TRUE(waitUntil([&] { return barrier; }));
+    ASSERT_EQ(server.requestLog().size(), 2);
+    EXPECT_EQ(server.requestLog().front().status, 0) << "the cancelled request was answered";
+
+    // A handle dropped at once (a controller's fire-and-forget request) leaves it running.
+    server.clearRequestLog();
+    server.scriptReply(
+        "POST", QStringLiteral("/api/greeting"), Standin::ScriptedReply::stall(stall));
+    std::optional<NetworkResult<Greeting>> result;
+    client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr,
+        [&](NetworkResult<Greeting> value) { result = std::move(value); });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    // The stand-in knows no greeting route: the request ran to its 404.
+    ASSERT_EQ(result->index(), 1u);
+    EXPECT_FALSE(std::get<Error>(*result).isCancelled());
+    ASSERT_EQ(server.requestLog().size(), 1);
+    EXPECT_EQ(server.requestLog().front().status, 404);
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace Moxary {
+
+// The one way back to the GUI thread. A guard is a QObject living on the GUI thread whose
+// lifetime bounds the delivery: the guard pointer is turned into a QPointer on the calling thread
+// (the GUI thread, where the guard lives) and only read again on the GUI thread, so a guard that
+// is destroyed meanwhile silently drops the delivery instead of running it on freed memory.
+class GuiThreadGuard
+{
+public:
+    // No guard: deliveries are bound only to the application's own lifetime (process-wide
+    // controllers that have no view).
+    GuiThreadGuard() = default;
+    explicit GuiThreadGuard(QObject* guard)
+        : m_guard(guard)
+        , m_guarded(guard != nullptr)
+    { }
+
+    // On the GUI thread only.
+    bool isAlive() const { return !m_guarded || !m_guard.isNull(); }
+
+    // From any thread: runs `delivery` later on the GUI thread, unless the guard is gone by then
+    // or the application has already ended.
+    void post(std::function<void()> delivery) const;
+
+private:
+    QPointer<QObject> m_guard;
+    bool m_guarded = false;
+};
+
+// Runs `work` on the global thread pool and then `done(result)` (or `done()` when the work returns
+// nothing) on the GUI thread, only while `guard` lives. A null guard binds `done` to the
+// application alone. Call it on the GUI thread.
+template <class Work, class Done> void runInBackground(Work work, QObject* guard, Done done)
+{
+    const GuiThreadGuard binding(guard);
+    QThreadPool::globalInstance()->start(
+        [binding, work = std::move(work), done = std::move(done)]() mutable {
+            if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
+                work();
+                binding.post([done = std::move(done)]() mutable { done(); });
+            } else {
+                auto result = work();
+                binding.post([done = std::move(done), result = std::move(result)]() mutable {
+                    done(std::move(result));
+                });
+            }
+        });
+}
+
+// Calls `done(future)` on the GUI thread once `future` has settled (result, exception or
+// cancellation), only while `guard` lives. Unlike QFuture::then(context, ...), whose Qt 6.4 form
+// asserts that the context is still alive when the future settles, a destroyed guard is allowed.
+template <class T, class Done> void whenSettled(QFuture<T> future, QObject* guard, Done done)
+{
+    // The watcher is the guard's child, so the guard's end takes the pending call with it.
+    QObject* owner = guard ? guard : QCoreApplication::instance();
+    auto* watcher = new QFutureWatcher<T>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+        [watcher, done = std::move(done)]() mutable {
+            watcher->deleteLater();
+            done(watcher->future());
+        });
+    watcher->setFuture(std::move(future));
+}
+
+} // namespace Moxary
