@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/ScopedTask.h>
+#include <Moxary/tests/Support/BeforeQueuedCall.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 using namespace Moxary;
+using Moxary::Testing::BeforeQueuedCall;
 using Moxary::Testing::drainEvents;
 using Moxary::Testing::waitUntil;
 
@@ -464,33 +466,6 @@ NetworkClient::Request sendGreeting(NetworkClient& client, CompletionKind kind, 
     return {};
 }
 
-// Runs `action` just before the application delivers the next queued call to `receiver`: the
-// moment a reply (or a value decoded on a worker) is queued for the GUI thread but not yet run.
-class BeforeQueuedCall final : public QObject
-{
-public:
-    BeforeQueuedCall(QObject* receiver, std::function<void()> action)
-        : m_receiver(receiver)
-        , m_action(std::move(action))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~BeforeQueuedCall() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool fired() const { return !m_action; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_receiver && event->type() == QEvent::MetaCall && m_action)
-            std::exchange(m_action, nullptr)();
-        return false;
-    }
-
-private:
-    QObject* m_receiver;
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 TEST_F(NetworkClientTest, CompletionIsDroppedOnceItsContextIsGone)
@@ -543,8 +518,9 @@ TEST_F(NetworkClientTest, CompletionIsDroppedOnceItsContextIsGone)
         ASSERT_TRUE(waitUntil([&] { return finished > 0 && !watched; }));
         drainEvents();
         EXPECT_FALSE(called);
-        if (before)
+        if (before) {
             EXPECT_TRUE(before->fired());
+        }
         // The reply still speaks for the session, though nobody waits for its value.
         EXPECT_EQ(session->renewedTokens, QStringList { QStringLiteral("renewed") });
     }
