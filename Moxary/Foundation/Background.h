@@ -1,15 +1,21 @@
 #pragma once
 
+#include "Error.h"
+#include "ErrorException.h"
+
 #include <QCoreApplication>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QThreadPool>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace Moxary {
 
@@ -31,9 +37,10 @@ public:
     // On the GUI thread only.
     bool isAlive() const { return !m_guarded || !m_guard.isNull(); }
 
-    // From any thread: runs `delivery` later on the GUI thread, unless the guard is gone by then
-    // or the application has already ended.
-    void post(std::function<void()> delivery) const;
+    // From any thread: runs `delivery` later on the GUI thread, or `dropped` (if given) instead
+    // when the guard is gone by then. Without an application there is no GUI thread to protect:
+    // the choice is then made at once, on the calling thread.
+    void post(std::function<void()> delivery, std::function<void()> dropped = {}) const;
 
 private:
     QPointer<QObject> m_guard;
@@ -58,6 +65,41 @@ template <class Work, class Done> void runInBackground(Work work, QObject* guard
                 });
             }
         });
+}
+
+// From any thread: settles `promise` on the GUI thread with `outcome` (an Error rejects it with an
+// ErrorException holding the error) while `guard` lives, and cancels it once the guard is gone, so
+// that a chain on the future ends instead of waiting for ever.
+template <class T>
+void settleOnGuiThread(
+    const GuiThreadGuard& guard, std::shared_ptr<QPromise<T>> promise, std::variant<T, Error> outcome)
+{
+    guard.post(
+        [promise, outcome = std::move(outcome)] {
+            if (const auto* error = std::get_if<Error>(&outcome))
+                promise->setException(std::make_exception_ptr(ErrorException(*error)));
+            else
+                promise->addResult(std::get<T>(outcome));
+            promise->finish();
+        },
+        [promise] {
+            promise->future().cancel();
+            promise->finish();
+        });
+}
+
+// Runs `work` (returning a T or an Error) on the global thread pool; the returned future settles
+// as settleOnGuiThread() settles it. Call it on the GUI thread.
+template <class T, class Work> QFuture<T> runInBackgroundAsFuture(Work work, QObject* guard)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> future = promise->future();
+    const GuiThreadGuard binding(guard);
+    QThreadPool::globalInstance()->start([binding, promise, work = std::move(work)]() mutable {
+        settleOnGuiThread<T>(binding, promise, work());
+    });
+    return future;
 }
 
 // Calls `done(future)` on the GUI thread once `future` has settled (result, exception or

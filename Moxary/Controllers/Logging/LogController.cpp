@@ -4,6 +4,7 @@
 #include "Logger.h"
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/StringHelpers.h>
 
@@ -15,7 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -322,10 +322,11 @@ std::variant<QString, Error> LogController::collect(const DiagnosticsEnvironment
     return archivePath;
 }
 
-void LogController::showLogsInFinder(
+void LogController::showLogsInFinder(QObject* context,
     const std::optional<QString>& scrollerStyle, std::function<void(const Error*)> done)
 {
-    QThreadPool::globalInstance()->start([scrollerStyle, done = std::move(done)] {
+    runInBackground(
+        [scrollerStyle] {
         SystemDiagnosticsEnvironment environment;
         const auto result = collect(
             environment, defaultFolders(environment), QDateTime::currentDateTime(), scrollerStyle);
@@ -337,11 +338,13 @@ void LogController::showLogsInFinder(
         if (failure)
             Logger::log(Logger::Level::error, QStringLiteral("Showing log files in Finder failed"),
                 *failure);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, failure] {
+        return failure;
+        },
+        context,
+        [done = std::move(done)](std::optional<Error> failure) {
             if (done)
                 done(failure ? &*failure : nullptr);
         });
-    });
 }
 
 } // namespace Moxary

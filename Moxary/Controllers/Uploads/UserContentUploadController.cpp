@@ -10,6 +10,7 @@
 #include "StorageUploadPromises.h"
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -90,8 +91,14 @@ void placeIntoAttachmentCache(const UserContentUploadController::Content& conten
 } // namespace
 
 void UserContentUploadController::upload(const Content& content, const QString& userIdentifier,
-    const Dependencies& dependencies, Completion completion)
+    const Dependencies& dependencies, QObject* context, Completion bareCompletion)
 {
+    // The upload and its cache entry go to their end; only the answer needs its caller.
+    Completion completion = [caller = GuiThreadGuard(context),
+                                bareCompletion = std::move(bareCompletion)](auto result) {
+        if (caller.isAlive())
+            bareCompletion(std::move(result));
+    };
     auto fail = [completion](const Moxary::Error& error) { completion(error); };
     dependencies.fetchCredentials()
         .then(QCoreApplication::instance(),
@@ -108,12 +115,12 @@ void UserContentUploadController::upload(const Content& content, const QString& 
                     }
                     uploadedBytes = std::get<QByteArray>(png);
                     uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
-                        uploadedBytes, storageKey(userIdentifier, QStringLiteral("png")),
+                        nullptr, uploadedBytes, storageKey(userIdentifier, QStringLiteral("png")),
                         QStringLiteral("png"), credentials, dependencies.cdnURL());
                 } else {
                     const QUrl url = std::get<FileURL>(content).url;
                     uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
-                        url.toLocalFile(),
+                        nullptr, url.toLocalFile(),
                         storageKey(userIdentifier, QFileInfo(url.path()).suffix()), credentials,
                         dependencies.cdnURL());
                 }
