@@ -71,8 +71,8 @@ template <class Work, class Done> void runInBackground(Work work, QObject* guard
 // ErrorException holding the error) while `guard` lives, and cancels it once the guard is gone, so
 // that a chain on the future ends instead of waiting for ever.
 template <class T>
-void settleOnGuiThread(
-    const GuiThreadGuard& guard, std::shared_ptr<QPromise<T>> promise, std::variant<T, Error> outcome)
+void settleOnGuiThread(const GuiThreadGuard& guard, std::shared_ptr<QPromise<T>> promise,
+    std::variant<T, Error> outcome)
 {
     guard.post(
         [promise, outcome = std::move(outcome)] {

@@ -4,9 +4,8 @@
 #include "ProcessOperation.h"
 
 #include <Moxary/Foundation/Background.h>
-#include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/Foundation/Error.h>
-
+#include <Moxary/Foundation/ErrorException.h>
 
 #include <atomic>
 #include <memory>
@@ -49,8 +48,8 @@ private:
 
 } // namespace
 
-QFuture<QByteArray> runProcess(ProcessManager& manager, QObject* context,
-    const QString& launchPath, const QStringList& arguments, QualityOfService /*qualityOfService*/,
+QFuture<QByteArray> runProcess(ProcessManager& manager, QObject* context, const QString& launchPath,
+    const QStringList& arguments, QualityOfService /*qualityOfService*/,
     OperationQueuePriority queuePriority, const std::optional<QString>& tag)
 {
     auto settlement = std::make_shared<Settlement>(context);

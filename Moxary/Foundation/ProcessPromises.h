@@ -26,8 +26,8 @@ namespace ProcessPromises {
 // operation is finished. Settles only while `context` lives; once it is gone the future is
 // cancelled instead (the program is not stopped: its tag's operations are the way to do that).
 // Chain on the future with whenSettled(), which allows the context to go first.
-QFuture<QByteArray> runProcess(ProcessManager& manager, QObject* context,
-    const QString& launchPath, const QStringList& arguments,
+QFuture<QByteArray> runProcess(ProcessManager& manager, QObject* context, const QString& launchPath,
+    const QStringList& arguments,
     QualityOfService qualityOfService = QualityOfService::defaultLevel,
     OperationQueuePriority queuePriority = OperationQueuePriority::normal,
     const std::optional<QString>& tag = std::nullopt);

@@ -17,7 +17,7 @@ public:
     ScopedTask() = default;
     // Any handle with a cancel() member (a copy is kept), or a shared cancelable task.
     template <class Task>
-        requires requires(Task task) { task.cancel(); }
+    requires requires(Task task) { task.cancel(); }
     ScopedTask(Task task)
         : m_cancel([task = std::move(task)]() mutable { task.cancel(); })
     { }

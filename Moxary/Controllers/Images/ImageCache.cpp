@@ -159,19 +159,19 @@ void ImageCache::storeImageFile(const QString& sourcePath, const QUrl& url,
     const QString folder = d->folder;
     runInBackground(
         [sourcePath, destination, folder] {
-        std::optional<Error> failure;
-        if (!QDir().mkpath(folder)) {
-            failure = cacheError(folderCreationFailedCode,
-                QStringLiteral("The cache folder %1 cannot be created.").arg(folder));
-        } else {
-            QFile source(sourcePath);
-            // QFile::copy refuses an existing destination, so an entry is never replaced.
-            if (!source.copy(destination))
-                failure = cacheError(fileCopyFailedCode,
-                    QStringLiteral("Copying %1 into the image cache failed: %2")
-                        .arg(sourcePath, source.errorString()));
-        }
-        return failure;
+            std::optional<Error> failure;
+            if (!QDir().mkpath(folder)) {
+                failure = cacheError(folderCreationFailedCode,
+                    QStringLiteral("The cache folder %1 cannot be created.").arg(folder));
+            } else {
+                QFile source(sourcePath);
+                // QFile::copy refuses an existing destination, so an entry is never replaced.
+                if (!source.copy(destination))
+                    failure = cacheError(fileCopyFailedCode,
+                        QStringLiteral("Copying %1 into the image cache failed: %2")
+                            .arg(sourcePath, source.errorString()));
+            }
+            return failure;
         },
         nullptr,
         [completion](std::optional<Error> failure) {

@@ -78,18 +78,19 @@ std::optional<PreviewItem> SnapshotImageFile::previewItem(const Source& source,
     const QString to = *destination;
     runInBackground(
         [from, to] {
-        std::optional<Error> failure;
-        const QString folder = QFileInfo(to).absolutePath();
-        QFile file(from);
-        if (!QDir().mkpath(folder))
-            failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
-                Error::generalFailureCode,
-                QStringLiteral("The folder %1 cannot be created.").arg(folder));
-        else if (!file.copy(to))
-            failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
-                Error::generalFailureCode,
-                QStringLiteral("Copying the snapshot image failed: %1").arg(file.errorString()));
-        return failure;
+            std::optional<Error> failure;
+            const QString folder = QFileInfo(to).absolutePath();
+            QFile file(from);
+            if (!QDir().mkpath(folder))
+                failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
+                    Error::generalFailureCode,
+                    QStringLiteral("The folder %1 cannot be created.").arg(folder));
+            else if (!file.copy(to))
+                failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
+                    Error::generalFailureCode,
+                    QStringLiteral("Copying the snapshot image failed: %1")
+                        .arg(file.errorString()));
+            return failure;
         },
         context,
         [completion](std::optional<Error> failure) {

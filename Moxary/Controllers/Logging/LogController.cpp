@@ -1,8 +1,8 @@
 #include "LogController.h"
 
-#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include "Logger.h"
 
+#include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/Error.h>
@@ -322,23 +322,23 @@ std::variant<QString, Error> LogController::collect(const DiagnosticsEnvironment
     return archivePath;
 }
 
-void LogController::showLogsInFinder(QObject* context,
-    const std::optional<QString>& scrollerStyle, std::function<void(const Error*)> done)
+void LogController::showLogsInFinder(QObject* context, const std::optional<QString>& scrollerStyle,
+    std::function<void(const Error*)> done)
 {
     runInBackground(
         [scrollerStyle] {
-        SystemDiagnosticsEnvironment environment;
-        const auto result = collect(
-            environment, defaultFolders(environment), QDateTime::currentDateTime(), scrollerStyle);
-        std::optional<Error> failure;
-        if (const auto* path = std::get_if<QString>(&result))
-            reveal(*path);
-        else
-            failure = std::get<Error>(result);
-        if (failure)
-            Logger::log(Logger::Level::error, QStringLiteral("Showing log files in Finder failed"),
-                *failure);
-        return failure;
+            SystemDiagnosticsEnvironment environment;
+            const auto result = collect(environment, defaultFolders(environment),
+                QDateTime::currentDateTime(), scrollerStyle);
+            std::optional<Error> failure;
+            if (const auto* path = std::get_if<QString>(&result))
+                reveal(*path);
+            else
+                failure = std::get<Error>(result);
+            if (failure)
+                Logger::log(Logger::Level::error,
+                    QStringLiteral("Showing log files in Finder failed"), *failure);
+            return failure;
         },
         context,
         [done = std::move(done)](std::optional<Error> failure) {

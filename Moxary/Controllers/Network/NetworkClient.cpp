@@ -382,9 +382,8 @@ void NetworkClient::finish(
             return std::move(outcome);
         },
         this,
-        [this, pending](RawOutcome written) mutable {
-            conclude(std::move(pending), std::move(written));
-        });
+        [this, pending](
+            RawOutcome written) mutable { conclude(std::move(pending), std::move(written)); });
 }
 
 void NetworkClient::conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome)
@@ -481,7 +480,8 @@ NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
                         outcome.body.reset();
                     return Decoded { std::move(outcome), std::move(value) };
                 },
-                self.data(), [complete](Decoded decoded) { complete(decoded.outcome, decoded.value); });
+                self.data(),
+                [complete](Decoded decoded) { complete(decoded.outcome, decoded.value); });
         });
 }
 
@@ -490,8 +490,8 @@ NetworkClient::Request NetworkClient::sendExpectingNoValue(
 {
     QPointer<NetworkClient> self(this);
     const GuiThreadGuard caller(context);
-    return send(std::move(spec),
-        [self, caller, completion = std::move(completion)](RawOutcome outcome) {
+    return send(
+        std::move(spec), [self, caller, completion = std::move(completion)](RawOutcome outcome) {
             if (!self)
                 return;
             const auto error = self->mapError(outcome.body, outcome.response, outcome.failure);

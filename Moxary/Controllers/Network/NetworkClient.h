@@ -1,11 +1,11 @@
 #pragma once
 
-#include <Moxary/Foundation/CancelableTask.h>
 #include "HTTPResponse.h"
-#include <Moxary/Controllers/Logging/Logger.h>
-#include <Moxary/Controllers/Logging/NetworkLoggerEventMonitor.h>
 #include "NetworkTransport.h"
 
+#include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Logging/NetworkLoggerEventMonitor.h>
+#include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
 
 #include <QObject>
@@ -132,13 +132,14 @@ public:
     Request send(const RequestDescription& description, ResponseDecoder<T> decoder,
         QObject* context, std::type_identity_t<std::function<void(NetworkResult<T>)>> completion)
     {
-        return sendDecodable<T>(requestSpec(description), description, context,
-            std::move(decoder), std::move(completion));
+        return sendDecodable<T>(requestSpec(description), description, context, std::move(decoder),
+            std::move(completion));
     }
 
     // A request whose answer is not read: success or an error value.
     using VoidCompletion = std::function<void(std::optional<Error>)>;
-    Request send(const RequestDescription& description, QObject* context, VoidCompletion completion);
+    Request send(
+        const RequestDescription& description, QObject* context, VoidCompletion completion);
 
     // The raw body of the reply; an empty body is an error unless the status is 204 or 205.
     Request sendForData(const RequestDescription& description, QObject* context,
@@ -203,9 +204,8 @@ private:
         std::function<void(std::variant<std::any, Error>)>);
 
     template <class T>
-    Request sendDecodable(RequestSpec spec, const RequestDescription& description,
-        QObject* context, ResponseDecoder<T> decoder,
-        std::function<void(NetworkResult<T>)> completion)
+    Request sendDecodable(RequestSpec spec, const RequestDescription& description, QObject* context,
+        ResponseDecoder<T> decoder, std::function<void(NetworkResult<T>)> completion)
     {
         AnyDecoder decode = [decode = decoder.decode](const QByteArray& bytes) -> std::any {
             return std::any(decode(bytes));

@@ -59,8 +59,9 @@ std::optional<NetworkClient::Request> ShortLinks::shortened(
     }
     const QVariantMap body { { QStringLiteral("url"), original.toString(QUrl::FullyEncoded) } };
     const GuiThreadGuard caller(context);
-    return client.send<QUrl>({ .method = "POST", .path = QStringLiteral("urls"), .parameters = body },
-        responseDecoder(), nullptr,
+    return client.send<QUrl>(
+        { .method = "POST", .path = QStringLiteral("urls"), .parameters = body }, responseDecoder(),
+        nullptr,
         [original, caller, completion = std::move(completion)](NetworkResult<QUrl> result) {
             finishShortening(result, original,
                 [caller, &completion](std::optional<QUrl> url, std::optional<Error> error) {

@@ -1,9 +1,8 @@
 #include "FileManagerPromises.h"
 
+#include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/ErrorException.h>
-
-#include <Moxary/Foundation/ApplicationIdentity.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,40 +56,48 @@ bool copyRecursively(const QString& from, const QString& to, QString* reason)
 
 } // namespace
 
-QFuture<QString> createDirectory(QObject* context, const QString& path, bool withIntermediateDirectories)
+QFuture<QString> createDirectory(
+    QObject* context, const QString& path, bool withIntermediateDirectories)
 {
-    return runInBackgroundAsFuture<QString>([path, withIntermediateDirectories]() -> std::variant<QString, Error> {
-        const bool exists = QFileInfo(path).isDir();
-        if (exists && !withIntermediateDirectories)
-            return fileError(-1, QStringLiteral("An item already exists at ") + path);
-        const bool made = withIntermediateDirectories ? QDir().mkpath(path) : QDir().mkdir(path);
-        if (!made)
-            return fileError(-1, QStringLiteral("Creating directory failed: ") + path);
-        return path;
-    }, context);
+    return runInBackgroundAsFuture<QString>(
+        [path, withIntermediateDirectories]() -> std::variant<QString, Error> {
+            const bool exists = QFileInfo(path).isDir();
+            if (exists && !withIntermediateDirectories)
+                return fileError(-1, QStringLiteral("An item already exists at ") + path);
+            const bool made
+                = withIntermediateDirectories ? QDir().mkpath(path) : QDir().mkdir(path);
+            if (!made)
+                return fileError(-1, QStringLiteral("Creating directory failed: ") + path);
+            return path;
+        },
+        context);
 }
 
 QFuture<QString> moveItem(QObject* context, const QString& from, const QString& to)
 {
-    return runInBackgroundAsFuture<QString>([from, to]() -> std::variant<QString, Error> {
-        if (!QFileInfo(from).exists() && !QFileInfo(from).isSymLink())
-            return fileError(-1, QStringLiteral("No such file: ") + from);
-        if (QFileInfo::exists(to))
-            return fileError(-1, QStringLiteral("An item already exists at ") + to);
-        if (!QDir().rename(from, to))
-            return fileError(-1, QStringLiteral("Moving %1 to %2 failed").arg(from, to));
-        return to;
-    }, context);
+    return runInBackgroundAsFuture<QString>(
+        [from, to]() -> std::variant<QString, Error> {
+            if (!QFileInfo(from).exists() && !QFileInfo(from).isSymLink())
+                return fileError(-1, QStringLiteral("No such file: ") + from);
+            if (QFileInfo::exists(to))
+                return fileError(-1, QStringLiteral("An item already exists at ") + to);
+            if (!QDir().rename(from, to))
+                return fileError(-1, QStringLiteral("Moving %1 to %2 failed").arg(from, to));
+            return to;
+        },
+        context);
 }
 
 QFuture<QString> copyItem(QObject* context, const QString& from, const QString& to)
 {
-    return runInBackgroundAsFuture<QString>([from, to]() -> std::variant<QString, Error> {
-        QString reason;
-        if (!copyRecursively(from, to, &reason))
-            return fileError(-1, reason);
-        return to;
-    }, context);
+    return runInBackgroundAsFuture<QString>(
+        [from, to]() -> std::variant<QString, Error> {
+            QString reason;
+            if (!copyRecursively(from, to, &reason))
+                return fileError(-1, reason);
+            return to;
+        },
+        context);
 }
 
 QFuture<QStringList> files(QObject* context, const QString& directory)

@@ -1,8 +1,9 @@
 #include "StorageUploadPromises.h"
 
+#include "StorageUploadSession.h"
+
 #include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/ErrorException.h>
-#include "StorageUploadSession.h"
 
 #include <QPromise>
 
@@ -12,8 +13,8 @@ namespace Moxary::StorageUploadPromises {
 
 namespace {
 
-StorageUploadSession::Completion settle(QObject* context,
-    std::shared_ptr<QPromise<QUrl>> promise, const QUrl& cdnURL, const QString& key)
+StorageUploadSession::Completion settle(QObject* context, std::shared_ptr<QPromise<QUrl>> promise,
+    const QUrl& cdnURL, const QString& key)
 {
     return [caller = GuiThreadGuard(context), promise, cdnURL, key](
                const StorageUploadSession::Outcome& outcome) {
@@ -26,9 +27,8 @@ StorageUploadSession::Completion settle(QObject* context,
 
 } // namespace
 
-QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context,
-    const QString& filePath, const QString& key, const S3Credentials& credentials,
-    const QUrl& cdnURL)
+QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context, const QString& filePath,
+    const QString& key, const S3Credentials& credentials, const QUrl& cdnURL)
 {
     auto promise = std::make_shared<QPromise<QUrl>>();
     promise->start();
@@ -38,9 +38,9 @@ QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context,
     return promise->future();
 }
 
-QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context,
-    const QByteArray& bytes, const QString& key, const QString& fileExtension,
-    const S3Credentials& credentials, const QUrl& cdnURL)
+QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context, const QByteArray& bytes,
+    const QString& key, const QString& fileExtension, const S3Credentials& credentials,
+    const QUrl& cdnURL)
 {
     auto promise = std::make_shared<QPromise<QUrl>>();
     promise->start();

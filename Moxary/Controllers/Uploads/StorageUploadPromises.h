@@ -19,12 +19,11 @@ class StorageUploadSession;
 // `context` lives, and is cancelled once it is gone (the upload still goes to its end).
 namespace StorageUploadPromises {
 
-QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context,
-    const QString& filePath, const QString& key, const S3Credentials& credentials,
+QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context, const QString& filePath,
+    const QString& key, const S3Credentials& credentials, const QUrl& cdnURL);
+QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context, const QByteArray& bytes,
+    const QString& key, const QString& fileExtension, const S3Credentials& credentials,
     const QUrl& cdnURL);
-QFuture<QUrl> signedUpload(StorageUploadSession& session, QObject* context,
-    const QByteArray& bytes, const QString& key, const QString& fileExtension,
-    const S3Credentials& credentials, const QUrl& cdnURL);
 
 } // namespace StorageUploadPromises
 

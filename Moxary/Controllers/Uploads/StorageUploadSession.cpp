@@ -1,9 +1,8 @@
 #include "StorageUploadSession.h"
 
 #include <Moxary/Controllers/Network/NetworkFailure.h>
-#include <Moxary/Foundation/Background.h>
-
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/TrueNow.h>
 
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
 #include "UserContentUploadController.h"
 
-#include <Moxary/Foundation/ErrorException.h>
+#include "StorageUploadPromises.h"
+
 #include <Moxary/Controllers/Images/GIFCacheSerializer.h>
 #include <Moxary/Controllers/Images/GIFImageProcessor.h>
 #include <Moxary/Controllers/Images/ImageCache.h>
 #include <Moxary/Controllers/Images/ImageDecoding.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
-#include "StorageUploadPromises.h"
-
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Background.h>
+#include <Moxary/Foundation/ErrorException.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -114,13 +114,13 @@ void UserContentUploadController::upload(const Content& content, const QString& 
                         return;
                     }
                     uploadedBytes = std::get<QByteArray>(png);
-                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
-                        nullptr, uploadedBytes, storageKey(userIdentifier, QStringLiteral("png")),
+                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session, nullptr,
+                        uploadedBytes, storageKey(userIdentifier, QStringLiteral("png")),
                         QStringLiteral("png"), credentials, dependencies.cdnURL());
                 } else {
                     const QUrl url = std::get<FileURL>(content).url;
-                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
-                        nullptr, url.toLocalFile(),
+                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session, nullptr,
+                        url.toLocalFile(),
                         storageKey(userIdentifier, QFileInfo(url.path()).suffix()), credentials,
                         dependencies.cdnURL());
                 }

@@ -362,8 +362,8 @@ TEST_F(ImageCaches, PreviewOfAMissingImageReportsTheFetchError)
         file(QStringLiteral("missing.png")) };
     std::optional<Error> error;
     const auto item = SnapshotImageFile::previewItem(
-        source, QStringLiteral("Gone"), nullptr, [&](std::optional<Error> e) { error = e; },
-        *cache, manager);
+        source, QStringLiteral("Gone"), nullptr, [&](std::optional<Error> e) { error = e; }, *cache,
+        manager);
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->previewItemURL);
     ASSERT_TRUE(waitUntil([&] { return error.has_value(); }));

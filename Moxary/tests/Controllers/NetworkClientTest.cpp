@@ -1,6 +1,6 @@
-#include <Moxary/Foundation/Gzip.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Foundation/Gzip.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/ScopedTask.h>
 #include <Moxary/tests/Support/BeforeQueuedCall.h>
@@ -96,10 +96,9 @@ TEST_F(NetworkClientTest, IdentifiersInPathsStayOneSegment)
     auto client = makeClient();
     std::optional<Error> error;
     bool done = false;
-    client->sendForData({ .path = QStringLiteral("projects/")
-                              + NetworkClient::pathSegment(QStringLiteral(".."))
-                              + QLatin1Char('/')
-                              + NetworkClient::pathSegment(QStringLiteral("../api/config")) },
+    client->sendForData(
+        { .path = QStringLiteral("projects/") + NetworkClient::pathSegment(QStringLiteral(".."))
+                + QLatin1Char('/') + NetworkClient::pathSegment(QStringLiteral("../api/config")) },
         nullptr, [&](NetworkResult<QByteArray> result) {
             if (auto* failure = std::get_if<Error>(&result))
                 error = *failure;
@@ -455,8 +454,8 @@ NetworkClient::Request sendGreeting(NetworkClient& client, CompletionKind kind, 
         .path = QStringLiteral("greeting") };
     switch (kind) {
     case CompletionKind::typed:
-        return client.send<Greeting>(
-            description, greetingDecoder(), context, [called](NetworkResult<Greeting>) { called(); });
+        return client.send<Greeting>(description, greetingDecoder(), context,
+            [called](NetworkResult<Greeting>) { called(); });
     case CompletionKind::data:
         return client.sendForData(
             description, context, [called](NetworkResult<QByteArray>) { called(); });
@@ -532,7 +531,8 @@ TEST_F(NetworkClientTest, CompletionRunsWhileItsContextLives)
     QObject context;
     for (const CompletionKind kind :
         { CompletionKind::typed, CompletionKind::data, CompletionKind::noValue }) {
-        server.scriptReply("POST", QStringLiteral("/api/greeting"), { 200, R"({"text":"hi"})", {}, 0 });
+        server.scriptReply(
+            "POST", QStringLiteral("/api/greeting"), { 200, R"({"text":"hi"})", {}, 0 });
         bool called = false;
         sendGreeting(*client, kind, &context, [&] { called = true; });
         EXPECT_TRUE(waitUntil([&] { return called; })) << static_cast<int>(kind);
@@ -558,8 +558,8 @@ TEST_F(NetworkClientTest, ScopedHandleCancelsOnTheWireAndDroppedHandleDoesNot)
     ASSERT_TRUE(waitUntil([&] { return error.has_value(); }));
     EXPECT_TRUE(error->isCancelled());
     // A later request stalled for longer than the first shows that the first was never answered.
-    server.scriptReply("GET", QStringLiteral("/api/api/config"),
-        Standin::ScriptedReply::stall(3 * stall));
+    server.scriptReply(
+        "GET", QStringLiteral("/api/api/config"), Standin::ScriptedReply::stall(3 * stall));
     bool barrier = false;
     client->sendForData({ .path = QStringLiteral("api/config") }, nullptr,
         [&](NetworkResult<QByteArray>) { barrier = true; });

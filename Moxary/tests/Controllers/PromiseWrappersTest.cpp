@@ -1,9 +1,9 @@
-#include <Moxary/Foundation/Background.h>
-#include <Moxary/Foundation/ErrorException.h>
-#include <Moxary/Controllers/Uploads/FileManagerPromises.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Controllers/Uploads/FileManagerPromises.h>
 #include <Moxary/Controllers/Uploads/StorageUploadPromises.h>
 #include <Moxary/Controllers/Uploads/StorageUploadSession.h>
+#include <Moxary/Foundation/Background.h>
+#include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <QDir>
@@ -122,8 +122,8 @@ TEST_F(StorageUploadPromiseTest, FulfilsWithTheDeliveryAddressOrRejects)
     EXPECT_EQ(uploaded.result(), QUrl(server.origin() + QStringLiteral("/cdn/k1.png")));
 
     server.scriptReply("PUT", QStringLiteral("/storage/k2.png"), { 403, "denied", {}, 0 });
-    const auto error = rejection(StorageUploadPromises::signedUpload(session, nullptr, QByteArray("png"),
-        QStringLiteral("k2.png"), QStringLiteral("png"), credentials, cdn));
+    const auto error = rejection(StorageUploadPromises::signedUpload(session, nullptr,
+        QByteArray("png"), QStringLiteral("k2.png"), QStringLiteral("png"), credentials, cdn));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(NetworkFailure::responseCode(*error), 403);
 }

@@ -148,8 +148,8 @@ TEST_F(StandinContractTest, SignedInRepliesDecodeIntoTheModel)
         = await<std::vector<std::shared_ptr<Quendle::TermsAgreement>>>([&](auto completion) {
               client->send<std::vector<std::shared_ptr<Quendle::TermsAgreement>>>(
                   { .path = QStringLiteral("users/terms"),
-                      .parameters = NetworkClient::Parameters {
-                          { QStringLiteral("status"), QStringLiteral("waiting_for_approval") } } },
+                      .parameters = NetworkClient::Parameters { { QStringLiteral("status"),
+                          QStringLiteral("waiting_for_approval") } } },
                   listDecoder<Quendle::TermsAgreement>(""), nullptr, std::move(completion));
           });
     EXPECT_EQ(terms.size(), 1u);

@@ -39,7 +39,7 @@ TEST(RunInBackground, WorksOffTheGuiThreadAndDeliversOnIt)
 
     // Work without a result, and no guard: bound to the application alone.
     bool done = false;
-    runInBackground([] { }, nullptr, [&] { done = true; });
+    runInBackground([] {}, nullptr, [&] { done = true; });
     EXPECT_TRUE(waitUntil([&] { return done; }));
 }
 

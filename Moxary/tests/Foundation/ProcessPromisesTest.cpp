@@ -121,12 +121,13 @@ TEST(ProcessPromises, CancellingATagRejectsWaitingAndRunningProgramsOnce)
     QTemporaryDir folder;
     const QString started = folder.filePath(QStringLiteral("started"));
     const QString ran = folder.filePath(QStringLiteral("ran"));
-    const auto running = watch(ProcessPromises::runProcess(manager, nullptr, QStringLiteral("/bin/sh"),
+    const auto running = watch(ProcessPromises::runProcess(manager, nullptr,
+        QStringLiteral("/bin/sh"),
         { QStringLiteral("-c"), QStringLiteral("touch \"$0\"; exec sleep 30"), started },
         QualityOfService::defaultLevel, OperationQueuePriority::normal, QStringLiteral("blocker")));
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(started); }));
-    const auto waiting = watch(ProcessPromises::runProcess(manager, nullptr, QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("touch \"$0\""), ran },
+    const auto waiting = watch(ProcessPromises::runProcess(manager, nullptr,
+        QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("touch \"$0\""), ran },
         QualityOfService::defaultLevel, OperationQueuePriority::veryHigh,
         QStringLiteral("export")));
 
