@@ -49,7 +49,8 @@ private:
 
 // Runs `work` on the global thread pool and then `done(result)` (or `done()` when the work returns
 // nothing) on the GUI thread, only while `guard` lives. A null guard binds `done` to the
-// application alone. Call it on the GUI thread.
+// application alone. Call it on the GUI thread. `work`, `done` and the result are copied (they
+// travel in std::function).
 template <class Work, class Done> void runInBackground(Work work, QObject* guard, Done done)
 {
     const GuiThreadGuard binding(guard);

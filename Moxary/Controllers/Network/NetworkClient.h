@@ -181,11 +181,6 @@ public:
         DestinationRule destination;
     };
 
-    // The type-erased core: sends, follows redirects, validates; `handler` runs on the main
-    // thread with the outcome (never when the client is gone). Contexts are the callers' to check:
-    // the error mapping runs whether or not anyone still waits for the answer.
-    Request send(RequestSpec spec, std::function<void(RawOutcome)> handler);
-
     static QByteArray encodedQuery(const Parameters& parameters);
 
 Q_SIGNALS:
@@ -193,6 +188,11 @@ Q_SIGNALS:
     void requestFinished();
 
 private:
+    // The type-erased core: sends, follows redirects, validates; `handler` runs on the main
+    // thread with the outcome (never when the client is gone). Contexts are the callers' to check:
+    // the error mapping runs whether or not anyone still waits for the answer.
+    Request send(RequestSpec spec, std::function<void(RawOutcome)> handler);
+
     RequestSpec requestSpec(const RequestDescription& description) const;
 
     // For requests whose reply carries no value: the completion receives only the mapped error.

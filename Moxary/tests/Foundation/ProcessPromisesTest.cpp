@@ -149,3 +149,18 @@ TEST(ProcessPromises, CancellingATagRejectsWaitingAndRunningProgramsOnce)
     }
     EXPECT_FALSE(QFile::exists(ran));
 }
+
+TEST(ProcessPromises, ContextGoneFirstCancelsTheFutureButNotTheProgram)
+{
+    QTemporaryDir folder;
+    const QString ran = folder.filePath(QStringLiteral("ran"));
+    ProcessManager manager(1);
+    auto* context = new QObject;
+    auto future = ProcessPromises::runProcess(manager, context, QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("touch \"$0\"; printf done"), ran });
+    delete context;
+    ASSERT_TRUE(spinUntil([&] { return future.isFinished(); }));
+    EXPECT_TRUE(future.isCanceled());
+    EXPECT_EQ(future.resultCount(), 0);
+    EXPECT_TRUE(QFile::exists(ran));
+}
