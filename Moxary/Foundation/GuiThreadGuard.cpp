@@ -1,4 +1,4 @@
-#include "Background.h"
+#include "GuiThreadGuard.h"
 
 #include <QCoreApplication>
 
