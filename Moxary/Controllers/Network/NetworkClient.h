@@ -125,7 +125,8 @@ public:
     // Every request takes a context: its completion runs on the main thread only while the
     // context (and the client) lives, and is dropped otherwise. The context does not cancel the
     // exchange; a view that wants that keeps the returned handle in a `ScopedTask`. A null context
-    // binds the completion to the client alone: only for process-wide controllers.
+    // binds the completion to the client alone: only for process-wide controllers. A reply whose
+    // completion is dropped still renews the token or signs out, as every reply from the API does.
 
     // A typed request: the value is decoded from the reply (on a worker thread when large).
     template <class T>
