@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <vector>
+
 namespace Moxary {
 
 namespace {
@@ -78,16 +80,21 @@ void ProcessManager::handleResult(
 
 void ProcessManager::cancelOperations(const QString& tag)
 {
-    // Waiting programs first: cancelling a running one frees its slot, and the queue would start
-    // the next waiting program of the same tag before the loop reached it.
+    std::vector<ProcessOperation*> running;
     const auto operations = m_queue->operations();
-    for (const bool running : { false, true }) {
-        for (const auto& operation : operations) {
-            auto* process = dynamic_cast<ProcessOperation*>(operation.get());
-            if (process && process->tag() == tag && process->isExecuting() == running)
-                process->cancel();
-        }
+    // Waiting programs first: stopping a running one frees its slot, and the queue would start
+    // the next waiting program of the same tag before it was reached here.
+    for (const auto& operation : operations) {
+        auto* process = dynamic_cast<ProcessOperation*>(operation.get());
+        if (!process || process->tag() != tag)
+            continue;
+        if (process->isExecuting())
+            running.push_back(process);
+        else
+            process->cancel();
     }
+    for (ProcessOperation* process : running)
+        process->cancel();
 }
 
 } // namespace Moxary

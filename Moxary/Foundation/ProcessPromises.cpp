@@ -3,11 +3,9 @@
 #include "ProcessManager.h"
 #include "ProcessOperation.h"
 
-#include <Moxary/Foundation/ErrorException.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/Error.h>
-
-#include <QCoreApplication>
-#include <QPromise>
+#include <Moxary/Foundation/ErrorException.h>
 
 #include <atomic>
 #include <memory>
@@ -21,40 +19,40 @@ namespace {
 class Settlement
 {
 public:
-    Settlement() { m_promise.start(); }
+    explicit Settlement(QObject* context)
+        : m_caller(context)
+        , m_promise(std::make_shared<QPromise<QByteArray>>())
+    {
+        m_promise->start();
+    }
 
-    QFuture<QByteArray> future() { return m_promise.future(); }
+    QFuture<QByteArray> future() { return m_promise->future(); }
 
     static void settle(const std::shared_ptr<Settlement>& settlement,
         const std::optional<QByteArray>& output, const std::optional<Error>& error)
     {
         if (settlement->m_claimed.exchange(true))
             return;
-        auto work = [settlement, output, error] {
-            if (error)
-                settlement->m_promise.setException(std::make_exception_ptr(ErrorException(*error)));
-            else
-                settlement->m_promise.addResult(output.value_or(QByteArray()));
-            settlement->m_promise.finish();
-        };
-        if (auto* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+        if (error)
+            settleOnGuiThread<QByteArray>(settlement->m_caller, settlement->m_promise, *error);
         else
-            work();
+            settleOnGuiThread<QByteArray>(
+                settlement->m_caller, settlement->m_promise, output.value_or(QByteArray()));
     }
 
 private:
-    QPromise<QByteArray> m_promise;
+    const GuiThreadGuard m_caller;
+    std::shared_ptr<QPromise<QByteArray>> m_promise;
     std::atomic<bool> m_claimed { false };
 };
 
 } // namespace
 
-QFuture<QByteArray> runProcess(ProcessManager& manager, const QString& launchPath,
+QFuture<QByteArray> runProcess(ProcessManager& manager, QObject* context, const QString& launchPath,
     const QStringList& arguments, QualityOfService /*qualityOfService*/,
     OperationQueuePriority queuePriority, const std::optional<QString>& tag)
 {
-    auto settlement = std::make_shared<Settlement>();
+    auto settlement = std::make_shared<Settlement>(context);
     auto operation = std::make_shared<ProcessOperation>(launchPath, arguments, tag);
     operation->setQueuePriority(queuePriority);
     operation->setTerminationHandler([settlement](const ProcessOperation::Outcome& outcome) {

@@ -94,7 +94,7 @@ void BM_NetworkClientTypedRequests(benchmark::State& state)
         state.ResumeTiming();
         int remaining = requestsPerRound;
         for (int index = 0; index < requestsPerRound; ++index)
-            env.client->get<Record>(QStringLiteral("record"), std::nullopt, {}, {}, decoder,
+            env.client->send<Record>({ .path = QStringLiteral("record") }, decoder, nullptr,
                 [&remaining](NetworkResult<Record> result) {
                     benchmark::DoNotOptimize(result);
                     --remaining;
@@ -217,7 +217,7 @@ void BM_LargeReplyGuiThreadBlocking(benchmark::State& state)
             sinceTick.restart();
         });
         ticker.start();
-        env.client->get<int>(url, std::nullopt, {}, {}, decoder,
+        env.client->send<int>({ .path = url }, decoder, nullptr,
             [&remaining, &items_received](NetworkResult<int> result) {
                 if (const int* count = std::get_if<int>(&result))
                     items_received = *count;

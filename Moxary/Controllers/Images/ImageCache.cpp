@@ -3,6 +3,7 @@
 #include "ImageCacheSerializer.h"
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/Digest.h>
 
 #include <QCache>
@@ -27,11 +28,6 @@ namespace {
 constexpr qint64 mebibyte = 1024 * 1024;
 // Caches that set no memory limit of their own.
 constexpr qint64 defaultMemoryTotalCostLimit = 256 * mebibyte;
-
-void onMainThread(std::function<void()> work)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-}
 
 Error cacheError(int code, const QString& description)
 {
@@ -161,22 +157,27 @@ void ImageCache::storeImageFile(const QString& sourcePath, const QUrl& url,
 {
     const QString destination = diskPath(cacheKey(url), processorIdentifier);
     const QString folder = d->folder;
-    QThreadPool::globalInstance()->start([sourcePath, destination, folder, completion] {
-        std::optional<Error> failure;
-        if (!QDir().mkpath(folder)) {
-            failure = cacheError(folderCreationFailedCode,
-                QStringLiteral("The cache folder %1 cannot be created.").arg(folder));
-        } else {
-            QFile source(sourcePath);
-            // QFile::copy refuses an existing destination, so an entry is never replaced.
-            if (!source.copy(destination))
-                failure = cacheError(fileCopyFailedCode,
-                    QStringLiteral("Copying %1 into the image cache failed: %2")
-                        .arg(sourcePath, source.errorString()));
-        }
-        if (completion)
-            onMainThread([completion, failure] { completion(failure); });
-    });
+    runInBackground(
+        [sourcePath, destination, folder] {
+            std::optional<Error> failure;
+            if (!QDir().mkpath(folder)) {
+                failure = cacheError(folderCreationFailedCode,
+                    QStringLiteral("The cache folder %1 cannot be created.").arg(folder));
+            } else {
+                QFile source(sourcePath);
+                // QFile::copy refuses an existing destination, so an entry is never replaced.
+                if (!source.copy(destination))
+                    failure = cacheError(fileCopyFailedCode,
+                        QStringLiteral("Copying %1 into the image cache failed: %2")
+                            .arg(sourcePath, source.errorString()));
+            }
+            return failure;
+        },
+        nullptr,
+        [completion](std::optional<Error> failure) {
+            if (completion)
+                completion(failure);
+        });
 }
 
 std::optional<QImage> ImageCache::memoryImage(
@@ -215,13 +216,19 @@ std::optional<QByteArray> ImageCache::diskBytes(
 bool ImageCache::storeOnDisk(
     const QString& key, const QString& processorIdentifier, const QByteArray& bytes, QString* error)
 {
-    if (!QDir().mkpath(d->folder)) {
+    return writeEntry(d->folder, diskPath(key, processorIdentifier), bytes, error);
+}
+
+bool ImageCache::writeEntry(
+    const QString& folder, const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("The cache folder %1 cannot be created.").arg(d->folder);
+            *error = QStringLiteral("The cache folder %1 cannot be created.").arg(folder);
         return false;
     }
     // Written whole or not at all, so that a reader never finds half an image.
-    QSaveFile file(diskPath(key, processorIdentifier));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -236,17 +243,24 @@ void ImageCache::store(const QImage& image, const std::optional<QByteArray>& ori
     std::function<void(std::optional<Error>)> completion)
 {
     storeInMemory(key, processorIdentifier, image);
-    QThreadPool::globalInstance()->start(
-        [this, image, originalBytes, key, processorIdentifier, serializer, completion] {
+    // The worker gets the entry's place, not the cache: it must not reach into an object that
+    // nothing keeps alive for it.
+    runInBackground(
+        [image, originalBytes, serializer, folder = d->folder,
+            path = diskPath(key, processorIdentifier)] {
             const QByteArray bytes = serializer->serialize(
                 image, serializer->usesOriginalBytes() ? originalBytes : std::nullopt);
             std::optional<Error> failure;
             QString reason;
-            if (bytes.isEmpty() || !storeOnDisk(key, processorIdentifier, bytes, &reason))
+            if (bytes.isEmpty() || !writeEntry(folder, path, bytes, &reason))
                 failure = cacheError(diskWriteFailedCode,
                     QStringLiteral("Writing the image into the cache failed: %1").arg(reason));
+            return failure;
+        },
+        nullptr,
+        [completion](std::optional<Error> failure) {
             if (completion)
-                onMainThread([completion, failure] { completion(failure); });
+                completion(failure);
         });
 }
 

@@ -88,6 +88,9 @@ public:
     static constexpr int diskWriteFailedCode = 3;
 
 private:
+    static bool writeEntry(
+        const QString& folder, const QString& path, const QByteArray& bytes, QString* error);
+
     class Private;
     std::unique_ptr<Private> d;
 };

@@ -4,11 +4,12 @@
 #include "ImageCacheSerializer.h"
 #include "ImageProcessor.h"
 
+#include <Moxary/Foundation/Background.h>
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThreadPool>
 
 #include <atomic>
 
@@ -18,11 +19,6 @@ namespace {
 
 // Larger downloads are refused before they are held in memory; no screen image comes near.
 constexpr qint64 maximumDownloadBytes = 512LL * 1024 * 1024;
-
-void onMainThread(std::function<void()> work)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-}
 
 } // namespace
 
@@ -36,6 +32,8 @@ struct ImageManager::Retrieval final : CancelableTask
     std::shared_ptr<const ImageCacheSerializer> serializer;
     bool waitForCache = false;
     Completion completion;
+    // The caller's context: the completion is dropped once it is gone.
+    GuiThreadGuard caller;
     std::atomic_bool cancelled = false;
     QPointer<QNetworkReply> reply;
 
@@ -45,7 +43,7 @@ struct ImageManager::Retrieval final : CancelableTask
     {
         cancelled = true;
         // Only the main thread touches the reply.
-        onMainThread([reply = reply] {
+        GuiThreadGuard().post([reply = reply] {
             if (reply)
                 reply->abort();
         });
@@ -76,7 +74,7 @@ void ImageManager::setDefaultCache(ImageCache* cache)
 }
 
 std::shared_ptr<CancelableTask> ImageManager::retrieve(
-    const QUrl& url, const Options& options, Completion completion)
+    const QUrl& url, const Options& options, QObject* context, Completion completion)
 {
     auto retrieval = std::make_shared<Retrieval>();
     retrieval->url = url;
@@ -89,6 +87,7 @@ std::shared_ptr<CancelableTask> ImageManager::retrieve(
         = options.serializer ? options.serializer : std::make_shared<DefaultCacheSerializer>();
     retrieval->waitForCache = options.waitForCache;
     retrieval->completion = std::move(completion);
+    retrieval->caller = GuiThreadGuard(context);
 
     if (!url.isValid() || url.isRelative()) {
         finish(retrieval,
@@ -101,44 +100,58 @@ std::shared_ptr<CancelableTask> ImageManager::retrieve(
         finish(retrieval, Image { *image, url, Source::memory });
         return retrieval;
     }
+    // The disk part is read on a worker; what it found decides the next step on the main thread.
+    struct Found
+    {
+        std::optional<QImage> image;
+        std::optional<QByteArray> original;
+    };
     QPointer<ImageManager> self(this);
-    QThreadPool::globalInstance()->start([self, retrieval, identifier] {
-        if (retrieval->cancelled)
-            return;
-        if (auto bytes = retrieval->target->diskBytes(retrieval->key, identifier)) {
-            if (auto image = retrieval->serializer->deserialize(*bytes)) {
-                retrieval->target->storeInMemory(retrieval->key, identifier, *image);
-                finish(retrieval, Image { *image, retrieval->url, Source::disk });
-                return;
-            }
-        }
-        // A processed image can be made from the unprocessed original without a download.
-        if (!identifier.isEmpty()) {
-            for (ImageCache* cache : { retrieval->original, retrieval->target }) {
-                if (!cache)
-                    continue;
-                if (auto bytes = cache->diskBytes(retrieval->key, QString())) {
-                    onMainThread([self, retrieval, bytes = *bytes] {
-                        if (self)
-                            self->process(retrieval, bytes, Source::disk, false);
-                    });
-                    return;
+    runInBackground(
+        [retrieval, identifier] {
+            Found found;
+            if (retrieval->cancelled)
+                return found;
+            if (auto bytes = retrieval->target->diskBytes(retrieval->key, identifier)) {
+                if (auto image = retrieval->serializer->deserialize(*bytes)) {
+                    retrieval->target->storeInMemory(retrieval->key, identifier, *image);
+                    found.image = std::move(image);
+                    return found;
                 }
             }
-        }
-        onMainThread([self, retrieval] {
-            if (self)
-                self->download(retrieval);
-            else
+            // A processed image can be made from the unprocessed original without a download.
+            if (!identifier.isEmpty()) {
+                for (ImageCache* cache : { retrieval->original, retrieval->target }) {
+                    if (!cache)
+                        continue;
+                    if (auto bytes = cache->diskBytes(retrieval->key, QString())) {
+                        found.original = std::move(bytes);
+                        return found;
+                    }
+                }
+            }
+            return found;
+        },
+        nullptr,
+        [self, retrieval](Found found) {
+            if (retrieval->cancelled)
+                return;
+            if (found.image)
+                finish(retrieval, Image { *found.image, retrieval->url, Source::disk });
+            else if (!self)
                 finish(retrieval, Failure { Failure::cancelled, QStringLiteral("Cancelled.") });
+            else if (found.original)
+                self->process(retrieval, *found.original, Source::disk, false);
+            else
+                self->download(retrieval);
         });
-    });
     return retrieval;
 }
 
 void ImageManager::download(std::shared_ptr<Retrieval> retrieval)
 {
-    if (retrieval->cancelled)
+    // Nobody waits for the image any more: it is not fetched.
+    if (retrieval->cancelled || !retrieval->caller.isAlive())
         return;
     QNetworkRequest request(retrieval->url);
     request.setAttribute(
@@ -173,40 +186,51 @@ void ImageManager::download(std::shared_ptr<Retrieval> retrieval)
 void ImageManager::process(
     std::shared_ptr<Retrieval> retrieval, QByteArray bytes, Source source, bool storeOriginal)
 {
-    QThreadPool::globalInstance()->start([retrieval, bytes, source, storeOriginal] {
-        if (retrieval->cancelled)
-            return;
-        auto image = retrieval->processor->process(bytes);
-        if (!image || image->isNull()) {
-            finish(retrieval,
-                Failure { Failure::processingFailed,
-                    QStringLiteral("The image at %1 cannot be decoded.")
-                        .arg(retrieval->url.toString()) });
-            return;
-        }
-        const QString identifier = retrieval->processorIdentifier();
-        // The downloaded original serves later requests with other processors.
-        if (storeOriginal && !identifier.isEmpty() && retrieval->original)
-            retrieval->original->storeOnDisk(retrieval->key, QString(), bytes);
-        Image result { *image, retrieval->url, source };
-        auto done = [retrieval, result](std::optional<Error> failure) {
-            if (failure && retrieval->waitForCache)
+    runInBackground(
+        [retrieval, bytes, storeOriginal]() -> std::optional<QImage> {
+            if (retrieval->cancelled)
+                return std::nullopt;
+            auto image = retrieval->processor->process(bytes);
+            if (!image || image->isNull())
+                return std::nullopt;
+            // The downloaded original serves later requests with other processors.
+            if (storeOriginal && !retrieval->processorIdentifier().isEmpty() && retrieval->original)
+                retrieval->original->storeOnDisk(retrieval->key, QString(), bytes);
+            return image;
+        },
+        nullptr,
+        [retrieval, bytes, source](std::optional<QImage> image) {
+            if (retrieval->cancelled)
+                return;
+            if (!image) {
                 finish(retrieval,
-                    Failure { Failure::cacheFailed,
-                        failure->localizedDescription().value_or(QString()) });
-            else if (retrieval->waitForCache)
+                    Failure { Failure::processingFailed,
+                        QStringLiteral("The image at %1 cannot be decoded.")
+                            .arg(retrieval->url.toString()) });
+                return;
+            }
+            Image result { *image, retrieval->url, source };
+            auto done = [retrieval, result](std::optional<Error> failure) {
+                if (failure)
+                    finish(retrieval,
+                        Failure { Failure::cacheFailed,
+                            failure->localizedDescription().value_or(QString()) });
+                else
+                    finish(retrieval, result);
+            };
+            retrieval->target->store(*image, bytes, retrieval->key,
+                retrieval->processorIdentifier(), retrieval->serializer,
+                retrieval->waitForCache ? std::function<void(std::optional<Error>)>(done)
+                                        : nullptr);
+            if (!retrieval->waitForCache)
                 finish(retrieval, result);
-        };
-        retrieval->target->store(*image, bytes, retrieval->key, identifier, retrieval->serializer,
-            retrieval->waitForCache ? std::function<void(std::optional<Error>)>(done) : nullptr);
-        if (!retrieval->waitForCache)
-            finish(retrieval, result);
-    });
+        });
 }
 
 void ImageManager::finish(std::shared_ptr<Retrieval> retrieval, Result result)
 {
-    onMainThread([retrieval, result = std::move(result)] {
+    // Always later, never inside retrieve().
+    retrieval->caller.post([retrieval, result = std::move(result)] {
         if (retrieval->cancelled || !retrieval->completion)
             return;
         // A completion runs once.

@@ -76,9 +76,12 @@ public:
     ImageCache* defaultCache() const;
     void setDefaultCache(ImageCache* cache);
 
-    // Cancelling drops the completion (and the download, when one runs).
+    // The completion runs on the main thread, never inside retrieve(), and only while `context`
+    // lives (a null context: for as long as the process). Cancelling the returned task drops the
+    // completion and aborts the download, when one runs; dropping the task does not cancel (keep
+    // it in a ScopedTask for that).
     std::shared_ptr<CancelableTask> retrieve(
-        const QUrl& url, const Options& options, Completion completion);
+        const QUrl& url, const Options& options, QObject* context, Completion completion);
 
 private:
     struct Retrieval;

@@ -5,12 +5,12 @@
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/PrivateTemporaryFolder.h>
+#include <Moxary/Foundation/Background.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 
 namespace Moxary {
 
@@ -48,8 +48,10 @@ std::optional<QString> SnapshotImageFile::latestSnapshotImagePath(const Source& 
 }
 
 std::optional<PreviewItem> SnapshotImageFile::previewItem(const Source& source,
-    const QString& title, Completion completion, ImageCache& cache, ImageManager& manager)
+    const QString& title, QObject* context, Completion completion, ImageCache& cache,
+    ImageManager& manager)
 {
+    const GuiThreadGuard caller(context);
     if (!source.snapshotURL)
         return std::nullopt;
     const auto cachedFile = cache.cachedImageFileURL(*source.snapshotURL);
@@ -57,10 +59,11 @@ std::optional<PreviewItem> SnapshotImageFile::previewItem(const Source& source,
         ImageManager::Options options;
         options.targetCache = &cache;
         options.waitForCache = true;
-        manager.retrieve(
-            *source.snapshotURL, options, [completion](const ImageManager::Result& result) {
+        // Unbound: the image is cached for the next preview even when this one is gone.
+        manager.retrieve(*source.snapshotURL, options, nullptr,
+            [caller, completion](const ImageManager::Result& result) {
                 const auto* failure = std::get_if<ImageManager::Failure>(&result);
-                if (failure && completion)
+                if (failure && completion && caller.isAlive())
                     completion(
                         Error(fetchingImageFailedDomain(), failure->code, failure->description));
             });
@@ -74,35 +77,39 @@ std::optional<PreviewItem> SnapshotImageFile::previewItem(const Source& source,
         return PreviewItem { title, destinationURL };
     const QString from = cachedFile->toLocalFile();
     const QString to = *destination;
-    QThreadPool::globalInstance()->start([from, to, completion] {
-        std::optional<Error> failure;
-        const QString folder = QFileInfo(to).absolutePath();
-        QFile file(from);
-        // The copies are the user's designs: the folder is the user's alone.
-        const auto snapshots = PrivateTemporaryFolder::subfolder(QStringLiteral("snapshot"));
-        if (const auto* error = std::get_if<Error>(&snapshots))
-            failure = *error;
-        else if (!QDir().mkpath(folder))
-            failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
-                Error::generalFailureCode,
-                QStringLiteral("The folder %1 cannot be created.").arg(folder));
-        else if (!file.copy(to))
-            failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
-                Error::generalFailureCode,
-                QStringLiteral("Copying the snapshot image failed: %1").arg(file.errorString()));
-        if (completion)
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [completion, failure] { completion(failure); },
-                Qt::QueuedConnection);
-    });
+    runInBackground(
+        [from, to] {
+            std::optional<Error> failure;
+            const QString folder = QFileInfo(to).absolutePath();
+            QFile file(from);
+            // The copies are the user's designs: the folder is the user's alone.
+            const auto snapshots = PrivateTemporaryFolder::subfolder(QStringLiteral("snapshot"));
+            if (const auto* error = std::get_if<Error>(&snapshots))
+                failure = *error;
+            else if (!QDir().mkpath(folder))
+                failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
+                    Error::generalFailureCode,
+                    QStringLiteral("The folder %1 cannot be created.").arg(folder));
+            else if (!file.copy(to))
+                failure = Error(ApplicationIdentity::errorDomain(QStringLiteral("fileManager")),
+                    Error::generalFailureCode,
+                    QStringLiteral("Copying the snapshot image failed: %1")
+                        .arg(file.errorString()));
+            return failure;
+        },
+        context,
+        [completion](std::optional<Error> failure) {
+            if (completion)
+                completion(failure);
+        });
     return PreviewItem { title, destinationURL };
 }
 
 std::optional<PreviewItem> SnapshotImageFile::previewItem(
-    const Source& source, const QString& title, Completion completion)
+    const Source& source, const QString& title, QObject* context, Completion completion)
 {
-    return previewItem(
-        source, title, std::move(completion), ImageCache::snapshot(), ImageManager::shared());
+    return previewItem(source, title, context, std::move(completion), ImageCache::snapshot(),
+        ImageManager::shared());
 }
 
 } // namespace Moxary

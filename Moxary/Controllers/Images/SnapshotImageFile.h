@@ -40,12 +40,13 @@ struct SnapshotImageFile
     // The item for the quick preview. Without the image in the cache, its download starts and
     // the item has no file; a failed download reaches the completion. With the image cached, the
     // item names the file, which is copied out of the cache in the background when missing (the
-    // completion then gets the copy's outcome). The completion runs on the main thread.
+    // completion then gets the copy's outcome). The completion runs on the main thread, only
+    // while `context` lives; the download or copy goes on without it, for the next preview.
     using Completion = std::function<void(std::optional<Error>)>;
     static std::optional<PreviewItem> previewItem(const Source& source, const QString& title,
-        Completion completion, ImageCache& cache, ImageManager& manager);
+        QObject* context, Completion completion, ImageCache& cache, ImageManager& manager);
     static std::optional<PreviewItem> previewItem(
-        const Source& source, const QString& title, Completion completion);
+        const Source& source, const QString& title, QObject* context, Completion completion);
 
     static QString fetchingImageFailedDomain();
 };

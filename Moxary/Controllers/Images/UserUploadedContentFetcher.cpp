@@ -51,7 +51,7 @@ void UserUploadedContentFetcher::fetchImages(const QSet<QUrl>& urls)
     options.waitForCache = true;
     const std::weak_ptr<UserUploadedContentFetcher*> weak = m_alive;
     for (const QUrl& url : urls) {
-        m_manager.retrieve(url, options, [weak, url](const ImageManager::Result& result) {
+        m_manager.retrieve(url, options, nullptr, [weak, url](const ImageManager::Result& result) {
             if (!std::holds_alternative<ImageManager::Image>(result))
                 return;
             const auto alive = weak.lock();

@@ -4,6 +4,7 @@
 
 #include <Moxary/Controllers/Monitoring/DiagnosticsEnvironment.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/PrivateTemporaryFolder.h>
 #include <Moxary/Foundation/StringHelpers.h>
@@ -16,7 +17,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -336,30 +336,34 @@ std::variant<QString, Error> LogController::collect(const DiagnosticsEnvironment
     return archivePath;
 }
 
-void LogController::showLogsInFinder(
-    const std::optional<QString>& scrollerStyle, std::function<void(const Error*)> done)
+void LogController::showLogsInFinder(QObject* context, const std::optional<QString>& scrollerStyle,
+    std::function<void(const Error*)> done)
 {
-    QThreadPool::globalInstance()->start([scrollerStyle, done = std::move(done)] {
-        SystemDiagnosticsEnvironment environment;
-        // The private folder is checked before anything is gathered in it.
-        const auto diagnostics = PrivateTemporaryFolder::subfolder(QStringLiteral("diagnostics"));
-        const auto result = std::holds_alternative<Error>(diagnostics)
-            ? std::variant<QString, Error>(std::get<Error>(diagnostics))
-            : collect(environment, defaultFolders(environment), QDateTime::currentDateTime(),
-                scrollerStyle);
-        std::optional<Error> failure;
-        if (const auto* path = std::get_if<QString>(&result))
-            reveal(*path);
-        else
-            failure = std::get<Error>(result);
-        if (failure)
-            Logger::log(Logger::Level::error, QStringLiteral("Showing log files in Finder failed"),
-                *failure);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, failure] {
+    runInBackground(
+        [scrollerStyle] {
+            SystemDiagnosticsEnvironment environment;
+            // The private folder is checked before anything is gathered in it.
+            const auto diagnostics
+                = PrivateTemporaryFolder::subfolder(QStringLiteral("diagnostics"));
+            const auto result = std::holds_alternative<Error>(diagnostics)
+                ? std::variant<QString, Error>(std::get<Error>(diagnostics))
+                : collect(environment, defaultFolders(environment), QDateTime::currentDateTime(),
+                    scrollerStyle);
+            std::optional<Error> failure;
+            if (const auto* path = std::get_if<QString>(&result))
+                reveal(*path);
+            else
+                failure = std::get<Error>(result);
+            if (failure)
+                Logger::log(Logger::Level::error,
+                    QStringLiteral("Showing log files in Finder failed"), *failure);
+            return failure;
+        },
+        context,
+        [done = std::move(done)](std::optional<Error> failure) {
             if (done)
                 done(failure ? &*failure : nullptr);
         });
-    });
 }
 
 } // namespace Moxary

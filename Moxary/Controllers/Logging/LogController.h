@@ -7,6 +7,8 @@
 #include <optional>
 #include <variant>
 
+class QObject;
+
 namespace Moxary {
 
 class DiagnosticsEnvironment;
@@ -35,8 +37,10 @@ public:
         const std::optional<QString>& scrollerStyle = std::nullopt);
 
     // Collects in the background and reveals the archive; failures are logged. `done` runs on the
-    // main thread with the failure, if any, so that the caller can show it.
-    static void showLogsInFinder(const std::optional<QString>& scrollerStyle = std::nullopt,
+    // main thread with the failure, if any, so that the caller can show it, and only while
+    // `context` lives.
+    static void showLogsInFinder(QObject* context,
+        const std::optional<QString>& scrollerStyle = std::nullopt,
         std::function<void(const Error*)> done = {});
 
     static constexpr const char* panelIdentifier = "com.moxary.photoshop.panel";

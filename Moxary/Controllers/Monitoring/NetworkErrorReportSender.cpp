@@ -1,6 +1,7 @@
 #include "NetworkErrorReportSender.h"
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/Error.h>
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 namespace Moxary {
 
 NetworkErrorReportSender::NetworkErrorReportSender()
-    : m_network(std::make_unique<QNetworkAccessManager>())
+    : m_network(std::make_shared<QNetworkAccessManager>())
 { }
 
 NetworkErrorReportSender::~NetworkErrorReportSender() = default;
@@ -20,11 +21,13 @@ NetworkErrorReportSender::~NetworkErrorReportSender() = default;
 void NetworkErrorReportSender::send(
     const QUrl& url, const QByteArray& body, const Headers& headers, Completion completion)
 {
-    auto post = [this, url, body, headers, completion = std::move(completion)] {
+    // The manager, not the sender, goes with the report: a sender destroyed meanwhile leaves the
+    // post to finish on its own.
+    auto post = [network = m_network, url, body, headers, completion = std::move(completion)] {
         QNetworkRequest request(url);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
-        QNetworkReply* reply = m_network->post(request, body);
+        QNetworkReply* reply = network->post(request, body);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -45,7 +48,7 @@ void NetworkErrorReportSender::send(
         });
     };
     // Reports come from any thread; the manager lives on the main thread.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(post), Qt::AutoConnection);
+    GuiThreadGuard().post(std::move(post));
 }
 
 } // namespace Moxary

@@ -20,7 +20,7 @@ public:
         Completion completion) override;
 
 private:
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::shared_ptr<QNetworkAccessManager> m_network;
 };
 
 } // namespace Moxary

@@ -79,9 +79,9 @@ void APIConfigurationController::fetch(std::function<void()> completion)
     m_fetching = true;
     NetworkClient& client = m_settings.client ? *m_settings.client : NetworkClient::shared();
     QPointer<APIConfigurationController> self(this);
-    client.get<std::shared_ptr<Quendle::APIConfiguration>>(QStringLiteral("api/config"),
-        std::nullopt, {}, {},
-        modelResponseDecoder<Quendle::APIConfiguration>(QStringLiteral("APIConfiguration")),
+    client.send<std::shared_ptr<Quendle::APIConfiguration>>(
+        { .path = QStringLiteral("api/config") },
+        modelResponseDecoder<Quendle::APIConfiguration>(QStringLiteral("APIConfiguration")), this,
         [self, completion = std::move(completion)](
             NetworkResult<std::shared_ptr<Quendle::APIConfiguration>> result) {
             if (!self)

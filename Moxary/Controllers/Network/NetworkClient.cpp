@@ -7,6 +7,7 @@
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/PrivateTemporaryFolder.h>
+#include <Moxary/Foundation/Background.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <filesystem>
@@ -231,17 +231,17 @@ QByteArray NetworkClient::encodedQuery(const Parameters& parameters)
     return query;
 }
 
-NetworkClient::RequestSpec NetworkClient::requestSpec(const QByteArray& method, const QString& path,
-    const std::optional<Parameters>& parameters, const Headers& headers) const
+NetworkClient::RequestSpec NetworkClient::requestSpec(const RequestDescription& description) const
 {
     RequestSpec spec;
-    spec.method = method;
-    spec.url = QUrl(urlString(path), QUrl::StrictMode);
+    spec.method = description.method;
+    spec.url = QUrl(urlString(description.path), QUrl::StrictMode);
     if (!spec.url.isValid())
-        spec.url = QUrl(urlString(path));
-    spec.parameters = parameters;
-    spec.encoding = method == "GET" ? ParameterEncoding::urlQuery : ParameterEncoding::jsonBody;
-    spec.headers = headers;
+        spec.url = QUrl(urlString(description.path));
+    spec.parameters = description.parameters;
+    spec.encoding
+        = spec.method == "GET" ? ParameterEncoding::urlQuery : ParameterEncoding::jsonBody;
+    spec.headers = description.headers;
     return spec;
 }
 
@@ -439,18 +439,14 @@ void NetworkClient::finish(
         conclude(pending, std::move(outcome));
         return;
     }
-    QPointer<NetworkClient> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, pending, write, outcome = std::move(outcome)]() mutable {
+    runInBackground(
+        [write, outcome = std::move(outcome)]() mutable {
             write(outcome);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, pending, outcome = std::move(outcome)]() mutable {
-                    if (self)
-                        self->conclude(std::move(pending), std::move(outcome));
-                },
-                Qt::QueuedConnection);
-        });
+            return std::move(outcome);
+        },
+        this,
+        [this, pending](
+            RawOutcome written) mutable { conclude(std::move(pending), std::move(written)); });
 }
 
 void NetworkClient::conclude(std::shared_ptr<PendingRequest> pending, RawOutcome outcome)
@@ -473,30 +469,37 @@ void NetworkClient::conclude(std::shared_ptr<PendingRequest> pending, RawOutcome
 }
 
 NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
-    QSet<int> emptyResponseCodes, Logger::UserInfo loggerInfo, QString typeName, AnyDecoder decode,
+    const RequestDescription& description, QObject* context, QString typeName, AnyDecoder decode,
     std::optional<std::any> emptyValue,
     std::function<void(std::variant<std::any, Error>)> completion)
 {
     QPointer<NetworkClient> self(this);
-    auto complete = [self, completion = std::move(completion), loggerInfo, typeName](
-                        const RawOutcome& outcome, std::optional<std::any> value) {
+    const GuiThreadGuard caller(context);
+    auto complete = [self, caller, completion = std::move(completion),
+                        loggerInfo = description.loggerInfo,
+                        typeName](const RawOutcome& outcome, std::optional<std::any> value) {
         if (!self)
             return;
-        if (auto error = self->mapError(outcome.body, outcome.response, outcome.failure)) {
-            completion(*error);
+        // Mapped even when nobody waits any more: the reply may renew the token or sign out.
+        const auto error = self->mapError(outcome.body, outcome.response, outcome.failure);
+        if (error) {
             if (const auto decodingError = NetworkFailure::decodingError(*error))
                 Logger::logDecodingFailure(typeName, decodingError->description(), loggerInfo);
-            return;
         }
-        if (value)
+        if (!caller.isAlive())
+            return;
+        if (error)
+            completion(*error);
+        else if (value)
             completion(std::move(*value));
         else
             completion(clientError(ClientError::object));
     };
     const QByteArray method = spec.method;
     return send(std::move(spec),
-        [self, complete, emptyResponseCodes, typeName, decode = std::move(decode),
-            emptyValue = std::move(emptyValue), method](RawOutcome outcome) {
+        [self, caller, complete, emptyResponseCodes = description.emptyResponseCodes, typeName,
+            decode = std::move(decode), emptyValue = std::move(emptyValue),
+            method](RawOutcome outcome) {
             if (outcome.failure) {
                 complete(outcome, std::nullopt);
                 return;
@@ -513,6 +516,11 @@ NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
                 }
                 return;
             }
+            // Nobody reads the value: the reply is only mapped, never decoded.
+            if (!caller.isAlive()) {
+                complete(outcome, std::nullopt);
+                return;
+            }
             // Small replies decode at once: a round trip through the pool costs more than they
             // do. Large replies decode on a worker thread; the GUI thread only hands them on.
             constexpr qsizetype inlineDecodingLimit = 64 * 1024;
@@ -521,68 +529,66 @@ NetworkClient::Request NetworkClient::sendDecodableErased(RequestSpec spec,
                 complete(outcome, std::move(value));
                 return;
             }
-            QThreadPool::globalInstance()->start(
-                [self, complete, decode, typeName, outcome = std::move(outcome)]() mutable {
+            struct Decoded
+            {
+                RawOutcome outcome;
+                std::optional<std::any> value;
+            };
+            runInBackground(
+                [decode, typeName, outcome = std::move(outcome)]() mutable {
                     std::optional<std::any> value = decodeBody(decode, typeName, outcome);
                     // A decoded body is not needed again; it is freed here rather than on the
                     // GUI thread, where returning tens of megabytes to the system takes a while.
                     if (!outcome.failure)
                         outcome.body.reset();
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [complete, outcome = std::move(outcome), value = std::move(value)] {
-                            complete(outcome, value);
-                        },
-                        Qt::QueuedConnection);
-                });
+                    return Decoded { std::move(outcome), std::move(value) };
+                },
+                self.data(),
+                [complete](Decoded decoded) { complete(decoded.outcome, decoded.value); });
         });
 }
 
 NetworkClient::Request NetworkClient::sendExpectingNoValue(
-    RequestSpec spec, VoidCompletion completion)
+    RequestSpec spec, QObject* context, VoidCompletion completion)
 {
     QPointer<NetworkClient> self(this);
-    return send(std::move(spec), [self, completion = std::move(completion)](RawOutcome outcome) {
-        if (self)
-            completion(self->mapError(outcome.body, outcome.response, outcome.failure));
-    });
-}
-
-NetworkClient::Request NetworkClient::post(
-    const QString& path, const std::optional<Parameters>& parameters, VoidCompletion completion)
-{
-    return sendExpectingNoValue(requestSpec("POST", path, parameters, {}), std::move(completion));
-}
-
-NetworkClient::Request NetworkClient::put(
-    const QString& path, const std::optional<Parameters>& parameters, VoidCompletion completion)
-{
-    return sendExpectingNoValue(requestSpec("PUT", path, parameters, {}), std::move(completion));
-}
-
-NetworkClient::Request NetworkClient::deleteRequest(
-    const QString& path, const std::optional<Parameters>& parameters, VoidCompletion completion)
-{
-    return sendExpectingNoValue(requestSpec("DELETE", path, parameters, {}), std::move(completion));
-}
-
-NetworkClient::Request NetworkClient::getData(const QString& path,
-    const std::optional<Parameters>& parameters, const Headers& headers,
-    const Logger::UserInfo& loggerInfo, std::function<void(NetworkResult<QByteArray>)> completion)
-{
-    Q_UNUSED(loggerInfo) // bytes never fail to decode
-    QPointer<NetworkClient> self(this);
-    RequestSpec spec = requestSpec("GET", path, parameters, headers);
-    spec.rawData = true;
+    const GuiThreadGuard caller(context);
     return send(
-        std::move(spec), [self, completion = std::move(completion)](RawOutcome outcome) {
+        std::move(spec), [self, caller, completion = std::move(completion)](RawOutcome outcome) {
+            if (!self)
+                return;
+            const auto error = self->mapError(outcome.body, outcome.response, outcome.failure);
+            if (caller.isAlive())
+                completion(error);
+        });
+}
+
+NetworkClient::Request NetworkClient::send(
+    const RequestDescription& description, QObject* context, VoidCompletion completion)
+{
+    return sendExpectingNoValue(requestSpec(description), context, std::move(completion));
+}
+
+NetworkClient::Request NetworkClient::sendForData(const RequestDescription& description,
+    QObject* context, std::function<void(NetworkResult<QByteArray>)> completion)
+{
+    QPointer<NetworkClient> self(this);
+    const GuiThreadGuard caller(context);
+    RequestSpec spec = requestSpec(description);
+    // Raw data has a cap of its own, below that of model replies.
+    spec.rawData = true;
+    return send(std::move(spec),
+        [self, caller, completion = std::move(completion)](RawOutcome outcome) {
             if (!self)
                 return;
             const int status = outcome.response ? outcome.response->statusCode : 0;
             if (!outcome.failure && outcome.body.value_or(QByteArray()).isEmpty() && status != 204
                 && status != 205)
                 outcome.failure = NetworkFailure::emptyResponse(true);
-            if (auto error = self->mapError(outcome.body, outcome.response, outcome.failure))
+            auto error = self->mapError(outcome.body, outcome.response, outcome.failure);
+            if (!caller.isAlive())
+                return;
+            if (error)
                 completion(NetworkResult<QByteArray>(std::in_place_index<1>, std::move(*error)));
             else
                 completion(NetworkResult<QByteArray>(
@@ -590,16 +596,16 @@ NetworkClient::Request NetworkClient::getData(const QString& path,
         });
 }
 
-NetworkClient::Request NetworkClient::download(
-    const QString& path, DestinationRule destination, VoidCompletion completion)
+NetworkClient::Request NetworkClient::download(const RequestDescription& description,
+    DestinationRule destination, QObject* context, VoidCompletion completion)
 {
-    RequestSpec spec = requestSpec("GET", path, std::nullopt, {});
+    RequestSpec spec = requestSpec(description);
     spec.destination = std::move(destination);
-    return sendExpectingNoValue(std::move(spec), std::move(completion));
+    return sendExpectingNoValue(std::move(spec), context, std::move(completion));
 }
 
-NetworkClient::Request NetworkClient::download(
-    const QUrl& url, const Headers& headers, const QString& filePath, VoidCompletion completion)
+NetworkClient::Request NetworkClient::download(const QUrl& url, const Headers& headers,
+    const QString& filePath, QObject* context, VoidCompletion completion)
 {
     RequestSpec spec;
     spec.method = "GET";
@@ -607,7 +613,7 @@ NetworkClient::Request NetworkClient::download(
     spec.headers = headers;
     spec.plainSession = true;
     spec.downloadPath = filePath;
-    return sendExpectingNoValue(std::move(spec), std::move(completion));
+    return sendExpectingNoValue(std::move(spec), context, std::move(completion));
 }
 
 } // namespace Moxary

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <Moxary/Foundation/CancelableTask.h>
 #include "HTTPResponse.h"
-#include <Moxary/Controllers/Logging/Logger.h>
-#include <Moxary/Controllers/Logging/NetworkLoggerEventMonitor.h>
 #include "NetworkTransport.h"
 
+#include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Logging/NetworkLoggerEventMonitor.h>
+#include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
 
 #include <QObject>
@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 namespace Moxary {
@@ -65,7 +66,13 @@ public:
         QUrl supportSiteURL = QUrl(QStringLiteral("https://help.moxary.app/"));
     };
 
-    // The handle of a request in flight.
+    // The handle of a request in flight: a shared, copyable reference to it. Whether a handle
+    // cancels when it is destroyed:
+    // - `Request` never does. Dropping it leaves the request running to its completion, so a
+    //   controller can send and forget; only `cancel()` calls it off.
+    // - `ScopedTask` (a view's member holding the `Request`) cancels on destruction and when it is
+    //   given another request. A view owns what it starts through it.
+    // Either way the completion is bound to the context given when the request was sent.
     struct PendingRequest;
     class Request final : public CancelableTask
     {
@@ -74,6 +81,8 @@ public:
         explicit Request(std::shared_ptr<PendingRequest> pending)
             : networkRequest(std::move(pending))
         { }
+        // Aborts the exchange on the wire; the completion (if its context lives) then receives
+        // the cancellation error. Nothing happens once the request has finished.
         void cancel() override;
         std::shared_ptr<PendingRequest> networkRequest;
     };
@@ -98,64 +107,55 @@ public:
     static QString pathSegment(const QString& identifier);
     static QString pathSegment(const std::string& identifier);
 
-    // Typed requests (the value decoded on a worker thread).
-    template <class T>
-    Request get(const QString& path, const std::optional<Parameters>& parameters,
-        const Headers& headers, const Logger::UserInfo& loggerInfo, ResponseDecoder<T> decoder,
-        std::function<void(NetworkResult<T>)> completion)
+    // What to send. Every member has a default (which also keeps designated initializers free of
+    // missing-initializer warnings), so callers name only what they set:
+    // `{ .method = "POST", .path = QStringLiteral("urls"), .parameters = body }`.
+    struct RequestDescription
     {
-        return sendDecodable<T>(requestSpec("GET", path, parameters, headers), {}, loggerInfo,
-            std::move(decoder), std::move(completion));
+        QByteArray method = "GET";
+        // Relative to the API base address, or an absolute address.
+        QString path = {};
+        // The query of a GET, the JSON body of any other method.
+        std::optional<Parameters> parameters = {};
+        Headers headers = {};
+        // Statuses besides 204 and 205 whose empty reply is the decoder's empty value.
+        QSet<int> emptyResponseCodes = {};
+        // Logged with a decoding failure.
+        Logger::UserInfo loggerInfo = {};
+    };
+
+    // Every request takes a context: its completion runs on the main thread only while the
+    // context (and the client) lives, and is dropped otherwise. The context does not cancel the
+    // exchange; a view that wants that keeps the returned handle in a `ScopedTask`. A null context
+    // binds the completion to the client alone: only for process-wide controllers. A reply whose
+    // completion is dropped still renews the token or signs out, as every reply from the API does.
+
+    // A typed request: the value is decoded from the reply (on a worker thread when large).
+    template <class T>
+    Request send(const RequestDescription& description, ResponseDecoder<T> decoder,
+        QObject* context, std::type_identity_t<std::function<void(NetworkResult<T>)>> completion)
+    {
+        return sendDecodable<T>(requestSpec(description), description, context, std::move(decoder),
+            std::move(completion));
     }
 
-    template <class T>
-    Request post(const QString& path, const std::optional<Parameters>& parameters,
-        const Headers& headers, const QSet<int>& emptyResponseCodes,
-        const Logger::UserInfo& loggerInfo, ResponseDecoder<T> decoder,
-        std::function<void(NetworkResult<T>)> completion)
-    {
-        return sendDecodable<T>(requestSpec("POST", path, parameters, headers), emptyResponseCodes,
-            loggerInfo, std::move(decoder), std::move(completion));
-    }
-
-    template <class T>
-    Request put(const QString& path, const std::optional<Parameters>& parameters,
-        const Logger::UserInfo& loggerInfo, ResponseDecoder<T> decoder,
-        std::function<void(NetworkResult<T>)> completion)
-    {
-        return sendDecodable<T>(requestSpec("PUT", path, parameters, {}), {}, loggerInfo,
-            std::move(decoder), std::move(completion));
-    }
-
-    template <class T>
-    Request deleteDecodable(const QString& path, const std::optional<Parameters>& parameters,
-        ResponseDecoder<T> decoder, std::function<void(NetworkResult<T>)> completion)
-    {
-        return sendDecodable<T>(requestSpec("DELETE", path, parameters, {}), {}, {},
-            std::move(decoder), std::move(completion));
-    }
-
-    // Requests whose answer is not read: success or an error value.
+    // A request whose answer is not read: success or an error value.
     using VoidCompletion = std::function<void(std::optional<Error>)>;
-    Request post(const QString& path, const std::optional<Parameters>& parameters,
-        VoidCompletion completion);
-    Request put(const QString& path, const std::optional<Parameters>& parameters,
-        VoidCompletion completion);
-    Request deleteRequest(const QString& path, const std::optional<Parameters>& parameters,
-        VoidCompletion completion);
+    Request send(
+        const RequestDescription& description, QObject* context, VoidCompletion completion);
 
-    // The raw body of a GET.
-    Request getData(const QString& path, const std::optional<Parameters>& parameters,
-        const Headers& headers, const Logger::UserInfo& loggerInfo,
+    // The raw body of the reply; an empty body is an error unless the status is 204 or 205.
+    Request sendForData(const RequestDescription& description, QObject* context,
         std::function<void(NetworkResult<QByteArray>)> completion);
 
     // A GET on the API session written to the file `destination(response)` names.
     using DestinationRule = std::function<QString(const HTTPResponse&)>;
-    Request download(const QString& path, DestinationRule destination, VoidCompletion completion);
+    Request download(const RequestDescription& description, DestinationRule destination,
+        QObject* context, VoidCompletion completion);
     // A GET of an absolute URL on the plain session (no API headers, no logging), moved to
     // `filePath`, replacing a file there and creating missing folders.
     Request download(const QUrl& url, const Headers& headers, const QString& filePath,
-        VoidCompletion completion);
+        QObject* context, VoidCompletion completion);
 
     // Renews the token, announces an unauthorised reply and turns a failure into the error value
     // the user reads; none when there was no failure. Only replies from the API's own origin
@@ -185,10 +185,6 @@ public:
         bool rawData = false; // the body is data of its own (an image), not a model reply
     };
 
-    // The type-erased core: sends, follows redirects, validates; `handler` runs on the main
-    // thread with the outcome (never when the client is gone).
-    Request send(RequestSpec spec, std::function<void(RawOutcome)> handler);
-
     static QByteArray encodedQuery(const Parameters& parameters);
 
 Q_SIGNALS:
@@ -196,21 +192,24 @@ Q_SIGNALS:
     void requestFinished();
 
 private:
-    RequestSpec requestSpec(const QByteArray& method, const QString& path,
-        const std::optional<Parameters>& parameters, const Headers& headers) const;
+    // The type-erased core: sends, follows redirects, validates; `handler` runs on the main
+    // thread with the outcome (never when the client is gone). Contexts are the callers' to check:
+    // the error mapping runs whether or not anyone still waits for the answer.
+    Request send(RequestSpec spec, std::function<void(RawOutcome)> handler);
+
+    RequestSpec requestSpec(const RequestDescription& description) const;
 
     // For requests whose reply carries no value: the completion receives only the mapped error.
-    Request sendExpectingNoValue(RequestSpec spec, VoidCompletion completion);
+    Request sendExpectingNoValue(RequestSpec spec, QObject* context, VoidCompletion completion);
 
     using AnyDecoder = std::function<std::any(const QByteArray&)>;
-    Request sendDecodableErased(RequestSpec spec, QSet<int> emptyResponseCodes,
-        Logger::UserInfo loggerInfo, QString typeName, AnyDecoder decode,
-        std::optional<std::any> emptyValue, std::function<void(std::variant<std::any, Error>)>);
+    Request sendDecodableErased(RequestSpec spec, const RequestDescription& description,
+        QObject* context, QString typeName, AnyDecoder decode, std::optional<std::any> emptyValue,
+        std::function<void(std::variant<std::any, Error>)>);
 
     template <class T>
-    Request sendDecodable(RequestSpec spec, QSet<int> emptyResponseCodes,
-        Logger::UserInfo loggerInfo, ResponseDecoder<T> decoder,
-        std::function<void(NetworkResult<T>)> completion)
+    Request sendDecodable(RequestSpec spec, const RequestDescription& description, QObject* context,
+        ResponseDecoder<T> decoder, std::function<void(NetworkResult<T>)> completion)
     {
         AnyDecoder decode = [decode = decoder.decode](const QByteArray& bytes) -> std::any {
             return std::any(decode(bytes));
@@ -218,8 +217,8 @@ private:
         std::optional<std::any> empty;
         if (decoder.emptyValue)
             empty = std::any(*decoder.emptyValue);
-        return sendDecodableErased(std::move(spec), std::move(emptyResponseCodes),
-            std::move(loggerInfo), decoder.typeName, std::move(decode), std::move(empty),
+        return sendDecodableErased(std::move(spec), description, context, decoder.typeName,
+            std::move(decode), std::move(empty),
             [completion = std::move(completion)](std::variant<std::any, Error> result) {
                 if (auto* error = std::get_if<Error>(&result))
                     completion(NetworkResult<T>(std::in_place_index<1>, std::move(*error)));

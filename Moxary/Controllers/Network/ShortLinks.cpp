@@ -1,5 +1,7 @@
 #include "ShortLinks.h"
 
+#include <Moxary/Foundation/Background.h>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -49,16 +51,24 @@ ResponseDecoder<QUrl> ShortLinks::responseDecoder()
 }
 
 std::optional<NetworkClient::Request> ShortLinks::shortened(
-    const QUrl& original, NetworkClient& client, Completion completion)
+    const QUrl& original, NetworkClient& client, QObject* context, Completion completion)
 {
     if (const auto found = shortTable().constFind(original); found != shortTable().constEnd()) {
         completion(*found, std::nullopt);
         return std::nullopt;
     }
     const QVariantMap body { { QStringLiteral("url"), original.toString(QUrl::FullyEncoded) } };
-    return client.post<QUrl>(QStringLiteral("urls"), body, {}, {}, {}, responseDecoder(),
-        [original, completion = std::move(completion)](
-            NetworkResult<QUrl> result) { finishShortening(result, original, completion); });
+    const GuiThreadGuard caller(context);
+    return client.send<QUrl>(
+        { .method = "POST", .path = QStringLiteral("urls"), .parameters = body }, responseDecoder(),
+        nullptr,
+        [original, caller, completion = std::move(completion)](NetworkResult<QUrl> result) {
+            finishShortening(result, original,
+                [caller, &completion](std::optional<QUrl> url, std::optional<Error> error) {
+                    if (caller.isAlive())
+                        completion(std::move(url), std::move(error));
+                });
+        });
 }
 
 void ShortLinks::finishShortening(

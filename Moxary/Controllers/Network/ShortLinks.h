@@ -17,9 +17,10 @@ class ShortLinks
 public:
     using Completion = std::function<void(std::optional<QUrl>, std::optional<Error>)>;
 
-    // Answers at once (no request, none returned) when the link is known already.
+    // Answers at once (no request, none returned) when the link is known already. The answer is
+    // remembered even when `context` is gone before it arrives; only the completion is dropped.
     static std::optional<NetworkClient::Request> shortened(
-        const QUrl& original, NetworkClient& client, Completion completion);
+        const QUrl& original, NetworkClient& client, QObject* context, Completion completion);
     static void finishShortening(
         const NetworkResult<QUrl>& result, const QUrl& original, const Completion& completion);
 

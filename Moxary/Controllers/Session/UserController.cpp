@@ -188,6 +188,7 @@ std::optional<TokenPayload> TokenPayload::fromToken(const QString& token)
 }
 
 UserController::UserController()
+    : m_lifetime(std::make_unique<QObject>())
 {
     // Unauthorised answers are observed for the controller's whole life, but only end a session
     // that exists: a 401 to a failed sign-in must not announce a sign-out.
@@ -317,7 +318,7 @@ void UserController::requestLogout()
         sender([] { Tracker::track(QStringLiteral("Logged out")); });
     // The request leaves with the token still in place; the local sign-out follows on the next
     // turn.
-    QTimer::singleShot(0, [this] { logout(std::nullopt); });
+    QTimer::singleShot(0, m_lifetime.get(), [this] { logout(std::nullopt); });
 }
 
 void UserController::renewToken(const QString& token)

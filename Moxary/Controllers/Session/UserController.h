@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QObject;
+
 namespace Quendle {
 class SignedInUser;
 class User;
@@ -104,6 +106,8 @@ public:
 private:
     std::shared_ptr<Quendle::SignedInUser> m_user;
     std::uint64_t m_unauthorizedObservation = 0;
+    // Ends with the controller, taking the work it deferred to a later turn with it.
+    std::unique_ptr<QObject> m_lifetime;
 };
 
 } // namespace Moxary

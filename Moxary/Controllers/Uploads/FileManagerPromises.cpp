@@ -1,15 +1,14 @@
 #include "FileManagerPromises.h"
 
-#include <Moxary/Foundation/ErrorException.h>
-
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
+#include <Moxary/Foundation/ErrorException.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -21,23 +20,6 @@ Error fileError(int code, const QString& description)
 {
     return Error(
         ApplicationIdentity::errorDomain(QStringLiteral("fileManager")), code, description);
-}
-
-// Runs `work` (returning the value or an error) on the pool and settles the future with it.
-template <class T, class Work> QFuture<T> onPool(Work work)
-{
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        std::variant<T, Error> result = work();
-        if (auto* error = std::get_if<Error>(&result))
-            promise->setException(std::make_exception_ptr(ErrorException(*error)));
-        else
-            promise->addResult(std::get<T>(std::move(result)));
-        promise->finish();
-    });
-    return future;
 }
 
 bool copyRecursively(const QString& from, const QString& to, QString* reason)
@@ -74,46 +56,55 @@ bool copyRecursively(const QString& from, const QString& to, QString* reason)
 
 } // namespace
 
-QFuture<QString> createDirectory(const QString& path, bool withIntermediateDirectories)
+QFuture<QString> createDirectory(
+    QObject* context, const QString& path, bool withIntermediateDirectories)
 {
-    return onPool<QString>([path, withIntermediateDirectories]() -> std::variant<QString, Error> {
-        const bool exists = QFileInfo(path).isDir();
-        if (exists && !withIntermediateDirectories)
-            return fileError(-1, QStringLiteral("An item already exists at ") + path);
-        const bool made = withIntermediateDirectories ? QDir().mkpath(path) : QDir().mkdir(path);
-        if (!made)
-            return fileError(-1, QStringLiteral("Creating directory failed: ") + path);
-        return path;
-    });
+    return runInBackgroundAsFuture<QString>(
+        [path, withIntermediateDirectories]() -> std::variant<QString, Error> {
+            const bool exists = QFileInfo(path).isDir();
+            if (exists && !withIntermediateDirectories)
+                return fileError(-1, QStringLiteral("An item already exists at ") + path);
+            const bool made
+                = withIntermediateDirectories ? QDir().mkpath(path) : QDir().mkdir(path);
+            if (!made)
+                return fileError(-1, QStringLiteral("Creating directory failed: ") + path);
+            return path;
+        },
+        context);
 }
 
-QFuture<QString> moveItem(const QString& from, const QString& to)
+QFuture<QString> moveItem(QObject* context, const QString& from, const QString& to)
 {
-    return onPool<QString>([from, to]() -> std::variant<QString, Error> {
-        if (!QFileInfo(from).exists() && !QFileInfo(from).isSymLink())
-            return fileError(-1, QStringLiteral("No such file: ") + from);
-        if (QFileInfo::exists(to))
-            return fileError(-1, QStringLiteral("An item already exists at ") + to);
-        if (!QDir().rename(from, to))
-            return fileError(-1, QStringLiteral("Moving %1 to %2 failed").arg(from, to));
-        return to;
-    });
+    return runInBackgroundAsFuture<QString>(
+        [from, to]() -> std::variant<QString, Error> {
+            if (!QFileInfo(from).exists() && !QFileInfo(from).isSymLink())
+                return fileError(-1, QStringLiteral("No such file: ") + from);
+            if (QFileInfo::exists(to))
+                return fileError(-1, QStringLiteral("An item already exists at ") + to);
+            if (!QDir().rename(from, to))
+                return fileError(-1, QStringLiteral("Moving %1 to %2 failed").arg(from, to));
+            return to;
+        },
+        context);
 }
 
-QFuture<QString> copyItem(const QString& from, const QString& to)
+QFuture<QString> copyItem(QObject* context, const QString& from, const QString& to)
 {
-    return onPool<QString>([from, to]() -> std::variant<QString, Error> {
-        QString reason;
-        if (!copyRecursively(from, to, &reason))
-            return fileError(-1, reason);
-        return to;
-    });
+    return runInBackgroundAsFuture<QString>(
+        [from, to]() -> std::variant<QString, Error> {
+            QString reason;
+            if (!copyRecursively(from, to, &reason))
+                return fileError(-1, reason);
+            return to;
+        },
+        context);
 }
 
-QFuture<QStringList> files(const QString& directory)
+QFuture<QStringList> files(QObject* context, const QString& directory)
 {
-    return onPool<QStringList>(
-        [directory]() -> std::variant<QStringList, Error> { return filePaths(directory); });
+    return runInBackgroundAsFuture<QStringList>(
+        [directory]() -> std::variant<QStringList, Error> { return filePaths(directory); },
+        context);
 }
 
 std::variant<QStringList, Error> filePaths(const QString& directory)

@@ -1,8 +1,8 @@
 #include "StorageUploadSession.h"
 
 #include <Moxary/Controllers/Network/NetworkFailure.h>
-
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/TrueNow.h>
 
 #include <QElapsedTimer>
@@ -138,27 +138,33 @@ QUrl StorageUploadSession::objectURL(const QUrl& storageURL, const QString& key)
 }
 
 StorageUploadSession::Upload StorageUploadSession::signedUploadRequest(const QString& filePath,
-    const QString& key, const S3Credentials& credentials, Completion completion)
+    const QString& key, const S3Credentials& credentials, QObject* context, Completion completion)
 {
-    return start(
-        filePath, {}, key, QFileInfo(filePath).suffix(), credentials, std::move(completion));
+    return start(filePath, {}, key, QFileInfo(filePath).suffix(), credentials, context,
+        std::move(completion));
 }
 
 StorageUploadSession::Upload StorageUploadSession::signedUploadRequest(const QByteArray& bytes,
     const QString& key, const QString& fileExtension, const S3Credentials& credentials,
-    Completion completion)
+    QObject* context, Completion completion)
 {
-    return start(std::nullopt, bytes, key, fileExtension, credentials, std::move(completion));
+    return start(
+        std::nullopt, bytes, key, fileExtension, credentials, context, std::move(completion));
 }
 
 StorageUploadSession::Upload StorageUploadSession::start(std::optional<QString> filePath,
     QByteArray bytes, const QString& key, const QString& extension,
-    const S3Credentials& credentials, Completion completion)
+    const S3Credentials& credentials, QObject* context, Completion completion)
 {
     auto state = std::make_shared<Upload::State>();
     state->filePath = std::move(filePath);
     state->bytes = std::move(bytes);
-    state->completion = std::move(completion);
+    // Every completion runs on the main thread, where the context is checked.
+    state->completion = [caller = GuiThreadGuard(context), completion = std::move(completion)](
+                            const Outcome& outcome) {
+        if (caller.isAlive())
+            completion(outcome);
+    };
     state->elapsed.start();
 
     const QUrl base = m_configuration.storageURL ? m_configuration.storageURL() : QUrl();

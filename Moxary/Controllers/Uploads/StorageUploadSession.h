@@ -68,10 +68,14 @@ public:
     static StorageUploadSession& shared();
     static void configureShared(Configuration configuration);
 
+    // The completion runs on the main thread, only while `context` lives (a null context: while
+    // the session lives). Dropping the returned handle does not cancel the upload; cancel() does,
+    // and a view keeps the handle in a ScopedTask to cancel when it goes.
     Upload signedUploadRequest(const QString& filePath, const QString& key,
-        const S3Credentials& credentials, Completion completion);
+        const S3Credentials& credentials, QObject* context, Completion completion);
     Upload signedUploadRequest(const QByteArray& bytes, const QString& key,
-        const QString& fileExtension, const S3Credentials& credentials, Completion completion);
+        const QString& fileExtension, const S3Credentials& credentials, QObject* context,
+        Completion completion);
 
     // The pieces of the signature, public for the callers that show or check them.
     static std::optional<QString> contentType(const QString& extension);
@@ -86,7 +90,8 @@ public:
 
 private:
     Upload start(std::optional<QString> filePath, QByteArray bytes, const QString& key,
-        const QString& extension, const S3Credentials& credentials, Completion completion);
+        const QString& extension, const S3Credentials& credentials, QObject* context,
+        Completion completion);
     void send(std::shared_ptr<Upload::State> state);
 
     Configuration m_configuration;

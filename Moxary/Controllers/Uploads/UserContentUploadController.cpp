@@ -1,15 +1,16 @@
 #include "UserContentUploadController.h"
 
-#include <Moxary/Foundation/ErrorException.h>
+#include "StorageUploadPromises.h"
+
 #include <Moxary/Controllers/Images/GIFCacheSerializer.h>
 #include <Moxary/Controllers/Images/GIFImageProcessor.h>
 #include <Moxary/Controllers/Images/ImageCache.h>
 #include <Moxary/Controllers/Images/ImageDecoding.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
-#include "StorageUploadPromises.h"
-
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
+#include <Moxary/Foundation/ErrorException.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -90,8 +91,14 @@ void placeIntoAttachmentCache(const UserContentUploadController::Content& conten
 } // namespace
 
 void UserContentUploadController::upload(const Content& content, const QString& userIdentifier,
-    const Dependencies& dependencies, Completion completion)
+    const Dependencies& dependencies, QObject* context, Completion bareCompletion)
 {
+    // The upload and its cache entry go to their end; only the answer needs its caller.
+    Completion completion = [caller = GuiThreadGuard(context),
+                                bareCompletion = std::move(bareCompletion)](auto result) {
+        if (caller.isAlive())
+            bareCompletion(std::move(result));
+    };
     auto fail = [completion](const Moxary::Error& error) { completion(error); };
     dependencies.fetchCredentials()
         .then(QCoreApplication::instance(),
@@ -107,12 +114,12 @@ void UserContentUploadController::upload(const Content& content, const QString& 
                         return;
                     }
                     uploadedBytes = std::get<QByteArray>(png);
-                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
+                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session, nullptr,
                         uploadedBytes, storageKey(userIdentifier, QStringLiteral("png")),
                         QStringLiteral("png"), credentials, dependencies.cdnURL());
                 } else {
                     const QUrl url = std::get<FileURL>(content).url;
-                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session,
+                    uploaded = StorageUploadPromises::signedUpload(*dependencies.session, nullptr,
                         url.toLocalFile(),
                         storageKey(userIdentifier, QFileInfo(url.path()).suffix()), credentials,
                         dependencies.cdnURL());

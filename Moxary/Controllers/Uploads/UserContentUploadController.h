@@ -13,6 +13,7 @@
 #include <variant>
 
 class QMimeData;
+class QObject;
 
 namespace Moxary {
 
@@ -54,9 +55,10 @@ public:
     using Completion = std::function<void(std::variant<std::pair<Content, QUrl>, Moxary::Error>)>;
 
     // Callers validate first. Pasted images that are not PNG (TIFF) are converted to PNG before
-    // they are uploaded under a ".png" key.
+    // they are uploaded under a ".png" key. The completion runs on the main thread, only while
+    // `context` lives; the upload goes to its end regardless.
     static void upload(const Content& content, const QString& userIdentifier,
-        const Dependencies& dependencies, Completion completion);
+        const Dependencies& dependencies, QObject* context, Completion completion);
 
     // "users/<user>/contents/<UUID>.<extension>".
     static QString storageKey(const QString& userIdentifier, const QString& extension);

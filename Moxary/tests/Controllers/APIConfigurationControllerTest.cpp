@@ -79,7 +79,7 @@ protected:
     QByteArray withChanges(const std::function<void(QJsonObject&)>& change)
     {
         std::optional<QByteArray> bytes;
-        client->getData(QStringLiteral("api/config"), std::nullopt, {}, {},
+        client->sendForData({ .path = QStringLiteral("api/config") }, nullptr,
             [&](NetworkResult<QByteArray> result) {
                 bytes = std::holds_alternative<QByteArray>(result) ? std::get<QByteArray>(result)
                                                                    : QByteArray();

@@ -5,17 +5,20 @@
 #include <Moxary/Controllers/Images/SnapshotImageFile.h>
 #include <Moxary/Controllers/Images/UserUploadedContentFetcher.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/tests/Support/BeforeQueuedCall.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using Moxary::Testing::BeforeQueuedCall;
 using Moxary::Testing::drainEvents;
 using Moxary::Testing::waitUntil;
 
@@ -63,7 +66,7 @@ protected:
         if (!options.targetCache)
             options.targetCache = cache;
         std::optional<ImageManager::Result> result;
-        manager.retrieve(url, options, [&](const ImageManager::Result& r) { result = r; });
+        manager.retrieve(url, options, nullptr, [&](const ImageManager::Result& r) { result = r; });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(ImageManager::Failure {});
     }
@@ -157,6 +160,55 @@ TEST_F(ImageCaches, ManagerReadsMemoryThenDiskThenNetwork)
     ASSERT_TRUE(std::holds_alternative<ImageManager::Image>(third));
     EXPECT_EQ(std::get<ImageManager::Image>(third).source, ImageManager::Source::disk);
     EXPECT_EQ(downloads(QStringLiteral("screen-welcome.png")), 1);
+}
+
+TEST_F(ImageCaches, CompletionIsDroppedOnceItsContextIsGone)
+{
+    const QString name = QStringLiteral("screen-welcome.png");
+    const QUrl url = file(name);
+    const QString key = ImageCache::cacheKey(url);
+    ImageManager::Options options;
+    options.targetCache = cache;
+
+    // Gone while the download is in flight: the image is still cached for the next caller.
+    server.scriptReply("GET", QStringLiteral("/files/") + name, Standin::ScriptedReply::stall(300));
+    bool called = false;
+    auto* context = new QObject;
+    manager.retrieve(url, options, context, [&](const ImageManager::Result&) { called = true; });
+    ASSERT_TRUE(waitUntil([&] { return downloads(name) == 1; }));
+    delete context;
+    ASSERT_TRUE(waitUntil([&] { return cache->memoryImage(key, QString()).has_value(); }));
+    drainEvents();
+    EXPECT_FALSE(called);
+
+    // Gone with the image (found in memory) already queued for it.
+    context = new QObject;
+    BeforeQueuedCall queued(QCoreApplication::instance(), [context] { delete context; });
+    manager.retrieve(url, options, context, [&](const ImageManager::Result&) { called = true; });
+    ASSERT_TRUE(waitUntil([&] { return queued.fired(); }));
+    drainEvents();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(ImageCaches, NothingIsDownloadedOnceTheContextIsGone)
+{
+    const QString name = QStringLiteral("screen-cart.png");
+    auto* context = new QObject;
+    // The disk part is looked up on a worker; the context goes before its answer is read.
+    BeforeQueuedCall lookedUp(QCoreApplication::instance(), [context] { delete context; });
+    bool called = false;
+    ImageManager::Options options;
+    options.targetCache = cache;
+    manager.retrieve(
+        file(name), options, context, [&](const ImageManager::Result&) { called = true; });
+    ASSERT_TRUE(waitUntil([&] { return lookedUp.fired(); }));
+    // A download would have been sent before that of a later retrieval has come back.
+    const QString later = QStringLiteral("screen-welcome.png");
+    EXPECT_TRUE(std::holds_alternative<ImageManager::Image>(fetch(file(later), options)));
+    EXPECT_EQ(downloads(later), 1);
+    drainEvents();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(downloads(name), 0);
 }
 
 TEST_F(ImageCaches, ThumbnailIsMadeFromTheCachedOriginalWithoutADownload)
@@ -278,7 +330,7 @@ TEST_F(ImageCaches, PreviewDownloadsFirstThenCopiesOnceThenReusesTheFile)
     };
 
     const auto pending = SnapshotImageFile::previewItem(
-        source, QStringLiteral("Card"), completion, *cache, manager);
+        source, QStringLiteral("Card"), nullptr, completion, *cache, manager);
     ASSERT_TRUE(pending);
     EXPECT_EQ(pending->previewItemTitle, QStringLiteral("Card"));
     EXPECT_FALSE(pending->previewItemURL);
@@ -287,7 +339,7 @@ TEST_F(ImageCaches, PreviewDownloadsFirstThenCopiesOnceThenReusesTheFile)
     EXPECT_EQ(completions, 0) << "a successful download reports nothing";
 
     const auto copying = SnapshotImageFile::previewItem(
-        source, QStringLiteral("Card"), completion, *cache, manager);
+        source, QStringLiteral("Card"), nullptr, completion, *cache, manager);
     ASSERT_TRUE(copying && copying->previewItemURL);
     ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
     EXPECT_FALSE(lastError);
@@ -304,7 +356,7 @@ TEST_F(ImageCaches, PreviewDownloadsFirstThenCopiesOnceThenReusesTheFile)
         QDir::tempPath() + QStringLiteral("/com.moxary.Moxary"));
 
     const auto reused = SnapshotImageFile::previewItem(
-        source, QStringLiteral("Card"), completion, *cache, manager);
+        source, QStringLiteral("Card"), nullptr, completion, *cache, manager);
     ASSERT_TRUE(reused);
     EXPECT_EQ(reused->previewItemURL, copying->previewItemURL);
     drainEvents();
@@ -319,7 +371,7 @@ TEST_F(ImageCaches, PreviewOfAMissingImageReportsTheFetchError)
         file(QStringLiteral("missing.png")) };
     std::optional<Error> error;
     const auto item = SnapshotImageFile::previewItem(
-        source, QStringLiteral("Gone"), [&](std::optional<Error> e) { error = e; }, *cache,
+        source, QStringLiteral("Gone"), nullptr, [&](std::optional<Error> e) { error = e; }, *cache,
         manager);
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->previewItemURL);

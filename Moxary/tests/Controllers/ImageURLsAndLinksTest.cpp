@@ -72,10 +72,11 @@ TEST_F(ShortLinksTest, AsksOnceAndMapsBothWays)
         Standin::ScriptedReply::error(500, QStringLiteral("Oops"), QStringLiteral("Later")));
     std::optional<Error> failure;
     bool done = false;
-    ShortLinks::shortened(original, *client, [&](std::optional<QUrl>, std::optional<Error> error) {
-        failure = error;
-        done = true;
-    });
+    ShortLinks::shortened(
+        original, *client, nullptr, [&](std::optional<QUrl>, std::optional<Error> error) {
+            failure = error;
+            done = true;
+        });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(ShortLinks::shortenedURLs().contains(original));
@@ -84,7 +85,7 @@ TEST_F(ShortLinksTest, AsksOnceAndMapsBothWays)
         { 200, R"({"url":"https://s.test/x1","extra":1})", {}, 0 });
     for (int round = 0; round < 2; ++round) {
         std::optional<QUrl> result;
-        ShortLinks::shortened(original, *client,
+        ShortLinks::shortened(original, *client, nullptr,
             [&](std::optional<QUrl> url, std::optional<Error>) { result = url; });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
         EXPECT_EQ(*result, shortLink);

@@ -1,7 +1,9 @@
-#include <Moxary/Foundation/Gzip.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Foundation/Gzip.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/ScopedTask.h>
+#include <Moxary/tests/Support/BeforeQueuedCall.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <stdexcept>
 
 using namespace Moxary;
+using Moxary::Testing::BeforeQueuedCall;
 using Moxary::Testing::drainEvents;
 using Moxary::Testing::waitUntil;
 
@@ -52,8 +56,8 @@ protected:
         bool withEmptyValue = false, const QSet<int>& emptyCodes = {})
     {
         std::optional<NetworkResult<Greeting>> result;
-        client.post<Greeting>(path, std::nullopt, {}, emptyCodes, {},
-            greetingDecoder(withEmptyValue),
+        client.send<Greeting>({ .method = "POST", .path = path, .emptyResponseCodes = emptyCodes },
+            greetingDecoder(withEmptyValue), nullptr,
             [&](NetworkResult<Greeting> value) { result = std::move(value); });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(NetworkResult<Greeting>(Error()));
@@ -92,9 +96,10 @@ TEST_F(NetworkClientTest, IdentifiersInPathsStayOneSegment)
     auto client = makeClient();
     std::optional<Error> error;
     bool done = false;
-    client->getData(QStringLiteral("projects/") + NetworkClient::pathSegment(QStringLiteral(".."))
-            + QLatin1Char('/') + NetworkClient::pathSegment(QStringLiteral("../api/config")),
-        std::nullopt, {}, {}, [&](NetworkResult<QByteArray> result) {
+    client->sendForData(
+        { .path = QStringLiteral("projects/") + NetworkClient::pathSegment(QStringLiteral(".."))
+                + QLatin1Char('/') + NetworkClient::pathSegment(QStringLiteral("../api/config")) },
+        nullptr, [&](NetworkResult<QByteArray> result) {
             if (auto* failure = std::get_if<Error>(&result))
                 error = *failure;
             done = true;
@@ -121,10 +126,13 @@ TEST_F(NetworkClientTest, InterceptorAddsSessionHeadersAndCompressesReleaseBodie
         auto client = makeClient(release);
         bool posted = false;
         bool fetched = false;
-        client->post(QStringLiteral("users/logout"), parameters.toVariantMap(),
-            [&](std::optional<Error>) { posted = true; });
-        client->getData(QStringLiteral("api/config"), QVariantMap { { QStringLiteral("a"), 1 } },
-            {}, {}, [&](NetworkResult<QByteArray>) { fetched = true; });
+        client->send({ .method = "POST",
+                         .path = QStringLiteral("users/logout"),
+                         .parameters = parameters.toVariantMap() },
+            nullptr, [&](std::optional<Error>) { posted = true; });
+        client->sendForData({ .path = QStringLiteral("api/config"),
+                                .parameters = QVariantMap { { QStringLiteral("a"), 1 } } },
+            nullptr, [&](NetworkResult<QByteArray>) { fetched = true; });
         ASSERT_TRUE(waitUntil([&] { return posted && fetched; }));
 
         const auto posts = server.requests("POST", QStringLiteral("/api/users/logout"));
@@ -159,8 +167,8 @@ TEST_F(NetworkClientTest, CallerTokenHeaderIsReplacedWhenSignedInAndKeptOtherwis
             = signedIn ? std::optional<QString>(QStringLiteral("session")) : std::nullopt;
         auto client = makeClient(true);
         bool done = false;
-        client->getData(QStringLiteral("api/config"), std::nullopt, callerHeaders, {},
-            [&](NetworkResult<QByteArray>) { done = true; });
+        client->sendForData({ .path = QStringLiteral("api/config"), .headers = callerHeaders },
+            nullptr, [&](NetworkResult<QByteArray>) { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
         ASSERT_EQ(server.requestLog().size(), 1);
         EXPECT_EQ(server.requestLog().front().header("Moxary-Token"),
@@ -172,7 +180,9 @@ TEST_F(NetworkClientTest, EmptyReleaseBodyIsStillCompressed)
 {
     auto client = makeClient(true);
     bool done = false;
-    client->post(QStringLiteral("users/logout"), QVariantMap {}, [&](auto) { done = true; });
+    client->send(
+        { .method = "POST", .path = QStringLiteral("users/logout"), .parameters = QVariantMap {} },
+        nullptr, [&](auto) { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     ASSERT_EQ(server.requestLog().size(), 1);
     const auto& record = server.requestLog().front();
@@ -201,8 +211,8 @@ TEST_F(NetworkClientTest, SessionHeadersNeverLeaveTheAPIOrigin)
 
     std::optional<Error> error;
     bool done = false;
-    client->getData(
-        QStringLiteral("elsewhere"), std::nullopt, {}, {}, [&](NetworkResult<QByteArray> result) {
+    client->sendForData(
+        { .path = QStringLiteral("elsewhere") }, nullptr, [&](NetworkResult<QByteArray> result) {
             if (auto* failure = std::get_if<Error>(&result))
                 error = *failure;
             done = true;
@@ -223,7 +233,7 @@ TEST_F(NetworkClientTest, SessionHeadersNeverLeaveTheAPIOrigin)
     other.scriptReply("GET", QStringLiteral("/api/renew"),
         { 200, "{}", { { "Moxary-Token", "from-elsewhere" } }, 0 });
     done = false;
-    client->getData(other.apiUrl(QStringLiteral("renew")), std::nullopt, {}, {},
+    client->sendForData({ .path = other.apiUrl(QStringLiteral("renew")) }, nullptr,
         [&](NetworkResult<QByteArray>) { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_FALSE(other.requestLog().back().hasHeader("Moxary-Token"));
@@ -243,8 +253,8 @@ TEST_F(NetworkClientTest, UnauthorisedAPIReplyMapsBodyAndAnnouncesAfterTheComple
         [&](const Notification&) { order << QStringLiteral("notification"); });
     auto client = makeClient();
     std::optional<Error> error;
-    client->post<Greeting>(QStringLiteral("greeting"), std::nullopt, {}, {}, {}, greetingDecoder(),
-        [&](NetworkResult<Greeting> result) {
+    client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr, [&](NetworkResult<Greeting> result) {
             order << QStringLiteral("completion");
             error = std::get<Error>(result);
         });
@@ -334,8 +344,8 @@ TEST_F(NetworkClientTest, CancelCompletesOnceWithTheCancellation)
     auto client = makeClient();
     int calls = 0;
     std::optional<Error> error;
-    auto request = client->post<Greeting>(QStringLiteral("greeting"), std::nullopt, {}, {}, {},
-        greetingDecoder(), [&](NetworkResult<Greeting> result) {
+    auto request = client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr, [&](NetworkResult<Greeting> result) {
             ++calls;
             error = std::get<Error>(result);
         });
@@ -368,8 +378,8 @@ TEST_F(NetworkClientTest, NothingIsCalledOnceTheClientIsGone)
     server.scriptReply("POST", QStringLiteral("/api/greeting"), Standin::ScriptedReply::stall(300));
     auto client = makeClient();
     bool called = false;
-    client->post<Greeting>(QStringLiteral("greeting"), std::nullopt, {}, {}, {}, greetingDecoder(),
-        [&](NetworkResult<Greeting>) { called = true; });
+    client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr, [&](NetworkResult<Greeting>) { called = true; });
     ASSERT_TRUE(waitUntil([&] { return server.requestLog().size() == 1; }));
     client.reset();
     // The stand-in would answer after 300 ms; nothing may arrive in three times that.
@@ -390,7 +400,7 @@ TEST_F(NetworkClientTest, PlainDownloadReplacesTheFileWithoutSessionHeaders)
 
     std::optional<std::optional<Error>> result;
     client->download(QUrl(server.origin() + QStringLiteral("/files/avatar-ada.png")), {}, target,
-        [&](std::optional<Error> error) { result = error; });
+        nullptr, [&](std::optional<Error> error) { result = error; });
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->has_value());
     QFile downloaded(target);
@@ -411,7 +421,7 @@ TEST_F(NetworkClientTest, LargeRepliesArriveWholeAndInOrder)
 
     server.scriptReply("GET", QStringLiteral("/api/large"), { 200, large, {}, 0 });
     std::optional<NetworkResult<QByteArray>> data;
-    client->getData(QStringLiteral("large"), std::nullopt, {}, {},
+    client->sendForData({ .path = QStringLiteral("large") }, nullptr,
         [&](NetworkResult<QByteArray> result) { data = std::move(result); });
     ASSERT_TRUE(waitUntil([&] { return data.has_value(); }, 10000));
     ASSERT_EQ(data->index(), 0u);
@@ -422,7 +432,7 @@ TEST_F(NetworkClientTest, LargeRepliesArriveWholeAndInOrder)
     server.scriptReply("GET", QStringLiteral("/api/large"), { 200, large, {}, 0 });
     std::optional<std::optional<Error>> written;
     client->download(
-        QStringLiteral("large"), [&](const HTTPResponse&) { return target; },
+        { .path = QStringLiteral("large") }, [&](const HTTPResponse&) { return target; }, nullptr,
         [&](std::optional<Error> error) { written = error; });
     ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, 10000));
     EXPECT_FALSE(written->has_value());
@@ -462,8 +472,10 @@ TEST_F(NetworkClientTest, HeaderNamesAreMaskedAndReadWithoutRegardToCase)
         server.scriptReply("POST", QStringLiteral("/api/greeting"),
             { 500, R"({"title":"Broken","message":"Later"})", { { entry.name, secret } }, 0 });
         std::optional<NetworkResult<Greeting>> result;
-        client->post<Greeting>(QStringLiteral("greeting"), std::nullopt,
-            { { entry.name, secret + "-sent" } }, {}, {}, greetingDecoder(),
+        client->send<Greeting>({ .method = "POST",
+                                   .path = QStringLiteral("greeting"),
+                                   .headers = { { entry.name, secret + "-sent" } } },
+            greetingDecoder(), nullptr,
             [&](NetworkResult<Greeting> value) { result = std::move(value); });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
 
@@ -519,16 +531,17 @@ TEST_F(NetworkClientTest, RedirectsTakeNothingMeantForOneOriginToAnother)
         target.scriptReply(
             entry.landingMethod, QStringLiteral("/api/landing"), { 200, "{}", {}, 0 });
 
-        NetworkClient::RequestSpec spec;
-        spec.method = entry.method;
-        spec.url = QUrl(server.apiUrl(QStringLiteral("start")));
-        if (spec.method != "GET")
-            spec.parameters = parameters;
-        spec.headers = callerHeaders;
-        std::optional<NetworkClient::RawOutcome> outcome;
-        client->send(spec, [&](NetworkClient::RawOutcome value) { outcome = std::move(value); });
+        NetworkClient::RequestDescription description { .method = entry.method,
+            .path = server.apiUrl(QStringLiteral("start")),
+            .headers = callerHeaders };
+        if (description.method != "GET")
+            description.parameters = parameters;
+        std::optional<NetworkResult<QByteArray>> outcome;
+        client->sendForData(description, nullptr,
+            [&](NetworkResult<QByteArray> value) { outcome = std::move(value); });
         ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
-        EXPECT_FALSE(outcome->failure.has_value()) << outcome->failure->description().toStdString();
+        EXPECT_TRUE(std::holds_alternative<QByteArray>(*outcome))
+            << std::get<Error>(*outcome).description().toStdString();
 
         ASSERT_EQ(server.requests(entry.method, QStringLiteral("/api/start")).size(), 1);
         const auto landed = target.requests(entry.landingMethod, QStringLiteral("/api/landing"));
@@ -563,7 +576,7 @@ TEST_F(NetworkClientTest, RedirectsTakeNothingMeantForOneOriginToAnother)
             0 });
     std::optional<std::optional<Error>> downloaded;
     client->download(QUrl(server.origin() + QStringLiteral("/files/start")), callerHeaders, file,
-        [&](std::optional<Error> error) { downloaded = error; });
+        nullptr, [&](std::optional<Error> error) { downloaded = error; });
     ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }));
     EXPECT_FALSE(downloaded->has_value());
     EXPECT_EQ(server.requestLog().front().header("Authorization"), "Bearer caller");
@@ -629,7 +642,7 @@ TEST_F(NetworkClientTest, RepliesPastTheLimitOfTheirKindFailWithTheClientsError)
         server.scriptReply(
             "GET", QStringLiteral("/api/data"), { 200, QByteArray(size, 'd'), {}, 0 });
         std::optional<NetworkResult<QByteArray>> data;
-        client.getData(QStringLiteral("data"), std::nullopt, {}, {},
+        client.sendForData({ .path = QStringLiteral("data") }, nullptr,
             [&](NetworkResult<QByteArray> result) { data = std::move(result); });
         ASSERT_TRUE(waitUntil([&] { return data.has_value(); }));
         if (size > 1024)
@@ -647,7 +660,7 @@ TEST_F(NetworkClientTest, RepliesPastTheLimitOfTheirKindFailWithTheClientsError)
         const QByteArray body(size, 'f');
         server.scriptReply("GET", QStringLiteral("/files/blob"), { 200, body, {}, 0 });
         std::optional<std::optional<Error>> result;
-        client.download(QUrl(server.origin() + QStringLiteral("/files/blob")), {}, target,
+        client.download(QUrl(server.origin() + QStringLiteral("/files/blob")), {}, target, nullptr,
             [&](std::optional<Error> error) { result = error; });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
         const QStringList left
@@ -663,4 +676,144 @@ TEST_F(NetworkClientTest, RepliesPastTheLimitOfTheirKindFailWithTheClientsError)
             EXPECT_TRUE(saved.readAll() == body);
         }
     }
+}
+namespace {
+
+// The three kinds of completion the client offers, so that each is shown to honour its context.
+enum class CompletionKind { typed, data, noValue };
+
+NetworkClient::Request sendGreeting(NetworkClient& client, CompletionKind kind, QObject* context,
+    const std::function<void()>& called)
+{
+    const NetworkClient::RequestDescription description { .method = "POST",
+        .path = QStringLiteral("greeting") };
+    switch (kind) {
+    case CompletionKind::typed:
+        return client.send<Greeting>(description, greetingDecoder(), context,
+            [called](NetworkResult<Greeting>) { called(); });
+    case CompletionKind::data:
+        return client.sendForData(
+            description, context, [called](NetworkResult<QByteArray>) { called(); });
+    case CompletionKind::noValue:
+        return client.send(description, context, [called](std::optional<Error>) { called(); });
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(NetworkClientTest, CompletionIsDroppedOnceItsContextIsGone)
+{
+    // A small reply is delivered to the client in one queued call; a large one is decoded on a
+    // worker and handed back in a queued call to the application.
+    QByteArray largeGreeting = R"({"text":")" + QByteArray(200 * 1024, 'x') + R"("})";
+    const struct
+    {
+        const char* name;
+        CompletionKind kind;
+        QByteArray body;
+        bool queued; // the context goes once the reply is queued, else while it is in flight
+    } cases[] = {
+        { "typed in flight", CompletionKind::typed, R"({"text":"hi"})", false },
+        { "data in flight", CompletionKind::data, R"({"text":"hi"})", false },
+        { "no value in flight", CompletionKind::noValue, R"({"text":"hi"})", false },
+        { "typed queued", CompletionKind::typed, R"({"text":"hi"})", true },
+        { "data queued", CompletionKind::data, R"({"text":"hi"})", true },
+        { "no value queued", CompletionKind::noValue, R"({"text":"hi"})", true },
+        { "typed decoded on a worker", CompletionKind::typed, largeGreeting, true },
+    };
+    session->token = QStringLiteral("old");
+    auto client = makeClient();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        server.clearRequestLog();
+        server.scriptReply("POST", QStringLiteral("/api/greeting"),
+            { 200, entry.body, { { "Moxary-Token", "renewed" } }, entry.queued ? 0 : 300 });
+        session->renewedTokens.clear();
+        auto* context = new QObject;
+        QPointer<QObject> watched(context);
+        bool called = false;
+        int finished = 0;
+        // Counted apart from the context, which the test destroys.
+        QObject counter;
+        QObject::connect(
+            client.get(), &NetworkClient::requestFinished, &counter, [&] { ++finished; });
+        const bool decodedOnWorker = entry.body.size() > 64 * 1024;
+        std::optional<BeforeQueuedCall> before;
+        if (entry.queued)
+            before.emplace(decodedOnWorker ? static_cast<QObject*>(QCoreApplication::instance())
+                                           : static_cast<QObject*>(client.get()),
+                [context] { delete context; });
+        sendGreeting(*client, entry.kind, context, [&] { called = true; });
+        if (!entry.queued) {
+            ASSERT_TRUE(waitUntil([&] { return server.requestLog().size() == 1; }));
+            delete context;
+        }
+        ASSERT_TRUE(waitUntil([&] { return finished > 0 && !watched; }));
+        drainEvents();
+        EXPECT_FALSE(called);
+        if (before) {
+            EXPECT_TRUE(before->fired());
+        }
+        // The reply still speaks for the session, though nobody waits for its value.
+        EXPECT_EQ(session->renewedTokens, QStringList { QStringLiteral("renewed") });
+    }
+}
+
+TEST_F(NetworkClientTest, CompletionRunsWhileItsContextLives)
+{
+    auto client = makeClient();
+    QObject context;
+    for (const CompletionKind kind :
+        { CompletionKind::typed, CompletionKind::data, CompletionKind::noValue }) {
+        server.scriptReply(
+            "POST", QStringLiteral("/api/greeting"), { 200, R"({"text":"hi"})", {}, 0 });
+        bool called = false;
+        sendGreeting(*client, kind, &context, [&] { called = true; });
+        EXPECT_TRUE(waitUntil([&] { return called; })) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(NetworkClientTest, ScopedHandleCancelsOnTheWireAndDroppedHandleDoesNot)
+{
+    auto client = makeClient();
+    const int stall = 200;
+    // A scoped handle that goes away (the view that held it is closed) cancels its request: the
+    // connection is closed, so the stalled answer is never written. The completion reports the
+    // cancellation while its context still lives.
+    server.scriptReply(
+        "POST", QStringLiteral("/api/greeting"), Standin::ScriptedReply::stall(stall));
+    std::optional<Error> error;
+    {
+        ScopedTask owned = client->send<Greeting>(
+            { .method = "POST", .path = QStringLiteral("greeting") }, greetingDecoder(), nullptr,
+            [&](NetworkResult<Greeting> result) { error = std::get<Error>(result); });
+        ASSERT_TRUE(waitUntil([&] { return server.requestLog().size() == 1; }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return error.has_value(); }));
+    EXPECT_TRUE(error->isCancelled());
+    // A later request stalled for longer than the first shows that the first was never answered.
+    server.scriptReply(
+        "GET", QStringLiteral("/api/api/config"), Standin::ScriptedReply::stall(3 * stall));
+    bool barrier = false;
+    client->sendForData({ .path = QStringLiteral("api/config") }, nullptr,
+        [&](NetworkResult<QByteArray>) { barrier = true; });
+    ASSERT_TRUE(waitUntil([&] { return barrier; }));
+    ASSERT_EQ(server.requestLog().size(), 2);
+    EXPECT_EQ(server.requestLog().front().status, 0) << "the cancelled request was answered";
+
+    // A handle dropped at once (a controller's fire-and-forget request) leaves it running.
+    server.clearRequestLog();
+    server.scriptReply(
+        "POST", QStringLiteral("/api/greeting"), Standin::ScriptedReply::stall(stall));
+    std::optional<NetworkResult<Greeting>> result;
+    client->send<Greeting>({ .method = "POST", .path = QStringLiteral("greeting") },
+        greetingDecoder(), nullptr,
+        [&](NetworkResult<Greeting> value) { result = std::move(value); });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    // The stand-in knows no greeting route: the request ran to its 404.
+    ASSERT_EQ(result->index(), 1u);
+    EXPECT_FALSE(std::get<Error>(*result).isCancelled());
+    ASSERT_EQ(server.requestLog().size(), 1);
+    EXPECT_EQ(server.requestLog().front().status, 404);
 }

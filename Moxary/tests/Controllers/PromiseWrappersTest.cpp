@@ -1,8 +1,9 @@
-#include <Moxary/Foundation/ErrorException.h>
-#include <Moxary/Controllers/Uploads/FileManagerPromises.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Controllers/Uploads/FileManagerPromises.h>
 #include <Moxary/Controllers/Uploads/StorageUploadPromises.h>
 #include <Moxary/Controllers/Uploads/StorageUploadSession.h>
+#include <Moxary/Foundation/Background.h>
+#include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <QDir>
@@ -52,7 +53,7 @@ TEST(FileManagerPromises, ListingFindsFilesAtAnyDepthAndRejectsEmptyFolders)
 
     for (const QString& empty :
         { root.filePath(QStringLiteral("only")), root.filePath(QStringLiteral("missing")) }) {
-        const auto error = rejection(FileManagerPromises::files(empty));
+        const auto error = rejection(FileManagerPromises::files(nullptr, empty));
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->code(), -2);
         EXPECT_EQ(error->localizedDescription(), QStringLiteral("No files in directory ") + empty);
@@ -68,23 +69,38 @@ TEST(FileManagerPromises, MoveAndCopyNeverOverwrite)
     touch(source, "source");
     touch(existing, "existing");
 
-    EXPECT_TRUE(rejection(FileManagerPromises::copyItem(source, existing)).has_value());
-    EXPECT_TRUE(rejection(FileManagerPromises::moveItem(source, existing)).has_value());
+    EXPECT_TRUE(rejection(FileManagerPromises::copyItem(nullptr, source, existing)).has_value());
+    EXPECT_TRUE(rejection(FileManagerPromises::moveItem(nullptr, source, existing)).has_value());
     QFile kept(existing);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "existing");
 
     const QString copy = root.filePath(QStringLiteral("copy.txt"));
-    auto copied = FileManagerPromises::copyItem(source, copy);
+    auto copied = FileManagerPromises::copyItem(nullptr, source, copy);
     EXPECT_FALSE(rejection(copied).has_value());
     EXPECT_EQ(copied.result(), copy);
     const QString moved = root.filePath(QStringLiteral("moved/"));
-    auto made = FileManagerPromises::createDirectory(moved, true);
+    auto made = FileManagerPromises::createDirectory(nullptr, moved, true);
     EXPECT_FALSE(rejection(made).has_value());
-    auto move = FileManagerPromises::moveItem(copy, moved + QStringLiteral("m.txt"));
+    auto move = FileManagerPromises::moveItem(nullptr, copy, moved + QStringLiteral("m.txt"));
     EXPECT_FALSE(rejection(move).has_value());
     EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("m.txt")));
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST(FileManagerPromises, ContextGoneFirstCancelsTheFutureButNotTheFileCall)
+{
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("made/inside"));
+    auto* context = new QObject;
+    auto made = FileManagerPromises::createDirectory(context, path, true);
+    bool continued = false;
+    whenSettled(made, nullptr, [&](QFuture<QString>) { continued = true; });
+    delete context;
+    ASSERT_TRUE(waitUntil([&] { return continued; }));
+    EXPECT_TRUE(made.isCanceled());
+    EXPECT_EQ(made.resultCount(), 0);
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 class StorageUploadPromiseTest : public Moxary::Testing::StandinTest
@@ -100,14 +116,14 @@ TEST_F(StorageUploadPromiseTest, FulfilsWithTheDeliveryAddressOrRejects)
     const S3Credentials credentials { QStringLiteral("key"), QStringLiteral("secret"), {}, {} };
     const QUrl cdn(server.origin() + QStringLiteral("/cdn/"));
 
-    auto uploaded = StorageUploadPromises::signedUpload(session, QByteArray("png"),
+    auto uploaded = StorageUploadPromises::signedUpload(session, nullptr, QByteArray("png"),
         QStringLiteral("k1.png"), QStringLiteral("png"), credentials, cdn);
     ASSERT_FALSE(rejection(uploaded).has_value());
     EXPECT_EQ(uploaded.result(), QUrl(server.origin() + QStringLiteral("/cdn/k1.png")));
 
     server.scriptReply("PUT", QStringLiteral("/storage/k2.png"), { 403, "denied", {}, 0 });
-    const auto error = rejection(StorageUploadPromises::signedUpload(session, QByteArray("png"),
-        QStringLiteral("k2.png"), QStringLiteral("png"), credentials, cdn));
+    const auto error = rejection(StorageUploadPromises::signedUpload(session, nullptr,
+        QByteArray("png"), QStringLiteral("k2.png"), QStringLiteral("png"), credentials, cdn));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(NetworkFailure::responseCode(*error), 403);
 }

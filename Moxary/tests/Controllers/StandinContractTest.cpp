@@ -96,8 +96,8 @@ protected:
     {
         SCOPED_TRACE(path.toStdString());
         return await<std::shared_ptr<T>>([&](auto completion) {
-            client.get<std::shared_ptr<T>>(
-                path, parameters, {}, {}, modelResponseDecoder<T>(path), std::move(completion));
+            client.send<std::shared_ptr<T>>({ .path = path, .parameters = parameters },
+                modelResponseDecoder<T>(path), nullptr, std::move(completion));
         });
     }
 };
@@ -111,9 +111,11 @@ TEST_F(StandinContractTest, SignedInRepliesDecodeIntoTheModel)
                                                       QStringLiteral("ada") },
         { QStringLiteral("password"), QStringLiteral("demo-password") } };
     const auto signedIn = await<std::shared_ptr<Quendle::SignedInUser>>([&](auto completion) {
-        client->post<std::shared_ptr<Quendle::SignedInUser>>(QStringLiteral("v2/users/login"),
-            credentials, {}, {}, {},
-            modelResponseDecoder<Quendle::SignedInUser>(QStringLiteral("SignedInUser")),
+        client->send<std::shared_ptr<Quendle::SignedInUser>>(
+            { .method = "POST",
+                .path = QStringLiteral("v2/users/login"),
+                .parameters = credentials },
+            modelResponseDecoder<Quendle::SignedInUser>(QStringLiteral("SignedInUser")), nullptr,
             std::move(completion));
     });
     ASSERT_TRUE(signedIn);
@@ -136,19 +138,19 @@ TEST_F(StandinContractTest, SignedInRepliesDecodeIntoTheModel)
 
     const auto acquaintances
         = await<std::vector<std::shared_ptr<Quendle::User>>>([&](auto completion) {
-              client->get<std::vector<std::shared_ptr<Quendle::User>>>(
-                  QStringLiteral("users/acquaintances"), std::nullopt, {}, {},
-                  listDecoder<Quendle::User>("acquaintances"), std::move(completion));
+              client->send<std::vector<std::shared_ptr<Quendle::User>>>(
+                  { .path = QStringLiteral("users/acquaintances") },
+                  listDecoder<Quendle::User>("acquaintances"), nullptr, std::move(completion));
           });
     EXPECT_EQ(acquaintances.size(), 2u);
 
     const auto terms
         = await<std::vector<std::shared_ptr<Quendle::TermsAgreement>>>([&](auto completion) {
-              client->get<std::vector<std::shared_ptr<Quendle::TermsAgreement>>>(
-                  QStringLiteral("users/terms"),
-                  NetworkClient::Parameters {
-                      { QStringLiteral("status"), QStringLiteral("waiting_for_approval") } },
-                  {}, {}, listDecoder<Quendle::TermsAgreement>(""), std::move(completion));
+              client->send<std::vector<std::shared_ptr<Quendle::TermsAgreement>>>(
+                  { .path = QStringLiteral("users/terms"),
+                      .parameters = NetworkClient::Parameters { { QStringLiteral("status"),
+                          QStringLiteral("waiting_for_approval") } } },
+                  listDecoder<Quendle::TermsAgreement>(""), nullptr, std::move(completion));
           });
     EXPECT_EQ(terms.size(), 1u);
 }

@@ -56,7 +56,7 @@ protected:
         const QString& extension, const S3Credentials& credentials)
     {
         std::optional<StorageUploadSession::Outcome> outcome;
-        session.signedUploadRequest(QByteArray("bytes"), key, extension, credentials,
+        session.signedUploadRequest(QByteArray("bytes"), key, extension, credentials, nullptr,
             [&](const StorageUploadSession::Outcome& value) { outcome = value; });
         EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
         return outcome.value_or(StorageUploadSession::Outcome {});
@@ -207,7 +207,7 @@ TEST_F(StorageUploadTest, FileUploadStreamsTheFile)
     file.close();
     auto session = makeSession();
     std::optional<StorageUploadSession::Outcome> outcome;
-    session->signedUploadRequest(path, QStringLiteral("shot.png"), credentials,
+    session->signedUploadRequest(path, QStringLiteral("shot.png"), credentials, nullptr,
         [&](const StorageUploadSession::Outcome& value) { outcome = value; });
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_FALSE(outcome->failure.has_value());

@@ -118,7 +118,7 @@ TEST_F(UserContentUploadTest, PastedTIFFIsNeverUploadedAsItIsUnderAPNGKey)
     bool done = false;
     std::optional<Error> error;
     Controller::upload(Controller::Image { fixture("pasted-image-1x1-gray.tiff") },
-        QStringLiteral("../user"), dependencies, [&](auto result) {
+        QStringLiteral("../user"), dependencies, nullptr, [&](auto result) {
             if (auto* failure = std::get_if<Error>(&result))
                 error = *failure;
             done = true;
@@ -161,10 +161,11 @@ TEST_F(UserContentUploadTest, UploadedImagesWaitInTheAttachmentCacheForTheMarkdo
         = { Controller::Image { png }, Controller::FileURL { QUrl::fromLocalFile(path) } };
     for (const auto& content : contents) {
         std::optional<QUrl> address;
-        Controller::upload(content, QStringLiteral("user-1"), dependencies, [&](auto result) {
-            if (auto* uploaded = std::get_if<std::pair<Controller::Content, QUrl>>(&result))
-                address = uploaded->second;
-        });
+        Controller::upload(
+            content, QStringLiteral("user-1"), dependencies, nullptr, [&](auto result) {
+                if (auto* uploaded = std::get_if<std::pair<Controller::Content, QUrl>>(&result))
+                    address = uploaded->second;
+            });
         ASSERT_TRUE(waitUntil([&] { return address.has_value(); }));
         const QString entry
             = cache->diskPath(ImageCache::cacheKey(*address), GIFImageProcessor().identifier());

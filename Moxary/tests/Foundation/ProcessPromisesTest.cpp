@@ -87,7 +87,7 @@ TEST(ProcessPromises, FulfilsWithTheOutputOrRejectsWithTheProcessError)
     ProcessManager manager(2);
     for (const RunCase& row : cases) {
         SCOPED_TRACE(row.name);
-        const auto settled = settle(ProcessPromises::runProcess(manager, row.launchPath,
+        const auto settled = settle(ProcessPromises::runProcess(manager, nullptr, row.launchPath,
             row.arguments, QualityOfService::userInitiated, OperationQueuePriority::normal));
         EXPECT_EQ(settled->count, 1);
         EXPECT_EQ(settled->thread, QCoreApplication::instance()->thread());
@@ -121,12 +121,13 @@ TEST(ProcessPromises, CancellingATagRejectsWaitingAndRunningProgramsOnce)
     QTemporaryDir folder;
     const QString started = folder.filePath(QStringLiteral("started"));
     const QString ran = folder.filePath(QStringLiteral("ran"));
-    const auto running = watch(ProcessPromises::runProcess(manager, QStringLiteral("/bin/sh"),
+    const auto running = watch(ProcessPromises::runProcess(manager, nullptr,
+        QStringLiteral("/bin/sh"),
         { QStringLiteral("-c"), QStringLiteral("touch \"$0\"; exec sleep 30"), started },
         QualityOfService::defaultLevel, OperationQueuePriority::normal, QStringLiteral("blocker")));
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(started); }));
-    const auto waiting = watch(ProcessPromises::runProcess(manager, QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("touch \"$0\""), ran },
+    const auto waiting = watch(ProcessPromises::runProcess(manager, nullptr,
+        QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("touch \"$0\""), ran },
         QualityOfService::defaultLevel, OperationQueuePriority::veryHigh,
         QStringLiteral("export")));
 
@@ -147,4 +148,19 @@ TEST(ProcessPromises, CancellingATagRejectsWaitingAndRunningProgramsOnce)
         EXPECT_TRUE(settled->error->isCancelled());
     }
     EXPECT_FALSE(QFile::exists(ran));
+}
+
+TEST(ProcessPromises, ContextGoneFirstCancelsTheFutureButNotTheProgram)
+{
+    QTemporaryDir folder;
+    const QString ran = folder.filePath(QStringLiteral("ran"));
+    ProcessManager manager(1);
+    auto* context = new QObject;
+    auto future = ProcessPromises::runProcess(manager, context, QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("touch \"$0\"; printf done"), ran });
+    delete context;
+    ASSERT_TRUE(spinUntil([&] { return future.isFinished(); }));
+    EXPECT_TRUE(future.isCanceled());
+    EXPECT_EQ(future.resultCount(), 0);
+    EXPECT_TRUE(QFile::exists(ran));
 }

@@ -2,10 +2,7 @@
 
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkSessionContext.h>
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include <Moxary/tests/Support/EventLoopWaits.h>
 
 #include <gtest/gtest.h>
 
@@ -14,23 +11,6 @@
 #include <tools/standin/StandinServer.h>
 
 namespace Moxary::Testing {
-
-// Runs the event loop until `done` holds; false when it never did within the (generous) limit,
-// which only guards against a hang and is no measure of speed.
-template <class Predicate> bool waitUntil(Predicate done, int limitMilliseconds = 20'000)
-{
-    QDeadlineTimer deadline(limitMilliseconds);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
-
-// Lets already queued main-thread work run (queued completions, zero-time timers).
-inline void drainEvents()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 class FakeSessionContext final : public NetworkSessionContext
 {
