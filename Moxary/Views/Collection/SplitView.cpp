@@ -2,22 +2,20 @@
 
 #include <Moxary/Views/Kit/NamedColors.h>
 
-#include <QPainter>
 
 namespace Moxary {
 
 namespace {
 
+// A divider of no thickness draws nothing: its grab area reaches into the panes beside it, which
+// show through.
 class Divider : public QSplitterHandle
 {
 public:
     using QSplitterHandle::QSplitterHandle;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), SplitView::dividerColor().resolve());
-    }
+    void paintEvent(QPaintEvent*) override { }
 };
 
 } // namespace

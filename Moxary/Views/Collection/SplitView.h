@@ -6,8 +6,9 @@
 
 namespace Moxary {
 
-// The split view of every split-view window: dividers of no thickness, in the separator colour. The
-// grab area of a divider still reaches a few pixels into its neighbours, so it can be dragged.
+// The split view of every split-view window: dividers of no thickness (so nothing of them shows;
+// dividerColor() is the separator colour for panes that draw an edge of their own). The grab area
+// of a divider still reaches a few pixels into its neighbours, so it can be dragged.
 class SplitView : public QSplitter
 {
     Q_OBJECT
