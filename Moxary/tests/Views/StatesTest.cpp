@@ -1,8 +1,13 @@
+#include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/LoadingView.h>
 #include <Moxary/Views/States/StateLabel.h>
+#include <Moxary/Views/States/StepView.h>
+#include <Moxary/Views/States/TextBadgeView.h>
+#include <Moxary/Views/States/TipView.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,10 +37,6 @@ struct LoadingFixture : ::testing::Test
     LoadingView* view = nullptr;
     std::vector<QUrl> opened;
 };
-
-} // namespace
-
-namespace {
 
 Error connectionError(std::optional<QUrl> article = std::nullopt)
 {
@@ -134,4 +135,101 @@ TEST_F(LoadingFixture, ADecodingFailureShowsNoButtons)
     EXPECT_FALSE(shown(loading().learnMoreButton()));
     loading().setStatus(LoadingView::FailedWithDescription { std::nullopt, QStringLiteral("T") });
     EXPECT_FALSE(shown(loading().descriptionLabel()));
+}
+
+TEST(BadgeView, StylesGiveTheSizeAndTheWhiteCentre)
+{
+    using Size = BadgeView::Style::Size;
+    struct Case
+    {
+        BadgeView::Style style;
+        int side;
+        std::optional<QRectF> centre;
+    };
+    const Case cases[] = {
+        { { Size::small, false }, 9, std::nullopt },
+        { { Size::small, true }, 9, QRectF(3.75, 3.75, 1.5, 1.5) },
+        { { Size::medium, true }, 12, QRectF(5, 5, 2, 2) },
+        { { Size::big, true }, 18, QRectF(6.75, 6.75, 4.5, 4.5) },
+    };
+    for (const auto& c : cases) {
+        BadgeView badge;
+        badge.setStyle(c.style);
+        EXPECT_EQ(badge.sizeHint(), QSize(c.side, c.side));
+        badge.resize(badge.sizeHint());
+        EXPECT_EQ(badge.centreRect(), c.centre);
+    }
+
+    BadgeView badge;
+    badge.setStyle({ Size::big, true });
+    badge.resize(18, 18);
+    QImage image = badge.grab().toImage();
+    EXPECT_EQ(image.pixelColor(9, 9), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(9, 3), BadgeView::defaultColor());
+    badge.setShown(false);
+    EXPECT_EQ(badge.sizeHint(), QSize(18, 18)) << "a hidden badge keeps its size";
+    image = badge.grab().toImage();
+    EXPECT_NE(image.pixelColor(9, 3), BadgeView::defaultColor()) << "but draws nothing";
+}
+
+TEST(TextBadgeView, EmphasisSwitchesBetweenGreenAndAFaintGrey)
+{
+    TextBadgeView badge(QStringLiteral("New"));
+    EXPECT_EQ(badge.fillColor().alpha(), 0);
+    EXPECT_EQ(badge.label()->font().pixelSize(), 11);
+    badge.setEmphasized(true);
+    EXPECT_EQ(badge.fillColor(), QColor(36, 179, 107));
+    EXPECT_EQ(badge.label()->color(), Colors::selectedLabelColor());
+    badge.setEmphasized(false);
+    EXPECT_EQ(badge.fillColor(), Colors::secondaryLabelColor().withAlpha(0.15).resolve());
+    EXPECT_EQ(badge.label()->color(), Colors::secondaryLabelColor());
+    badge.adjustSize();
+    EXPECT_EQ(badge.width(), badge.label()->sizeHint().width() + 8);
+}
+
+TEST(StepView, AsteriskPartsAreEmphasisedAndEverythingIsEscaped)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("Activate panel from *Extensions* menu:"),
+            QStringLiteral("Activate panel from <span style=\"font-weight:500\">Extensions</span> menu:") },
+        { QStringLiteral("<b>*a&b*</b>"),
+            QStringLiteral("&lt;b&gt;<span style=\"font-weight:500\">a&amp;b</span>&lt;/b&gt;") },
+        { QStringLiteral("2 * 3"), QStringLiteral("2 * 3") },
+    };
+    for (const auto& [markup, html] : cases)
+        EXPECT_EQ(StepView::titleMarkup(markup), html) << markup.toStdString();
+}
+
+TEST(StepView, TitleSitsBesideTheBulletAndThePictureBelowIt)
+{
+    QWidget window;
+    auto* picture = new QWidget;
+    picture->setFixedSize(200, 80);
+    auto* step = new StepView(StepView::Step::second, QStringLiteral("Open *Sketch*"), false,
+        picture, QMargins(4, 6, 0, 10), &window);
+    auto* bare = new StepView(std::nullopt, QStringLiteral("No bullet"), true, nullptr, {}, &window);
+    step->setGeometry(0, 0, 400, 200);
+    bare->setGeometry(0, 200, 400, 40);
+    window.show();
+    EXPECT_FALSE(step->bulletView()->pixmap().isNull());
+    const int bulletRight = step->bulletView()->geometry().right() + 1;
+    EXPECT_EQ(step->titleLabel()->x(), bulletRight + 12);
+    EXPECT_EQ(step->titleLabel()->y(), 2);
+    EXPECT_EQ(picture->x(), step->titleLabel()->x() + 4);
+    EXPECT_EQ(picture->y(), step->titleLabel()->geometry().bottom() + 1 + 6 + 24);
+    EXPECT_TRUE(bare->bulletView()->pixmap().isNull());
+    EXPECT_EQ(bare->titleLabel()->x(), bare->bulletView()->geometry().right() + 1 + 12);
+    EXPECT_FALSE(bare->titleLabel()->wordWrap());
+}
+
+TEST(TipView, GotItHidesTheTipAndTellsTheOwner)
+{
+    TipView tip(QStringLiteral("Drag screens to reorder them"));
+    tip.resize(400, tip.sizeHint().height());
+    tip.show();
+    EXPECT_EQ(tip.height(), 30);
+    QSignalSpy dismissed(&tip, &TipView::dismissed);
+    QTest::mouseClick(tip.hideButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_FALSE(tip.isVisible());
 }
