@@ -46,16 +46,20 @@ void CollectionFlowLayout::setDecorationProvider(DecorationProvider provider)
 
 void CollectionFlowLayout::prepare()
 {
-    m_sections.clear();
     m_width = collectionView() ? collectionView()->viewportContentWidth() : 0;
     const qreal available = m_width - m_insets.left() - m_insets.right();
-    const qreal pitchX = m_itemSize.width() + m_horizontalSpacing;
+    const qreal itemWidth = m_itemSize.width();
+    const qreal itemHeight = m_itemSize.height();
+    const qreal pitchX = itemWidth + m_horizontalSpacing;
+    const qreal pitchY = itemHeight + m_verticalSpacing;
+    const qreal left = m_insets.left();
     // At least one column, so that a view narrower than an item still shows every item.
-    m_columns = pitchX > 0
+    const int columns = pitchX > 0
         ? std::max(1, int(std::floor((available + m_horizontalSpacing) / pitchX)))
         : 1;
-    const qreal pitchY = m_itemSize.height() + m_verticalSpacing;
+    m_columns = columns;
     const int sectionCount = collectionView() ? collectionView()->numberOfSections() : 0;
+    // Sections keep their storage between preparations; only the counts change it.
     m_sections.resize(size_t(sectionCount));
     qreal y = m_insets.top();
     for (int s = 0; s < sectionCount; ++s) {
@@ -64,12 +68,16 @@ void CollectionFlowLayout::prepare()
         section.header = QRectF(0, y, m_width, m_headerHeight);
         section.itemsTop = y + m_headerHeight;
         section.items.resize(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            section.items[size_t(i)] = QRectF(m_insets.left() + (i % m_columns) * pitchX,
-                section.itemsTop + (i / m_columns) * pitchY, m_itemSize.width(),
-                m_itemSize.height());
+        QRectF* frame = section.items.data();
+        const int rows = (count + columns - 1) / columns;
+        for (int row = 0; row < rows; ++row) {
+            // Rows from multiplication, not repeated addition, so that attributesInRect()'s
+            // arithmetic finds exactly these tops.
+            const qreal top = section.itemsTop + row * pitchY;
+            const int end = std::min(count, (row + 1) * columns);
+            for (int i = row * columns, column = 0; i < end; ++i, ++column)
+                *frame++ = QRectF(left + column * pitchX, top, itemWidth, itemHeight);
         }
-        const int rows = (count + m_columns - 1) / m_columns;
         const qreal itemsBottom
             = section.itemsTop + (rows > 0 ? rows * pitchY - m_verticalSpacing : 0);
         section.footer = QRectF(0, itemsBottom, m_width, m_footerHeight);

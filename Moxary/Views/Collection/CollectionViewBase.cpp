@@ -34,8 +34,10 @@ CollectionViewBase::CollectionViewBase(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    // The viewport paints its background itself; scrolling moves the cells with the backing store.
+    // The viewport paints its whole background itself. Being opaque lets scrolling move the pixels
+    // and the cells together and repaint only the strip that comes into view.
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(scrollStep);
     horizontalScrollBar()->setSingleStep(scrollStep);
     connect(qApp, &QApplication::focusChanged, this, &CollectionViewBase::reloadEmphasized);
@@ -47,6 +49,9 @@ CollectionViewBase::CollectionViewBase(QWidget* parent)
 
 CollectionViewBase::~CollectionViewBase()
 {
+    // Destroying a focused widget moves the focus, and the application would tell this half
+    // destroyed view about it.
+    disconnect(qApp, nullptr, this, nullptr);
     // Cells are children of the viewport and go with it; the layout must not reach back into a
     // view that is half destroyed.
     if (m_layout)

@@ -497,3 +497,19 @@ TEST_F(CollectionFixture, AHorizontallyScrollableViewKeepsItsContentWidth)
     view.layoutIfNeeded();
     EXPECT_EQ(view.cellForItem({ 0, 0 })->geometry().left(), -100);
 }
+
+TEST(CollectionViewBase, AFocusedViewCanBeDestroyed)
+{
+    Source source;
+    auto view = std::make_unique<CollectionViewBase>();
+    view->registerCell(QStringLiteral("card"), [] { return new CardCell; });
+    view->setCollectionLayout(std::make_unique<CollectionFlowLayout>());
+    view->setDataSource(&source);
+    view->resize(300, 300);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+    view.reset(); // the focus moves while the view goes; the view must no longer listen
+}
