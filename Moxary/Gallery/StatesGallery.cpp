@@ -4,6 +4,7 @@
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/LoadingView.h>
+#include <Moxary/Views/States/PlaceholderView.h>
 #include <Moxary/Views/States/StepView.h>
 #include <Moxary/Views/States/TextBadgeView.h>
 #include <Moxary/Views/States/TipView.h>
@@ -114,7 +115,70 @@ QWidget* badgesTipsAndSteps(QWidget* parent)
     return page;
 }
 
+// A placeholder drawn at full size and shown scaled down, as a zoomed-out flow board shows it;
+// drawn again at every paint, so that it follows the appearance.
+class PlaceholderPreview : public QWidget
+{
+public:
+    PlaceholderPreview(PlaceholderTemplateView::PlaceholderKind kind,
+        PlaceholderTemplateView::Template pageTemplate, QWidget* parent)
+        : QWidget(parent)
+        , m_kind(kind)
+        , m_template(pageTemplate)
+    {
+        const QSize full = fullSize();
+        setFixedSize(full.width() / scale(), full.height() / scale());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        PlaceholderView view(m_kind, m_template);
+        view.resize(fullSize());
+        if (m_template != PlaceholderTemplateView::Template::basic)
+            view.setFillColor(Colors::placeholderPrimaryBackgroundColor());
+        view.setMagnification(1.0 / scale());
+        // Rendered without a window background, so the card's rounded corners stay clear.
+        QPixmap full(view.size());
+        full.fill(Qt::transparent);
+        view.render(&full, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), full);
+    }
+
+private:
+    bool isMobile() const { return m_kind == PlaceholderTemplateView::PlaceholderKind::mobile; }
+    QSize fullSize() const { return isMobile() ? ptSize(375, 812) : ptSize(1440, 1024); }
+    int scale() const { return isMobile() ? 4 : 6; }
+
+    PlaceholderTemplateView::PlaceholderKind m_kind;
+    PlaceholderTemplateView::Template m_template;
+};
+
+// Every template of a mobile placeholder, and two desktop ones.
+QWidget* placeholders(QWidget* parent)
+{
+    using Kind = PlaceholderTemplateView::PlaceholderKind;
+    using Template = PlaceholderTemplateView::Template;
+    auto* page = new Backdrop(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* mobiles = new QHBoxLayout;
+    for (const auto pageTemplate : Quendle::Flow::PlaceholderNode::allTemplates())
+        mobiles->addWidget(new PlaceholderPreview(Kind::mobile, pageTemplate, page));
+    mobiles->addStretch();
+    auto* desktops = new QHBoxLayout;
+    desktops->addWidget(new PlaceholderPreview(Kind::desktop, Template::gallery, page));
+    desktops->addWidget(new PlaceholderPreview(Kind::desktop, Template::form, page));
+    desktops->addStretch();
+    layout->addLayout(mobiles);
+    layout->addLayout(desktops);
+    layout->addStretch();
+    return page;
+}
+
 } // namespace
 
+MOXARY_GALLERY_SECTION(placeholders, "Placeholder views", placeholders)
 MOXARY_GALLERY_SECTION(loadingStates, "Loading states", loadingStates)
 MOXARY_GALLERY_SECTION(badgesTipsAndSteps, "Badges, tips and steps", badgesTipsAndSteps)

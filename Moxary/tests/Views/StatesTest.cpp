@@ -1,5 +1,6 @@
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/LoadingView.h>
+#include <Moxary/Views/States/PlaceholderView.h>
 #include <Moxary/Views/States/StateLabel.h>
 #include <Moxary/Views/States/StepView.h>
 #include <Moxary/Views/States/TextBadgeView.h>
@@ -232,4 +233,74 @@ TEST(TipView, GotItHidesTheTipAndTellsTheOwner)
     QTest::mouseClick(tip.hideButton(), Qt::LeftButton);
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_FALSE(tip.isVisible());
+}
+
+TEST(PlaceholderView, DashesGrowAsTheBoardZoomsOut)
+{
+    struct Case
+    {
+        qreal magnification;
+        qreal dash;
+        qreal gap;
+    };
+    const Case cases[] = {
+        { 1, 16, 24 },
+        { 5, 48, 72 }, // c = 0.2
+        { 20, 128, 192 }, // c = 0.05
+        { 10, 64, 96 }, // c = 0.1 exactly: the larger factor
+        { 4, 48, 72 }, // c = 0.25 exactly
+        { 3, 16, 24 },
+        { -2, 16, 24 },
+    };
+    for (const auto& c : cases) {
+        const auto d = PlaceholderView::dashes(c.magnification);
+        EXPECT_EQ(d.dash, c.dash) << c.magnification;
+        EXPECT_EQ(d.gap, c.gap) << c.magnification;
+    }
+    EXPECT_EQ(PlaceholderView::dashes(20).lineWidth, 40);
+}
+
+TEST(PlaceholderView, TemplatesBuildTheirSkeletonsAndBasicLeavesOnlyTheCard)
+{
+    using Kind = PlaceholderTemplateView::PlaceholderKind;
+    using Template = PlaceholderTemplateView::Template;
+    PlaceholderView view(Kind::desktop, Template::list);
+    view.resize(1440, 1024);
+    view.show();
+    const auto boxes = [&] {
+        auto found = view.templateView()->findChildren<QWidget*>(QStringLiteral("skeletonBox"));
+        std::sort(found.begin(), found.end(),
+            [](QWidget* a, QWidget* b) { return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y(); });
+        return found;
+    };
+    auto desktopList = boxes();
+    ASSERT_EQ(desktopList.size(), 8); // the header and seven rows
+    EXPECT_EQ(desktopList.front()->size(), QSize(480, 24));
+    EXPECT_EQ(desktopList.front()->pos(), QPoint(192, 64));
+    EXPECT_EQ(desktopList[1]->y(), 64 + 24 + 64);
+    EXPECT_EQ(desktopList.back()->height(), 8);
+    EXPECT_EQ(desktopList[1]->width(), 1440 - 2 * 192);
+
+    view.templateView()->setPlaceholderKind(Kind::mobile);
+    view.templateView()->reload();
+    auto mobileList = boxes();
+    ASSERT_EQ(mobileList.size(), 7);
+    EXPECT_EQ(mobileList.back()->height(), 96);
+    EXPECT_TRUE(mobileList.back()->isVisible()) << "a skeleton rebuilt on screen shows";
+    EXPECT_EQ(mobileList.back()->width(), 1440 - 2 * 32);
+
+    view.templateView()->setPageTemplate(Template::basic);
+    view.templateView()->reload();
+    EXPECT_TRUE(view.templateView()->findChildren<QWidget*>().isEmpty());
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(image.pixelColor(720, 512), PlaceholderView::defaultFillColor().resolve());
+
+    for (const auto pageTemplate : Quendle::Flow::PlaceholderNode::allTemplates()) {
+        for (const auto kind : { Kind::desktop, Kind::mobile }) {
+            view.templateView()->setPlaceholderKind(kind);
+            view.templateView()->setPageTemplate(pageTemplate);
+            view.templateView()->reload();
+            EXPECT_EQ(pageTemplate == Template::basic, boxes().isEmpty());
+        }
+    }
 }
