@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Collection/CollectionFlowLayout.h>
@@ -59,29 +60,6 @@ protected:
     }
 };
 
-// A caption drawn in the label colour of the current appearance.
-class Caption : public QWidget
-{
-public:
-    Caption(QString text, QWidget* parent)
-        : QWidget(parent)
-        , m_text(std::move(text))
-    {
-        setMinimumSize(fontMetrics().horizontalAdvance(m_text) + 4, fontMetrics().height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(Colors::labelColor().resolve());
-        painter.drawText(rect(), Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-};
-
 class Header : public CollectionViewCell
 {
 protected:
@@ -91,18 +69,6 @@ protected:
         painter.setPen(Colors::secondaryLabelColor().resolve());
         painter.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignVCenter,
             indexPath().section == 0 ? QStringLiteral("Recent") : QStringLiteral("All screens"));
-    }
-};
-
-class Backdrop : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Colors::backgroundColor().resolve());
     }
 };
 
@@ -143,15 +109,17 @@ QWidget* collectionView(QWidget* parent)
 
     // The two indicator views on their own, on the collection view's background, at sizes the
     // layouts give them.
-    auto* backdrop = new Backdrop(page);
+    auto* backdrop = new Gallery::GalleryPanel(page);
     auto* indicators = new QHBoxLayout(backdrop);
     auto* band = new CollectionViewSelectionRectIndicator(backdrop);
     band->setFixedSize(ptSize(120, 60));
     auto* placeholder = new DraggedItemPlaceholderView(backdrop);
     placeholder->setFixedSize(ptSize(160, 100));
-    indicators->addWidget(new Caption(QStringLiteral("Selection rectangle"), backdrop));
+    indicators->addWidget(
+        new Gallery::GalleryPanel(backdrop, QStringLiteral("Selection rectangle")));
     indicators->addWidget(band);
-    indicators->addWidget(new Caption(QStringLiteral("Dragged-item placeholder"), backdrop));
+    indicators->addWidget(
+        new Gallery::GalleryPanel(backdrop, QStringLiteral("Dragged-item placeholder")));
     indicators->addWidget(placeholder);
     indicators->addStretch();
     layout->addWidget(backdrop);

@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Collection/CollectionViewSectionDivideIndicator.h>
@@ -20,36 +21,13 @@ using namespace Moxary;
 class Section : public SectionHeaderViewSectionRepresenting
 {
 public:
-    explicit Section(bool collapsed) : m_collapsed(collapsed) { }
+    explicit Section(bool collapsed)
+        : m_collapsed(collapsed)
+    { }
     bool isCollapsed() const override { return m_collapsed; }
 
 private:
     bool m_collapsed;
-};
-
-// A plain area in one named colour, with an optional caption.
-class Panel : public QWidget
-{
-public:
-    Panel(ColorRef color, QString caption, QWidget* parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-        , m_caption(std::move(caption))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_color.resolve());
-        painter.setPen(Colors::labelColor().resolve());
-        painter.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignVCenter, m_caption);
-    }
-
-private:
-    ColorRef m_color;
-    QString m_caption;
 };
 
 // Shows an indicator in its hover look, as the pointer would.
@@ -61,7 +39,7 @@ void hover(QWidget* indicator)
 
 QWidget* indicators(QWidget* parent)
 {
-    auto* page = new Panel(Colors::backgroundColor(), QString(), parent);
+    auto* page = new Gallery::GalleryPanel(parent);
     auto* layout = new QVBoxLayout(page);
 
     auto* row = new QHBoxLayout;
@@ -82,7 +60,8 @@ QWidget* indicators(QWidget* parent)
                 hover(collapse);
         }
     }
-    auto* header = new Panel(Colors::secondaryBackgroundColor(), QStringLiteral("Highlighted header"), page);
+    auto* header = new Gallery::GalleryPanel(
+        Colors::secondaryBackgroundColor(), QStringLiteral("Highlighted header"), page);
     header->setFixedSize(ptSize(220, 32));
     row->addWidget(header, 0, Qt::AlignTop);
     row->addStretch();
@@ -92,11 +71,13 @@ QWidget* indicators(QWidget* parent)
 
     auto* split = new SplitView(Qt::Horizontal, page);
     auto* grid = new GridPatternView(20, 0, Colors::secondaryBackgroundColor(), split);
-    auto* document = new Panel(Colors::backgroundColor(), QStringLiteral("Document"), grid);
+    auto* document
+        = new Gallery::GalleryPanel(Colors::backgroundColor(), QStringLiteral("Document"), grid);
     document->resize(ptSize(120, 80));
     grid->setDocumentView(document);
     split->addWidget(grid);
-    split->addWidget(new Panel(Colors::backgroundColor(), QStringLiteral("Inspector"), split));
+    split->addWidget(
+        new Gallery::GalleryPanel(Colors::backgroundColor(), QStringLiteral("Inspector"), split));
     split->setMinimumHeight(ptInt(180));
     layout->addWidget(split, 1);
     return page;
@@ -104,4 +85,5 @@ QWidget* indicators(QWidget* parent)
 
 } // namespace
 
-MOXARY_GALLERY_SECTION(collectionIndicators, "Collection indicators, grid and split views", indicators)
+MOXARY_GALLERY_SECTION(
+    collectionIndicators, "Collection indicators, grid and split views", indicators)

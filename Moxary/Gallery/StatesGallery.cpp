@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -40,21 +41,9 @@ protected:
     }
 };
 
-class Backdrop : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Colors::backgroundColor().resolve());
-    }
-};
-
 QWidget* loadingStates(QWidget* parent)
 {
-    auto* page = new Backdrop(parent);
+    auto* page = new Gallery::GalleryPanel(parent);
     auto* grid = new QGridLayout(page);
     const Error error(QStringLiteral("NetworkClient"), 7,
         QStringLiteral("The server could not be reached"),
@@ -62,7 +51,7 @@ QWidget* loadingStates(QWidget* parent)
         QUrl(QStringLiteral("https://support.example.com/articles/42")));
     const LoadingView::Status states[] = {
         LoadingView::Executing {},
-        LoadingView::FailedWithError { error, QStringLiteral("Fetching colors failed"), [] { } },
+        LoadingView::FailedWithError { error, QStringLiteral("Fetching colors failed"), [] {} },
         LoadingView::FailedWithDescription { QStringLiteral("Please contact our support."),
             QStringLiteral("Decoding projects failed") },
         LoadingView::Pending {},
@@ -80,7 +69,7 @@ QWidget* loadingStates(QWidget* parent)
 
 QWidget* badgesTipsAndSteps(QWidget* parent)
 {
-    auto* page = new Backdrop(parent);
+    auto* page = new Gallery::GalleryPanel(parent);
     auto* layout = new QVBoxLayout(page);
 
     auto* badges = new QHBoxLayout;
@@ -103,14 +92,15 @@ QWidget* badgesTipsAndSteps(QWidget* parent)
     auto* picture = new Skeleton(page);
     picture->setFixedSize(ptSize(240, 100));
     layout->addWidget(new StepView(StepView::Step::first,
-        QStringLiteral("Open the plug-in from the *“Plugins”* menu:"), false, picture,
-        QMargins(), page));
+        QStringLiteral("Open the plug-in from the *“Plugins”* menu:"), false, picture, QMargins(),
+        page));
     layout->addWidget(new StepView(StepView::Step::second,
         QStringLiteral("Choose the artboards to *export*"), true, nullptr, QMargins(), page));
     layout->addWidget(new StepView(StepView::Step::third,
         QStringLiteral("Press *Export* and wait for the upload to end"), false, nullptr, QMargins(),
         page));
-    layout->addWidget(new TipView(QStringLiteral("Drag screens onto a section to move them"), page));
+    layout->addWidget(
+        new TipView(QStringLiteral("Drag screens onto a section to move them"), page));
     layout->addStretch();
     return page;
 }
@@ -161,7 +151,7 @@ QWidget* placeholders(QWidget* parent)
 {
     using Kind = PlaceholderTemplateView::PlaceholderKind;
     using Template = PlaceholderTemplateView::Template;
-    auto* page = new Backdrop(parent);
+    auto* page = new Gallery::GalleryPanel(parent);
     auto* layout = new QVBoxLayout(page);
     auto* mobiles = new QHBoxLayout;
     for (const auto pageTemplate : Quendle::Flow::PlaceholderNode::allTemplates())

@@ -56,7 +56,10 @@ const std::vector<QPixmap>& pixmaps()
     return all;
 }
 
-QString title(int item) { return QStringLiteral("Screen %1").arg(item + 1); }
+QString title(int item)
+{
+    return QStringLiteral("Screen %1").arg(item + 1);
+}
 
 // Paints of the cells, to show that the scrolling benchmark really paints what comes into view.
 long long cellPaints = 0;
@@ -89,7 +92,9 @@ private:
 class Source : public CollectionViewDataSource
 {
 public:
-    explicit Source(int count) : m_count(count) { }
+    explicit Source(int count)
+        : m_count(count)
+    { }
 
     int numberOfItems(const CollectionViewBase&, int) const override { return m_count; }
     CollectionViewCell* cellForItem(CollectionViewBase& view, const IndexPath& path) override

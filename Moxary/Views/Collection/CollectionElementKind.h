@@ -5,8 +5,8 @@
 namespace Moxary {
 
 // What a laid-out element of a collection view is: one of the items of the data source, a view that
-// belongs to the data source but not to an item (headers, footers, indicators), or a decoration that
-// the layout alone places (placeholders).
+// belongs to the data source but not to an item (headers, footers, indicators), or a decoration
+// that the layout alone places (placeholders).
 enum class CollectionElementCategory {
     item,
     supplementary,

@@ -54,9 +54,8 @@ void CollectionFlowLayout::prepare()
     const qreal pitchY = itemHeight + m_verticalSpacing;
     const qreal left = m_insets.left();
     // At least one column, so that a view narrower than an item still shows every item.
-    const int columns = pitchX > 0
-        ? std::max(1, int(std::floor((available + m_horizontalSpacing) / pitchX)))
-        : 1;
+    const int columns
+        = pitchX > 0 ? std::max(1, int(std::floor((available + m_horizontalSpacing) / pitchX))) : 1;
     m_columns = columns;
     const int sectionCount = collectionView() ? collectionView()->numberOfSections() : 0;
     // Sections keep their storage between preparations; only the counts change it.
@@ -88,9 +87,8 @@ void CollectionFlowLayout::prepare()
 
 QSizeF CollectionFlowLayout::contentSize() const
 {
-    const qreal minimumWidth
-        = m_insets.left() + m_columns * m_itemSize.width() + (m_columns - 1) * m_horizontalSpacing
-        + m_insets.right();
+    const qreal minimumWidth = m_insets.left() + m_columns * m_itemSize.width()
+        + (m_columns - 1) * m_horizontalSpacing + m_insets.right();
     return { std::max(m_width, minimumWidth), m_sections.empty() ? 0 : m_height };
 }
 
@@ -103,7 +101,8 @@ std::pair<int, int> CollectionFlowLayout::itemRange(
         return { 0, count };
     // Rows are evenly spaced, so the rows that meet the rectangle follow from arithmetic; a
     // row counts when it only touches an edge.
-    const int firstRow = std::max(0, int(std::floor((top - section.itemsTop - m_itemSize.height()) / pitchY)));
+    const int firstRow
+        = std::max(0, int(std::floor((top - section.itemsTop - m_itemSize.height()) / pitchY)));
     const int lastRow = int(std::floor((bottom - section.itemsTop) / pitchY));
     if (lastRow < firstRow)
         return { 0, 0 };

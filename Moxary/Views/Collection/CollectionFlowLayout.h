@@ -10,8 +10,8 @@ namespace Moxary {
 
 // A plain layout of equal items in rows, left to right and top to bottom, wrapping at the view's
 // width, section after section; each section may have a full-width header and footer of a fixed
-// height. It serves simple grids and lists, the tests and the benchmarks; the application's own grid
-// and tree layouts derive from CollectionViewLayout the same way.
+// height. It serves simple grids and lists, the tests and the benchmarks; the application's own
+// grid and tree layouts derive from CollectionViewLayout the same way.
 //
 //     auto layout = std::make_unique<CollectionFlowLayout>();
 //     layout->setItemSize({ 120, 90 });

@@ -43,8 +43,7 @@ CollectionViewBase::CollectionViewBase(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &CollectionViewBase::reloadEmphasized);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
         &CollectionViewBase::reloadEmphasized);
-    connect(&Appearance::shared(), &Appearance::changed, viewport(),
-        qOverload<>(&QWidget::update));
+    connect(&Appearance::shared(), &Appearance::changed, viewport(), qOverload<>(&QWidget::update));
 }
 
 CollectionViewBase::~CollectionViewBase()
@@ -76,7 +75,10 @@ void CollectionViewBase::setDataSource(CollectionViewDataSource* dataSource)
     reloadData();
 }
 
-void CollectionViewBase::setDelegate(CollectionViewDelegate* delegate) { m_delegate = delegate; }
+void CollectionViewBase::setDelegate(CollectionViewDelegate* delegate)
+{
+    m_delegate = delegate;
+}
 
 void CollectionViewBase::registerCell(const QString& reuseIdentifier, CellFactory factory)
 {
@@ -136,10 +138,14 @@ void CollectionViewBase::reloadData()
 
 int CollectionViewBase::numberOfItems(int section) const
 {
-    return section >= 0 && size_t(section) < m_itemCounts.size() ? m_itemCounts[size_t(section)] : 0;
+    return section >= 0 && size_t(section) < m_itemCounts.size() ? m_itemCounts[size_t(section)]
+                                                                 : 0;
 }
 
-qreal CollectionViewBase::viewportContentWidth() const { return viewport()->width(); }
+qreal CollectionViewBase::viewportContentWidth() const
+{
+    return viewport()->width();
+}
 
 void CollectionViewBase::setNeedsLayout()
 {
@@ -302,8 +308,8 @@ std::vector<CollectionViewCell*> CollectionViewBase::visibleCells() const
 
 CollectionViewCell* CollectionViewBase::cellForItem(const IndexPath& path) const
 {
-    const auto found
-        = m_live.find(ElementKey { CollectionElementCategory::item, CollectionElementKind::item, path });
+    const auto found = m_live.find(
+        ElementKey { CollectionElementCategory::item, CollectionElementKind::item, path });
     return found == m_live.end() ? nullptr : found->second;
 }
 
@@ -393,7 +399,10 @@ void CollectionViewBase::selectAll()
     applySelection(std::move(all));
 }
 
-void CollectionViewBase::deselectAll() { applySelection({}); }
+void CollectionViewBase::deselectAll()
+{
+    applySelection({});
+}
 
 void CollectionViewBase::applySelection(std::set<IndexPath> selection)
 {
@@ -638,7 +647,7 @@ void CollectionViewBase::keyPressEvent(QKeyEvent* event)
             break;
         if (!m_cursor)
             target = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up ? lastItem()
-                                                                                  : firstItem();
+                                                                                : firstItem();
         else if (!(target = neighbour(*m_cursor, event->key())))
             target = m_cursor; // at an edge the selection stays where it is
         break;

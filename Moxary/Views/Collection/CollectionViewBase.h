@@ -24,10 +24,10 @@ class CollectionViewCell;
 class CollectionViewDataSource;
 class CollectionViewSelectionRectIndicator;
 
-// The collection view of every grid and list of cards: a virtualised scroll area whose geometry comes
-// from a CollectionViewLayout and whose elements are real widgets (CollectionViewCell) from a reuse
-// pool. Only the elements that the layout places in the visible rectangle are live; the others wait
-// hidden in the pool for their next index path.
+// The collection view of every grid and list of cards: a virtualised scroll area whose geometry
+// comes from a CollectionViewLayout and whose elements are real widgets (CollectionViewCell) from a
+// reuse pool. Only the elements that the layout places in the visible rectangle are live; the
+// others wait hidden in the pool for their next index path.
 //
 //     view->registerCell("card", [] { return new CardCell; });
 //     view->setCollectionLayout(std::make_unique<CollectionFlowLayout>());
@@ -35,8 +35,8 @@ class CollectionViewSelectionRectIndicator;
 //     view->setDelegate(owner);     // optional: key and mouse hooks, drag and drop
 //
 // Beyond showing elements it keeps a selection (mouse, rubber band, keyboard), an emphasis that
-// tells the cells whether the view really has the keyboard focus, hover on the cell under the mouse,
-// dragging of selected items and drops onto items or between them.
+// tells the cells whether the view really has the keyboard focus, hover on the cell under the
+// mouse, dragging of selected items and drops onto items or between them.
 class CollectionViewBase : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -154,7 +154,8 @@ private:
 
         bool operator<(const ElementKey& other) const
         {
-            return std::tie(category, path, kind) < std::tie(other.category, other.path, other.kind);
+            return std::tie(category, path, kind)
+                < std::tie(other.category, other.path, other.kind);
         }
     };
 
@@ -178,7 +179,8 @@ private:
     void updateHoverFromCursor();
     void updateRubberBand(const QPoint& viewportPoint);
     void startDrag();
-    std::optional<CollectionViewDelegate::DropTarget> dropTargetAt(const QPoint& viewportPoint) const;
+    std::optional<CollectionViewDelegate::DropTarget> dropTargetAt(
+        const QPoint& viewportPoint) const;
     void setDropTarget(std::optional<CollectionViewDelegate::DropTarget> target);
 
     std::unique_ptr<CollectionViewLayout> m_layout;

@@ -4,8 +4,7 @@ namespace Moxary {
 
 CollectionViewCell::CollectionViewCell(QWidget* parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void CollectionViewCell::setSelected(bool selected)
 {

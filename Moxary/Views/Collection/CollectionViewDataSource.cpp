@@ -4,7 +4,10 @@
 
 namespace Moxary {
 
-int CollectionViewDataSource::numberOfSections(const CollectionViewBase&) const { return 1; }
+int CollectionViewDataSource::numberOfSections(const CollectionViewBase&) const
+{
+    return 1;
+}
 
 CollectionViewCell* CollectionViewDataSource::supplementaryView(
     CollectionViewBase& view, const QString& kind, const IndexPath& path)

@@ -2,9 +2,13 @@
 
 namespace Moxary {
 
-bool CollectionViewDelegate::keyPressed(CollectionViewBase&, QKeyEvent*) { return false; }
+bool CollectionViewDelegate::keyPressed(CollectionViewBase&, QKeyEvent*)
+{
+    return false;
+}
 
-void CollectionViewDelegate::mousePressed(CollectionViewBase&, QMouseEvent*) { }
+void CollectionViewDelegate::mousePressed(CollectionViewBase&, QMouseEvent*)
+{ }
 
 QMimeData* CollectionViewDelegate::mimeDataForItems(
     CollectionViewBase&, const std::vector<IndexPath>&)

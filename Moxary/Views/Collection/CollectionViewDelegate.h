@@ -15,7 +15,8 @@ namespace Moxary {
 class CollectionViewBase;
 
 // The owner's hooks into a CollectionViewBase's keyboard, mouse and drag-and-drop handling. Every
-// hook has a default that leaves the view's own behaviour alone; the view holds its delegate weakly.
+// hook has a default that leaves the view's own behaviour alone; the view holds its delegate
+// weakly.
 class CollectionViewDelegate : public QObject
 {
     Q_OBJECT

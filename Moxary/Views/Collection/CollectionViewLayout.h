@@ -35,8 +35,8 @@ public:
     virtual void prepare() = 0;
     virtual QSizeF contentSize() const = 0;
     virtual std::vector<CollectionLayoutAttributes> attributesInRect(const QRectF& rect) const = 0;
-    virtual std::optional<CollectionLayoutAttributes> attributesForItem(const IndexPath& path) const
-        = 0;
+    virtual std::optional<CollectionLayoutAttributes> attributesForItem(
+        const IndexPath& path) const = 0;
     virtual std::optional<CollectionLayoutAttributes> attributesForSupplementary(
         const QString& kind, const IndexPath& path) const;
     virtual std::optional<CollectionLayoutAttributes> attributesForDecoration(

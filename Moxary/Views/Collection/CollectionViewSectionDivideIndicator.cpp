@@ -36,8 +36,8 @@ protected:
         const QSizeF size = AppImages::naturalSize(QStringLiteral("icDivide"));
         const QPixmap image = AppImages::pixmap(
             QStringLiteral("icDivide"), size, devicePixelRatioF(), ColorRef(accent));
-        painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
-            image);
+        painter.drawPixmap(
+            QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), image);
     }
 };
 
@@ -63,7 +63,10 @@ CollectionViewSectionDivideIndicator::CollectionViewSectionDivideIndicator(QWidg
         &CollectionViewSectionDivideIndicator::buttonClicked);
 }
 
-QAbstractButton* CollectionViewSectionDivideIndicator::button() const { return m_button; }
+QAbstractButton* CollectionViewSectionDivideIndicator::button() const
+{
+    return m_button;
+}
 
 void CollectionViewSectionDivideIndicator::buttonClicked()
 {

@@ -10,8 +10,8 @@ namespace Moxary {
 
 // A vertical marker that a layout places between two items of a section (element kinds
 // CollectionElementKind::divideIndicatorBefore and ::divideIndicatorAfter). Nothing of it shows
-// until the pointer is over it; then two accent lines and a divide button appear, and a click on the
-// button asks to split the section at that place.
+// until the pointer is over it; then two accent lines and a divide button appear, and a click on
+// the button asks to split the section at that place.
 //
 // The owner sets the item the indicator stands next to and on which side when it hands the view
 // out, and listens to divideRequested().

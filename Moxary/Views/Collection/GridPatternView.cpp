@@ -28,8 +28,7 @@ qreal gridStart(qreal v, qreal margin, qreal spacing)
 }
 
 // start + i × spacing while below end, computed by multiplication so that no error accumulates.
-template<typename Visit>
-void run(qreal start, qreal end, qreal spacing, Visit visit)
+template <typename Visit> void run(qreal start, qreal end, qreal spacing, Visit visit)
 {
     for (int i = 0;; ++i) {
         const qreal value = start + i * spacing;
@@ -48,8 +47,7 @@ GridPatternView::GridPatternView(qreal patternLength, qreal documentViewMargin,
     , m_dotColor(Colors::separatorColor())
     , m_documentViewMargin(documentViewMargin)
     , m_gridBackgroundColor(std::move(gridBackgroundColor))
-{
-}
+{ }
 
 void GridPatternView::setDocumentView(QWidget* documentView)
 {
@@ -129,7 +127,8 @@ std::vector<QRectF> GridPatternView::dotRects() const
     const qreal yEnd = bounds.top() + bounds.height();
     const auto add = [&](qreal x, qreal y) { dots.emplace_back(QPointF(x, y), dot); };
     if (margin == 0) {
-        run(x0, xEnd, spacing, [&](qreal x) { run(y0, yEnd, spacing, [&](qreal y) { add(x, y); }); });
+        run(x0, xEnd, spacing,
+            [&](qreal x) { run(y0, yEnd, spacing, [&](qreal y) { add(x, y); }); });
         return dots;
     }
     std::vector<qreal> rows;
@@ -162,8 +161,8 @@ std::vector<QRectF> GridPatternView::dotRects() const
 void GridPatternView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), (m_gridBackgroundColor ? *m_gridBackgroundColor : Colors::backgroundColor())
-                                 .resolve());
+    painter.fillRect(rect(),
+        (m_gridBackgroundColor ? *m_gridBackgroundColor : Colors::backgroundColor()).resolve());
     painter.translate(-m_boundsOrigin);
     const QColor color = m_dotColor.resolve();
     for (const QRectF& dot : dotRects())

@@ -29,7 +29,11 @@ public:
     GridPatternView(qreal patternLength, qreal documentViewMargin,
         std::optional<ColorRef> gridBackgroundColor, QWidget* parent = nullptr);
 
-    void setDelegate(GridPatternViewDelegate* delegate) { m_delegate = delegate; update(); }
+    void setDelegate(GridPatternViewDelegate* delegate)
+    {
+        m_delegate = delegate;
+        update();
+    }
     GridPatternViewDelegate* delegate() const { return m_delegate; }
 
     void setDocumentView(QWidget* documentView);

@@ -9,10 +9,10 @@ class QVariantAnimation;
 
 namespace Moxary {
 
-// A thin bar along a section (element kind CollectionElementKind::sectionCollapseIndicator). At rest
-// an expanded section shows only the 4-point bar and a collapsed one an outline around it with the
-// arrows turned; under the pointer the bar widens to 8 points and shows the outline and arrows. A
-// click asks to expand a collapsed section and to collapse an expanded one; the indicator changes
+// A thin bar along a section (element kind CollectionElementKind::sectionCollapseIndicator). At
+// rest an expanded section shows only the 4-point bar and a collapsed one an outline around it with
+// the arrows turned; under the pointer the bar widens to 8 points and shows the outline and arrows.
+// A click asks to expand a collapsed section and to collapse an expanded one; the indicator changes
 // nothing itself, its rest look follows the next configure().
 class SectionCollapseIndicator : public CollectionViewCell
 {

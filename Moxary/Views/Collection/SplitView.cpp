@@ -2,7 +2,6 @@
 
 #include <Moxary/Views/Kit/NamedColors.h>
 
-
 namespace Moxary {
 
 namespace {
@@ -27,8 +26,14 @@ SplitView::SplitView(Qt::Orientation orientation, QWidget* parent)
     setChildrenCollapsible(false);
 }
 
-ColorRef SplitView::dividerColor() { return Colors::separatorColor(); }
+ColorRef SplitView::dividerColor()
+{
+    return Colors::separatorColor();
+}
 
-QSplitterHandle* SplitView::createHandle() { return new Divider(orientation(), this); }
+QSplitterHandle* SplitView::createHandle()
+{
+    return new Divider(orientation(), this);
+}
 
 } // namespace Moxary

@@ -62,8 +62,8 @@ std::optional<QRectF> BadgeView::centreRect() const
     if (!m_style.displaysDot)
         return std::nullopt;
     const QSizeF centre = QSizeF(size()) * m_style.centreFactor();
-    return QRectF(QPointF((width() - centre.width()) * 0.5, (height() - centre.height()) * 0.5),
-        centre);
+    return QRectF(
+        QPointF((width() - centre.width()) * 0.5, (height() - centre.height()) * 0.5), centre);
 }
 
 void BadgeView::paintEvent(QPaintEvent*)

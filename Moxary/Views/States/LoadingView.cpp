@@ -110,8 +110,8 @@ void LoadingView::applyStatus()
     if (const auto* failure = std::get_if<FailedWithDescription>(&m_status))
         showFailure(failure->title, failure->description.value_or(QString()), false);
     else if (const auto* failure = std::get_if<FailedWithError>(&m_status))
-        showFailure(failure->title, failure->error ? failure->error->informativeText() : QString(),
-            true);
+        showFailure(
+            failure->title, failure->error ? failure->error->informativeText() : QString(), true);
     opacity->setOpacity(0.5);
 }
 

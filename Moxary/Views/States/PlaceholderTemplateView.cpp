@@ -59,8 +59,8 @@ QWidget* sized(QWidget* widget, qreal width, qreal height)
 
 QWidget* box(QWidget* parent, qreal width = -1, qreal height = -1)
 {
-    return sized(new SkeletonBox(Colors::placeholderSecondaryBackgroundColor(), 1, parent), width,
-        height);
+    return sized(
+        new SkeletonBox(Colors::placeholderSecondaryBackgroundColor(), 1, parent), width, height);
 }
 
 QWidget* primaryBox(QWidget* parent, qreal width = -1, qreal height = -1)
@@ -184,13 +184,13 @@ void buildForm(QWidget* view, Kind kind)
 void buildError(QWidget* view, Kind kind)
 {
     const bool mobile = kind == Kind::mobile;
-    auto* outer = column(
-        view, mobile ? ptInsets(164, 32, 164, 32) : ptInsets(192, 192, 192, 192), 0);
+    auto* outer
+        = column(view, mobile ? ptInsets(164, 32, 164, 32) : ptInsets(192, 192, 192, 192), 0);
     QWidget* frame = box(view);
     outer->addWidget(frame);
     auto* layout = column(frame, mobile ? ptInsets(72, 32, 32, 32) : ptInsets(32, 0, 32, 0), 24);
-    layout->addWidget(templateImage(QStringLiteral("icPlaceholderTemplateError"), frame), 0,
-        Qt::AlignHCenter);
+    layout->addWidget(
+        templateImage(QStringLiteral("icPlaceholderTemplateError"), frame), 0, Qt::AlignHCenter);
     layout->addStretch();
     if (mobile) {
         layout->addWidget(buttonSkeleton(frame, 272, 16), 0, Qt::AlignHCenter);
@@ -204,13 +204,12 @@ void buildError(QWidget* view, Kind kind)
 void buildLoading(QWidget* view, Kind kind)
 {
     const bool mobile = kind == Kind::mobile;
-    auto* outer
-        = column(view, mobile ? ptInsets(32, 32, 32, 32) : ptInsets(64, 192, 64, 192), 0);
+    auto* outer = column(view, mobile ? ptInsets(32, 32, 32, 32) : ptInsets(64, 192, 64, 192), 0);
     QWidget* frame = box(view);
     outer->addWidget(frame);
     auto* layout = column(frame, ptInsets(mobile ? 204 : 176, 0, 0, 0), 0);
-    layout->addWidget(templateImage(QStringLiteral("icPlaceholderTemplateLoading"), frame), 0,
-        Qt::AlignHCenter);
+    layout->addWidget(
+        templateImage(QStringLiteral("icPlaceholderTemplateLoading"), frame), 0, Qt::AlignHCenter);
     layout->addStretch();
 }
 

@@ -80,8 +80,7 @@ PlaceholderView::PlaceholderView(PlaceholderTemplateView::PlaceholderKind kind,
     , m_fillColor(defaultFillColor())
     , m_templateView(new PlaceholderTemplateView(kind, pageTemplate, this))
     , m_borderView(new BorderView(this))
-{
-}
+{ }
 
 void PlaceholderView::setFillColor(ColorRef color)
 {
@@ -89,7 +88,10 @@ void PlaceholderView::setFillColor(ColorRef color)
     update();
 }
 
-const ColorRef& PlaceholderView::borderColor() const { return m_borderView->m_color; }
+const ColorRef& PlaceholderView::borderColor() const
+{
+    return m_borderView->m_color;
+}
 
 void PlaceholderView::setBorderColor(ColorRef color)
 {
@@ -97,7 +99,10 @@ void PlaceholderView::setBorderColor(ColorRef color)
     m_borderView->update();
 }
 
-qreal PlaceholderView::magnification() const { return m_borderView->m_magnification; }
+qreal PlaceholderView::magnification() const
+{
+    return m_borderView->m_magnification;
+}
 
 void PlaceholderView::setMagnification(qreal magnification)
 {

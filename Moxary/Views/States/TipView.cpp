@@ -40,6 +40,9 @@ TipView::TipView(const QString& description, QWidget* parent)
     });
 }
 
-QSize TipView::sizeHint() const { return { QWidget::sizeHint().width(), ptInt(tipHeight) }; }
+QSize TipView::sizeHint() const
+{
+    return { QWidget::sizeHint().width(), ptInt(tipHeight) };
+}
 
 } // namespace Moxary

@@ -173,12 +173,13 @@ TEST(GridPatternView, DotsFollowTheGridTheMarginTheMagnificationAndTheDelegate)
     for (const auto& dot : dots) {
         EXPECT_EQ(dot.size(), QSizeF(2, 2));
         EXPECT_EQ(std::fmod(dot.x(), 20), 0) << dot.x();
-        EXPECT_FALSE(area.contains(dot.topLeft()) && dot.x() > area.left() && dot.x() < area.right())
+        EXPECT_FALSE(
+            area.contains(dot.topLeft()) && dot.x() > area.left() && dot.x() < area.right())
             << dot.x() << "," << dot.y();
     }
-    EXPECT_TRUE(std::any_of(dots.begin(), dots.end(),
-        [](const QRectF& d) { return d.topLeft() == QPointF(60, 220); }))
-        << "the columns beside the document include its bottom edge when the run lands on it";
+    EXPECT_TRUE(std::any_of(dots.begin(), dots.end(), [](const QRectF& d) {
+        return d.topLeft() == QPointF(60, 220);
+    })) << "the columns beside the document include its bottom edge when the run lands on it";
 
     view.setMagnification(0.51);
     EXPECT_EQ(view.dotRects().front().size(), QSizeF(2, 2));
@@ -223,6 +224,25 @@ void settleMouseIn(QWidget* neutral)
     QTest::mouseMove(neutral, QPoint(2, 2));
 }
 
+// An indicator in a window beside a neutral neighbour, with the pointer resting on the neighbour.
+template <typename Indicator> struct HoverStage
+{
+    HoverStage(QSize size, QRect indicatorFrame, QRect neighbourFrame)
+        : indicator(new Indicator(&window))
+        , neighbour(new QWidget(&window))
+    {
+        window.resize(size);
+        indicator->setGeometry(indicatorFrame);
+        neighbour->setGeometry(neighbourFrame);
+        window.show();
+        settleMouseIn(neighbour);
+    }
+
+    QWidget window;
+    Indicator* indicator;
+    QWidget* neighbour;
+};
+
 } // namespace
 
 TEST(SectionDivideIndicator, MarkerSizesFollowTheirLimits)
@@ -247,14 +267,11 @@ TEST(SectionDivideIndicator, MarkerSizesFollowTheirLimits)
 
 TEST(SectionDivideIndicator, ShowsOnHoverAndSplitsBeforeOrAfterItsItem)
 {
-    QWidget window;
-    window.resize(100, 300);
-    auto* indicator = new CollectionViewSectionDivideIndicator(&window);
-    indicator->setGeometry(40, 0, 20, 300);
-    auto* neighbour = new QWidget(&window);
-    neighbour->setGeometry(0, 0, 30, 300);
-    window.show();
-    settleMouseIn(neighbour);
+    HoverStage<CollectionViewSectionDivideIndicator> stage(
+        QSize(100, 300), QRect(40, 0, 20, 300), QRect(0, 0, 30, 300));
+    auto* indicator = stage.indicator;
+    auto* neighbour = stage.neighbour;
+    QWidget& window = stage.window;
     QSignalSpy requests(indicator, &CollectionViewSectionDivideIndicator::divideRequested);
     EXPECT_FALSE(indicator->button()->isVisible());
 
@@ -282,7 +299,9 @@ namespace {
 
 struct TestSection : SectionHeaderViewSectionRepresenting
 {
-    explicit TestSection(bool collapsed) : collapsed(collapsed) { }
+    explicit TestSection(bool collapsed)
+        : collapsed(collapsed)
+    { }
     bool isCollapsed() const override { return collapsed; }
     bool collapsed;
 };
@@ -291,14 +310,10 @@ struct TestSection : SectionHeaderViewSectionRepresenting
 
 TEST(SectionCollapseIndicator, RestAndHoverLooksAndClicksAskTheOpposite)
 {
-    QWidget window;
-    window.resize(100, 200);
-    auto* indicator = new SectionCollapseIndicator(&window);
-    indicator->setGeometry(10, 10, 20, 180);
-    auto* neighbour = new QWidget(&window);
-    neighbour->setGeometry(50, 0, 50, 200);
-    window.show();
-    settleMouseIn(neighbour);
+    HoverStage<SectionCollapseIndicator> stage(
+        QSize(100, 200), QRect(10, 10, 20, 180), QRect(50, 0, 50, 200));
+    auto* indicator = stage.indicator;
+    auto* neighbour = stage.neighbour;
     QSignalSpy expand(indicator, &SectionCollapseIndicator::expandRequested);
     QSignalSpy collapse(indicator, &SectionCollapseIndicator::collapseRequested);
 
@@ -314,7 +329,7 @@ TEST(SectionCollapseIndicator, RestAndHoverLooksAndClicksAskTheOpposite)
     EXPECT_EQ(indicator->arrowOpacity(), 0);
     EXPECT_TRUE(indicator->arrowsTurned());
 
-    QTest::mouseMove(&window, QPoint(20, 60));
+    QTest::mouseMove(&stage.window, QPoint(20, 60));
     EXPECT_EQ(indicator->barWidth(), 8);
     EXPECT_EQ(indicator->arrowOpacity(), 1);
     QTest::mouseMove(neighbour, QPoint(10, 100));

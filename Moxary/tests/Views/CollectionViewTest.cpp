@@ -113,14 +113,8 @@ struct CollectionFixture : ::testing::Test
         view.layoutIfNeeded();
     }
 
-    QPoint centreOf(IndexPath path) const
-    {
-        return view.cellForItem(path)->geometry().center();
-    }
-    CardCell* card(IndexPath path) const
-    {
-        return static_cast<CardCell*>(view.cellForItem(path));
-    }
+    QPoint centreOf(IndexPath path) const { return view.cellForItem(path)->geometry().center(); }
+    CardCell* card(IndexPath path) const { return static_cast<CardCell*>(view.cellForItem(path)); }
     void scrollTo(int y)
     {
         view.verticalScrollBar()->setValue(y);
@@ -228,8 +222,8 @@ TEST_F(CollectionFixture, OnlyTheVisibleCellsAreLiveAndScrollingReusesThem)
 TEST_F(CollectionFixture, SupplementaryAndDecorationElementsComeFromTheirKinds)
 {
     view.registerCell(CollectionElementKind::sectionHeader, [] { return new HeaderCell; });
-    view.registerCell(
-        CollectionElementKind::draggedItemPlaceholder, [] { return new DraggedItemPlaceholderView; });
+    view.registerCell(CollectionElementKind::draggedItemPlaceholder,
+        [] { return new DraggedItemPlaceholderView; });
     layout->setHeaderHeight(24);
     layout->setDecorationProvider([](const IndexPath& path) {
         return path.item == 1 ? CollectionElementKind::draggedItemPlaceholder : QString();
@@ -244,8 +238,8 @@ TEST_F(CollectionFixture, SupplementaryAndDecorationElementsComeFromTheirKinds)
     EXPECT_EQ(placeholder->category(), CollectionElementCategory::decoration);
     EXPECT_EQ(placeholder->geometry(), view.cellForItem({ 0, 1 })->geometry());
     // The placeholder lies under its item and lets the mouse through.
-    EXPECT_EQ(view.viewport()->childAt(centreOf({ 0, 1 }) + QPoint(30, 30)),
-        view.cellForItem({ 0, 1 }));
+    EXPECT_EQ(
+        view.viewport()->childAt(centreOf({ 0, 1 }) + QPoint(30, 30)), view.cellForItem({ 0, 1 }));
     EXPECT_TRUE(placeholder->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 

@@ -1,3 +1,4 @@
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/LoadingView.h>
 #include <Moxary/Views/States/PlaceholderView.h>
@@ -5,7 +6,6 @@
 #include <Moxary/Views/States/StepView.h>
 #include <Moxary/Views/States/TextBadgeView.h>
 #include <Moxary/Views/States/TipView.h>
-#include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,7 +41,8 @@ struct LoadingFixture : ::testing::Test
 
 Error connectionError(std::optional<QUrl> article = std::nullopt)
 {
-    return Error(QStringLiteral("NetworkClient"), 7, QStringLiteral("The server could not be reached"),
+    return Error(QStringLiteral("NetworkClient"), 7,
+        QStringLiteral("The server could not be reached"),
         QStringLiteral("Check your connection and try again."), std::nullopt, std::move(article));
 }
 
@@ -61,8 +62,8 @@ TEST_F(LoadingFixture, ANewViewShowsItsSkeletonUntilTheFirstStatus)
 TEST_F(LoadingFixture, AnErrorShowsItsInformativeTextRetryAndASafeLearnMore)
 {
     int retries = 0;
-    loading().setStatus(LoadingView::FailedWithError { connectionError(),
-        QStringLiteral("Fetching colors failed"), [&] { ++retries; } });
+    loading().setStatus(LoadingView::FailedWithError {
+        connectionError(), QStringLiteral("Fetching colors failed"), [&] { ++retries; } });
     EXPECT_EQ(loading().contentOpacity(), 0.5);
     EXPECT_EQ(loading().titleLabel()->text(), QStringLiteral("Fetching colors failed"));
     EXPECT_EQ(loading().descriptionLabel()->text(),
@@ -90,8 +91,8 @@ TEST_F(LoadingFixture, AnErrorShowsItsInformativeTextRetryAndASafeLearnMore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         opened.clear();
-        loading().setStatus(LoadingView::FailedWithError { connectionError(QUrl(c.url)),
-            QStringLiteral("Fetching colors failed"), [] { } });
+        loading().setStatus(LoadingView::FailedWithError {
+            connectionError(QUrl(c.url)), QStringLiteral("Fetching colors failed"), [] {} });
         EXPECT_EQ(shown(loading().learnMoreButton()), c.offered);
         loading().learnMoreButtonClicked();
         EXPECT_EQ(opened.size(), c.offered ? 1u : 0u);
@@ -100,7 +101,7 @@ TEST_F(LoadingFixture, AnErrorShowsItsInformativeTextRetryAndASafeLearnMore)
     // "Learn More" then "Retry", 12 apart, centred under the title.
     loading().setStatus(LoadingView::FailedWithError {
         connectionError(QUrl(QStringLiteral("https://support.example.com/a"))), QStringLiteral("T"),
-        [] { } });
+        [] {} });
     const QRect learn = loading().learnMoreButton()->geometry();
     const QRect retry = loading().retryButton()->geometry();
     EXPECT_EQ(retry.left() - learn.right() - 1, 12);
@@ -111,11 +112,11 @@ TEST_F(LoadingFixture, AnErrorShowsItsInformativeTextRetryAndASafeLearnMore)
 TEST_F(LoadingFixture, RetryThatReplacesTheStatusRunsOnceAndLeavesTheFailure)
 {
     int retries = 0;
-    loading().setStatus(LoadingView::FailedWithError { std::nullopt,
-        QStringLiteral("Fetching flow failed"), [&] {
-            ++retries;
-            loading().setStatus(LoadingView::Executing {});
-        } });
+    loading().setStatus(
+        LoadingView::FailedWithError { std::nullopt, QStringLiteral("Fetching flow failed"), [&] {
+                                          ++retries;
+                                          loading().setStatus(LoadingView::Executing {});
+                                      } });
     EXPECT_FALSE(shown(loading().descriptionLabel())) << "no error: only the title and Retry";
     EXPECT_TRUE(shown(loading().retryButton()));
     QTest::mouseClick(loading().retryButton(), Qt::LeftButton);
@@ -192,7 +193,8 @@ TEST(StepView, AsteriskPartsAreEmphasisedAndEverythingIsEscaped)
 {
     const std::pair<QString, QString> cases[] = {
         { QStringLiteral("Activate panel from *Extensions* menu:"),
-            QStringLiteral("Activate panel from <span style=\"font-weight:500\">Extensions</span> menu:") },
+            QStringLiteral(
+                "Activate panel from <span style=\"font-weight:500\">Extensions</span> menu:") },
         { QStringLiteral("<b>*a&b*</b>"),
             QStringLiteral("&lt;b&gt;<span style=\"font-weight:500\">a&amp;b</span>&lt;/b&gt;") },
         { QStringLiteral("2 * 3"), QStringLiteral("2 * 3") },
@@ -208,7 +210,8 @@ TEST(StepView, TitleSitsBesideTheBulletAndThePictureBelowIt)
     picture->setFixedSize(200, 80);
     auto* step = new StepView(StepView::Step::second, QStringLiteral("Open *Sketch*"), false,
         picture, QMargins(4, 6, 0, 10), &window);
-    auto* bare = new StepView(std::nullopt, QStringLiteral("No bullet"), true, nullptr, {}, &window);
+    auto* bare
+        = new StepView(std::nullopt, QStringLiteral("No bullet"), true, nullptr, {}, &window);
     step->setGeometry(0, 0, 400, 200);
     bare->setGeometry(0, 200, 400, 40);
     window.show();
@@ -269,8 +272,9 @@ TEST(PlaceholderView, TemplatesBuildTheirSkeletonsAndBasicLeavesOnlyTheCard)
     view.show();
     const auto boxes = [&] {
         auto found = view.templateView()->findChildren<QWidget*>(QStringLiteral("skeletonBox"));
-        std::sort(found.begin(), found.end(),
-            [](QWidget* a, QWidget* b) { return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y(); });
+        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
+            return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
+        });
         return found;
     };
     auto desktopList = boxes();
