@@ -104,24 +104,64 @@ CollectionViewCell* CollectionViewBase::dequeueCell(
     if (factory == m_factories.constEnd())
         qFatal("No cell is registered for the reuse identifier %s", qPrintable(reuseIdentifier));
     CollectionViewCell* cell = (*factory)();
-    cell->m_reuseIdentifier = reuseIdentifier;
-    cell->m_collectionView = this;
-    cell->setParent(viewport());
-    cell->installEventFilter(this);
+    adopt(cell, reuseIdentifier);
     ++m_madeCells;
     return cell;
 }
 
-void CollectionViewBase::reloadData()
+void CollectionViewBase::adopt(CollectionViewCell* cell, const QString& reuseIdentifier)
 {
-    m_itemCounts.clear();
+    cell->m_reuseIdentifier = reuseIdentifier;
+    cell->m_collectionView = this;
+    cell->setParent(viewport());
+    cell->installEventFilter(this);
+}
+
+std::vector<int> CollectionViewBase::readCounts() const
+{
+    std::vector<int> counts;
     if (m_dataSource) {
         const int sections = std::max(0, m_dataSource->numberOfSections(*this));
-        m_itemCounts.reserve(size_t(sections));
+        counts.reserve(size_t(sections));
         for (int s = 0; s < sections; ++s)
-            m_itemCounts.push_back(std::max(0, m_dataSource->numberOfItems(*this, s)));
+            counts.push_back(std::max(0, m_dataSource->numberOfItems(*this, s)));
     }
+    return counts;
+}
+
+void CollectionViewBase::reloadData()
+{
+    m_itemCounts = readCounts();
     returnAllToPool();
+    dropVanishedSelection();
+    if (m_layout)
+        m_layout->invalidate();
+}
+
+void CollectionViewBase::reloadSections(const std::set<int>& sections)
+{
+    std::vector<int> counts = readCounts();
+    if (sections.empty() || counts.size() != m_itemCounts.size()
+        || *sections.rbegin() >= int(counts.size()) || *sections.begin() < 0) {
+        reloadData();
+        return;
+    }
+    m_itemCounts = std::move(counts);
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (sections.contains(it->first.path.section)) {
+            enqueue(it->second);
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    dropVanishedSelection();
+    if (m_layout)
+        m_layout->invalidate();
+}
+
+void CollectionViewBase::dropVanishedSelection()
+{
     std::set<IndexPath> kept;
     for (const auto& path : m_selection) {
         if (isValidItem(path))
@@ -132,8 +172,6 @@ void CollectionViewBase::reloadData()
     if (m_cursor && !isValidItem(*m_cursor))
         m_cursor.reset();
     applySelection(std::move(kept));
-    if (m_layout)
-        m_layout->invalidate();
 }
 
 int CollectionViewBase::numberOfItems(int section) const
@@ -268,11 +306,18 @@ CollectionViewCell* CollectionViewBase::makeElement(const CollectionLayoutAttrib
 {
     switch (attributes.category) {
     case CollectionElementCategory::item:
-        return m_dataSource ? m_dataSource->cellForItem(*this, attributes.indexPath) : nullptr;
-    case CollectionElementCategory::supplementary:
-        return m_dataSource
-            ? m_dataSource->supplementaryView(*this, attributes.kind, attributes.indexPath)
-            : nullptr;
+    case CollectionElementCategory::supplementary: {
+        if (!m_dataSource)
+            return nullptr;
+        CollectionViewCell* cell = attributes.category == CollectionElementCategory::item
+            ? m_dataSource->cellForItem(*this, attributes.indexPath)
+            : m_dataSource->supplementaryView(*this, attributes.kind, attributes.indexPath);
+        // A cell the data source made itself rather than dequeued still has to live in the
+        // viewport; without a reuse identifier it is deleted when it leaves the view.
+        if (cell && cell->m_collectionView != this)
+            adopt(cell, QString());
+        return cell;
+    }
     case CollectionElementCategory::decoration:
         return hasCellFactory(attributes.kind) ? dequeueCell(attributes.kind, attributes.indexPath)
                                                : nullptr;
@@ -286,7 +331,10 @@ void CollectionViewBase::enqueue(CollectionViewCell* cell)
     cell->setSelected(false);
     if (cell == m_hoveredCell)
         setHoveredCell(nullptr);
-    m_pool[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().isEmpty())
+        cell->deleteLater();
+    else
+        m_pool[cell->reuseIdentifier()].push_back(cell);
 }
 
 void CollectionViewBase::returnAllToPool()

@@ -73,6 +73,9 @@ public:
     // Reads the counts again, returns every live element to the pool and lays out anew; selected
     // index paths that no longer exist are dropped.
     void reloadData();
+    // The same for some sections only: their live elements are made anew, the others stay. When the
+    // number of sections changed, or a section named does not exist, everything is reloaded.
+    void reloadSections(const std::set<int>& sections);
     int numberOfSections() const { return int(m_itemCounts.size()); }
     int numberOfItems(int section) const;
     // The width that layouts lay out at: the viewport's.
@@ -163,6 +166,9 @@ private:
     void updateScrollBars();
     void layoutVisibleElements();
     CollectionViewCell* makeElement(const CollectionLayoutAttributes& attributes);
+    void adopt(CollectionViewCell* cell, const QString& reuseIdentifier);
+    std::vector<int> readCounts() const;
+    void dropVanishedSelection();
     void enqueue(CollectionViewCell* cell);
     void returnAllToPool();
     QPointF contentOffset() const;

@@ -507,3 +507,49 @@ TEST(CollectionViewBase, AFocusedViewCanBeDestroyed)
     ASSERT_TRUE(view->hasFocus());
     view.reset(); // the focus moves while the view goes; the view must no longer listen
 }
+
+TEST_F(CollectionFixture, ReloadingASectionRemakesOnlyItsCells)
+{
+    source.counts = { 4, 4 };
+    view.reloadData();
+    view.layoutIfNeeded();
+    CollectionViewCell* kept = view.cellForItem({ 0, 1 });
+    auto* remade = card({ 1, 1 });
+    const int reusesBefore = remade->reuses;
+    view.reloadSections({ 1 });
+    view.layoutIfNeeded();
+    EXPECT_EQ(view.cellForItem({ 0, 1 }), kept);
+    ASSERT_NE(view.cellForItem({ 1, 1 }), nullptr);
+    EXPECT_GT(card({ 1, 0 })->reuses + card({ 1, 1 })->reuses + card({ 1, 2 })->reuses
+            + card({ 1, 3 })->reuses,
+        reusesBefore)
+        << "section 1 went through the pool";
+
+    // A section that does not exist, or a changed section count, reloads everything.
+    source.counts = { 4, 4, 2 };
+    view.reloadSections({ 1 });
+    view.layoutIfNeeded();
+    EXPECT_EQ(view.numberOfSections(), 3);
+    EXPECT_NE(view.cellForItem({ 2, 1 }), nullptr);
+}
+
+TEST(CollectionViewBase, ACellTheDataSourceMadeItselfLivesInTheViewport)
+{
+    struct Maker : Source
+    {
+        CollectionViewCell* cellForItem(CollectionViewBase&, const IndexPath&) override
+        {
+            return new CardCell;
+        }
+    } source;
+    source.counts = { 3 };
+    CollectionViewBase view;
+    view.setCollectionLayout(std::make_unique<CollectionFlowLayout>());
+    view.setDataSource(&source);
+    view.resize(400, 300);
+    view.show();
+    view.layoutIfNeeded();
+    ASSERT_NE(view.cellForItem({ 0, 0 }), nullptr);
+    EXPECT_EQ(view.cellForItem({ 0, 0 })->parentWidget(), view.viewport());
+    EXPECT_FALSE(view.cellForItem({ 0, 0 })->isWindow());
+}
