@@ -553,3 +553,87 @@ TEST(CollectionViewBase, ACellTheDataSourceMadeItselfLivesInTheViewport)
     EXPECT_EQ(view.cellForItem({ 0, 0 })->parentWidget(), view.viewport());
     EXPECT_FALSE(view.cellForItem({ 0, 0 })->isWindow());
 }
+
+namespace {
+
+// A layout of our own, as the application's grid and tree layouts will be: one column of rows of
+// growing heights, a minimum width like a tree's, and a count of its preparations.
+class RowsLayout : public CollectionViewLayout
+{
+public:
+    int preparations = 0;
+
+    void prepare() override
+    {
+        ++preparations;
+        m_frames.clear();
+        qreal y = 0;
+        for (int i = 0; i < collectionView()->numberOfItems(0); ++i) {
+            const qreal height = 20 + i;
+            m_frames.emplace_back(0, y, collectionView()->viewportContentWidth(), height);
+            y += height;
+        }
+        m_height = y;
+    }
+    QSizeF contentSize() const override { return { 0, m_height }; }
+    std::vector<CollectionLayoutAttributes> attributesInRect(const QRectF& rect) const override
+    {
+        std::vector<CollectionLayoutAttributes> result;
+        for (size_t i = 0; i < m_frames.size(); ++i) {
+            if (m_frames[i].intersects(rect))
+                result.push_back(CollectionLayoutAttributes::forItem({ 0, int(i) }, m_frames[i]));
+        }
+        return result;
+    }
+    std::optional<CollectionLayoutAttributes> attributesForItem(
+        const IndexPath& path) const override
+    {
+        if (path.section != 0 || path.item < 0 || size_t(path.item) >= m_frames.size())
+            return std::nullopt;
+        return CollectionLayoutAttributes::forItem(path, m_frames[size_t(path.item)]);
+    }
+    qreal minimumContentWidth() const override { return 700; }
+
+private:
+    std::vector<QRectF> m_frames;
+    qreal m_height = 0;
+};
+
+} // namespace
+
+TEST(CollectionViewBase, AnyLayoutPlugsInAndIsPreparedOnlyWhenItsGeometryIsStale)
+{
+    Source source;
+    source.counts = { 60 };
+    CollectionViewBase view;
+    view.registerCell(QStringLiteral("card"), [] { return new CardCell; });
+    auto owned = std::make_unique<RowsLayout>();
+    RowsLayout& layout = *owned;
+    view.setCollectionLayout(std::move(owned));
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setDataSource(&source);
+    view.resize(400, 300);
+    view.show();
+    view.layoutIfNeeded();
+    const int prepared = layout.preparations;
+    EXPECT_GE(prepared, 1);
+    // Rows 0 to 11 are 20 + i high; their bottoms add up to 306, past the 300-pixel viewport.
+    EXPECT_EQ(view.visibleCells().size(), 12u);
+    EXPECT_EQ(view.cellForItem({ 0, 11 })->height(), 31);
+
+    // Scrolling and a change of height keep the geometry; a change of width does not.
+    view.verticalScrollBar()->setValue(500);
+    view.resize(400, 200);
+    view.layoutIfNeeded();
+    EXPECT_EQ(layout.preparations, prepared);
+    view.resize(380, 200);
+    view.layoutIfNeeded();
+    EXPECT_EQ(layout.preparations, prepared + 1);
+    EXPECT_EQ(view.cellForItem(view.visibleCells().front()->indexPath())->width(), 380);
+
+    // A horizontally scrollable view keeps the layout's minimum width.
+    view.setHorizontallyScrollable(true);
+    view.layoutIfNeeded();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 700 - 380);
+}
