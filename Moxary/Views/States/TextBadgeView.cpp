@@ -1,0 +1,58 @@
+#include "TextBadgeView.h"
+
+#include "StateLabel.h"
+
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Points.h>
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace Moxary {
+
+namespace {
+
+QColor newFeatureGreen()
+{
+    static const QColor green = QColor::fromRgb(36, 179, 107);
+    return green;
+}
+
+} // namespace
+
+TextBadgeView::TextBadgeView(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_label(new StateLabel(11, QFont::Medium, Colors::labelColor(), this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(ptInsets(0, 4, 0, 4));
+    layout->addWidget(m_label);
+    m_label->setText(text);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TextBadgeView::setEmphasized(bool emphasized)
+{
+    m_emphasized = emphasized;
+    m_label->setColor(emphasized ? Colors::selectedLabelColor() : Colors::secondaryLabelColor());
+    update();
+}
+
+QColor TextBadgeView::fillColor() const
+{
+    if (!m_emphasized)
+        return Qt::transparent;
+    return *m_emphasized ? newFeatureGreen()
+                         : Colors::secondaryLabelColor().withAlpha(0.15).resolve();
+}
+
+void TextBadgeView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fillColor());
+    painter.drawRoundedRect(QRectF(rect()), pt(2), pt(2));
+}
+
+} // namespace Moxary
