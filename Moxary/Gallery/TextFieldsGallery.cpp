@@ -57,7 +57,7 @@ protected:
         TextAttributes attributes;
         attributes.foregroundColor = Colors::labelColor().resolve();
         const auto text = AttributedString::fromAsteriskMarkup(
-            QStringLiteral("Export *3 screens* to *Zeplin*"), font(), attributes, QFont::Bold);
+            QStringLiteral("Export *3 screens* to *Moxary*"), font(), attributes, QFont::Bold);
         QTextDocument document;
         document.setDocumentMargin(0);
         AttributedTextRendering::setContents(document, text);
