@@ -87,7 +87,8 @@ public:
         std::shared_ptr<PendingRequest> networkRequest;
     };
 
-    // A success that carries no value.
+    // The client's own failures of a reply that arrived: `data`, the reply had no body where one
+    // was needed; `object`, it had no value of the expected type where one was needed.
     enum class ClientError { data, object };
     static Error clientError(ClientError error);
 
