@@ -3,6 +3,7 @@
 #include "NamedColors.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace Moxary {
@@ -26,8 +27,14 @@ void Appearance::setMode(Mode mode)
     }
     if (switched)
         Q_EMIT changed(mode);
-    for (auto* widget : QApplication::allWidgets())
+    // Qt tells widgets of a new application palette only once its event loop has run; tests and
+    // start-up switch before that, so every widget is told here (telling twice costs one repaint).
+    QEvent paletteChange(QEvent::ApplicationPaletteChange);
+    for (auto* widget : QApplication::allWidgets()) {
+        if (canApplyPalette)
+            QCoreApplication::sendEvent(widget, &paletteChange);
         widget->update();
+    }
 }
 
 QPalette Appearance::palette(Mode mode)

@@ -268,12 +268,14 @@ TEST(Images, NearlyWhiteBytesLookOnlyAtWholeGroups)
 TEST(Appearance, PlainQtWidgetsFollowTheNamedColours)
 {
     AppearanceGuard guard;
+    // Made before the switch: the widgets already on screen follow it.
+    QLineEdit field;
+    field.resize(120, 30);
     for (auto mode : { Appearance::Mode::dark, Appearance::Mode::light }) {
         Appearance::shared().setMode(mode);
         EXPECT_EQ(QApplication::palette().color(QPalette::Window), NamedColors::value(QStringLiteral("backgroundColor"), mode));
         EXPECT_EQ(QApplication::palette().color(QPalette::Text), NamedColors::value(QStringLiteral("labelColor"), mode));
-        QLineEdit field;
-        field.resize(120, 30);
+        EXPECT_EQ(field.palette().color(QPalette::Text), NamedColors::value(QStringLiteral("labelColor"), mode));
         EXPECT_TRUE(near(pixel(field, { 60, 15 }), NamedColors::value(QStringLiteral("backgroundColor"), mode)))
             << "a plain line edit paints its base from the table";
     }
