@@ -1,0 +1,62 @@
+#include "Window.h"
+
+#include "NamedColors.h"
+
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Moxary {
+
+Window::Window(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+Window::~Window() = default;
+
+void Window::setContentView(QWidget* content)
+{
+    if (m_content)
+        layout()->removeWidget(m_content);
+    m_content = content;
+    if (content) {
+        layout()->addWidget(content);
+        content->show();
+    }
+}
+
+NotificationObserverCollection& Window::notificationObservers()
+{
+    if (!m_observers)
+        m_observers = std::make_unique<NotificationObserverCollection>(NotificationCenter::defaultCenter());
+    return *m_observers;
+}
+
+void Window::dismiss()
+{
+    m_dismissing = true;
+    close();
+    m_dismissing = false;
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!m_dismissing && event->isAccepted())
+        Q_EMIT closedByUser();
+}
+
+void Window::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Colors::backgroundColor().resolve());
+}
+
+} // namespace Moxary

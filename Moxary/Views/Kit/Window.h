@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Moxary {
+
+class NotificationObserverCollection;
+
+// The application's document-style window: a top-level window whose content is one widget that
+// fills it, painted on the application's background colour, with a collection for the window's own
+// notification observers. The main, login, members, extensions, plug-in, attachment and crash
+// feedback windows are made of it.
+//
+// The window's frame and buttons are the window manager's here, so the content starts below them
+// and no room is kept for a title bar of our own.
+class Window : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    void setContentView(QWidget* content);
+    QWidget* contentView() const { return m_content; }
+
+    // Observers of the window itself, unregistered with it, on the default notification center.
+    NotificationObserverCollection& notificationObservers();
+
+    // Windows that count as main windows: a transient window goes away when one becomes active.
+    bool isMainWindow() const { return m_mainWindow; }
+    void setMainWindow(bool main) { m_mainWindow = main; }
+
+Q_SIGNALS:
+    // The user closed the window (not a close from code through `dismiss`).
+    void closedByUser();
+
+public Q_SLOTS:
+    void dismiss();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> m_content;
+    std::unique_ptr<NotificationObserverCollection> m_observers;
+    bool m_mainWindow = false;
+    bool m_dismissing = false;
+};
+
+} // namespace Moxary
