@@ -113,7 +113,7 @@ void Label::refresh()
     const QFontMetrics metrics(font());
     const int available = contentsRect().width() - 2 * margin();
     QString shown = m_text;
-    if (available > 0 && metrics.horizontalAdvance(m_text) > available)
+    if (!wordWrap() && available > 0 && metrics.horizontalAdvance(m_text) > available)
         shown = metrics.elidedText(m_text, Qt::ElideRight, available);
 
     if (m_ranges.empty()) {

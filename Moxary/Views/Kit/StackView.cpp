@@ -248,7 +248,10 @@ QSize StackView::minimumSizeHint() const
 
 void StackView::place(QWidget* view, int position, int length, int crossAvailable)
 {
-    const QSize preferred = preferredSize(view);
+    QSize preferred = preferredSize(view);
+    // A view whose height follows its width (wrapping text) is as tall as its width makes it.
+    if (m_orientation == Qt::Horizontal && view->hasHeightForWidth())
+        preferred.setHeight(view->heightForWidth(length));
     const QSizePolicy policy = view->sizePolicy();
     const bool expandsAcross = (m_orientation == Qt::Horizontal ? policy.verticalPolicy() : policy.horizontalPolicy()) & QSizePolicy::ExpandFlag;
     int thickness = m_alignment == Alignment::fill || expandsAcross ? crossAvailable : std::min(crossAvailable, across(preferred));
@@ -325,12 +328,19 @@ void StackView::relayout()
             for (size_t k = 0; k < growing.size(); ++k)
                 lengths[growing[k]] += extra / int(growing.size()) + (int(k) < extra % int(growing.size()) ? 1 : 0);
         } else if (extra < 0) {
-            // Too long: views give up what they can above their smallest length, last ones first.
-            for (size_t i = entries.size(); i-- > 0 && extra < 0;) {
-                const int give = std::min(-extra, lengths[i] - along(smallestSize(entries[i]->view)));
-                if (give > 0) {
-                    lengths[i] -= give;
-                    extra += give;
+            // Too long: views that may shrink give up what they can above their smallest length
+            // first (a wrapping label before the buttons beside it), last ones first; then the rest.
+            for (const bool shrinkable : { true, false }) {
+                for (size_t i = entries.size(); i-- > 0 && extra < 0;) {
+                    const QSizePolicy policy = entries[i]->view->sizePolicy();
+                    const auto along = m_orientation == Qt::Horizontal ? policy.horizontalPolicy() : policy.verticalPolicy();
+                    if (bool(along & QSizePolicy::ShrinkFlag) != shrinkable)
+                        continue;
+                    const int give = std::min(-extra, lengths[i] - this->along(smallestSize(entries[i]->view)));
+                    if (give > 0) {
+                        lengths[i] -= give;
+                        extra += give;
+                    }
                 }
             }
         }
