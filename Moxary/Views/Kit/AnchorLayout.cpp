@@ -216,7 +216,9 @@ std::vector<std::pair<QWidget*, QRect>> AnchorLayout::resolve(const QRect& conta
         const Frame& frame = frames[view];
         const QSize preferred = preferredOf(view);
         const auto [x, width] = frame.x.resolve(pt(preferred.width()), view->minimumWidth(), view->maximumWidth());
-        const auto [y, height] = frame.y.resolve(pt(preferred.height()), view->minimumHeight(), view->maximumHeight());
+        // Wrapping text is as tall as the width it was given makes it.
+        const qreal preferredHeight = view->hasHeightForWidth() ? view->heightForWidth(int(std::lround(width))) : preferred.height();
+        const auto [y, height] = frame.y.resolve(pt(preferredHeight), view->minimumHeight(), view->maximumHeight());
         return QRectF(x, y, width, height);
     };
     // Edges of a QRectF are exact: right() is left + width.

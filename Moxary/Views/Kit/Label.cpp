@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace Moxary {
 
@@ -54,6 +55,12 @@ void Label::setHighlightedText(
     refresh();
 }
 
+void Label::setTruncatesLastVisibleLine(bool truncates)
+{
+    m_truncatesLastVisibleLine = truncates;
+    update();
+}
+
 void Label::setTextColor(std::optional<ColorRef> color)
 {
     m_textColor = std::move(color);
@@ -64,7 +71,11 @@ QSize Label::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const QMargins margins = contentsMargins();
-    return { metrics.horizontalAdvance(m_text) + margins.left() + margins.right() + 2 * margin(),
+    // Wrapped text is broken where its drawn bounds, not its advance, no longer fit.
+    const int textWidth = wordWrap()
+        ? metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, m_text).width()
+        : metrics.horizontalAdvance(m_text);
+    return { textWidth + margins.left() + margins.right() + 2 * margin(),
         metrics.height() + margins.top() + margins.bottom() + 2 * margin() };
 }
 
@@ -102,7 +113,50 @@ void Label::paintEvent(QPaintEvent* event)
         if (!m_ranges.empty())
             refresh();
     }
+    if (m_truncatesLastVisibleLine && wordWrap() && m_ranges.empty() && paintTruncatedLines())
+        return;
     QLabel::paintEvent(event);
+}
+
+bool Label::paintTruncatedLines()
+{
+    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    const QFontMetricsF metrics(font());
+    QTextLayout layout(m_text, font());
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<QTextLine> lines;
+    qreal height = 0;
+    bool cut = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        if (!lines.empty() && height + line.height() > area.height()) {
+            cut = true;
+            break;
+        }
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        lines.push_back(line);
+    }
+    layout.endLayout();
+    if (!cut)
+        return false;
+
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    const qreal top = area.top() + ((alignment() & Qt::AlignVCenter) ? (area.height() - height) / 2 : 0);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        lines[i].draw(&painter, QPointF(area.left(), top));
+    // The last visible line takes the rest of the text, cut with an ellipsis.
+    const QTextLine& last = lines.back();
+    const QString rest = m_text.mid(last.textStart()).simplified();
+    const QString elided = metrics.elidedText(rest, Qt::ElideRight, area.width());
+    painter.drawText(QRectF(area.left(), top + last.y(), area.width(), last.height()),
+        int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, elided);
+    return true;
 }
 
 void Label::refresh()

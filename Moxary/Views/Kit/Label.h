@@ -43,6 +43,9 @@ public:
     // The colour of the text, resolved at paint time; none leaves the palette's.
     void setTextColor(std::optional<ColorRef> color);
 
+    // Wrapping text that does not fit the height ends its last visible line with an ellipsis.
+    void setTruncatesLastVisibleLine(bool truncates);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -53,12 +56,14 @@ protected:
 
 private:
     void refresh();
+    bool paintTruncatedLines();
 
     QString m_text;
     std::vector<Range> m_ranges;
     Attributes m_attributes;
     std::optional<ColorRef> m_textColor;
     bool m_refreshing = false;
+    bool m_truncatesLastVisibleLine = false;
 };
 
 // A label set up as the designs' read-only labels are: no border, no background, left aligned,
