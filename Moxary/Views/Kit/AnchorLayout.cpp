@@ -209,7 +209,7 @@ std::vector<std::pair<QWidget*, QRect>> AnchorLayout::resolve(const QRect& conta
         }
     }
     const auto preferredOf = [pass](QWidget* view) {
-        QSize hint = pass == Pass::minimum ? view->minimumSizeHint() : view->sizeHint();
+        QSize hint = pass.minimum ? view->minimumSizeHint() : view->sizeHint();
         return hint.expandedTo(QSize(0, 0));
     };
     const auto frameOf = [&](QWidget* view) {
@@ -217,7 +217,10 @@ std::vector<std::pair<QWidget*, QRect>> AnchorLayout::resolve(const QRect& conta
         const QSize preferred = preferredOf(view);
         const auto [x, width] = frame.x.resolve(pt(preferred.width()), view->minimumWidth(), view->maximumWidth());
         // Wrapping text is as tall as the width it was given makes it.
-        const qreal preferredHeight = view->hasHeightForWidth() ? view->heightForWidth(int(std::lround(width))) : preferred.height();
+        // While the container's width is itself being measured the widths are only preferred
+        // ones, and a height for them would mislead.
+        const bool widthIsGiven = !pass.measureWidth;
+        const qreal preferredHeight = widthIsGiven && view->hasHeightForWidth() ? view->heightForWidth(int(std::lround(width))) : preferred.height();
         const auto [y, height] = frame.y.resolve(pt(preferredHeight), view->minimumHeight(), view->maximumHeight());
         return QRectF(x, y, width, height);
     };
@@ -234,7 +237,7 @@ std::vector<std::pair<QWidget*, QRect>> AnchorLayout::resolve(const QRect& conta
         switch (constraint.kind) {
         case Constraint::Kind::position: {
             Axis& axis = isHorizontal(constraint.edge) ? frame.x : frame.y;
-            const bool measuring = pass != Pass::layout && constraint.toContainer;
+            const bool measuring = constraint.toContainer && (isHorizontal(constraint.edge) ? pass.measureWidth : pass.measureHeight);
             const Edge target = constraint.siblingEdge;
             if (measuring && (target == Edge::right || target == Edge::bottom)) {
                 if (constraint.edge == Edge::right || constraint.edge == Edge::bottom)
@@ -274,7 +277,7 @@ std::vector<std::pair<QWidget*, QRect>> AnchorLayout::resolve(const QRect& conta
             break;
         }
         case Constraint::Kind::match: {
-            if (constraint.toContainer && pass != Pass::layout)
+            if (constraint.toContainer && (constraint.orientation == Qt::Horizontal ? pass.measureWidth : pass.measureHeight))
                 break;
             const QRectF anchor = constraint.toContainer ? bounds : frameOf(constraint.sibling);
             const qreal length = (constraint.orientation == Qt::Horizontal ? anchor.width() : anchor.height());
@@ -292,7 +295,7 @@ std::vector<std::pair<QWidget*, QRect>> AnchorLayout::resolve(const QRect& conta
         const int top = int(std::lround(frame.top()));
         result.emplace_back(view, QRect(left, top, int(std::lround(frame.right())) - left, int(std::lround(frame.bottom())) - top));
     }
-    if (pass != Pass::layout) {
+    if (pass.measureWidth || pass.measureHeight) {
         // Measuring: the container must hold each view with what was skipped added back.
         QSize needed(0, 0);
         for (const auto& [view, rect] : result) {
@@ -321,17 +324,33 @@ QSize AnchorLayout::measure(Pass pass) const
 
 QSize AnchorLayout::sizeHint() const
 {
-    return measure(Pass::preferred);
+    return measure({ true, true, false });
 }
 
 QSize AnchorLayout::minimumSize() const
 {
-    return measure(Pass::minimum);
+    return measure({ true, true, true });
+}
+
+bool AnchorLayout::hasHeightForWidth() const
+{
+    for (auto* item : m_items) {
+        if (item->widget() && item->widget()->hasHeightForWidth())
+            return true;
+    }
+    return false;
+}
+
+int AnchorLayout::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const QRect container(0, 0, width - margins.left() - margins.right(), 0);
+    return resolve(container, { false, true, false }).front().second.height() + margins.top() + margins.bottom();
 }
 
 QRect AnchorLayout::frameFor(QWidget* view, const QRect& container) const
 {
-    for (const auto& [widget, frame] : resolve(container.marginsRemoved(contentsMargins()), Pass::layout)) {
+    for (const auto& [widget, frame] : resolve(container.marginsRemoved(contentsMargins()), Pass {})) {
         if (widget == view)
             return frame;
     }
@@ -341,7 +360,7 @@ QRect AnchorLayout::frameFor(QWidget* view, const QRect& container) const
 void AnchorLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    for (const auto& [widget, frame] : resolve(rect.marginsRemoved(contentsMargins()), Pass::layout))
+    for (const auto& [widget, frame] : resolve(rect.marginsRemoved(contentsMargins()), Pass {}))
         widget->setGeometry(frame);
 }
 

@@ -62,6 +62,9 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
     Qt::Orientations expandingDirections() const override { return {}; }
+    // Wrapping text under the constraints makes the height follow the width.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 private:
     struct Constraint
@@ -79,7 +82,13 @@ private:
     };
     struct Axis;
     struct Frame;
-    enum class Pass { layout, preferred, minimum };
+    // Which lengths of the container are being measured rather than given, and from which hints.
+    struct Pass
+    {
+        bool measureWidth = false;
+        bool measureHeight = false;
+        bool minimum = false;
+    };
 
     void add(Constraint constraint);
     void ensureItem(QWidget* view);

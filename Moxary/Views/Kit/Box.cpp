@@ -5,6 +5,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace Moxary {
 
@@ -13,6 +14,10 @@ Box::Box(QWidget* parent)
     , m_contentView(new QWidget(this))
 {
     m_contentView->setObjectName(QStringLiteral("contentView"));
+    // The content view fills the box, and the box asks for what its content asks for.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_contentView);
 }
 
 void Box::setFillColor(const ColorRef& color)
@@ -61,8 +66,7 @@ void Box::setContentView(QWidget* view)
     delete m_contentView;
     m_contentView = view;
     if (view) {
-        view->setParent(this);
-        view->setGeometry(contentsRect());
+        layout()->addWidget(view);
         view->show();
     }
 }
@@ -80,11 +84,5 @@ void Box::paintEvent(QPaintEvent*)
         painter.strokePath(path, QPen(m_borderColor.resolve(), pt(m_borderWidth)));
 }
 
-void Box::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_contentView)
-        m_contentView->setGeometry(contentsRect());
-}
 
 } // namespace Moxary

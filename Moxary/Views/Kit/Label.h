@@ -48,6 +48,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Wrapping text grows with a narrower width, whatever size policy the caller set.
+    bool hasHeightForWidth() const override { return wordWrap(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -108,6 +108,14 @@ void StandInButton::changeEvent(QEvent* event)
         watchWindow();
 }
 
+bool StandInButton::event(QEvent* event)
+{
+    // The window may have changed above the button's own parent: look again when shown.
+    if (event->type() == QEvent::Show)
+        watchWindow();
+    return QAbstractButton::event(event);
+}
+
 bool StandInButton::eventFilter(QObject* watched, QEvent* event)
 {
     // The window's key, unless a focused control takes it first (a key reaching the window was
