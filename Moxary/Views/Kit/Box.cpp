@@ -4,8 +4,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QEvent>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace Moxary {
 
@@ -14,10 +14,7 @@ Box::Box(QWidget* parent)
     , m_contentView(new QWidget(this))
 {
     m_contentView->setObjectName(QStringLiteral("contentView"));
-    // The content view fills the box, and the box asks for what its content asks for.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_contentView);
+    m_contentView->installEventFilter(this);
 }
 
 void Box::setFillColor(const ColorRef& color)
@@ -66,9 +63,59 @@ void Box::setContentView(QWidget* view)
     delete m_contentView;
     m_contentView = view;
     if (view) {
-        layout()->addWidget(view);
+        view->setParent(this);
+        view->setGeometry(contentsRect());
+        view->installEventFilter(this);
         view->show();
     }
+    updateGeometry();
+}
+
+// The box asks for what its content asks for. It keeps no layout of its own: a layout above asks a
+// widget's layout for heights directly, past the box's own width limit, while it asks a widget
+// without one through `heightForWidth`, where the limit applies.
+QSize Box::sizeHint() const
+{
+    if (!m_contentView)
+        return QWidget::sizeHint();
+    const QMargins margins = contentsMargins();
+    const int width = std::min(m_contentView->sizeHint().width() + margins.left() + margins.right(), maximumWidth());
+    return { width, hasHeightForWidth() ? heightForWidth(width) : m_contentView->sizeHint().height() + margins.top() + margins.bottom() };
+}
+
+QSize Box::minimumSizeHint() const
+{
+    if (!m_contentView)
+        return QWidget::minimumSizeHint();
+    return m_contentView->minimumSizeHint().grownBy(contentsMargins());
+}
+
+bool Box::hasHeightForWidth() const
+{
+    return m_contentView && m_contentView->hasHeightForWidth();
+}
+
+int Box::heightForWidth(int width) const
+{
+    if (!m_contentView)
+        return QWidget::heightForWidth(width);
+    const QMargins margins = contentsMargins();
+    const int inner = std::min(width, maximumWidth()) - margins.left() - margins.right();
+    return m_contentView->heightForWidth(inner) + margins.top() + margins.bottom();
+}
+
+void Box::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_contentView)
+        m_contentView->setGeometry(contentsRect());
+}
+
+bool Box::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_contentView && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Box::paintEvent(QPaintEvent*)

@@ -38,12 +38,20 @@ public:
     void setAlphaValue(qreal alpha);
     qreal alphaValue() const { return m_alphaValue; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    // A box narrower than its layout's room (a fixed width) answers for its own width.
+    int heightForWidth(int width) const override;
+
     // None once removed.
     QWidget* contentView() const { return m_contentView; }
     void setContentView(QWidget* view);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ColorRef m_fillColor;

@@ -11,6 +11,9 @@
 
 namespace Moxary {
 
+const QString Window::didBecomeKeyNotification = QStringLiteral("WindowDidBecomeKey");
+const QString Window::isMainWindowKey = QStringLiteral("isMainWindow");
+
 Window::Window(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
@@ -51,6 +54,13 @@ void Window::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (!m_dismissing && event->isAccepted())
         Q_EMIT closedByUser();
+}
+
+void Window::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        NotificationCenter::defaultCenter().post(didBecomeKeyNotification, this, { { isMainWindowKey, m_mainWindow } });
 }
 
 void Window::paintEvent(QPaintEvent*)

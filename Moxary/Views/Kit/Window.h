@@ -29,6 +29,12 @@ public:
     // Observers of the window itself, unregistered with it, on the default notification center.
     NotificationObserverCollection& notificationObservers();
 
+    // Posted on the default notification center, with the window as object, whenever a window
+    // becomes the active one; the user info tells whether it is a main window (the object is only an
+    // identity: the window may be gone when the notification arrives).
+    static const QString didBecomeKeyNotification;
+    static const QString isMainWindowKey;
+
     // Windows that count as main windows: a transient window goes away when one becomes active.
     bool isMainWindow() const { return m_mainWindow; }
     void setMainWindow(bool main) { m_mainWindow = main; }
@@ -42,6 +48,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
