@@ -190,11 +190,9 @@ void ActionableToast::showIn(QWidget* window, const QString& message, const QStr
 void ActionableToast::showFrom(ViewController& controller, const QString& message, const QString& actionTitle,
     qreal maxWidth, std::function<void()> action)
 {
-    QWidget* view = controller.viewIfLoaded();
-    if (!view || !view->isVisible())
-        return;
-    QWidget* window = view->window();
-    showIn(window, message, actionTitle, std::move(action), QRect(view->mapTo(window, QPoint(0, 0)), view->size()), maxWidth);
+    const auto [window, area] = areaOf(controller, 0);
+    if (window)
+        showIn(window, message, actionTitle, std::move(action), area, maxWidth);
 }
 
 } // namespace Moxary

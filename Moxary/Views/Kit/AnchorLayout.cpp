@@ -141,20 +141,22 @@ void AnchorLayout::attach(QWidget* view, Edge edge, QWidget* sibling, Edge sibli
     add(std::move(constraint));
 }
 
+void AnchorLayout::addLength(Constraint::Kind kind, QWidget* view, Qt::Orientation orientation, qreal constant)
+{
+    Constraint constraint { kind, view };
+    constraint.orientation = orientation;
+    constraint.constant = constant;
+    add(std::move(constraint));
+}
+
 void AnchorLayout::setWidth(QWidget* view, qreal width)
 {
-    Constraint constraint { Constraint::Kind::length, view };
-    constraint.orientation = Qt::Horizontal;
-    constraint.constant = width;
-    add(std::move(constraint));
+    addLength(Constraint::Kind::length, view, Qt::Horizontal, width);
 }
 
 void AnchorLayout::setHeight(QWidget* view, qreal height)
 {
-    Constraint constraint { Constraint::Kind::length, view };
-    constraint.orientation = Qt::Vertical;
-    constraint.constant = height;
-    add(std::move(constraint));
+    addLength(Constraint::Kind::length, view, Qt::Vertical, height);
 }
 
 void AnchorLayout::setSize(QWidget* view, QSizeF size)
@@ -165,18 +167,10 @@ void AnchorLayout::setSize(QWidget* view, QSizeF size)
 
 void AnchorLayout::bound(QWidget* view, Qt::Orientation orientation, std::optional<qreal> minimum, std::optional<qreal> maximum)
 {
-    if (minimum) {
-        Constraint constraint { Constraint::Kind::minimum, view };
-        constraint.orientation = orientation;
-        constraint.constant = *minimum;
-        add(std::move(constraint));
-    }
-    if (maximum) {
-        Constraint constraint { Constraint::Kind::maximum, view };
-        constraint.orientation = orientation;
-        constraint.constant = *maximum;
-        add(std::move(constraint));
-    }
+    if (minimum)
+        addLength(Constraint::Kind::minimum, view, orientation, *minimum);
+    if (maximum)
+        addLength(Constraint::Kind::maximum, view, orientation, *maximum);
     if (!minimum && !maximum)
         ensureItem(view);
 }

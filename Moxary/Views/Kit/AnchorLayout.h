@@ -91,6 +91,7 @@ private:
     };
 
     void add(Constraint constraint);
+    void addLength(Constraint::Kind kind, QWidget* view, Qt::Orientation orientation, qreal constant);
     void ensureItem(QWidget* view);
     std::vector<std::pair<QWidget*, QRect>> resolve(const QRect& container, Pass pass) const;
     QSize measure(Pass pass) const;

@@ -1,5 +1,6 @@
 #include "Image+Helpers.h"
 
+#include "AppImages.h"
 #include "NamedColors.h"
 
 #include <QIconEngine>
@@ -33,15 +34,7 @@ public:
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        QPixmap source = m_source.pixmap(size, scale, mode, state);
-        QPixmap result(source.size());
-        result.setDevicePixelRatio(source.devicePixelRatio());
-        result.fill(Qt::transparent);
-        QPainter painter(&result);
-        painter.drawPixmap(0, 0, source);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRect(QPoint(0, 0), source.size()), m_color.resolve());
-        return result;
+        return AppImages::tinted(m_source.pixmap(size, scale, mode, state), m_color.resolve());
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override

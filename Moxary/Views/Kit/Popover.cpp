@@ -6,30 +6,17 @@
 #include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace Moxary {
 
 Popover::Popover(QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    : ContentWindow(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     updateMargins();
-}
-
-void Popover::setContent(QWidget* content)
-{
-    if (m_content)
-        layout()->removeWidget(m_content);
-    m_content = content;
-    if (content) {
-        layout()->addWidget(content);
-        content->show();
-    }
 }
 
 void Popover::updateMargins()
@@ -81,19 +68,11 @@ void Popover::showFor(QWidget* anchor, Qt::Edge preferredEdge)
     show();
 }
 
-void Popover::dismiss()
-{
-    m_dismissing = true;
-    close();
-}
-
 void Popover::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
-    if (!m_dismissing) {
-        m_dismissing = true;
-        Q_EMIT closedByUser();
-    }
+    // A popup closed by a click outside or by Escape only hides.
+    ContentWindow::hideEvent(event);
+    reportClosedByUser();
 }
 
 void Popover::paintEvent(QPaintEvent*)

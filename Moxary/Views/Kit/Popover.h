@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "ContentWindow.h"
 
 namespace Moxary {
 
@@ -13,29 +12,20 @@ namespace Moxary {
 //     auto* popover = new Popover;
 //     popover->setContent(controller->view());
 //     popover->showFor(button, Qt::BottomEdge);
-class Popover : public QWidget
+class Popover : public ContentWindow
 {
     Q_OBJECT
 public:
     explicit Popover(QWidget* parent = nullptr);
 
-    void setContent(QWidget* content);
-    QWidget* content() const { return m_content; }
-
     // Opens on the preferred side of the anchor (the arrow on the opposite side of the popover),
     // centred on it.
     void showFor(QWidget* anchor, Qt::Edge preferredEdge = Qt::BottomEdge);
     Qt::Edge edge() const { return m_edge; }
-    // Closes without telling anyone (the presenter's dismissal).
-    void dismiss();
 
     static constexpr qreal arrowHeight = 9;
     static constexpr qreal arrowWidth = 18;
     static constexpr qreal cornerRadius = 6;
-
-Q_SIGNALS:
-    // The user closed it (a click outside, Escape).
-    void closedByUser();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,9 +34,7 @@ protected:
 private:
     void updateMargins();
 
-    QPointer<QWidget> m_content;
     Qt::Edge m_edge = Qt::BottomEdge;
-    bool m_dismissing = false;
 };
 
 } // namespace Moxary

@@ -2,32 +2,17 @@
 
 #include "NamedColors.h"
 
-#include <QCloseEvent>
+#include <QLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace Moxary {
 
 Sheet::Sheet(QWidget* parentWindow)
-    : QWidget(parentWindow ? parentWindow->window() : nullptr, Qt::Sheet | Qt::Dialog)
+    : ContentWindow(parentWindow ? parentWindow->window() : nullptr, Qt::Sheet | Qt::Dialog)
 {
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void Sheet::setContent(QWidget* content)
-{
-    if (m_content)
-        layout()->removeWidget(m_content);
-    m_content = content;
-    if (content) {
-        layout()->addWidget(content);
-        content->show();
-    }
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void Sheet::present()
@@ -46,19 +31,6 @@ void Sheet::place()
         return;
     const QRect frame = parent->geometry();
     move(frame.left() + (frame.width() - width()) / 2, frame.top());
-}
-
-void Sheet::dismiss()
-{
-    m_dismissing = true;
-    close();
-}
-
-void Sheet::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (!m_dismissing && event->isAccepted())
-        Q_EMIT closedByUser();
 }
 
 void Sheet::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "Motion.h"
 #include "Points.h"
+#include "ViewController.h"
 
 #include <QVariantAnimation>
 
@@ -19,6 +20,15 @@ SlidingNotice::SlidingNotice(const QRect& rect, qreal maxWidth, int displayMs, Q
     QWidget::hide();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { dismiss(true); });
+}
+
+std::pair<QWidget*, QRect> SlidingNotice::areaOf(const ViewController& controller, qreal verticalOffset)
+{
+    QWidget* view = controller.viewIfLoaded();
+    if (!view || !view->isVisible())
+        return { nullptr, {} };
+    QWidget* window = view->window();
+    return { window, QRect(view->mapTo(window, QPoint(0, ptInt(verticalOffset))), view->size()) };
 }
 
 void SlidingNotice::setBox(QWidget* box, qreal minimumHeight)

@@ -10,6 +10,8 @@ class QVariantAnimation;
 
 namespace Moxary {
 
+class ViewController;
+
 // What toasts share: a transparent overlay of an area of a window holding one box that waits just
 // above the area, slides down to 12 below its top when shown, stays for its display time and slides
 // back up. Only the box takes clicks; the rest of the area passes them to the window below. The
@@ -36,6 +38,10 @@ public:
     static constexpr qreal sideMargin = 12;
 
 protected:
+    // The window of a controller's view and the view's area in it, moved down by the offset; no
+    // window when the view is not shown in one.
+    static std::pair<QWidget*, QRect> areaOf(const ViewController& controller, qreal verticalOffset);
+
     SlidingNotice(const QRect& rect, qreal maxWidth, int displayMs, QWidget* window);
 
     // The box, made by the subclass, a child of this overlay.

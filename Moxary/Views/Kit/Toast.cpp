@@ -77,13 +77,9 @@ void Toast::showIn(QWidget* window, const QString& message, QWidget* sourceView,
 
 void Toast::showFrom(ViewController& controller, const QString& message, QWidget* sourceView, qreal verticalOffset, qreal maxWidth)
 {
-    QWidget* view = controller.viewIfLoaded();
-    if (!view || !view->isVisible())
-        return;
-    QWidget* window = view->window();
-    QRect area(view->mapTo(window, QPoint(0, 0)), view->size());
-    area.translate(0, ptInt(verticalOffset));
-    showIn(window, message, sourceView, area, maxWidth);
+    const auto [window, area] = areaOf(controller, verticalOffset);
+    if (window)
+        showIn(window, message, sourceView, area, maxWidth);
 }
 
 } // namespace Moxary

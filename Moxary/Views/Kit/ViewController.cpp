@@ -24,6 +24,17 @@ ViewControllerLifeCycleObserver*& lifeCycleObserver()
     return observer;
 }
 
+// The controllers of a list that still exist.
+QList<ViewController*> living(const QList<QPointer<ViewController>>& controllers)
+{
+    QList<ViewController*> result;
+    for (const auto& controller : controllers) {
+        if (controller)
+            result.append(controller);
+    }
+    return result;
+}
+
 } // namespace
 
 ViewController::ViewController(QObject* parent)
@@ -142,12 +153,7 @@ void ViewController::removeFromParent()
 
 QList<ViewController*> ViewController::childViewControllers() const
 {
-    QList<ViewController*> result;
-    for (const auto& child : m_children) {
-        if (child)
-            result.append(child);
-    }
-    return result;
+    return living(m_children);
 }
 
 NotificationObserverCollection& ViewController::notificationObservers()
@@ -237,12 +243,7 @@ void ViewController::dismiss()
 
 QList<ViewController*> ViewController::presentedViewControllers() const
 {
-    QList<ViewController*> result;
-    for (const auto& presented : m_presented) {
-        if (presented)
-            result.append(presented);
-    }
-    return result;
+    return living(m_presented);
 }
 
 ViewController* ViewController::outcomeOwner()

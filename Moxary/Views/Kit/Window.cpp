@@ -5,9 +5,8 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace Moxary {
 
@@ -15,45 +14,17 @@ const QString Window::didBecomeKeyNotification = QStringLiteral("WindowDidBecome
 const QString Window::isMainWindowKey = QStringLiteral("isMainWindow");
 
 Window::Window(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : ContentWindow(parent, Qt::Window)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 }
 
 Window::~Window() = default;
-
-void Window::setContentView(QWidget* content)
-{
-    if (m_content)
-        layout()->removeWidget(m_content);
-    m_content = content;
-    if (content) {
-        layout()->addWidget(content);
-        content->show();
-    }
-}
 
 NotificationObserverCollection& Window::notificationObservers()
 {
     if (!m_observers)
         m_observers = std::make_unique<NotificationObserverCollection>(NotificationCenter::defaultCenter());
     return *m_observers;
-}
-
-void Window::dismiss()
-{
-    m_dismissing = true;
-    close();
-    m_dismissing = false;
-}
-
-void Window::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (!m_dismissing && event->isAccepted())
-        Q_EMIT closedByUser();
 }
 
 void Window::changeEvent(QEvent* event)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "ContentWindow.h"
 
 #include <memory>
 
@@ -16,15 +15,12 @@ class NotificationObserverCollection;
 //
 // The window's frame and buttons are the window manager's here, so the content starts below them
 // and no room is kept for a title bar of our own.
-class Window : public QWidget
+class Window : public ContentWindow
 {
     Q_OBJECT
 public:
     explicit Window(QWidget* parent = nullptr);
     ~Window() override;
-
-    void setContentView(QWidget* content);
-    QWidget* contentView() const { return m_content; }
 
     // Observers of the window itself, unregistered with it, on the default notification center.
     NotificationObserverCollection& notificationObservers();
@@ -39,23 +35,13 @@ public:
     bool isMainWindow() const { return m_mainWindow; }
     void setMainWindow(bool main) { m_mainWindow = main; }
 
-Q_SIGNALS:
-    // The user closed the window (not a close from code through `dismiss`).
-    void closedByUser();
-
-public Q_SLOTS:
-    void dismiss();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPointer<QWidget> m_content;
     std::unique_ptr<NotificationObserverCollection> m_observers;
     bool m_mainWindow = false;
-    bool m_dismissing = false;
 };
 
 } // namespace Moxary

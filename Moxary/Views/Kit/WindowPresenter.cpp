@@ -65,7 +65,7 @@ void WindowPresenter::present(const Request& request)
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(presented->title());
         QObject::connect(presented, &ViewController::titleChanged, window, &QWidget::setWindowTitle);
-        window->setContentView(view);
+        window->setContent(view);
         QObject::connect(window, &Window::closedByUser, presented, closedByUser);
         window->show();
         container = window;
@@ -87,11 +87,7 @@ void WindowPresenter::dismiss(ViewController* presented)
         view->hide();
         view->setParent(nullptr);
     }
-    if (auto* sheet = qobject_cast<Sheet*>(container))
-        sheet->dismiss();
-    else if (auto* popover = qobject_cast<Popover*>(container))
-        popover->dismiss();
-    else if (auto* window = qobject_cast<Window*>(container))
+    if (auto* window = qobject_cast<ContentWindow*>(container))
         window->dismiss();
 }
 

@@ -25,7 +25,7 @@ TEST(Window, ContentFillsItAndUserClosesAreReported)
 {
     Window window;
     auto* content = new QLabel(QStringLiteral("content"));
-    window.setContentView(content);
+    window.setContent(content);
     window.resize(300, 200);
     window.show();
     EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 200));
