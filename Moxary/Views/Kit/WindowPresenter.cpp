@@ -72,6 +72,8 @@ void WindowPresenter::present(const Request& request)
         break;
     }
     }
+    // Forget controllers that went without a dismissal.
+    m_containers.removeIf([](const auto& entry) { return !entry.value(); });
     // A presented controller that goes first takes its container with it.
     QObject::connect(presented, &QObject::destroyed, container, &QWidget::close);
     m_containers.insert(presented, container);

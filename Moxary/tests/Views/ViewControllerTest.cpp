@@ -296,8 +296,9 @@ TEST(WindowPresenter, PopoverPointsAtItsAnchorInTheBodysColour)
     EXPECT_EQ(image.pixelColor(60, 6), body) << "the arrow is the body's colour";
     EXPECT_EQ(image.pixelColor(10, 3).alpha(), 0) << "beside the arrow nothing is drawn";
 
-    popover->close();
-    EXPECT_TRUE(owner.presentedViewControllers().isEmpty());
+    QTest::keyClick(popover, Qt::Key_Escape);
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_TRUE(owner.presentedViewControllers().isEmpty()) << "Escape closes the popover and ends the presentation";
     flushDeletes();
 }
 
