@@ -1,5 +1,6 @@
 #include "WidgetDialogs.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,6 +15,11 @@ void WidgetDialogs::showAlert(QWidget* window, const Alert& alert, QObject* cont
     box->setTextFormat(Qt::PlainText);
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
+    // Qt makes the informative text rich and its links live; it may carry the service's words.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setTextFormat(Qt::PlainText);
+        informative->setOpenExternalLinks(false);
+    }
     switch (alert.style) {
     case Alert::Style::informational:
         box->setIcon(QMessageBox::Information);

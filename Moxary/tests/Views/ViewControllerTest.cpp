@@ -14,6 +14,7 @@
 #include <Moxary/tests/Support/RecordingPresenter.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -330,6 +331,7 @@ TEST(Dialogs, RealAlertsOpenWithoutWaitingAndAnswerOnlyALivingContext)
     std::vector<int> answers;
     Dialogs::Alert alert;
     alert.messageText = QStringLiteral("<b>Delete “Home”?</b>");
+    alert.informativeText = QStringLiteral("<a href=\"file:///etc/passwd\">details</a>");
     alert.buttonTitles = { QStringLiteral("Delete"), QStringLiteral("Cancel") };
     dialogs.showAlert(&window, alert, context, [&answers](int index) { answers.push_back(index); });
 
@@ -338,6 +340,10 @@ TEST(Dialogs, RealAlertsOpenWithoutWaitingAndAnswerOnlyALivingContext)
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), alert.messageText);
+    auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText) << "no markup or live links from the service";
+    EXPECT_FALSE(informative->openExternalLinks());
     const auto buttons = box->buttons();
     QAbstractButton* cancel = nullptr;
     for (auto* button : buttons)
