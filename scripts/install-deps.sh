@@ -21,6 +21,8 @@ packages=(
     dbus dbus-x11 gnome-keyring libsecret-tools
     # the fixed font of the widget tests
     fonts-dejavu-core
+    # colour emoji for the initials of avatars whose names begin with one
+    fonts-noto-color-emoji
 )
 
 missing=()

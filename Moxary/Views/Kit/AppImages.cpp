@@ -75,6 +75,15 @@ QPixmap pixmap(const QString& name, QSizeF size, qreal devicePixelRatio, std::op
     return result;
 }
 
+QIcon templateIcon(const QString& name)
+{
+    if (!contains(name))
+        missing(name);
+    QIcon icon(pathOf(name));
+    icon.setIsMask(true);
+    return icon;
+}
+
 QPixmap tinted(const QPixmap& source, const QColor& color)
 {
     QPixmap result(source.size());

@@ -2,6 +2,7 @@
 
 #include "ColorRef.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
@@ -27,6 +28,9 @@ QPixmap pixmap(const QString& name, QSizeF size, qreal devicePixelRatio = 1.0,
 
 // The image's own size in points, as its SVG declares it.
 QSizeF naturalSize(const QString& name);
+
+// The image as a template icon (`QIcon::isMask()`), scalable, to be coloured with `tinted()`.
+QIcon templateIcon(const QString& name);
 
 // Any pixmap tinted: each pixel keeps its alpha and takes the colour.
 QPixmap tinted(const QPixmap& source, const QColor& color);

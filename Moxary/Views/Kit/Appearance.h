@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
 
 namespace Moxary {
 
@@ -16,8 +17,13 @@ public:
     static Mode current() { return shared().m_mode; }
     static bool isDark() { return current() == Mode::dark; }
 
-    // Switches the table and repaints every top-level widget.
+    // Switches the table, gives the application the palette of that table (so plain Qt widgets
+    // follow too) and repaints every widget. The first call applies the palette even when the mode
+    // stays the same, so start-up sets the mode once whatever it is.
     void setMode(Mode mode);
+
+    // Qt's palette made from the named colours of a table.
+    static QPalette palette(Mode mode);
 
 Q_SIGNALS:
     void changed(Moxary::Appearance::Mode mode);
@@ -25,6 +31,7 @@ Q_SIGNALS:
 private:
     Appearance() = default;
     Mode m_mode = Mode::light;
+    bool m_paletteApplied = false;
 };
 
 } // namespace Moxary
