@@ -1,0 +1,100 @@
+#include "GallerySection.h"
+
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/FocusView.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+using Moxary::Button;
+
+// A card whose fill shows whether the pointer rests on it.
+class HoverCard : public Moxary::FocusView
+{
+public:
+    HoverCard(std::optional<int> delay, QWidget* parent)
+        : FocusView(parent)
+    {
+        setFocusDelay(delay);
+        setFixedSize(140, 40);
+        connect(this, &FocusView::focusChanged, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush((isFocused() ? Moxary::Colors::controlAccent() : Moxary::Colors::controlBackgroundColor())
+                             .resolve());
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        painter.setPen(Moxary::Colors::labelColor().resolve());
+        painter.drawText(rect(), Qt::AlignCenter, focusDelay() ? QStringLiteral("hover, rest 1 s") : QStringLiteral("hover"));
+    }
+};
+
+QWidget* buttons(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(page);
+    int row = 0;
+    auto add = [&](const QString& caption, Button* button) {
+        auto* label = new QLabel(caption, page);
+        label->setTextFormat(Qt::PlainText);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(button, row, 1, Qt::AlignLeft);
+        ++row;
+    };
+    auto make = [&](Button::BackgroundStyle background, Button::TitleStyle title,
+                    std::optional<Button::ImageStyle> image, const QString& text) {
+        auto* button = new Button(background, title, image, std::nullopt, page);
+        button->setTitle(text);
+        if (image)
+            button->setImage(QStringLiteral("chevron.right"));
+        return button;
+    };
+    add(QStringLiteral("accent / onAccent"), make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Save")));
+    add(QStringLiteral("control / standard"), make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {}, QStringLiteral("Cancel")));
+    add(QStringLiteral("emphasis"), make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {}, QStringLiteral("Delete *all* versions")));
+    add(QStringLiteral("icon and text"), make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), Button::ImageStyle { Button::ImageStyle::Kind::secondaryLabel, true }, QStringLiteral("Next")));
+    add(QStringLiteral("accentSmall / accent"), make(Button::BackgroundStyle::none(), Button::TitleStyle::accentSmall(), Button::ImageStyle::accent(), QStringLiteral("Open in Storybook")));
+    auto* pressed = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Pressed"));
+    pressed->setDown(true);
+    add(QStringLiteral("pressed"), pressed);
+    auto* disabled = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Disabled"));
+    disabled->setEnabled(false);
+    add(QStringLiteral("disabled"), disabled);
+    auto* bordered = make(Button::BackgroundStyle::clear(), Button::TitleStyle::standard(), {}, QStringLiteral("Bordered"));
+    bordered->setBorderColor(Moxary::ControlColor(Moxary::Colors::separatorColor()));
+    bordered->setDrawsBackground(true);
+    add(QStringLiteral("border"), bordered);
+    auto* highlighted = make(Button::BackgroundStyle::none(), Button::TitleStyle::standard(), {}, QStringLiteral("Find the match"));
+    highlighted->setTitleHighlightRanges({ { 9, 5 } });
+    add(QStringLiteral("highlight ranges"), highlighted);
+    auto* splitLeft = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Left"));
+    splitLeft->setRoundedCorners(Moxary::ButtonCorners::left);
+    splitLeft->setCornerRadius(6);
+    add(QStringLiteral("left corners"), splitLeft);
+    auto* defaultButton = make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {}, QStringLiteral("Default"));
+    defaultButton->setDefault(true);
+    add(QStringLiteral("default button"), defaultButton);
+    auto* plain = Button::makePlainButton(3, page);
+    plain->setTitle(QStringLiteral("Plain"));
+    plain->setImage(QStringLiteral("chevron.right"));
+    add(QStringLiteral("plain"), plain);
+    grid->addWidget(new HoverCard(std::nullopt, page), row, 0);
+    grid->addWidget(new HoverCard(1000, page), row, 1, Qt::AlignLeft);
+    grid->setRowStretch(row + 1, 1);
+    grid->setColumnStretch(2, 1);
+    return page;
+}
+
+} // namespace
+
+MOXARY_GALLERY_SECTION(buttons, "Buttons and hover", buttons)
