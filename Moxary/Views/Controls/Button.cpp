@@ -2,7 +2,7 @@
 
 #include "EmphasisText.h"
 
-#include <Moxary/Views/Kit/AppImages.h>
+#include "ControlImages.h"
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
@@ -147,6 +147,27 @@ Button* Button::makeIconButton(QWidget* parent)
     return button;
 }
 
+Button* Button::makeDropdownButton(
+    const QString& image, const std::optional<QString>& alternateImage, QWidget* parent)
+{
+    auto* button = new Button(parent);
+    button->applyDropdownLook(image, alternateImage);
+    return button;
+}
+
+void Button::applyDropdownLook(const QString& image, const std::optional<QString>& alternateImage)
+{
+    setImagePosition(ImagePosition::right);
+    setImage(image);
+    if (alternateImage)
+        setAlternateImage(*alternateImage);
+    setImageMarginHorizontal(6);
+    setTitleFont(systemFont(12));
+    setTitleAlignment(Qt::AlignLeft);
+    setTitleMarginLeft(5);
+    setTitleMarginRight(5);
+}
+
 void Button::applyStyle(
     const BackgroundStyle& background, const TitleStyle& title, const std::optional<ImageStyle>& image)
 {
@@ -186,7 +207,7 @@ void Button::setTitleFont(const std::optional<QFont>& font)
 
 QFont Button::defaultTitleFont() { return systemFont(13); }
 
-void Button::setImage(const QString& imageName) { setImage(imageName, AppImages::naturalSize(imageName)); }
+void Button::setImage(const QString& imageName) { setImage(imageName, ControlImages::naturalSize(imageName)); }
 
 void Button::setImage(const QString& imageName, QSizeF size)
 {
@@ -202,7 +223,7 @@ void Button::setImage(const QPixmap& pixmap)
 
 void Button::setAlternateImage(const QString& imageName)
 {
-    m_alternateImage = Image { imageName, {}, AppImages::naturalSize(imageName) };
+    m_alternateImage = Image { imageName, {}, ControlImages::naturalSize(imageName) };
     changed();
 }
 
@@ -253,7 +274,7 @@ void Button::setImageMarginHorizontal(qreal margin) { m_imageMarginHorizontal = 
 void Button::setImageOffsetVertical(qreal offset) { m_imageOffsetVertical = offset; changed(); }
 void Button::setCentered(bool centered) { m_isCentered = centered; changed(); }
 void Button::setTitleAlignment(Qt::Alignment alignment) { m_titleAlignment = alignment; changed(); }
-void Button::setHeight(qreal height) { m_height = height; resized(); }
+void Button::setIntrinsicHeight(qreal height) { m_height = height; resized(); }
 void Button::setDefault(bool isDefault) { m_isDefault = isDefault; changed(); }
 
 void Button::setShouldPerformShortcut(std::function<bool(const QKeySequence&)> shouldPerform)
@@ -340,81 +361,105 @@ QPainterPath Button::backgroundShape(const QRectF& rect, QPainterPath* clip) con
     return shape;
 }
 
-QPixmap Button::currentImage(const QColor& tint) const
+QColor Button::currentImageTint() const
 {
-    const Image& image = isDown() && m_alternateImage ? *m_alternateImage : *m_image;
-    if (image.name.isEmpty())
-        return image.pixmap;
-    return AppImages::pixmap(image.name, image.size, devicePixelRatioF(), ColorRef(tint));
+    std::optional<ControlColor> tint;
+    if (isDown())
+        tint = m_highlightedImageColor ? m_highlightedImageColor : m_highlightedTitleColor;
+    if (!tint)
+        tint = m_imageColor.value_or(m_titleColor);
+    return tint->resolve();
 }
 
 void Button::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = rect();
-    const bool pressed = isDown();
+    paintBackground(painter);
+    paintImage(painter);
+    paintTitle(painter);
+}
 
-    if (const auto fill = currentBackgroundFill()) {
-        painter.save();
-        QPainterPath clip;
-        const QPainterPath shape = backgroundShape(bounds, &clip);
-        if (!clip.isEmpty())
-            painter.setClipPath(clip);
-        painter.fillPath(shape, *fill);
-        if (m_borderColor) {
-            painter.setPen(QPen(m_borderColor->resolve(), 1));
-            painter.drawPath(shape);
-        }
-        painter.restore();
+void Button::paintBackground(QPainter& painter)
+{
+    const auto fill = currentBackgroundFill();
+    if (!fill)
+        return;
+    painter.save();
+    QPainterPath clip;
+    const QPainterPath shape = backgroundShape(rect(), &clip);
+    if (!clip.isEmpty())
+        painter.setClipPath(clip);
+    painter.fillPath(shape, *fill);
+    if (m_borderColor) {
+        painter.setPen(QPen(m_borderColor->resolve(), 1));
+        painter.drawPath(shape);
     }
+    painter.restore();
+}
 
+void Button::paintTemplateImage(QPainter& painter, const QString& name, QSizeF size, qreal x)
+{
+    const qreal y = (height() - size.height()) * 0.5 + m_imageOffsetVertical;
+    painter.save();
+    if (!isEnabled())
+        painter.setOpacity(m_adjustsImageWhenDisabled ? 0.3 : 1.0);
+    painter.drawPixmap(QRectF(QPointF(x, y), size),
+        ControlImages::pixmap(name, size, devicePixelRatioF(), ColorRef(currentImageTint())), QRectF());
+    painter.restore();
+}
+
+void Button::paintImage(QPainter& painter)
+{
+    if (!m_image || !m_drawsImage)
+        return;
+    const qreal W = width();
+    const qreal iw = imageSize().width();
+    const qreal tw = m_titleSize.width();
+    qreal x = 0;
+    if (m_imagePosition == ImagePosition::left)
+        x = m_isCentered ? (W - iw - m_titleMarginLeft - tw) * 0.5 : m_imageMarginHorizontal;
+    else
+        x = m_isCentered ? (W + iw + m_titleMarginRight + tw) * 0.5 - iw
+                         : W - m_imageMarginHorizontal - iw;
+    const Image& image = isDown() && m_alternateImage ? *m_alternateImage : *m_image;
+    if (!image.name.isEmpty()) {
+        paintTemplateImage(painter, image.name, image.size, x);
+        return;
+    }
+    const qreal y = (height() - image.size.height()) * 0.5 + m_imageOffsetVertical;
+    painter.save();
+    if (!isEnabled())
+        painter.setOpacity(m_adjustsImageWhenDisabled ? 0.3 : 1.0);
+    painter.drawPixmap(QRectF(QPointF(x, y), image.size), image.pixmap, QRectF());
+    painter.restore();
+}
+
+void Button::paintTitle(QPainter& painter)
+{
+    if (text().isEmpty())
+        return;
+    const qreal W = width();
     const qreal imageWidth = imageSize().width();
-    if (m_image && m_drawsImage) {
-        const qreal W = bounds.width();
-        const qreal tw = m_titleSize.width();
-        qreal x = 0;
+    qreal x = m_titleMarginLeft;
+    qreal titleWidth = W - m_titleMarginRight - m_titleMarginLeft;
+    if (m_image) {
         if (m_imagePosition == ImagePosition::left)
-            x = m_isCentered ? (W - imageWidth - m_titleMarginLeft - tw) * 0.5 : m_imageMarginHorizontal;
-        else
-            x = m_isCentered ? (W + imageWidth + m_titleMarginRight + tw) * 0.5 - imageWidth
-                             : W - m_imageMarginHorizontal - imageWidth;
-        const qreal y = (bounds.height() - imageSize().height()) * 0.5 + m_imageOffsetVertical;
-        std::optional<ControlColor> tint;
-        if (pressed)
-            tint = m_highlightedImageColor ? m_highlightedImageColor : m_highlightedTitleColor;
-        if (!tint)
-            tint = m_imageColor.value_or(m_titleColor);
-        painter.save();
-        if (!isEnabled())
-            painter.setOpacity(m_adjustsImageWhenDisabled ? 0.3 : 1.0);
-        painter.drawPixmap(QRectF(QPointF(x, y), imageSize()), currentImage(tint->resolve()),
-            QRectF());
-        painter.restore();
+            x = m_imageMarginHorizontal + imageWidth + m_titleMarginLeft;
+        titleWidth -= imageWidth + m_imageMarginHorizontal;
     }
-
-    if (!text().isEmpty()) {
-        const qreal W = bounds.width();
-        qreal x = m_titleMarginLeft;
-        qreal width = W - m_titleMarginRight - m_titleMarginLeft;
-        if (m_image) {
-            if (m_imagePosition == ImagePosition::left)
-                x = m_imageMarginHorizontal + imageWidth + m_titleMarginLeft;
-            width -= imageWidth + m_imageMarginHorizontal;
-        }
-        const qreal y = (bounds.height() - m_titleSize.height()) * 0.5 + m_titleOffsetVertical - 1;
-        ControlColor color = m_titleColor;
-        if (m_isDefault)
-            color = Colors::selectedLabelColor();
-        else if (pressed && m_highlightedTitleColor)
-            color = *m_highlightedTitleColor;
-        if (!isEnabled() && m_adjustsTitleWhenDisabled)
-            color = color.disabled();
-        const EmphasisText title(text(), m_font.value_or(defaultTitleFont()));
-        title.draw(painter, QRectF(x, y, width, m_titleSize.height()), m_titleAlignment,
-            color.resolve(), m_titleHighlightRanges,
-            ControlColor(Colors::controlAccent()).withAlpha(0.2).resolve());
-    }
+    const qreal y = (height() - m_titleSize.height()) * 0.5 + m_titleOffsetVertical - 1;
+    ControlColor color = m_titleColor;
+    if (m_isDefault)
+        color = Colors::selectedLabelColor();
+    else if (isDown() && m_highlightedTitleColor)
+        color = *m_highlightedTitleColor;
+    if (!isEnabled() && m_adjustsTitleWhenDisabled)
+        color = color.disabled();
+    const EmphasisText title(text(), m_font.value_or(defaultTitleFont()));
+    title.draw(painter, QRectF(x, y, titleWidth, m_titleSize.height()), m_titleAlignment,
+        color.resolve(), m_titleHighlightRanges,
+        ControlColor(Colors::controlAccent()).withAlpha(0.2).resolve());
 }
 
 } // namespace Moxary

@@ -90,6 +90,11 @@ public:
     static Button* makeCircularButton(qreal diameter, QWidget* parent = nullptr);
     // An image-only button on the icon colour, with a light fill while pressed.
     static Button* makeIconButton(QWidget* parent = nullptr);
+    // A menu button: image on the right of a small left-aligned title.
+    static Button* makeDropdownButton(const QString& image,
+        const std::optional<QString>& alternateImage = std::nullopt, QWidget* parent = nullptr);
+    // The same look on any button, for subclasses.
+    void applyDropdownLook(const QString& image, const std::optional<QString>& alternateImage);
 
     // Sets colours, flags and font of the three styles in one call.
     void applyStyle(const BackgroundStyle& background, const TitleStyle& title,
@@ -166,8 +171,9 @@ public:
     void setCentered(bool centered);
     Qt::Alignment titleAlignment() const { return m_titleAlignment; }
     void setTitleAlignment(Qt::Alignment alignment);
-    qreal height() const { return m_height; }
-    void setHeight(qreal height);
+    // The height of the size hint (24 unless set).
+    qreal intrinsicHeight() const { return m_height; }
+    void setIntrinsicHeight(qreal height);
     // The measured title, whole points.
     QSizeF titleSize() const { return m_titleSize; }
 
@@ -179,7 +185,7 @@ public:
     void setShouldPerformShortcut(std::function<bool(const QKeySequence&)> shouldPerform);
 
     std::optional<Qt::CursorShape> cursorShape() const { return m_cursor; }
-    void setCursorShape(std::optional<Qt::CursorShape> cursor);
+    virtual void setCursorShape(std::optional<Qt::CursorShape> cursor);
 
     void updateTitleSize();
 
@@ -187,13 +193,21 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // Painting runs in three steps that variants extend: the background (a variant adds its own
+    // marks after it), the image, the title.
     void paintEvent(QPaintEvent* event) override;
+    virtual void paintBackground(QPainter& painter);
+    void paintImage(QPainter& painter);
+    void paintTitle(QPainter& painter);
+    // Draws an image of the application at x, centred vertically, tinted and dimmed as the main
+    // image is in the current state.
+    void paintTemplateImage(QPainter& painter, const QString& name, QSizeF size, qreal x);
     bool event(QEvent* event) override;
     // Fill of the background in the current state, empty when none is drawn.
     std::optional<QColor> currentBackgroundFill() const;
     // The background shape in a rectangle; `clip` receives the clip of half-rounded shapes.
     QPainterPath backgroundShape(const QRectF& rect, QPainterPath* clip) const;
-    QPixmap currentImage(const QColor& tint) const;
+    QColor currentImageTint() const;
 
 private:
     struct Image

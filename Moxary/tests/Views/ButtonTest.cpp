@@ -76,7 +76,7 @@ TEST(Button, IntrinsicWidthAddsMarginsImageAndMeasuredTitle)
         Button::ImageStyle::standard());
     EXPECT_EQ(button.sizeHint().width(), 16) << "an image style drops the image margin";
 
-    button.setHeight(30);
+    button.setIntrinsicHeight(30);
     EXPECT_EQ(button.sizeHint().height(), 30);
 }
 
@@ -149,7 +149,7 @@ TEST(Button, CircularButtonShowsItsDiscOnlyWhilePressed)
 {
     std::unique_ptr<Button> button(Button::makeCircularButton(30, &host()));
     button->resize(30, 30);
-    button->setHeight(30);
+    button->setIntrinsicHeight(30);
     EXPECT_EQ(pixelOf(*button, QPoint(15, 15)).alpha(), 0);
     button->setDown(true);
     EXPECT_TRUE(sameColor(pixelOf(*button, QPoint(15, 15)),
