@@ -1,10 +1,18 @@
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/CheckBoxView.h>
+#include <Moxary/Views/Controls/CompoundMenuButtonView.h>
+#include <Moxary/Views/Controls/CursorButton.h>
+#include <Moxary/Views/Controls/DottedButton.h>
+#include <Moxary/Views/Controls/ExpandingButton.h>
+#include <Moxary/Views/Controls/ImportButton.h>
+#include <Moxary/Views/Controls/PlusView.h>
 #include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -88,6 +96,66 @@ QWidget* buttons(QWidget* parent)
     plain->setTitle(QStringLiteral("Plain"));
     plain->setImage(QStringLiteral("chevron.right"));
     add(QStringLiteral("plain"), plain);
+    auto addWidget = [&](const QString& caption, QWidget* widget) {
+        auto* label = new QLabel(caption, page);
+        label->setTextFormat(Qt::PlainText);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(widget, row, 1, Qt::AlignLeft);
+        ++row;
+    };
+    auto* expanding = new Moxary::ExpandingButton(page);
+    expanding->applyDropdownLook(QStringLiteral("chevron.right"), std::nullopt);
+    expanding->setImagePosition(Button::ImagePosition::left);
+    expanding->setTitle(QStringLiteral("Components"));
+    expanding->setMinSize({ 154, 30 });
+    expanding->setSecondaryImage(QStringLiteral("icChevronDown"));
+    expanding->reserveSecondaryImageSpace();
+    addWidget(QStringLiteral("expanding"), expanding);
+    auto* dots = new QWidget(page);
+    auto* dotRow = new QHBoxLayout(dots);
+    dotRow->setContentsMargins(0, 0, 0, 0);
+    const Moxary::DottedButton::Style styles[]
+        = { Moxary::DottedButton::Style::smaller(), Moxary::DottedButton::Style::small(),
+              Moxary::DottedButton::Style::medium(), Moxary::DottedButton::Style::big(100) };
+    for (const auto& style : styles) {
+        auto* dotted = new Moxary::DottedButton(dots);
+        dotted->setStyle(style);
+        dotted->setColor(Moxary::ControlColor(Moxary::Colors::paletteColors().at(int(style.kind) + 1)));
+        dotted->setTitle(QStringLiteral("In review"));
+        dotRow->addWidget(dotted);
+    }
+    auto* dotOnly = new Moxary::DottedButton(dots);
+    dotOnly->setStyle(Moxary::DottedButton::Style::medium());
+    dotOnly->setColor(Moxary::ControlColor(Moxary::Colors::paletteColors().front()));
+    dotOnly->setHideTitle(true);
+    dotRow->addWidget(dotOnly);
+    addWidget(QStringLiteral("dotted"), dots);
+    auto* imports = new QWidget(page);
+    auto* importRow = new QHBoxLayout(imports);
+    importRow->setContentsMargins(0, 0, 0, 0);
+    for (const double fraction : { 0.0, 0.25, 0.7, 1.0 }) {
+        auto* progress = new Moxary::ImportButton(imports);
+        progress->setFixedSize(24, 24);
+        progress->setFractionCompleted(fraction);
+        progress->setFailed(fraction == 0.7);
+        importRow->addWidget(progress);
+    }
+    addWidget(QStringLiteral("import"), imports);
+    auto* cursor = new Moxary::CursorButton(page);
+    cursor->setTitle(QStringLiteral("Write a reply…"));
+    cursor->setTitleColor(Moxary::Colors::tertiaryLabelColor());
+    addWidget(QStringLiteral("cursor"), cursor);
+    addWidget(QStringLiteral("checkbox"),
+        new Moxary::CheckBoxView(QStringLiteral("Use rem units"), true, false, false, 0, 6, page));
+    addWidget(QStringLiteral("checkbox, trailing"),
+        new Moxary::CheckBoxView(QStringLiteral("Secondary"), false, true, true, 0, 6, page));
+    auto* plus = new Moxary::PlusView(true, page);
+    plus->setText(QStringLiteral("+3"));
+    addWidget(QStringLiteral("plus"), plus);
+    auto* compound = new Moxary::CompoundMenuButtonView(page);
+    compound->actionButton()->setTitle(QStringLiteral("New project"));
+    compound->actionButton()->setRoundedCorners(Moxary::ButtonCorners::left);
+    addWidget(QStringLiteral("split button"), compound);
     grid->addWidget(new HoverCard(std::nullopt, page), row, 0);
     grid->addWidget(new HoverCard(1000, page), row, 1, Qt::AlignLeft);
     grid->setRowStretch(row + 1, 1);
