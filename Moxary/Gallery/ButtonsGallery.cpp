@@ -5,6 +5,8 @@
 #include <Moxary/Views/Controls/CompoundMenuButtonView.h>
 #include <Moxary/Views/Controls/CursorButton.h>
 #include <Moxary/Views/Controls/DottedButton.h>
+#include <Moxary/Views/Controls/DragView.h>
+#include <Moxary/Views/Controls/ResizeIndicatorView.h>
 #include <Moxary/Views/Controls/ExpandingButton.h>
 #include <Moxary/Views/Controls/ImportButton.h>
 #include <Moxary/Views/Controls/PlusView.h>
@@ -156,6 +158,20 @@ QWidget* buttons(QWidget* parent)
     compound->actionButton()->setTitle(QStringLiteral("New project"));
     compound->actionButton()->setRoundedCorners(Moxary::ButtonCorners::left);
     addWidget(QStringLiteral("split button"), compound);
+    auto* handles = new QWidget(page);
+    auto* handleRow = new QHBoxLayout(handles);
+    handleRow->setContentsMargins(0, 0, 0, 0);
+    handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDrag"), Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
+    handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDragElevator"), Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
+    for (const auto orientation : { Moxary::ResizeIndicatorView::Orientation::horizontal, Moxary::ResizeIndicatorView::Orientation::vertical }) {
+        auto* grip = new Moxary::ResizeIndicatorView(orientation, handles);
+        grip->setMagnification(2);
+        grip->updateSizeConstraints();
+        grip->setFixedSize(grip->sizeHint());
+        handleRow->addWidget(grip);
+    }
+    handleRow->addStretch();
+    addWidget(QStringLiteral("handles"), handles);
     grid->addWidget(new HoverCard(std::nullopt, page), row, 0);
     grid->addWidget(new HoverCard(1000, page), row, 1, Qt::AlignLeft);
     grid->setRowStretch(row + 1, 1);
