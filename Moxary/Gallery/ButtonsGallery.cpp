@@ -7,6 +7,10 @@
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Controls/DragView.h>
 #include <Moxary/Views/Controls/ResizeIndicatorView.h>
+#include <Moxary/Views/Controls/VariableButton.h>
+
+#include <Quendle/JsonDocument.h>
+#include <Quendle/Variable.h>
 #include <Moxary/Views/Controls/ExpandingButton.h>
 #include <Moxary/Views/Controls/ImportButton.h>
 #include <Moxary/Views/Controls/PlusView.h>
@@ -172,6 +176,19 @@ QWidget* buttons(QWidget* parent)
     }
     handleRow->addStretch();
     addWidget(QStringLiteral("handles"), handles);
+    const auto variable = Quendle::decodeJson<std::shared_ptr<Quendle::Variable>>(
+        R"({"sourceId":"V1","name":"Spacing/M","values":[{"modeId":"m","modeName":"Default","type":"number","value":16}]})");
+    auto* variables = new QWidget(page);
+    auto* variableRow = new QHBoxLayout(variables);
+    variableRow->setContentsMargins(0, 0, 0, 0);
+    auto* splitted = new Moxary::VariableButton(variable, nullptr, QStringLiteral("16"), std::nullopt,
+        Moxary::VariableButton::Style::splitted, variables);
+    splitted->popoverButton()->show();
+    variableRow->addWidget(splitted);
+    variableRow->addWidget(new Moxary::VariableButton(variable, nullptr, std::nullopt, std::nullopt,
+        Moxary::VariableButton::Style::compact, variables));
+    variableRow->addStretch();
+    addWidget(QStringLiteral("variables"), variables);
     grid->addWidget(new HoverCard(std::nullopt, page), row, 0);
     grid->addWidget(new HoverCard(1000, page), row, 1, Qt::AlignLeft);
     grid->setRowStretch(row + 1, 1);

@@ -199,6 +199,18 @@ void Button::setTitle(const QString& title)
     updateTitleSize();
 }
 
+void Button::setTitleUsesMarkup(bool usesMarkup)
+{
+    m_titleUsesMarkup = usesMarkup;
+    updateTitleSize();
+}
+
+void Button::setTitleElideMode(Qt::TextElideMode mode)
+{
+    m_titleElideMode = mode;
+    update();
+}
+
 void Button::setTitleFont(const std::optional<QFont>& font)
 {
     m_font = font;
@@ -293,7 +305,7 @@ void Button::setCursorShape(std::optional<Qt::CursorShape> cursor)
 
 void Button::updateTitleSize()
 {
-    const QSizeF size = EmphasisText(text(), m_font.value_or(defaultTitleFont())).size();
+    const QSizeF size = EmphasisText(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup).size();
     m_titleSize = QSizeF(std::ceil(size.width()), std::ceil(size.height()));
     resized();
 }
@@ -456,10 +468,10 @@ void Button::paintTitle(QPainter& painter)
         color = *m_highlightedTitleColor;
     if (!isEnabled() && m_adjustsTitleWhenDisabled)
         color = color.disabled();
-    const EmphasisText title(text(), m_font.value_or(defaultTitleFont()));
+    const EmphasisText title(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup);
     title.draw(painter, QRectF(x, y, titleWidth, m_titleSize.height()), m_titleAlignment,
         color.resolve(), m_titleHighlightRanges,
-        ControlColor(Colors::controlAccent()).withAlpha(0.2).resolve());
+        ControlColor(Colors::controlAccent()).withAlpha(0.2).resolve(), m_titleElideMode);
 }
 
 } // namespace Moxary

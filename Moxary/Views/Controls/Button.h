@@ -103,6 +103,12 @@ public:
     // The title, with single asterisks marking emphasis.
     QString title() const { return text(); }
     void setTitle(const QString& title);
+    // Whether single asterisks in the title mark emphasis (on); off for texts from the service
+    // or users, which are shown as they are.
+    bool titleUsesMarkup() const { return m_titleUsesMarkup; }
+    void setTitleUsesMarkup(bool usesMarkup);
+    // Which end of a title too long for the button gives way.
+    void setTitleElideMode(Qt::TextElideMode mode);
     // The title font; empty means the default title font (13 pt regular).
     std::optional<QFont> titleFont() const { return m_font; }
     void setTitleFont(const std::optional<QFont>& font);
@@ -252,6 +258,8 @@ private:
     std::optional<Image> m_alternateImage;
     ImagePosition m_imagePosition = ImagePosition::left;
     bool m_isDefault = false;
+    bool m_titleUsesMarkup = true;
+    Qt::TextElideMode m_titleElideMode = Qt::ElideRight;
 };
 
 } // namespace Moxary

@@ -8,9 +8,15 @@
 
 namespace Moxary {
 
-EmphasisText::EmphasisText(const QString& markup, const QFont& font)
+EmphasisText::EmphasisText(const QString& markup, const QFont& font, bool usesMarkup)
     : m_font(font)
 {
+    if (!usesMarkup) {
+        if (!markup.isEmpty())
+            m_runs.append({ markup, false });
+        m_plain = markup;
+        return;
+    }
     qsizetype position = 0;
     while (position < markup.size()) {
         const qsizetype open = markup.indexOf(u'*', position);
@@ -54,7 +60,7 @@ QSizeF EmphasisText::size() const
 
 void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
     const QColor& color, const QList<std::pair<int, int>>& highlightRanges,
-    const QColor& highlightColor) const
+    const QColor& highlightColor, Qt::TextElideMode elideMode) const
 {
     if (m_plain.isEmpty() || rect.width() <= 0)
         return;
@@ -67,7 +73,7 @@ void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment ali
         // Too long for the rectangle: the emphasis gives way to a plain truncated line.
         painter.setFont(m_font);
         painter.drawText(QPointF(rect.left(), rect.top() + ascent),
-            metrics.elidedText(m_plain, Qt::ElideRight, rect.width()));
+            metrics.elidedText(m_plain, elideMode, rect.width()));
         painter.restore();
         return;
     }

@@ -18,7 +18,8 @@ namespace Moxary {
 class EmphasisText
 {
 public:
-    EmphasisText(const QString& markup, const QFont& font);
+    // Without markup the text is taken as it is, asterisks included (names from the service).
+    EmphasisText(const QString& markup, const QFont& font, bool usesMarkup = true);
 
     // The text without the markup; highlight ranges count UTF-16 units of it.
     const QString& plainText() const { return m_plain; }
@@ -29,7 +30,7 @@ public:
     // text gets a background in the highlight colour.
     void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QColor& color,
         const QList<std::pair<int, int>>& highlightRanges = {},
-        const QColor& highlightColor = {}) const;
+        const QColor& highlightColor = {}, Qt::TextElideMode elideMode = Qt::ElideRight) const;
 
 private:
     struct Run
