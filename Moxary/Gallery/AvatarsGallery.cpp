@@ -1,9 +1,9 @@
+#include "GalleryCaption.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/UserImageView.h>
 
 #include <QGridLayout>
-#include <QLabel>
 
 namespace {
 
@@ -15,7 +15,8 @@ QWidget* avatars(QWidget* parent)
     page->setAutoFillBackground(true);
     auto* grid = new QGridLayout(page);
     const std::optional<Quendle::User::Emotar> emotars[]
-        = { std::nullopt, Quendle::User::Emotar::frog, Quendle::User::Emotar::upsideDownFace, Quendle::User::Emotar::robotFace };
+        = { std::nullopt, Quendle::User::Emotar::frog, Quendle::User::Emotar::upsideDownFace,
+              Quendle::User::Emotar::robotFace };
     int column = 0;
     for (const auto& emotar : emotars) {
         for (const int size : { 48, 24 }) {
@@ -32,12 +33,14 @@ QWidget* avatars(QWidget* parent)
     }
     auto* fallback = new UserImageView(false, page);
     fallback->setFixedSize(48, 48);
-    fallback->setSource(UserImageView::Emoji { UserImageView::fallbackEmoji(Quendle::Identifier("user-42")) });
+    fallback->setSource(
+        UserImageView::Emoji { UserImageView::fallbackEmoji(Quendle::Identifier("user-42")) });
     fallback->reloadImage();
     grid->addWidget(fallback, 0, column);
-    auto* caption = new QLabel(QStringLiteral("no user, emotars (one upside down), and a fallback emoji"), page);
-    caption->setTextFormat(Qt::PlainText);
-    grid->addWidget(caption, 2, 0, 1, column + 1);
+    grid->addWidget(
+        Gallery::caption(
+            QStringLiteral("no user, emotars (one upside down), and a fallback emoji"), page),
+        2, 0, 1, column + 1);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(column + 1, 1);
     return page;

@@ -1,3 +1,4 @@
+#include "GalleryCaption.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/Button.h>
@@ -6,16 +7,15 @@
 #include <Moxary/Views/Controls/CursorButton.h>
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Controls/DragView.h>
-#include <Moxary/Views/Controls/ResizeIndicatorView.h>
-#include <Moxary/Views/Controls/VariableButton.h>
-
-#include <Quendle/JsonDocument.h>
-#include <Quendle/Variable.h>
 #include <Moxary/Views/Controls/ExpandingButton.h>
+#include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Controls/ImportButton.h>
 #include <Moxary/Views/Controls/PlusView.h>
-#include <Moxary/Views/Controls/FocusView.h>
+#include <Moxary/Views/Controls/ResizeIndicatorView.h>
+#include <Moxary/Views/Controls/VariableButton.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Quendle/JsonDocument.h>
+#include <Quendle/Variable.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,12 +43,14 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush((isFocused() ? Moxary::Colors::controlAccent() : Moxary::Colors::controlBackgroundColor())
+        painter.setBrush((isFocused() ? Moxary::Colors::controlAccent()
+                                      : Moxary::Colors::controlBackgroundColor())
                              .resolve());
         painter.setPen(Qt::NoPen);
         painter.drawRoundedRect(QRectF(rect()), 4, 4);
         painter.setPen(Moxary::Colors::labelColor().resolve());
-        painter.drawText(rect(), Qt::AlignCenter, focusDelay() ? QStringLiteral("hover, rest 1 s") : QStringLiteral("hover"));
+        painter.drawText(rect(), Qt::AlignCenter,
+            focusDelay() ? QStringLiteral("hover, rest 1 s") : QStringLiteral("hover"));
     }
 };
 
@@ -58,13 +60,12 @@ QWidget* buttons(QWidget* parent)
     page->setAutoFillBackground(true);
     auto* grid = new QGridLayout(page);
     int row = 0;
-    auto add = [&](const QString& caption, Button* button) {
-        auto* label = new QLabel(caption, page);
-        label->setTextFormat(Qt::PlainText);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(button, row, 1, Qt::AlignLeft);
+    auto addWidget = [&](const QString& caption, QWidget* widget) {
+        grid->addWidget(Moxary::Gallery::caption(caption, page), row, 0);
+        grid->addWidget(widget, row, 1, Qt::AlignLeft);
         ++row;
     };
+    auto add = [&](const QString& caption, Button* button) { addWidget(caption, button); };
     auto make = [&](Button::BackgroundStyle background, Button::TitleStyle title,
                     std::optional<Button::ImageStyle> image, const QString& text) {
         auto* button = new Button(background, title, image, std::nullopt, page);
@@ -73,42 +74,52 @@ QWidget* buttons(QWidget* parent)
             button->setImage(QStringLiteral("chevron.right"));
         return button;
     };
-    add(QStringLiteral("accent / onAccent"), make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Save")));
-    add(QStringLiteral("control / standard"), make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {}, QStringLiteral("Cancel")));
-    add(QStringLiteral("emphasis"), make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {}, QStringLiteral("Delete *all* versions")));
-    add(QStringLiteral("icon and text"), make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), Button::ImageStyle { Button::ImageStyle::Kind::secondaryLabel, true }, QStringLiteral("Next")));
-    add(QStringLiteral("accentSmall / accent"), make(Button::BackgroundStyle::none(), Button::TitleStyle::accentSmall(), Button::ImageStyle::accent(), QStringLiteral("Open in Storybook")));
-    auto* pressed = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Pressed"));
+    add(QStringLiteral("accent / onAccent"),
+        make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {},
+            QStringLiteral("Save")));
+    add(QStringLiteral("control / standard"),
+        make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {},
+            QStringLiteral("Cancel")));
+    add(QStringLiteral("emphasis"),
+        make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {},
+            QStringLiteral("Delete *all* versions")));
+    add(QStringLiteral("icon and text"),
+        make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(),
+            Button::ImageStyle { Button::ImageStyle::Kind::secondaryLabel, true },
+            QStringLiteral("Next")));
+    add(QStringLiteral("accentSmall / accent"),
+        make(Button::BackgroundStyle::none(), Button::TitleStyle::accentSmall(),
+            Button::ImageStyle::accent(), QStringLiteral("Open in Storybook")));
+    auto* pressed = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {},
+        QStringLiteral("Pressed"));
     pressed->setDown(true);
     add(QStringLiteral("pressed"), pressed);
-    auto* disabled = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Disabled"));
+    auto* disabled = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {},
+        QStringLiteral("Disabled"));
     disabled->setEnabled(false);
     add(QStringLiteral("disabled"), disabled);
-    auto* bordered = make(Button::BackgroundStyle::clear(), Button::TitleStyle::standard(), {}, QStringLiteral("Bordered"));
+    auto* bordered = make(Button::BackgroundStyle::clear(), Button::TitleStyle::standard(), {},
+        QStringLiteral("Bordered"));
     bordered->setBorderColor(Moxary::ControlColor(Moxary::Colors::separatorColor()));
     bordered->setDrawsBackground(true);
     add(QStringLiteral("border"), bordered);
-    auto* highlighted = make(Button::BackgroundStyle::none(), Button::TitleStyle::standard(), {}, QStringLiteral("Find the match"));
+    auto* highlighted = make(Button::BackgroundStyle::none(), Button::TitleStyle::standard(), {},
+        QStringLiteral("Find the match"));
     highlighted->setTitleHighlightRanges({ { 9, 5 } });
     add(QStringLiteral("highlight ranges"), highlighted);
-    auto* splitLeft = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {}, QStringLiteral("Left"));
+    auto* splitLeft = make(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), {},
+        QStringLiteral("Left"));
     splitLeft->setRoundedCorners(Moxary::ButtonCorners::left);
     splitLeft->setCornerRadius(6);
     add(QStringLiteral("left corners"), splitLeft);
-    auto* defaultButton = make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(), {}, QStringLiteral("Default"));
+    auto* defaultButton = make(Button::BackgroundStyle::control(), Button::TitleStyle::standard(),
+        {}, QStringLiteral("Default"));
     defaultButton->setDefault(true);
     add(QStringLiteral("default button"), defaultButton);
     auto* plain = Button::makePlainButton(3, page);
     plain->setTitle(QStringLiteral("Plain"));
     plain->setImage(QStringLiteral("chevron.right"));
     add(QStringLiteral("plain"), plain);
-    auto addWidget = [&](const QString& caption, QWidget* widget) {
-        auto* label = new QLabel(caption, page);
-        label->setTextFormat(Qt::PlainText);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(widget, row, 1, Qt::AlignLeft);
-        ++row;
-    };
     auto* expanding = new Moxary::ExpandingButton(page);
     expanding->applyDropdownLook(QStringLiteral("chevron.right"), std::nullopt);
     expanding->setImagePosition(Button::ImagePosition::left);
@@ -126,7 +137,8 @@ QWidget* buttons(QWidget* parent)
     for (const auto& style : styles) {
         auto* dotted = new Moxary::DottedButton(dots);
         dotted->setStyle(style);
-        dotted->setColor(Moxary::ControlColor(Moxary::Colors::paletteColors().at(int(style.kind) + 1)));
+        dotted->setColor(
+            Moxary::ControlColor(Moxary::Colors::paletteColors().at(int(style.kind) + 1)));
         dotted->setTitle(QStringLiteral("In review"));
         dotRow->addWidget(dotted);
     }
@@ -165,9 +177,12 @@ QWidget* buttons(QWidget* parent)
     auto* handles = new QWidget(page);
     auto* handleRow = new QHBoxLayout(handles);
     handleRow->setContentsMargins(0, 0, 0, 0);
-    handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDrag"), Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
-    handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDragElevator"), Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
-    for (const auto orientation : { Moxary::ResizeIndicatorView::Orientation::horizontal, Moxary::ResizeIndicatorView::Orientation::vertical }) {
+    handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDrag"),
+        Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
+    handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDragElevator"),
+        Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
+    for (const auto orientation : { Moxary::ResizeIndicatorView::Orientation::horizontal,
+             Moxary::ResizeIndicatorView::Orientation::vertical }) {
         auto* grip = new Moxary::ResizeIndicatorView(orientation, handles);
         grip->setMagnification(2);
         grip->updateSizeConstraints();
@@ -181,8 +196,8 @@ QWidget* buttons(QWidget* parent)
     auto* variables = new QWidget(page);
     auto* variableRow = new QHBoxLayout(variables);
     variableRow->setContentsMargins(0, 0, 0, 0);
-    auto* splitted = new Moxary::VariableButton(variable, nullptr, QStringLiteral("16"), std::nullopt,
-        Moxary::VariableButton::Style::splitted, variables);
+    auto* splitted = new Moxary::VariableButton(variable, nullptr, QStringLiteral("16"),
+        std::nullopt, Moxary::VariableButton::Style::splitted, variables);
     splitted->popoverButton()->show();
     variableRow->addWidget(splitted);
     variableRow->addWidget(new Moxary::VariableButton(variable, nullptr, std::nullopt, std::nullopt,

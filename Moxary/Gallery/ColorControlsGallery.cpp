@@ -1,3 +1,4 @@
+#include "GalleryCaption.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/ColorPicker.h>
@@ -14,28 +15,7 @@ namespace {
 
 using namespace Moxary;
 
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-std::vector<ControlColor> palette()
-{
-    std::vector<ControlColor> colours;
-    for (const QColor& colour : Colors::paletteColors())
-        colours.emplace_back(colour);
-    return colours;
-}
-
-std::vector<ControlColor> flowPalette()
-{
-    std::vector<ControlColor> colours;
-    for (const ColorRef& colour : Colors::flowElementColors())
-        colours.emplace_back(colour);
-    return colours;
-}
+using Gallery::caption;
 
 QWidget* colorControls(QWidget* parent)
 {
@@ -48,14 +28,15 @@ QWidget* colorControls(QWidget* parent)
     auto* swatchRow = new QHBoxLayout(swatches);
     swatchRow->setContentsMargins(0, 0, 0, 0);
     bool first = true;
-    for (const auto& colour : palette()) {
+    for (const auto& colour : ColorPicker::sevenColorPalette()) {
         auto* swatch = new ColorPickerButton(colour, std::nullopt, 2.5, swatches);
         swatch->setFixedSize(24, 24);
         swatch->setOn(first);
         first = false;
         swatchRow->addWidget(swatch);
     }
-    auto* clear = new ColorPickerButton(QColor(Qt::transparent), ControlColor(Colors::labelColor()).withAlpha(0.1), 2.5, swatches);
+    auto* clear = new ColorPickerButton(
+        QColor(Qt::transparent), ControlColor(Colors::labelColor()).withAlpha(0.1), 2.5, swatches);
     clear->setFixedSize(24, 24);
     swatchRow->addWidget(clear);
     swatchRow->addStretch();
@@ -95,12 +76,16 @@ QWidget* colorControls(QWidget* parent)
         grid->addWidget(area, row++, 1);
     };
     addPicker(QStringLiteral("picker, closed"),
-        new ColorPicker(palette(), Colors::backgroundColor(), std::nullopt, false, 22, 22, QSizeF(16, 16)), false);
+        new ColorPicker(ColorPicker::sevenColorPalette(), Colors::backgroundColor(), std::nullopt,
+            false, 22, 22, QSizeF(16, 16)),
+        false);
     addPicker(QStringLiteral("picker, open"),
-        new ColorPicker(palette(), Colors::backgroundColor(), std::nullopt, false, 22, 22, QSizeF(16, 16)), true);
+        new ColorPicker(ColorPicker::sevenColorPalette(), Colors::backgroundColor(), std::nullopt,
+            false, 22, 22, QSizeF(16, 16)),
+        true);
     addPicker(QStringLiteral("flow picker, open"),
-        new ColorPicker(flowPalette(), Colors::backgroundColor(), ControlColor(Colors::labelColor()).withAlpha(0.1),
-            true, 24, 26, QSizeF(18, 18)),
+        new ColorPicker(ColorPicker::fiveColorPalette(), Colors::backgroundColor(),
+            ControlColor(Colors::labelColor()).withAlpha(0.1), true, 24, 26, QSizeF(18, 18)),
         true);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);

@@ -1,3 +1,4 @@
+#include "GalleryCaption.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/Button.h>
@@ -16,12 +17,7 @@ namespace {
 
 using namespace Moxary;
 
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using Gallery::caption;
 
 QWidget* navigation(QWidget* parent)
 {
@@ -67,7 +63,8 @@ QWidget* navigation(QWidget* parent)
     tabs->setDisplaysSeparator(false);
     tabs->setSegmentBackgroundColor(QColor(Qt::transparent));
     tabs->setSelectedSegmentBackgroundColor(QColor(253, 189, 57));
-    tabs->setSelectedSegmentHighlightedBackgroundColor(ControlColor(QColor(253, 189, 57)).pressed());
+    tabs->setSelectedSegmentHighlightedBackgroundColor(
+        ControlColor(QColor(253, 189, 57)).pressed());
     tabs->setSegments({ { QStringLiteral("Dashboard"), QStringLiteral("⇧⌘D") },
         { QStringLiteral("Flows"), {}, QStringLiteral("NEW"), {}, 108 },
         { QStringLiteral("Styleguide"), QStringLiteral("⇧⌘G") } });
@@ -80,7 +77,8 @@ QWidget* navigation(QWidget* parent)
     formats->setSeparatorColor(QColor(Qt::transparent));
     formats->setHidesSeparators(false);
     formats->setRoundsAllCorners(true);
-    formats->setTitles({ QStringLiteral("PNG"), QStringLiteral("JPG"), QStringLiteral("SVG"), QStringLiteral("PDF") });
+    formats->setTitles({ QStringLiteral("PNG"), QStringLiteral("JPG"), QStringLiteral("SVG"),
+        QStringLiteral("PDF") });
     column->addWidget(formats);
     auto* hints = new SegmentedControl(page);
     hints->setSegmentBackgroundColor(QColor(Qt::transparent));
@@ -94,12 +92,14 @@ QWidget* navigation(QWidget* parent)
     hints->setSeparatorKind(SegmentedControl::SeparatorKind::dot);
     hints->setSeparatorWidth(4);
     hints->setSeparatorColor(QColor(193, 190, 193));
-    hints->setSegments({ { QStringLiteral("Figma"), {}, {}, {}, 75 }, { QStringLiteral("Sketch"), {}, {}, {}, 82 },
-        { QStringLiteral("Adobe XD"), {}, {}, {}, 108 } });
+    hints->setSegments(
+        { { QStringLiteral("Figma"), {}, {}, {}, 75 }, { QStringLiteral("Sketch"), {}, {}, {}, 82 },
+            { QStringLiteral("Adobe XD"), {}, {}, {}, 108 } });
     column->addWidget(hints);
 
     column->addWidget(caption(QStringLiteral("tab bar"), page));
-    column->addWidget(new TabView({ QStringLiteral("Projects"), QStringLiteral("Styleguides") }, page));
+    column->addWidget(
+        new TabView({ QStringLiteral("Projects"), QStringLiteral("Styleguides") }, page));
     column->addStretch();
     return page;
 }

@@ -1,8 +1,9 @@
 #include "Button.h"
 
+#include "ControlFont.h"
+#include "ControlImages.h"
 #include "EmphasisText.h"
 
-#include "ControlImages.h"
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
@@ -15,17 +16,7 @@
 
 namespace Moxary {
 
-namespace {
-
-QFont systemFont(qreal points)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(ptInt(points));
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-} // namespace
+namespace { } // namespace
 
 std::optional<ControlColor> Button::BackgroundStyle::fill() const
 {
@@ -67,13 +58,13 @@ std::optional<QFont> Button::TitleStyle::font() const
 {
     switch (kind) {
     case Kind::label:
-        return systemFont(13);
+        return controlFont(13);
     case Kind::secondaryLabel:
-        return systemFont(12);
+        return controlFont(12);
     case Kind::selectedLabel:
         return std::nullopt;
     case Kind::accent:
-        return systemFont(11);
+        return controlFont(11);
     }
     return std::nullopt;
 }
@@ -162,14 +153,14 @@ void Button::applyDropdownLook(const QString& image, const std::optional<QString
     if (alternateImage)
         setAlternateImage(*alternateImage);
     setImageMarginHorizontal(6);
-    setTitleFont(systemFont(12));
+    setTitleFont(controlFont(12));
     setTitleAlignment(Qt::AlignLeft);
     setTitleMarginLeft(5);
     setTitleMarginRight(5);
 }
 
-void Button::applyStyle(
-    const BackgroundStyle& background, const TitleStyle& title, const std::optional<ImageStyle>& image)
+void Button::applyStyle(const BackgroundStyle& background, const TitleStyle& title,
+    const std::optional<ImageStyle>& image)
 {
     if (const auto fill = background.fill()) {
         setBackgroundColor(*fill);
@@ -217,9 +208,15 @@ void Button::setTitleFont(const std::optional<QFont>& font)
     updateTitleSize();
 }
 
-QFont Button::defaultTitleFont() { return systemFont(13); }
+QFont Button::defaultTitleFont()
+{
+    return controlFont(13);
+}
 
-void Button::setImage(const QString& imageName) { setImage(imageName, ControlImages::naturalSize(imageName)); }
+void Button::setImage(const QString& imageName)
+{
+    setImage(imageName, ControlImages::naturalSize(imageName));
+}
 
 void Button::setImage(const QString& imageName, QSizeF size)
 {
@@ -246,7 +243,10 @@ void Button::clearImage()
     resized();
 }
 
-QSizeF Button::imageSize() const { return m_image ? m_image->size : QSizeF(0, 0); }
+QSizeF Button::imageSize() const
+{
+    return m_image ? m_image->size : QSizeF(0, 0);
+}
 
 void Button::setImagePosition(ImagePosition position)
 {
@@ -254,7 +254,10 @@ void Button::setImagePosition(ImagePosition position)
     changed();
 }
 
-void Button::changed() { update(); }
+void Button::changed()
+{
+    update();
+}
 
 void Button::resized()
 {
@@ -262,32 +265,136 @@ void Button::resized()
     update();
 }
 
-void Button::setCornerRadius(qreal radius) { m_cornerRadius = radius; changed(); }
-void Button::setRoundedCorners(ButtonCorners corners) { m_roundedCorners = corners; changed(); }
-void Button::setBackgroundColor(const ControlColor& color) { m_backgroundColor = color; changed(); }
-void Button::setHighlightedBackgroundColor(const ControlColor& color) { m_highlightedBackgroundColor = color; changed(); }
-void Button::setTitleColor(const ControlColor& color) { m_titleColor = color; changed(); }
-void Button::setHighlightedTitleColor(const std::optional<ControlColor>& color) { m_highlightedTitleColor = color; changed(); }
-void Button::setTitleHighlightRanges(const QList<std::pair<int, int>>& ranges) { m_titleHighlightRanges = ranges; changed(); }
-void Button::setImageColor(const std::optional<ControlColor>& color) { m_imageColor = color; changed(); }
-void Button::setHighlightedImageColor(const std::optional<ControlColor>& color) { m_highlightedImageColor = color; changed(); }
-void Button::setBorderColor(const std::optional<ControlColor>& color) { m_borderColor = color; changed(); }
-void Button::setDrawsBackground(bool draws) { m_drawsBackground = draws; changed(); }
-void Button::setDrawsBackgroundWhenHighlighted(bool draws) { m_drawsBackgroundWhenHighlighted = draws; changed(); }
-void Button::setDrawsBackgroundWhenDisabled(bool draws) { m_drawsBackgroundWhenDisabled = draws; changed(); }
-void Button::setAdjustsTitleWhenDisabled(bool adjusts) { m_adjustsTitleWhenDisabled = adjusts; changed(); }
-void Button::setAdjustsImageWhenDisabled(bool adjusts) { m_adjustsImageWhenDisabled = adjusts; changed(); }
-void Button::setAdjustsBackgroundColorWhenDisabled(bool adjusts) { m_adjustsBackgroundColorWhenDisabled = adjusts; changed(); }
-void Button::setDrawsImage(bool draws) { m_drawsImage = draws; changed(); }
-void Button::setTitleMarginLeft(qreal margin) { m_titleMarginLeft = margin; resized(); }
-void Button::setTitleMarginRight(qreal margin) { m_titleMarginRight = margin; resized(); }
-void Button::setTitleOffsetVertical(qreal offset) { m_titleOffsetVertical = offset; changed(); }
-void Button::setImageMarginHorizontal(qreal margin) { m_imageMarginHorizontal = margin; resized(); }
-void Button::setImageOffsetVertical(qreal offset) { m_imageOffsetVertical = offset; changed(); }
-void Button::setCentered(bool centered) { m_isCentered = centered; changed(); }
-void Button::setTitleAlignment(Qt::Alignment alignment) { m_titleAlignment = alignment; changed(); }
-void Button::setIntrinsicHeight(qreal height) { m_height = height; resized(); }
-void Button::setDefault(bool isDefault) { m_isDefault = isDefault; changed(); }
+void Button::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    changed();
+}
+void Button::setRoundedCorners(ButtonCorners corners)
+{
+    m_roundedCorners = corners;
+    changed();
+}
+void Button::setBackgroundColor(const ControlColor& color)
+{
+    m_backgroundColor = color;
+    changed();
+}
+void Button::setHighlightedBackgroundColor(const ControlColor& color)
+{
+    m_highlightedBackgroundColor = color;
+    changed();
+}
+void Button::setTitleColor(const ControlColor& color)
+{
+    m_titleColor = color;
+    changed();
+}
+void Button::setHighlightedTitleColor(const std::optional<ControlColor>& color)
+{
+    m_highlightedTitleColor = color;
+    changed();
+}
+void Button::setTitleHighlightRanges(const QList<std::pair<int, int>>& ranges)
+{
+    m_titleHighlightRanges = ranges;
+    changed();
+}
+void Button::setImageColor(const std::optional<ControlColor>& color)
+{
+    m_imageColor = color;
+    changed();
+}
+void Button::setHighlightedImageColor(const std::optional<ControlColor>& color)
+{
+    m_highlightedImageColor = color;
+    changed();
+}
+void Button::setBorderColor(const std::optional<ControlColor>& color)
+{
+    m_borderColor = color;
+    changed();
+}
+void Button::setDrawsBackground(bool draws)
+{
+    m_drawsBackground = draws;
+    changed();
+}
+void Button::setDrawsBackgroundWhenHighlighted(bool draws)
+{
+    m_drawsBackgroundWhenHighlighted = draws;
+    changed();
+}
+void Button::setDrawsBackgroundWhenDisabled(bool draws)
+{
+    m_drawsBackgroundWhenDisabled = draws;
+    changed();
+}
+void Button::setAdjustsTitleWhenDisabled(bool adjusts)
+{
+    m_adjustsTitleWhenDisabled = adjusts;
+    changed();
+}
+void Button::setAdjustsImageWhenDisabled(bool adjusts)
+{
+    m_adjustsImageWhenDisabled = adjusts;
+    changed();
+}
+void Button::setAdjustsBackgroundColorWhenDisabled(bool adjusts)
+{
+    m_adjustsBackgroundColorWhenDisabled = adjusts;
+    changed();
+}
+void Button::setDrawsImage(bool draws)
+{
+    m_drawsImage = draws;
+    changed();
+}
+void Button::setTitleMarginLeft(qreal margin)
+{
+    m_titleMarginLeft = margin;
+    resized();
+}
+void Button::setTitleMarginRight(qreal margin)
+{
+    m_titleMarginRight = margin;
+    resized();
+}
+void Button::setTitleOffsetVertical(qreal offset)
+{
+    m_titleOffsetVertical = offset;
+    changed();
+}
+void Button::setImageMarginHorizontal(qreal margin)
+{
+    m_imageMarginHorizontal = margin;
+    resized();
+}
+void Button::setImageOffsetVertical(qreal offset)
+{
+    m_imageOffsetVertical = offset;
+    changed();
+}
+void Button::setCentered(bool centered)
+{
+    m_isCentered = centered;
+    changed();
+}
+void Button::setTitleAlignment(Qt::Alignment alignment)
+{
+    m_titleAlignment = alignment;
+    changed();
+}
+void Button::setIntrinsicHeight(qreal height)
+{
+    m_height = height;
+    resized();
+}
+void Button::setDefault(bool isDefault)
+{
+    m_isDefault = isDefault;
+    changed();
+}
 
 void Button::setShouldPerformShortcut(std::function<bool(const QKeySequence&)> shouldPerform)
 {
@@ -305,7 +412,8 @@ void Button::setCursorShape(std::optional<Qt::CursorShape> cursor)
 
 void Button::updateTitleSize()
 {
-    const QSizeF size = EmphasisText(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup).size();
+    const QSizeF size
+        = EmphasisText(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup).size();
     m_titleSize = QSizeF(std::ceil(size.width()), std::ceil(size.height()));
     resized();
 }
@@ -417,7 +525,8 @@ void Button::paintTemplateImage(QPainter& painter, const QString& name, QSizeF s
     if (!isEnabled())
         painter.setOpacity(m_adjustsImageWhenDisabled ? 0.3 : 1.0);
     painter.drawPixmap(QRectF(QPointF(x, y), size),
-        ControlImages::pixmap(name, size, devicePixelRatioF(), ColorRef(currentImageTint())), QRectF());
+        ControlImages::pixmap(name, size, devicePixelRatioF(), ColorRef(currentImageTint())),
+        QRectF());
     painter.restore();
 }
 

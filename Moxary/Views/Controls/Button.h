@@ -21,7 +21,8 @@ enum class ButtonCorners { none, left, right, all };
 // whose rounding can be limited to the left or right corners, an optional image left or right of
 // the title with its own tint, and a title (single asterisks mark words in the medium weight) whose
 // colour, font, margins, alignment and highlighted ranges it controls. Its size hint is its
-// intrinsic size: `height` high, as wide as margins, image and title need (a new button is 16 × 24).
+// intrinsic size: `height` high, as wide as margins, image and title need (a new button is 16 ×
+// 24).
 //
 // Create it styled in one call and adjust single properties afterwards:
 //
@@ -135,14 +136,23 @@ public:
     void setHighlightedBackgroundColor(const ControlColor& color);
     const ControlColor& titleColor() const { return m_titleColor; }
     void setTitleColor(const ControlColor& color);
-    const std::optional<ControlColor>& highlightedTitleColor() const { return m_highlightedTitleColor; }
+    const std::optional<ControlColor>& highlightedTitleColor() const
+    {
+        return m_highlightedTitleColor;
+    }
     void setHighlightedTitleColor(const std::optional<ControlColor>& color);
     // (start, length) ranges of the title without its asterisks, marked with a light accent.
-    const QList<std::pair<int, int>>& titleHighlightRanges() const { return m_titleHighlightRanges; }
+    const QList<std::pair<int, int>>& titleHighlightRanges() const
+    {
+        return m_titleHighlightRanges;
+    }
     void setTitleHighlightRanges(const QList<std::pair<int, int>>& ranges);
     const std::optional<ControlColor>& imageColor() const { return m_imageColor; }
     void setImageColor(const std::optional<ControlColor>& color);
-    const std::optional<ControlColor>& highlightedImageColor() const { return m_highlightedImageColor; }
+    const std::optional<ControlColor>& highlightedImageColor() const
+    {
+        return m_highlightedImageColor;
+    }
     void setHighlightedImageColor(const std::optional<ControlColor>& color);
     const std::optional<ControlColor>& borderColor() const { return m_borderColor; }
     void setBorderColor(const std::optional<ControlColor>& color);

@@ -1,6 +1,7 @@
 #include "CheckBoxView.h"
 
 #include "ControlColor.h"
+#include "ControlFont.h"
 
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -24,9 +25,7 @@ CheckBoxView::CheckBoxView(const QString& title, bool isChecked, bool isSecondar
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(title);
-    QFont font = QApplication::font();
-    font.setPixelSize(ptInt(13));
-    m_title->setFont(font);
+    m_title->setFont(controlFont(13));
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     auto* row = new QHBoxLayout(this);
@@ -47,14 +46,21 @@ CheckBoxView::CheckBoxView(const QString& title, bool isChecked, bool isSecondar
     connect(&Appearance::shared(), &Appearance::changed, this, &CheckBoxView::applyColors);
 }
 
-bool CheckBoxView::isChecked() const { return m_checkbox->isChecked(); }
+bool CheckBoxView::isChecked() const
+{
+    return m_checkbox->isChecked();
+}
 
-void CheckBoxView::setChecked(bool checked) { m_checkbox->setChecked(checked); }
+void CheckBoxView::setChecked(bool checked)
+{
+    m_checkbox->setChecked(checked);
+}
 
 void CheckBoxView::applyColors()
 {
     QPalette palette = m_title->palette();
-    const ControlColor color = m_isSecondary ? ControlColor::iconColor() : ControlColor(Colors::labelColor());
+    const ControlColor color
+        = m_isSecondary ? ControlColor::iconColor() : ControlColor(Colors::labelColor());
     palette.setColor(QPalette::WindowText, color.resolve());
     m_title->setPalette(palette);
 }

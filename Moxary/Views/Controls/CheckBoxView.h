@@ -11,8 +11,8 @@ namespace Moxary {
 // on the box emits `checkedStateChanged` with the new state, once per click; setting the state from
 // code emits nothing.
 //
-//     auto* remUnits = new CheckBoxView(tr("Use rem units"), settings.useRem, false, false, 0, 6, this);
-//     connect(remUnits, &CheckBoxView::checkedStateChanged, this, &ExportView::setUseRem);
+//     auto* remUnits = new CheckBoxView(tr("Use rem units"), settings.useRem, false, false, 0, 6,
+//     this); connect(remUnits, &CheckBoxView::checkedStateChanged, this, &ExportView::setUseRem);
 class CheckBoxView : public QWidget
 {
     Q_OBJECT

@@ -40,9 +40,11 @@ ColorPicker::ColorPicker(std::vector<ControlColor> pickerColors, ControlColor ba
     for (std::size_t i = 0; i < m_pickerColors.size(); ++i) {
         auto* button = new ColorPickerButton(m_pickerColors[i], buttonBorderColor, 1, m_focusView);
         button->setGeometry(QRectF(pt((buttonSize.width() + 2) * qreal(i) + pickerButtonWidth + 5),
-            pt((pickerHeight - buttonSize.height()) / 2), pt(buttonSize.width()), pt(buttonSize.height()))
+            pt((pickerHeight - buttonSize.height()) / 2), pt(buttonSize.width()),
+            pt(buttonSize.height()))
                                 .toRect());
-        connect(button, &ColorPickerButton::clicked, this, [this, button] { buttonClicked(button); });
+        connect(
+            button, &ColorPickerButton::clicked, this, [this, button] { buttonClicked(button); });
         m_buttons.push_back(button);
     }
 
@@ -57,13 +59,30 @@ ColorPicker::ColorPicker(std::vector<ControlColor> pickerColors, ControlColor ba
     m_widthAnimation->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { setFixedWidth(int(std::lround(value.toReal()))); });
-    connect(m_widthAnimation, &QVariantAnimation::finished, this, &ColorPicker::widthAnimationStopped);
+    connect(
+        m_widthAnimation, &QVariantAnimation::finished, this, &ColorPicker::widthAnimationStopped);
     m_shadowAnimation = new QVariantAnimation(this);
     connect(m_shadowAnimation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { setShadowOpacity(value.toReal()); });
 
     setFixedSize(ptSize(pickerButtonWidth, pickerHeight));
     connect(m_focusView, &FocusView::focusChanged, this, &ColorPicker::focusChanged);
+}
+
+std::vector<ControlColor> ColorPicker::sevenColorPalette()
+{
+    std::vector<ControlColor> colors;
+    for (const QColor& color : Colors::paletteColors())
+        colors.emplace_back(color);
+    return colors;
+}
+
+std::vector<ControlColor> ColorPicker::fiveColorPalette()
+{
+    std::vector<ControlColor> colors;
+    for (const ColorRef& color : Colors::flowElementColors())
+        colors.emplace_back(color);
+    return colors;
 }
 
 void ColorPicker::setSelectedColor(const std::optional<ControlColor>& color)
@@ -117,7 +136,8 @@ void ColorPicker::focusChanged(bool focused)
         // The shadow stays while the box shrinks and fades during the last 125 ms.
         m_shadowAnimation->setDuration(duration);
         m_shadowAnimation->setEasingCurve(QEasingCurve::Linear);
-        m_shadowAnimation->setKeyValues({ { 0.0, current }, { 0.5833333333333333, current }, { 1.0, 0.0 } });
+        m_shadowAnimation->setKeyValues(
+            { { 0.0, current }, { 0.5833333333333333, current }, { 1.0, 0.0 } });
     }
     m_shadowAnimation->start();
 }

@@ -33,6 +33,11 @@ public:
         std::optional<ControlColor> buttonBorderColor, bool showsBackgroundBox,
         qreal pickerButtonWidth, qreal pickerHeight, QSizeF buttonSize, QWidget* parent = nullptr);
 
+    // The palettes of the owners: seven colours for version and status rows, five (the first one
+    // following the appearance) for flow shapes and connectors.
+    static std::vector<ControlColor> sevenColorPalette();
+    static std::vector<ControlColor> fiveColorPalette();
+
     const std::optional<ControlColor>& selectedColor() const { return m_selectedColor; }
     // Turns on the swatch of that colour (all off for none) and takes the hover state again.
     void setSelectedColor(const std::optional<ControlColor>& color);

@@ -25,7 +25,10 @@ void ColorPickerButton::setOn(bool on)
     update();
 }
 
-QSize ColorPickerButton::sizeHint() const { return ptSize(16, 16); }
+QSize ColorPickerButton::sizeHint() const
+{
+    return ptSize(16, 16);
+}
 
 void ColorPickerButton::paintEvent(QPaintEvent*)
 {

@@ -30,8 +30,7 @@ ColorView::ColorView(Shape shape, QWidget* parent)
     : QWidget(parent)
     , m_shape(shape)
     , m_borderColor(Colors::separatorColor())
-{
-}
+{ }
 
 void ColorView::setColor(const std::optional<ControlColor>& color)
 {
@@ -68,8 +67,9 @@ void ColorView::paintEvent(QPaintEvent*)
     painter.fillPath(path, checkerboard());
     painter.fillPath(path, m_color->resolve());
     const ControlColor yellow = ControlColor::brightYellow();
-    painter.strokePath(path, QPen(m_isHighlighted ? yellow.resolve() : m_borderColor.resolve(),
-                                 m_isHighlighted ? 4 : 2));
+    painter.strokePath(path,
+        QPen(
+            m_isHighlighted ? yellow.resolve() : m_borderColor.resolve(), m_isHighlighted ? 4 : 2));
     if (m_isHighlighted)
         painter.fillPath(path, yellow.withAlpha(0.3).resolve());
 }

@@ -10,8 +10,8 @@ namespace Moxary {
 
 // A swatch of a colour that may be transparent: drawn over a checkerboard so that transparency
 // shows, as a rounded rectangle or an oval, with a border (1 point inside the edge) and a
-// highlighted look (a 2-point yellow border and a light yellow wash) for a selected or matching item.
-// Without a colour it draws nothing at all.
+// highlighted look (a 2-point yellow border and a light yellow wash) for a selected or matching
+// item. Without a colour it draws nothing at all.
 class ColorView : public QWidget
 {
     Q_OBJECT

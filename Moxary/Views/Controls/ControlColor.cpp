@@ -54,17 +54,29 @@ QColor ControlColor::resolve() const
     return color;
 }
 
-ControlColor ControlColor::iconColor() { return adaptive(QColor(0x8A, 0x84, 0x8B), QColor(0xA7, 0xA1, 0xA8)); }
+ControlColor ControlColor::iconColor()
+{
+    return adaptive(QColor(0x8A, 0x84, 0x8B), QColor(0xA7, 0xA1, 0xA8));
+}
 
 ControlColor ControlColor::iconHighlightBackgroundColor()
 {
     return adaptive(QColor(0x00, 0x00, 0x00, 0x1A), QColor(0xFF, 0xFF, 0xFF, 0x1F));
 }
 
-ControlColor ControlColor::brightYellow() { return QColor(0xFF, 0xE1, 0x00); }
+ControlColor ControlColor::brightYellow()
+{
+    return QColor(0xFF, 0xE1, 0x00);
+}
 
-ControlColor ControlColor::orangeLabelColor() { return adaptive(QColor(0xF6, 0x98, 0x33), QColor(0xFF, 0xA8, 0x4A)); }
+ControlColor ControlColor::orangeLabelColor()
+{
+    return adaptive(QColor(0xF6, 0x98, 0x33), QColor(0xFF, 0xA8, 0x4A));
+}
 
-ControlColor ControlColor::shadowColor() { return QColor(Qt::black); }
+ControlColor ControlColor::shadowColor()
+{
+    return QColor(Qt::black);
+}
 
 } // namespace Moxary

@@ -16,9 +16,16 @@ class ControlColor
 {
 public:
     ControlColor() = default; // transparent
-    ControlColor(ColorRef color) : m_light(std::move(color)), m_dark(m_light) { } // NOLINT
-    ControlColor(const QColor& color) : ControlColor(ColorRef(color)) { } // NOLINT
-    ControlColor(Qt::GlobalColor color) : ControlColor(ColorRef(color)) { } // NOLINT
+    ControlColor(ColorRef color)
+        : m_light(std::move(color))
+        , m_dark(m_light)
+    { } // NOLINT
+    ControlColor(const QColor& color)
+        : ControlColor(ColorRef(color))
+    { } // NOLINT
+    ControlColor(Qt::GlobalColor color)
+        : ControlColor(ColorRef(color))
+    { } // NOLINT
 
     // A colour with a value of its own for each appearance.
     static ControlColor adaptive(const QColor& light, const QColor& dark);

@@ -43,7 +43,10 @@ QImageReader* readerOf(const QString& name, QBuffer& buffer)
 
 } // namespace
 
-bool contains(const QString& name) { return AppImages::contains(name) || ownImages().contains(name); }
+bool contains(const QString& name)
+{
+    return AppImages::contains(name) || ownImages().contains(name);
+}
 
 QSizeF naturalSize(const QString& name)
 {
@@ -54,7 +57,8 @@ QSizeF naturalSize(const QString& name)
     return reader->size();
 }
 
-QPixmap pixmap(const QString& name, QSizeF size, qreal devicePixelRatio, std::optional<ColorRef> tint)
+QPixmap pixmap(
+    const QString& name, QSizeF size, qreal devicePixelRatio, std::optional<ColorRef> tint)
 {
     if (AppImages::contains(name) || !ownImages().contains(name))
         return AppImages::pixmap(name, size, devicePixelRatio, tint);

@@ -10,6 +10,9 @@ CursorButton::CursorButton(QWidget* parent)
     setCursor(Qt::IBeamCursor);
 }
 
-void CursorButton::setCursorShape(std::optional<Qt::CursorShape>) { setCursor(Qt::IBeamCursor); }
+void CursorButton::setCursorShape(std::optional<Qt::CursorShape>)
+{
+    setCursor(Qt::IBeamCursor);
+}
 
 } // namespace Moxary

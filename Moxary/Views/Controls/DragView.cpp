@@ -11,8 +11,7 @@ DragView::DragView(const QString& imageName, std::optional<ControlColor> tint, Q
     : FocusView(parent)
     , m_imageName(imageName)
     , m_tint(std::move(tint))
-{
-}
+{ }
 
 void DragView::setImage(const QString& imageName, std::optional<ControlColor> tint)
 {
@@ -22,7 +21,10 @@ void DragView::setImage(const QString& imageName, std::optional<ControlColor> ti
     update();
 }
 
-QSize DragView::sizeHint() const { return ControlImages::naturalSize(m_imageName).toSize(); }
+QSize DragView::sizeHint() const
+{
+    return ControlImages::naturalSize(m_imageName).toSize();
+}
 
 void DragView::mousePressEvent(QMouseEvent* event)
 {
@@ -37,7 +39,8 @@ void DragView::paintEvent(QPaintEvent*)
     std::optional<ColorRef> tint;
     if (m_tint)
         tint = ColorRef(m_tint->resolve());
-    painter.drawPixmap(QRectF(rect()), ControlImages::pixmap(m_imageName, size(), devicePixelRatioF(), tint), QRectF());
+    painter.drawPixmap(QRectF(rect()),
+        ControlImages::pixmap(m_imageName, size(), devicePixelRatioF(), tint), QRectF());
 }
 
 } // namespace Moxary

@@ -94,7 +94,8 @@ void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment ali
                 continue;
             const qreal left = runX + runMetrics.horizontalAdvance(run.text.left(from - runStart));
             const qreal right = runX + runMetrics.horizontalAdvance(run.text.left(to - runStart));
-            painter.fillRect(QRectF(left, rect.top(), right - left, metrics.height()), highlightColor);
+            painter.fillRect(
+                QRectF(left, rect.top(), right - left, metrics.height()), highlightColor);
         }
         painter.setFont(fontOf(run));
         painter.drawText(QPointF(runX, rect.top() + ascent), run.text);

@@ -25,12 +25,12 @@ public:
     const QString& plainText() const { return m_plain; }
     QSizeF size() const;
 
-    // Draws the text on one line in the rectangle (truncated with an ellipsis when too wide), aligned
-    // horizontally as asked and from the rectangle's top; each (start, length) range of the plain
-    // text gets a background in the highlight colour.
+    // Draws the text on one line in the rectangle (truncated with an ellipsis when too wide),
+    // aligned horizontally as asked and from the rectangle's top; each (start, length) range of the
+    // plain text gets a background in the highlight colour.
     void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QColor& color,
-        const QList<std::pair<int, int>>& highlightRanges = {},
-        const QColor& highlightColor = {}, Qt::TextElideMode elideMode = Qt::ElideRight) const;
+        const QList<std::pair<int, int>>& highlightRanges = {}, const QColor& highlightColor = {},
+        Qt::TextElideMode elideMode = Qt::ElideRight) const;
 
 private:
     struct Run

@@ -10,8 +10,7 @@ namespace Moxary {
 
 ExpandingButton::ExpandingButton(QWidget* parent)
     : Button(parent)
-{
-}
+{ }
 
 void ExpandingButton::setMinSize(QSizeF size)
 {
@@ -56,7 +55,8 @@ void ExpandingButton::paintBackground(QPainter& painter)
     if (imagePosition() == ImagePosition::right)
         x = isCentered() ? (W - iw - titleMarginLeft() - tw) * 0.5 : imageMarginHorizontal();
     else
-        x = isCentered() ? (W + iw + titleMarginRight() + tw) * 0.5 - iw : W - imageMarginHorizontal() - iw;
+        x = isCentered() ? (W + iw + titleMarginRight() + tw) * 0.5 - iw
+                         : W - imageMarginHorizontal() - iw;
     paintTemplateImage(painter, m_secondaryImage, size, x);
 }
 

@@ -81,7 +81,10 @@ FocusView::FocusView(QWidget* parent)
     FocusTracking::shared().add(this);
 }
 
-FocusView::~FocusView() { FocusTracking::shared().remove(this); }
+FocusView::~FocusView()
+{
+    FocusTracking::shared().remove(this);
+}
 
 void FocusView::setFocused(bool focused)
 {
@@ -91,7 +94,10 @@ void FocusView::setFocused(bool focused)
     Q_EMIT focusChanged(focused);
 }
 
-bool FocusView::isFocusPending() const { return m_timer && m_timer->isActive(); }
+bool FocusView::isFocusPending() const
+{
+    return m_timer && m_timer->isActive();
+}
 
 bool FocusView::contains(QPoint globalPosition) const
 {

@@ -10,15 +10,15 @@ class QTimer;
 namespace Moxary {
 
 // The hover detector. A plain widget that knows whether the pointer is on it, keeps the answer in
-// `isFocused` and emits `focusChanged` whenever the answer changes. Views that react to hovering pin
-// one to their edges and put their content inside it (or derive from it), and do their highlighting
-// in a slot connected to `focusChanged`.
+// `isFocused` and emits `focusChanged` whenever the answer changes. Views that react to hovering
+// pin one to their edges and put their content inside it (or derive from it), and do their
+// highlighting in a slot connected to `focusChanged`.
 //
 // Like a tracking area, it follows the pointer geometrically: a move anywhere in its window is
-// checked against its rectangle, then, unless `catchesFocusWhenBehind`, the widget under the pointer
-// must be this view, lie inside it or contain it (so a sibling stacked on top takes the focus away).
-// With a focus delay, focus arrives only once the pointer has rested inside for that long (through
-// `Motion`, so the rest is zero in tests, though still a turn of the event loop).
+// checked against its rectangle, then, unless `catchesFocusWhenBehind`, the widget under the
+// pointer must be this view, lie inside it or contain it (so a sibling stacked on top takes the
+// focus away). With a focus delay, focus arrives only once the pointer has rested inside for that
+// long (through `Motion`, so the rest is zero in tests, though still a turn of the event loop).
 //
 //     auto* hover = new FocusView(row);
 //     connect(hover, &FocusView::focusChanged, row, [row](bool on) { row->setHighlighted(on); });

@@ -10,13 +10,16 @@ namespace Moxary {
 
 ImageView::ImageView(QWidget* parent)
     : QWidget(parent)
-    , m_retriever([](const QUrl& url, const ImageManager::Options& options, ImageManager::Completion completion) {
+    , m_retriever([](const QUrl& url, const ImageManager::Options& options,
+                      ImageManager::Completion completion) {
         return ImageManager::shared().retrieve(url, options, std::move(completion));
     })
-{
-}
+{ }
 
-ImageView::~ImageView() { cancelFetch(); }
+ImageView::~ImageView()
+{
+    cancelFetch();
+}
 
 void ImageView::load(const QUrl& url)
 {
@@ -59,10 +62,11 @@ void ImageView::startFetch()
     const quint64 generation = ++m_generation;
     QPointer<ImageView> self(this);
     // A task that finishes at once calls back before it is stored; keep what it delivered.
-    auto task = m_retriever(m_url, m_options, [self, generation](const ImageManager::Result& result) {
-        if (self && self->m_generation == generation)
-            self->finish(result);
-    });
+    auto task
+        = m_retriever(m_url, m_options, [self, generation](const ImageManager::Result& result) {
+              if (self && self->m_generation == generation)
+                  self->finish(result);
+          });
     if (m_state == State::loading && m_generation == generation)
         m_task = std::move(task);
 }

@@ -14,8 +14,7 @@ namespace Moxary {
 
 ImportButton::ImportButton(QWidget* parent)
     : QAbstractButton(parent)
-{
-}
+{ }
 
 void ImportButton::setFractionCompleted(double fraction)
 {
@@ -29,7 +28,10 @@ void ImportButton::setFailed(bool failed)
     update();
 }
 
-QSize ImportButton::sizeHint() const { return ptSize(24, 24); }
+QSize ImportButton::sizeHint() const
+{
+    return ptSize(24, 24);
+}
 
 void ImportButton::paintEvent(QPaintEvent*)
 {
@@ -37,7 +39,9 @@ void ImportButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
     const bool pressed = isDown();
-    auto stateColor = [pressed](const ControlColor& color) { return (pressed ? color.pressed() : color).resolve(); };
+    auto stateColor = [pressed](const ControlColor& color) {
+        return (pressed ? color.pressed() : color).resolve();
+    };
 
     painter.save();
     // Nothing inside the inner oval: the slices become a ring.

@@ -30,15 +30,17 @@ const QEasingCurve& bandEasing()
 LoadingBar::LoadingBar(QWidget* parent)
     : QWidget(parent)
     , m_colors(defaultColors())
-{
-}
+{ }
 
 QList<ControlColor> LoadingBar::defaultColors()
 {
     return { QColor(254, 207, 51), QColor(246, 152, 51), QColor(238, 103, 35) };
 }
 
-bool LoadingBar::isTimerRunning() const { return m_timer != nullptr; }
+bool LoadingBar::isTimerRunning() const
+{
+    return m_timer != nullptr;
+}
 
 void LoadingBar::startAnimating(const QList<ControlColor>& colors)
 {
@@ -152,7 +154,8 @@ void LoadingBar::paintEvent(QPaintEvent*)
         painter.fillRect(bounds, m_background->resolve());
     for (const auto& band : m_bands) {
         const qreal width = bounds.width() * band.scale;
-        painter.fillRect(QRectF(bounds.center().x() - width / 2, 0, width, bounds.height()), band.color.resolve());
+        painter.fillRect(QRectF(bounds.center().x() - width / 2, 0, width, bounds.height()),
+            band.color.resolve());
     }
 }
 

@@ -13,9 +13,9 @@ class QVariantAnimation;
 namespace Moxary {
 
 // A thin bar that shows indeterminate loading: every 1.1 s a band of the next colour grows from the
-// centre to full width over the colour the previous band left; when loading ends (`setAnimating(false)`
-// or leaving the window) the next tick opens the bar from the middle and it vanishes. Most owners
-// give it a height of 4.
+// centre to full width over the colour the previous band left; when loading ends
+// (`setAnimating(false)` or leaving the window) the next tick opens the bar from the middle and it
+// vanishes. Most owners give it a height of 4.
 //
 //     bar->startAnimating(LoadingBar::defaultColors());
 //     ...

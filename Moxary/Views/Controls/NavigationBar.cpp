@@ -1,6 +1,7 @@
 #include "NavigationBar.h"
 
 #include "Button.h"
+#include "ControlFont.h"
 #include "FocusView.h"
 #include "LoadingBar.h"
 
@@ -48,20 +49,21 @@ NavigationBar::NavigationBar(QWidget* parent)
     m_backButton = new Button(m_backButtonContainer);
     m_backButton->setDrawsBackground(false);
     m_backButton->setTitleColor(Colors::secondaryLabelColor());
-    QFont font = QApplication::font();
-    font.setPixelSize(ptInt(13));
-    font.setWeight(QFont::Medium);
-    m_backButton->setTitleFont(font);
+    m_backButton->setTitleFont(controlFont(13, QFont::Medium));
     m_backButton->setImage(QStringLiteral("icPrevious"));
     m_backButton->setTitle(tr("Back"));
-    connect(m_backButtonContainer, &FocusView::focusChanged, m_backButton, &Button::setDrawsBackground);
+    connect(
+        m_backButtonContainer, &FocusView::focusChanged, m_backButton, &Button::setDrawsBackground);
 
     setFixedHeight(ptInt(barHeight));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     updateBackButton();
 }
 
-QSize NavigationBar::sizeHint() const { return { ptInt(400), ptInt(barHeight) }; }
+QSize NavigationBar::sizeHint() const
+{
+    return { ptInt(400), ptInt(barHeight) };
+}
 
 void NavigationBar::setDisplaysBackButton(bool displays)
 {
@@ -87,35 +89,28 @@ void NavigationBar::updateBackButton()
     relayout();
 }
 
-void NavigationBar::release(QPointer<QWidget>& view)
+void NavigationBar::replace(QPointer<QWidget>& slot, QWidget* view)
 {
-    if (view && view->parentWidget() == this) {
-        view->hide();
-        view->setParent(nullptr);
+    if (slot && slot->parentWidget() == this) {
+        slot->hide();
+        slot->setParent(nullptr);
     }
-    view = nullptr;
+    slot = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    relayout();
 }
 
 void NavigationBar::setTitleView(QWidget* view)
 {
-    release(m_titleView);
-    m_titleView = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    relayout();
+    replace(m_titleView, view);
 }
 
 void NavigationBar::setAccessoryView(QWidget* view)
 {
-    release(m_accessoryView);
-    m_accessoryView = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    relayout();
+    replace(m_accessoryView, view);
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)
@@ -137,7 +132,8 @@ void NavigationBar::relayout()
     if (m_displaysBackButton) {
         const qreal containerWidth = std::min(
             backContainerMaxWidth, m_backButton->sizeHint().width() + 2 * backButtonInset);
-        m_backButtonContainer->setGeometry(QRectF(pt(leftInset), 0, pt(containerWidth), h).toRect());
+        m_backButtonContainer->setGeometry(
+            QRectF(pt(leftInset), 0, pt(containerWidth), h).toRect());
         const QSize button = m_backButton->sizeHint();
         m_backButton->setGeometry(QRectF(pt(backButtonInset), (h - button.height()) / 2.0,
             pt(containerWidth - 2 * backButtonInset), button.height())
@@ -149,9 +145,9 @@ void NavigationBar::relayout()
     if (m_accessoryView) {
         const QSize accessory = m_accessoryView->sizeHint();
         const qreal right = w - pt(titleGap);
-        m_accessoryView->setGeometry(
-            QRectF(right - accessory.width(), (h - accessory.height()) / 2.0, accessory.width(), accessory.height())
-                .toRect());
+        m_accessoryView->setGeometry(QRectF(right - accessory.width(),
+            (h - accessory.height()) / 2.0, accessory.width(), accessory.height())
+                                         .toRect());
         titleRight = right - accessory.width() - titleGap;
     }
 
@@ -159,10 +155,12 @@ void NavigationBar::relayout()
         // Centred in the bar; it gives way on both sides before it would cross a limit.
         const QSize natural = m_titleView->sizeHint();
         const qreal centre = w / 2.0;
-        const qreal room = 2 * std::max(0.0, std::min(centre - pt(titleLeft), pt(titleRight) - centre));
+        const qreal room
+            = 2 * std::max(0.0, std::min(centre - pt(titleLeft), pt(titleRight) - centre));
         const qreal titleWidth = std::min<qreal>(natural.width(), room);
-        m_titleView->setGeometry(
-            QRectF(centre - titleWidth / 2, (h - natural.height()) / 2.0, titleWidth, natural.height()).toRect());
+        m_titleView->setGeometry(QRectF(
+            centre - titleWidth / 2, (h - natural.height()) / 2.0, titleWidth, natural.height())
+                                     .toRect());
     }
 }
 

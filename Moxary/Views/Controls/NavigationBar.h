@@ -53,7 +53,7 @@ protected:
 private:
     void updateBackButton();
     void relayout();
-    void release(QPointer<QWidget>& view);
+    void replace(QPointer<QWidget>& slot, QWidget* view);
 
     bool m_displaysBackButton = false;
     bool m_isFullScreen = false;

@@ -1,6 +1,7 @@
 #include "PlusView.h"
 
 #include "Button.h"
+#include "ControlFont.h"
 
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -17,9 +18,7 @@ PlusView::PlusView(bool isClickable, QWidget* parent)
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
-    QFont font = QApplication::font();
-    font.setPixelSize(ptInt(12));
-    m_text->setFont(font);
+    m_text->setFont(controlFont(12));
     setFixedSize(ptSize(30, 30));
     if (isClickable) {
         m_button = Button::makeCircularButton(30, this);
@@ -30,7 +29,10 @@ PlusView::PlusView(bool isClickable, QWidget* parent)
     connect(&Appearance::shared(), &Appearance::changed, this, &PlusView::applyColors);
 }
 
-void PlusView::setText(const QString& text) { m_text->setText(text); }
+void PlusView::setText(const QString& text)
+{
+    m_text->setText(text);
+}
 
 void PlusView::resizeEvent(QResizeEvent* event)
 {

@@ -15,7 +15,10 @@ ProgressIndicator::ProgressIndicator(ControlColor color, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize ProgressIndicator::sizeHint() const { return ptSize(16, 16); }
+QSize ProgressIndicator::sizeHint() const
+{
+    return ptSize(16, 16);
+}
 
 void ProgressIndicator::startAnimation()
 {

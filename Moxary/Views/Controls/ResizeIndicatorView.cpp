@@ -26,8 +26,10 @@ QRectF ResizeIndicatorView::gripRect() const
 {
     const QSizeF grip = ptSizeF(m_gripSize.width(), m_gripSize.height());
     if (m_orientation == Orientation::horizontal)
-        return { width() + pt(m_endConstant) - grip.width(), (height() - grip.height()) / 2, grip.width(), grip.height() };
-    return { (width() - grip.width()) / 2, height() + pt(m_endConstant) - grip.height(), grip.width(), grip.height() };
+        return { width() + pt(m_endConstant) - grip.width(), (height() - grip.height()) / 2,
+            grip.width(), grip.height() };
+    return { (width() - grip.width()) / 2, height() + pt(m_endConstant) - grip.height(),
+        grip.width(), grip.height() };
 }
 
 QSize ResizeIndicatorView::sizeHint() const

@@ -1,6 +1,7 @@
 #include "SegmentedControl.h"
 
 #include "Button.h"
+#include "ControlFont.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -24,8 +25,7 @@ public:
         : QWidget(parent)
         , m_color(std::move(color))
         , m_dot(dot)
-    {
-    }
+    { }
     void setColor(const ControlColor& color)
     {
         m_color = color;
@@ -61,10 +61,7 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         setAlignment(Qt::AlignCenter);
-        QFont font = QApplication::font();
-        font.setPixelSize(ptInt(11));
-        font.setWeight(QFont::Medium);
-        setFont(font);
+        setFont(controlFont(11, QFont::Medium));
         // Inside a button a label would otherwise take the button's text role.
         setForegroundRole(QPalette::WindowText);
         QPalette colors = palette();
@@ -87,19 +84,11 @@ protected:
     }
 };
 
-QFont systemFont13()
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(ptInt(13));
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
 } // namespace
 
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent)
-    , m_segmentTitleFont(systemFont13())
+    , m_segmentTitleFont(controlFont(13))
     , m_segmentBackgroundColor(Colors::controlBackgroundColor())
     , m_segmentHighlightedBackgroundColor(ControlColor(Colors::controlBackgroundColor()).pressed())
     , m_selectedSegmentBackgroundColor(Colors::controlAccent())
@@ -165,7 +154,8 @@ void SegmentedControl::reloadSegments()
             label->setForegroundRole(QPalette::WindowText);
             label->setText(segment.title);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto* badge = new Badge(*segment.accessoryTitle, m_selectedSegmentTitleColor.resolve(), button);
+            auto* badge
+                = new Badge(*segment.accessoryTitle, m_selectedSegmentTitleColor.resolve(), button);
             badge->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* row = new QHBoxLayout(button);
             row->setContentsMargins(0, 0, 0, 0);
@@ -188,14 +178,16 @@ void SegmentedControl::reloadSegments()
         m_buttonWidths.push_back(m_usesContentSize ? -1 : segment.width.value_or(m_segmentWidth));
     }
     for (std::size_t i = 0; i + 1 < m_buttons.size(); ++i) {
-        auto* separator = new SeparatorMark(m_separatorColor, m_separatorKind == SeparatorKind::dot, this);
+        auto* separator
+            = new SeparatorMark(m_separatorColor, m_separatorKind == SeparatorKind::dot, this);
         separator->setVisible(m_displaysSeparator);
         m_separators.push_back(separator);
     }
     // Hover titles: the first segment of a title carries the hover for every segment of that title.
     for (std::size_t i = 0; i < m_segments.size(); ++i)
         if (m_segments[i].hoverTitle)
-            m_buttons[std::size_t(firstSegmentTitled(m_segments[i].title))]->installEventFilter(this);
+            m_buttons[std::size_t(firstSegmentTitled(m_segments[i].title))]->installEventFilter(
+                this);
 
     const std::size_t n = m_buttons.size();
     for (std::size_t j = 0; j < n; ++j) {
@@ -230,9 +222,9 @@ void SegmentedControl::layoutSegments()
             const qreal left = x + width + m_builtSeparatorMargin;
             const bool dot = m_builtSeparatorKind == SeparatorKind::dot;
             const qreal top = dot ? (m_builtHeight - m_builtSeparatorWidth) / 2 : 0;
-            m_separators[j]->setGeometry(
-                QRectF(pt(left), pt(top), pt(m_builtSeparatorWidth), pt(dot ? m_builtSeparatorWidth : m_builtHeight))
-                    .toRect());
+            m_separators[j]->setGeometry(QRectF(pt(left), pt(top), pt(m_builtSeparatorWidth),
+                pt(dot ? m_builtSeparatorWidth : m_builtHeight))
+                                             .toRect());
         }
         x += width + m_builtGap;
     }
@@ -247,17 +239,20 @@ void SegmentedControl::updateButtonStyles()
         button->setTitleMarginLeft(m_segmentTitleMarginLeft);
         button->setTitleMarginRight(m_segmentTitleMarginRight);
         const bool selected = int(i) == m_selectedIndex;
-        const QFont font = selected ? m_selectedSegmentTitleFont.value_or(m_segmentTitleFont) : m_segmentTitleFont;
+        const QFont font = selected ? m_selectedSegmentTitleFont.value_or(m_segmentTitleFont)
+                                    : m_segmentTitleFont;
         button->setTitleFont(font);
-        button->setBackgroundColor(selected ? m_selectedSegmentBackgroundColor : m_segmentBackgroundColor);
-        button->setHighlightedBackgroundColor(
-            selected ? m_selectedSegmentHighlightedBackgroundColor : m_segmentHighlightedBackgroundColor);
+        button->setBackgroundColor(
+            selected ? m_selectedSegmentBackgroundColor : m_segmentBackgroundColor);
+        button->setHighlightedBackgroundColor(selected ? m_selectedSegmentHighlightedBackgroundColor
+                                                       : m_segmentHighlightedBackgroundColor);
         button->setTitleColor(selected ? m_selectedSegmentTitleColor : m_segmentTitleColor);
         button->setHighlightedTitleColor(
             selected ? m_selectedSegmentHighlightedTitleColor : m_segmentHighlightedTitleColor);
         if (QLabel* label = m_customTitleLabels.value(int(i))) {
             QPalette colors = label->palette();
-            colors.setColor(QPalette::WindowText, (selected ? m_selectedSegmentTitleColor : m_segmentTitleColor).resolve());
+            colors.setColor(QPalette::WindowText,
+                (selected ? m_selectedSegmentTitleColor : m_segmentTitleColor).resolve());
             label->setPalette(colors);
             label->setFont(font);
         }
@@ -298,7 +293,8 @@ bool SegmentedControl::eventFilter(QObject* watched, QEvent* event)
         if (found != m_buttons.end()) {
             const Segment& segment = m_segments[std::size_t(found - m_buttons.begin())];
             if (segment.hoverTitle)
-                (*found)->setTitle(event->type() == QEvent::Enter ? *segment.hoverTitle : segment.title);
+                (*found)->setTitle(
+                    event->type() == QEvent::Enter ? *segment.hoverTitle : segment.title);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -320,21 +316,81 @@ QSize SegmentedControl::sizeHint() const
     return ptSize(width, m_segmentHeight);
 }
 
-void SegmentedControl::setCornerRadius(qreal radius) { m_cornerRadius = radius; updateButtonStyles(); }
-void SegmentedControl::setSegmentTitleFont(const QFont& font) { m_segmentTitleFont = font; updateButtonStyles(); }
-void SegmentedControl::setSelectedSegmentTitleFont(const std::optional<QFont>& font) { m_selectedSegmentTitleFont = font; updateButtonStyles(); }
-void SegmentedControl::setSegmentBackgroundColor(const ControlColor& color) { m_segmentBackgroundColor = color; updateButtonStyles(); }
-void SegmentedControl::setSegmentHighlightedBackgroundColor(const ControlColor& color) { m_segmentHighlightedBackgroundColor = color; updateButtonStyles(); }
-void SegmentedControl::setSelectedSegmentBackgroundColor(const ControlColor& color) { m_selectedSegmentBackgroundColor = color; updateButtonStyles(); }
-void SegmentedControl::setSelectedSegmentHighlightedBackgroundColor(const ControlColor& color) { m_selectedSegmentHighlightedBackgroundColor = color; updateButtonStyles(); }
-void SegmentedControl::setSegmentTitleColor(const ControlColor& color) { m_segmentTitleColor = color; updateButtonStyles(); }
-void SegmentedControl::setSegmentHighlightedTitleColor(const ControlColor& color) { m_segmentHighlightedTitleColor = color; updateButtonStyles(); }
-void SegmentedControl::setSelectedSegmentTitleColor(const ControlColor& color) { m_selectedSegmentTitleColor = color; updateButtonStyles(); }
-void SegmentedControl::setSelectedSegmentHighlightedTitleColor(const ControlColor& color) { m_selectedSegmentHighlightedTitleColor = color; updateButtonStyles(); }
-void SegmentedControl::setSegmentTitleOffsetVertical(qreal offset) { m_segmentTitleOffsetVertical = offset; updateButtonStyles(); }
-void SegmentedControl::setSegmentTitleMarginLeft(qreal margin) { m_segmentTitleMarginLeft = margin; updateButtonStyles(); }
-void SegmentedControl::setSegmentTitleMarginRight(qreal margin) { m_segmentTitleMarginRight = margin; updateButtonStyles(); }
-void SegmentedControl::setSeparatorColor(const ControlColor& color) { m_separatorColor = color; updateButtonStyles(); }
+void SegmentedControl::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentTitleFont(const QFont& font)
+{
+    m_segmentTitleFont = font;
+    updateButtonStyles();
+}
+void SegmentedControl::setSelectedSegmentTitleFont(const std::optional<QFont>& font)
+{
+    m_selectedSegmentTitleFont = font;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentBackgroundColor(const ControlColor& color)
+{
+    m_segmentBackgroundColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentHighlightedBackgroundColor(const ControlColor& color)
+{
+    m_segmentHighlightedBackgroundColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSelectedSegmentBackgroundColor(const ControlColor& color)
+{
+    m_selectedSegmentBackgroundColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSelectedSegmentHighlightedBackgroundColor(const ControlColor& color)
+{
+    m_selectedSegmentHighlightedBackgroundColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentTitleColor(const ControlColor& color)
+{
+    m_segmentTitleColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentHighlightedTitleColor(const ControlColor& color)
+{
+    m_segmentHighlightedTitleColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSelectedSegmentTitleColor(const ControlColor& color)
+{
+    m_selectedSegmentTitleColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSelectedSegmentHighlightedTitleColor(const ControlColor& color)
+{
+    m_selectedSegmentHighlightedTitleColor = color;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentTitleOffsetVertical(qreal offset)
+{
+    m_segmentTitleOffsetVertical = offset;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentTitleMarginLeft(qreal margin)
+{
+    m_segmentTitleMarginLeft = margin;
+    updateButtonStyles();
+}
+void SegmentedControl::setSegmentTitleMarginRight(qreal margin)
+{
+    m_segmentTitleMarginRight = margin;
+    updateButtonStyles();
+}
+void SegmentedControl::setSeparatorColor(const ControlColor& color)
+{
+    m_separatorColor = color;
+    updateButtonStyles();
+}
 
 void SegmentedControl::setSegmentWidth(qreal width)
 {

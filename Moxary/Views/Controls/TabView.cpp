@@ -1,6 +1,7 @@
 #include "TabView.h"
 
 #include "Button.h"
+#include "ControlFont.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -24,8 +25,7 @@ class TabButton : public Button
 public:
     explicit TabButton(QWidget* parent)
         : Button(parent)
-    {
-    }
+    { }
 
     void setIndicatorColor(std::optional<ControlColor> color)
     {
@@ -39,7 +39,8 @@ protected:
     {
         Button::paintBackground(painter);
         if (m_indicatorColor)
-            painter.fillRect(QRectF(0, height() - pt(2), width(), pt(2)), m_indicatorColor->resolve());
+            painter.fillRect(
+                QRectF(0, height() - pt(2), width(), pt(2)), m_indicatorColor->resolve());
     }
 
 private:
@@ -52,9 +53,7 @@ TabView::TabView(const QStringList& tabs, QWidget* parent)
     : QWidget(parent)
     , m_tabs(tabs)
 {
-    QFont font = QApplication::font();
-    font.setPixelSize(ptInt(18));
-    font.setWeight(QFont::Normal);
+    const QFont font = controlFont(18);
     for (int i = 0; i < tabs.size(); ++i) {
         auto* button = new TabButton(this);
         button->setTitleFont(font);
@@ -88,8 +87,9 @@ void TabView::updateIndicator()
 {
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         static_cast<TabButton*>(m_buttons[i])
-            ->setIndicatorColor(int(i) == m_selectedIndex ? std::optional<ControlColor>(Colors::controlAccent())
-                                                           : std::nullopt);
+            ->setIndicatorColor(int(i) == m_selectedIndex
+                    ? std::optional<ControlColor>(Colors::controlAccent())
+                    : std::nullopt);
 }
 
 QSize TabView::sizeHint() const
@@ -121,7 +121,8 @@ void TabView::layoutTabs()
 void TabView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(QRectF(0, height() - pt(1), width(), pt(1)), Colors::separatorColor().resolve());
+    painter.fillRect(
+        QRectF(0, height() - pt(1), width(), pt(1)), Colors::separatorColor().resolve());
 }
 
 } // namespace Moxary

@@ -29,15 +29,17 @@ const QString upsideDownFace = QStringLiteral("\U0001F643");
 
 const QStringList& fallbackEmojis()
 {
-    static const QStringList emojis = QStringLiteral(
-        "👽 🐻 🍇 🍖 🍞 🍭 🐔 🍪 🕶 🎯 🐶 👀 🐸 👻 🎁 🎃 🍔 🐨 🍀 🍋 🦁 🎩 🐵 🌚 🐹 🍄 🌰 🐙 🐼 🐧 🐽 🐰 🐭 🤖 👾 🌝 🎾 🍅 📺")
-                                          .split(u' ');
+    static const QStringList emojis
+        = QStringLiteral("👽 🐻 🍇 🍖 🍞 🍭 🐔 🍪 🕶 🎯 🐶 👀 🐸 👻 🎁 🎃 🍔 🐨 🍀 🍋 🦁 🎩 🐵 🌚 🐹 🍄 🌰 🐙 🐼 🐧 🐽 🐰 🐭 "
+                         "🤖 👾 🌝 🎾 🍅 📺")
+              .split(u' ');
     return emojis;
 }
 
 UserImageView::ImageURLResolver& resolver()
 {
-    static UserImageView::ImageURLResolver resolve = [](const Quendle::User& user) -> std::optional<QUrl> {
+    static UserImageView::ImageURLResolver resolve
+        = [](const Quendle::User& user) -> std::optional<QUrl> {
         if (!user.avatarURL || user.avatarURL->empty())
             return std::nullopt;
         return QUrl(QString::fromStdString(*user.avatarURL));
@@ -57,7 +59,9 @@ QFont emojiFont(qreal pixelSize)
 {
     static const QString family = [] {
         const QStringList families = QFontDatabase::families();
-        return families.contains(QStringLiteral("Noto Color Emoji")) ? QStringLiteral("Noto Color Emoji") : QString();
+        return families.contains(QStringLiteral("Noto Color Emoji"))
+            ? QStringLiteral("Noto Color Emoji")
+            : QString();
     }();
     QFont font = QApplication::font();
     if (!family.isEmpty())
@@ -68,16 +72,23 @@ QFont emojiFont(qreal pixelSize)
 
 } // namespace
 
-void UserImageView::setImageURLResolver(ImageURLResolver resolve) { resolver() = std::move(resolve); }
+void UserImageView::setImageURLResolver(ImageURLResolver resolve)
+{
+    resolver() = std::move(resolve);
+}
 
-void UserImageView::forgetImageResults() { imageResultsByURL().clear(); }
+void UserImageView::forgetImageResults()
+{
+    imageResultsByURL().clear();
+}
 
 QString UserImageView::fallbackEmoji(const Quendle::Identifier& identifier)
 {
     static std::unordered_map<Quendle::Identifier, QString> cache;
     if (const auto found = cache.find(identifier); found != cache.end())
         return found->second;
-    const QByteArray digest = Digest::md5Hex(QByteArray::fromStdString(identifier.rawValue)).toUtf8();
+    const QByteArray digest
+        = Digest::md5Hex(QByteArray::fromStdString(identifier.rawValue)).toUtf8();
     int sum = 0;
     for (const char byte : digest)
         sum += static_cast<unsigned char>(byte);
@@ -202,7 +213,8 @@ void UserImageView::drawEmoji(QPainter& painter, const QString& emoji) const
     const bool upsideDown = emoji == upsideDownFace;
     // The silhouette is the control fill, a quarter of the way to black.
     const QColor fill = Colors::controlBackgroundColor().resolve();
-    const QColor body = QColor::fromRgbF(fill.redF() * 0.75f, fill.greenF() * 0.75f, fill.blueF() * 0.75f, fill.alphaF());
+    const QColor body = QColor::fromRgbF(
+        fill.redF() * 0.75f, fill.greenF() * 0.75f, fill.blueF() * 0.75f, fill.alphaF());
     const QPixmap silhouette = ControlImages::pixmap(QStringLiteral("emotarDefaultBody"),
         QSizeF(canvas, canvas), devicePixelRatioF() * width() / canvas, ColorRef(body));
     painter.save();
@@ -220,7 +232,8 @@ void UserImageView::drawEmoji(QPainter& painter, const QString& emoji) const
     const qreal y = std::ceil((canvas - size.height()) / 2) + (upsideDown ? 4 : -1);
     painter.setFont(font);
     painter.setPen(Colors::labelColor().resolve());
-    painter.drawText(QRectF(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignTop, emoji);
+    painter.drawText(
+        QRectF(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignTop, emoji);
 }
 
 } // namespace Moxary

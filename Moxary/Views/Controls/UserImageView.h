@@ -43,7 +43,8 @@ public:
         QUrl url;
         QImage image;
     };
-    using Source = std::variant<std::monostate, Emoji, ImageURLWithEmojiFallback, ImageURLWithImageFallback>;
+    using Source
+        = std::variant<std::monostate, Emoji, ImageURLWithEmojiFallback, ImageURLWithImageFallback>;
 
     // The address of a user's picture, or none; the session's rule is installed at start-up. Until
     // then a user's own avatar address is used.

@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "ColorView.h"
+#include "ControlFont.h"
 #include "ControlImages.h"
 #include "FocusView.h"
 
@@ -11,7 +12,6 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
-
 #include <Quendle/Color.h>
 #include <Quendle/Snapshot.h>
 
@@ -33,14 +33,6 @@ const QString variableIcon = QStringLiteral("icVariable");
 // The blue of an open popover's icon.
 const QColor brightBlue(0x1E, 0x90, 0xFF);
 
-QFont systemFont(qreal points)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(ptInt(points));
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
 // The pill look shared by the main and the nested buttons.
 void applyPillLook(Button* button)
 {
@@ -49,7 +41,7 @@ void applyPillLook(Button* button)
     button->setBorderColor(ControlColor(Colors::labelColor()).withAlpha(0.1));
     button->setTitleMarginLeft(4);
     button->setTitleMarginRight(4);
-    button->setTitleFont(systemFont(13));
+    button->setTitleFont(controlFont(13));
     button->setIntrinsicHeight(20);
     // Variable names come from designs: asterisks are part of them.
     button->setTitleUsesMarkup(false);
@@ -60,7 +52,7 @@ QLabel* label(const QString& text, qreal points, const ColorRef& color, QWidget*
     auto* field = new QLabel(parent);
     field->setTextFormat(Qt::PlainText);
     field->setText(text);
-    field->setFont(systemFont(points));
+    field->setFont(controlFont(points));
     QPalette palette = field->palette();
     palette.setColor(QPalette::WindowText, color.resolve());
     field->setPalette(palette);
@@ -86,14 +78,16 @@ protected:
 class NestedVariableButton : public FocusView
 {
 public:
-    NestedVariableButton(std::shared_ptr<const Quendle::Variable> variable, std::function<void()> selected, QWidget* parent)
+    NestedVariableButton(std::shared_ptr<const Quendle::Variable> variable,
+        std::function<void()> selected, QWidget* parent)
         : FocusView(parent)
     {
         m_button = new Button(this);
         applyPillLook(m_button);
         m_button->setTitle(QString::fromStdString(variable->name()));
         connect(this, &FocusView::focusChanged, m_button, [this](bool focused) {
-            m_button->setBackgroundColor(focused ? Colors::controlBackgroundColor() : Colors::tertiaryBackgroundColor());
+            m_button->setBackgroundColor(
+                focused ? Colors::controlBackgroundColor() : Colors::tertiaryBackgroundColor());
         });
         connect(m_button, &Button::clicked, this, std::move(selected));
         setFixedSize(m_button->sizeHint());
@@ -115,7 +109,8 @@ QString numberText(double value)
 QString colorText(const Quendle::Color& color)
 {
     auto hex = [](double component) {
-        return QStringLiteral("%1").arg(std::clamp(int(std::lround(component)), 0, 255), 2, 16, QLatin1Char('0'));
+        return QStringLiteral("%1").arg(
+            std::clamp(int(std::lround(component)), 0, 255), 2, 16, QLatin1Char('0'));
     };
     QString text = QLatin1Char('#') + hex(color.red()) + hex(color.green()) + hex(color.blue());
     if (color.alpha() < 1)
@@ -164,8 +159,9 @@ private:
 };
 
 VariableButton::VariableButton(std::shared_ptr<const Quendle::Variable> variable,
-    std::shared_ptr<const Quendle::Variable::Reference> reference, const std::optional<QString>& value,
-    const std::optional<QString>& unit, Style style, QWidget* parent)
+    std::shared_ptr<const Quendle::Variable::Reference> reference,
+    const std::optional<QString>& value, const std::optional<QString>& unit, Style style,
+    QWidget* parent)
     : QWidget(parent)
     , m_variable(std::move(variable))
     , m_reference(std::move(reference))
@@ -199,7 +195,8 @@ VariableButton::VariableButton(std::shared_ptr<const Quendle::Variable> variable
     connect(m_focusView, &FocusView::focusChanged, this, [this](bool focused) {
         if (m_popover)
             return;
-        m_button->setBackgroundColor(focused ? Colors::controlBackgroundColor() : Colors::tertiaryBackgroundColor());
+        m_button->setBackgroundColor(
+            focused ? Colors::controlBackgroundColor() : Colors::tertiaryBackgroundColor());
         m_popoverButton->setVisible(focused && m_style == Style::splitted);
     });
     connect(m_popoverButtonContainer, &FocusView::focusChanged, this, [this](bool focused) {
@@ -256,7 +253,8 @@ QVariantMap VariableButton::typeProperty() const
 void VariableButton::copyName(const char* source, QObject* sender)
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(m_variable->name()));
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(didCopyToClipboardNotification), sender);
+    NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(didCopyToClipboardNotification), sender);
     QVariantMap properties = typeProperty();
     properties.insert(rawValue(TrackerPropertyKey::source), QString::fromLatin1(source));
     Tracker::track(TrackerEvent::name(TrackerEvent::Fixed::copiedVariableName), properties);
@@ -270,7 +268,10 @@ void VariableButton::mainButtonClicked()
         copyName("button", m_button);
 }
 
-QWidget* VariableButton::popover() const { return m_popover; }
+QWidget* VariableButton::popover() const
+{
+    return m_popover;
+}
 
 QWidget* VariableButton::currentPage() const
 {
@@ -279,7 +280,8 @@ QWidget* VariableButton::currentPage() const
 
 void VariableButton::setPopoverIcon(bool open)
 {
-    m_popoverButton->setImageColor(ControlColor(open ? ColorRef(brightBlue) : Colors::labelColor()));
+    m_popoverButton->setImageColor(
+        ControlColor(open ? ColorRef(brightBlue) : Colors::labelColor()));
 }
 
 QWidget* VariableButton::wrapPage(QWidget* page)
@@ -380,13 +382,14 @@ QWidget* VariableButton::makePage(const Quendle::Variable& variable, bool nested
         header->addWidget(back);
     }
     auto* icon = new QLabel(page);
-    icon->setPixmap(ControlImages::pixmap(variableIcon, QSizeF(16, 16), page->devicePixelRatioF(), Colors::secondaryLabelColor()));
+    icon->setPixmap(ControlImages::pixmap(
+        variableIcon, QSizeF(16, 16), page->devicePixelRatioF(), Colors::secondaryLabelColor()));
     header->addWidget(icon);
     auto* title = new ClickLabel(page);
     title->setObjectName(QStringLiteral("title"));
     title->setTextFormat(Qt::PlainText);
     title->setText(QString::fromStdString(variable.name()));
-    title->setFont(systemFont(13));
+    title->setFont(controlFont(13));
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, Colors::secondaryLabelColor().resolve());
     title->setPalette(palette);
@@ -405,12 +408,14 @@ QWidget* VariableButton::makePage(const Quendle::Variable& variable, bool nested
     const auto& values = variable.values();
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto& value = *values[i];
-        auto* mode = label(QString::fromStdString(value.modeName()), 13, Colors::secondaryLabelColor(), page);
+        auto* mode = label(
+            QString::fromStdString(value.modeName()), 13, Colors::secondaryLabelColor(), page);
         mode->setObjectName(QStringLiteral("mode"));
         column->addWidget(mode);
         if (const auto& kind = value.kind()) {
             QWidget* shown = nullptr;
-            if (const auto* colour = std::get_if<Quendle::Variable::Value::ColorValue>(&*kind); colour && colour->color) {
+            if (const auto* colour = std::get_if<Quendle::Variable::Value::ColorValue>(&*kind);
+                colour && colour->color) {
                 const Quendle::Color& c = *colour->color;
                 auto* row = new QWidget(page);
                 row->setFixedHeight(ptInt(20));
@@ -418,25 +423,33 @@ QWidget* VariableButton::makePage(const Quendle::Variable& variable, bool nested
                 line->setContentsMargins(0, 0, 0, 0);
                 auto* swatch = new ColorView(ColorView::Shape::rectangle(3), row);
                 swatch->setFixedSize(ptSize(16, 16));
-                swatch->setColor(ControlColor(QColor::fromRgbF(float(c.red() / 255), float(c.green() / 255),
-                    float(c.blue() / 255), float(std::clamp(c.alpha(), 0.0, 1.0)))));
+                swatch->setColor(
+                    ControlColor(QColor::fromRgbF(float(c.red() / 255), float(c.green() / 255),
+                        float(c.blue() / 255), float(std::clamp(c.alpha(), 0.0, 1.0)))));
                 swatch->setBorderColor(ControlColor(Colors::labelColor()).withAlpha(0.2));
                 line->addWidget(swatch);
                 line->addWidget(label(colorText(c), 12, Colors::labelColor(), row));
                 line->addStretch();
                 shown = row;
-            } else if (const auto* number = std::get_if<Quendle::Variable::Value::NumberValue>(&*kind)) {
-                shown = label(numberText(number->value) + m_unit.value_or(QString()), 13, Colors::labelColor(), page);
-            } else if (const auto* text = std::get_if<Quendle::Variable::Value::TextValue>(&*kind)) {
-                shown = label(QString::fromStdString(text->content), 13, Colors::labelColor(), page);
-            } else if (const auto* alias = std::get_if<Quendle::Variable::Value::AliasValue>(&*kind)) {
+            } else if (const auto* number
+                = std::get_if<Quendle::Variable::Value::NumberValue>(&*kind)) {
+                shown = label(numberText(number->value) + m_unit.value_or(QString()), 13,
+                    Colors::labelColor(), page);
+            } else if (const auto* text
+                = std::get_if<Quendle::Variable::Value::TextValue>(&*kind)) {
+                shown
+                    = label(QString::fromStdString(text->content), 13, Colors::labelColor(), page);
+            } else if (const auto* alias
+                = std::get_if<Quendle::Variable::Value::AliasValue>(&*kind)) {
                 // The aliased variable lives in the same snapshot as this button's own variable.
                 const auto snapshot = m_variable->snapshot();
                 if (snapshot && snapshot->variables()) {
                     for (const auto& candidate : *snapshot->variables()) {
-                        if (candidate && candidate->sourceIdentifier() == alias->variableSourceIdentifier) {
+                        if (candidate
+                            && candidate->sourceIdentifier() == alias->variableSourceIdentifier) {
                             std::shared_ptr<const Quendle::Variable> target = candidate;
-                            shown = new NestedVariableButton(target, [this, target] { showNestedVariable(target); }, page);
+                            shown = new NestedVariableButton(
+                                target, [this, target] { showNestedVariable(target); }, page);
                             break;
                         }
                     }

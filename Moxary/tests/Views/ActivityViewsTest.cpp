@@ -10,20 +10,9 @@
 using namespace Moxary;
 using Moxary::Testing::pixelOf;
 using Moxary::Testing::sameColor;
+using Moxary::Testing::transparentHost;
 
 namespace {
-
-QWidget& host()
-{
-    static auto* widget = [] {
-        auto* parent = new QWidget;
-        QPalette palette = parent->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        parent->setPalette(palette);
-        return parent;
-    }();
-    return *widget;
-}
 
 bool isBlank(QWidget& widget)
 {
@@ -39,7 +28,7 @@ bool isBlank(QWidget& widget)
 
 TEST(LoadingBar, BandsCycleThroughTheColoursStartingAtOnce)
 {
-    LoadingBar bar(&host());
+    LoadingBar bar(&transparentHost());
     bar.resize(200, 4);
     const auto colors = LoadingBar::defaultColors();
     bar.startAnimating(colors);
@@ -55,7 +44,7 @@ TEST(LoadingBar, BandsCycleThroughTheColoursStartingAtOnce)
 
 TEST(LoadingBar, StartingAgainKeepsTheFirstColoursAndTheCycle)
 {
-    LoadingBar bar(&host());
+    LoadingBar bar(&transparentHost());
     bar.startAnimating(LoadingBar::defaultColors());
     bar.timerTicked();
     bar.startAnimating({ QColor(Qt::red) });
@@ -65,7 +54,7 @@ TEST(LoadingBar, StartingAgainKeepsTheFirstColoursAndTheCycle)
 
 TEST(LoadingBar, StopClosesAtTheNextTickUnlessStartedAgainFirst)
 {
-    LoadingBar bar(&host());
+    LoadingBar bar(&transparentHost());
     bar.resize(200, 4);
     bar.startAnimating(LoadingBar::defaultColors());
     bar.timerTicked();
@@ -99,7 +88,7 @@ TEST(LoadingBar, LeavingTheWindowRequestsTheStop)
 
 TEST(ProgressIndicator, DrawsOnlyWhileSpinningAndWrapsItsPhase)
 {
-    ProgressIndicator indicator(QColor(Qt::black), &host());
+    ProgressIndicator indicator(QColor(Qt::black), &transparentHost());
     indicator.resize(indicator.sizeHint());
     EXPECT_EQ(indicator.sizeHint(), QSize(16, 16));
     EXPECT_TRUE(isBlank(indicator));

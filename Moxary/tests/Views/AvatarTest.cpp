@@ -14,6 +14,7 @@
 using namespace Moxary;
 using Moxary::Testing::pixelOf;
 using Moxary::Testing::sameColor;
+using Moxary::Testing::transparentHost;
 
 namespace {
 
@@ -34,7 +35,8 @@ struct FakeImages
 
     ImageView::Retriever retriever()
     {
-        return [this](const QUrl& url, const ImageManager::Options&, ImageManager::Completion completion) {
+        return [this](const QUrl& url, const ImageManager::Options&,
+                   ImageManager::Completion completion) {
             requests.push_back({ url, std::move(completion), std::make_shared<Task>() });
             return requests.back().task;
         };
@@ -48,7 +50,8 @@ struct FakeImages
     }
     void fail(std::size_t index)
     {
-        requests.at(index).completion(ImageManager::Failure { ImageManager::Failure::requestFailed, "offline" });
+        requests.at(index).completion(
+            ImageManager::Failure { ImageManager::Failure::requestFailed, "offline" });
     }
 
     std::vector<Request> requests;
@@ -61,22 +64,6 @@ Quendle::User userWithPicture(const char* identifier, const QUrl& url = picture)
     Quendle::User user { Quendle::Identifier(identifier) };
     user.avatarURL = url.toString().toStdString();
     return user;
-}
-
-// A shown window with a transparent window colour: avatars in it fetch, and their grabs show only
-// what they paint.
-QWidget& host()
-{
-    static auto* widget = [] {
-        auto* parent = new QWidget;
-        QPalette palette = parent->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        parent->setPalette(palette);
-        parent->resize(100, 100);
-        parent->show();
-        return parent;
-    }();
-    return *widget;
 }
 
 } // namespace
@@ -139,7 +126,8 @@ TEST(UserImageView, SourceFollowsTheUser)
     Quendle::User withEmotar = userWithPicture("u1");
     withEmotar.emotar = Quendle::User::Emotar::frog;
     view.setUser(withEmotar);
-    ASSERT_TRUE(std::holds_alternative<UserImageView::Emoji>(view.source())) << "the emotar wins over a picture";
+    ASSERT_TRUE(std::holds_alternative<UserImageView::Emoji>(view.source()))
+        << "the emotar wins over a picture";
     EXPECT_EQ(std::get<UserImageView::Emoji>(view.source()).emoji,
         QString::fromUtf8(Quendle::emoji(Quendle::User::Emotar::frog)));
 
@@ -157,10 +145,13 @@ TEST(UserImageView, SourceFollowsTheUser)
 
 TEST(UserImageView, FallbackEmojiComesFromTheDigestOfTheIdentifier)
 {
-    const std::pair<const char*, const char*> cases[] = { { "5a1b2c3d4e5f", "🤖" }, { "user-42", "🎾" } };
+    const std::pair<const char*, const char*> cases[]
+        = { { "5a1b2c3d4e5f", "🤖" }, { "user-42", "🎾" } };
     for (const auto& [identifier, emoji] : cases) {
-        EXPECT_EQ(UserImageView::fallbackEmoji(Quendle::Identifier(identifier)), QString::fromUtf8(emoji));
-        EXPECT_EQ(UserImageView::fallbackEmoji(Quendle::Identifier(identifier)), QString::fromUtf8(emoji))
+        EXPECT_EQ(UserImageView::fallbackEmoji(Quendle::Identifier(identifier)),
+            QString::fromUtf8(emoji));
+        EXPECT_EQ(
+            UserImageView::fallbackEmoji(Quendle::Identifier(identifier)), QString::fromUtf8(emoji))
             << "the same emoji again, from the cache";
     }
 }
@@ -169,7 +160,7 @@ TEST(UserImageView, PictureShowsOnceLoadedAndAFailedAddressIsNotAskedAgain)
 {
     UserImageView::forgetImageResults();
     FakeImages images;
-    UserImageView first(false, &host());
+    UserImageView first(false, &transparentHost(true));
     first.imageView()->setRetriever(images.retriever());
     first.resize(48, 48);
     first.show();
@@ -180,7 +171,7 @@ TEST(UserImageView, PictureShowsOnceLoadedAndAFailedAddressIsNotAskedAgain)
     EXPECT_EQ(pixelOf(first, { 1, 1 }).alpha(), 0) << "round";
     images.fail(0);
 
-    UserImageView second(false, &host());
+    UserImageView second(false, &transparentHost(true));
     second.imageView()->setRetriever(images.retriever());
     second.show();
     second.setUser(userWithPicture("user-42"));
@@ -195,14 +186,15 @@ TEST(UserImageView, PictureShowsOnceLoadedAndAFailedAddressIsNotAskedAgain)
     second.resize(24, 24);
     second.setUser(userWithPicture("someone-else", good));
     EXPECT_EQ(images.requests.size(), 2u);
-    EXPECT_TRUE(sameColor(pixelOf(second, { 12, 12 }), Qt::red)) << "the same picture at half the size";
+    EXPECT_TRUE(sameColor(pixelOf(second, { 12, 12 }), Qt::red))
+        << "the same picture at half the size";
 }
 
 TEST(UserImageView, ImageFallbackStandsInForAFailedPicture)
 {
     UserImageView::forgetImageResults();
     FakeImages images;
-    UserImageView view(false, &host());
+    UserImageView view(false, &transparentHost(true));
     view.imageView()->setRetriever(images.retriever());
     view.resize(48, 48);
     view.show();
@@ -216,7 +208,7 @@ TEST(UserImageView, ImageFallbackStandsInForAFailedPicture)
 
 TEST(UserImageView, EmojiIsDrawnOverTheSilhouette)
 {
-    UserImageView view(false, &host());
+    UserImageView view(false, &transparentHost(true));
     view.resize(48, 48);
     view.setUser(std::nullopt);
     const QImage image = view.grab().toImage();
@@ -229,7 +221,7 @@ TEST(UserImageView, EmojiIsDrawnOverTheSilhouette)
             marked += sameColor(image.pixelColor(x, y), fill, 6) ? 0 : 1;
     EXPECT_GT(marked, 20) << "the emoji drew something";
 
-    UserImageView empty(false, &host());
+    UserImageView empty(false, &transparentHost(true));
     empty.resize(0, 48);
     empty.grab(); // a view of no width draws nothing, and does not fail
 }

@@ -22,7 +22,8 @@ namespace {
 
 bool showsIndicator(Button& tab)
 {
-    return sameColor(pixelOf(tab, { tab.width() / 2, tab.height() - 1 }), Colors::controlAccent().resolve());
+    return sameColor(
+        pixelOf(tab, { tab.width() / 2, tab.height() - 1 }), Colors::controlAccent().resolve());
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
-#include <QFontMetricsF>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,30 +13,17 @@
 using namespace Moxary;
 using Moxary::Testing::pixelOf;
 using Moxary::Testing::sameColor;
+using Moxary::Testing::transparentHost;
 
 namespace {
 
 const QPoint centre(50, 12);
 
-// Buttons live in a parent with a transparent window colour, so that their grabs show only what
-// they paint themselves.
-QWidget& host()
-{
-    static auto* widget = [] {
-        auto* parent = new QWidget;
-        QPalette palette = parent->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        parent->setPalette(palette);
-        return parent;
-    }();
-    return *widget;
-}
-
 // A button of 100 × 24 without title, so its middle shows only its background.
 std::unique_ptr<Button> plainBlock(const Button::BackgroundStyle& style)
 {
-    auto button = std::make_unique<Button>(style, Button::TitleStyle::standard(), std::nullopt,
-        std::nullopt, &host());
+    auto button = std::make_unique<Button>(
+        style, Button::TitleStyle::standard(), std::nullopt, std::nullopt, &transparentHost());
     button->resize(100, 24);
     return button;
 }
@@ -63,7 +50,8 @@ TEST(Button, IntrinsicWidthAddsMarginsImageAndMeasuredTitle)
 {
     Button button;
     button.setTitle(QStringLiteral("Share"));
-    const qreal title = std::ceil(QFontMetricsF(Button::defaultTitleFont()).horizontalAdvance("Share"));
+    const qreal title
+        = std::ceil(QFontMetricsF(Button::defaultTitleFont()).horizontalAdvance("Share"));
     EXPECT_EQ(button.titleSize().width(), title);
     EXPECT_EQ(button.sizeHint(), QSize(int(8 + title + 8), 24));
 
@@ -117,7 +105,8 @@ TEST(Button, BackgroundFollowsPressedAndDisabledStates)
 
 TEST(Button, NoneAndClearKeepTheirColoursButDrawNoBackgroundInAnyState)
 {
-    for (const auto& style : { Button::BackgroundStyle::none(), Button::BackgroundStyle::clear() }) {
+    for (const auto& style :
+        { Button::BackgroundStyle::none(), Button::BackgroundStyle::clear() }) {
         auto button = plainBlock(Button::BackgroundStyle::accent());
         button->applyStyle(style, Button::TitleStyle::standard());
         EXPECT_EQ(button->backgroundColor(), ControlColor(Colors::controlAccent()));
@@ -132,7 +121,7 @@ TEST(Button, NoneAndClearKeepTheirColoursButDrawNoBackgroundInAnyState)
 
 TEST(Button, PlainButtonShowsOnlyTheDimmedFillWhenDisabled)
 {
-    std::unique_ptr<Button> button(Button::makePlainButton(3, &host()));
+    std::unique_ptr<Button> button(Button::makePlainButton(3, &transparentHost()));
     button->resize(100, 24);
     EXPECT_EQ(button->titleMarginLeft(), 3);
     EXPECT_EQ(button->titleMarginRight(), 0);
@@ -147,7 +136,7 @@ TEST(Button, PlainButtonShowsOnlyTheDimmedFillWhenDisabled)
 
 TEST(Button, CircularButtonShowsItsDiscOnlyWhilePressed)
 {
-    std::unique_ptr<Button> button(Button::makeCircularButton(30, &host()));
+    std::unique_ptr<Button> button(Button::makeCircularButton(30, &transparentHost()));
     button->resize(30, 30);
     button->setIntrinsicHeight(30);
     EXPECT_EQ(pixelOf(*button, QPoint(15, 15)).alpha(), 0);
@@ -183,10 +172,12 @@ TEST(Button, DefaultButtonDrawsAccentAndLightTitleUnlessDisabled)
     button->setDefault(true);
     EXPECT_TRUE(sameColor(pixelOf(*button, centre), Colors::controlAccent().resolve()));
     button->setDown(true);
-    EXPECT_TRUE(sameColor(pixelOf(*button, centre), ControlColor(Colors::controlAccent()).pressed().resolve()));
+    EXPECT_TRUE(sameColor(
+        pixelOf(*button, centre), ControlColor(Colors::controlAccent()).pressed().resolve()));
     button->setDown(false);
     button->setEnabled(false);
-    EXPECT_TRUE(sameColor(pixelOf(*button, centre), ControlColor(QColor(Qt::red)).disabled().resolve()));
+    EXPECT_TRUE(
+        sameColor(pixelOf(*button, centre), ControlColor(QColor(Qt::red)).disabled().resolve()));
 }
 
 TEST(Button, HighlightRangesCountTheTitleWithoutAsterisks)
@@ -203,7 +194,8 @@ TEST(Button, HighlightRangesCountTheTitleWithoutAsterisks)
 TEST(Button, ImageTakesTheImageColourAndTheHighlightedOneWhilePressed)
 {
     Button button(Button::BackgroundStyle::none(), Button::TitleStyle::standard(),
-        Button::ImageStyle { Button::ImageStyle::Kind::accent, true }, std::nullopt, &host());
+        Button::ImageStyle { Button::ImageStyle::Kind::accent, true }, std::nullopt,
+        &transparentHost());
     button.setImage(QStringLiteral("chevron.right"), QSizeF(16, 16));
     button.resize(button.sizeHint());
     // The chevron's stroke crosses the middle row of the image at x ≈ 10.
@@ -217,7 +209,8 @@ TEST(Button, ImageTakesTheImageColourAndTheHighlightedOneWhilePressed)
     };
     EXPECT_TRUE(sameColor(strongest(), Colors::controlAccent().resolve(), 4));
     button.setDown(true);
-    EXPECT_TRUE(sameColor(strongest(), ControlColor(Colors::controlAccent()).pressed().resolve(), 4));
+    EXPECT_TRUE(
+        sameColor(strongest(), ControlColor(Colors::controlAccent()).pressed().resolve(), 4));
 }
 
 TEST(Button, ClickAndShortcutVeto)

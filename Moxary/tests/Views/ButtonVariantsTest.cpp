@@ -15,22 +15,9 @@
 using namespace Moxary;
 using Moxary::Testing::pixelOf;
 using Moxary::Testing::sameColor;
+using Moxary::Testing::transparentHost;
 
-namespace {
-
-QWidget& host()
-{
-    static auto* widget = [] {
-        auto* parent = new QWidget;
-        QPalette palette = parent->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        parent->setPalette(palette);
-        return parent;
-    }();
-    return *widget;
-}
-
-} // namespace
+namespace { } // namespace
 
 TEST(ExpandingButton, MinimumSizeBoundsTheWidthAndGivesTheHeight)
 {
@@ -59,7 +46,7 @@ TEST(ExpandingButton, ReservingRoomAddsTheSecondaryImageOnTheOtherSide)
 
 TEST(ExpandingButton, SecondaryImageIsDrawnOppositeTheMainOne)
 {
-    ExpandingButton button(&host());
+    ExpandingButton button(&transparentHost());
     button.applyStyle(Button::BackgroundStyle::none(), Button::TitleStyle::standard());
     button.setImageColor(ControlColor(QColor(Qt::red)));
     button.setMinSize({ 100, 24 });
@@ -100,7 +87,7 @@ TEST(TouchForwardingButton, HoldingTheAreaPressesTheVisibleButton)
 
 TEST(ImportButton, RingShowsTheFinishedShareFromTheTop)
 {
-    ImportButton button(&host());
+    ImportButton button(&transparentHost());
     button.resize(24, 24);
     const QColor accent = Colors::controlAccent().resolve();
     const QColor control = Colors::controlBackgroundColor().resolve();
@@ -125,7 +112,8 @@ TEST(ImportButton, RingShowsTheFinishedShareFromTheTop)
         EXPECT_EQ(pixelOf(button, centre).alpha(), 0) << "a ring, not a disc";
     }
     button.setFailed(true);
-    EXPECT_TRUE(sameColor(pixelOf(button, { 18, 5 }), ControlColor::orangeLabelColor().resolve(), 4));
+    EXPECT_TRUE(
+        sameColor(pixelOf(button, { 18, 5 }), ControlColor::orangeLabelColor().resolve(), 4));
 }
 
 TEST(DottedButton, StyleTableGivesMarginsAndSizes)
@@ -148,7 +136,7 @@ TEST(DottedButton, StyleTableGivesMarginsAndSizes)
 
 TEST(DottedButton, MediumDotOnlyIsASquareWithTheDotTwelveFromTheLeft)
 {
-    DottedButton button(&host());
+    DottedButton button(&transparentHost());
     button.setStyle(DottedButton::Style::medium());
     button.setColor(ControlColor(QColor(Qt::green)));
     button.setHideTitle(true);
@@ -162,7 +150,7 @@ TEST(DottedButton, MediumDotOnlyIsASquareWithTheDotTwelveFromTheLeft)
 
 TEST(CursorButton, KeepsTheTextCursorAndDrawsNoBackground)
 {
-    CursorButton button(&host());
+    CursorButton button(&transparentHost());
     button.resize(60, 24);
     EXPECT_EQ(button.cursor().shape(), Qt::IBeamCursor);
     button.setCursorShape(Qt::PointingHandCursor);

@@ -15,42 +15,13 @@
 using namespace Moxary;
 using Moxary::Testing::pixelOf;
 using Moxary::Testing::sameColor;
+using Moxary::Testing::transparentHost;
 
-namespace {
-
-QWidget& host()
-{
-    static auto* widget = [] {
-        auto* parent = new QWidget;
-        QPalette palette = parent->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        parent->setPalette(palette);
-        return parent;
-    }();
-    return *widget;
-}
-
-std::vector<ControlColor> sevenColours()
-{
-    std::vector<ControlColor> colours;
-    for (const QColor& colour : Colors::paletteColors())
-        colours.emplace_back(colour);
-    return colours;
-}
-
-std::vector<ControlColor> fiveColours()
-{
-    std::vector<ControlColor> colours;
-    for (const ColorRef& colour : Colors::flowElementColors())
-        colours.emplace_back(colour);
-    return colours;
-}
-
-} // namespace
+namespace { } // namespace
 
 TEST(ColorPickerButton, DiscIsInsetTwiceAndTheChosenOneHasARing)
 {
-    ColorPickerButton button(QColor(Qt::red), std::nullopt, 2.5, &host());
+    ColorPickerButton button(QColor(Qt::red), std::nullopt, 2.5, &transparentHost());
     button.resize(24, 24);
     // Rows of the middle column: ring 0–2.5, gap 2.5–5, disc 5–19.
     EXPECT_EQ(pixelOf(button, { 12, 1 }).alpha(), 0);
@@ -65,19 +36,21 @@ TEST(ColorPickerButton, DiscIsInsetTwiceAndTheChosenOneHasARing)
     EXPECT_TRUE(sameColor(pixelOf(button, { 12, 12 }), Qt::red));
 
     button.setDown(true);
-    EXPECT_TRUE(sameColor(pixelOf(button, { 12, 12 }), ControlColor(QColor(Qt::red)).pressed().resolve()));
+    EXPECT_TRUE(
+        sameColor(pixelOf(button, { 12, 12 }), ControlColor(QColor(Qt::red)).pressed().resolve()));
 }
 
 TEST(ColorView, DrawsNothingWithoutColourAndShowsTheCheckerboardThroughTransparency)
 {
-    ColorView view(ColorView::Shape::rectangle(0), &host());
+    ColorView view(ColorView::Shape::rectangle(0), &transparentHost());
     view.resize(40, 40);
     EXPECT_EQ(pixelOf(view, { 0, 0 }).alpha(), 0) << "no colour, not even a border";
     EXPECT_EQ(pixelOf(view, { 20, 20 }).alpha(), 0);
 
     view.setColor(ControlColor(QColor(0, 0, 0, 0)));
     // The border is the inner half of a 2-point line: 1 point.
-    EXPECT_TRUE(sameColor(pixelOf(view, { 20, 0 }), Colors::separatorColor().resolve().toRgb(), 255) );
+    EXPECT_TRUE(
+        sameColor(pixelOf(view, { 20, 0 }), Colors::separatorColor().resolve().toRgb(), 255));
     const QColor light = pixelOf(view, { 9, 9 });
     const QColor dark = pixelOf(view, { 13, 9 });
     EXPECT_EQ(light.alpha(), 255);
@@ -89,7 +62,7 @@ TEST(ColorView, DrawsNothingWithoutColourAndShowsTheCheckerboardThroughTranspare
 
 TEST(ColorView, HighlightAddsATwoPointYellowBorderAndAWash)
 {
-    ColorView view(ColorView::Shape::rectangle(0), &host());
+    ColorView view(ColorView::Shape::rectangle(0), &transparentHost());
     view.resize(40, 40);
     view.setColor(ControlColor(QColor(Qt::blue)));
     const QColor plainBorder = pixelOf(view, { 20, 1 });
@@ -97,7 +70,8 @@ TEST(ColorView, HighlightAddsATwoPointYellowBorderAndAWash)
     view.setHighlighted(true);
     const ControlColor yellow = ControlColor::brightYellow();
     QColor washed = yellow.resolve();
-    EXPECT_TRUE(sameColor(pixelOf(view, { 20, 1 }), washed, 3)) << "a highlighted border is 2 points";
+    EXPECT_TRUE(sameColor(pixelOf(view, { 20, 1 }), washed, 3))
+        << "a highlighted border is 2 points";
     const QColor centre = pixelOf(view, { 20, 20 });
     EXPECT_GT(centre.red(), 60) << "the wash tints the colour towards yellow";
     EXPECT_GT(centre.blue(), 120);
@@ -105,7 +79,7 @@ TEST(ColorView, HighlightAddsATwoPointYellowBorderAndAWash)
 
 TEST(ColorView, OvalLeavesTheCornersEmpty)
 {
-    ColorView view(ColorView::Shape::ellipse(), &host());
+    ColorView view(ColorView::Shape::ellipse(), &transparentHost());
     view.resize(40, 40);
     view.setColor(ControlColor(QColor(Qt::blue)));
     EXPECT_EQ(pixelOf(view, { 1, 1 }).alpha(), 0);
@@ -119,8 +93,8 @@ struct Picker : ::testing::Test
     void SetUp() override
     {
         window.resize(300, 100);
-        picker = new ColorPicker(sevenColours(), Colors::backgroundColor(), std::nullopt, false, 22, 22,
-            QSizeF(16, 16), &window);
+        picker = new ColorPicker(ColorPicker::sevenColorPalette(), Colors::backgroundColor(),
+            std::nullopt, false, 22, 22, QSizeF(16, 16), &window);
         picker->move(10, 10);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -139,7 +113,7 @@ TEST_F(Picker, OpenWidthFollowsThePaletteArithmetic)
 {
     EXPECT_EQ(picker->focusedWidth(), 156);
     EXPECT_EQ(picker->size(), QSize(22, 22));
-    ColorPicker flow(fiveColours(), Colors::backgroundColor(),
+    ColorPicker flow(ColorPicker::fiveColorPalette(), Colors::backgroundColor(),
         ControlColor(Colors::labelColor()).withAlpha(0.1), true, 24, 26, QSizeF(18, 18));
     EXPECT_EQ(flow.focusedWidth(), 130);
     EXPECT_EQ(flow.size(), QSize(24, 26));
@@ -169,7 +143,8 @@ TEST_F(Picker, ClickSelectsOnceAndTheSelectedSwatchStaysOn)
     ColorPickerButton* third = picker->buttons().at(2);
     QTest::mouseClick(third, Qt::LeftButton);
     ASSERT_EQ(selected.count(), 1);
-    EXPECT_EQ(selected.at(0).at(0).value<ControlColor>(), ControlColor(Colors::paletteColors().at(2)));
+    EXPECT_EQ(
+        selected.at(0).at(0).value<ControlColor>(), ControlColor(Colors::paletteColors().at(2)));
     EXPECT_TRUE(third->isOn());
     EXPECT_FALSE(picker->buttons().at(0)->isOn());
 

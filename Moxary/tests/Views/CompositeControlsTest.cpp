@@ -27,8 +27,10 @@ TEST(CheckBoxView, TrailingBoxComesAfterTheLabelAndEachClickReportsTheNewState)
         EXPECT_EQ(std::min(box, label), 10) << "the left inset";
 
         QSignalSpy changes(&view, &CheckBoxView::checkedStateChanged);
-        QTest::mouseClick(view.checkbox(), Qt::LeftButton, {}, QPoint(7, view.checkbox()->height() / 2));
-        QTest::mouseClick(view.checkbox(), Qt::LeftButton, {}, QPoint(7, view.checkbox()->height() / 2));
+        QTest::mouseClick(
+            view.checkbox(), Qt::LeftButton, {}, QPoint(7, view.checkbox()->height() / 2));
+        QTest::mouseClick(
+            view.checkbox(), Qt::LeftButton, {}, QPoint(7, view.checkbox()->height() / 2));
         ASSERT_EQ(changes.count(), 2);
         EXPECT_TRUE(changes.at(0).at(0).toBool());
         EXPECT_FALSE(changes.at(1).at(0).toBool());

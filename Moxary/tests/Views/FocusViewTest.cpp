@@ -133,7 +133,8 @@ TEST_F(Hover, RebuildTakesTheStateFromThePointer)
     FocusView detached;
     detached.setFocused(true);
     detached.updateTrackingAreas();
-    EXPECT_FALSE(detached.isFocused()) << "a view outside any shown window is never under the pointer";
+    EXPECT_FALSE(detached.isFocused())
+        << "a view outside any shown window is never under the pointer";
     detached.updateTrackingAreas();
     EXPECT_FALSE(detached.isFocused());
 }

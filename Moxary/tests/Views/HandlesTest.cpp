@@ -12,6 +12,7 @@
 using namespace Moxary;
 using Moxary::Testing::pixelOf;
 using Moxary::Testing::sameColor;
+using Moxary::Testing::transparentHost;
 
 namespace {
 
@@ -30,7 +31,8 @@ protected:
 TEST(DragView, PressIsReportedAndGoesNoFurther)
 {
     PressCounter parent;
-    auto* handle = new DragView(QStringLiteral("icSectionDrag"), ControlColor(Colors::secondaryLabelColor()), &parent);
+    auto* handle = new DragView(
+        QStringLiteral("icSectionDrag"), ControlColor(Colors::secondaryLabelColor()), &parent);
     EXPECT_EQ(handle->sizeHint(), QSize(8, 14)) << "the image's size";
     handle->resize(handle->sizeHint());
     parent.show();
@@ -69,19 +71,16 @@ TEST(ResizeIndicatorView, GripAndSizeFollowMagnificationAndMargin)
         view.updateSizeConstraints();
         EXPECT_EQ(view.gripRect().size(), c.grip);
         EXPECT_EQ(view.endConstant(), c.end);
-        const int along = c.orientation == ResizeIndicatorView::Orientation::horizontal ? view.sizeHint().width()
-                                                                                       : view.sizeHint().height();
+        const int along = c.orientation == ResizeIndicatorView::Orientation::horizontal
+            ? view.sizeHint().width()
+            : view.sizeHint().height();
         EXPECT_EQ(along, int(std::lround(c.along)));
     }
 }
 
 TEST(ResizeIndicatorView, DrawsTwoLinesWithAGapBetween)
 {
-    QWidget host;
-    QPalette palette = host.palette();
-    palette.setColor(QPalette::Window, Qt::transparent);
-    host.setPalette(palette);
-    ResizeIndicatorView view(ResizeIndicatorView::Orientation::horizontal, &host);
+    ResizeIndicatorView view(ResizeIndicatorView::Orientation::horizontal, &transparentHost());
     view.setMagnification(3);
     view.updateSizeConstraints();
     view.resize(view.sizeHint());

@@ -12,7 +12,8 @@ using namespace Moxary;
 
 namespace {
 
-const QStringList threeTitles { QStringLiteral("Dashboard"), QStringLiteral("Flows"), QStringLiteral("Styleguide") };
+const QStringList threeTitles { QStringLiteral("Dashboard"), QStringLiteral("Flows"),
+    QStringLiteral("Styleguide") };
 
 } // namespace
 
@@ -85,7 +86,8 @@ TEST(SegmentedControl, ShownSeparatorsSitInTheGapBetweenSegments)
     control.setSeparatorMarginHorizontal(12);
     control.setSeparatorWidth(4);
     control.setSeparatorKind(SegmentedControl::SeparatorKind::dot);
-    control.setSegments({ { QStringLiteral("Figma"), {}, {}, {}, 75 }, { QStringLiteral("Sketch"), {}, {}, {}, 82 } });
+    control.setSegments({ { QStringLiteral("Figma"), {}, {}, {}, 75 },
+        { QStringLiteral("Sketch"), {}, {}, {}, 82 } });
     const QRect first = control.buttons().at(0)->geometry();
     const QRect second = control.buttons().at(1)->geometry();
     EXPECT_EQ(first.width(), 75);
@@ -113,7 +115,8 @@ TEST(SegmentedControl, BadgeSegmentKeepsAnEmptyTitleAndItsLabelFollowsTheSelecti
     QFont selectedFont = control.font();
     selectedFont.setPixelSize(15);
     control.setSelectedSegmentTitleFont(selectedFont);
-    control.setSegments({ { QStringLiteral("Dashboard") }, { QStringLiteral("Flows"), {}, QStringLiteral("NEW") } });
+    control.setSegments({ { QStringLiteral("Dashboard") },
+        { QStringLiteral("Flows"), {}, QStringLiteral("NEW") } });
     EXPECT_TRUE(control.buttons().at(1)->title().isEmpty());
     QLabel* label = control.customTitleLabel(1);
     ASSERT_NE(label, nullptr);

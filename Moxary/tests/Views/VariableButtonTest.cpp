@@ -3,7 +3,6 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Controls/VariableButton.h>
-
 #include <Quendle/JsonDocument.h>
 #include <Quendle/Snapshot.h>
 #include <Quendle/VariableReference.h>
@@ -24,7 +23,8 @@ namespace {
 class RecordingClient : public AnalyticsClient
 {
 public:
-    void track(const QString& event, const QVariantMap& properties, const QMap<QString, QString>&) override
+    void track(
+        const QString& event, const QVariantMap& properties, const QMap<QString, QString>&) override
     {
         events.append({ event, properties });
     }
@@ -63,7 +63,10 @@ struct Variables : ::testing::Test
         Tracker::setClient(nullptr);
     }
 
-    std::shared_ptr<const Quendle::Variable> variable(int index) const { return snapshot->variables()->at(std::size_t(index)); }
+    std::shared_ptr<const Quendle::Variable> variable(int index) const
+    {
+        return snapshot->variables()->at(std::size_t(index));
+    }
 
     // The texts of a page's rows, top down: mode names, values and "-" for each 2-point spacer.
     static QStringList rows(QWidget* page)
@@ -75,7 +78,9 @@ struct Variables : ::testing::Test
             else if (child->objectName() == QStringLiteral("value")) {
                 const auto labels = child->findChildren<QLabel*>();
                 auto* asLabel = qobject_cast<QLabel*>(child);
-                texts << (asLabel ? asLabel->text() : labels.isEmpty() ? QStringLiteral("[nested]") : labels.back()->text());
+                texts << (asLabel          ? asLabel->text()
+                        : labels.isEmpty() ? QStringLiteral("[nested]")
+                                           : labels.back()->text());
             } else if (child->objectName() == QStringLiteral("spacer") && child->height() == 2)
                 texts << QStringLiteral("-");
         }
@@ -91,58 +96,71 @@ struct Variables : ::testing::Test
 
 TEST_F(Variables, TitleAndSizeOfThePill)
 {
-    VariableButton bare(variable(0), reference, std::nullopt, std::nullopt, VariableButton::Style::splitted);
+    VariableButton bare(
+        variable(0), reference, std::nullopt, std::nullopt, VariableButton::Style::splitted);
     EXPECT_EQ(bare.button()->title(), QStringLiteral("Spacing/M"));
-    VariableButton valued(variable(0), reference, QStringLiteral("16"), std::nullopt, VariableButton::Style::splitted);
+    VariableButton valued(variable(0), reference, QStringLiteral("16"), std::nullopt,
+        VariableButton::Style::splitted);
     EXPECT_EQ(valued.button()->title(), QStringLiteral("Spacing/M (16)"));
     EXPECT_EQ(valued.button()->toolTip(), valued.button()->title());
     EXPECT_FALSE(valued.popoverButton()->isVisibleTo(&valued));
     EXPECT_EQ(valued.sizeHint(),
-        QSize(valued.button()->sizeHint().width() + 4 + valued.popoverButton()->sizeHint().width(), 20));
-    VariableButton compact(variable(0), reference, QStringLiteral("16"), std::nullopt, VariableButton::Style::compact);
+        QSize(valued.button()->sizeHint().width() + 4 + valued.popoverButton()->sizeHint().width(),
+            20));
+    VariableButton compact(
+        variable(0), reference, QStringLiteral("16"), std::nullopt, VariableButton::Style::compact);
     EXPECT_EQ(compact.sizeHint(), compact.button()->sizeHint());
 
-    VariableButton starred(variable(1), reference, std::nullopt, std::nullopt, VariableButton::Style::splitted);
+    VariableButton starred(
+        variable(1), reference, std::nullopt, std::nullopt, VariableButton::Style::splitted);
     EXPECT_EQ(starred.button()->titleSize().width(),
-        std::ceil(QFontMetricsF(starred.button()->titleFont().value()).horizontalAdvance("Brand/*Blue*")))
+        std::ceil(
+            QFontMetricsF(starred.button()->titleFont().value()).horizontalAdvance("Brand/*Blue*")))
         << "a name from a design keeps its asterisks";
 }
 
 TEST_F(Variables, ClickCopiesTheNameAndTracksIt)
 {
-    VariableButton button(variable(0), reference, QStringLiteral("16"), std::nullopt, VariableButton::Style::splitted);
+    VariableButton button(variable(0), reference, QStringLiteral("16"), std::nullopt,
+        VariableButton::Style::splitted);
     button.resize(button.sizeHint());
     button.show();
     QTest::mouseClick(button.button(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Spacing/M"));
     ASSERT_EQ(client->events.size(), 1);
     EXPECT_EQ(client->events.at(0).first, QStringLiteral("Copied variable name"));
-    EXPECT_EQ(client->events.at(0).second.value(QStringLiteral("Source")).toString(), QStringLiteral("button"));
-    EXPECT_EQ(client->events.at(0).second.value(QStringLiteral("Type")).toString(), QStringLiteral("gap"));
+    EXPECT_EQ(client->events.at(0).second.value(QStringLiteral("Source")).toString(),
+        QStringLiteral("button"));
+    EXPECT_EQ(client->events.at(0).second.value(QStringLiteral("Type")).toString(),
+        QStringLiteral("gap"));
 }
 
 TEST_F(Variables, PageListsEveryModeWithSpacersBetween)
 {
-    VariableButton button(variable(0), reference, std::nullopt, QStringLiteral("px"), VariableButton::Style::splitted);
+    VariableButton button(variable(0), reference, std::nullopt, QStringLiteral("px"),
+        VariableButton::Style::splitted);
     std::unique_ptr<QWidget> first(button.makePage(*variable(0), false));
-    EXPECT_EQ(rows(first.get()),
-        QStringList({ "Light", "16.0px", "-", "Dark", "[nested]", "-", "Gone" }))
+    EXPECT_EQ(
+        rows(first.get()), QStringList({ "Light", "16.0px", "-", "Dark", "[nested]", "-", "Gone" }))
         << "a missing alias leaves its mode name alone";
     std::unique_ptr<QWidget> second(button.makePage(*variable(1), true));
-    EXPECT_EQ(rows(second.get()), QStringList({ "Solid", "#419bf9", "-", "Faded", "#419bf9, 25%", "-", "Label", "Blue" }));
+    EXPECT_EQ(rows(second.get()),
+        QStringList({ "Solid", "#419bf9", "-", "Faded", "#419bf9, 25%", "-", "Label", "Blue" }));
     EXPECT_NE(second->findChild<Button*>(QStringLiteral("back")), nullptr);
     EXPECT_EQ(first->findChild<Button*>(QStringLiteral("back")), nullptr);
 }
 
 TEST_F(Variables, PopoverOpensOnlyInAWindowAndPagesPushAndPop)
 {
-    VariableButton hidden(variable(0), reference, std::nullopt, std::nullopt, VariableButton::Style::splitted);
+    VariableButton hidden(
+        variable(0), reference, std::nullopt, std::nullopt, VariableButton::Style::splitted);
     hidden.togglePopover(hidden.popoverButton());
     EXPECT_EQ(hidden.popover(), nullptr) << "no window, no popover";
 
     QWidget window;
     window.resize(400, 100);
-    auto* button = new VariableButton(variable(0), reference, std::nullopt, std::nullopt, VariableButton::Style::splitted, &window);
+    auto* button = new VariableButton(variable(0), reference, std::nullopt, std::nullopt,
+        VariableButton::Style::splitted, &window);
     button->move(200, 40);
     button->resize(button->sizeHint());
     window.show();
@@ -158,7 +176,8 @@ TEST_F(Variables, PopoverOpensOnlyInAWindowAndPagesPushAndPop)
     EXPECT_EQ(client->events.at(0).second.value(QStringLiteral("Is Nested")).toBool(), false);
 
     button->focusView()->setFocused(false);
-    EXPECT_EQ(button->button()->backgroundColor(), hovered) << "hovering changes nothing while open";
+    EXPECT_EQ(button->button()->backgroundColor(), hovered)
+        << "hovering changes nothing while open";
 
     QWidget* firstPage = button->currentPage();
     button->showNestedVariable(variable(1));
