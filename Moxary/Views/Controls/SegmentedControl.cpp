@@ -3,6 +3,7 @@
 #include "Button.h"
 #include "ControlFont.h"
 
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
@@ -100,6 +101,9 @@ SegmentedControl::SegmentedControl(QWidget* parent)
     , m_separatorColor(Colors::separatorColor())
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Title labels of badge segments hold their colour in a palette: take the new table.
+    connect(
+        &Appearance::shared(), &Appearance::changed, this, &SegmentedControl::updateButtonStyles);
 }
 
 void SegmentedControl::setTitles(const QStringList& titles)

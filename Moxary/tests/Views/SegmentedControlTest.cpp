@@ -1,5 +1,6 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/SegmentedControl.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -157,4 +158,19 @@ TEST(SegmentedControl, HoverTitleShowsWhileThePointerIsOverTheSegment)
     EXPECT_EQ(control->buttons().at(0)->title(), QStringLiteral("Dashboard"));
     QTest::mouseMove(window.windowHandle(), { 300, 80 });
     EXPECT_EQ(control->buttons().at(1)->title(), QStringLiteral("Flows"));
+}
+
+TEST(SegmentedControl, BadgeTitleLabelFollowsTheAppearance)
+{
+    SegmentedControl control;
+    control.setSegments({ { QStringLiteral("Dashboard") },
+        { QStringLiteral("Flows"), {}, QStringLiteral("NEW") } });
+    QLabel* label = control.customTitleLabel(1);
+    ASSERT_NE(label, nullptr);
+    Appearance::shared().setMode(Appearance::Mode::dark);
+    const QColor dark = label->palette().color(QPalette::WindowText);
+    Appearance::shared().setMode(Appearance::Mode::light);
+    EXPECT_EQ(dark, Colors::labelColor().resolve(Appearance::Mode::dark));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText),
+        Colors::labelColor().resolve(Appearance::Mode::light));
 }
