@@ -1,7 +1,9 @@
+#include <Moxary/Views/Controls/FocusOutlineView.h>
 #include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Kit/Motion.h>
 
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QWindow>
 
@@ -164,4 +166,74 @@ TEST_F(Hover, PendingRestDiesWithTheView)
     delete view;
     QCoreApplication::processEvents();
     EXPECT_FALSE(told);
+}
+
+namespace {
+
+// An outline of three rows in a shown window; moves go through the window system.
+struct Outline : ::testing::Test
+{
+    void SetUp() override
+    {
+        for (const char* name : { "Colors", "Text styles", "Components" })
+            model.appendRow(new QStandardItem(QString::fromLatin1(name)));
+        view = new FocusOutlineView(&window);
+        view->setModel(&model);
+        view->setHeaderHidden(true);
+        view->setGeometry(0, 0, 200, 200);
+        window.resize(200, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QPoint centreOfRow(int row) const
+    {
+        return view->viewport()->mapTo(&window, view->visualRect(model.index(row, 0)).center());
+    }
+    int selectedRow() const
+    {
+        const auto rows = view->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.front().row() : -1;
+    }
+    void moveTo(QPoint point) { QTest::mouseMove(window.windowHandle(), point); }
+
+    QWidget window;
+    QStandardItemModel model;
+    FocusOutlineView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(Outline, RowUnderThePointerIsSelectedUnlessRefusedOrEmpty)
+{
+    moveTo(centreOfRow(1));
+    EXPECT_EQ(selectedRow(), 1);
+    moveTo({ 100, 180 });
+    EXPECT_EQ(selectedRow(), 1) << "empty space below the rows changes nothing";
+    view->setShouldSelect([](const QModelIndex& index) { return index.row() != 2; });
+    moveTo(centreOfRow(2));
+    EXPECT_EQ(selectedRow(), 1) << "a refused row changes nothing";
+    moveTo(centreOfRow(0));
+    EXPECT_EQ(selectedRow(), 0);
+}
+
+TEST_F(Outline, ClicksAreReportedInsteadOfSelecting)
+{
+    QSignalSpy clicks(view, &FocusOutlineView::rowClicked);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(100, 180));
+    EXPECT_EQ(clicks.count(), 0) << "empty space";
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, {}, view->visualRect(model.index(2, 0)).center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toModelIndex().row(), 2);
+    EXPECT_EQ(selectedRow(), -1) << "the click itself selects nothing";
+}
+
+TEST_F(Outline, ReloadSelectsTheRowUnderThePointerAgain)
+{
+    moveTo(centreOfRow(1));
+    view->selectionModel()->clearSelection();
+    model.sort(0); // Colors, Components, Text styles: a layout change
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(model.item(1)->text(), QStringLiteral("Components"));
 }
