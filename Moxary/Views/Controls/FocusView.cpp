@@ -18,13 +18,23 @@ namespace Moxary {
 class FocusTracking : public QObject
 {
 public:
+    // Kept for the life of the process, so that a focus view destroyed after the application
+    // object still finds it.
     static FocusTracking& shared()
     {
-        static auto* tracking = new FocusTracking(qApp);
+        static auto* tracking = new FocusTracking;
         return *tracking;
     }
 
-    void add(FocusView* view) { m_views.push_back(view); }
+    void add(FocusView* view)
+    {
+        if (m_application != QCoreApplication::instance()) {
+            m_application = QCoreApplication::instance();
+            if (m_application)
+                m_application->installEventFilter(this);
+        }
+        m_views.push_back(view);
+    }
     void remove(FocusView* view) { std::erase(m_views, view); }
 
     // The pointer's last known position, as the window system reported it with a move.
@@ -54,11 +64,7 @@ protected:
     }
 
 private:
-    explicit FocusTracking(QObject* parent)
-        : QObject(parent)
-    {
-        qApp->installEventFilter(this);
-    }
+    FocusTracking() = default;
 
     template <typename F> void forEachView(F&& apply)
     {
@@ -69,6 +75,7 @@ private:
                 apply(view.data());
     }
 
+    QPointer<QCoreApplication> m_application;
     std::vector<FocusView*> m_views;
     std::optional<QPoint> m_lastPosition;
     QPointer<QWidget> m_lastWindow;
