@@ -21,6 +21,8 @@ packages=(
     dbus dbus-x11 gnome-keyring libsecret-tools
     # the fixed font of the widget tests
     fonts-dejavu-core
+    # the colour emoji of avatars without a picture
+    fonts-noto-color-emoji
 )
 
 missing=()
