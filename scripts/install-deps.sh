@@ -21,7 +21,7 @@ packages=(
     dbus dbus-x11 gnome-keyring libsecret-tools
     # the fixed font of the widget tests
     fonts-dejavu-core
-    # colour emoji for the initials of avatars whose names begin with one
+    # the colour emoji of avatars without a picture
     fonts-noto-color-emoji
 )
 

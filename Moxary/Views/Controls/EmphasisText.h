@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <utility>
+
+class QPainter;
+
+namespace Moxary {
+
+// A single-line interface text in which words between single asterisks are emphasised ("Delete
+// *all* versions"): the asterisks are dropped and the marked words take the medium weight. An
+// asterisk without a partner stays as it is. Controls measure and draw their titles with it.
+class EmphasisText
+{
+public:
+    // Without markup the text is taken as it is, asterisks included (names from the service).
+    EmphasisText(const QString& markup, const QFont& font, bool usesMarkup = true);
+
+    // The text without the markup; highlight ranges count UTF-16 units of it.
+    const QString& plainText() const { return m_plain; }
+    QSizeF size() const;
+
+    // Draws the text on one line in the rectangle (truncated with an ellipsis when too wide),
+    // aligned horizontally as asked and from the rectangle's top; each (start, length) range of the
+    // plain text gets a background in the highlight colour.
+    void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QColor& color,
+        const QList<std::pair<int, int>>& highlightRanges = {}, const QColor& highlightColor = {},
+        Qt::TextElideMode elideMode = Qt::ElideRight) const;
+
+private:
+    struct Run
+    {
+        QString text;
+        bool emphasised = false;
+    };
+    QFont fontOf(const Run& run) const;
+    qreal widthOf(const Run& run) const;
+
+    QFont m_font;
+    QString m_plain;
+    QList<Run> m_runs;
+};
+
+} // namespace Moxary
