@@ -244,14 +244,20 @@ void reportMemory(benchmark::State& state, const fs::path& folder)
     state.counters["peakRSS/bytes"] = peakResidentBytes() / bytes;
 }
 
+// What an export does first: read and decode the document.
+Tarnwick::SketchAdapter loadDocument(const fs::path& folder)
+{
+    Tarnwick::Path path(
+        Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder, Tarnwick::Path::Page::all());
+    return Tarnwick::SketchAdapter(
+        path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+}
+
 void load(benchmark::State& state)
 {
     const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Tarnwick::Path path(Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder,
-            Tarnwick::Path::Page::all());
-        Tarnwick::SketchAdapter adapter(
-            path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+        Tarnwick::SketchAdapter adapter = loadDocument(folder);
         benchmark::DoNotOptimize(adapter);
     }
     reportMemory(state, folder);
@@ -262,10 +268,7 @@ void loadAndConvert(benchmark::State& state)
     const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
     std::size_t converted = 0;
     for (auto _ : state) {
-        Tarnwick::Path path(Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder,
-            Tarnwick::Path::Page::all());
-        Tarnwick::SketchAdapter adapter(
-            path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+        Tarnwick::SketchAdapter adapter = loadDocument(folder);
         auto result = adapter.versionCollectionsAndVirtualComponents({ "L0", "L11" });
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
@@ -283,10 +286,7 @@ void loadAndConvert(benchmark::State& state)
 void convert(benchmark::State& state)
 {
     const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
-    Tarnwick::Path path(
-        Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder, Tarnwick::Path::Page::all());
-    Tarnwick::SketchAdapter adapter(
-        path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+    Tarnwick::SketchAdapter adapter = loadDocument(folder);
     for (auto _ : state) {
         auto result = adapter.versionCollectionsAndVirtualComponents({ "L0", "L11" });
         benchmark::DoNotOptimize(result);
@@ -323,10 +323,7 @@ void loadAndConvertChosen(benchmark::State& state, const fs::path& folder,
 {
     std::size_t converted = 0;
     for (auto _ : state) {
-        Tarnwick::Path path(Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder,
-            Tarnwick::Path::Page::all());
-        Tarnwick::SketchAdapter adapter(
-            path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+        Tarnwick::SketchAdapter adapter = loadDocument(folder);
         auto result = adapter.versionCollectionsAndVirtualComponents(artboards);
         benchmark::DoNotOptimize(result);
         converted = result.versionCollections.size();
