@@ -63,13 +63,6 @@ void encodeUnlessLocal(
         encoder.encode(key, *identifier);
 }
 
-template <class T>
-void encodeIfPresent(Encoder& encoder, std::string_view key, const OutOfLine<T>& value)
-{
-    if (value)
-        encoder.encode(key, *value);
-}
-
 } // namespace
 
 Layer::CornerRadii Layer::CornerRadii::decode(const Decoder& decoder)
@@ -263,37 +256,37 @@ void Layer::encode(Encoder& encoder) const
             encoder.encode("type", "group");
             encoder.encode("layers", group->layers);
             encodeUnlessLocal(encoder, "componentId", group->componentIdentifier);
-            encodeIfPresent(encoder, "componentName", group->componentName);
+            encoder.encode("componentName", group->componentName);
             if (group->componentSource) {
                 if (group->componentSource->isLibrary)
                     encoder.encode("libraryName", group->componentSource->libraryName);
                 encoder.encode("fromLibrary", group->componentSource->isLibrary);
             }
-            encodeIfPresent(encoder, "componentProperties", group->componentProperties);
+            encoder.encode("componentProperties", group->componentProperties);
             encoder.encode("interactionLevel", group->interactionLevel);
         }
     }
     encoder.encode("rect", frame);
-    encodeIfPresent(encoder, "renderRect", renderFrame);
-    encodeIfPresent(encoder, "rotation", rotation);
+    encoder.encode("renderRect", renderFrame);
+    encoder.encode("rotation", rotation);
     encoder.encode("borderRadius", cornerRadius);
-    encodeIfPresent(encoder, "cornerRadius", cornerRadii);
+    encoder.encode("cornerRadius", cornerRadii);
     encoder.encode("opacity", opacity);
     encoder.encode("blendMode", blendMode);
     encoder.encode("blur", blur);
     encoder.encode("exportable", isExportable);
     encoder.encode("fills", fills);
-    encodeIfPresent(encoder, "borders", borders);
-    encodeIfPresent(encoder, "shadows", shadows);
-    encodeIfPresent(encoder, "styleName", styleName);
+    encoder.encode("borders", borders);
+    encoder.encode("shadows", shadows);
+    encoder.encode("styleName", styleName);
     encodeUnlessLocal(encoder, "styleSourceId", styleSourceIdentifier);
-    encodeIfPresent(encoder, "textStyleName", textStyleName);
+    encoder.encode("textStyleName", textStyleName);
     encodeUnlessLocal(encoder, "textStyleSourceId", textStyleSourceIdentifier);
     encoder.encode("layout", layout);
     encoder.encode("layoutAlignment", layoutAlignment);
-    encodeIfPresent(encoder, "layoutGrow", layoutGrow);
+    encoder.encode("layoutGrow", layoutGrow);
     encoder.encode("constraints", constraints);
-    encodeIfPresent(encoder, "variableReferences", variableReferences);
+    encoder.encode("variableReferences", variableReferences);
 }
 
 const Layer::Group* Layer::group() const

@@ -1087,8 +1087,7 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
             }
             const std::vector<std::size_t> nearby = pageIndex->candidates(frame);
             const auto firstAbove = std::upper_bound(nearby.begin(), nearby.end(), position);
-            auto overlapping = [&](auto begin, auto end,
-                                   std::vector<std::shared_ptr<const Layer>>& into) {
+            auto overlapping = [&](auto begin, auto end, auto& into) {
                 for (auto i = begin; i != end; ++i) {
                     if (*i == position)
                         continue;

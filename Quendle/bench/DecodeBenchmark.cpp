@@ -188,8 +188,7 @@ void decodeProject(benchmark::State& state)
     // kept as the thread's spare, so it is counted in both readings).
     const double heapBefore = heapInUse();
     auto project = Quendle::decodeJson<std::shared_ptr<Quendle::Project>>(json);
-    state.counters["graphOverSize"]
-        = (heapInUse() - heapBefore) / static_cast<double>(json.size());
+    state.counters["graphOverSize"] = (heapInUse() - heapBefore) / static_cast<double>(json.size());
 }
 
 // The same decode with releasing the graph left out of the timing: how much of the whole is the

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -172,8 +172,8 @@ std::vector<std::string> writeRepeatedPage(std::ostream& out, const fs::path& so
     double width = 1;
     for (const auto& layer : layers) {
         const auto& frame = layer.at("frame").as_object();
-        width = std::max(width, frame.at("x").to_number<double>()
-                + frame.at("width").to_number<double>());
+        width = std::max(
+            width, frame.at("x").to_number<double>() + frame.at("width").to_number<double>());
     }
     auto rename = [](auto& self, boost::json::value& value, const std::string& prefix) -> void {
         if (auto* object = value.if_object()) {
@@ -307,8 +307,8 @@ void bareParse(benchmark::State& state)
 }
 
 // Writes a page once per process and returns its folder and chosen artboards.
-template <class Write> std::pair<fs::path, std::vector<std::string>> writeOnce(
-    const std::string& name, Write write)
+template <class Write>
+std::pair<fs::path, std::vector<std::string>> writeOnce(const std::string& name, Write write)
 {
     const fs::path folder = fs::temp_directory_path() / ("tarnwick-bench-" + name);
     fs::create_directories(folder / "pages");
@@ -318,8 +318,8 @@ template <class Write> std::pair<fs::path, std::vector<std::string>> writeOnce(
     return { folder, std::move(artboards) };
 }
 
-void loadAndConvertChosen(benchmark::State& state, const fs::path& folder,
-    const std::vector<std::string>& artboards)
+void loadAndConvertChosen(
+    benchmark::State& state, const fs::path& folder, const std::vector<std::string>& artboards)
 {
     std::size_t converted = 0;
     for (auto _ : state) {

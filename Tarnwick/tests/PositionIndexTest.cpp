@@ -76,8 +76,7 @@ TEST(PositionIndexTest, AgreesWithTestingEveryRectangleOnRandomPages)
                 std::round(extent(random)));
         for (int query = 0; query < 20; ++query)
             expectNoneLeftOut(rectangles,
-                Rect(position(random), position(random), extent(random) * 3,
-                    extent(random) * 3));
+                Rect(position(random), position(random), extent(random) * 3, extent(random) * 3));
     }
 }
 
