@@ -364,7 +364,7 @@ void Layer::cacheAbsoluteFrame(const Rect& frame) const
 std::optional<Rect> Layer::absoluteRenderFrame() const
 {
     if (m_knowsAbsoluteRenderFrame)
-        return m_hasAbsoluteRenderFrame ? std::optional<Rect>(m_absoluteRenderFrame) : std::nullopt;
+        return m_absoluteRenderFrame;
     std::optional<Rect> result = renderFrame;
     if (result) {
         for (auto ancestor = parent.lock(); ancestor; ancestor = ancestor->parent.lock())
@@ -382,9 +382,7 @@ void Layer::setAbsoluteRenderFrame(const std::optional<Rect>& frame)
 void Layer::cacheAbsoluteRenderFrame(const std::optional<Rect>& frame) const
 {
     m_knowsAbsoluteRenderFrame = true;
-    m_hasAbsoluteRenderFrame = frame.has_value();
-    if (frame)
-        m_absoluteRenderFrame = *frame;
+    m_absoluteRenderFrame = frame;
 }
 
 Layer::Flattening Layer::flattenedLayersAndComponentIdentifiersAndNames(

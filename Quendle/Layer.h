@@ -208,14 +208,14 @@ private:
     void encodeLayer(Encoder& encoder, int depth) const;
     static std::shared_ptr<Layer> decodeLayer(const Decoder& decoder, int depth);
 
-    // The caches of the absolute frames, each valid when its flag is set.
+    // The caches of the absolute frames, each valid when its flag is set (the render frame, like
+    // the render frame itself, is mostly absent).
     mutable bool m_hasAbsoluteFrame = false;
     mutable bool m_knowsAbsoluteRenderFrame = false;
-    mutable bool m_hasAbsoluteRenderFrame = false;
     std::optional<Kind> m_kind;
     std::weak_ptr<Snapshot> m_snapshot;
     mutable Rect m_absoluteFrame;
-    mutable Rect m_absoluteRenderFrame;
+    mutable OutOfLine<Rect> m_absoluteRenderFrame;
 };
 
 template <> struct EnumText<Layer::InteractionLevel>
