@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Quendle/Identifier.h>
+#include <Quendle/OutOfLine.h>
 
 #include <memory>
 #include <optional>
@@ -40,7 +41,7 @@ public:
     void setIdentifier(Identifier identifier) { m_identifier = std::move(identifier); }
     const std::optional<Identifier>& sourceIdentifier() const override
     {
-        return m_sourceIdentifier;
+        return m_sourceIdentifier.optional();
     }
     void setSourceIdentifier(std::optional<Identifier> value)
     {
@@ -66,7 +67,8 @@ protected:
 
 private:
     Identifier m_identifier;
-    std::optional<Identifier> m_sourceIdentifier;
+    // Few colours carry a source or a name, and a document holds many colours.
+    OutOfLine<Identifier> m_sourceIdentifier;
     double m_red;
     double m_green;
     double m_blue;
@@ -85,11 +87,11 @@ public:
     static std::shared_ptr<Color> decode(const Decoder& decoder);
     void encode(Encoder& encoder) const;
 
-    const std::optional<std::string>& name() const { return m_name; }
+    const std::optional<std::string>& name() const { return m_name.optional(); }
     void setName(std::optional<std::string> name) { m_name = std::move(name); }
 
 private:
-    std::optional<std::string> m_name;
+    OutOfLine<std::string> m_name;
 };
 
 } // namespace Quendle

@@ -276,6 +276,8 @@ public:
 private:
     friend class UnkeyedDecoder;
     friend class JsonDocument;
+    // Cuts a document's layers from the document's arena.
+    friend class Layer;
 
     bool findMember(std::string_view key, Decoder& out) const;
     // Notes this value as the one last read at its nesting level (see codingPath).

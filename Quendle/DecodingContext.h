@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Quendle/Decoder.h>
+#include <Quendle/LayerArena.h>
 
 #include <cstddef>
 #include <vector>
@@ -31,6 +32,8 @@ struct DecodingContext
     bool fromImportSource;
     detail::JsonHandle root; // the document's top-level value
     mutable std::vector<Level> lastRead; // by nesting depth; 0 is the top-level value
+    // Where the document's layers are cut from; made by the first layer.
+    mutable LayerArena::Owner layerArena;
 };
 
 } // namespace Quendle

@@ -27,6 +27,7 @@
 #include <Quendle/EncodingError.h>
 #include <Quendle/EnumText.h>
 #include <Quendle/Identifier.h>
+#include <Quendle/OutOfLine.h>
 
 #include <concepts>
 #include <cstddef>
@@ -84,6 +85,9 @@ template <class T> struct IsAbsentable<std::optional<T>> : std::true_type
 {
 };
 template <class T> struct IsAbsentable<std::shared_ptr<T>> : std::true_type
+{
+};
+template <class T> struct IsAbsentable<OutOfLine<T>> : std::true_type
 {
 };
 

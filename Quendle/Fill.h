@@ -2,6 +2,7 @@
 
 #include <Quendle/BlendMode.h>
 #include <Quendle/EnumText.h>
+#include <Quendle/OutOfLine.h>
 
 #include <memory>
 #include <optional>
@@ -45,7 +46,8 @@ public:
     std::optional<Kind> kind; // "fillType" with "color" or "gradient"
     std::optional<double> opacity;
     std::optional<BlendMode> blendMode;
-    std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
+    // Few fills are bound to variables, and a document holds many fills.
+    OutOfLine<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
 };
 
 template <> struct EnumText<Fill::KindKey>

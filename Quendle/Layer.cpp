@@ -2,7 +2,9 @@
 
 #include "Blur.h"
 #include "Decoder.h"
+#include "DecodingContext.h"
 #include "Encoder.h"
+#include "LayerArena.h"
 #include "RangedTextStyle.h"
 #include "Shadow.h"
 
@@ -55,7 +57,7 @@ std::vector<std::shared_ptr<Layer>>* sublayers(std::optional<Layer::Kind>& kind)
 }
 
 void encodeUnlessLocal(
-    Encoder& encoder, std::string_view key, const std::optional<Identifier>& identifier)
+    Encoder& encoder, std::string_view key, const OutOfLine<Identifier>& identifier)
 {
     if (identifier && !identifier->isLocal())
         encoder.encode(key, *identifier);
@@ -119,7 +121,7 @@ std::shared_ptr<Layer> Layer::make(Identifier identifier, std::string name,
     std::optional<std::int64_t> layoutGrow, std::shared_ptr<Constraints> constraints,
     std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences)
 {
-    auto layer = std::make_shared<Layer>(Token {});
+    auto layer = allocate(LayerArena::Scope::current());
     layer->identifier = std::move(identifier);
     layer->name = std::move(name);
     layer->sourceIdentifier = std::move(sourceIdentifier);
@@ -152,13 +154,20 @@ std::shared_ptr<Layer> Layer::make(Identifier identifier, std::string name,
     return layer;
 }
 
+std::shared_ptr<Layer> Layer::allocate(LayerArena* arena)
+{
+    if (!arena)
+        return std::make_shared<Layer>(Token {});
+    return std::allocate_shared<Layer>(LayerArena::Allocator<Layer>(*arena), Token {});
+}
+
 std::shared_ptr<Layer> Layer::decode(const Decoder& decoder)
 {
     DepthScope scope(decodingDepth);
     if (decodingDepth > maxTreeDepth)
         throw decoder.dataCorruptedError(tooDeepMessage);
 
-    auto layer = std::make_shared<Layer>(Token {});
+    auto layer = allocate(&decoder.m_context->layerArena.get());
     if (decoder.isFromImportSource())
         layer->identifier = Identifier::local();
     else
@@ -332,35 +341,47 @@ void Layer::spreadSnapshot()
 
 Rect Layer::absoluteFrame() const
 {
-    if (m_absoluteFrame)
-        return *m_absoluteFrame;
+    if (m_hasAbsoluteFrame)
+        return m_absoluteFrame;
     Rect result = frame;
     for (auto ancestor = parent.lock(); ancestor; ancestor = ancestor->parent.lock())
         result = moved(result, ancestor->frame.origin);
-    m_absoluteFrame = result;
+    cacheAbsoluteFrame(result);
     return result;
 }
 
 void Layer::setAbsoluteFrame(const Rect& frame)
 {
+    cacheAbsoluteFrame(frame);
+}
+
+void Layer::cacheAbsoluteFrame(const Rect& frame) const
+{
     m_absoluteFrame = frame;
+    m_hasAbsoluteFrame = true;
 }
 
 std::optional<Rect> Layer::absoluteRenderFrame() const
 {
-    if (m_absoluteRenderFrame)
-        return *m_absoluteRenderFrame;
+    if (m_knowsAbsoluteRenderFrame)
+        return m_absoluteRenderFrame;
     std::optional<Rect> result = renderFrame;
     if (result) {
         for (auto ancestor = parent.lock(); ancestor; ancestor = ancestor->parent.lock())
             result = moved(*result, ancestor->frame.origin);
     }
-    m_absoluteRenderFrame = result;
+    cacheAbsoluteRenderFrame(result);
     return result;
 }
 
 void Layer::setAbsoluteRenderFrame(const std::optional<Rect>& frame)
 {
+    cacheAbsoluteRenderFrame(frame);
+}
+
+void Layer::cacheAbsoluteRenderFrame(const std::optional<Rect>& frame) const
+{
+    m_knowsAbsoluteRenderFrame = true;
     m_absoluteRenderFrame = frame;
 }
 
@@ -391,10 +412,10 @@ Layer::Flattening Layer::flattenedLayersAndComponentIdentifiersAndNames(
         const std::shared_ptr<Layer>& layer = (*level.layers)[level.next++];
         const Point levelOrigin = level.origin;
         const Rect absolute = moved(layer->frame, levelOrigin);
-        layer->m_absoluteFrame = absolute;
-        layer->m_absoluteRenderFrame = layer->renderFrame
-            ? std::optional<Rect>(moved(*layer->renderFrame, levelOrigin))
-            : std::optional<Rect>();
+        layer->setAbsoluteFrame(absolute);
+        layer->setAbsoluteRenderFrame(layer->renderFrame
+                ? std::optional<Rect>(moved(*layer->renderFrame, levelOrigin))
+                : std::optional<Rect>());
 
         const Group* group = layer->group();
         if (!group) {

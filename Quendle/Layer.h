@@ -7,6 +7,7 @@
 #include <Quendle/Identifier.h>
 #include <Quendle/LayerConstraints.h>
 #include <Quendle/Layout.h>
+#include <Quendle/OutOfLine.h>
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@ class Border;
 class Decoder;
 class Encoder;
 class Fill;
+class LayerArena;
 class RangedTextStyle;
 class Shadow;
 class Snapshot;
@@ -73,13 +75,14 @@ public:
         std::vector<std::shared_ptr<RangedTextStyle>> rangedTextStyles; // "textStyles"
     };
 
+    // Only instances of components carry the component's fields, so those are kept apart.
     struct Group
     {
         std::vector<std::shared_ptr<Layer>> layers;
-        std::optional<Identifier> componentIdentifier;
-        std::optional<std::string> componentName;
-        std::optional<Component::Source> componentSource;
-        std::optional<std::vector<std::shared_ptr<Component::Property>>> componentProperties;
+        OutOfLine<Identifier> componentIdentifier;
+        OutOfLine<std::string> componentName;
+        OutOfLine<Component::Source> componentSource;
+        OutOfLine<std::vector<std::shared_ptr<Component::Property>>> componentProperties;
         std::optional<InteractionLevel> interactionLevel;
     };
 
@@ -161,46 +164,58 @@ public:
         const std::vector<std::shared_ptr<Layer>>& layers);
 
     // --- Plain properties: assigning them has no further effect ---
+    // A document has many layers and most of them carry only a few of these, so the ones most
+    // layers lack are kept out of line (OutOfLine reads like std::optional) and the rest are
+    // ordered to leave no padding.
     Identifier identifier;
     std::string name;
     Identifier sourceIdentifier;
     Rect frame;
-    std::optional<Rect> renderFrame;
-    std::optional<double> rotation;
+    OutOfLine<Rect> renderFrame;
+    OutOfLine<double> rotation;
     double cornerRadius = 0; // "borderRadius"
-    std::optional<CornerRadii> cornerRadii; // "cornerRadius"
+    OutOfLine<CornerRadii> cornerRadii; // "cornerRadius"
     double opacity = 1;
     std::optional<BlendMode> blendMode;
-    std::shared_ptr<Blur> blur;
-    bool isExportable = false;
-    std::optional<std::vector<std::shared_ptr<Fill>>> fills;
-    std::optional<std::vector<std::shared_ptr<Border>>> borders;
-    std::optional<std::vector<std::shared_ptr<Shadow>>> shadows;
-    std::optional<std::string> styleName;
-    std::optional<Identifier> styleSourceIdentifier;
-    std::optional<std::string> textStyleName;
-    std::optional<Identifier> textStyleSourceIdentifier;
-    std::shared_ptr<Layout> layout;
     std::optional<Layout::Alignment> layoutAlignment;
-    std::optional<std::int64_t> layoutGrow;
+    std::shared_ptr<Blur> blur;
+    std::optional<std::vector<std::shared_ptr<Fill>>> fills;
+    OutOfLine<std::vector<std::shared_ptr<Border>>> borders;
+    OutOfLine<std::vector<std::shared_ptr<Shadow>>> shadows;
+    OutOfLine<std::string> styleName;
+    OutOfLine<Identifier> styleSourceIdentifier;
+    OutOfLine<std::string> textStyleName;
+    OutOfLine<Identifier> textStyleSourceIdentifier;
+    std::shared_ptr<Layout> layout;
+    OutOfLine<std::int64_t> layoutGrow;
     std::shared_ptr<Constraints> constraints;
-    std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
+    OutOfLine<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
     std::weak_ptr<Layer> parent;
     // Set by the Sketch adapter; never coded.
+    OutOfLine<Identifier> sketchExportIdentifier;
+    bool isExportable = false;
+    // Set by the Sketch adapter; never coded.
     bool exportsBitmap = false;
-    std::optional<Identifier> sketchExportIdentifier;
 
 private:
+    // Every layer of a decoded document comes from the document's arena; made layers from the
+    // arena of the scope open on this thread, if any.
+    static std::shared_ptr<Layer> allocate(LayerArena* arena);
+    void cacheAbsoluteFrame(const Rect& frame) const;
+    void cacheAbsoluteRenderFrame(const std::optional<Rect>& frame) const;
     void wireSublayers();
     void spreadSnapshot();
     void encodeLayer(Encoder& encoder, int depth) const;
     static std::shared_ptr<Layer> decodeLayer(const Decoder& decoder, int depth);
 
+    // The caches of the absolute frames, each valid when its flag is set (the render frame, like
+    // the render frame itself, is mostly absent).
+    mutable bool m_hasAbsoluteFrame = false;
+    mutable bool m_knowsAbsoluteRenderFrame = false;
     std::optional<Kind> m_kind;
     std::weak_ptr<Snapshot> m_snapshot;
-    mutable std::optional<Rect> m_absoluteFrame;
-    // Outer empty: not computed; inner empty: computed, no render frame.
-    mutable std::optional<std::optional<Rect>> m_absoluteRenderFrame;
+    mutable Rect m_absoluteFrame;
+    mutable OutOfLine<Rect> m_absoluteRenderFrame;
 };
 
 template <> struct EnumText<Layer::InteractionLevel>

@@ -158,7 +158,8 @@ bool TextStyle::isSame(const TextStyle& other) const
         || decoration.isStrikethrough != otherDecoration.isStrikethrough)
         return false;
 
-    if (!isSameOptional(m_fontVariationSettings, other.m_fontVariationSettings))
+    if (!isSameOptional(
+            m_fontVariationSettings.optional(), other.m_fontVariationSettings.optional()))
         return false;
     if (!isAlmostSameOptional(m_lineHeight, other.m_lineHeight)
         || !isAlmostSameOptional(m_letterSpacing, other.m_letterSpacing)

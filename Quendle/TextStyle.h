@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Quendle/EnumText.h>
+#include <Quendle/OutOfLine.h>
 
 #include <map>
 #include <memory>
@@ -58,9 +59,9 @@ public:
     void setFontSize(double value) { m_fontSize = value; }
     const std::optional<double>& lineHeight() const { return m_lineHeight; }
     void setLineHeight(std::optional<double> value) { m_lineHeight = value; }
-    const std::optional<double>& letterSpacing() const { return m_letterSpacing; }
+    const std::optional<double>& letterSpacing() const { return m_letterSpacing.optional(); }
     void setLetterSpacing(std::optional<double> value) { m_letterSpacing = value; }
-    const std::optional<double>& listSpacing() const { return m_listSpacing; }
+    const std::optional<double>& listSpacing() const { return m_listSpacing.optional(); }
     void setListSpacing(std::optional<double> value) { m_listSpacing = value; }
     const std::shared_ptr<Color>& color() const { return m_color; }
     void setColor(std::shared_ptr<Color> value) { m_color = std::move(value); }
@@ -76,25 +77,25 @@ public:
     }
     const std::optional<std::map<std::string, double>>& fontVariationSettings() const
     {
-        return m_fontVariationSettings;
+        return m_fontVariationSettings.optional();
     }
     void setFontVariationSettings(std::optional<std::map<std::string, double>> value)
     {
         m_fontVariationSettings = std::move(value);
     }
-    const std::optional<double>& paragraphSpacing() const { return m_paragraphSpacing; }
+    const std::optional<double>& paragraphSpacing() const { return m_paragraphSpacing.optional(); }
     void setParagraphSpacing(std::optional<double> value) { m_paragraphSpacing = value; }
-    const std::optional<double>& paragraphIndent() const { return m_paragraphIndent; }
+    const std::optional<double>& paragraphIndent() const { return m_paragraphIndent.optional(); }
     void setParagraphIndent(std::optional<double> value) { m_paragraphIndent = value; }
     const std::optional<TextDecoration>& textDecoration() const { return m_textDecoration; }
     void setTextDecoration(std::optional<TextDecoration> value) { m_textDecoration = value; }
     const std::optional<TextTransform>& textTransform() const { return m_textTransform; }
     void setTextTransform(std::optional<TextTransform> value) { m_textTransform = value; }
-    const std::optional<std::string>& hyperlink() const { return m_hyperlink; }
+    const std::optional<std::string>& hyperlink() const { return m_hyperlink.optional(); }
     void setHyperlink(std::optional<std::string> value) { m_hyperlink = std::move(value); }
     const std::optional<std::vector<std::shared_ptr<VariableReference>>>& variableReferences() const
     {
-        return m_variableReferences;
+        return m_variableReferences.optional();
     }
     void setVariableReferences(std::optional<std::vector<std::shared_ptr<VariableReference>>> value)
     {
@@ -112,21 +113,23 @@ protected:
     void encodeFields(Encoder& encoder) const;
 
 private:
+    // A document holds a text style for every run of every text; the properties few runs set are
+    // kept out of line.
     std::string m_fontName;
     double m_fontSize = 0;
     std::optional<double> m_lineHeight;
-    std::optional<double> m_letterSpacing;
-    std::optional<double> m_listSpacing;
+    OutOfLine<double> m_letterSpacing;
+    OutOfLine<double> m_listSpacing;
     std::shared_ptr<Color> m_color;
     std::optional<Alignment> m_alignment;
     std::optional<VerticalAlignment> m_verticalAlignment;
-    std::optional<std::map<std::string, double>> m_fontVariationSettings;
-    std::optional<double> m_paragraphSpacing;
-    std::optional<double> m_paragraphIndent;
+    OutOfLine<std::map<std::string, double>> m_fontVariationSettings;
+    OutOfLine<double> m_paragraphSpacing;
+    OutOfLine<double> m_paragraphIndent;
     std::optional<TextDecoration> m_textDecoration;
     std::optional<TextTransform> m_textTransform;
-    std::optional<std::string> m_hyperlink;
-    std::optional<std::vector<std::shared_ptr<VariableReference>>> m_variableReferences;
+    OutOfLine<std::string> m_hyperlink;
+    OutOfLine<std::vector<std::shared_ptr<VariableReference>>> m_variableReferences;
 };
 
 template <> struct EnumText<TextStyle::Alignment>

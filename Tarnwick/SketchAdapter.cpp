@@ -6,6 +6,7 @@
 #include "Layer.h"
 #include "NameRules.h"
 #include "Path.h"
+#include "PositionIndex.h"
 #include "PrecedenceSort.h"
 #include "Screen+Tarnwick.h"
 #include "SketchAdapter+PositionOrder.h"
@@ -15,6 +16,7 @@
 #include <Quendle/Color.h>
 #include <Quendle/Destination.h>
 #include <Quendle/Layer.h>
+#include <Quendle/LayerArena.h>
 #include <Quendle/LayerConstraints.h>
 #include <Quendle/Link.h>
 #include <Quendle/RangedTextStyle.h>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 namespace Tarnwick {
@@ -1037,10 +1040,14 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
     for (const std::string& identifier : identifiers)
         chosen.insert(canonicalKey(identifier));
 
+    // The model layers of this export are cut from one arena, freed with the last of them.
+    const Quendle::LayerArena::Scope layerArena;
     VirtualComponentTable virtualComponents;
     SketchLayerTable records;
     std::vector<ArtboardPair> pairs;
     for (const Page& page : m_defaultSource->pages()) {
+        // Made for the first chosen artboard of the page.
+        std::optional<PositionIndex> pageIndex;
         for (std::size_t position = 0; position < page.layers.size(); ++position) {
             const auto& chosenLayer = page.layers[position];
             if (!chosenLayer->kind || !chosen.contains(canonicalKey(chosenLayer->identifier)))
@@ -1071,10 +1078,20 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
             // The artboard's own layers with copies of the page layers that overlap it, moved into
             // its coordinates: those below it first, those above it last.
             const Quendle::Rect frame = modelRect(chosenLayer->frame);
-            auto overlapping = [&](std::size_t begin, std::size_t end,
-                                   std::vector<std::shared_ptr<const Layer>>& into) {
-                for (std::size_t i = begin; i < end; ++i) {
-                    const Layer& other = *page.layers[i];
+            if (!pageIndex) {
+                std::vector<Quendle::Rect> frames;
+                frames.reserve(page.layers.size());
+                for (const auto& layer : page.layers)
+                    frames.push_back(modelRect(layer->frame));
+                pageIndex.emplace(frames);
+            }
+            const std::vector<std::size_t> nearby = pageIndex->candidates(frame);
+            const auto firstAbove = std::upper_bound(nearby.begin(), nearby.end(), position);
+            auto overlapping = [&](auto begin, auto end, auto& into) {
+                for (auto i = begin; i != end; ++i) {
+                    if (*i == position)
+                        continue;
+                    const Layer& other = *page.layers[*i];
                     if (other.kind && other.kind->is<LayerKind::Slice>())
                         continue;
                     if (!overlaps(modelRect(other.frame), frame))
@@ -1086,9 +1103,9 @@ SketchAdapter::ExportResult SketchAdapter::versionCollectionsAndVirtualComponent
                 }
             };
             std::vector<std::shared_ptr<const Layer>> layers;
-            overlapping(0, position, layers);
+            overlapping(nearby.begin(), firstAbove, layers);
             layers.insert(layers.end(), properties->layers.begin(), properties->layers.end());
-            overlapping(position + 1, page.layers.size(), layers);
+            overlapping(firstAbove, nearby.end(), layers);
 
             Conversion conversion { { chosenLayer, m_defaultSource.get() }, *m_defaultSource,
                 Quendle::Identifier(chosenLayer->identifier), virtualComponents, records, {}, 0,

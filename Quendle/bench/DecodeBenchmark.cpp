@@ -9,6 +9,7 @@
 #include <simdjson.h>
 
 #include <cstddef>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -139,6 +140,13 @@ const std::string& document(std::size_t megabytes)
     return text;
 }
 
+// Bytes the allocator has handed out and not taken back (glibc).
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 long peakResidentKilobytes()
 {
     rusage usage {};
@@ -176,6 +184,11 @@ void decodeProject(benchmark::State& state)
     // Growth of the peak over what the process held before: parser buffers plus the graph.
     state.counters["peakGrowthOverSize"] = static_cast<double>(peakResidentKilobytes() - before)
         * 1024.0 / static_cast<double>(json.size());
+    // The model graph alone: heap held while a decoded project lives (the parser is gone, or
+    // kept as the thread's spare, so it is counted in both readings).
+    const double heapBefore = heapInUse();
+    auto project = Quendle::decodeJson<std::shared_ptr<Quendle::Project>>(json);
+    state.counters["graphOverSize"] = (heapInUse() - heapBefore) / static_cast<double>(json.size());
 }
 
 // The same decode with releasing the graph left out of the timing: how much of the whole is the

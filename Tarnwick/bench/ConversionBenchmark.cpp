@@ -10,12 +10,14 @@
 #include <Tarnwick/SketchAdapter.h>
 
 #include <benchmark/benchmark.h>
+#include <boost/json.hpp>
 #include <simdjson.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -45,13 +47,16 @@ public:
         : m_out(out)
     { }
 
-    void openLayer(std::string_view layerClass, double x, double y, double width, double height)
+    // Returns the new layer's identifier.
+    std::string openLayer(
+        std::string_view layerClass, double x, double y, double width, double height)
     {
         const int index = m_next++;
         m_out << R"({"_class":")" << layerClass << R"(","do_objectID":"L)" << index
               << R"(","name":"Layer )" << index << R"(","frame":{"_class":"rect","x":)" << x
               << R"(,"y":)" << y << R"(,"width":)" << width << R"(,"height":)" << height << "},"
               << commonMembers;
+        return "L" + std::to_string(index);
     }
 
     void leaf(int position, double x, double y)
@@ -133,6 +138,77 @@ void writePage(std::ostream& out, int count)
     out << "]}]}";
 }
 
+// A page of `count` small artboards in rows, each holding ten leaves, with a loose layer over a
+// corner of each: 2 × count top-level layers, for exports that choose every artboard.
+std::vector<std::string> writeArtboardPage(std::ostream& out, int count)
+{
+    PageWriter writer(out);
+    std::vector<std::string> artboards;
+    out << R"({"_class":"page","do_objectID":"page","name":"Page","layers":[)";
+    for (int number = 0; number < count; ++number) {
+        const double x = (number % 50) * 500.0;
+        const double y = (number / 50) * 1000.0;
+        out << (number ? "," : "");
+        artboards.push_back(writer.openLayer("artboard", x, y, 375, 812));
+        out << containerMembers;
+        for (int position = 0; position < 10; ++position) {
+            out << (position ? "," : "");
+            writer.leaf(position, (position % 5) * 6, (position / 5) * 10);
+        }
+        out << "]},";
+        writer.leaf(0, x + 370, y - 5);
+    }
+    out << "]}";
+    return artboards;
+}
+
+// The layers of a real page, `copies` times side by side, each copy's objects renamed.
+std::vector<std::string> writeRepeatedPage(std::ostream& out, const fs::path& source, int copies)
+{
+    std::ifstream in(source);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const boost::json::object page = boost::json::parse(text).as_object();
+    const boost::json::array& layers = page.at("layers").as_array();
+    double width = 1;
+    for (const auto& layer : layers) {
+        const auto& frame = layer.at("frame").as_object();
+        width = std::max(
+            width, frame.at("x").to_number<double>() + frame.at("width").to_number<double>());
+    }
+    auto rename = [](auto& self, boost::json::value& value, const std::string& prefix) -> void {
+        if (auto* object = value.if_object()) {
+            for (auto& member : *object) {
+                if (member.key() == "do_objectID" && member.value().is_string())
+                    member.value() = prefix + std::string(member.value().as_string());
+                else
+                    self(self, member.value(), prefix);
+            }
+        } else if (auto* array = value.if_array()) {
+            for (auto& element : *array)
+                self(self, element, prefix);
+        }
+    };
+    std::vector<std::string> artboards;
+    boost::json::array repeated;
+    for (int copy = 0; copy < copies; ++copy) {
+        const std::string prefix = "R" + std::to_string(copy) + "-";
+        for (const auto& original : layers) {
+            boost::json::value layer = original;
+            rename(rename, layer, prefix);
+            auto& frame = layer.at("frame").as_object();
+            frame["x"] = frame.at("x").to_number<double>() + (copy % 20) * (width + 100);
+            frame["y"] = frame.at("y").to_number<double>() + (copy / 20) * 5000.0;
+            if (layer.at("_class") == "artboard")
+                artboards.emplace_back(layer.at("do_objectID").as_string());
+            repeated.push_back(std::move(layer));
+        }
+    }
+    boost::json::object result = page;
+    result["layers"] = std::move(repeated);
+    out << boost::json::serialize(result);
+    return artboards;
+}
+
 // The page stays on disk between runs; it is written straight to the file, so that generating it
 // does not count in the peak memory.
 fs::path writeDocument(int count)
@@ -168,14 +244,20 @@ void reportMemory(benchmark::State& state, const fs::path& folder)
     state.counters["peakRSS/bytes"] = peakResidentBytes() / bytes;
 }
 
+// What an export does first: read and decode the document.
+Tarnwick::SketchAdapter loadDocument(const fs::path& folder)
+{
+    Tarnwick::Path path(
+        Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder, Tarnwick::Path::Page::all());
+    return Tarnwick::SketchAdapter(
+        path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+}
+
 void load(benchmark::State& state)
 {
     const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Tarnwick::Path path(Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder,
-            Tarnwick::Path::Page::all());
-        Tarnwick::SketchAdapter adapter(
-            path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+        Tarnwick::SketchAdapter adapter = loadDocument(folder);
         benchmark::DoNotOptimize(adapter);
     }
     reportMemory(state, folder);
@@ -186,10 +268,7 @@ void loadAndConvert(benchmark::State& state)
     const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
     std::size_t converted = 0;
     for (auto _ : state) {
-        Tarnwick::Path path(Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder,
-            Tarnwick::Path::Page::all());
-        Tarnwick::SketchAdapter adapter(
-            path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+        Tarnwick::SketchAdapter adapter = loadDocument(folder);
         auto result = adapter.versionCollectionsAndVirtualComponents({ "L0", "L11" });
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
@@ -207,10 +286,7 @@ void loadAndConvert(benchmark::State& state)
 void convert(benchmark::State& state)
 {
     const fs::path folder = writeDocument(static_cast<int>(state.range(0)));
-    Tarnwick::Path path(
-        Tarnwick::DocumentKind::normal(), folder / "d.sketch", folder, Tarnwick::Path::Page::all());
-    Tarnwick::SketchAdapter adapter(
-        path, {}, std::nullopt, {}, Tarnwick::SketchAdapterSortKind::layerList);
+    Tarnwick::SketchAdapter adapter = loadDocument(folder);
     for (auto _ : state) {
         auto result = adapter.versionCollectionsAndVirtualComponents({ "L0", "L11" });
         benchmark::DoNotOptimize(result);
@@ -230,9 +306,66 @@ void bareParse(benchmark::State& state)
     reportMemory(state, folder);
 }
 
+// Writes a page once per process and returns its folder and chosen artboards.
+template <class Write>
+std::pair<fs::path, std::vector<std::string>> writeOnce(const std::string& name, Write write)
+{
+    const fs::path folder = fs::temp_directory_path() / ("tarnwick-bench-" + name);
+    fs::create_directories(folder / "pages");
+    std::ofstream(folder / "document.json") << R"({"_class":"document","do_objectID":"D"})";
+    std::ofstream out(folder / "pages" / "page.json");
+    std::vector<std::string> artboards = write(out);
+    return { folder, std::move(artboards) };
+}
+
+void loadAndConvertChosen(
+    benchmark::State& state, const fs::path& folder, const std::vector<std::string>& artboards)
+{
+    std::size_t converted = 0;
+    for (auto _ : state) {
+        Tarnwick::SketchAdapter adapter = loadDocument(folder);
+        auto result = adapter.versionCollectionsAndVirtualComponents(artboards);
+        benchmark::DoNotOptimize(result);
+        converted = result.versionCollections.size();
+    }
+    state.counters["artboards"] = static_cast<double>(converted);
+    reportMemory(state, folder);
+}
+
+// A page of many artboards, every one chosen: each artboard's overlap check reads the page's
+// top-level layers.
+void manyArtboards(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const auto [folder, artboards] = writeOnce("artboards-" + std::to_string(count),
+        [count](std::ostream& out) { return writeArtboardPage(out, count); });
+    loadAndConvertChosen(state, folder, artboards);
+}
+
+// A real page (the reference documents' "groups" page, one artboard) repeated side by side.
+void repeatedRealPage(benchmark::State& state)
+{
+    const fs::path source
+        = fs::path(TARNWICK_REFERENCE_DOCUMENTS) / "files" / "121" / "groups" / "pages";
+    if (!fs::is_directory(source)) {
+        state.SkipWithError("the reference documents are not installed");
+        return;
+    }
+    fs::path page;
+    for (const auto& entry : fs::directory_iterator(source))
+        page = entry.path();
+    const int copies = static_cast<int>(state.range(0));
+    const auto [folder, artboards] = writeOnce("real-" + std::to_string(copies),
+        [&](std::ostream& out) { return writeRepeatedPage(out, page, copies); });
+    loadAndConvertChosen(state, folder, artboards);
+}
+
 BENCHMARK(bareParse)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(load)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(convert)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadAndConvert)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+// 7.5 times the top-level layers from the first size to the second.
+BENCHMARK(manyArtboards)->Arg(400)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(repeatedRealPage)->Arg(100)->Arg(750)->Unit(benchmark::kMillisecond);
 
 } // namespace
