@@ -205,8 +205,6 @@ private:
     void cacheAbsoluteRenderFrame(const std::optional<Rect>& frame) const;
     void wireSublayers();
     void spreadSnapshot();
-    void encodeLayer(Encoder& encoder, int depth) const;
-    static std::shared_ptr<Layer> decodeLayer(const Decoder& decoder, int depth);
 
     // The caches of the absolute frames, each valid when its flag is set (the render frame, like
     // the render frame itself, is mostly absent).
