@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -21,6 +23,9 @@ struct NameCase
     std::optional<Format> format;
     bool wholeImage;
 };
+
+// CTest names each case by what this prints.
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.path; }
 
 class ExportedImageNameTest : public testing::TestWithParam<NameCase>
 {

@@ -151,6 +151,9 @@ struct RunCase
     std::vector<TextRun> expected;
 };
 
+// CTest names each case by what this prints.
+void PrintTo(const RunCase& row, std::ostream* out) { *out << row.what; }
+
 class TextRunTest : public testing::TestWithParam<RunCase>
 {
 };
@@ -257,6 +260,9 @@ struct AncestryCase
     double fillAlpha;
     std::size_t shadowCount;
 };
+
+// CTest names each case by what this prints.
+void PrintTo(const AncestryCase& row, std::ostream* out) { *out << row.what; }
 
 class AncestryTest : public testing::TestWithParam<AncestryCase>
 {
@@ -384,6 +390,9 @@ struct LevelCase
     std::string expected;
 };
 
+// CTest names each case by what this prints.
+void PrintTo(const LevelCase& row, std::ostream* out) { *out << row.what; }
+
 class LevelTest : public testing::TestWithParam<LevelCase>
 {
 };
@@ -488,6 +497,9 @@ struct SliceCase
     bool sliceExportsBitmap;
     bool snapshotExportsBitmap;
 };
+
+// CTest names each case by what this prints.
+void PrintTo(const SliceCase& row, std::ostream* out) { *out << row.what; }
 
 class SliceTest : public testing::TestWithParam<SliceCase>
 {

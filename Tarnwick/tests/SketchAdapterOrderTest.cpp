@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -56,6 +58,9 @@ struct PositionCase
     std::vector<Box> boxes;
     std::vector<std::string> expected;
 };
+
+// CTest names each case by what this prints.
+void PrintTo(const PositionCase& row, std::ostream* out) { *out << row.what; }
 
 class PositionOrderTest : public testing::TestWithParam<PositionCase>
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 using namespace Quillet;
@@ -40,6 +42,9 @@ struct Case
     const char* direct;
     const char* buffered; // null: the same as directly
 };
+
+// CTest names each case by what this prints.
+void PrintTo(const Case& row, std::ostream* out) { *out << row.text; }
 
 } // namespace
 
