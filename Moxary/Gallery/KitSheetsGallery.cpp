@@ -4,7 +4,7 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
-#include <Moxary/Views/Kit/StandInButton.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/TabController.h>
 #include <Moxary/Views/Kit/Toolbar.h>
 
@@ -21,7 +21,7 @@ QWidget* sheets(QWidget* parent)
     auto* column = new QVBoxLayout(page);
 
     auto* accent = new Toolbar(false, page);
-    accent->submitButton()->setText(QStringLiteral("Create Project"));
+    accent->submitButton()->setTitle(QStringLiteral("Create Project"));
     auto* info = makeLabel();
     info->setPlainText(QStringLiteral("Information view"));
     info->setTextColor(Colors::secondaryLabelColor());
@@ -29,7 +29,7 @@ QWidget* sheets(QWidget* parent)
     column->addWidget(accent);
 
     auto* plain = new Toolbar(true, page);
-    plain->submitButton()->setText(QStringLiteral("Quit Photoshop"));
+    plain->submitButton()->setTitle(QStringLiteral("Quit Photoshop"));
     plain->setInProgress(true);
     column->addWidget(plain);
 

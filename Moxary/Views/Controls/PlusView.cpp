@@ -1,7 +1,7 @@
 #include "PlusView.h"
 
 #include "Button.h"
-#include "ControlFont.h"
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -18,7 +18,7 @@ PlusView::PlusView(bool isClickable, QWidget* parent)
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setFont(controlFont(12));
+    m_text->setFont(systemFont(12));
     setFixedSize(ptSize(30, 30));
     if (isClickable) {
         m_button = Button::makeCircularButton(30, this);

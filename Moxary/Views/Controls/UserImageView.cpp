@@ -1,7 +1,7 @@
 #include "UserImageView.h"
 
 #include "Button.h"
-#include "ControlImages.h"
+#include <Moxary/Views/Kit/AppImages.h>
 #include "ImageView.h"
 
 #include <Moxary/Controllers/Images/ImageCache.h>
@@ -215,7 +215,7 @@ void UserImageView::drawEmoji(QPainter& painter, const QString& emoji) const
     const QColor fill = Colors::controlBackgroundColor().resolve();
     const QColor body = QColor::fromRgbF(
         fill.redF() * 0.75f, fill.greenF() * 0.75f, fill.blueF() * 0.75f, fill.alphaF());
-    const QPixmap silhouette = ControlImages::pixmap(QStringLiteral("emotarDefaultBody"),
+    const QPixmap silhouette = AppImages::pixmap(QStringLiteral("emotarDefaultBody"),
         QSizeF(canvas, canvas), devicePixelRatioF() * width() / canvas, ColorRef(body));
     painter.save();
     if (upsideDown) {

@@ -4,9 +4,11 @@
 #include "NamedColors.h"
 #include "Points.h"
 #include "StackView.h"
-#include "StandInButton.h"
+#include "SystemFont.h"
 #include "Toast.h"
 #include "ViewController.h"
+
+#include <Moxary/Views/Controls/Button.h>
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -17,9 +19,6 @@
 namespace Moxary {
 
 namespace {
-
-QColor noticeTextColor() { return QColor::fromRgb(85, 77, 86); }
-QColor noticeSecondaryTextColor() { return QColor::fromRgb(151, 145, 151); }
 
 // The notice: white with rounded corners under a pale yellow tint.
 class NoticeBox : public QWidget
@@ -73,7 +72,7 @@ protected:
         path.addRoundedRect(QRectF(rect()), pt(2), pt(2));
         painter.fillPath(path, Qt::white);
         // The tint covers the box edge to edge, square.
-        painter.fillRect(rect(), ColorRef(Colors::paletteYellow()).withAlpha(0.15).resolve());
+        painter.fillRect(rect(), Colors::brightYellow().withAlpha(0.15).resolve());
     }
     void resizeEvent(QResizeEvent*) override { m_stack->setGeometry(rect()); }
 
@@ -92,26 +91,31 @@ ActionableToast::ActionableToast(const QString& message, const QString& actionTi
     setObjectName(QStringLiteral("actionableToast"));
     m_message = makeLabel();
     m_message->setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont font = m_message->font();
-    font.setPixelSize(ptInt(12));
-    m_message->setFont(font);
-    m_message->setTextColor(ColorRef(noticeTextColor()));
+    m_message->setFont(systemFont(12));
+    m_message->setTextColor(Colors::noticeTextColor());
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_message->setPlainText(message);
     const auto textButton = [](const QString& title, const ColorRef& color) {
-        auto* button = new StandInButton(title);
-        button->setBackgroundColor(std::nullopt);
+        auto* button = new Button;
+        button->setDrawsBackground(false);
+        button->setDrawsBackgroundWhenDisabled(false);
+        button->setBackgroundColor(ColorRef());
+        button->setHighlightedBackgroundColor(ColorRef());
+        button->setTitleFont(systemFont(12));
         button->setTitleColor(color);
-        QFont font = button->font();
-        font.setPixelSize(ptInt(12));
-        button->setFont(font);
+        button->setHighlightedTitleColor(color.pressed());
+        button->setTitleMarginLeft(0);
+        button->setTitleMarginRight(0);
+        // Titles may carry asterisks of their own: shown as they are.
+        button->setTitleUsesMarkup(false);
+        button->setTitle(title);
         return button;
     };
     m_actionButton = textButton(actionTitle, Colors::controlAccent());
     m_actionButton->setObjectName(QStringLiteral("actionButton"));
-    m_closeButton = textButton(QStringLiteral("Close"), ColorRef(noticeSecondaryTextColor()));
+    m_closeButton = textButton(QStringLiteral("Close"), Colors::noticeSecondaryTextColor());
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
 
     auto* stack = new StackView(Qt::Horizontal);

@@ -30,12 +30,23 @@ public:
     // The same reference with its alpha multiplied, still following the appearance.
     ColorRef withAlpha(qreal alpha) const;
 
+    // The looks of a control's states, derived from its colour at paint time rather than kept as
+    // separate colours: pressed moves the colour away from the window (darker on light windows,
+    // lighter on dark ones), disabled fades it. Each call adds one more step of the effect.
+    //
+    //     const ColorRef fill = Colors::controlAccent();
+    //     painter.fillRect(r, (isDown() ? fill.pressed() : fill).resolve());
+    ColorRef pressed() const;
+    ColorRef disabled() const;
+
     bool operator==(const ColorRef& other) const = default;
 
 private:
     QString m_name;
     QColor m_fixed = QColor(Qt::transparent);
     qreal m_alpha = 1.0;
+    int m_pressed = 0;
+    int m_disabled = 0;
 };
 
 } // namespace Moxary

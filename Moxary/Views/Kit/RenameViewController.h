@@ -5,10 +5,10 @@
 #include <functional>
 #include <optional>
 
-class QLineEdit;
 
 namespace Moxary {
 
+class FocusTextField;
 class Label;
 class Toolbar;
 
@@ -35,12 +35,12 @@ public:
     using Completion = std::function<void(const Response&)>;
 
     // allowsAnyText lifts every limit on the name, maxLength included; otherwise the name is kept
-    // within maxLength UTF-16 units.
+    // within maxLength UTF-16 units (screen names: `CharacterLimits::limit(Kind::screenName)`).
     RenameViewController(const QString& name, const QString& description, const std::optional<QString>& information,
         int maxLength, bool allowsAnyText, Completion completion, QObject* parent = nullptr);
 
     Toolbar* toolbar() const { return m_toolbar; }
-    QLineEdit* nameTextField() const { return m_nameTextField; }
+    FocusTextField* nameTextField() const { return m_nameTextField; }
     Label* descriptionTextField() const { return m_descriptionTextField; }
 
     void submit();
@@ -61,7 +61,7 @@ private:
     Completion m_completion;
     Toolbar* m_toolbar;
     Label* m_descriptionTextField;
-    QLineEdit* m_nameTextField;
+    FocusTextField* m_nameTextField;
 };
 
 } // namespace Moxary

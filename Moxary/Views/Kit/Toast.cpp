@@ -5,6 +5,7 @@
 #include "LayerBacking.h"
 #include "NamedColors.h"
 #include "Points.h"
+#include "SystemFont.h"
 #include "ViewController.h"
 
 #include <QVBoxLayout>
@@ -21,10 +22,7 @@ Toast::Toast(const QString& message, QWidget* sourceView, const QRect& rect, qre
     auto* pill = makeLayerBacked<QWidget>(Colors::controlAccent().withAlpha(0.9), pt(15.5), this);
     m_label = makeLabel(pill);
     m_label->setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont font = m_label->font();
-    font.setPixelSize(ptInt(16));
-    font.setWeight(QFont::Normal);
-    m_label->setFont(font);
+    m_label->setFont(systemFont(16));
     m_label->setTextColor(Colors::selectedLabelColor());
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);

@@ -10,16 +10,6 @@
 
 namespace Moxary {
 
-namespace {
-
-QColor newFeatureGreen()
-{
-    static const QColor green = QColor::fromRgb(36, 179, 107);
-    return green;
-}
-
-} // namespace
-
 TextBadgeView::TextBadgeView(const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_label(new StateLabel(11, QFont::Medium, Colors::labelColor(), this))
@@ -42,7 +32,7 @@ QColor TextBadgeView::fillColor() const
 {
     if (!m_emphasized)
         return Qt::transparent;
-    return *m_emphasized ? newFeatureGreen()
+    return *m_emphasized ? Colors::newFeatureGreen().resolve()
                          : Colors::secondaryLabelColor().withAlpha(0.15).resolve();
 }
 

@@ -1,7 +1,7 @@
 #include <Moxary/Views/Kit/BannerViewController.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
-#include <Moxary/Views/Kit/StandInButton.h>
+#include <Moxary/Views/Controls/Button.h>
 
 #include <QSignalSpy>
 #include <QTest>

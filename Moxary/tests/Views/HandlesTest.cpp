@@ -32,7 +32,7 @@ TEST(DragView, PressIsReportedAndGoesNoFurther)
 {
     PressCounter parent;
     auto* handle = new DragView(
-        QStringLiteral("icSectionDrag"), ControlColor(Colors::secondaryLabelColor()), &parent);
+        QStringLiteral("icSectionDrag"), Colors::secondaryLabelColor(), &parent);
     EXPECT_EQ(handle->sizeHint(), QSize(8, 14)) << "the image's size";
     handle->resize(handle->sizeHint());
     parent.show();

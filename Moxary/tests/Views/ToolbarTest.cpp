@@ -2,7 +2,9 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
 #include <Moxary/Views/Kit/Sheet.h>
-#include <Moxary/Views/Kit/StandInButton.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/ProgressIndicator.h>
+#include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Kit/Toolbar.h>
 #include <Moxary/tests/Support/RecordingPresenter.h>
 
@@ -33,7 +35,7 @@ void flushDeletes()
 TEST(Toolbar, ButtonsSitAtTheTrailingEndTwelveApart)
 {
     Toolbar toolbar;
-    toolbar.submitButton()->setText(QStringLiteral("Create Project"));
+    toolbar.submitButton()->setTitle(QStringLiteral("Create Project"));
     toolbar.resize(400, 100);
     toolbar.show();
     EXPECT_EQ(toolbar.height(), 40);
@@ -61,7 +63,7 @@ TEST(Toolbar, SubmitLookAndKeysFollowPlainness)
         SCOPED_TRACE(plain ? "plain" : "accent");
         QWidget window;
         auto* toolbar = new Toolbar(plain, &window);
-        toolbar->submitButton()->setText(QStringLiteral("Delete"));
+        toolbar->submitButton()->setTitle(QStringLiteral("Delete"));
         toolbar->resize(400, 40);
         window.resize(400, 40);
         window.show();
