@@ -1,5 +1,7 @@
 #include "EmphasisText.h"
 
+#include <Moxary/Foundation/AttributedString.h>
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -11,41 +13,18 @@ namespace Moxary {
 EmphasisText::EmphasisText(const QString& markup, const QFont& font, bool usesMarkup)
     : m_font(font)
 {
-    if (!usesMarkup) {
-        if (!markup.isEmpty())
-            m_runs.append({ markup, false });
-        m_plain = markup;
-        return;
-    }
-    qsizetype position = 0;
-    while (position < markup.size()) {
-        const qsizetype open = markup.indexOf(u'*', position);
-        const qsizetype close = open < 0 ? -1 : markup.indexOf(u'*', open + 1);
-        if (close < 0) {
-            m_runs.append({ markup.mid(position), false });
-            break;
-        }
-        if (open > position)
-            m_runs.append({ markup.mid(position, open - position), false });
-        if (close > open + 1)
-            m_runs.append({ markup.mid(open + 1, close - open - 1), true });
-        position = close + 1;
-    }
-    for (const auto& run : m_runs)
-        m_plain += run.text;
-}
-
-QFont EmphasisText::fontOf(const Run& run) const
-{
-    QFont font = m_font;
-    if (run.emphasised)
-        font.setWeight(QFont::Medium);
-    return font;
+    const AttributedString text = usesMarkup
+        ? AttributedString::fromAsteriskMarkup(markup, font, {}, QFont::Medium)
+        : AttributedString(markup, TextAttributes { font, {}, {}, {}, {} });
+    m_plain = text.string();
+    for (const auto& run : text.runs())
+        m_runs.append({ m_plain.mid(run.range.location, run.range.length),
+            run.attributes.font.value_or(font) });
 }
 
 qreal EmphasisText::widthOf(const Run& run) const
 {
-    return QFontMetricsF(fontOf(run)).horizontalAdvance(run.text);
+    return QFontMetricsF(run.font).horizontalAdvance(run.text);
 }
 
 QSizeF EmphasisText::size() const
@@ -86,7 +65,7 @@ void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment ali
     qreal runX = x;
     int runStart = 0;
     for (const auto& run : m_runs) {
-        const QFontMetricsF runMetrics(fontOf(run));
+        const QFontMetricsF runMetrics(run.font);
         for (const auto& [start, length] : highlightRanges) {
             const int from = std::max(start, runStart);
             const int to = std::min(start + length, runStart + int(run.text.size()));
@@ -97,7 +76,7 @@ void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment ali
             painter.fillRect(
                 QRectF(left, rect.top(), right - left, metrics.height()), highlightColor);
         }
-        painter.setFont(fontOf(run));
+        painter.setFont(run.font);
         painter.drawText(QPointF(runX, rect.top() + ascent), run.text);
         runX += runMetrics.horizontalAdvance(run.text);
         runStart += int(run.text.size());

@@ -13,8 +13,8 @@ class QPainter;
 namespace Moxary {
 
 // A single-line interface text in which words between single asterisks are emphasised ("Delete
-// *all* versions"): the asterisks are dropped and the marked words take the medium weight. An
-// asterisk without a partner stays as it is. Controls measure and draw their titles with it.
+// *all* versions", read by `AttributedString::fromAsteriskMarkup`): the asterisks are dropped and
+// the marked words take the medium weight. Controls measure and draw their titles with it.
 class EmphasisText
 {
 public:
@@ -36,9 +36,8 @@ private:
     struct Run
     {
         QString text;
-        bool emphasised = false;
+        QFont font;
     };
-    QFont fontOf(const Run& run) const;
     qreal widthOf(const Run& run) const;
 
     QFont m_font;

@@ -2,6 +2,8 @@
 
 #include "NamedColors.h"
 
+#include <Moxary/Views/Text/AttributedTextRendering.h>
+
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -37,6 +39,7 @@ Label::Label(QWidget* parent)
 void Label::setPlainText(const QString& text)
 {
     m_text = text;
+    m_attributed.reset();
     m_ranges.clear();
     m_attributes = {};
     refresh();
@@ -50,8 +53,18 @@ void Label::setHighlightedText(
         return;
     }
     m_text = text;
+    m_attributed.reset();
     m_ranges = *ranges;
     m_attributes = attributes;
+    refresh();
+}
+
+void Label::setAttributedText(const AttributedString& text)
+{
+    m_text = text.string();
+    m_attributed = text;
+    m_ranges.clear();
+    m_attributes = {};
     refresh();
 }
 
@@ -113,7 +126,8 @@ void Label::paintEvent(QPaintEvent* event)
         if (!m_ranges.empty())
             refresh();
     }
-    if (m_truncatesLastVisibleLine && wordWrap() && m_ranges.empty() && paintTruncatedLines())
+    if (m_truncatesLastVisibleLine && wordWrap() && m_ranges.empty() && !m_attributed
+        && paintTruncatedLines())
         return;
     QLabel::paintEvent(event);
 }
@@ -164,6 +178,15 @@ void Label::refresh()
     if (m_refreshing)
         return;
     m_refreshing = true;
+    if (m_attributed) {
+        // Our own interface text: its parts were inserted as plain text, so the markup is safe.
+        const QString html = AttributedTextRendering::html(*m_attributed);
+        setTextFormat(Qt::RichText);
+        if (text() != html)
+            setText(html);
+        m_refreshing = false;
+        return;
+    }
     const QFontMetrics metrics(font());
     const int available = contentsRect().width() - 2 * margin();
     QString shown = m_text;

@@ -2,6 +2,8 @@
 
 #include "ColorRef.h"
 
+#include <Moxary/Foundation/AttributedString.h>
+
 #include <QLabel>
 
 #include <optional>
@@ -40,8 +42,14 @@ public:
         const Attributes& attributes = {});
     bool isHighlighted() const { return !m_ranges.empty(); }
 
+    // Text with attributes of its own (emphasised words of an interface text): shown whole, wrapped
+    // when word wrap is on, never truncated; colours it does not set come from `setTextColor`.
+    void setAttributedText(const AttributedString& text);
+    bool isAttributed() const { return m_attributed.has_value(); }
+
     // The colour of the text, resolved at paint time; none leaves the palette's.
     void setTextColor(std::optional<ColorRef> color);
+    const std::optional<ColorRef>& textColor() const { return m_textColor; }
 
     // Wrapping text that does not fit the height ends its last visible line with an ellipsis.
     void setTruncatesLastVisibleLine(bool truncates);
@@ -62,6 +70,7 @@ private:
 
     QString m_text;
     std::vector<Range> m_ranges;
+    std::optional<AttributedString> m_attributed;
     Attributes m_attributes;
     std::optional<ColorRef> m_textColor;
     bool m_refreshing = false;
@@ -74,6 +83,17 @@ template<class T = Label>
 T* makeLabel(QWidget* parent = nullptr)
 {
     return new T(parent);
+}
+
+// The designs' most common label: not selectable, in a font and a colour.
+template<class T = Label>
+T* makeLabel(const QFont& font, const ColorRef& color, QWidget* parent = nullptr)
+{
+    T* label = makeLabel<T>(parent);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setFont(font);
+    label->setTextColor(color);
+    return label;
 }
 
 } // namespace Moxary
