@@ -1,4 +1,4 @@
-#include "GalleryCaption.h"
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/Button.h>
@@ -56,8 +56,7 @@ protected:
 
 QWidget* buttons(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* grid = new QGridLayout(page);
     int row = 0;
     auto addWidget = [&](const QString& caption, QWidget* widget) {

@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Kit/ActionableToast.h>
@@ -17,18 +18,15 @@ using namespace Moxary;
 // A fixed area over which a toast shows, so the page shows one without waiting.
 QWidget* toastArea(QWidget* parent, const std::function<void(QWidget*)>& show)
 {
-    auto* area = new QWidget(parent);
+    auto* area = new Moxary::Gallery::GalleryPanel(Colors::secondaryBackgroundColor(), {}, parent);
     area->setFixedHeight(ptInt(70));
-    area->setAutoFillBackground(true);
-    area->setBackgroundRole(QPalette::AlternateBase);
     show(area);
     return area;
 }
 
 QWidget* notices(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
     for (const auto kind : { BannerViewController::Kind::normal, BannerViewController::Kind::critical }) {

@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Kit/Label.h>
@@ -16,8 +17,7 @@ using namespace Moxary;
 
 QWidget* sheets(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
     auto* accent = new Toolbar(false, page);
@@ -46,6 +46,7 @@ QWidget* sheets(QWidget* parent)
     auto* firstLabel = makeLabel(first->view());
     firstLabel->setPlainText(QStringLiteral("First child of a tab controller (the second is hidden)"));
     firstLabel->adjustSize();
+    tabs->view()->setMinimumHeight(firstLabel->height());
     column->addWidget(tabs->view());
     column->addStretch();
     return page;
