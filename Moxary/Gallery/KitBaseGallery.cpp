@@ -43,6 +43,9 @@ public:
         , m_name(std::move(name))
     {
         setToolTip(m_name);
+        QFont small = font();
+        small.setPixelSize(10);
+        setFont(small);
         setFixedSize(fontMetrics().horizontalAdvance(m_name) + 8, 20 + fontMetrics().height() + 4);
     }
 
@@ -50,8 +53,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QPixmap image = Moxary::AppImages::pixmap(
-            m_name, QSizeF(16, 16), devicePixelRatioF(), Moxary::Colors::labelColor());
+        // Coloured images are drawn as they are; templates take the label colour.
+        const bool coloured = m_name.startsWith(QLatin1String("bullet"))
+            || m_name == QLatin1String("textureColor");
+        const QPixmap image = Moxary::AppImages::pixmap(m_name, QSizeF(16, 16), devicePixelRatioF(),
+            coloured ? std::nullopt : std::optional(Moxary::Colors::labelColor()));
         painter.drawPixmap(QPointF((width() - 16) / 2.0, 2), image);
         painter.setPen(Moxary::Colors::secondaryLabelColor().resolve());
         painter.drawText(QRect(0, 20, width(), height() - 20), Qt::AlignHCenter | Qt::AlignTop, m_name);
@@ -76,7 +82,7 @@ QWidget* colorsAndImages(QWidget* parent)
     auto* images = new QGridLayout;
     int column = 0;
     for (const auto& name : Moxary::AppImages::names()) {
-        images->addWidget(new ImageSample(name, page), column / 6, column % 6);
+        images->addWidget(new ImageSample(name, page), column / 5, column % 5);
         ++column;
     }
     grid->addLayout(images, row / 2 + 1, 0, 1, 4);
