@@ -164,19 +164,12 @@ bool ActionableToast::eventFilter(QObject* watched, QEvent* event)
 
 ActionableToast* ActionableToast::of(const QWidget* window)
 {
-    if (!window)
-        return nullptr;
-    for (auto* toast : window->findChildren<ActionableToast*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (toast->isShowing())
-            return toast;
-    }
-    return nullptr;
+    return showingIn<ActionableToast>(window);
 }
 
 void ActionableToast::dismissIn(QWidget* window)
 {
-    if (auto* toast = of(window))
-        toast->dismiss(false);
+    dismissShowingIn<ActionableToast>(window);
 }
 
 void ActionableToast::showIn(QWidget* window, const QString& message, const QString& actionTitle,

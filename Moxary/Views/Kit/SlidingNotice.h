@@ -33,6 +33,27 @@ public:
     void restartDisplayTime();
     void stopDisplayTime() { m_timer.stop(); }
 
+    // The notice of a kind that is showing over a window, if any; one on its way out no longer
+    // counts.
+    template<class Notice>
+    static Notice* showingIn(const QWidget* window)
+    {
+        if (!window)
+            return nullptr;
+        for (auto* notice : window->findChildren<Notice*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (notice->isShowing())
+                return notice;
+        }
+        return nullptr;
+    }
+    // Removes that notice at once.
+    template<class Notice>
+    static void dismissShowingIn(const QWidget* window)
+    {
+        if (auto* notice = showingIn<Notice>(window))
+            notice->dismiss(false);
+    }
+
     static constexpr int slideMs = 150;
     static constexpr qreal topMargin = 12;
     static constexpr qreal sideMargin = 12;

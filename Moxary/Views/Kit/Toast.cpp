@@ -41,20 +41,12 @@ qreal Toast::textHeight() const
 
 Toast* Toast::of(const QWidget* window)
 {
-    if (!window)
-        return nullptr;
-    // A toast on its way out no longer counts.
-    for (auto* toast : window->findChildren<Toast*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (toast->isShowing())
-            return toast;
-    }
-    return nullptr;
+    return showingIn<Toast>(window);
 }
 
 void Toast::dismissIn(QWidget* window)
 {
-    if (auto* toast = of(window))
-        toast->dismiss(false);
+    dismissShowingIn<Toast>(window);
 }
 
 void Toast::showIn(QWidget* window, const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth)
