@@ -136,8 +136,7 @@ QWidget* buttons(QWidget* parent)
     for (const auto& style : styles) {
         auto* dotted = new Moxary::DottedButton(dots);
         dotted->setStyle(style);
-        dotted->setColor(
-            Moxary::ColorRef(Moxary::Colors::paletteColors().at(int(style.kind) + 1)));
+        dotted->setColor(Moxary::ColorRef(Moxary::Colors::paletteColors().at(int(style.kind) + 1)));
         dotted->setTitle(QStringLiteral("In review"));
         dotRow->addWidget(dotted);
     }

@@ -71,13 +71,13 @@ QWidget* indicators(QWidget* parent)
 
     auto* split = new SplitView(Qt::Horizontal, page);
     auto* grid = new GridPatternView(20, 0, Colors::secondaryBackgroundColor(), split);
-    auto* document
-        = new Moxary::Gallery::GalleryPanel(Colors::backgroundColor(), QStringLiteral("Document"), grid);
+    auto* document = new Moxary::Gallery::GalleryPanel(
+        Colors::backgroundColor(), QStringLiteral("Document"), grid);
     document->resize(ptSize(120, 80));
     grid->setDocumentView(document);
     split->addWidget(grid);
-    split->addWidget(
-        new Moxary::Gallery::GalleryPanel(Colors::backgroundColor(), QStringLiteral("Inspector"), split));
+    split->addWidget(new Moxary::Gallery::GalleryPanel(
+        Colors::backgroundColor(), QStringLiteral("Inspector"), split));
     split->setMinimumHeight(ptInt(180));
     layout->addWidget(split, 1);
     return page;

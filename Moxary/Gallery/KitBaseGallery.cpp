@@ -54,13 +54,14 @@ protected:
     {
         QPainter painter(this);
         // Coloured images are drawn as they are; templates take the label colour.
-        const bool coloured = m_name.startsWith(QLatin1String("bullet"))
-            || m_name == QLatin1String("textureColor");
+        const bool coloured
+            = m_name.startsWith(QLatin1String("bullet")) || m_name == QLatin1String("textureColor");
         const QPixmap image = Moxary::AppImages::pixmap(m_name, QSizeF(16, 16), devicePixelRatioF(),
             coloured ? std::nullopt : std::optional(Moxary::Colors::labelColor()));
         painter.drawPixmap(QPointF((width() - 16) / 2.0, 2), image);
         painter.setPen(Moxary::Colors::secondaryLabelColor().resolve());
-        painter.drawText(QRect(0, 20, width(), height() - 20), Qt::AlignHCenter | Qt::AlignTop, m_name);
+        painter.drawText(
+            QRect(0, 20, width(), height() - 20), Qt::AlignHCenter | Qt::AlignTop, m_name);
     }
 
 private:

@@ -35,7 +35,8 @@ QWidget* factories(QWidget* parent)
     plain->setPlainText(QStringLiteral("Checkout flow — final screens"));
     column->addWidget(plain);
     auto* truncated = makeLabel(page);
-    truncated->setPlainText(QStringLiteral("A screen name far too long for the room it is given in a narrow list"));
+    truncated->setPlainText(
+        QStringLiteral("A screen name far too long for the room it is given in a narrow list"));
     truncated->setFixedWidth(pt(180));
     column->addWidget(truncated);
     auto* marked = makeLabel(page);
@@ -66,7 +67,8 @@ QWidget* factories(QWidget* parent)
     auto* icons = new StackView(Qt::Horizontal, page);
     icons->setDistribution(StackView::Distribution::gravityAreas);
     icons->setSpacing(pt(6));
-    for (const auto& color : { Colors::labelColor(), Colors::secondaryLabelColor(), Colors::controlAccent(), Colors::xdColor() }) {
+    for (const auto& color : { Colors::labelColor(), Colors::secondaryLabelColor(),
+             Colors::controlAccent(), Colors::xdColor() }) {
         auto* button = new QToolButton(icons);
         button->setAutoRaise(true);
         button->setIconSize(ptSize(16, 16));
@@ -75,7 +77,8 @@ QWidget* factories(QWidget* parent)
     }
     column->addWidget(icons);
 
-    column->addWidget(sectionCaption(QStringLiteral("Plain Qt widgets on the application palette"), page));
+    column->addWidget(
+        sectionCaption(QStringLiteral("Plain Qt widgets on the application palette"), page));
     auto* field = new QLineEdit(page);
     field->setPlaceholderText(QStringLiteral("Placeholder"));
     column->addWidget(field);
@@ -89,8 +92,10 @@ QWidget* layouts(QWidget* parent)
     auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
-    column->addWidget(sectionCaption(QStringLiteral("Stack with leading, centre and trailing areas"), page));
-    auto* bar = makeLayerBacked(new StackView(Qt::Horizontal, page), Colors::secondaryBackgroundColor(), pt(6));
+    column->addWidget(
+        sectionCaption(QStringLiteral("Stack with leading, centre and trailing areas"), page));
+    auto* bar = makeLayerBacked(
+        new StackView(Qt::Horizontal, page), Colors::secondaryBackgroundColor(), pt(6));
     bar->setDistribution(StackView::Distribution::gravityAreas);
     bar->setAlignment(StackView::Alignment::center);
     bar->setEdgeInsets(ptInsets(6, 10, 6, 10));
@@ -109,7 +114,8 @@ QWidget* layouts(QWidget* parent)
     chip(QStringLiteral("Trailing"), StackView::Gravity::trailing);
     column->addWidget(bar);
 
-    column->addWidget(sectionCaption(QStringLiteral("Anchors: pins, centring, sibling edges"), page));
+    column->addWidget(
+        sectionCaption(QStringLiteral("Anchors: pins, centring, sibling edges"), page));
     auto* card = makeLayerBacked<QWidget>(Colors::secondaryBackgroundColor(), pt(8), page);
     card->setFixedHeight(pt(72));
     auto* anchors = new AnchorLayout(card);

@@ -1,11 +1,11 @@
 #include "GalleryPanel.h"
 #include "GallerySection.h"
 
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
-#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/TabController.h>
 #include <Moxary/Views/Kit/Toolbar.h>
 
@@ -34,9 +34,11 @@ QWidget* sheets(QWidget* parent)
     column->addWidget(plain);
 
     // The rename sheet's content, laid into the page.
-    auto* rename = new RenameViewController(QStringLiteral("Buttons"), QStringLiteral("Enter the new component name:"),
-        QStringLiteral("☝️ Renaming the component will unlink it from its instances that use this name."), 100, true,
-        [](const RenameViewController::Response&) { }, page);
+    auto* rename = new RenameViewController(
+        QStringLiteral("Buttons"), QStringLiteral("Enter the new component name:"),
+        QStringLiteral(
+            "☝️ Renaming the component will unlink it from its instances that use this name."),
+        100, true, [](const RenameViewController::Response&) {}, page);
     column->addWidget(rename->view(), 0, Qt::AlignHCenter);
 
     // Tabs switch children without drawing tabs of their own.
@@ -44,7 +46,8 @@ QWidget* sheets(QWidget* parent)
     auto* second = new ViewController;
     auto* tabs = new TabController({ first, second }, page);
     auto* firstLabel = makeLabel(first->view());
-    firstLabel->setPlainText(QStringLiteral("First child of a tab controller (the second is hidden)"));
+    firstLabel->setPlainText(
+        QStringLiteral("First child of a tab controller (the second is hidden)"));
     firstLabel->adjustSize();
     tabs->view()->setMinimumHeight(firstLabel->height());
     column->addWidget(tabs->view());

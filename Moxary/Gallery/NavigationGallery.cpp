@@ -62,8 +62,7 @@ QWidget* navigation(QWidget* parent)
     tabs->setDisplaysSeparator(false);
     tabs->setSegmentBackgroundColor(QColor(Qt::transparent));
     tabs->setSelectedSegmentBackgroundColor(QColor(253, 189, 57));
-    tabs->setSelectedSegmentHighlightedBackgroundColor(
-        ColorRef(QColor(253, 189, 57)).pressed());
+    tabs->setSelectedSegmentHighlightedBackgroundColor(ColorRef(QColor(253, 189, 57)).pressed());
     tabs->setSegments({ { QStringLiteral("Dashboard"), QStringLiteral("⇧⌘D") },
         { QStringLiteral("Flows"), {}, QStringLiteral("NEW"), {}, 108 },
         { QStringLiteral("Styleguide"), QStringLiteral("⇧⌘G") } });

@@ -76,8 +76,9 @@ QWidget* textFields(QWidget* parent)
 {
     auto* page = new Page(parent);
     auto* form = new QFormLayout(page);
-    auto add
-        = [&](const QString& title, QWidget* field) { form->addRow(sectionCaption(title, page), field); };
+    auto add = [&](const QString& title, QWidget* field) {
+        form->addRow(sectionCaption(title, page), field);
+    };
 
     auto* plain = new FocusTextField(page);
     plain->setPlaceholderText(QStringLiteral("Name"));
@@ -142,8 +143,9 @@ QWidget* clickableTexts(QWidget* parent)
 {
     auto* page = new Page(parent);
     auto* form = new QFormLayout(page);
-    auto add
-        = [&](const QString& title, QWidget* field) { form->addRow(sectionCaption(title, page), field); };
+    auto add = [&](const QString& title, QWidget* field) {
+        form->addRow(sectionCaption(title, page), field);
+    };
 
     auto* learnMore = new ClickTextField(QStringLiteral("Learn more"), page);
     learnMore->setTextColor(Colors::controlAccent());

@@ -1,11 +1,11 @@
 #include "Button.h"
 
-#include <Moxary/Views/Kit/SystemFont.h>
-#include <Moxary/Views/Kit/AppImages.h>
 #include "EmphasisText.h"
 
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -571,8 +571,7 @@ void Button::paintTemplateImage(QPainter& painter, const QString& name, QSizeF s
     if (!isEnabled())
         painter.setOpacity(m_adjustsImageWhenDisabled ? 0.3 : 1.0);
     painter.drawPixmap(QRectF(QPointF(x, y), size),
-        AppImages::pixmap(name, size, devicePixelRatioF(), ColorRef(currentImageTint())),
-        QRectF());
+        AppImages::pixmap(name, size, devicePixelRatioF(), ColorRef(currentImageTint())), QRectF());
     painter.restore();
 }
 
@@ -625,8 +624,8 @@ void Button::paintTitle(QPainter& painter)
         color = color.disabled();
     const EmphasisText title(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup);
     title.draw(painter, QRectF(x, y, titleWidth, m_titleSize.height()), m_titleAlignment,
-        color.resolve(), m_titleHighlightRanges,
-        Colors::controlAccent().withAlpha(0.2).resolve(), m_titleElideMode);
+        color.resolve(), m_titleHighlightRanges, Colors::controlAccent().withAlpha(0.2).resolve(),
+        m_titleElideMode);
 }
 
 } // namespace Moxary

@@ -136,10 +136,7 @@ public:
     void setHighlightedBackgroundColor(const ColorRef& color);
     const ColorRef& titleColor() const { return m_titleColor; }
     void setTitleColor(const ColorRef& color);
-    const std::optional<ColorRef>& highlightedTitleColor() const
-    {
-        return m_highlightedTitleColor;
-    }
+    const std::optional<ColorRef>& highlightedTitleColor() const { return m_highlightedTitleColor; }
     void setHighlightedTitleColor(const std::optional<ColorRef>& color);
     // (start, length) ranges of the title without its asterisks, marked with a light accent.
     const QList<std::pair<int, int>>& titleHighlightRanges() const
@@ -149,10 +146,7 @@ public:
     void setTitleHighlightRanges(const QList<std::pair<int, int>>& ranges);
     const std::optional<ColorRef>& imageColor() const { return m_imageColor; }
     void setImageColor(const std::optional<ColorRef>& color);
-    const std::optional<ColorRef>& highlightedImageColor() const
-    {
-        return m_highlightedImageColor;
-    }
+    const std::optional<ColorRef>& highlightedImageColor() const { return m_highlightedImageColor; }
     void setHighlightedImageColor(const std::optional<ColorRef>& color);
     const std::optional<ColorRef>& borderColor() const { return m_borderColor; }
     void setBorderColor(const std::optional<ColorRef>& color);

@@ -1,11 +1,10 @@
 #include "CheckBoxView.h"
 
-#include <Moxary/Views/Kit/ColorRef.h>
-#include <Moxary/Views/Kit/SystemFont.h>
-
 #include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/ColorRef.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,8 +58,7 @@ void CheckBoxView::setChecked(bool checked)
 void CheckBoxView::applyColors()
 {
     QPalette palette = m_title->palette();
-    const ColorRef color
-        = m_isSecondary ? Colors::iconColor() : Colors::labelColor();
+    const ColorRef color = m_isSecondary ? Colors::iconColor() : Colors::labelColor();
     palette.setColor(QPalette::WindowText, color.resolve());
     m_title->setPalette(palette);
 }

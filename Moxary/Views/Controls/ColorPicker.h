@@ -30,8 +30,8 @@ class ColorPicker : public QWidget
     Q_OBJECT
 public:
     ColorPicker(std::vector<ColorRef> pickerColors, ColorRef backgroundColor,
-        std::optional<ColorRef> buttonBorderColor, bool showsBackgroundBox,
-        qreal pickerButtonWidth, qreal pickerHeight, QSizeF buttonSize, QWidget* parent = nullptr);
+        std::optional<ColorRef> buttonBorderColor, bool showsBackgroundBox, qreal pickerButtonWidth,
+        qreal pickerHeight, QSizeF buttonSize, QWidget* parent = nullptr);
 
     // The palettes of the owners: seven colours for version and status rows, five (the first one
     // following the appearance) for flow shapes and connectors.

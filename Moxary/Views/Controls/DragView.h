@@ -1,7 +1,8 @@
 #pragma once
 
-#include <Moxary/Views/Kit/ColorRef.h>
 #include "FocusView.h"
+
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <optional>
 

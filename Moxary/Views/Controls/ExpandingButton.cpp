@@ -1,7 +1,6 @@
 #include "ExpandingButton.h"
 
 #include <Moxary/Views/Kit/AppImages.h>
-
 #include <Moxary/Views/Kit/Points.h>
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "ImportButton.h"
 
 #include <Moxary/Views/Kit/ColorRef.h>
-
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 

@@ -1,12 +1,12 @@
 #include "NavigationBar.h"
 
 #include "Button.h"
-#include <Moxary/Views/Kit/SystemFont.h>
 #include "FocusView.h"
 #include "LoadingBar.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 #include "SegmentedControl.h"
 
 #include "Button.h"
-#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QEvent>

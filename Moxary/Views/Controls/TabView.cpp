@@ -1,10 +1,10 @@
 #include "TabView.h"
 
 #include "Button.h"
-#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "UserImageView.h"
 
 #include "Button.h"
-#include <Moxary/Views/Kit/AppImages.h>
 #include "ImageView.h"
 
 #include <Moxary/Controllers/Images/ImageCache.h>
 #include <Moxary/Foundation/Digest.h>
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
@@ -30,7 +30,8 @@ const QString upsideDownFace = QStringLiteral("\U0001F643");
 const QStringList& fallbackEmojis()
 {
     static const QStringList emojis
-        = QStringLiteral("👽 🐻 🍇 🍖 🍞 🍭 🐔 🍪 🕶 🎯 🐶 👀 🐸 👻 🎁 🎃 🍔 🐨 🍀 🍋 🦁 🎩 🐵 🌚 🐹 🍄 🌰 🐙 🐼 🐧 🐽 🐰 🐭 "
+        = QStringLiteral("👽 🐻 🍇 🍖 🍞 🍭 🐔 🍪 🕶 🎯 🐶 👀 🐸 👻 🎁 🎃 🍔 🐨 🍀 🍋 🦁 🎩 🐵 🌚 🐹 🍄 🌰 🐙 🐼 🐧 🐽 🐰 "
+                         "🐭 "
                          "🤖 👾 🌝 🎾 🍅 📺")
               .split(u' ');
     return emojis;

@@ -2,16 +2,16 @@
 
 #include "Button.h"
 #include "ColorView.h"
-#include <Moxary/Views/Kit/SystemFont.h>
-#include <Moxary/Views/Kit/AppImages.h>
 #include "FocusView.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Analytics/TrackerEvent.h>
 #include <Moxary/Controllers/Analytics/TrackerPropertyKey.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 #include <Quendle/Color.h>
 #include <Quendle/Snapshot.h>
 
@@ -280,8 +280,7 @@ QWidget* VariableButton::currentPage() const
 
 void VariableButton::setPopoverIcon(bool open)
 {
-    m_popoverButton->setImageColor(
-        ColorRef(open ? ColorRef(brightBlue) : Colors::labelColor()));
+    m_popoverButton->setImageColor(ColorRef(open ? ColorRef(brightBlue) : Colors::labelColor()));
 }
 
 QWidget* VariableButton::wrapPage(QWidget* page)

@@ -28,8 +28,7 @@ public:
         : QWidget(parent)
         , m_stack(stack)
         , m_message(message)
-    {
-    }
+    { }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
@@ -54,7 +53,8 @@ public:
             if (view != m_message && !view->isHidden())
                 others += view->sizeHint().width();
         }
-        const int spacing = ptInt(m_stack->customSpacing(m_message)) + ptInt(m_stack->customSpacing(m_stack->arrangedViews().value(1)));
+        const int spacing = ptInt(m_stack->customSpacing(m_message))
+            + ptInt(m_stack->customSpacing(m_stack->arrangedViews().value(1)));
         return std::max(0, width - insets.left() - insets.right() - others - spacing);
     }
     QSize sizeHint() const override
@@ -83,8 +83,8 @@ private:
 
 } // namespace
 
-ActionableToast::ActionableToast(const QString& message, const QString& actionTitle, std::function<void()> action,
-    const QRect& rect, qreal maxWidth, QWidget* window)
+ActionableToast::ActionableToast(const QString& message, const QString& actionTitle,
+    std::function<void()> action, const QRect& rect, qreal maxWidth, QWidget* window)
     : SlidingNotice(rect, maxWidth, displayMs, window)
     , m_action(std::move(action))
 {
@@ -180,12 +180,13 @@ void ActionableToast::showIn(QWidget* window, const QString& message, const QStr
     const bool replacing = of(window) != nullptr;
     dismissIn(window);
     Toast::dismissIn(window);
-    auto* toast = new ActionableToast(message, actionTitle, std::move(action), rect, maxWidth, window);
+    auto* toast
+        = new ActionableToast(message, actionTitle, std::move(action), rect, maxWidth, window);
     toast->show(!replacing);
 }
 
-void ActionableToast::showFrom(ViewController& controller, const QString& message, const QString& actionTitle,
-    qreal maxWidth, std::function<void()> action)
+void ActionableToast::showFrom(ViewController& controller, const QString& message,
+    const QString& actionTitle, qreal maxWidth, std::function<void()> action)
 {
     const auto [window, area] = areaOf(controller, 0);
     if (window)

@@ -47,7 +47,8 @@ private:
 
 } // namespace
 
-BannerViewController::BannerViewController(Kind kind, const QString& text, const std::optional<QString>& buttonTitle, QObject* parent)
+BannerViewController::BannerViewController(
+    Kind kind, const QString& text, const std::optional<QString>& buttonTitle, QObject* parent)
     : ViewController(parent)
     , m_kind(kind)
     , m_button(new Button)
@@ -72,7 +73,8 @@ BannerViewController::BannerViewController(Kind kind, const QString& text, const
     m_dismissButton->setDrawsBackground(false);
     m_dismissButton->setDrawsBackgroundWhenHighlighted(false);
     m_dismissButton->setImageColor(Colors::selectedLabelColor().withAlpha(0.3));
-    m_dismissButton->setHighlightedImageColor(Colors::selectedLabelColor().withAlpha(0.3).pressed());
+    m_dismissButton->setHighlightedImageColor(
+        Colors::selectedLabelColor().withAlpha(0.3).pressed());
     m_dismissButton->setImage(QStringLiteral("icRemove"), ptSizeF(12, 12));
     m_dismissButton->setImageMarginHorizontal(12);
 
@@ -82,13 +84,15 @@ BannerViewController::BannerViewController(Kind kind, const QString& text, const
         m_button->hide();
 
     connect(m_button, &QAbstractButton::clicked, this, [this] { Q_EMIT buttonClicked(this); });
-    connect(m_dismissButton, &QAbstractButton::clicked, this, [this] { Q_EMIT dismissButtonClicked(this); });
+    connect(m_dismissButton, &QAbstractButton::clicked, this,
+        [this] { Q_EMIT dismissButtonClicked(this); });
 }
 
 QWidget* BannerViewController::loadView()
 {
     auto* box = new BannerBox(nullptr, m_textField, m_button, m_dismissButton);
-    box->setFillColor(m_kind == Kind::normal ? Colors::controlAccent() : Colors::orangeLabelColor());
+    box->setFillColor(
+        m_kind == Kind::normal ? Colors::controlAccent() : Colors::orangeLabelColor());
     box->setBorderColor(ColorRef());
     box->setObjectName(QStringLiteral("banner"));
 
@@ -105,7 +109,8 @@ QWidget* BannerViewController::loadView()
     layout->pin(m_textField, Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge, ptInsets(6, 30, 6, 0));
     // Decided once: with the button hidden the message reaches to 30 before the cross.
     QWidget* neighbour = m_button->isHidden() ? static_cast<QWidget*>(m_dismissButton) : m_button;
-    layout->attach(m_textField, AnchorLayout::Edge::right, neighbour, AnchorLayout::Edge::left, -pt(30));
+    layout->attach(
+        m_textField, AnchorLayout::Edge::right, neighbour, AnchorLayout::Edge::left, -pt(30));
     return box;
 }
 

@@ -7,15 +7,19 @@
 
 namespace Moxary {
 
-// A colour as the views keep it: either fixed, or a named colour of the application's catalogue whose
-// value depends on the appearance. Resolve it when painting, never earlier, so that a switch of
-// appearance takes effect on the next repaint.
+// A colour as the views keep it: either fixed, or a named colour of the application's catalogue
+// whose value depends on the appearance. Resolve it when painting, never earlier, so that a switch
+// of appearance takes effect on the next repaint.
 class ColorRef
 {
 public:
     ColorRef() = default; // transparent
-    ColorRef(const QColor& fixed) : m_fixed(fixed) { } // NOLINT: a fixed colour is a colour reference
-    ColorRef(Qt::GlobalColor fixed) : m_fixed(fixed) { } // NOLINT
+    ColorRef(const QColor& fixed)
+        : m_fixed(fixed)
+    { } // NOLINT: a fixed colour is a colour reference
+    ColorRef(Qt::GlobalColor fixed)
+        : m_fixed(fixed)
+    { } // NOLINT
 
     // A named colour of the catalogue; an unknown name stops the program when resolved, like any
     // other missing resource of the application.

@@ -45,8 +45,8 @@ void Label::setPlainText(const QString& text)
     refresh();
 }
 
-void Label::setHighlightedText(
-    const QString& text, const std::optional<std::vector<Range>>& ranges, const Attributes& attributes)
+void Label::setHighlightedText(const QString& text, const std::optional<std::vector<Range>>& ranges,
+    const Attributes& attributes)
 {
     if (!ranges || ranges->empty()) {
         setPlainText(text);
@@ -86,7 +86,9 @@ QSize Label::sizeHint() const
     const QMargins margins = contentsMargins();
     // Wrapped text is broken where its drawn bounds, not its advance, no longer fit.
     const int textWidth = wordWrap()
-        ? metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, m_text).width()
+        ? metrics
+              .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, m_text)
+              .width()
         : metrics.horizontalAdvance(m_text);
     return { textWidth + margins.left() + margins.right() + 2 * margin(),
         metrics.height() + margins.top() + margins.bottom() + 2 * margin() };
@@ -134,7 +136,8 @@ void Label::paintEvent(QPaintEvent* event)
 
 bool Label::paintTruncatedLines()
 {
-    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    const QRect area
+        = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
     const QFontMetricsF metrics(font());
     QTextLayout layout(m_text, font());
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
@@ -161,7 +164,8 @@ bool Label::paintTruncatedLines()
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    const qreal top = area.top() + ((alignment() & Qt::AlignVCenter) ? (area.height() - height) / 2 : 0);
+    const qreal top
+        = area.top() + ((alignment() & Qt::AlignVCenter) ? (area.height() - height) / 2 : 0);
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         lines[i].draw(&painter, QPointF(area.left(), top));
     // The last visible line takes the rest of the text, cut with an ellipsis.
@@ -201,8 +205,8 @@ void Label::refresh()
         return;
     }
 
-    // The elided text is a prefix of the whole text followed by an ellipsis, so the marks keep their
-    // places in what is shown.
+    // The elided text is a prefix of the whole text followed by an ellipsis, so the marks keep
+    // their places in what is shown.
     const qsizetype prefix = shown == m_text ? shown.size() : qMax<qsizetype>(0, shown.size() - 1);
     std::vector<bool> marked(size_t(m_text.size()), false);
     for (const auto& [start, length] : m_ranges) {
@@ -226,7 +230,8 @@ void Label::refresh()
             ++end;
         const QString piece = m_text.mid(run, end - run).toHtmlEscaped();
         if (marked[size_t(run)])
-            html += QStringLiteral("<span style=\"background-color:%1;\">%2</span>").arg(mark, piece);
+            html += QStringLiteral("<span style=\"background-color:%1;\">%2</span>")
+                        .arg(mark, piece);
         else
             html += piece;
         run = end;

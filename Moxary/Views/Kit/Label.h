@@ -12,10 +12,10 @@
 
 namespace Moxary {
 
-// A read-only, single-line text that truncates its tail with an ellipsis when narrower than its text,
-// and can mark ranges of its text (search matches) with the accent colour. Text is always plain: it
-// often comes from the service or from users. Make one with `makeLabel()`; font, colour and text are
-// the caller's.
+// A read-only, single-line text that truncates its tail with an ellipsis when narrower than its
+// text, and can mark ranges of its text (search matches) with the accent colour. Text is always
+// plain: it often comes from the service or from users. Make one with `makeLabel()`; font, colour
+// and text are the caller's.
 class Label : public QLabel
 {
     Q_OBJECT
@@ -78,15 +78,15 @@ private:
 };
 
 // A label set up as the designs' read-only labels are: no border, no background, left aligned,
-// selectable, single line, truncating its tail. A subclass of `Label` gets a set-up instance of itself.
-template<class T = Label>
-T* makeLabel(QWidget* parent = nullptr)
+// selectable, single line, truncating its tail. A subclass of `Label` gets a set-up instance of
+// itself.
+template <class T = Label> T* makeLabel(QWidget* parent = nullptr)
 {
     return new T(parent);
 }
 
 // The designs' most common label: not selectable, in a font and a colour.
-template<class T = Label>
+template <class T = Label>
 T* makeLabel(const QFont& font, const ColorRef& color, QWidget* parent = nullptr)
 {
     T* label = makeLabel<T>(parent);

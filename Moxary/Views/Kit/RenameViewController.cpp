@@ -19,8 +19,9 @@
 
 namespace Moxary {
 
-RenameViewController::RenameViewController(const QString& name, const QString& description, const std::optional<QString>& information,
-    int maxLength, bool allowsAnyText, Completion completion, QObject* parent)
+RenameViewController::RenameViewController(const QString& name, const QString& description,
+    const std::optional<QString>& information, int maxLength, bool allowsAnyText,
+    Completion completion, QObject* parent)
     : ViewController(parent)
     , m_name(name)
     , m_information(information)
@@ -43,10 +44,12 @@ RenameViewController::RenameViewController(const QString& name, const QString& d
     // The formatter counts UTF-16 units and never splits a surrogate pair.
     if (!allowsAnyText)
         TextFormatterBinding::attach(m_nameTextField,
-            std::make_shared<TextFormatter>(TextFormatter::Format(std::nullopt, QString(), maxLength)));
+            std::make_shared<TextFormatter>(
+                TextFormatter::Format(std::nullopt, QString(), maxLength)));
     m_nameTextField->setText(name);
 
-    connect(m_nameTextField, &QLineEdit::textChanged, this, &RenameViewController::updateSubmitButton);
+    connect(
+        m_nameTextField, &QLineEdit::textChanged, this, &RenameViewController::updateSubmitButton);
     updateSubmitButton();
 }
 
@@ -60,8 +63,10 @@ QWidget* RenameViewController::loadView()
     box->setFixedWidth(ptInt(width));
 
     m_toolbar->submitButton()->setTitle(QStringLiteral("Rename"));
-    connect(m_toolbar->submitButton(), &QAbstractButton::clicked, this, &RenameViewController::submit);
-    connect(m_toolbar->cancelButton(), &QAbstractButton::clicked, this, &RenameViewController::cancel);
+    connect(
+        m_toolbar->submitButton(), &QAbstractButton::clicked, this, &RenameViewController::submit);
+    connect(
+        m_toolbar->cancelButton(), &QAbstractButton::clicked, this, &RenameViewController::cancel);
 
     auto* container = new QWidget;
     container->setObjectName(QStringLiteral("renameContainer"));
@@ -71,7 +76,8 @@ QWidget* RenameViewController::loadView()
     anchors->pin(m_descriptionTextField, Qt::TopEdge, ptInsets(18, 0, 0, 0));
     anchors->center(m_descriptionTextField, Qt::Horizontal);
     anchors->bound(m_descriptionTextField, Qt::Horizontal, std::nullopt, pt(width));
-    anchors->attach(m_nameTextField, AnchorLayout::Edge::top, m_descriptionTextField, AnchorLayout::Edge::bottom, pt(16));
+    anchors->attach(m_nameTextField, AnchorLayout::Edge::top, m_descriptionTextField,
+        AnchorLayout::Edge::bottom, pt(16));
     anchors->center(m_nameTextField, Qt::Horizontal);
     anchors->setSize(m_nameTextField, ptSizeF(180, 30));
     if (m_information) {
@@ -84,7 +90,8 @@ QWidget* RenameViewController::loadView()
         note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         note->setPlainText(*m_information);
-        anchors->attach(note, AnchorLayout::Edge::top, m_nameTextField, AnchorLayout::Edge::bottom, pt(16));
+        anchors->attach(
+            note, AnchorLayout::Edge::top, m_nameTextField, AnchorLayout::Edge::bottom, pt(16));
         anchors->pin(note, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge, ptInsets(0, 30, 18, 30));
     } else {
         anchors->pin(m_nameTextField, Qt::BottomEdge, ptInsets(0, 0, 19, 0));

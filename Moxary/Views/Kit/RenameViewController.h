@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 
-
 namespace Moxary {
 
 class FocusTextField;
@@ -13,11 +12,12 @@ class Label;
 class Toolbar;
 
 // The sheet that asks for a new name: a sentence, the name field, an optional note under it and a
-// toolbar with "Cancel" and "Rename". The outcome goes once to the completion: the trimmed new name,
-// or cancel (also when the name did not change); then the sheet dismisses itself. A blank name
-// disables "Rename". Present it as a sheet:
+// toolbar with "Cancel" and "Rename". The outcome goes once to the completion: the trimmed new
+// name, or cancel (also when the name did not change); then the sheet dismisses itself. A blank
+// name disables "Rename". Present it as a sheet:
 //
-//     auto* rename = new RenameViewController(screen.name, QStringLiteral("Enter the new screen name:"),
+//     auto* rename = new RenameViewController(screen.name, QStringLiteral("Enter the new screen
+//     name:"),
 //         std::nullopt, limit, false, [](const RenameViewController::Response& response) { ... });
 //     presentAsSheet(rename);
 class RenameViewController : public ViewController
@@ -36,8 +36,9 @@ public:
 
     // allowsAnyText lifts every limit on the name, maxLength included; otherwise the name is kept
     // within maxLength UTF-16 units (screen names: `CharacterLimits::limit(Kind::screenName)`).
-    RenameViewController(const QString& name, const QString& description, const std::optional<QString>& information,
-        int maxLength, bool allowsAnyText, Completion completion, QObject* parent = nullptr);
+    RenameViewController(const QString& name, const QString& description,
+        const std::optional<QString>& information, int maxLength, bool allowsAnyText,
+        Completion completion, QObject* parent = nullptr);
 
     Toolbar* toolbar() const { return m_toolbar; }
     FocusTextField* nameTextField() const { return m_nameTextField; }

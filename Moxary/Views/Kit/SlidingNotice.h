@@ -35,8 +35,7 @@ public:
 
     // The notice of a kind that is showing over a window, if any; one on its way out no longer
     // counts.
-    template<class Notice>
-    static Notice* showingIn(const QWidget* window)
+    template <class Notice> static Notice* showingIn(const QWidget* window)
     {
         if (!window)
             return nullptr;
@@ -47,8 +46,7 @@ public:
         return nullptr;
     }
     // Removes that notice at once.
-    template<class Notice>
-    static void dismissShowingIn(const QWidget* window)
+    template <class Notice> static void dismissShowingIn(const QWidget* window)
     {
         if (auto* notice = showingIn<Notice>(window))
             notice->dismiss(false);
@@ -61,7 +59,8 @@ public:
 protected:
     // The window of a controller's view and the view's area in it, moved down by the offset; no
     // window when the view is not shown in one.
-    static std::pair<QWidget*, QRect> areaOf(const ViewController& controller, qreal verticalOffset);
+    static std::pair<QWidget*, QRect> areaOf(
+        const ViewController& controller, qreal verticalOffset);
 
     SlidingNotice(const QRect& rect, qreal maxWidth, int displayMs, QWidget* window);
 

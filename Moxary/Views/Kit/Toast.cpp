@@ -12,7 +12,8 @@
 
 namespace Moxary {
 
-Toast::Toast(const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth, QWidget* window)
+Toast::Toast(
+    const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth, QWidget* window)
     : SlidingNotice(rect, maxWidth, displayMs, window)
     , m_message(message)
     , m_sourceView(sourceView)
@@ -49,7 +50,8 @@ void Toast::dismissIn(QWidget* window)
     dismissShowingIn<Toast>(window);
 }
 
-void Toast::showIn(QWidget* window, const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth)
+void Toast::showIn(
+    QWidget* window, const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth)
 {
     if (!window)
         return;
@@ -65,7 +67,8 @@ void Toast::showIn(QWidget* window, const QString& message, QWidget* sourceView,
     toast->show(true);
 }
 
-void Toast::showFrom(ViewController& controller, const QString& message, QWidget* sourceView, qreal verticalOffset, qreal maxWidth)
+void Toast::showFrom(ViewController& controller, const QString& message, QWidget* sourceView,
+    qreal verticalOffset, qreal maxWidth)
 {
     const auto [window, area] = areaOf(controller, verticalOffset);
     if (window)

@@ -103,7 +103,8 @@ void Toolbar::resizeEvent(QResizeEvent* event)
 
 bool Toolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_submitButton && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == m_submitButton
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeProgressIndicator();
     return QWidget::eventFilter(watched, event);
 }

@@ -11,8 +11,9 @@ class ProgressIndicator;
 
 // The button bar at the bottom of sheets and dialogs: "Cancel" (Escape) and a submit button at the
 // trailing end, an optional information view at the leading end, and a progress indicator over the
-// submit button. It is 40 high and as wide as its owner makes it. The owner titles the submit button,
-// connects both buttons and shows progress while its request runs. A hidden button leaves no gap.
+// submit button. It is 40 high and as wide as its owner makes it. The owner titles the submit
+// button, connects both buttons and shows progress while its request runs. A hidden button leaves
+// no gap.
 class Toolbar : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "LoadingView.h"
 
-
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -83,7 +82,8 @@ LoadingView::LoadingView(QWidget* contentView, QWidget* parent)
     message->addWidget(m_buttons, 0, Qt::AlignHCenter);
 
     connect(m_retryButton, &QAbstractButton::clicked, this, &LoadingView::retryButtonClicked);
-    connect(m_learnMoreButton, &QAbstractButton::clicked, this, &LoadingView::learnMoreButtonClicked);
+    connect(
+        m_learnMoreButton, &QAbstractButton::clicked, this, &LoadingView::learnMoreButtonClicked);
 }
 
 void LoadingView::setStatus(Status status)

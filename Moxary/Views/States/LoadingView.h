@@ -8,7 +8,6 @@
 #include <optional>
 #include <variant>
 
-
 namespace Moxary {
 
 class Button;

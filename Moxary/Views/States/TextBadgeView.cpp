@@ -24,7 +24,8 @@ TextBadgeView::TextBadgeView(const QString& text, QWidget* parent)
 void TextBadgeView::setEmphasized(bool emphasized)
 {
     m_emphasized = emphasized;
-    m_label->setTextColor(emphasized ? Colors::selectedLabelColor() : Colors::secondaryLabelColor());
+    m_label->setTextColor(
+        emphasized ? Colors::selectedLabelColor() : Colors::secondaryLabelColor());
     update();
 }
 

@@ -130,8 +130,8 @@ TEST(Button, PlainButtonShowsOnlyTheDimmedFillWhenDisabled)
     EXPECT_EQ(pixelOf(*button, centre).alpha(), 0);
     button->setDown(false);
     button->setEnabled(false);
-    EXPECT_TRUE(sameColor(pixelOf(*button, centre),
-        Colors::controlBackgroundColor().disabled().resolve()));
+    EXPECT_TRUE(
+        sameColor(pixelOf(*button, centre), Colors::controlBackgroundColor().disabled().resolve()));
 }
 
 TEST(Button, CircularButtonShowsItsDiscOnlyWhilePressed)
@@ -172,8 +172,7 @@ TEST(Button, DefaultButtonDrawsAccentAndLightTitleUnlessDisabled)
     button->setDefault(true);
     EXPECT_TRUE(sameColor(pixelOf(*button, centre), Colors::controlAccent().resolve()));
     button->setDown(true);
-    EXPECT_TRUE(sameColor(
-        pixelOf(*button, centre), Colors::controlAccent().pressed().resolve()));
+    EXPECT_TRUE(sameColor(pixelOf(*button, centre), Colors::controlAccent().pressed().resolve()));
     button->setDown(false);
     button->setEnabled(false);
     EXPECT_TRUE(
@@ -209,8 +208,7 @@ TEST(Button, ImageTakesTheImageColourAndTheHighlightedOneWhilePressed)
     };
     EXPECT_TRUE(sameColor(strongest(), Colors::controlAccent().resolve(), 4));
     button.setDown(true);
-    EXPECT_TRUE(
-        sameColor(strongest(), Colors::controlAccent().pressed().resolve(), 4));
+    EXPECT_TRUE(sameColor(strongest(), Colors::controlAccent().pressed().resolve(), 4));
 }
 
 TEST(Button, ClickAndShortcutVeto)

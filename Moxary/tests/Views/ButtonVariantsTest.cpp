@@ -112,8 +112,7 @@ TEST(ImportButton, RingShowsTheFinishedShareFromTheTop)
         EXPECT_EQ(pixelOf(button, centre).alpha(), 0) << "a ring, not a disc";
     }
     button.setFailed(true);
-    EXPECT_TRUE(
-        sameColor(pixelOf(button, { 18, 5 }), Colors::orangeLabelColor().resolve(), 4));
+    EXPECT_TRUE(sameColor(pixelOf(button, { 18, 5 }), Colors::orangeLabelColor().resolve(), 4));
 }
 
 TEST(DottedButton, StyleTableGivesMarginsAndSizes)

@@ -143,8 +143,7 @@ TEST_F(Picker, ClickSelectsOnceAndTheSelectedSwatchStaysOn)
     ColorPickerButton* third = picker->buttons().at(2);
     QTest::mouseClick(third, Qt::LeftButton);
     ASSERT_EQ(selected.count(), 1);
-    EXPECT_EQ(
-        selected.at(0).at(0).value<ColorRef>(), ColorRef(Colors::paletteColors().at(2)));
+    EXPECT_EQ(selected.at(0).at(0).value<ColorRef>(), ColorRef(Colors::paletteColors().at(2)));
     EXPECT_TRUE(third->isOn());
     EXPECT_FALSE(picker->buttons().at(0)->isOn());
 

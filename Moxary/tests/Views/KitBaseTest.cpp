@@ -63,11 +63,11 @@ TEST(KitBase, EveryColourAndImageNameTheViewsAskForResolves)
         for (const auto mode : { Appearance::Mode::light, Appearance::Mode::dark })
             EXPECT_GT(ColorRef::named(QString::fromLatin1(name)).resolve(mode).alpha(), 0);
     }
-    const char* images[] = { "bullet1", "bullet2", "bullet3", "emotarDefaultBody",
-        "icChevronDown", "icDisclosureTriangle", "icDisclosureTriangleCollapsed", "icDivide",
-        "icIndicatorCollapse", "icJira", "icPlaceholderTemplateError",
-        "icPlaceholderTemplateLoading", "icPrevious", "icRandom", "icRemove", "icSearch",
-        "icSectionDrag", "icSectionDragElevator", "icVariable", "textureColor" };
+    const char* images[] = { "bullet1", "bullet2", "bullet3", "emotarDefaultBody", "icChevronDown",
+        "icDisclosureTriangle", "icDisclosureTriangleCollapsed", "icDivide", "icIndicatorCollapse",
+        "icJira", "icPlaceholderTemplateError", "icPlaceholderTemplateLoading", "icPrevious",
+        "icRandom", "icRemove", "icSearch", "icSectionDrag", "icSectionDragElevator", "icVariable",
+        "textureColor" };
     for (const char* name : images) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(AppImages::contains(QString::fromLatin1(name)));
@@ -114,9 +114,9 @@ TEST(KitBase, ImagesRenderAtTheirSizeAndTintKeepsAlpha)
                 opaque += image.pixelColor(x, y).alpha() > 128 ? 1 : 0;
         EXPECT_GT(opaque, 0) << "the image drew nothing";
     }
-    const QImage tinted
-        = AppImages::pixmap(QStringLiteral("chevron.right"), QSizeF(16, 16), 1.0, ColorRef(QColor(Qt::red)))
-              .toImage();
+    const QImage tinted = AppImages::pixmap(
+        QStringLiteral("chevron.right"), QSizeF(16, 16), 1.0, ColorRef(QColor(Qt::red)))
+                              .toImage();
     bool sawRed = false;
     for (int y = 0; y < tinted.height(); ++y)
         for (int x = 0; x < tinted.width(); ++x) {

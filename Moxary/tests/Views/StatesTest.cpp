@@ -1,18 +1,18 @@
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/LoadingView.h>
 #include <Moxary/Views/States/PlaceholderView.h>
-#include <Moxary/Views/Controls/Button.h>
-#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/States/StepView.h>
 #include <Moxary/Views/States/TextBadgeView.h>
 #include <Moxary/Views/States/TipView.h>
 
 #include <QPushButton>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -218,8 +218,7 @@ TEST(StepView, AsteriskPartsAreEmphasisedAndEverythingIsEscaped)
             QTextCursor cursor(&document);
             cursor.setPosition(int(i) + 1);
             const bool medium = cursor.charFormat().fontWeight() == QFont::Medium;
-            const bool inEmphasis
-                = i >= c.emphasisStart && i < c.emphasisStart + c.emphasisLength;
+            const bool inEmphasis = i >= c.emphasisStart && i < c.emphasisStart + c.emphasisLength;
             EXPECT_EQ(medium, inEmphasis) << i;
         }
     }
