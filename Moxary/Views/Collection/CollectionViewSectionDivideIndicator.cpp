@@ -31,12 +31,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QColor accent = Colors::controlAccent().resolve();
-        if (isDown())
-            accent = accent.darker(130);
+        const ColorRef accent
+            = isDown() ? Colors::controlAccent().pressed() : Colors::controlAccent();
         const QSizeF size = AppImages::naturalSize(QStringLiteral("icDivide"));
-        const QPixmap image = AppImages::pixmap(
-            QStringLiteral("icDivide"), size, devicePixelRatioF(), ColorRef(accent));
+        const QPixmap image
+            = AppImages::pixmap(QStringLiteral("icDivide"), size, devicePixelRatioF(), accent);
         painter.drawPixmap(
             QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), image);
     }

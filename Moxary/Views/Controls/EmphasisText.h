@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Foundation/AttributedString.h>
+
 #include <QFont>
 #include <QList>
 #include <QRectF>
@@ -22,7 +24,7 @@ public:
     EmphasisText(const QString& markup, const QFont& font, bool usesMarkup = true);
 
     // The text without the markup; highlight ranges count UTF-16 units of it.
-    const QString& plainText() const { return m_plain; }
+    const QString& plainText() const { return m_text.string(); }
     QSizeF size() const;
 
     // Draws the text on one line in the rectangle (truncated with an ellipsis when too wide),
@@ -33,16 +35,8 @@ public:
         Qt::TextElideMode elideMode = Qt::ElideRight) const;
 
 private:
-    struct Run
-    {
-        QString text;
-        QFont font;
-    };
-    qreal widthOf(const Run& run) const;
-
     QFont m_font;
-    QString m_plain;
-    QList<Run> m_runs;
+    AttributedString m_text;
 };
 
 } // namespace Moxary
