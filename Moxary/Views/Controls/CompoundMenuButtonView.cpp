@@ -28,7 +28,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Colors::controlAccent().resolve());
         painter.fillRect(QRectF(0, (height() - pt(12)) / 2, width(), pt(12)),
-            ColorRef(QColor(Qt::white)).withAlpha(0.4).resolve());
+            Colors::white().withAlpha(0.4).resolve());
     }
 };
 

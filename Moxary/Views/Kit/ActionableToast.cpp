@@ -70,7 +70,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), pt(2), pt(2));
-        painter.fillPath(path, Qt::white);
+        painter.fillPath(path, Colors::white().resolve());
         // The tint covers the box edge to edge, square.
         painter.fillRect(rect(), Colors::brightYellow().withAlpha(0.15).resolve());
     }

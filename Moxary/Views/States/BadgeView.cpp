@@ -76,7 +76,7 @@ void BadgeView::paintEvent(QPaintEvent*)
     painter.setBrush(m_color.resolve());
     painter.drawEllipse(QRectF(rect()));
     if (const auto centre = centreRect()) {
-        painter.setBrush(Qt::white);
+        painter.setBrush(Colors::white().resolve());
         painter.drawEllipse(*centre);
     }
 }
