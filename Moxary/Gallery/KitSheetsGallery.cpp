@@ -30,8 +30,12 @@ QWidget* sheets(QWidget* parent)
 
     auto* plain = new Toolbar(true, page);
     plain->submitButton()->setTitle(QStringLiteral("Quit Photoshop"));
-    plain->setInProgress(true);
     column->addWidget(plain);
+
+    // While its request runs an owner clears the title under the indicator.
+    auto* busy = new Toolbar(false, page);
+    busy->setInProgress(true);
+    column->addWidget(busy);
 
     // The rename sheet's content, laid into the page.
     auto* rename = new RenameViewController(
