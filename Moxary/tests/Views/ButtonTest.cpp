@@ -211,6 +211,43 @@ TEST(Button, ImageTakesTheImageColourAndTheHighlightedOneWhilePressed)
     EXPECT_TRUE(sameColor(strongest(), Colors::controlAccent().pressed().resolve(), 4));
 }
 
+TEST(Button, KeyEquivalentClicksOnlyAVisibleEnabledUnvetoedButton)
+{
+    QWidget window;
+    auto* button = new Button(&window);
+    button->setTitle(QStringLiteral("Save"));
+    button->setKeyEquivalent(Qt::Key_Return);
+    window.show();
+    QSignalSpy clicked(button, &Button::clicked);
+
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Enter);
+    EXPECT_EQ(clicked.count(), 2) << "Return and the keypad's Enter";
+    QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(clicked.count(), 2) << "a modified key is not the key equivalent";
+
+    button->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key_Return);
+    button->setEnabled(true);
+    button->hide();
+    QTest::keyClick(&window, Qt::Key_Return);
+    button->show();
+    button->setShouldPerformShortcut([](const QKeySequence&) { return false; });
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2) << "disabled, hidden or vetoed: the key passes by";
+
+    // Moved to another window, it answers there and no longer in the first.
+    QWidget other;
+    button->setShouldPerformShortcut({});
+    button->setParent(&other);
+    other.show();
+    button->show();
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2);
+    QTest::keyClick(&other, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 3);
+}
+
 TEST(Button, ClickAndShortcutVeto)
 {
     QWidget window;
