@@ -1,4 +1,4 @@
-#include "GalleryCaption.h"
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/UserImageView.h>
@@ -11,8 +11,7 @@ using namespace Moxary;
 
 QWidget* avatars(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* grid = new QGridLayout(page);
     const std::optional<Quendle::User::Emotar> emotars[]
         = { std::nullopt, Quendle::User::Emotar::frog, Quendle::User::Emotar::upsideDownFace,

@@ -1,4 +1,4 @@
-#include "GalleryCaption.h"
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/Button.h>
@@ -56,8 +56,7 @@ protected:
 
 QWidget* buttons(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* grid = new QGridLayout(page);
     int row = 0;
     auto addWidget = [&](const QString& caption, QWidget* widget) {
@@ -100,7 +99,7 @@ QWidget* buttons(QWidget* parent)
     add(QStringLiteral("disabled"), disabled);
     auto* bordered = make(Button::BackgroundStyle::clear(), Button::TitleStyle::standard(), {},
         QStringLiteral("Bordered"));
-    bordered->setBorderColor(Moxary::ControlColor(Moxary::Colors::separatorColor()));
+    bordered->setBorderColor(Moxary::ColorRef(Moxary::Colors::separatorColor()));
     bordered->setDrawsBackground(true);
     add(QStringLiteral("border"), bordered);
     auto* highlighted = make(Button::BackgroundStyle::none(), Button::TitleStyle::standard(), {},
@@ -137,14 +136,13 @@ QWidget* buttons(QWidget* parent)
     for (const auto& style : styles) {
         auto* dotted = new Moxary::DottedButton(dots);
         dotted->setStyle(style);
-        dotted->setColor(
-            Moxary::ControlColor(Moxary::Colors::paletteColors().at(int(style.kind) + 1)));
+        dotted->setColor(Moxary::ColorRef(Moxary::Colors::paletteColors().at(int(style.kind) + 1)));
         dotted->setTitle(QStringLiteral("In review"));
         dotRow->addWidget(dotted);
     }
     auto* dotOnly = new Moxary::DottedButton(dots);
     dotOnly->setStyle(Moxary::DottedButton::Style::medium());
-    dotOnly->setColor(Moxary::ControlColor(Moxary::Colors::paletteColors().front()));
+    dotOnly->setColor(Moxary::ColorRef(Moxary::Colors::paletteColors().front()));
     dotOnly->setHideTitle(true);
     dotRow->addWidget(dotOnly);
     addWidget(QStringLiteral("dotted"), dots);
@@ -178,9 +176,9 @@ QWidget* buttons(QWidget* parent)
     auto* handleRow = new QHBoxLayout(handles);
     handleRow->setContentsMargins(0, 0, 0, 0);
     handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDrag"),
-        Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
+        Moxary::ColorRef(Moxary::Colors::secondaryLabelColor()), handles));
     handleRow->addWidget(new Moxary::DragView(QStringLiteral("icSectionDragElevator"),
-        Moxary::ControlColor(Moxary::Colors::secondaryLabelColor()), handles));
+        Moxary::ColorRef(Moxary::Colors::secondaryLabelColor()), handles));
     for (const auto orientation : { Moxary::ResizeIndicatorView::Orientation::horizontal,
              Moxary::ResizeIndicatorView::Orientation::vertical }) {
         auto* grip = new Moxary::ResizeIndicatorView(orientation, handles);

@@ -90,7 +90,7 @@ public:
 
 QWidget* collectionView(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* layout = new QVBoxLayout(page);
 
     auto* view = new CollectionViewBase(page);
@@ -109,17 +109,17 @@ QWidget* collectionView(QWidget* parent)
 
     // The two indicator views on their own, on the collection view's background, at sizes the
     // layouts give them.
-    auto* backdrop = new Gallery::GalleryPanel(page);
+    auto* backdrop = new Moxary::Gallery::GalleryPanel(page);
     auto* indicators = new QHBoxLayout(backdrop);
     auto* band = new CollectionViewSelectionRectIndicator(backdrop);
     band->setFixedSize(ptSize(120, 60));
     auto* placeholder = new DraggedItemPlaceholderView(backdrop);
     placeholder->setFixedSize(ptSize(160, 100));
     indicators->addWidget(
-        new Gallery::GalleryPanel(backdrop, QStringLiteral("Selection rectangle")));
+        new Moxary::Gallery::GalleryPanel(backdrop, QStringLiteral("Selection rectangle")));
     indicators->addWidget(band);
     indicators->addWidget(
-        new Gallery::GalleryPanel(backdrop, QStringLiteral("Dragged-item placeholder")));
+        new Moxary::Gallery::GalleryPanel(backdrop, QStringLiteral("Dragged-item placeholder")));
     indicators->addWidget(placeholder);
     indicators->addStretch();
     layout->addWidget(backdrop);

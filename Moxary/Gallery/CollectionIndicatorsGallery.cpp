@@ -39,7 +39,7 @@ void hover(QWidget* indicator)
 
 QWidget* indicators(QWidget* parent)
 {
-    auto* page = new Gallery::GalleryPanel(parent);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* layout = new QVBoxLayout(page);
 
     auto* row = new QHBoxLayout;
@@ -60,7 +60,7 @@ QWidget* indicators(QWidget* parent)
                 hover(collapse);
         }
     }
-    auto* header = new Gallery::GalleryPanel(
+    auto* header = new Moxary::Gallery::GalleryPanel(
         Colors::secondaryBackgroundColor(), QStringLiteral("Highlighted header"), page);
     header->setFixedSize(ptSize(220, 32));
     row->addWidget(header, 0, Qt::AlignTop);
@@ -71,13 +71,13 @@ QWidget* indicators(QWidget* parent)
 
     auto* split = new SplitView(Qt::Horizontal, page);
     auto* grid = new GridPatternView(20, 0, Colors::secondaryBackgroundColor(), split);
-    auto* document
-        = new Gallery::GalleryPanel(Colors::backgroundColor(), QStringLiteral("Document"), grid);
+    auto* document = new Moxary::Gallery::GalleryPanel(
+        Colors::backgroundColor(), QStringLiteral("Document"), grid);
     document->resize(ptSize(120, 80));
     grid->setDocumentView(document);
     split->addWidget(grid);
-    split->addWidget(
-        new Gallery::GalleryPanel(Colors::backgroundColor(), QStringLiteral("Inspector"), split));
+    split->addWidget(new Moxary::Gallery::GalleryPanel(
+        Colors::backgroundColor(), QStringLiteral("Inspector"), split));
     split->setMinimumHeight(ptInt(180));
     layout->addWidget(split, 1);
     return page;

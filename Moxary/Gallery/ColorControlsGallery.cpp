@@ -1,4 +1,4 @@
-#include "GalleryCaption.h"
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/ColorPicker.h>
@@ -19,8 +19,7 @@ using Gallery::caption;
 
 QWidget* colorControls(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* grid = new QGridLayout(page);
     int row = 0;
 
@@ -36,7 +35,7 @@ QWidget* colorControls(QWidget* parent)
         swatchRow->addWidget(swatch);
     }
     auto* clear = new ColorPickerButton(
-        QColor(Qt::transparent), ControlColor(Colors::labelColor()).withAlpha(0.1), 2.5, swatches);
+        QColor(Qt::transparent), Colors::labelColor().withAlpha(0.1), 2.5, swatches);
     clear->setFixedSize(24, 24);
     swatchRow->addWidget(clear);
     swatchRow->addStretch();
@@ -56,7 +55,7 @@ QWidget* colorControls(QWidget* parent)
     for (const auto& [shape, colour] : cases) {
         auto* view = new ColorView(shape, views);
         view->setFixedSize(40, 40);
-        view->setColor(ControlColor(colour));
+        view->setColor(ColorRef(colour));
         view->setHighlighted(index++ == 3);
         viewRow->addWidget(view);
     }
@@ -85,7 +84,7 @@ QWidget* colorControls(QWidget* parent)
         true);
     addPicker(QStringLiteral("flow picker, open"),
         new ColorPicker(ColorPicker::fiveColorPalette(), Colors::backgroundColor(),
-            ControlColor(Colors::labelColor()).withAlpha(0.1), true, 24, 26, QSizeF(18, 18)),
+            Colors::labelColor().withAlpha(0.1), true, 24, 26, QSizeF(18, 18)),
         true);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);

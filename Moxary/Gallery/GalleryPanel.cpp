@@ -1,10 +1,24 @@
 #include "GalleryPanel.h"
 
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
+#include <QApplication>
 #include <QPainter>
 
 namespace Moxary::Gallery {
+
+Label* caption(const QString& text, QWidget* parent)
+{
+    return caption(text, parent, Colors::labelColor());
+}
+
+Label* caption(const QString& text, QWidget* parent, const ColorRef& color)
+{
+    auto* label = makeLabel(QApplication::font(), color, parent);
+    label->setPlainText(text);
+    return label;
+}
 
 GalleryPanel::GalleryPanel(QWidget* parent, QString caption)
     : GalleryPanel(Colors::backgroundColor(), std::move(caption), parent)
@@ -21,6 +35,12 @@ QSize GalleryPanel::minimumSizeHint() const
     if (m_caption.isEmpty())
         return QWidget::minimumSizeHint();
     return { fontMetrics().horizontalAdvance(m_caption) + 16, fontMetrics().height() };
+}
+
+QSize GalleryPanel::sizeHint() const
+{
+    // A page or area with a layout asks it; a caption panel is as big as its caption.
+    return layout() ? QWidget::sizeHint() : minimumSizeHint();
 }
 
 void GalleryPanel::paintEvent(QPaintEvent*)

@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Kit/AppImages.h>
@@ -33,10 +34,43 @@ private:
     Moxary::ColorRef m_color;
 };
 
+// An image of the catalogue tinted in the label colour when painting, with its name under it.
+class ImageSample : public QWidget
+{
+public:
+    ImageSample(QString name, QWidget* parent)
+        : QWidget(parent)
+        , m_name(std::move(name))
+    {
+        setToolTip(m_name);
+        QFont small = font();
+        small.setPixelSize(10);
+        setFont(small);
+        setFixedSize(fontMetrics().horizontalAdvance(m_name) + 8, 20 + fontMetrics().height() + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        // Coloured images are drawn as they are; templates take the label colour.
+        const bool coloured
+            = m_name.startsWith(QLatin1String("bullet")) || m_name == QLatin1String("textureColor");
+        const QPixmap image = Moxary::AppImages::pixmap(m_name, QSizeF(16, 16), devicePixelRatioF(),
+            coloured ? std::nullopt : std::optional(Moxary::Colors::labelColor()));
+        painter.drawPixmap(QPointF((width() - 16) / 2.0, 2), image);
+        painter.setPen(Moxary::Colors::secondaryLabelColor().resolve());
+        painter.drawText(
+            QRect(0, 20, width(), height() - 20), Qt::AlignHCenter | Qt::AlignTop, m_name);
+    }
+
+private:
+    QString m_name;
+};
+
 QWidget* colorsAndImages(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* grid = new QGridLayout(page);
     int row = 0;
     for (const auto& name : Moxary::NamedColors::names()) {
@@ -46,15 +80,14 @@ QWidget* colorsAndImages(QWidget* parent)
         grid->addWidget(label, row / 2, (row % 2) * 2 + 1);
         ++row;
     }
+    auto* images = new QGridLayout;
     int column = 0;
     for (const auto& name : Moxary::AppImages::names()) {
-        auto* image = new QLabel(page);
-        image->setPixmap(Moxary::AppImages::pixmap(name, QSizeF(16, 16), page->devicePixelRatioF(),
-            Moxary::Colors::labelColor()));
-        image->setToolTip(name);
-        grid->addWidget(image, row / 2 + 1 + column / 8, column % 8);
+        images->addWidget(new ImageSample(name, page), column / 5, column % 5);
         ++column;
     }
+    grid->addLayout(images, row / 2 + 1, 0, 1, 4);
+    grid->setRowStretch(row / 2 + 2, 1);
     return page;
 }
 

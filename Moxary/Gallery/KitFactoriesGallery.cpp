@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Kit/AnchorLayout.h>
@@ -19,26 +20,23 @@ namespace {
 
 using namespace Moxary;
 
-QWidget* caption(const QString& text, QWidget* parent)
+QWidget* sectionCaption(const QString& text, QWidget* parent)
 {
-    auto* label = makeLabel(parent);
-    label->setPlainText(text);
-    label->setTextColor(Colors::secondaryLabelColor());
-    return label;
+    return Gallery::caption(text, parent, Colors::secondaryLabelColor());
 }
 
 QWidget* factories(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
-    column->addWidget(caption(QStringLiteral("Labels: plain, truncated, marked"), page));
+    column->addWidget(sectionCaption(QStringLiteral("Labels: plain, truncated, marked"), page));
     auto* plain = makeLabel(page);
     plain->setPlainText(QStringLiteral("Checkout flow — final screens"));
     column->addWidget(plain);
     auto* truncated = makeLabel(page);
-    truncated->setPlainText(QStringLiteral("A screen name far too long for the room it is given in a narrow list"));
+    truncated->setPlainText(
+        QStringLiteral("A screen name far too long for the room it is given in a narrow list"));
     truncated->setFixedWidth(pt(180));
     column->addWidget(truncated);
     auto* marked = makeLabel(page);
@@ -46,7 +44,7 @@ QWidget* factories(QWidget* parent)
         std::vector<Label::Range> { { 0, 6 }, { 20, 6 } });
     column->addWidget(marked);
 
-    column->addWidget(caption(QStringLiteral("Boxes and backgrounds"), page));
+    column->addWidget(sectionCaption(QStringLiteral("Boxes and backgrounds"), page));
     auto* boxes = new StackView(Qt::Horizontal, page);
     boxes->setDistribution(StackView::Distribution::gravityAreas);
     boxes->setSpacing(pt(8));
@@ -65,11 +63,12 @@ QWidget* factories(QWidget* parent)
     boxes->addArrangedView(backed);
     column->addWidget(boxes);
 
-    column->addWidget(caption(QStringLiteral("Tinted template icons"), page));
+    column->addWidget(sectionCaption(QStringLiteral("Tinted template icons"), page));
     auto* icons = new StackView(Qt::Horizontal, page);
     icons->setDistribution(StackView::Distribution::gravityAreas);
     icons->setSpacing(pt(6));
-    for (const auto& color : { Colors::labelColor(), Colors::secondaryLabelColor(), Colors::controlAccent(), Colors::xdColor() }) {
+    for (const auto& color : { Colors::labelColor(), Colors::secondaryLabelColor(),
+             Colors::controlAccent(), Colors::xdColor() }) {
         auto* button = new QToolButton(icons);
         button->setAutoRaise(true);
         button->setIconSize(ptSize(16, 16));
@@ -78,7 +77,8 @@ QWidget* factories(QWidget* parent)
     }
     column->addWidget(icons);
 
-    column->addWidget(caption(QStringLiteral("Plain Qt widgets on the application palette"), page));
+    column->addWidget(
+        sectionCaption(QStringLiteral("Plain Qt widgets on the application palette"), page));
     auto* field = new QLineEdit(page);
     field->setPlaceholderText(QStringLiteral("Placeholder"));
     column->addWidget(field);
@@ -89,12 +89,13 @@ QWidget* factories(QWidget* parent)
 
 QWidget* layouts(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
-    column->addWidget(caption(QStringLiteral("Stack with leading, centre and trailing areas"), page));
-    auto* bar = makeLayerBacked(new StackView(Qt::Horizontal, page), Colors::secondaryBackgroundColor(), pt(6));
+    column->addWidget(
+        sectionCaption(QStringLiteral("Stack with leading, centre and trailing areas"), page));
+    auto* bar = makeLayerBacked(
+        new StackView(Qt::Horizontal, page), Colors::secondaryBackgroundColor(), pt(6));
     bar->setDistribution(StackView::Distribution::gravityAreas);
     bar->setAlignment(StackView::Alignment::center);
     bar->setEdgeInsets(ptInsets(6, 10, 6, 10));
@@ -113,7 +114,8 @@ QWidget* layouts(QWidget* parent)
     chip(QStringLiteral("Trailing"), StackView::Gravity::trailing);
     column->addWidget(bar);
 
-    column->addWidget(caption(QStringLiteral("Anchors: pins, centring, sibling edges"), page));
+    column->addWidget(
+        sectionCaption(QStringLiteral("Anchors: pins, centring, sibling edges"), page));
     auto* card = makeLayerBacked<QWidget>(Colors::secondaryBackgroundColor(), pt(8), page);
     card->setFixedHeight(pt(72));
     auto* anchors = new AnchorLayout(card);

@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Kit/ActionableToast.h>
@@ -17,37 +18,39 @@ using namespace Moxary;
 // A fixed area over which a toast shows, so the page shows one without waiting.
 QWidget* toastArea(QWidget* parent, const std::function<void(QWidget*)>& show)
 {
-    auto* area = new QWidget(parent);
+    auto* area = new Moxary::Gallery::GalleryPanel(Colors::secondaryBackgroundColor(), {}, parent);
     area->setFixedHeight(ptInt(70));
-    area->setAutoFillBackground(true);
-    area->setBackgroundRole(QPalette::AlternateBase);
     show(area);
     return area;
 }
 
 QWidget* notices(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
-    for (const auto kind : { BannerViewController::Kind::normal, BannerViewController::Kind::critical }) {
+    for (const auto kind :
+        { BannerViewController::Kind::normal, BannerViewController::Kind::critical }) {
         auto* banner = new BannerViewController(kind,
             QStringLiteral("Real-time updates are disabled due to a connectivity issue."),
-            kind == BannerViewController::Kind::critical ? std::optional<QString>(QStringLiteral("Learn more")) : std::nullopt,
+            kind == BannerViewController::Kind::critical
+                ? std::optional<QString>(QStringLiteral("Learn more"))
+                : std::nullopt,
             page);
         column->addWidget(banner->view());
     }
 
     // Toasts shown for good: their display time is stopped.
     column->addWidget(toastArea(page, [](QWidget* area) {
-        auto* toast = new Toast(QStringLiteral("Copied to clipboard"), nullptr, QRect(0, 0, 560, 70), pt(300), area);
+        auto* toast = new Toast(
+            QStringLiteral("Copied to clipboard"), nullptr, QRect(0, 0, 560, 70), pt(300), area);
         toast->show(false);
         toast->stopDisplayTime();
     }));
     column->addWidget(toastArea(page, [](QWidget* area) {
-        auto* toast = new ActionableToast(QStringLiteral("You’ll get emails about updates to this project."),
-            QStringLiteral("Unfollow"), [] { }, QRect(0, 0, 560, 70), pt(600), area);
+        auto* toast = new ActionableToast(
+            QStringLiteral("You’ll get emails about updates to this project."),
+            QStringLiteral("Unfollow"), [] {}, QRect(0, 0, 560, 70), pt(600), area);
         toast->show(false);
         toast->stopDisplayTime();
     }));

@@ -1,10 +1,11 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
-#include <Moxary/Views/Kit/StandInButton.h>
 #include <Moxary/Views/Kit/TabController.h>
 #include <Moxary/Views/Kit/Toolbar.h>
 
@@ -16,12 +17,11 @@ using namespace Moxary;
 
 QWidget* sheets(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
     auto* accent = new Toolbar(false, page);
-    accent->submitButton()->setText(QStringLiteral("Create Project"));
+    accent->submitButton()->setTitle(QStringLiteral("Create Project"));
     auto* info = makeLabel();
     info->setPlainText(QStringLiteral("Information view"));
     info->setTextColor(Colors::secondaryLabelColor());
@@ -29,14 +29,20 @@ QWidget* sheets(QWidget* parent)
     column->addWidget(accent);
 
     auto* plain = new Toolbar(true, page);
-    plain->submitButton()->setText(QStringLiteral("Quit Photoshop"));
-    plain->setInProgress(true);
+    plain->submitButton()->setTitle(QStringLiteral("Quit Photoshop"));
     column->addWidget(plain);
 
+    // While its request runs an owner clears the title under the indicator.
+    auto* busy = new Toolbar(false, page);
+    busy->setInProgress(true);
+    column->addWidget(busy);
+
     // The rename sheet's content, laid into the page.
-    auto* rename = new RenameViewController(QStringLiteral("Buttons"), QStringLiteral("Enter the new component name:"),
-        QStringLiteral("☝️ Renaming the component will unlink it from its instances that use this name."), 100, true,
-        [](const RenameViewController::Response&) { }, page);
+    auto* rename = new RenameViewController(
+        QStringLiteral("Buttons"), QStringLiteral("Enter the new component name:"),
+        QStringLiteral(
+            "☝️ Renaming the component will unlink it from its instances that use this name."),
+        100, true, [](const RenameViewController::Response&) {}, page);
     column->addWidget(rename->view(), 0, Qt::AlignHCenter);
 
     // Tabs switch children without drawing tabs of their own.
@@ -44,8 +50,10 @@ QWidget* sheets(QWidget* parent)
     auto* second = new ViewController;
     auto* tabs = new TabController({ first, second }, page);
     auto* firstLabel = makeLabel(first->view());
-    firstLabel->setPlainText(QStringLiteral("First child of a tab controller (the second is hidden)"));
+    firstLabel->setPlainText(
+        QStringLiteral("First child of a tab controller (the second is hidden)"));
     firstLabel->adjustSize();
+    tabs->view()->setMinimumHeight(firstLabel->height());
     column->addWidget(tabs->view());
     column->addStretch();
     return page;

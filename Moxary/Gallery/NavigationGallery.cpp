@@ -1,4 +1,4 @@
-#include "GalleryCaption.h"
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Views/Controls/Button.h>
@@ -21,8 +21,7 @@ using Gallery::caption;
 
 QWidget* navigation(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setAutoFillBackground(true);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* column = new QVBoxLayout(page);
 
     column->addWidget(caption(QStringLiteral("navigation bar"), page));
@@ -63,8 +62,7 @@ QWidget* navigation(QWidget* parent)
     tabs->setDisplaysSeparator(false);
     tabs->setSegmentBackgroundColor(QColor(Qt::transparent));
     tabs->setSelectedSegmentBackgroundColor(QColor(253, 189, 57));
-    tabs->setSelectedSegmentHighlightedBackgroundColor(
-        ControlColor(QColor(253, 189, 57)).pressed());
+    tabs->setSelectedSegmentHighlightedBackgroundColor(ColorRef(QColor(253, 189, 57)).pressed());
     tabs->setSegments({ { QStringLiteral("Dashboard"), QStringLiteral("⇧⌘D") },
         { QStringLiteral("Flows"), {}, QStringLiteral("NEW"), {}, 108 },
         { QStringLiteral("Styleguide"), QStringLiteral("⇧⌘G") } });

@@ -43,7 +43,7 @@ protected:
 
 QWidget* loadingStates(QWidget* parent)
 {
-    auto* page = new Gallery::GalleryPanel(parent);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* grid = new QGridLayout(page);
     const Error error(QStringLiteral("NetworkClient"), 7,
         QStringLiteral("The server could not be reached"),
@@ -69,7 +69,7 @@ QWidget* loadingStates(QWidget* parent)
 
 QWidget* badgesTipsAndSteps(QWidget* parent)
 {
-    auto* page = new Gallery::GalleryPanel(parent);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* layout = new QVBoxLayout(page);
 
     auto* badges = new QHBoxLayout;
@@ -151,7 +151,7 @@ QWidget* placeholders(QWidget* parent)
 {
     using Kind = PlaceholderTemplateView::PlaceholderKind;
     using Template = PlaceholderTemplateView::Template;
-    auto* page = new Gallery::GalleryPanel(parent);
+    auto* page = new Moxary::Gallery::GalleryPanel(parent);
     auto* layout = new QVBoxLayout(page);
     auto* mobiles = new QHBoxLayout;
     for (const auto pageTemplate : Quendle::Flow::PlaceholderNode::allTemplates())

@@ -1,3 +1,4 @@
+#include "GalleryPanel.h"
 #include "GallerySection.h"
 
 #include <Moxary/Foundation/AttributedString.h>
@@ -66,20 +67,18 @@ protected:
     }
 };
 
-QLabel* caption(const QString& text, QWidget* parent)
+QWidget* sectionCaption(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    FocusFieldStyle::setTextColor(label, Colors::secondaryLabelColor());
-    return label;
+    return Gallery::caption(text, parent, Colors::secondaryLabelColor());
 }
 
 QWidget* textFields(QWidget* parent)
 {
     auto* page = new Page(parent);
     auto* form = new QFormLayout(page);
-    auto add
-        = [&](const QString& title, QWidget* field) { form->addRow(caption(title, page), field); };
+    auto add = [&](const QString& title, QWidget* field) {
+        form->addRow(sectionCaption(title, page), field);
+    };
 
     auto* plain = new FocusTextField(page);
     plain->setPlaceholderText(QStringLiteral("Name"));
@@ -144,8 +143,9 @@ QWidget* clickableTexts(QWidget* parent)
 {
     auto* page = new Page(parent);
     auto* form = new QFormLayout(page);
-    auto add
-        = [&](const QString& title, QWidget* field) { form->addRow(caption(title, page), field); };
+    auto add = [&](const QString& title, QWidget* field) {
+        form->addRow(sectionCaption(title, page), field);
+    };
 
     auto* learnMore = new ClickTextField(QStringLiteral("Learn more"), page);
     learnMore->setTextColor(Colors::controlAccent());

@@ -1,5 +1,6 @@
 #include "CollectionViewSectionDivideIndicator.h"
 
+#include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -30,12 +31,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QColor accent = Colors::controlAccent().resolve();
-        if (isDown())
-            accent = accent.darker(130);
+        const ColorRef accent
+            = isDown() ? Colors::controlAccent().pressed() : Colors::controlAccent();
         const QSizeF size = AppImages::naturalSize(QStringLiteral("icDivide"));
-        const QPixmap image = AppImages::pixmap(
-            QStringLiteral("icDivide"), size, devicePixelRatioF(), ColorRef(accent));
+        const QPixmap image
+            = AppImages::pixmap(QStringLiteral("icDivide"), size, devicePixelRatioF(), accent);
         painter.drawPixmap(
             QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), image);
     }
@@ -56,8 +56,12 @@ CollectionViewSectionDivideIndicator::Metrics CollectionViewSectionDivideIndicat
 
 CollectionViewSectionDivideIndicator::CollectionViewSectionDivideIndicator(QWidget* parent)
     : CollectionViewCell(parent)
-    , m_button(new DivideButton(this))
+    , m_focusView(new FocusView(this))
+    , m_button(new DivideButton(m_focusView))
 {
+    // The hover detector carries every visible part, so the pointer on the button keeps it.
+    connect(m_focusView, &FocusView::focusChanged, this,
+        &CollectionViewSectionDivideIndicator::setHovered);
     m_button->hide();
     connect(m_button, &QAbstractButton::clicked, this,
         &CollectionViewSectionDivideIndicator::buttonClicked);
@@ -85,18 +89,10 @@ void CollectionViewSectionDivideIndicator::setHovered(bool hovered)
     update();
 }
 
-bool CollectionViewSectionDivideIndicator::event(QEvent* event)
-{
-    if (event->type() == QEvent::Enter)
-        setHovered(true);
-    else if (event->type() == QEvent::Leave)
-        setHovered(false);
-    return CollectionViewCell::event(event);
-}
-
 void CollectionViewSectionDivideIndicator::resizeEvent(QResizeEvent* event)
 {
     CollectionViewCell::resizeEvent(event);
+    m_focusView->setGeometry(rect());
     const Metrics m = metrics(height());
     m_button->setGeometry(QRectF((width() - pt(buttonWidth)) / 2, (height() - m.buttonHeight) / 2,
         pt(buttonWidth), m.buttonHeight)

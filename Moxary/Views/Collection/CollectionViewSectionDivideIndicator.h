@@ -8,6 +8,8 @@ class QAbstractButton;
 
 namespace Moxary {
 
+class FocusView;
+
 // A vertical marker that a layout places between two items of a section (element kinds
 // CollectionElementKind::divideIndicatorBefore and ::divideIndicatorAfter). Nothing of it shows
 // until the pointer is over it; then two accent lines and a divide button appear, and a click on
@@ -49,7 +51,6 @@ Q_SIGNALS:
     void divideRequested(Moxary::IndexPath path);
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -59,6 +60,7 @@ private:
 
     std::optional<IndexPath> m_itemIndexPath;
     std::optional<Position> m_position;
+    FocusView* m_focusView;
     QAbstractButton* m_button;
     bool m_hovered = false;
 };

@@ -1,5 +1,6 @@
 #include "SectionCollapseIndicator.h"
 
+#include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/Motion.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -21,8 +22,17 @@ constexpr int hoverDurationMs = 150;
 
 SectionCollapseIndicator::SectionCollapseIndicator(QWidget* parent)
     : CollectionViewCell(parent)
+    , m_focusView(new FocusView(this))
 {
     setCursor(Qt::PointingHandCursor);
+    // The hover detector covers the whole indicator; clicks fall through it to the indicator.
+    connect(m_focusView, &FocusView::focusChanged, this, &SectionCollapseIndicator::animateHover);
+}
+
+void SectionCollapseIndicator::resizeEvent(QResizeEvent* event)
+{
+    CollectionViewCell::resizeEvent(event);
+    m_focusView->setGeometry(rect());
 }
 
 void SectionCollapseIndicator::configure(Section section)
@@ -71,15 +81,6 @@ void SectionCollapseIndicator::animateHover(bool hovered)
     m_animation->setStartValue(m_hoverProgress);
     m_animation->setEndValue(target);
     m_animation->start();
-}
-
-bool SectionCollapseIndicator::event(QEvent* event)
-{
-    if (event->type() == QEvent::Enter)
-        animateHover(true);
-    else if (event->type() == QEvent::Leave)
-        animateHover(false);
-    return CollectionViewCell::event(event);
 }
 
 void SectionCollapseIndicator::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,8 @@ class QVariantAnimation;
 
 namespace Moxary {
 
+class FocusView;
+
 // A thin bar along a section (element kind CollectionElementKind::sectionCollapseIndicator). At
 // rest an expanded section shows only the 4-point bar and a collapsed one an outline around it with
 // the arrows turned; under the pointer the bar widens to 8 points and shows the outline and arrows.
@@ -40,7 +42,7 @@ Q_SIGNALS:
     void collapseRequested(Moxary::SectionCollapseIndicator::Section section);
 
 protected:
-    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -52,6 +54,7 @@ private:
     Section m_section;
     qreal m_hoverProgress = 0;
     QVariantAnimation* m_animation = nullptr;
+    FocusView* m_focusView;
 };
 
 } // namespace Moxary

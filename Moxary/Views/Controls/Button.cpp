@@ -1,13 +1,14 @@
 #include "Button.h"
 
-#include "ControlFont.h"
-#include "ControlImages.h"
 #include "EmphasisText.h"
 
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcutEvent>
@@ -16,25 +17,23 @@
 
 namespace Moxary {
 
-namespace { } // namespace
-
-std::optional<ControlColor> Button::BackgroundStyle::fill() const
+std::optional<ColorRef> Button::BackgroundStyle::fill() const
 {
     switch (kind) {
     case Kind::none:
     case Kind::clear:
         return std::nullopt;
     case Kind::control:
-        return ControlColor(Colors::controlBackgroundColor());
+        return Colors::controlBackgroundColor();
     case Kind::accent:
-        return ControlColor(Colors::controlAccent());
+        return Colors::controlAccent();
     case Kind::color:
         return color;
     }
     return std::nullopt;
 }
 
-ControlColor Button::TitleStyle::color() const
+ColorRef Button::TitleStyle::color() const
 {
     switch (kind) {
     case Kind::label:
@@ -49,7 +48,7 @@ ControlColor Button::TitleStyle::color() const
     return {};
 }
 
-std::optional<ControlColor> Button::TitleStyle::highlightedColor() const
+std::optional<ColorRef> Button::TitleStyle::highlightedColor() const
 {
     return pressedEffect ? std::optional(color().pressed()) : std::nullopt;
 }
@@ -58,18 +57,18 @@ std::optional<QFont> Button::TitleStyle::font() const
 {
     switch (kind) {
     case Kind::label:
-        return controlFont(13);
+        return systemFont(13);
     case Kind::secondaryLabel:
-        return controlFont(12);
+        return systemFont(12);
     case Kind::selectedLabel:
         return std::nullopt;
     case Kind::accent:
-        return controlFont(11);
+        return systemFont(11);
     }
     return std::nullopt;
 }
 
-ControlColor Button::ImageStyle::color() const
+ColorRef Button::ImageStyle::color() const
 {
     switch (kind) {
     case Kind::label:
@@ -82,7 +81,7 @@ ControlColor Button::ImageStyle::color() const
     return {};
 }
 
-std::optional<ControlColor> Button::ImageStyle::highlightedColor() const
+std::optional<ColorRef> Button::ImageStyle::highlightedColor() const
 {
     return pressedEffect ? std::optional(color().pressed()) : std::nullopt;
 }
@@ -123,7 +122,7 @@ Button* Button::makeCircularButton(qreal diameter, QWidget* parent)
     auto* button = new Button(parent);
     button->setDrawsBackground(false);
     button->setHighlightedBackgroundColor(
-        ControlColor(Colors::controlBackgroundColor()).pressed().withAlpha(0.5));
+        Colors::controlBackgroundColor().pressed().withAlpha(0.5));
     button->setCornerRadius(diameter / 2);
     return button;
 }
@@ -131,9 +130,9 @@ Button* Button::makeCircularButton(qreal diameter, QWidget* parent)
 Button* Button::makeIconButton(QWidget* parent)
 {
     auto* button = new Button(parent);
-    button->setImageColor(ControlColor::iconColor());
+    button->setImageColor(Colors::iconColor());
     button->setDrawsBackground(false);
-    button->setHighlightedBackgroundColor(ControlColor::iconHighlightBackgroundColor());
+    button->setHighlightedBackgroundColor(Colors::iconHighlightBackgroundColor());
     button->setImageMarginHorizontal(0);
     return button;
 }
@@ -153,7 +152,7 @@ void Button::applyDropdownLook(const QString& image, const std::optional<QString
     if (alternateImage)
         setAlternateImage(*alternateImage);
     setImageMarginHorizontal(6);
-    setTitleFont(controlFont(12));
+    setTitleFont(systemFont(12));
     setTitleAlignment(Qt::AlignLeft);
     setTitleMarginLeft(5);
     setTitleMarginRight(5);
@@ -210,12 +209,12 @@ void Button::setTitleFont(const std::optional<QFont>& font)
 
 QFont Button::defaultTitleFont()
 {
-    return controlFont(13);
+    return systemFont(13);
 }
 
 void Button::setImage(const QString& imageName)
 {
-    setImage(imageName, ControlImages::naturalSize(imageName));
+    setImage(imageName, AppImages::naturalSize(imageName));
 }
 
 void Button::setImage(const QString& imageName, QSizeF size)
@@ -232,7 +231,7 @@ void Button::setImage(const QPixmap& pixmap)
 
 void Button::setAlternateImage(const QString& imageName)
 {
-    m_alternateImage = Image { imageName, {}, ControlImages::naturalSize(imageName) };
+    m_alternateImage = Image { imageName, {}, AppImages::naturalSize(imageName) };
     changed();
 }
 
@@ -275,22 +274,22 @@ void Button::setRoundedCorners(ButtonCorners corners)
     m_roundedCorners = corners;
     changed();
 }
-void Button::setBackgroundColor(const ControlColor& color)
+void Button::setBackgroundColor(const ColorRef& color)
 {
     m_backgroundColor = color;
     changed();
 }
-void Button::setHighlightedBackgroundColor(const ControlColor& color)
+void Button::setHighlightedBackgroundColor(const ColorRef& color)
 {
     m_highlightedBackgroundColor = color;
     changed();
 }
-void Button::setTitleColor(const ControlColor& color)
+void Button::setTitleColor(const ColorRef& color)
 {
     m_titleColor = color;
     changed();
 }
-void Button::setHighlightedTitleColor(const std::optional<ControlColor>& color)
+void Button::setHighlightedTitleColor(const std::optional<ColorRef>& color)
 {
     m_highlightedTitleColor = color;
     changed();
@@ -300,17 +299,17 @@ void Button::setTitleHighlightRanges(const QList<std::pair<int, int>>& ranges)
     m_titleHighlightRanges = ranges;
     changed();
 }
-void Button::setImageColor(const std::optional<ControlColor>& color)
+void Button::setImageColor(const std::optional<ColorRef>& color)
 {
     m_imageColor = color;
     changed();
 }
-void Button::setHighlightedImageColor(const std::optional<ControlColor>& color)
+void Button::setHighlightedImageColor(const std::optional<ColorRef>& color)
 {
     m_highlightedImageColor = color;
     changed();
 }
-void Button::setBorderColor(const std::optional<ControlColor>& color)
+void Button::setBorderColor(const std::optional<ColorRef>& color)
 {
     m_borderColor = color;
     changed();
@@ -432,8 +431,55 @@ QSize Button::sizeHint() const
     return ptSize(width, m_height);
 }
 
+void Button::setKeyEquivalent(Qt::Key key)
+{
+    m_keyEquivalent = key;
+    watchWindow();
+}
+
+void Button::watchWindow()
+{
+    QWidget* window = this->window();
+    if (window == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = m_keyEquivalent != Qt::Key_unknown && window != this ? window : nullptr;
+    if (m_watchedWindow)
+        m_watchedWindow->installEventFilter(this);
+}
+
+void Button::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        watchWindow();
+}
+
+bool Button::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key reaching the window was not taken by a focused control.
+    if (watched == m_watchedWindow
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool matches = key->key() == m_keyEquivalent
+            || (m_keyEquivalent == Qt::Key_Return && key->key() == Qt::Key_Enter);
+        if (matches && key->modifiers() == Qt::NoModifier && isVisible() && isEnabled()
+            && (!m_shouldPerformShortcut || m_shouldPerformShortcut(QKeySequence(key->key())))) {
+            if (event->type() == QEvent::KeyPress)
+                click();
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
 bool Button::event(QEvent* event)
 {
+    // The window may have changed above the button's own parent: look again when shown.
+    if (event->type() == QEvent::Show)
+        watchWindow();
     if (event->type() == QEvent::Shortcut && m_shouldPerformShortcut
         && !m_shouldPerformShortcut(static_cast<QShortcutEvent*>(event)->key())) {
         event->ignore();
@@ -452,7 +498,7 @@ std::optional<QColor> Button::currentBackgroundFill() const
     if (!draws)
         return std::nullopt;
     if (m_isDefault && enabled) {
-        const ControlColor accent = Colors::controlAccent();
+        const ColorRef accent = Colors::controlAccent();
         return (pressed ? accent.pressed() : accent).resolve();
     }
     if (enabled || !m_adjustsBackgroundColorWhenDisabled)
@@ -483,7 +529,7 @@ QPainterPath Button::backgroundShape(const QRectF& rect, QPainterPath* clip) con
 
 QColor Button::currentImageTint() const
 {
-    std::optional<ControlColor> tint;
+    std::optional<ColorRef> tint;
     if (isDown())
         tint = m_highlightedImageColor ? m_highlightedImageColor : m_highlightedTitleColor;
     if (!tint)
@@ -525,8 +571,7 @@ void Button::paintTemplateImage(QPainter& painter, const QString& name, QSizeF s
     if (!isEnabled())
         painter.setOpacity(m_adjustsImageWhenDisabled ? 0.3 : 1.0);
     painter.drawPixmap(QRectF(QPointF(x, y), size),
-        ControlImages::pixmap(name, size, devicePixelRatioF(), ColorRef(currentImageTint())),
-        QRectF());
+        AppImages::pixmap(name, size, devicePixelRatioF(), ColorRef(currentImageTint())), QRectF());
     painter.restore();
 }
 
@@ -570,7 +615,7 @@ void Button::paintTitle(QPainter& painter)
         titleWidth -= imageWidth + m_imageMarginHorizontal;
     }
     const qreal y = (height() - m_titleSize.height()) * 0.5 + m_titleOffsetVertical - 1;
-    ControlColor color = m_titleColor;
+    ColorRef color = m_titleColor;
     if (m_isDefault)
         color = Colors::selectedLabelColor();
     else if (isDown() && m_highlightedTitleColor)
@@ -579,8 +624,8 @@ void Button::paintTitle(QPainter& painter)
         color = color.disabled();
     const EmphasisText title(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup);
     title.draw(painter, QRectF(x, y, titleWidth, m_titleSize.height()), m_titleAlignment,
-        color.resolve(), m_titleHighlightRanges,
-        ControlColor(Colors::controlAccent()).withAlpha(0.2).resolve(), m_titleElideMode);
+        color.resolve(), m_titleHighlightRanges, Colors::controlAccent().withAlpha(0.2).resolve(),
+        m_titleElideMode);
 }
 
 } // namespace Moxary

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlColor.h"
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QAbstractButton>
 #include <QList>
@@ -38,14 +38,14 @@ public:
     {
         enum class Kind { none, clear, control, accent, color };
         Kind kind = Kind::control;
-        ControlColor color;
+        ColorRef color;
 
         static BackgroundStyle none() { return { Kind::none, {} }; }
         static BackgroundStyle clear() { return { Kind::clear, {} }; }
         static BackgroundStyle control() { return { Kind::control, {} }; }
         static BackgroundStyle accent() { return { Kind::accent, {} }; }
-        static BackgroundStyle ofColor(ControlColor c) { return { Kind::color, std::move(c) }; }
-        std::optional<ControlColor> fill() const;
+        static BackgroundStyle ofColor(ColorRef c) { return { Kind::color, std::move(c) }; }
+        std::optional<ColorRef> fill() const;
     };
 
     // The title's colour and font, and whether pressing darkens it.
@@ -58,8 +58,8 @@ public:
         static TitleStyle standard() { return { Kind::label, false }; }
         static TitleStyle onAccent() { return { Kind::selectedLabel, false }; }
         static TitleStyle accentSmall() { return { Kind::accent, false }; }
-        ControlColor color() const;
-        std::optional<ControlColor> highlightedColor() const;
+        ColorRef color() const;
+        std::optional<ColorRef> highlightedColor() const;
         // Empty for `selectedLabel`: the default title font applies.
         std::optional<QFont> font() const;
     };
@@ -74,8 +74,8 @@ public:
         static ImageStyle standard() { return { Kind::label, false }; }
         static ImageStyle secondary() { return { Kind::secondaryLabel, false }; }
         static ImageStyle accent() { return { Kind::accent, false }; }
-        ControlColor color() const;
-        std::optional<ControlColor> highlightedColor() const;
+        ColorRef color() const;
+        std::optional<ColorRef> highlightedColor() const;
     };
 
     enum class ImagePosition { left, right };
@@ -130,32 +130,26 @@ public:
     void setCornerRadius(qreal radius);
     ButtonCorners roundedCorners() const { return m_roundedCorners; }
     void setRoundedCorners(ButtonCorners corners);
-    const ControlColor& backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(const ControlColor& color);
-    const ControlColor& highlightedBackgroundColor() const { return m_highlightedBackgroundColor; }
-    void setHighlightedBackgroundColor(const ControlColor& color);
-    const ControlColor& titleColor() const { return m_titleColor; }
-    void setTitleColor(const ControlColor& color);
-    const std::optional<ControlColor>& highlightedTitleColor() const
-    {
-        return m_highlightedTitleColor;
-    }
-    void setHighlightedTitleColor(const std::optional<ControlColor>& color);
+    const ColorRef& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const ColorRef& color);
+    const ColorRef& highlightedBackgroundColor() const { return m_highlightedBackgroundColor; }
+    void setHighlightedBackgroundColor(const ColorRef& color);
+    const ColorRef& titleColor() const { return m_titleColor; }
+    void setTitleColor(const ColorRef& color);
+    const std::optional<ColorRef>& highlightedTitleColor() const { return m_highlightedTitleColor; }
+    void setHighlightedTitleColor(const std::optional<ColorRef>& color);
     // (start, length) ranges of the title without its asterisks, marked with a light accent.
     const QList<std::pair<int, int>>& titleHighlightRanges() const
     {
         return m_titleHighlightRanges;
     }
     void setTitleHighlightRanges(const QList<std::pair<int, int>>& ranges);
-    const std::optional<ControlColor>& imageColor() const { return m_imageColor; }
-    void setImageColor(const std::optional<ControlColor>& color);
-    const std::optional<ControlColor>& highlightedImageColor() const
-    {
-        return m_highlightedImageColor;
-    }
-    void setHighlightedImageColor(const std::optional<ControlColor>& color);
-    const std::optional<ControlColor>& borderColor() const { return m_borderColor; }
-    void setBorderColor(const std::optional<ControlColor>& color);
+    const std::optional<ColorRef>& imageColor() const { return m_imageColor; }
+    void setImageColor(const std::optional<ColorRef>& color);
+    const std::optional<ColorRef>& highlightedImageColor() const { return m_highlightedImageColor; }
+    void setHighlightedImageColor(const std::optional<ColorRef>& color);
+    const std::optional<ColorRef>& borderColor() const { return m_borderColor; }
+    void setBorderColor(const std::optional<ColorRef>& color);
 
     bool drawsBackground() const { return m_drawsBackground; }
     void setDrawsBackground(bool draws);
@@ -197,8 +191,13 @@ public:
     bool isDefault() const { return m_isDefault; }
     void setDefault(bool isDefault);
 
-    // A veto on the button's shortcut: answering false lets the shortcut pass by.
+    // A veto on the button's shortcut and key equivalent: answering false lets the key pass by.
     void setShouldPerformShortcut(std::function<bool(const QKeySequence&)> shouldPerform);
+
+    // A key of the window (Escape, Return) that clicks the button while it is visible and enabled,
+    // unless a focused control takes the key first. Return also answers to the keypad's Enter.
+    Qt::Key keyEquivalent() const { return m_keyEquivalent; }
+    void setKeyEquivalent(Qt::Key key);
 
     std::optional<Qt::CursorShape> cursorShape() const { return m_cursor; }
     virtual void setCursorShape(std::optional<Qt::CursorShape> cursor);
@@ -219,6 +218,8 @@ protected:
     // image is in the current state.
     void paintTemplateImage(QPainter& painter, const QString& name, QSizeF size, qreal x);
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Fill of the background in the current state, empty when none is drawn.
     std::optional<QColor> currentBackgroundFill() const;
     // The background shape in a rectangle; `clip` receives the clip of half-rounded shapes.
@@ -234,16 +235,17 @@ private:
     };
     void changed();
     void resized();
+    void watchWindow();
 
     qreal m_cornerRadius = 2;
     ButtonCorners m_roundedCorners = ButtonCorners::all;
-    ControlColor m_backgroundColor;
-    ControlColor m_highlightedBackgroundColor;
-    ControlColor m_titleColor;
-    std::optional<ControlColor> m_highlightedTitleColor;
+    ColorRef m_backgroundColor;
+    ColorRef m_highlightedBackgroundColor;
+    ColorRef m_titleColor;
+    std::optional<ColorRef> m_highlightedTitleColor;
     QList<std::pair<int, int>> m_titleHighlightRanges;
-    std::optional<ControlColor> m_imageColor;
-    std::optional<ControlColor> m_highlightedImageColor;
+    std::optional<ColorRef> m_imageColor;
+    std::optional<ColorRef> m_highlightedImageColor;
     bool m_drawsBackground = true;
     bool m_drawsBackgroundWhenHighlighted = true;
     bool m_drawsBackgroundWhenDisabled = true;
@@ -257,7 +259,7 @@ private:
     qreal m_imageMarginHorizontal = 8;
     qreal m_imageOffsetVertical = 0;
     bool m_isCentered = false;
-    std::optional<ControlColor> m_borderColor;
+    std::optional<ColorRef> m_borderColor;
     std::function<bool(const QKeySequence&)> m_shouldPerformShortcut;
     std::optional<Qt::CursorShape> m_cursor;
     Qt::Alignment m_titleAlignment = Qt::AlignHCenter;
@@ -270,6 +272,8 @@ private:
     bool m_isDefault = false;
     bool m_titleUsesMarkup = true;
     Qt::TextElideMode m_titleElideMode = Qt::ElideRight;
+    Qt::Key m_keyEquivalent = Qt::Key_unknown;
+    QWidget* m_watchedWindow = nullptr;
 };
 
 } // namespace Moxary

@@ -1,11 +1,10 @@
 #include "CheckBoxView.h"
 
-#include "ControlColor.h"
-#include "ControlFont.h"
-
 #include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/ColorRef.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +24,7 @@ CheckBoxView::CheckBoxView(const QString& title, bool isChecked, bool isSecondar
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(title);
-    m_title->setFont(controlFont(13));
+    m_title->setFont(systemFont(13));
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     auto* row = new QHBoxLayout(this);
@@ -59,8 +58,7 @@ void CheckBoxView::setChecked(bool checked)
 void CheckBoxView::applyColors()
 {
     QPalette palette = m_title->palette();
-    const ControlColor color
-        = m_isSecondary ? ControlColor::iconColor() : ControlColor(Colors::labelColor());
+    const ColorRef color = m_isSecondary ? Colors::iconColor() : Colors::labelColor();
     palette.setColor(QPalette::WindowText, color.resolve());
     m_title->setPalette(palette);
 }

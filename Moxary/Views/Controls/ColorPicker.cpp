@@ -21,8 +21,8 @@ constexpr int widthAnimationMs = 300;
 constexpr int shadowInMs = 125;
 } // namespace
 
-ColorPicker::ColorPicker(std::vector<ControlColor> pickerColors, ControlColor backgroundColor,
-    std::optional<ControlColor> buttonBorderColor, bool showsBackgroundBox, qreal pickerButtonWidth,
+ColorPicker::ColorPicker(std::vector<ColorRef> pickerColors, ColorRef backgroundColor,
+    std::optional<ColorRef> buttonBorderColor, bool showsBackgroundBox, qreal pickerButtonWidth,
     qreal pickerHeight, QSizeF buttonSize, QWidget* parent)
     : QWidget(parent)
     , m_pickerColors(std::move(pickerColors))
@@ -69,23 +69,23 @@ ColorPicker::ColorPicker(std::vector<ControlColor> pickerColors, ControlColor ba
     connect(m_focusView, &FocusView::focusChanged, this, &ColorPicker::focusChanged);
 }
 
-std::vector<ControlColor> ColorPicker::sevenColorPalette()
+std::vector<ColorRef> ColorPicker::sevenColorPalette()
 {
-    std::vector<ControlColor> colors;
+    std::vector<ColorRef> colors;
     for (const QColor& color : Colors::paletteColors())
         colors.emplace_back(color);
     return colors;
 }
 
-std::vector<ControlColor> ColorPicker::fiveColorPalette()
+std::vector<ColorRef> ColorPicker::fiveColorPalette()
 {
-    std::vector<ControlColor> colors;
+    std::vector<ColorRef> colors;
     for (const ColorRef& color : Colors::flowElementColors())
         colors.emplace_back(color);
     return colors;
 }
 
-void ColorPicker::setSelectedColor(const std::optional<ControlColor>& color)
+void ColorPicker::setSelectedColor(const std::optional<ColorRef>& color)
 {
     m_selectedColor = color;
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
@@ -99,7 +99,7 @@ void ColorPicker::buttonClicked(ColorPickerButton* button)
         button->setOn(true);
         return;
     }
-    const ControlColor color = button->color();
+    const ColorRef color = button->color();
     setSelectedColor(color);
     Q_EMIT colorSelected(color);
 }
@@ -158,7 +158,7 @@ void ColorPicker::widthAnimationStopped()
 void ColorPicker::setShadowOpacity(qreal opacity)
 {
     m_shadowOpacity = opacity;
-    m_shadow->setColor(ControlColor::shadowColor().withAlpha(0.5 * opacity).resolve());
+    m_shadow->setColor(Colors::shadowColor().withAlpha(0.5 * opacity).resolve());
     m_shadow->setEnabled(opacity > 0);
 }
 
@@ -179,7 +179,7 @@ void ColorPicker::paintEvent(QPaintEvent*)
     shape.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(shape, m_backgroundColor.resolve());
     if (m_showsBackgroundBox)
-        painter.fillPath(shape, ControlColor(Colors::controlBackgroundColor()).resolve());
+        painter.fillPath(shape, Colors::controlBackgroundColor().resolve());
 }
 
 } // namespace Moxary

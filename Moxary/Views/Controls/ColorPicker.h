@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlColor.h"
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QWidget>
 
@@ -29,24 +29,24 @@ class ColorPicker : public QWidget
 {
     Q_OBJECT
 public:
-    ColorPicker(std::vector<ControlColor> pickerColors, ControlColor backgroundColor,
-        std::optional<ControlColor> buttonBorderColor, bool showsBackgroundBox,
-        qreal pickerButtonWidth, qreal pickerHeight, QSizeF buttonSize, QWidget* parent = nullptr);
+    ColorPicker(std::vector<ColorRef> pickerColors, ColorRef backgroundColor,
+        std::optional<ColorRef> buttonBorderColor, bool showsBackgroundBox, qreal pickerButtonWidth,
+        qreal pickerHeight, QSizeF buttonSize, QWidget* parent = nullptr);
 
     // The palettes of the owners: seven colours for version and status rows, five (the first one
     // following the appearance) for flow shapes and connectors.
-    static std::vector<ControlColor> sevenColorPalette();
-    static std::vector<ControlColor> fiveColorPalette();
+    static std::vector<ColorRef> sevenColorPalette();
+    static std::vector<ColorRef> fiveColorPalette();
 
-    const std::optional<ControlColor>& selectedColor() const { return m_selectedColor; }
+    const std::optional<ColorRef>& selectedColor() const { return m_selectedColor; }
     // Turns on the swatch of that colour (all off for none) and takes the hover state again.
-    void setSelectedColor(const std::optional<ControlColor>& color);
+    void setSelectedColor(const std::optional<ColorRef>& color);
 
     // Whether the pointer may open or close the picker; while false it stays as it is.
     bool isExpansionAllowed() const { return m_expansionAllowed; }
     void setExpansionAllowed(bool allowed) { m_expansionAllowed = allowed; }
 
-    const std::vector<ControlColor>& pickerColors() const { return m_pickerColors; }
+    const std::vector<ColorRef>& pickerColors() const { return m_pickerColors; }
     const std::vector<ColorPickerButton*>& buttons() const { return m_buttons; }
     FocusView* focusView() const { return m_focusView; }
     qreal focusedWidth() const { return m_focusedWidth; }
@@ -56,7 +56,7 @@ public:
     qreal shadowOpacity() const { return m_shadowOpacity; }
 
 Q_SIGNALS:
-    void colorSelected(const Moxary::ControlColor& color);
+    void colorSelected(const Moxary::ColorRef& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,10 +69,10 @@ private:
     void widthAnimationStopped();
     void setShadowOpacity(qreal opacity);
 
-    std::optional<ControlColor> m_selectedColor;
-    std::vector<ControlColor> m_pickerColors;
+    std::optional<ColorRef> m_selectedColor;
+    std::vector<ColorRef> m_pickerColors;
     std::vector<ColorPickerButton*> m_buttons;
-    ControlColor m_backgroundColor;
+    ColorRef m_backgroundColor;
     QSizeF m_buttonSize;
     qreal m_focusedWidth = 0;
     qreal m_pickerButtonWidth = 0;

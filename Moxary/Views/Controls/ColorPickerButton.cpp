@@ -8,7 +8,7 @@
 namespace Moxary {
 
 ColorPickerButton::ColorPickerButton(
-    ControlColor color, std::optional<ControlColor> borderColor, qreal inset, QWidget* parent)
+    ColorRef color, std::optional<ColorRef> borderColor, qreal inset, QWidget* parent)
     : QAbstractButton(parent)
     , m_color(std::move(color))
     , m_borderColor(std::move(borderColor))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlColor.h"
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QAbstractButton>
 
@@ -16,11 +16,11 @@ class ColorPickerButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    ColorPickerButton(ControlColor color, std::optional<ControlColor> borderColor, qreal inset,
+    ColorPickerButton(ColorRef color, std::optional<ColorRef> borderColor, qreal inset,
         QWidget* parent = nullptr);
 
-    const ControlColor& color() const { return m_color; }
-    const std::optional<ControlColor>& borderColor() const { return m_borderColor; }
+    const ColorRef& color() const { return m_color; }
+    const std::optional<ColorRef>& borderColor() const { return m_borderColor; }
     qreal inset() const { return m_inset; }
 
     // Whether this is the chosen colour; clicks leave it to the owner.
@@ -33,8 +33,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ControlColor m_color;
-    std::optional<ControlColor> m_borderColor;
+    ColorRef m_color;
+    std::optional<ColorRef> m_borderColor;
     qreal m_inset = 1;
     bool m_isOn = false;
 };

@@ -32,13 +32,13 @@ ColorView::ColorView(Shape shape, QWidget* parent)
     , m_borderColor(Colors::separatorColor())
 { }
 
-void ColorView::setColor(const std::optional<ControlColor>& color)
+void ColorView::setColor(const std::optional<ColorRef>& color)
 {
     m_color = color;
     update();
 }
 
-void ColorView::setBorderColor(const ControlColor& color)
+void ColorView::setBorderColor(const ColorRef& color)
 {
     m_borderColor = color;
     update();
@@ -66,7 +66,7 @@ void ColorView::paintEvent(QPaintEvent*)
     painter.setClipPath(path);
     painter.fillPath(path, checkerboard());
     painter.fillPath(path, m_color->resolve());
-    const ControlColor yellow = ControlColor::brightYellow();
+    const ColorRef yellow = Colors::brightYellow();
     painter.strokePath(path,
         QPen(
             m_isHighlighted ? yellow.resolve() : m_borderColor.resolve(), m_isHighlighted ? 4 : 2));

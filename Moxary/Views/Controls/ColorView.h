@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlColor.h"
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QWidget>
 
@@ -26,10 +26,10 @@ public:
 
     explicit ColorView(Shape shape, QWidget* parent = nullptr);
 
-    const std::optional<ControlColor>& color() const { return m_color; }
-    void setColor(const std::optional<ControlColor>& color);
-    const ControlColor& borderColor() const { return m_borderColor; }
-    void setBorderColor(const ControlColor& color);
+    const std::optional<ColorRef>& color() const { return m_color; }
+    void setColor(const std::optional<ColorRef>& color);
+    const ColorRef& borderColor() const { return m_borderColor; }
+    void setBorderColor(const ColorRef& color);
     bool isHighlighted() const { return m_isHighlighted; }
     void setHighlighted(bool highlighted);
     Shape shape() const { return m_shape; }
@@ -39,8 +39,8 @@ protected:
 
 private:
     Shape m_shape;
-    std::optional<ControlColor> m_color;
-    ControlColor m_borderColor;
+    std::optional<ColorRef> m_color;
+    ColorRef m_borderColor;
     bool m_isHighlighted = false;
 };
 

@@ -28,7 +28,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Colors::controlAccent().resolve());
         painter.fillRect(QRectF(0, (height() - pt(12)) / 2, width(), pt(12)),
-            ControlColor(QColor(Qt::white)).withAlpha(0.4).resolve());
+            Colors::white().withAlpha(0.4).resolve());
     }
 };
 
@@ -48,7 +48,7 @@ CompoundMenuButtonView::CompoundMenuButtonView(QWidget* parent)
 
     m_menuButton = Button::makeDropdownButton(QStringLiteral("icChevronDown"), std::nullopt, this);
     m_menuButton->setBackgroundColor(Colors::controlAccent());
-    m_menuButton->setHighlightedBackgroundColor(ControlColor(Colors::controlAccent()).pressed());
+    m_menuButton->setHighlightedBackgroundColor(Colors::controlAccent().pressed());
     m_menuButton->setRoundedCorners(ButtonCorners::right);
     m_menuButton->setImageMarginHorizontal(8);
     m_menuButton->setIntrinsicHeight(24);

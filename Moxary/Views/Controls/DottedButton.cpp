@@ -70,7 +70,7 @@ void DottedButton::setStyle(Style style)
     updateTitleMargins();
 }
 
-void DottedButton::setColor(const std::optional<ControlColor>& color)
+void DottedButton::setColor(const std::optional<ColorRef>& color)
 {
     m_color = color;
     updateTitleMargins();

@@ -39,8 +39,8 @@ public:
 
     Style style() const { return m_style; }
     void setStyle(Style style);
-    const std::optional<ControlColor>& color() const { return m_color; }
-    void setColor(const std::optional<ControlColor>& color);
+    const std::optional<ColorRef>& color() const { return m_color; }
+    void setColor(const std::optional<ColorRef>& color);
     bool hidesTitle() const { return m_hideTitle; }
     void setHideTitle(bool hide);
 
@@ -53,7 +53,7 @@ private:
     void updateTitleMargins();
 
     Style m_style;
-    std::optional<ControlColor> m_color;
+    std::optional<ColorRef> m_color;
     bool m_hideTitle = false;
 };
 

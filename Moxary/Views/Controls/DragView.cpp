@@ -1,19 +1,19 @@
 #include "DragView.h"
 
-#include "ControlImages.h"
+#include <Moxary/Views/Kit/AppImages.h>
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace Moxary {
 
-DragView::DragView(const QString& imageName, std::optional<ControlColor> tint, QWidget* parent)
+DragView::DragView(const QString& imageName, std::optional<ColorRef> tint, QWidget* parent)
     : FocusView(parent)
     , m_imageName(imageName)
     , m_tint(std::move(tint))
 { }
 
-void DragView::setImage(const QString& imageName, std::optional<ControlColor> tint)
+void DragView::setImage(const QString& imageName, std::optional<ColorRef> tint)
 {
     m_imageName = imageName;
     m_tint = std::move(tint);
@@ -23,7 +23,7 @@ void DragView::setImage(const QString& imageName, std::optional<ControlColor> ti
 
 QSize DragView::sizeHint() const
 {
-    return ControlImages::naturalSize(m_imageName).toSize();
+    return AppImages::naturalSize(m_imageName).toSize();
 }
 
 void DragView::mousePressEvent(QMouseEvent* event)
@@ -40,7 +40,7 @@ void DragView::paintEvent(QPaintEvent*)
     if (m_tint)
         tint = ColorRef(m_tint->resolve());
     painter.drawPixmap(QRectF(rect()),
-        ControlImages::pixmap(m_imageName, size(), devicePixelRatioF(), tint), QRectF());
+        AppImages::pixmap(m_imageName, size(), devicePixelRatioF(), tint), QRectF());
 }
 
 } // namespace Moxary

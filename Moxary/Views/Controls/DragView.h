@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ControlColor.h"
 #include "FocusView.h"
+
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <optional>
 
@@ -14,11 +15,11 @@ class DragView : public FocusView
 {
     Q_OBJECT
 public:
-    explicit DragView(const QString& imageName, std::optional<ControlColor> tint = std::nullopt,
+    explicit DragView(const QString& imageName, std::optional<ColorRef> tint = std::nullopt,
         QWidget* parent = nullptr);
 
     const QString& imageName() const { return m_imageName; }
-    void setImage(const QString& imageName, std::optional<ControlColor> tint = std::nullopt);
+    void setImage(const QString& imageName, std::optional<ColorRef> tint = std::nullopt);
 
     QSize sizeHint() const override;
 
@@ -31,7 +32,7 @@ protected:
 
 private:
     QString m_imageName;
-    std::optional<ControlColor> m_tint;
+    std::optional<ColorRef> m_tint;
 };
 
 } // namespace Moxary

@@ -1,79 +1,65 @@
 #include "EmphasisText.h"
 
+#include <Moxary/Views/Text/AttributedTextRendering.h>
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Moxary {
 
+namespace {
+
+// The text laid out on one unbounded line.
+struct SingleLine
+{
+    SingleLine(
+        const AttributedString& text, const QFont& font, QList<QTextLayout::FormatRange> formats)
+        : layout(text.string(), font)
+    {
+        layout.setFormats(formats);
+        layout.beginLayout();
+        line = layout.createLine();
+        line.setNumColumns(int(text.length()));
+        layout.endLayout();
+    }
+    QTextLayout layout;
+    QTextLine line;
+};
+
+} // namespace
+
 EmphasisText::EmphasisText(const QString& markup, const QFont& font, bool usesMarkup)
     : m_font(font)
-{
-    if (!usesMarkup) {
-        if (!markup.isEmpty())
-            m_runs.append({ markup, false });
-        m_plain = markup;
-        return;
-    }
-    qsizetype position = 0;
-    while (position < markup.size()) {
-        const qsizetype open = markup.indexOf(u'*', position);
-        const qsizetype close = open < 0 ? -1 : markup.indexOf(u'*', open + 1);
-        if (close < 0) {
-            m_runs.append({ markup.mid(position), false });
-            break;
-        }
-        if (open > position)
-            m_runs.append({ markup.mid(position, open - position), false });
-        if (close > open + 1)
-            m_runs.append({ markup.mid(open + 1, close - open - 1), true });
-        position = close + 1;
-    }
-    for (const auto& run : m_runs)
-        m_plain += run.text;
-}
-
-QFont EmphasisText::fontOf(const Run& run) const
-{
-    QFont font = m_font;
-    if (run.emphasised)
-        font.setWeight(QFont::Medium);
-    return font;
-}
-
-qreal EmphasisText::widthOf(const Run& run) const
-{
-    return QFontMetricsF(fontOf(run)).horizontalAdvance(run.text);
-}
+    , m_text(usesMarkup ? AttributedString::fromAsteriskMarkup(markup, font, {}, QFont::Medium)
+                        : AttributedString(markup, TextAttributes { font, {}, {}, {}, {} }))
+{ }
 
 QSizeF EmphasisText::size() const
 {
-    if (m_plain.isEmpty())
+    if (m_text.isEmpty())
         return { 0, 0 };
-    qreal width = 0;
-    for (const auto& run : m_runs)
-        width += widthOf(run);
-    return { width, QFontMetricsF(m_font).height() };
+    const SingleLine single(m_text, m_font, AttributedTextRendering::formatRanges(m_text));
+    return { single.line.naturalTextWidth(), QFontMetricsF(m_font).height() };
 }
 
 void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
     const QColor& color, const QList<std::pair<int, int>>& highlightRanges,
     const QColor& highlightColor, Qt::TextElideMode elideMode) const
 {
-    if (m_plain.isEmpty() || rect.width() <= 0)
+    if (m_text.isEmpty() || rect.width() <= 0)
         return;
     const QFontMetricsF metrics(m_font);
-    const qreal ascent = metrics.ascent();
     painter.save();
     painter.setPen(color);
     const qreal width = size().width();
     if (width > rect.width()) {
         // Too long for the rectangle: the emphasis gives way to a plain truncated line.
         painter.setFont(m_font);
-        painter.drawText(QPointF(rect.left(), rect.top() + ascent),
-            metrics.elidedText(m_plain, elideMode, rect.width()));
+        painter.drawText(QPointF(rect.left(), rect.top() + metrics.ascent()),
+            metrics.elidedText(m_text.string(), elideMode, rect.width()));
         painter.restore();
         return;
     }
@@ -82,26 +68,26 @@ void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment ali
         x += (rect.width() - width) / 2;
     else if (alignment & Qt::AlignRight)
         x = rect.right() - width;
-    // The highlight ranges refer to the plain text, so walk the runs once to place them.
-    qreal runX = x;
-    int runStart = 0;
-    for (const auto& run : m_runs) {
-        const QFontMetricsF runMetrics(fontOf(run));
-        for (const auto& [start, length] : highlightRanges) {
-            const int from = std::max(start, runStart);
-            const int to = std::min(start + length, runStart + int(run.text.size()));
-            if (from >= to)
-                continue;
-            const qreal left = runX + runMetrics.horizontalAdvance(run.text.left(from - runStart));
-            const qreal right = runX + runMetrics.horizontalAdvance(run.text.left(to - runStart));
-            painter.fillRect(
-                QRectF(left, rect.top(), right - left, metrics.height()), highlightColor);
+    // The highlight ranges refer to the plain text; they are laid over the runs' own formats.
+    QList<QTextLayout::FormatRange> formats = AttributedTextRendering::formatRanges(m_text);
+    for (const auto& [start, length] : highlightRanges) {
+        const int from = std::max(0, start);
+        const int to = std::min(start + length, int(m_text.length()));
+        if (from >= to)
+            continue;
+        // Each run's part of the range keeps the run's font under the mark.
+        for (const auto& run : AttributedTextRendering::formatRanges(m_text)) {
+            const int a = std::max(from, run.start);
+            const int b = std::min(to, run.start + run.length);
+            if (a < b) {
+                QTextCharFormat marked = run.format;
+                marked.setBackground(highlightColor);
+                formats.append({ a, b - a, marked });
+            }
         }
-        painter.setFont(fontOf(run));
-        painter.drawText(QPointF(runX, rect.top() + ascent), run.text);
-        runX += runMetrics.horizontalAdvance(run.text);
-        runStart += int(run.text.size());
     }
+    const SingleLine single(m_text, m_font, formats);
+    single.line.draw(&painter, QPointF(x, rect.top()));
     painter.restore();
 }
 

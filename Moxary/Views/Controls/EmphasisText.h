@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Foundation/AttributedString.h>
+
 #include <QFont>
 #include <QList>
 #include <QRectF>
@@ -13,8 +15,8 @@ class QPainter;
 namespace Moxary {
 
 // A single-line interface text in which words between single asterisks are emphasised ("Delete
-// *all* versions"): the asterisks are dropped and the marked words take the medium weight. An
-// asterisk without a partner stays as it is. Controls measure and draw their titles with it.
+// *all* versions", read by `AttributedString::fromAsteriskMarkup`): the asterisks are dropped and
+// the marked words take the medium weight. Controls measure and draw their titles with it.
 class EmphasisText
 {
 public:
@@ -22,7 +24,7 @@ public:
     EmphasisText(const QString& markup, const QFont& font, bool usesMarkup = true);
 
     // The text without the markup; highlight ranges count UTF-16 units of it.
-    const QString& plainText() const { return m_plain; }
+    const QString& plainText() const { return m_text.string(); }
     QSizeF size() const;
 
     // Draws the text on one line in the rectangle (truncated with an ellipsis when too wide),
@@ -33,17 +35,8 @@ public:
         Qt::TextElideMode elideMode = Qt::ElideRight) const;
 
 private:
-    struct Run
-    {
-        QString text;
-        bool emphasised = false;
-    };
-    QFont fontOf(const Run& run) const;
-    qreal widthOf(const Run& run) const;
-
     QFont m_font;
-    QString m_plain;
-    QList<Run> m_runs;
+    AttributedString m_text;
 };
 
 } // namespace Moxary

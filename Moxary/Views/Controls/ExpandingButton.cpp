@@ -1,7 +1,6 @@
 #include "ExpandingButton.h"
 
-#include "ControlImages.h"
-
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/Points.h>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ void ExpandingButton::reserveSecondaryImageSpace()
 {
     const qreal room = m_secondaryImage.isEmpty()
         ? 0
-        : ControlImages::naturalSize(m_secondaryImage).width() + imageMarginHorizontal();
+        : AppImages::naturalSize(m_secondaryImage).width() + imageMarginHorizontal();
     if (imagePosition() == ImagePosition::left)
         setTitleMarginRight(titleMarginRight() + room);
     else
@@ -47,7 +46,7 @@ void ExpandingButton::paintBackground(QPainter& painter)
     Button::paintBackground(painter);
     if (m_secondaryImage.isEmpty())
         return;
-    const QSizeF size = ControlImages::naturalSize(m_secondaryImage);
+    const QSizeF size = AppImages::naturalSize(m_secondaryImage);
     const qreal W = width();
     const qreal iw = size.width();
     const qreal tw = titleSize().width();

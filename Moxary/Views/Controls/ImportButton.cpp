@@ -1,7 +1,6 @@
 #include "ImportButton.h"
 
-#include "ControlColor.h"
-
+#include <Moxary/Views/Kit/ColorRef.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
@@ -39,7 +38,7 @@ void ImportButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
     const bool pressed = isDown();
-    auto stateColor = [pressed](const ControlColor& color) {
+    auto stateColor = [pressed](const ColorRef& color) {
         return (pressed ? color.pressed() : color).resolve();
     };
 
@@ -69,7 +68,7 @@ void ImportButton::paintEvent(QPaintEvent*)
 
     if (m_failed) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(stateColor(ControlColor::orangeLabelColor()));
+        painter.setBrush(stateColor(Colors::orangeLabelColor()));
         painter.drawEllipse(QRectF(frame.right() - pt(10), frame.top() + pt(1), pt(9), pt(9)));
     }
 }

@@ -1,6 +1,7 @@
 #include "LoadingBar.h"
 
 #include <Moxary/Views/Kit/Motion.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QEvent>
 #include <QPainter>
@@ -32,9 +33,9 @@ LoadingBar::LoadingBar(QWidget* parent)
     , m_colors(defaultColors())
 { }
 
-QList<ControlColor> LoadingBar::defaultColors()
+QList<ColorRef> LoadingBar::defaultColors()
 {
-    return { QColor(254, 207, 51), QColor(246, 152, 51), QColor(238, 103, 35) };
+    return { Colors::brightYellow(), Colors::lightOrange(), Colors::deepOrange() };
 }
 
 bool LoadingBar::isTimerRunning() const
@@ -42,7 +43,7 @@ bool LoadingBar::isTimerRunning() const
     return m_timer != nullptr;
 }
 
-void LoadingBar::startAnimating(const QList<ControlColor>& colors)
+void LoadingBar::startAnimating(const QList<ColorRef>& colors)
 {
     if (m_animating)
         return;
@@ -84,7 +85,7 @@ QVariantAnimation* LoadingBar::makeAnimation(qreal from, qreal to)
     return animation;
 }
 
-void LoadingBar::addBand(const ControlColor& color)
+void LoadingBar::addBand(const ColorRef& color)
 {
     m_bands.append({ color, 0 });
     auto finished = [this, color] {

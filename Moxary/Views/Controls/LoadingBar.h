@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlColor.h"
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QList>
 #include <QWidget>
@@ -27,11 +27,11 @@ public:
     explicit LoadingBar(QWidget* parent = nullptr);
 
     // Yellow, light orange, deep orange.
-    static QList<ControlColor> defaultColors();
+    static QList<ColorRef> defaultColors();
 
     // Starts the cycle (the first band at once); while already animating it changes nothing, and
     // while a stop waits for its tick the cycle simply goes on with these colours.
-    void startAnimating(const QList<ControlColor>& colors);
+    void startAnimating(const QList<ColorRef>& colors);
     bool isAnimating() const { return m_animating; }
     // False is the stop request, carried out at the next tick.
     void setAnimating(bool animating) { m_animating = animating; }
@@ -41,9 +41,9 @@ public:
 
     bool isTimerRunning() const;
     int index() const { return m_index; }
-    const QList<ControlColor>& colors() const { return m_colors; }
+    const QList<ColorRef>& colors() const { return m_colors; }
     // The colour the last finished band left behind, empty once the bar has closed.
-    const std::optional<ControlColor>& backgroundColor() const { return m_background; }
+    const std::optional<ColorRef>& backgroundColor() const { return m_background; }
     bool isClosing() const { return m_closing.has_value(); }
 
 protected:
@@ -53,18 +53,18 @@ protected:
 private:
     struct Band
     {
-        ControlColor color;
+        ColorRef color;
         qreal scale = 0;
     };
-    void addBand(const ControlColor& color);
+    void addBand(const ColorRef& color);
     void finishAnimating();
     QVariantAnimation* makeAnimation(qreal from, qreal to);
 
     bool m_animating = false;
     QTimer* m_timer = nullptr;
     int m_index = 0;
-    QList<ControlColor> m_colors;
-    std::optional<ControlColor> m_background;
+    QList<ColorRef> m_colors;
+    std::optional<ColorRef> m_background;
     QList<Band> m_bands;
     // How far the closing halves have shrunk towards the ends, 0 to 1.
     std::optional<qreal> m_closing;

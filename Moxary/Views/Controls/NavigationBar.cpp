@@ -1,12 +1,12 @@
 #include "NavigationBar.h"
 
 #include "Button.h"
-#include "ControlFont.h"
 #include "FocusView.h"
 #include "LoadingBar.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -49,7 +49,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     m_backButton = new Button(m_backButtonContainer);
     m_backButton->setDrawsBackground(false);
     m_backButton->setTitleColor(Colors::secondaryLabelColor());
-    m_backButton->setTitleFont(controlFont(13, QFont::Medium));
+    m_backButton->setTitleFont(systemFont(13, QFont::Medium));
     m_backButton->setImage(QStringLiteral("icPrevious"));
     m_backButton->setTitle(tr("Back"));
     connect(

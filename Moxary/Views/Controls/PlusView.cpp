@@ -1,11 +1,11 @@
 #include "PlusView.h"
 
 #include "Button.h"
-#include "ControlFont.h"
 
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +18,7 @@ PlusView::PlusView(bool isClickable, QWidget* parent)
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setFont(controlFont(12));
+    m_text->setFont(systemFont(12));
     setFixedSize(ptSize(30, 30));
     if (isClickable) {
         m_button = Button::makeCircularButton(30, this);

@@ -8,7 +8,7 @@
 
 namespace Moxary {
 
-ProgressIndicator::ProgressIndicator(ControlColor color, QWidget* parent)
+ProgressIndicator::ProgressIndicator(ColorRef color, QWidget* parent)
     : QWidget(parent)
     , m_color(std::move(color))
 {

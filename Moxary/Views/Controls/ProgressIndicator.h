@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlColor.h"
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class ProgressIndicator : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProgressIndicator(ControlColor color, QWidget* parent = nullptr);
+    explicit ProgressIndicator(ColorRef color, QWidget* parent = nullptr);
 
     void startAnimation();
     void stopAnimation();
@@ -33,7 +33,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    ControlColor m_color;
+    ColorRef m_color;
     int m_offset = 0;
     QTimer* m_timer = nullptr;
 };

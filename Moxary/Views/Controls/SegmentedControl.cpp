@@ -1,11 +1,11 @@
 #include "SegmentedControl.h"
 
 #include "Button.h"
-#include "ControlFont.h"
 
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -22,12 +22,12 @@ namespace {
 class SeparatorMark : public QWidget
 {
 public:
-    SeparatorMark(ControlColor color, bool dot, QWidget* parent)
+    SeparatorMark(ColorRef color, bool dot, QWidget* parent)
         : QWidget(parent)
         , m_color(std::move(color))
         , m_dot(dot)
     { }
-    void setColor(const ControlColor& color)
+    void setColor(const ColorRef& color)
     {
         m_color = color;
         update();
@@ -48,7 +48,7 @@ protected:
     }
 
 private:
-    ControlColor m_color;
+    ColorRef m_color;
     bool m_dot;
 };
 
@@ -62,7 +62,7 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         setAlignment(Qt::AlignCenter);
-        setFont(controlFont(11, QFont::Medium));
+        setFont(systemFont(11, QFont::Medium));
         // Inside a button a label would otherwise take the button's text role.
         setForegroundRole(QPalette::WindowText);
         QPalette colors = palette();
@@ -89,11 +89,11 @@ protected:
 
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent)
-    , m_segmentTitleFont(controlFont(13))
+    , m_segmentTitleFont(systemFont(13))
     , m_segmentBackgroundColor(Colors::controlBackgroundColor())
-    , m_segmentHighlightedBackgroundColor(ControlColor(Colors::controlBackgroundColor()).pressed())
+    , m_segmentHighlightedBackgroundColor(Colors::controlBackgroundColor().pressed())
     , m_selectedSegmentBackgroundColor(Colors::controlAccent())
-    , m_selectedSegmentHighlightedBackgroundColor(ControlColor(Colors::controlAccent()).pressed())
+    , m_selectedSegmentHighlightedBackgroundColor(Colors::controlAccent().pressed())
     , m_segmentTitleColor(Colors::labelColor())
     , m_segmentHighlightedTitleColor(Colors::labelColor())
     , m_selectedSegmentTitleColor(Colors::selectedLabelColor())
@@ -335,42 +335,42 @@ void SegmentedControl::setSelectedSegmentTitleFont(const std::optional<QFont>& f
     m_selectedSegmentTitleFont = font;
     updateButtonStyles();
 }
-void SegmentedControl::setSegmentBackgroundColor(const ControlColor& color)
+void SegmentedControl::setSegmentBackgroundColor(const ColorRef& color)
 {
     m_segmentBackgroundColor = color;
     updateButtonStyles();
 }
-void SegmentedControl::setSegmentHighlightedBackgroundColor(const ControlColor& color)
+void SegmentedControl::setSegmentHighlightedBackgroundColor(const ColorRef& color)
 {
     m_segmentHighlightedBackgroundColor = color;
     updateButtonStyles();
 }
-void SegmentedControl::setSelectedSegmentBackgroundColor(const ControlColor& color)
+void SegmentedControl::setSelectedSegmentBackgroundColor(const ColorRef& color)
 {
     m_selectedSegmentBackgroundColor = color;
     updateButtonStyles();
 }
-void SegmentedControl::setSelectedSegmentHighlightedBackgroundColor(const ControlColor& color)
+void SegmentedControl::setSelectedSegmentHighlightedBackgroundColor(const ColorRef& color)
 {
     m_selectedSegmentHighlightedBackgroundColor = color;
     updateButtonStyles();
 }
-void SegmentedControl::setSegmentTitleColor(const ControlColor& color)
+void SegmentedControl::setSegmentTitleColor(const ColorRef& color)
 {
     m_segmentTitleColor = color;
     updateButtonStyles();
 }
-void SegmentedControl::setSegmentHighlightedTitleColor(const ControlColor& color)
+void SegmentedControl::setSegmentHighlightedTitleColor(const ColorRef& color)
 {
     m_segmentHighlightedTitleColor = color;
     updateButtonStyles();
 }
-void SegmentedControl::setSelectedSegmentTitleColor(const ControlColor& color)
+void SegmentedControl::setSelectedSegmentTitleColor(const ColorRef& color)
 {
     m_selectedSegmentTitleColor = color;
     updateButtonStyles();
 }
-void SegmentedControl::setSelectedSegmentHighlightedTitleColor(const ControlColor& color)
+void SegmentedControl::setSelectedSegmentHighlightedTitleColor(const ColorRef& color)
 {
     m_selectedSegmentHighlightedTitleColor = color;
     updateButtonStyles();
@@ -390,7 +390,7 @@ void SegmentedControl::setSegmentTitleMarginRight(qreal margin)
     m_segmentTitleMarginRight = margin;
     updateButtonStyles();
 }
-void SegmentedControl::setSeparatorColor(const ControlColor& color)
+void SegmentedControl::setSeparatorColor(const ColorRef& color)
 {
     m_separatorColor = color;
     updateButtonStyles();

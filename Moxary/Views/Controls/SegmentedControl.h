@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlColor.h"
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QFont>
 #include <QMap>
@@ -65,18 +65,18 @@ public:
     void setCornerRadius(qreal radius);
     void setSegmentTitleFont(const QFont& font);
     void setSelectedSegmentTitleFont(const std::optional<QFont>& font);
-    void setSegmentBackgroundColor(const ControlColor& color);
-    void setSegmentHighlightedBackgroundColor(const ControlColor& color);
-    void setSelectedSegmentBackgroundColor(const ControlColor& color);
-    void setSelectedSegmentHighlightedBackgroundColor(const ControlColor& color);
-    void setSegmentTitleColor(const ControlColor& color);
-    void setSegmentHighlightedTitleColor(const ControlColor& color);
-    void setSelectedSegmentTitleColor(const ControlColor& color);
-    void setSelectedSegmentHighlightedTitleColor(const ControlColor& color);
+    void setSegmentBackgroundColor(const ColorRef& color);
+    void setSegmentHighlightedBackgroundColor(const ColorRef& color);
+    void setSelectedSegmentBackgroundColor(const ColorRef& color);
+    void setSelectedSegmentHighlightedBackgroundColor(const ColorRef& color);
+    void setSegmentTitleColor(const ColorRef& color);
+    void setSegmentHighlightedTitleColor(const ColorRef& color);
+    void setSelectedSegmentTitleColor(const ColorRef& color);
+    void setSelectedSegmentHighlightedTitleColor(const ColorRef& color);
     void setSegmentTitleOffsetVertical(qreal offset);
     void setSegmentTitleMarginLeft(qreal margin);
     void setSegmentTitleMarginRight(qreal margin);
-    void setSeparatorColor(const ControlColor& color);
+    void setSeparatorColor(const ColorRef& color);
 
     // Layout, applied when the segments are next assigned (widths also change the size hint).
     qreal segmentWidth() const { return m_segmentWidth; }
@@ -124,14 +124,14 @@ private:
     qreal m_cornerRadius = 2;
     QFont m_segmentTitleFont;
     std::optional<QFont> m_selectedSegmentTitleFont;
-    ControlColor m_segmentBackgroundColor;
-    ControlColor m_segmentHighlightedBackgroundColor;
-    ControlColor m_selectedSegmentBackgroundColor;
-    ControlColor m_selectedSegmentHighlightedBackgroundColor;
-    ControlColor m_segmentTitleColor;
-    ControlColor m_segmentHighlightedTitleColor;
-    ControlColor m_selectedSegmentTitleColor;
-    ControlColor m_selectedSegmentHighlightedTitleColor;
+    ColorRef m_segmentBackgroundColor;
+    ColorRef m_segmentHighlightedBackgroundColor;
+    ColorRef m_selectedSegmentBackgroundColor;
+    ColorRef m_selectedSegmentHighlightedBackgroundColor;
+    ColorRef m_segmentTitleColor;
+    ColorRef m_segmentHighlightedTitleColor;
+    ColorRef m_selectedSegmentTitleColor;
+    ColorRef m_selectedSegmentHighlightedTitleColor;
     qreal m_segmentTitleOffsetVertical = 0;
     qreal m_segmentTitleMarginLeft = 8;
     qreal m_segmentTitleMarginRight = 8;
@@ -139,7 +139,7 @@ private:
     SeparatorKind m_separatorKind = SeparatorKind::line;
     qreal m_segmentWidth = 98;
     qreal m_segmentHeight = 24;
-    ControlColor m_separatorColor;
+    ColorRef m_separatorColor;
     qreal m_separatorMarginHorizontal = 0;
     bool m_usesContentSize = false;
     bool m_hidesSeparators = true;

@@ -1,10 +1,10 @@
 #include "TabView.h"
 
 #include "Button.h"
-#include "ControlFont.h"
 
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QPainter>
@@ -27,12 +27,12 @@ public:
         : Button(parent)
     { }
 
-    void setIndicatorColor(std::optional<ControlColor> color)
+    void setIndicatorColor(std::optional<ColorRef> color)
     {
         m_indicatorColor = std::move(color);
         update();
     }
-    const std::optional<ControlColor>& indicatorColor() const { return m_indicatorColor; }
+    const std::optional<ColorRef>& indicatorColor() const { return m_indicatorColor; }
 
 protected:
     void paintBackground(QPainter& painter) override
@@ -44,7 +44,7 @@ protected:
     }
 
 private:
-    std::optional<ControlColor> m_indicatorColor;
+    std::optional<ColorRef> m_indicatorColor;
 };
 
 } // namespace
@@ -53,7 +53,7 @@ TabView::TabView(const QStringList& tabs, QWidget* parent)
     : QWidget(parent)
     , m_tabs(tabs)
 {
-    const QFont font = controlFont(18);
+    const QFont font = systemFont(18);
     for (int i = 0; i < tabs.size(); ++i) {
         auto* button = new TabButton(this);
         button->setTitleFont(font);
@@ -63,7 +63,7 @@ TabView::TabView(const QStringList& tabs, QWidget* parent)
         button->setBackgroundColor(QColor(Qt::transparent));
         button->setHighlightedBackgroundColor(QColor(Qt::transparent));
         button->setTitleColor(Colors::controlAccent());
-        button->setHighlightedTitleColor(ControlColor(Colors::controlAccent()).pressed());
+        button->setHighlightedTitleColor(Colors::controlAccent().pressed());
         button->setTitle(tabs.at(i));
         connect(button, &Button::clicked, this, [this, i] { setSelectedIndex(i); });
         m_buttons.push_back(button);
@@ -88,7 +88,7 @@ void TabView::updateIndicator()
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         static_cast<TabButton*>(m_buttons[i])
             ->setIndicatorColor(int(i) == m_selectedIndex
-                    ? std::optional<ControlColor>(Colors::controlAccent())
+                    ? std::optional<ColorRef>(Colors::controlAccent())
                     : std::nullopt);
 }
 

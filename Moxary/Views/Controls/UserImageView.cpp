@@ -1,11 +1,11 @@
 #include "UserImageView.h"
 
 #include "Button.h"
-#include "ControlImages.h"
 #include "ImageView.h"
 
 #include <Moxary/Controllers/Images/ImageCache.h>
 #include <Moxary/Foundation/Digest.h>
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
@@ -30,7 +30,8 @@ const QString upsideDownFace = QStringLiteral("\U0001F643");
 const QStringList& fallbackEmojis()
 {
     static const QStringList emojis
-        = QStringLiteral("👽 🐻 🍇 🍖 🍞 🍭 🐔 🍪 🕶 🎯 🐶 👀 🐸 👻 🎁 🎃 🍔 🐨 🍀 🍋 🦁 🎩 🐵 🌚 🐹 🍄 🌰 🐙 🐼 🐧 🐽 🐰 🐭 "
+        = QStringLiteral("👽 🐻 🍇 🍖 🍞 🍭 🐔 🍪 🕶 🎯 🐶 👀 🐸 👻 🎁 🎃 🍔 🐨 🍀 🍋 🦁 🎩 🐵 🌚 🐹 🍄 🌰 🐙 🐼 🐧 🐽 🐰 "
+                         "🐭 "
                          "🤖 👾 🌝 🎾 🍅 📺")
               .split(u' ');
     return emojis;
@@ -215,7 +216,7 @@ void UserImageView::drawEmoji(QPainter& painter, const QString& emoji) const
     const QColor fill = Colors::controlBackgroundColor().resolve();
     const QColor body = QColor::fromRgbF(
         fill.redF() * 0.75f, fill.greenF() * 0.75f, fill.blueF() * 0.75f, fill.alphaF());
-    const QPixmap silhouette = ControlImages::pixmap(QStringLiteral("emotarDefaultBody"),
+    const QPixmap silhouette = AppImages::pixmap(QStringLiteral("emotarDefaultBody"),
         QSizeF(canvas, canvas), devicePixelRatioF() * width() / canvas, ColorRef(body));
     painter.save();
     if (upsideDown) {

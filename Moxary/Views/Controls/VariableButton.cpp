@@ -2,16 +2,16 @@
 
 #include "Button.h"
 #include "ColorView.h"
-#include "ControlFont.h"
-#include "ControlImages.h"
 #include "FocusView.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Analytics/TrackerEvent.h>
 #include <Moxary/Controllers/Analytics/TrackerPropertyKey.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 #include <Quendle/Color.h>
 #include <Quendle/Snapshot.h>
 
@@ -38,10 +38,10 @@ void applyPillLook(Button* button)
 {
     button->setBackgroundColor(Colors::tertiaryBackgroundColor());
     button->setHighlightedBackgroundColor(Colors::controlBackgroundColor());
-    button->setBorderColor(ControlColor(Colors::labelColor()).withAlpha(0.1));
+    button->setBorderColor(Colors::labelColor().withAlpha(0.1));
     button->setTitleMarginLeft(4);
     button->setTitleMarginRight(4);
-    button->setTitleFont(controlFont(13));
+    button->setTitleFont(systemFont(13));
     button->setIntrinsicHeight(20);
     // Variable names come from designs: asterisks are part of them.
     button->setTitleUsesMarkup(false);
@@ -52,7 +52,7 @@ QLabel* label(const QString& text, qreal points, const ColorRef& color, QWidget*
     auto* field = new QLabel(parent);
     field->setTextFormat(Qt::PlainText);
     field->setText(text);
-    field->setFont(controlFont(points));
+    field->setFont(systemFont(points));
     QPalette palette = field->palette();
     palette.setColor(QPalette::WindowText, color.resolve());
     field->setPalette(palette);
@@ -179,9 +179,9 @@ VariableButton::VariableButton(std::shared_ptr<const Quendle::Variable> variable
     m_popoverButton->setHighlightedBackgroundColor(Colors::controlBackgroundColor());
     m_popoverButton->setImage(variableIcon);
     m_popoverButton->setImageMarginHorizontal(5);
-    m_popoverButton->setImageColor(ControlColor(Colors::labelColor()));
-    m_popoverButton->setHighlightedImageColor(ControlColor(brightBlue));
-    m_popoverButton->setBorderColor(ControlColor(Colors::labelColor()).withAlpha(0.1));
+    m_popoverButton->setImageColor(Colors::labelColor());
+    m_popoverButton->setHighlightedImageColor(ColorRef(brightBlue));
+    m_popoverButton->setBorderColor(Colors::labelColor().withAlpha(0.1));
     m_popoverButton->setIntrinsicHeight(20);
     m_popoverButton->hide();
     m_popoverButtonContainer->setVisible(style == Style::splitted);
@@ -280,8 +280,7 @@ QWidget* VariableButton::currentPage() const
 
 void VariableButton::setPopoverIcon(bool open)
 {
-    m_popoverButton->setImageColor(
-        ControlColor(open ? ColorRef(brightBlue) : Colors::labelColor()));
+    m_popoverButton->setImageColor(ColorRef(open ? ColorRef(brightBlue) : Colors::labelColor()));
 }
 
 QWidget* VariableButton::wrapPage(QWidget* page)
@@ -376,20 +375,20 @@ QWidget* VariableButton::makePage(const Quendle::Variable& variable, bool nested
         back->setDrawsBackground(false);
         back->setImageMarginHorizontal(0);
         back->setImage(QStringLiteral("icPrevious"), QSizeF(9, 12));
-        back->setImageColor(ControlColor(Colors::secondaryLabelColor()));
+        back->setImageColor(Colors::secondaryLabelColor());
         back->setIntrinsicHeight(12);
         connect(back, &Button::clicked, this, &VariableButton::goBack);
         header->addWidget(back);
     }
     auto* icon = new QLabel(page);
-    icon->setPixmap(ControlImages::pixmap(
+    icon->setPixmap(AppImages::pixmap(
         variableIcon, QSizeF(16, 16), page->devicePixelRatioF(), Colors::secondaryLabelColor()));
     header->addWidget(icon);
     auto* title = new ClickLabel(page);
     title->setObjectName(QStringLiteral("title"));
     title->setTextFormat(Qt::PlainText);
     title->setText(QString::fromStdString(variable.name()));
-    title->setFont(controlFont(13));
+    title->setFont(systemFont(13));
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, Colors::secondaryLabelColor().resolve());
     title->setPalette(palette);
@@ -424,9 +423,9 @@ QWidget* VariableButton::makePage(const Quendle::Variable& variable, bool nested
                 auto* swatch = new ColorView(ColorView::Shape::rectangle(3), row);
                 swatch->setFixedSize(ptSize(16, 16));
                 swatch->setColor(
-                    ControlColor(QColor::fromRgbF(float(c.red() / 255), float(c.green() / 255),
+                    ColorRef(QColor::fromRgbF(float(c.red() / 255), float(c.green() / 255),
                         float(c.blue() / 255), float(std::clamp(c.alpha(), 0.0, 1.0)))));
-                swatch->setBorderColor(ControlColor(Colors::labelColor()).withAlpha(0.2));
+                swatch->setBorderColor(Colors::labelColor().withAlpha(0.2));
                 line->addWidget(swatch);
                 line->addWidget(label(colorText(c), 12, Colors::labelColor(), row));
                 line->addStretch();

@@ -4,9 +4,11 @@
 #include "NamedColors.h"
 #include "Points.h"
 #include "StackView.h"
-#include "StandInButton.h"
+#include "SystemFont.h"
 #include "Toast.h"
 #include "ViewController.h"
+
+#include <Moxary/Views/Controls/Button.h>
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -18,9 +20,6 @@ namespace Moxary {
 
 namespace {
 
-QColor noticeTextColor() { return QColor::fromRgb(85, 77, 86); }
-QColor noticeSecondaryTextColor() { return QColor::fromRgb(151, 145, 151); }
-
 // The notice: white with rounded corners under a pale yellow tint.
 class NoticeBox : public QWidget
 {
@@ -29,8 +28,7 @@ public:
         : QWidget(parent)
         , m_stack(stack)
         , m_message(message)
-    {
-    }
+    { }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
@@ -55,7 +53,8 @@ public:
             if (view != m_message && !view->isHidden())
                 others += view->sizeHint().width();
         }
-        const int spacing = ptInt(m_stack->customSpacing(m_message)) + ptInt(m_stack->customSpacing(m_stack->arrangedViews().value(1)));
+        const int spacing = ptInt(m_stack->customSpacing(m_message))
+            + ptInt(m_stack->customSpacing(m_stack->arrangedViews().value(1)));
         return std::max(0, width - insets.left() - insets.right() - others - spacing);
     }
     QSize sizeHint() const override
@@ -71,9 +70,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), pt(2), pt(2));
-        painter.fillPath(path, Qt::white);
+        painter.fillPath(path, Colors::white().resolve());
         // The tint covers the box edge to edge, square.
-        painter.fillRect(rect(), ColorRef(Colors::paletteYellow()).withAlpha(0.15).resolve());
+        painter.fillRect(rect(), Colors::brightYellow().withAlpha(0.15).resolve());
     }
     void resizeEvent(QResizeEvent*) override { m_stack->setGeometry(rect()); }
 
@@ -84,34 +83,39 @@ private:
 
 } // namespace
 
-ActionableToast::ActionableToast(const QString& message, const QString& actionTitle, std::function<void()> action,
-    const QRect& rect, qreal maxWidth, QWidget* window)
+ActionableToast::ActionableToast(const QString& message, const QString& actionTitle,
+    std::function<void()> action, const QRect& rect, qreal maxWidth, QWidget* window)
     : SlidingNotice(rect, maxWidth, displayMs, window)
     , m_action(std::move(action))
 {
     setObjectName(QStringLiteral("actionableToast"));
     m_message = makeLabel();
     m_message->setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont font = m_message->font();
-    font.setPixelSize(ptInt(12));
-    m_message->setFont(font);
-    m_message->setTextColor(ColorRef(noticeTextColor()));
+    m_message->setFont(systemFont(12));
+    m_message->setTextColor(Colors::noticeTextColor());
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_message->setPlainText(message);
     const auto textButton = [](const QString& title, const ColorRef& color) {
-        auto* button = new StandInButton(title);
-        button->setBackgroundColor(std::nullopt);
+        auto* button = new Button;
+        button->setDrawsBackground(false);
+        button->setDrawsBackgroundWhenDisabled(false);
+        button->setBackgroundColor(ColorRef());
+        button->setHighlightedBackgroundColor(ColorRef());
+        button->setTitleFont(systemFont(12));
         button->setTitleColor(color);
-        QFont font = button->font();
-        font.setPixelSize(ptInt(12));
-        button->setFont(font);
+        button->setHighlightedTitleColor(color.pressed());
+        button->setTitleMarginLeft(0);
+        button->setTitleMarginRight(0);
+        // Titles may carry asterisks of their own: shown as they are.
+        button->setTitleUsesMarkup(false);
+        button->setTitle(title);
         return button;
     };
     m_actionButton = textButton(actionTitle, Colors::controlAccent());
     m_actionButton->setObjectName(QStringLiteral("actionButton"));
-    m_closeButton = textButton(QStringLiteral("Close"), ColorRef(noticeSecondaryTextColor()));
+    m_closeButton = textButton(QStringLiteral("Close"), Colors::noticeSecondaryTextColor());
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
 
     auto* stack = new StackView(Qt::Horizontal);
@@ -160,19 +164,12 @@ bool ActionableToast::eventFilter(QObject* watched, QEvent* event)
 
 ActionableToast* ActionableToast::of(const QWidget* window)
 {
-    if (!window)
-        return nullptr;
-    for (auto* toast : window->findChildren<ActionableToast*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (toast->isShowing())
-            return toast;
-    }
-    return nullptr;
+    return showingIn<ActionableToast>(window);
 }
 
 void ActionableToast::dismissIn(QWidget* window)
 {
-    if (auto* toast = of(window))
-        toast->dismiss(false);
+    dismissShowingIn<ActionableToast>(window);
 }
 
 void ActionableToast::showIn(QWidget* window, const QString& message, const QString& actionTitle,
@@ -183,12 +180,13 @@ void ActionableToast::showIn(QWidget* window, const QString& message, const QStr
     const bool replacing = of(window) != nullptr;
     dismissIn(window);
     Toast::dismissIn(window);
-    auto* toast = new ActionableToast(message, actionTitle, std::move(action), rect, maxWidth, window);
+    auto* toast
+        = new ActionableToast(message, actionTitle, std::move(action), rect, maxWidth, window);
     toast->show(!replacing);
 }
 
-void ActionableToast::showFrom(ViewController& controller, const QString& message, const QString& actionTitle,
-    qreal maxWidth, std::function<void()> action)
+void ActionableToast::showFrom(ViewController& controller, const QString& message,
+    const QString& actionTitle, qreal maxWidth, std::function<void()> action)
 {
     const auto [window, area] = areaOf(controller, 0);
     if (window)

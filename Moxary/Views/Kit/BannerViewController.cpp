@@ -5,19 +5,19 @@
 #include "Label.h"
 #include "NamedColors.h"
 #include "Points.h"
-#include "StandInButton.h"
+#include "SystemFont.h"
+
+#include <Moxary/Views/Controls/Button.h>
 
 namespace Moxary {
 
 namespace {
 
-QColor orangeLabelColor() { return QColor::fromRgb(238, 103, 35); }
-
 // The strip asks for the height its wrapped message needs at a width.
 class BannerBox : public Box
 {
 public:
-    BannerBox(QWidget* parent, Label* text, StandInButton* button, StandInButton* dismiss)
+    BannerBox(QWidget* parent, Label* text, Button* button, Button* dismiss)
         : Box(parent)
         , m_text(text)
         , m_button(button)
@@ -41,53 +41,58 @@ public:
 
 private:
     Label* m_text;
-    StandInButton* m_button;
-    StandInButton* m_dismiss;
+    Button* m_button;
+    Button* m_dismiss;
 };
 
 } // namespace
 
-BannerViewController::BannerViewController(Kind kind, const QString& text, const std::optional<QString>& buttonTitle, QObject* parent)
+BannerViewController::BannerViewController(
+    Kind kind, const QString& text, const std::optional<QString>& buttonTitle, QObject* parent)
     : ViewController(parent)
     , m_kind(kind)
-    , m_button(new StandInButton)
+    , m_button(new Button)
     , m_textField(makeLabel())
-    , m_dismissButton(new StandInButton)
+    , m_dismissButton(new Button)
 {
     m_button->setObjectName(QStringLiteral("bannerButton"));
     m_button->setBackgroundColor(Colors::selectedLabelColor().withAlpha(0.3));
+    m_button->setHighlightedBackgroundColor(Colors::selectedLabelColor().withAlpha(0.3).pressed());
     m_button->setTitleColor(Colors::selectedLabelColor());
-    m_button->setTitleMargins(8, 8);
-    m_button->setMinimumContentWidth(16);
+    m_button->setTitleUsesMarkup(false);
 
     m_textField->setTextInteractionFlags(Qt::NoTextInteraction);
     m_textField->setTextColor(Colors::selectedLabelColor());
-    QFont font = m_textField->font();
-    font.setPixelSize(ptInt(13));
-    m_textField->setFont(font);
+    m_textField->setFont(systemFont(13));
     m_textField->setWordWrap(true);
     m_textField->setTruncatesLastVisibleLine(true);
     m_textField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_textField->setPlainText(text);
 
     m_dismissButton->setObjectName(QStringLiteral("bannerDismissButton"));
-    m_dismissButton->setBackgroundColor(std::nullopt);
-    m_dismissButton->setImage(QStringLiteral("icRemove"), ptSizeF(12, 12), Colors::selectedLabelColor().withAlpha(0.3));
-    m_dismissButton->setImageMargin(12);
+    m_dismissButton->setDrawsBackground(false);
+    m_dismissButton->setDrawsBackgroundWhenHighlighted(false);
+    m_dismissButton->setImageColor(Colors::selectedLabelColor().withAlpha(0.3));
+    m_dismissButton->setHighlightedImageColor(
+        Colors::selectedLabelColor().withAlpha(0.3).pressed());
+    m_dismissButton->setImage(QStringLiteral("icRemove"), ptSizeF(12, 12));
+    m_dismissButton->setImageMarginHorizontal(12);
 
     if (buttonTitle)
-        m_button->setText(*buttonTitle);
+        m_button->setTitle(*buttonTitle);
     else
         m_button->hide();
 
     connect(m_button, &QAbstractButton::clicked, this, [this] { Q_EMIT buttonClicked(this); });
-    connect(m_dismissButton, &QAbstractButton::clicked, this, [this] { Q_EMIT dismissButtonClicked(this); });
+    connect(m_dismissButton, &QAbstractButton::clicked, this,
+        [this] { Q_EMIT dismissButtonClicked(this); });
 }
 
 QWidget* BannerViewController::loadView()
 {
     auto* box = new BannerBox(nullptr, m_textField, m_button, m_dismissButton);
-    box->setFillColor(m_kind == Kind::normal ? Colors::controlAccent() : ColorRef(orangeLabelColor()));
+    box->setFillColor(
+        m_kind == Kind::normal ? Colors::controlAccent() : Colors::orangeLabelColor());
     box->setBorderColor(ColorRef());
     box->setObjectName(QStringLiteral("banner"));
 
@@ -104,7 +109,8 @@ QWidget* BannerViewController::loadView()
     layout->pin(m_textField, Qt::TopEdge | Qt::LeftEdge | Qt::BottomEdge, ptInsets(6, 30, 6, 0));
     // Decided once: with the button hidden the message reaches to 30 before the cross.
     QWidget* neighbour = m_button->isHidden() ? static_cast<QWidget*>(m_dismissButton) : m_button;
-    layout->attach(m_textField, AnchorLayout::Edge::right, neighbour, AnchorLayout::Edge::left, -pt(30));
+    layout->attach(
+        m_textField, AnchorLayout::Edge::right, neighbour, AnchorLayout::Edge::left, -pt(30));
     return box;
 }
 

@@ -7,7 +7,7 @@
 namespace Moxary {
 
 class Label;
-class StandInButton;
+class Button;
 
 // A full-width coloured strip with one message, an optional button and a cross that dismisses it.
 // It neither places nor removes itself: its owner puts the view into a slot of its layout, listens
@@ -28,8 +28,8 @@ public:
         QObject* parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    StandInButton* button() const { return m_button; }
-    StandInButton* dismissButton() const { return m_dismissButton; }
+    Button* button() const { return m_button; }
+    Button* dismissButton() const { return m_dismissButton; }
     Label* textField() const { return m_textField; }
 
 Q_SIGNALS:
@@ -41,9 +41,9 @@ protected:
 
 private:
     Kind m_kind;
-    StandInButton* m_button;
+    Button* m_button;
     Label* m_textField;
-    StandInButton* m_dismissButton;
+    Button* m_dismissButton;
 };
 
 } // namespace Moxary

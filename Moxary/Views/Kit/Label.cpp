@@ -2,6 +2,8 @@
 
 #include "NamedColors.h"
 
+#include <Moxary/Views/Text/AttributedTextRendering.h>
+
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -37,21 +39,32 @@ Label::Label(QWidget* parent)
 void Label::setPlainText(const QString& text)
 {
     m_text = text;
+    m_attributed.reset();
     m_ranges.clear();
     m_attributes = {};
     refresh();
 }
 
-void Label::setHighlightedText(
-    const QString& text, const std::optional<std::vector<Range>>& ranges, const Attributes& attributes)
+void Label::setHighlightedText(const QString& text, const std::optional<std::vector<Range>>& ranges,
+    const Attributes& attributes)
 {
     if (!ranges || ranges->empty()) {
         setPlainText(text);
         return;
     }
     m_text = text;
+    m_attributed.reset();
     m_ranges = *ranges;
     m_attributes = attributes;
+    refresh();
+}
+
+void Label::setAttributedText(const AttributedString& text)
+{
+    m_text = text.string();
+    m_attributed = text;
+    m_ranges.clear();
+    m_attributes = {};
     refresh();
 }
 
@@ -73,7 +86,9 @@ QSize Label::sizeHint() const
     const QMargins margins = contentsMargins();
     // Wrapped text is broken where its drawn bounds, not its advance, no longer fit.
     const int textWidth = wordWrap()
-        ? metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, m_text).width()
+        ? metrics
+              .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, m_text)
+              .width()
         : metrics.horizontalAdvance(m_text);
     return { textWidth + margins.left() + margins.right() + 2 * margin(),
         metrics.height() + margins.top() + margins.bottom() + 2 * margin() };
@@ -113,14 +128,16 @@ void Label::paintEvent(QPaintEvent* event)
         if (!m_ranges.empty())
             refresh();
     }
-    if (m_truncatesLastVisibleLine && wordWrap() && m_ranges.empty() && paintTruncatedLines())
+    if (m_truncatesLastVisibleLine && wordWrap() && m_ranges.empty() && !m_attributed
+        && paintTruncatedLines())
         return;
     QLabel::paintEvent(event);
 }
 
 bool Label::paintTruncatedLines()
 {
-    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    const QRect area
+        = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
     const QFontMetricsF metrics(font());
     QTextLayout layout(m_text, font());
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
@@ -147,7 +164,8 @@ bool Label::paintTruncatedLines()
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    const qreal top = area.top() + ((alignment() & Qt::AlignVCenter) ? (area.height() - height) / 2 : 0);
+    const qreal top
+        = area.top() + ((alignment() & Qt::AlignVCenter) ? (area.height() - height) / 2 : 0);
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         lines[i].draw(&painter, QPointF(area.left(), top));
     // The last visible line takes the rest of the text, cut with an ellipsis.
@@ -164,6 +182,15 @@ void Label::refresh()
     if (m_refreshing)
         return;
     m_refreshing = true;
+    if (m_attributed) {
+        // Our own interface text: its parts were inserted as plain text, so the markup is safe.
+        const QString html = AttributedTextRendering::html(*m_attributed);
+        setTextFormat(Qt::RichText);
+        if (text() != html)
+            setText(html);
+        m_refreshing = false;
+        return;
+    }
     const QFontMetrics metrics(font());
     const int available = contentsRect().width() - 2 * margin();
     QString shown = m_text;
@@ -178,8 +205,8 @@ void Label::refresh()
         return;
     }
 
-    // The elided text is a prefix of the whole text followed by an ellipsis, so the marks keep their
-    // places in what is shown.
+    // The elided text is a prefix of the whole text followed by an ellipsis, so the marks keep
+    // their places in what is shown.
     const qsizetype prefix = shown == m_text ? shown.size() : qMax<qsizetype>(0, shown.size() - 1);
     std::vector<bool> marked(size_t(m_text.size()), false);
     for (const auto& [start, length] : m_ranges) {
@@ -203,7 +230,8 @@ void Label::refresh()
             ++end;
         const QString piece = m_text.mid(run, end - run).toHtmlEscaped();
         if (marked[size_t(run)])
-            html += QStringLiteral("<span style=\"background-color:%1;\">%2</span>").arg(mark, piece);
+            html += QStringLiteral("<span style=\"background-color:%1;\">%2</span>")
+                        .arg(mark, piece);
         else
             html += piece;
         run = end;

@@ -2,6 +2,8 @@
 
 #include "ColorRef.h"
 
+#include <Moxary/Foundation/AttributedString.h>
+
 #include <QLabel>
 
 #include <optional>
@@ -10,10 +12,10 @@
 
 namespace Moxary {
 
-// A read-only, single-line text that truncates its tail with an ellipsis when narrower than its text,
-// and can mark ranges of its text (search matches) with the accent colour. Text is always plain: it
-// often comes from the service or from users. Make one with `makeLabel()`; font, colour and text are
-// the caller's.
+// A read-only, single-line text that truncates its tail with an ellipsis when narrower than its
+// text, and can mark ranges of its text (search matches) with the accent colour. Text is always
+// plain: it often comes from the service or from users. Make one with `makeLabel()`; font, colour
+// and text are the caller's.
 class Label : public QLabel
 {
     Q_OBJECT
@@ -40,8 +42,14 @@ public:
         const Attributes& attributes = {});
     bool isHighlighted() const { return !m_ranges.empty(); }
 
+    // Text with attributes of its own (emphasised words of an interface text): shown whole, wrapped
+    // when word wrap is on, never truncated; colours it does not set come from `setTextColor`.
+    void setAttributedText(const AttributedString& text);
+    bool isAttributed() const { return m_attributed.has_value(); }
+
     // The colour of the text, resolved at paint time; none leaves the palette's.
     void setTextColor(std::optional<ColorRef> color);
+    const std::optional<ColorRef>& textColor() const { return m_textColor; }
 
     // Wrapping text that does not fit the height ends its last visible line with an ellipsis.
     void setTruncatesLastVisibleLine(bool truncates);
@@ -62,6 +70,7 @@ private:
 
     QString m_text;
     std::vector<Range> m_ranges;
+    std::optional<AttributedString> m_attributed;
     Attributes m_attributes;
     std::optional<ColorRef> m_textColor;
     bool m_refreshing = false;
@@ -69,11 +78,22 @@ private:
 };
 
 // A label set up as the designs' read-only labels are: no border, no background, left aligned,
-// selectable, single line, truncating its tail. A subclass of `Label` gets a set-up instance of itself.
-template<class T = Label>
-T* makeLabel(QWidget* parent = nullptr)
+// selectable, single line, truncating its tail. A subclass of `Label` gets a set-up instance of
+// itself.
+template <class T = Label> T* makeLabel(QWidget* parent = nullptr)
 {
     return new T(parent);
+}
+
+// The designs' most common label: not selectable, in a font and a colour.
+template <class T = Label>
+T* makeLabel(const QFont& font, const ColorRef& color, QWidget* parent = nullptr)
+{
+    T* label = makeLabel<T>(parent);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setFont(font);
+    label->setTextColor(color);
+    return label;
 }
 
 } // namespace Moxary

@@ -54,6 +54,13 @@ const QHash<QString, const Entry*>& index()
 
 QColor srgb(int r, int g, int b) { return QColor::fromRgb(r, g, b); }
 
+QColor mixed(const QColor& color, const QColor& with, qreal amount)
+{
+    return QColor::fromRgbF(float(color.redF() + (with.redF() - color.redF()) * amount),
+        float(color.greenF() + (with.greenF() - color.greenF()) * amount),
+        float(color.blueF() + (with.blueF() - color.blueF()) * amount), color.alphaF());
+}
+
 } // namespace
 
 const QStringList& NamedColors::names()
@@ -92,7 +99,26 @@ QColor ColorRef::resolve(Appearance::Mode mode) const
     QColor color = isNamed() ? NamedColors::value(m_name, mode) : m_fixed;
     if (m_alpha != 1.0)
         color.setAlphaF(float(color.alphaF() * m_alpha));
+    const bool dark = mode == Appearance::Mode::dark;
+    for (int i = 0; i < m_pressed; ++i)
+        color = mixed(color, dark ? QColor(Qt::white) : QColor(Qt::black), 0.2);
+    for (int i = 0; i < m_disabled; ++i)
+        color.setAlphaF(color.alphaF() * 0.5f);
     return color;
+}
+
+ColorRef ColorRef::pressed() const
+{
+    ColorRef copy = *this;
+    ++copy.m_pressed;
+    return copy;
+}
+
+ColorRef ColorRef::disabled() const
+{
+    ColorRef copy = *this;
+    ++copy.m_disabled;
+    return copy;
 }
 
 ColorRef ColorRef::withAlpha(qreal alpha) const
@@ -149,6 +175,19 @@ QColor mistGrey() { return srgb(171, 175, 181); }
 QColor snippetCyan() { return srgb(39, 244, 255); }
 QColor snippetPink() { return srgb(255, 117, 125); }
 QColor snippetLime() { return srgb(195, 255, 91); }
+
+ColorRef brightYellow() { return paletteYellow(); }
+ColorRef lightOrange() { return paletteOrange(); }
+ColorRef deepOrange() { return palettePeach(); }
+ColorRef orangeLabelColor() { return deepOrange(); }
+ColorRef brightBlue() { return paletteCornflowerBlue(); }
+ColorRef newFeatureGreen() { return paletteEmerald(); }
+ColorRef badgeColor() { return palettePeach(); }
+ColorRef iconColor() { return silverGrey(); }
+ColorRef iconHighlightBackgroundColor() { return slateGrey(); }
+ColorRef noticeTextColor() { return teflonGrey(); }
+ColorRef noticeSecondaryTextColor() { return gandalfGrey(); }
+ColorRef shadowColor() { return QColor(Qt::black); }
 
 const std::vector<QColor>& paletteColors()
 {

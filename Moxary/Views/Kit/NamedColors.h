@@ -68,6 +68,20 @@ QColor snippetCyan();
 QColor snippetPink();
 QColor snippetLime();
 
+// Roles that name one of the fixed colours above.
+ColorRef brightYellow(); // paletteYellow
+ColorRef lightOrange(); // paletteOrange
+ColorRef deepOrange(); // palettePeach
+ColorRef orangeLabelColor(); // deepOrange: critical banners, import marks
+ColorRef brightBlue(); // paletteCornflowerBlue
+ColorRef newFeatureGreen(); // paletteEmerald
+ColorRef badgeColor(); // palettePeach
+ColorRef iconColor(); // silverGrey: secondary icons and check boxes
+ColorRef iconHighlightBackgroundColor(); // slateGrey: behind a pressed icon button
+ColorRef noticeTextColor(); // teflonGrey: the text of toasts
+ColorRef noticeSecondaryTextColor(); // gandalfGrey: a toast's close button
+ColorRef shadowColor(); // the system's shadow colour
+
 // The colours offered for dots, workflow statuses and colour filters, in this order.
 const std::vector<QColor>& paletteColors();
 // The colours offered for flow connectors and shapes, in this order (the first follows the

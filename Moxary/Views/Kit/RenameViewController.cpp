@@ -5,67 +5,51 @@
 #include "Label.h"
 #include "NamedColors.h"
 #include "Points.h"
-#include "StandInButton.h"
+#include "SystemFont.h"
 #include "Toolbar.h"
 
-#include <QLineEdit>
-#include <QPalette>
-#include <QValidator>
+#include <Moxary/Foundation/TextFormatter.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/Views/Text/TextFormatterBinding.h>
+
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace Moxary {
 
-namespace {
-
-// Keeps a name within a number of UTF-16 units: an edit that would pass it is refused whole, so no
-// surrogate pair is ever split.
-class LengthLimit : public QValidator
-{
-public:
-    LengthLimit(int maxLength, QObject* parent)
-        : QValidator(parent)
-        , m_maxLength(maxLength)
-    {
-    }
-    State validate(QString& input, int&) const override { return input.size() <= m_maxLength ? Acceptable : Invalid; }
-
-private:
-    int m_maxLength;
-};
-
-QFont systemFont(int pixelSize, QFont font)
-{
-    font.setPixelSize(ptInt(pixelSize));
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-} // namespace
-
-RenameViewController::RenameViewController(const QString& name, const QString& description, const std::optional<QString>& information,
-    int maxLength, bool allowsAnyText, Completion completion, QObject* parent)
+RenameViewController::RenameViewController(const QString& name, const QString& description,
+    const std::optional<QString>& information, int maxLength, bool allowsAnyText,
+    Completion completion, QObject* parent)
     : ViewController(parent)
     , m_name(name)
     , m_information(information)
     , m_completion(std::move(completion))
     , m_toolbar(new Toolbar(false))
     , m_descriptionTextField(makeLabel())
-    , m_nameTextField(new QLineEdit)
+    , m_nameTextField(new FocusTextField)
 {
     m_descriptionTextField->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_descriptionTextField->setFont(systemFont(13, m_descriptionTextField->font()));
+    m_descriptionTextField->setFont(systemFont(13));
     m_descriptionTextField->setTextColor(Colors::labelColor());
     m_descriptionTextField->setPlainText(description);
 
     m_nameTextField->setObjectName(QStringLiteral("nameTextField"));
-    m_nameTextField->setFont(systemFont(13, m_nameTextField->font()));
+    m_nameTextField->setTextColor(Colors::labelColor());
+    m_nameTextField->setFont(systemFont(13));
     m_nameTextField->setPlaceholderText(QStringLiteral("Name"));
-    m_nameTextField->setTextMargins(ptInt(6), 0, ptInt(6), 0);
+    m_nameTextField->setTitleMargin(6);
+    m_nameTextField->setFocused(true);
+    // The formatter counts UTF-16 units and never splits a surrogate pair.
     if (!allowsAnyText)
-        m_nameTextField->setValidator(new LengthLimit(maxLength, m_nameTextField));
+        TextFormatterBinding::attach(m_nameTextField,
+            std::make_shared<TextFormatter>(
+                TextFormatter::Format(std::nullopt, QString(), maxLength)));
     m_nameTextField->setText(name);
 
-    connect(m_nameTextField, &QLineEdit::textChanged, this, &RenameViewController::updateSubmitButton);
+    connect(
+        m_nameTextField, &QLineEdit::textChanged, this, &RenameViewController::updateSubmitButton);
     updateSubmitButton();
 }
 
@@ -78,9 +62,11 @@ QWidget* RenameViewController::loadView()
     box->setObjectName(QStringLiteral("renameSheet"));
     box->setFixedWidth(ptInt(width));
 
-    m_toolbar->submitButton()->setText(QStringLiteral("Rename"));
-    connect(m_toolbar->submitButton(), &QAbstractButton::clicked, this, &RenameViewController::submit);
-    connect(m_toolbar->cancelButton(), &QAbstractButton::clicked, this, &RenameViewController::cancel);
+    m_toolbar->submitButton()->setTitle(QStringLiteral("Rename"));
+    connect(
+        m_toolbar->submitButton(), &QAbstractButton::clicked, this, &RenameViewController::submit);
+    connect(
+        m_toolbar->cancelButton(), &QAbstractButton::clicked, this, &RenameViewController::cancel);
 
     auto* container = new QWidget;
     container->setObjectName(QStringLiteral("renameContainer"));
@@ -90,20 +76,22 @@ QWidget* RenameViewController::loadView()
     anchors->pin(m_descriptionTextField, Qt::TopEdge, ptInsets(18, 0, 0, 0));
     anchors->center(m_descriptionTextField, Qt::Horizontal);
     anchors->bound(m_descriptionTextField, Qt::Horizontal, std::nullopt, pt(width));
-    anchors->attach(m_nameTextField, AnchorLayout::Edge::top, m_descriptionTextField, AnchorLayout::Edge::bottom, pt(16));
+    anchors->attach(m_nameTextField, AnchorLayout::Edge::top, m_descriptionTextField,
+        AnchorLayout::Edge::bottom, pt(16));
     anchors->center(m_nameTextField, Qt::Horizontal);
     anchors->setSize(m_nameTextField, ptSizeF(180, 30));
     if (m_information) {
         auto* note = makeLabel(container);
         note->setObjectName(QStringLiteral("renameNote"));
         note->setTextInteractionFlags(Qt::NoTextInteraction);
-        note->setFont(systemFont(12, note->font()));
+        note->setFont(systemFont(12));
         note->setTextColor(Colors::labelColor());
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         note->setPlainText(*m_information);
-        anchors->attach(note, AnchorLayout::Edge::top, m_nameTextField, AnchorLayout::Edge::bottom, pt(16));
+        anchors->attach(
+            note, AnchorLayout::Edge::top, m_nameTextField, AnchorLayout::Edge::bottom, pt(16));
         anchors->pin(note, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge, ptInsets(0, 30, 18, 30));
     } else {
         anchors->pin(m_nameTextField, Qt::BottomEdge, ptInsets(0, 0, 19, 0));

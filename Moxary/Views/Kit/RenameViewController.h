@@ -5,19 +5,19 @@
 #include <functional>
 #include <optional>
 
-class QLineEdit;
-
 namespace Moxary {
 
+class FocusTextField;
 class Label;
 class Toolbar;
 
 // The sheet that asks for a new name: a sentence, the name field, an optional note under it and a
-// toolbar with "Cancel" and "Rename". The outcome goes once to the completion: the trimmed new name,
-// or cancel (also when the name did not change); then the sheet dismisses itself. A blank name
-// disables "Rename". Present it as a sheet:
+// toolbar with "Cancel" and "Rename". The outcome goes once to the completion: the trimmed new
+// name, or cancel (also when the name did not change); then the sheet dismisses itself. A blank
+// name disables "Rename". Present it as a sheet:
 //
-//     auto* rename = new RenameViewController(screen.name, QStringLiteral("Enter the new screen name:"),
+//     auto* rename = new RenameViewController(screen.name, QStringLiteral("Enter the new screen
+//     name:"),
 //         std::nullopt, limit, false, [](const RenameViewController::Response& response) { ... });
 //     presentAsSheet(rename);
 class RenameViewController : public ViewController
@@ -35,12 +35,13 @@ public:
     using Completion = std::function<void(const Response&)>;
 
     // allowsAnyText lifts every limit on the name, maxLength included; otherwise the name is kept
-    // within maxLength UTF-16 units.
-    RenameViewController(const QString& name, const QString& description, const std::optional<QString>& information,
-        int maxLength, bool allowsAnyText, Completion completion, QObject* parent = nullptr);
+    // within maxLength UTF-16 units (screen names: `CharacterLimits::limit(Kind::screenName)`).
+    RenameViewController(const QString& name, const QString& description,
+        const std::optional<QString>& information, int maxLength, bool allowsAnyText,
+        Completion completion, QObject* parent = nullptr);
 
     Toolbar* toolbar() const { return m_toolbar; }
-    QLineEdit* nameTextField() const { return m_nameTextField; }
+    FocusTextField* nameTextField() const { return m_nameTextField; }
     Label* descriptionTextField() const { return m_descriptionTextField; }
 
     void submit();
@@ -61,7 +62,7 @@ private:
     Completion m_completion;
     Toolbar* m_toolbar;
     Label* m_descriptionTextField;
-    QLineEdit* m_nameTextField;
+    FocusTextField* m_nameTextField;
 };
 
 } // namespace Moxary

@@ -33,6 +33,25 @@ public:
     void restartDisplayTime();
     void stopDisplayTime() { m_timer.stop(); }
 
+    // The notice of a kind that is showing over a window, if any; one on its way out no longer
+    // counts.
+    template <class Notice> static Notice* showingIn(const QWidget* window)
+    {
+        if (!window)
+            return nullptr;
+        for (auto* notice : window->findChildren<Notice*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (notice->isShowing())
+                return notice;
+        }
+        return nullptr;
+    }
+    // Removes that notice at once.
+    template <class Notice> static void dismissShowingIn(const QWidget* window)
+    {
+        if (auto* notice = showingIn<Notice>(window))
+            notice->dismiss(false);
+    }
+
     static constexpr int slideMs = 150;
     static constexpr qreal topMargin = 12;
     static constexpr qreal sideMargin = 12;
@@ -40,7 +59,8 @@ public:
 protected:
     // The window of a controller's view and the view's area in it, moved down by the offset; no
     // window when the view is not shown in one.
-    static std::pair<QWidget*, QRect> areaOf(const ViewController& controller, qreal verticalOffset);
+    static std::pair<QWidget*, QRect> areaOf(
+        const ViewController& controller, qreal verticalOffset);
 
     SlidingNotice(const QRect& rect, qreal maxWidth, int displayMs, QWidget* window);
 

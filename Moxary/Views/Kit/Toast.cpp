@@ -5,13 +5,15 @@
 #include "LayerBacking.h"
 #include "NamedColors.h"
 #include "Points.h"
+#include "SystemFont.h"
 #include "ViewController.h"
 
 #include <QVBoxLayout>
 
 namespace Moxary {
 
-Toast::Toast(const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth, QWidget* window)
+Toast::Toast(
+    const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth, QWidget* window)
     : SlidingNotice(rect, maxWidth, displayMs, window)
     , m_message(message)
     , m_sourceView(sourceView)
@@ -21,10 +23,7 @@ Toast::Toast(const QString& message, QWidget* sourceView, const QRect& rect, qre
     auto* pill = makeLayerBacked<QWidget>(Colors::controlAccent().withAlpha(0.9), pt(15.5), this);
     m_label = makeLabel(pill);
     m_label->setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont font = m_label->font();
-    font.setPixelSize(ptInt(16));
-    font.setWeight(QFont::Normal);
-    m_label->setFont(font);
+    m_label->setFont(systemFont(16));
     m_label->setTextColor(Colors::selectedLabelColor());
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
@@ -43,23 +42,16 @@ qreal Toast::textHeight() const
 
 Toast* Toast::of(const QWidget* window)
 {
-    if (!window)
-        return nullptr;
-    // A toast on its way out no longer counts.
-    for (auto* toast : window->findChildren<Toast*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (toast->isShowing())
-            return toast;
-    }
-    return nullptr;
+    return showingIn<Toast>(window);
 }
 
 void Toast::dismissIn(QWidget* window)
 {
-    if (auto* toast = of(window))
-        toast->dismiss(false);
+    dismissShowingIn<Toast>(window);
 }
 
-void Toast::showIn(QWidget* window, const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth)
+void Toast::showIn(
+    QWidget* window, const QString& message, QWidget* sourceView, const QRect& rect, qreal maxWidth)
 {
     if (!window)
         return;
@@ -75,7 +67,8 @@ void Toast::showIn(QWidget* window, const QString& message, QWidget* sourceView,
     toast->show(true);
 }
 
-void Toast::showFrom(ViewController& controller, const QString& message, QWidget* sourceView, qreal verticalOffset, qreal maxWidth)
+void Toast::showFrom(ViewController& controller, const QString& message, QWidget* sourceView,
+    qreal verticalOffset, qreal maxWidth)
 {
     const auto [window, area] = areaOf(controller, verticalOffset);
     if (window)

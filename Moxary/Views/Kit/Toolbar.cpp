@@ -1,14 +1,13 @@
 #include "Toolbar.h"
 
-#include "Motion.h"
 #include "NamedColors.h"
 #include "Points.h"
 #include "StackView.h"
-#include "StandInButton.h"
+
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/ProgressIndicator.h>
 
 #include <QEvent>
-#include <QPainter>
-#include <QTimer>
 
 namespace Moxary {
 
@@ -20,59 +19,20 @@ QMargins edgeInsets()
     return insets;
 }
 
-// A turning arc in the selected label colour, over the submit button while a request runs.
-class Spinner : public QWidget
-{
-public:
-    explicit Spinner(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(ptSize(16, 16));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 30) % 360;
-            update();
-        });
-        hide();
-    }
-    void setSpinning(bool spinning)
-    {
-        setVisible(spinning);
-        if (spinning && !Motion::isInstant())
-            m_timer.start(80);
-        else
-            m_timer.stop();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Colors::selectedLabelColor().resolve(), pt(2), Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -m_angle * 16, 270 * 16);
-    }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
-
 } // namespace
 
 Toolbar::Toolbar(bool plainSubmitButton, QWidget* parent)
     : QWidget(parent)
-    , m_cancelButton(new StandInButton(QStringLiteral("Cancel")))
-    , m_submitButton(new StandInButton)
+    , m_cancelButton(new Button)
+    , m_submitButton(new Button)
     , m_stackView(new StackView(Qt::Horizontal, this))
 {
     for (auto* button : { m_cancelButton, m_submitButton }) {
-        button->setBackgroundColor(Colors::controlBackgroundColor());
-        button->setTitleColor(Colors::labelColor());
-        button->setTitleMargins(12, 12);
-        button->setMinimumContentWidth(72);
-        button->setFixedContentHeight(24);
+        button->setTitleMarginLeft(12);
+        button->setTitleMarginRight(12);
+        button->setMinimumWidth(ptInt(72));
     }
+    m_cancelButton->setTitle(QStringLiteral("Cancel"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setKeyEquivalent(Qt::Key_Escape);
     m_submitButton->setObjectName(QStringLiteral("submitButton"));
@@ -85,12 +45,16 @@ Toolbar::Toolbar(bool plainSubmitButton, QWidget* parent)
 
     if (!plainSubmitButton) {
         m_submitButton->setBackgroundColor(Colors::controlAccent());
+        m_submitButton->setHighlightedBackgroundColor(Colors::controlAccent().pressed());
         m_submitButton->setTitleColor(Colors::selectedLabelColor());
         m_submitButton->setKeyEquivalent(Qt::Key_Return);
     }
     m_stackView->addView(m_cancelButton, StackView::Gravity::trailing);
     m_stackView->addView(m_submitButton, StackView::Gravity::trailing);
-    m_progressIndicator = new Spinner(this);
+    m_progressIndicator = new ProgressIndicator(Colors::selectedLabelColor(), this);
+    m_progressIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_progressIndicator->resize(m_progressIndicator->sizeHint());
+    m_progressIndicator->hide();
     m_progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
     m_submitButton->installEventFilter(this);
 
@@ -116,7 +80,11 @@ void Toolbar::setInfoView(QWidget* view)
 
 void Toolbar::setInProgress(bool inProgress)
 {
-    static_cast<Spinner*>(m_progressIndicator)->setSpinning(inProgress);
+    if (inProgress)
+        m_progressIndicator->startAnimation();
+    else
+        m_progressIndicator->stopAnimation();
+    m_progressIndicator->setVisible(inProgress);
     placeProgressIndicator();
     m_progressIndicator->raise();
 }
@@ -135,7 +103,8 @@ void Toolbar::resizeEvent(QResizeEvent* event)
 
 bool Toolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_submitButton && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == m_submitButton
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeProgressIndicator();
     return QWidget::eventFilter(watched, event);
 }

@@ -6,12 +6,14 @@
 namespace Moxary {
 
 class StackView;
-class StandInButton;
+class Button;
+class ProgressIndicator;
 
 // The button bar at the bottom of sheets and dialogs: "Cancel" (Escape) and a submit button at the
 // trailing end, an optional information view at the leading end, and a progress indicator over the
-// submit button. It is 40 high and as wide as its owner makes it. The owner titles the submit button,
-// connects both buttons and shows progress while its request runs. A hidden button leaves no gap.
+// submit button. It is 40 high and as wide as its owner makes it. The owner titles the submit
+// button, connects both buttons and shows progress while its request runs. A hidden button leaves
+// no gap.
 class Toolbar : public QWidget
 {
     Q_OBJECT
@@ -20,16 +22,16 @@ public:
     // with the accent colour and Return clicks it.
     explicit Toolbar(bool plainSubmitButton = false, QWidget* parent = nullptr);
 
-    StandInButton* cancelButton() const { return m_cancelButton; }
-    StandInButton* submitButton() const { return m_submitButton; }
-    QWidget* progressIndicator() const { return m_progressIndicator; }
+    Button* cancelButton() const { return m_cancelButton; }
+    Button* submitButton() const { return m_submitButton; }
+    ProgressIndicator* progressIndicator() const { return m_progressIndicator; }
     StackView* stackView() const { return m_stackView; }
 
     // Replaces the information view (none removes it); the toolbar takes ownership.
     void setInfoView(QWidget* view);
     QWidget* infoView() const { return m_infoView; }
 
-    // Shows the progress indicator over the submit button, or hides it.
+    // Shows the progress indicator over the submit button, turning, or stops and hides it.
     void setInProgress(bool inProgress);
     bool isInProgress() const;
 
@@ -42,9 +44,9 @@ protected:
 private:
     void placeProgressIndicator();
 
-    StandInButton* m_cancelButton;
-    StandInButton* m_submitButton;
-    QWidget* m_progressIndicator;
+    Button* m_cancelButton;
+    Button* m_submitButton;
+    ProgressIndicator* m_progressIndicator;
     QPointer<QWidget> m_infoView;
     StackView* m_stackView;
 };

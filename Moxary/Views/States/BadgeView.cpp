@@ -1,5 +1,6 @@
 #include "BadgeView.h"
 
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 
 #include <QPainter>
@@ -21,8 +22,7 @@ qreal BadgeView::Style::diameter() const
 
 QColor BadgeView::defaultColor()
 {
-    static const QColor orange = QColor::fromRgb(238, 103, 35);
-    return orange;
+    return Colors::badgeColor().resolve();
 }
 
 BadgeView::BadgeView(QWidget* parent)
@@ -76,7 +76,7 @@ void BadgeView::paintEvent(QPaintEvent*)
     painter.setBrush(m_color.resolve());
     painter.drawEllipse(QRectF(rect()));
     if (const auto centre = centreRect()) {
-        painter.setBrush(Qt::white);
+        painter.setBrush(Colors::white().resolve());
         painter.drawEllipse(*centre);
     }
 }

@@ -1,15 +1,15 @@
 #include "LoadingView.h"
 
-#include "StateLabel.h"
-
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Moxary {
@@ -22,12 +22,22 @@ constexpr qreal buttonSpacing = 12;
 // The message's top edge lies at 0.4 × the view's vertical centre.
 constexpr qreal messageTopFactor = 0.4;
 
-StateLabel* makeMessageLabel(QFont::Weight weight, QWidget* parent)
+Label* makeMessageLabel(QFont::Weight weight, QWidget* parent)
 {
-    auto* label = new StateLabel(13, weight, Colors::labelColor(), parent);
+    auto* label = makeLabel(systemFont(13, weight), Colors::labelColor(), parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
+    label->setTruncatesLastVisibleLine(true);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return label;
+}
+
+Button* makeFixedButton(const QString& title, QSize size, QWidget* parent)
+{
+    auto* button = new Button(parent);
+    button->setTitle(title);
+    button->setFixedSize(size);
+    return button;
 }
 
 bool mayOpen(const QUrl& url)
@@ -47,8 +57,8 @@ LoadingView::LoadingView(QWidget* contentView, QWidget* parent)
     , m_title(makeMessageLabel(QFont::Medium, m_container))
     , m_description(makeMessageLabel(QFont::Normal, m_container))
     , m_buttons(new QWidget(m_container))
-    , m_retryButton(new QPushButton(QStringLiteral("Retry"), m_buttons))
-    , m_learnMoreButton(new QPushButton(QStringLiteral("Learn More"), m_buttons))
+    , m_retryButton(makeFixedButton(QStringLiteral("Retry"), ptSize(72, 24), m_buttons))
+    , m_learnMoreButton(makeFixedButton(QStringLiteral("Learn More"), ptSize(90, 24), m_buttons))
     , m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     m_contentView->setParent(this);
@@ -56,8 +66,6 @@ LoadingView::LoadingView(QWidget* contentView, QWidget* parent)
     static_cast<QGraphicsOpacityEffect*>(m_contentView->graphicsEffect())->setOpacity(1);
     m_container->hide();
 
-    m_retryButton->setFixedSize(ptSize(72, 24));
-    m_learnMoreButton->setFixedSize(ptSize(90, 24));
     auto* buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(ptInt(buttonSpacing));
@@ -73,8 +81,9 @@ LoadingView::LoadingView(QWidget* contentView, QWidget* parent)
     message->addSpacing(ptInt(textToButtons));
     message->addWidget(m_buttons, 0, Qt::AlignHCenter);
 
-    connect(m_retryButton, &QPushButton::clicked, this, &LoadingView::retryButtonClicked);
-    connect(m_learnMoreButton, &QPushButton::clicked, this, &LoadingView::learnMoreButtonClicked);
+    connect(m_retryButton, &QAbstractButton::clicked, this, &LoadingView::retryButtonClicked);
+    connect(
+        m_learnMoreButton, &QAbstractButton::clicked, this, &LoadingView::learnMoreButtonClicked);
 }
 
 void LoadingView::setStatus(Status status)
@@ -117,8 +126,8 @@ void LoadingView::applyStatus()
 
 void LoadingView::showFailure(const QString& title, const QString& description, bool withButtons)
 {
-    m_title->setText(title);
-    m_description->setText(description);
+    m_title->setPlainText(title);
+    m_description->setPlainText(description);
     m_description->setVisible(!description.isEmpty());
     m_buttons->setVisible(withButtons);
     m_retryButton->setVisible(withButtons);

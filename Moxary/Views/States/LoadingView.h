@@ -8,11 +8,10 @@
 #include <optional>
 #include <variant>
 
-class QPushButton;
-
 namespace Moxary {
 
-class StateLabel;
+class Button;
+class Label;
 
 // The loading and failure state that a screen lays over its content while data is fetched: the
 // owner's skeleton picture of the coming content (hidden, shown, or dimmed behind a centred failure
@@ -61,10 +60,10 @@ public:
     // The skeleton's opacity: 0 pending, 1 executing, 0.5 behind a failure.
     qreal contentOpacity() const;
     // The message parts, for tests; each is visible only in the states that show it.
-    StateLabel* titleLabel() const { return m_title; }
-    StateLabel* descriptionLabel() const { return m_description; }
-    QPushButton* retryButton() const { return m_retryButton; }
-    QPushButton* learnMoreButton() const { return m_learnMoreButton; }
+    Label* titleLabel() const { return m_title; }
+    Label* descriptionLabel() const { return m_description; }
+    Button* retryButton() const { return m_retryButton; }
+    Button* learnMoreButton() const { return m_learnMoreButton; }
     QWidget* messageContainer() const { return m_container; }
 
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
@@ -89,11 +88,11 @@ private:
     Status m_status = Pending {};
     QWidget* m_contentView;
     QWidget* m_container;
-    StateLabel* m_title;
-    StateLabel* m_description;
+    Label* m_title;
+    Label* m_description;
     QWidget* m_buttons;
-    QPushButton* m_retryButton;
-    QPushButton* m_learnMoreButton;
+    Button* m_retryButton;
+    Button* m_learnMoreButton;
     UrlOpener m_urlOpener;
 };
 

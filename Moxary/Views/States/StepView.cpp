@@ -1,10 +1,10 @@
 #include "StepView.h"
 
-#include "StateLabel.h"
-
 #include <Moxary/Views/Kit/AppImages.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QGridLayout>
 
@@ -32,37 +32,21 @@ QString bulletName(StepView::Step step)
 
 } // namespace
 
-QString StepView::titleMarkup(const QString& asteriskMarkup)
+AttributedString StepView::titleText(const QString& asteriskMarkup)
 {
-    // Parts between single asterisks are emphasised; an asterisk without a partner stays as it is.
-    const QStringList parts = asteriskMarkup.split(QLatin1Char('*'));
-    QString html;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString escaped = parts[i].toHtmlEscaped();
-        const bool emphasised = i % 2 == 1;
-        const bool unpaired = emphasised && i == parts.size() - 1;
-        if (unpaired)
-            html += QLatin1Char('*') + escaped;
-        else if (emphasised)
-            html += QStringLiteral("<span style=\"font-weight:500\">") + escaped
-                + QStringLiteral("</span>");
-        else
-            html += escaped;
-    }
-    return html;
+    return AttributedString::fromAsteriskMarkup(asteriskMarkup, systemFont(13), {}, QFont::Medium);
 }
 
 StepView::StepView(std::optional<Step> step, const QString& title, bool usesSingleLineMode,
     QWidget* accessoryView, QMargins accessoryInsets, QWidget* parent)
     : QWidget(parent)
     , m_bullet(new QLabel(this))
-    , m_title(new StateLabel(13, QFont::Normal, Colors::labelColor(), this))
+    , m_title(makeLabel(systemFont(13), Colors::labelColor(), this))
     , m_accessory(accessoryView)
 {
-    // The title is our own interface text with escaped parts, so rich text is safe here.
-    m_title->setTextFormat(Qt::RichText);
-    m_title->setText(titleMarkup(title));
     m_title->setWordWrap(!usesSingleLineMode);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_title->setAttributedText(titleText(title));
     if (usesSingleLineMode)
         m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bullet->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -9,6 +9,9 @@ class QLabel;
 
 namespace Moxary {
 
+class AttributedString;
+class Label;
+
 // One numbered step of an instruction list: a numbered bullet, a title whose parts between single
 // asterisks are set in medium weight ("Activate panel from *“Extensions”* menu:"), and an optional
 // picture below the title.
@@ -27,16 +30,16 @@ public:
     StepView(std::optional<Step> step, const QString& title, bool usesSingleLineMode,
         QWidget* accessoryView = nullptr, QMargins accessoryInsets = {}, QWidget* parent = nullptr);
 
-    // The title as the label shows it: the text escaped, emphasised parts in medium weight.
-    static QString titleMarkup(const QString& asteriskMarkup);
+    // The title as the label shows it: the system font 13, emphasised parts in medium weight.
+    static AttributedString titleText(const QString& asteriskMarkup);
 
     QLabel* bulletView() const { return m_bullet; }
-    QLabel* titleLabel() const { return m_title; }
+    Label* titleLabel() const { return m_title; }
     QWidget* accessoryView() const { return m_accessory; }
 
 private:
     QLabel* m_bullet;
-    QLabel* m_title;
+    Label* m_title;
     QWidget* m_accessory;
 };
 

@@ -1,40 +1,31 @@
 #include "TextBadgeView.h"
 
-#include "StateLabel.h"
-
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace Moxary {
 
-namespace {
-
-QColor newFeatureGreen()
-{
-    static const QColor green = QColor::fromRgb(36, 179, 107);
-    return green;
-}
-
-} // namespace
-
 TextBadgeView::TextBadgeView(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_label(new StateLabel(11, QFont::Medium, Colors::labelColor(), this))
+    , m_label(makeLabel(systemFont(11, QFont::Medium), Colors::labelColor(), this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(ptInsets(0, 4, 0, 4));
     layout->addWidget(m_label);
-    m_label->setText(text);
+    m_label->setPlainText(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void TextBadgeView::setEmphasized(bool emphasized)
 {
     m_emphasized = emphasized;
-    m_label->setColor(emphasized ? Colors::selectedLabelColor() : Colors::secondaryLabelColor());
+    m_label->setTextColor(
+        emphasized ? Colors::selectedLabelColor() : Colors::secondaryLabelColor());
     update();
 }
 
@@ -42,7 +33,7 @@ QColor TextBadgeView::fillColor() const
 {
     if (!m_emphasized)
         return Qt::transparent;
-    return *m_emphasized ? newFeatureGreen()
+    return *m_emphasized ? Colors::newFeatureGreen().resolve()
                          : Colors::secondaryLabelColor().withAlpha(0.15).resolve();
 }
 

@@ -4,7 +4,7 @@
 
 namespace Moxary {
 
-class StateLabel;
+class Label;
 
 // A small rounded label such as the "New" beside a version. Emphasised it reads white on green;
 // otherwise grey on a faint grey. Until setEmphasized() is first called it has no fill.
@@ -16,14 +16,14 @@ public:
     explicit TextBadgeView(const QString& text, QWidget* parent = nullptr);
 
     void setEmphasized(bool emphasized);
-    StateLabel* label() const { return m_label; }
+    Label* label() const { return m_label; }
     QColor fillColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    StateLabel* m_label;
+    Label* m_label;
     std::optional<bool> m_emphasized;
 };
 

@@ -2,12 +2,10 @@
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-
 namespace Moxary {
 
-class StateLabel;
+class Button;
+class Label;
 
 // A one-line tip 30 points high: a woman-tipping-hand emoji, a description and a "Got it!" button
 // that hides the tip and tells its owner.
@@ -18,9 +16,9 @@ class TipView : public QWidget
 public:
     explicit TipView(const QString& description, QWidget* parent = nullptr);
 
-    QLabel* emojiLabel() const { return m_emoji; }
-    StateLabel* descriptionLabel() const { return m_description; }
-    QPushButton* hideButton() const { return m_hideButton; }
+    Label* emojiLabel() const { return m_emoji; }
+    Label* descriptionLabel() const { return m_description; }
+    Button* hideButton() const { return m_hideButton; }
 
     QSize sizeHint() const override;
 
@@ -28,9 +26,9 @@ Q_SIGNALS:
     void dismissed();
 
 private:
-    QLabel* m_emoji;
-    StateLabel* m_description;
-    QPushButton* m_hideButton;
+    Label* m_emoji;
+    Label* m_description;
+    Button* m_hideButton;
 };
 
 } // namespace Moxary

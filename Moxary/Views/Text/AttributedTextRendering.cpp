@@ -44,4 +44,11 @@ void AttributedTextRendering::setContents(QTextDocument& document, const Attribu
             text.string().mid(run.range.location, run.range.length), charFormat(run.attributes));
 }
 
+QString AttributedTextRendering::html(const AttributedString& text)
+{
+    QTextDocument document;
+    setContents(document, text);
+    return document.toHtml();
+}
+
 } // namespace Moxary

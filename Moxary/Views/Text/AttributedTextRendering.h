@@ -21,6 +21,8 @@ struct AttributedTextRendering
     static QList<QTextLayout::FormatRange> formatRanges(const AttributedString& text);
     // Replaces the document's contents with the text and its attributes.
     static void setContents(QTextDocument& document, const AttributedString& text);
+    // The text as Qt rich text, for a QLabel: every part escaped, so it is safe for any text.
+    static QString html(const AttributedString& text);
 };
 
 } // namespace Moxary

@@ -47,6 +47,8 @@ Entry entry(CharacterLimits::Kind kind)
         return { &Count::surveyResponseComment, 1024 };
     case Kind::email:
         return { &Count::email, 256 };
+    case Kind::screenName:
+        return { &Count::screenName, 100 };
     }
     qFatal("Unknown character limit");
 }

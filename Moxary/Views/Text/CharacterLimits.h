@@ -28,6 +28,7 @@ struct CharacterLimits
         flowNodeText, // 1024
         surveyResponseComment, // 1024
         email, // 256
+        screenName, // 100
     };
 
     static qsizetype fallback(Kind kind);

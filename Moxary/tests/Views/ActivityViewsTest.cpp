@@ -63,7 +63,7 @@ TEST(LoadingBar, StopClosesAtTheNextTickUnlessStartedAgainFirst)
     EXPECT_TRUE(bar.isTimerRunning());
     EXPECT_EQ(bar.index(), 2) << "the cycle goes on where it was";
     bar.timerTicked();
-    EXPECT_EQ(bar.backgroundColor(), ControlColor(QColor(Qt::red))) << "with the new colours";
+    EXPECT_EQ(bar.backgroundColor(), ColorRef(QColor(Qt::red))) << "with the new colours";
 
     bar.setAnimating(false);
     bar.timerTicked();

@@ -1,7 +1,7 @@
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/BannerViewController.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
-#include <Moxary/Views/Kit/StandInButton.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,13 +12,15 @@ using namespace Moxary;
 
 namespace {
 
-const QString message = QStringLiteral("Real-time updates are disabled due to a connectivity issue.");
+const QString message
+    = QStringLiteral("Real-time updates are disabled due to a connectivity issue.");
 
 } // namespace
 
 TEST(Banner, MessageButtonAndCrossAreLaidOutFromTheRight)
 {
-    BannerViewController banner(BannerViewController::Kind::critical, message, QStringLiteral("Learn more"));
+    BannerViewController banner(
+        BannerViewController::Kind::critical, message, QStringLiteral("Learn more"));
     QWidget* view = banner.view();
     view->resize(800, 48);
     view->show();
@@ -59,7 +61,8 @@ TEST(Banner, KindChoosesTheColour)
 
 TEST(Banner, ButtonsReportAndNeverRemoveTheBanner)
 {
-    BannerViewController banner(BannerViewController::Kind::normal, message, QStringLiteral("Learn more"));
+    BannerViewController banner(
+        BannerViewController::Kind::normal, message, QStringLiteral("Learn more"));
     banner.view()->resize(800, 40);
     banner.view()->show();
     QSignalSpy clicked(&banner, &BannerViewController::buttonClicked);
@@ -74,7 +77,8 @@ TEST(Banner, ButtonsReportAndNeverRemoveTheBanner)
 
 TEST(Banner, ALongMessageWrapsAndAsksForMoreHeight)
 {
-    BannerViewController banner(BannerViewController::Kind::normal, message + QLatin1Char(' ') + message, QStringLiteral("Learn more"));
+    BannerViewController banner(BannerViewController::Kind::normal,
+        message + QLatin1Char(' ') + message, QStringLiteral("Learn more"));
     QWidget* view = banner.view();
     EXPECT_EQ(view->heightForWidth(2000), 36);
     EXPECT_GT(view->heightForWidth(360), 36);
@@ -82,7 +86,8 @@ TEST(Banner, ALongMessageWrapsAndAsksForMoreHeight)
 
 TEST(Label, WrappedTextCutsItsLastVisibleLineWithAnEllipsis)
 {
-    const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    const QString text
+        = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
     Label cut;
     cut.setWordWrap(true);
     cut.setTruncatesLastVisibleLine(true);
@@ -92,6 +97,7 @@ TEST(Label, WrappedTextCutsItsLastVisibleLineWithAnEllipsis)
     clipped.setWordWrap(true);
     clipped.setPlainText(text);
     clipped.resize(cut.size());
-    // The same first line; the truncated one ends in an ellipsis where the clipped one shows a word.
+    // The same first line; the truncated one ends in an ellipsis where the clipped one shows a
+    // word.
     EXPECT_NE(cut.grab().toImage(), clipped.grab().toImage());
 }

@@ -92,7 +92,7 @@ TEST(Button, EmphasisedTitleIsMeasuredWithoutItsAsterisks)
 TEST(Button, BackgroundFollowsPressedAndDisabledStates)
 {
     auto button = plainBlock(Button::BackgroundStyle::accent());
-    const ControlColor accent = Colors::controlAccent();
+    const ColorRef accent = Colors::controlAccent();
     EXPECT_TRUE(sameColor(pixelOf(*button, centre), accent.resolve()));
     button->setDown(true);
     EXPECT_TRUE(sameColor(pixelOf(*button, centre), accent.pressed().resolve()));
@@ -109,7 +109,7 @@ TEST(Button, NoneAndClearKeepTheirColoursButDrawNoBackgroundInAnyState)
         { Button::BackgroundStyle::none(), Button::BackgroundStyle::clear() }) {
         auto button = plainBlock(Button::BackgroundStyle::accent());
         button->applyStyle(style, Button::TitleStyle::standard());
-        EXPECT_EQ(button->backgroundColor(), ControlColor(Colors::controlAccent()));
+        EXPECT_EQ(button->backgroundColor(), Colors::controlAccent());
         EXPECT_EQ(pixelOf(*button, centre).alpha(), 0);
         button->setDown(true);
         EXPECT_EQ(pixelOf(*button, centre).alpha(), 0);
@@ -130,8 +130,8 @@ TEST(Button, PlainButtonShowsOnlyTheDimmedFillWhenDisabled)
     EXPECT_EQ(pixelOf(*button, centre).alpha(), 0);
     button->setDown(false);
     button->setEnabled(false);
-    EXPECT_TRUE(sameColor(pixelOf(*button, centre),
-        ControlColor(Colors::controlBackgroundColor()).disabled().resolve()));
+    EXPECT_TRUE(
+        sameColor(pixelOf(*button, centre), Colors::controlBackgroundColor().disabled().resolve()));
 }
 
 TEST(Button, CircularButtonShowsItsDiscOnlyWhilePressed)
@@ -142,7 +142,7 @@ TEST(Button, CircularButtonShowsItsDiscOnlyWhilePressed)
     EXPECT_EQ(pixelOf(*button, QPoint(15, 15)).alpha(), 0);
     button->setDown(true);
     EXPECT_TRUE(sameColor(pixelOf(*button, QPoint(15, 15)),
-        ControlColor(Colors::controlBackgroundColor()).pressed().withAlpha(0.5).resolve()));
+        Colors::controlBackgroundColor().pressed().withAlpha(0.5).resolve()));
     EXPECT_EQ(pixelOf(*button, QPoint(1, 1)).alpha(), 0) << "the disc is round";
 }
 
@@ -172,12 +172,11 @@ TEST(Button, DefaultButtonDrawsAccentAndLightTitleUnlessDisabled)
     button->setDefault(true);
     EXPECT_TRUE(sameColor(pixelOf(*button, centre), Colors::controlAccent().resolve()));
     button->setDown(true);
-    EXPECT_TRUE(sameColor(
-        pixelOf(*button, centre), ControlColor(Colors::controlAccent()).pressed().resolve()));
+    EXPECT_TRUE(sameColor(pixelOf(*button, centre), Colors::controlAccent().pressed().resolve()));
     button->setDown(false);
     button->setEnabled(false);
     EXPECT_TRUE(
-        sameColor(pixelOf(*button, centre), ControlColor(QColor(Qt::red)).disabled().resolve()));
+        sameColor(pixelOf(*button, centre), ColorRef(QColor(Qt::red)).disabled().resolve()));
 }
 
 TEST(Button, HighlightRangesCountTheTitleWithoutAsterisks)
@@ -185,7 +184,7 @@ TEST(Button, HighlightRangesCountTheTitleWithoutAsterisks)
     // Spaces draw no glyphs, so the highlight behind them is all there is to see.
     auto button = plainBlock(Button::BackgroundStyle::none());
     button->setTitle(QStringLiteral("*x*            x"));
-    const QColor highlight = ControlColor(Colors::controlAccent()).withAlpha(0.2).resolve();
+    const QColor highlight = Colors::controlAccent().withAlpha(0.2).resolve();
     EXPECT_EQ(pixelOf(*button, centre).alpha(), 0);
     button->setTitleHighlightRanges({ { 1, 12 } });
     EXPECT_TRUE(sameColor(pixelOf(*button, centre), highlight, 3));
@@ -209,8 +208,44 @@ TEST(Button, ImageTakesTheImageColourAndTheHighlightedOneWhilePressed)
     };
     EXPECT_TRUE(sameColor(strongest(), Colors::controlAccent().resolve(), 4));
     button.setDown(true);
-    EXPECT_TRUE(
-        sameColor(strongest(), ControlColor(Colors::controlAccent()).pressed().resolve(), 4));
+    EXPECT_TRUE(sameColor(strongest(), Colors::controlAccent().pressed().resolve(), 4));
+}
+
+TEST(Button, KeyEquivalentClicksOnlyAVisibleEnabledUnvetoedButton)
+{
+    QWidget window;
+    auto* button = new Button(&window);
+    button->setTitle(QStringLiteral("Save"));
+    button->setKeyEquivalent(Qt::Key_Return);
+    window.show();
+    QSignalSpy clicked(button, &Button::clicked);
+
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Enter);
+    EXPECT_EQ(clicked.count(), 2) << "Return and the keypad's Enter";
+    QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(clicked.count(), 2) << "a modified key is not the key equivalent";
+
+    button->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key_Return);
+    button->setEnabled(true);
+    button->hide();
+    QTest::keyClick(&window, Qt::Key_Return);
+    button->show();
+    button->setShouldPerformShortcut([](const QKeySequence&) { return false; });
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2) << "disabled, hidden or vetoed: the key passes by";
+
+    // Moved to another window, it answers there and no longer in the first.
+    QWidget other;
+    button->setShouldPerformShortcut({});
+    button->setParent(&other);
+    other.show();
+    button->show();
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2);
+    QTest::keyClick(&other, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 3);
 }
 
 TEST(Button, ClickAndShortcutVeto)

@@ -48,7 +48,7 @@ TEST(ExpandingButton, SecondaryImageIsDrawnOppositeTheMainOne)
 {
     ExpandingButton button(&transparentHost());
     button.applyStyle(Button::BackgroundStyle::none(), Button::TitleStyle::standard());
-    button.setImageColor(ControlColor(QColor(Qt::red)));
+    button.setImageColor(ColorRef(QColor(Qt::red)));
     button.setMinSize({ 100, 24 });
     button.setSecondaryImage(QStringLiteral("icChevronDown"));
     button.resize(100, 24);
@@ -112,15 +112,14 @@ TEST(ImportButton, RingShowsTheFinishedShareFromTheTop)
         EXPECT_EQ(pixelOf(button, centre).alpha(), 0) << "a ring, not a disc";
     }
     button.setFailed(true);
-    EXPECT_TRUE(
-        sameColor(pixelOf(button, { 18, 5 }), ControlColor::orangeLabelColor().resolve(), 4));
+    EXPECT_TRUE(sameColor(pixelOf(button, { 18, 5 }), Colors::orangeLabelColor().resolve(), 4));
 }
 
 TEST(DottedButton, StyleTableGivesMarginsAndSizes)
 {
     DottedButton button;
     EXPECT_EQ(button.titleMarginLeft(), 1) << "no colour: the gap only";
-    button.setColor(ControlColor(QColor(Qt::green)));
+    button.setColor(ColorRef(QColor(Qt::green)));
     EXPECT_EQ(button.titleMarginLeft(), 18 + 1);
     EXPECT_EQ(button.titleMarginRight(), 4);
     EXPECT_EQ(button.sizeHint().height(), 22);
@@ -138,7 +137,7 @@ TEST(DottedButton, MediumDotOnlyIsASquareWithTheDotTwelveFromTheLeft)
 {
     DottedButton button(&transparentHost());
     button.setStyle(DottedButton::Style::medium());
-    button.setColor(ControlColor(QColor(Qt::green)));
+    button.setColor(ColorRef(QColor(Qt::green)));
     button.setHideTitle(true);
     button.applyStyle(Button::BackgroundStyle::none(), Button::TitleStyle::standard());
     EXPECT_EQ(button.sizeHint(), QSize(24, 24));

@@ -37,7 +37,7 @@ TEST(ColorPickerButton, DiscIsInsetTwiceAndTheChosenOneHasARing)
 
     button.setDown(true);
     EXPECT_TRUE(
-        sameColor(pixelOf(button, { 12, 12 }), ControlColor(QColor(Qt::red)).pressed().resolve()));
+        sameColor(pixelOf(button, { 12, 12 }), ColorRef(QColor(Qt::red)).pressed().resolve()));
 }
 
 TEST(ColorView, DrawsNothingWithoutColourAndShowsTheCheckerboardThroughTransparency)
@@ -47,7 +47,7 @@ TEST(ColorView, DrawsNothingWithoutColourAndShowsTheCheckerboardThroughTranspare
     EXPECT_EQ(pixelOf(view, { 0, 0 }).alpha(), 0) << "no colour, not even a border";
     EXPECT_EQ(pixelOf(view, { 20, 20 }).alpha(), 0);
 
-    view.setColor(ControlColor(QColor(0, 0, 0, 0)));
+    view.setColor(ColorRef(QColor(0, 0, 0, 0)));
     // The border is the inner half of a 2-point line: 1 point.
     EXPECT_TRUE(
         sameColor(pixelOf(view, { 20, 0 }), Colors::separatorColor().resolve().toRgb(), 255));
@@ -56,7 +56,7 @@ TEST(ColorView, DrawsNothingWithoutColourAndShowsTheCheckerboardThroughTranspare
     EXPECT_EQ(light.alpha(), 255);
     EXPECT_NE(light.rgb(), dark.rgb()) << "neighbouring squares of the checkerboard differ";
 
-    view.setColor(ControlColor(QColor(Qt::blue)));
+    view.setColor(ColorRef(QColor(Qt::blue)));
     EXPECT_TRUE(sameColor(pixelOf(view, { 20, 20 }), Qt::blue));
 }
 
@@ -64,11 +64,11 @@ TEST(ColorView, HighlightAddsATwoPointYellowBorderAndAWash)
 {
     ColorView view(ColorView::Shape::rectangle(0), &transparentHost());
     view.resize(40, 40);
-    view.setColor(ControlColor(QColor(Qt::blue)));
+    view.setColor(ColorRef(QColor(Qt::blue)));
     const QColor plainBorder = pixelOf(view, { 20, 1 });
     EXPECT_TRUE(sameColor(plainBorder, Qt::blue)) << "a plain border is 1 point";
     view.setHighlighted(true);
-    const ControlColor yellow = ControlColor::brightYellow();
+    const ColorRef yellow = Colors::brightYellow();
     QColor washed = yellow.resolve();
     EXPECT_TRUE(sameColor(pixelOf(view, { 20, 1 }), washed, 3))
         << "a highlighted border is 2 points";
@@ -81,7 +81,7 @@ TEST(ColorView, OvalLeavesTheCornersEmpty)
 {
     ColorView view(ColorView::Shape::ellipse(), &transparentHost());
     view.resize(40, 40);
-    view.setColor(ControlColor(QColor(Qt::blue)));
+    view.setColor(ColorRef(QColor(Qt::blue)));
     EXPECT_EQ(pixelOf(view, { 1, 1 }).alpha(), 0);
     EXPECT_TRUE(sameColor(pixelOf(view, { 20, 20 }), Qt::blue));
 }
@@ -114,7 +114,7 @@ TEST_F(Picker, OpenWidthFollowsThePaletteArithmetic)
     EXPECT_EQ(picker->focusedWidth(), 156);
     EXPECT_EQ(picker->size(), QSize(22, 22));
     ColorPicker flow(ColorPicker::fiveColorPalette(), Colors::backgroundColor(),
-        ControlColor(Colors::labelColor()).withAlpha(0.1), true, 24, 26, QSizeF(18, 18));
+        Colors::labelColor().withAlpha(0.1), true, 24, 26, QSizeF(18, 18));
     EXPECT_EQ(flow.focusedWidth(), 130);
     EXPECT_EQ(flow.size(), QSize(24, 26));
     // Swatches start 5 right of the closed width, 2 apart.
@@ -143,8 +143,7 @@ TEST_F(Picker, ClickSelectsOnceAndTheSelectedSwatchStaysOn)
     ColorPickerButton* third = picker->buttons().at(2);
     QTest::mouseClick(third, Qt::LeftButton);
     ASSERT_EQ(selected.count(), 1);
-    EXPECT_EQ(
-        selected.at(0).at(0).value<ControlColor>(), ControlColor(Colors::paletteColors().at(2)));
+    EXPECT_EQ(selected.at(0).at(0).value<ColorRef>(), ColorRef(Colors::paletteColors().at(2)));
     EXPECT_TRUE(third->isOn());
     EXPECT_FALSE(picker->buttons().at(0)->isOn());
 

@@ -22,6 +22,9 @@ inline QWidget& transparentHost(bool shown = false)
         palette.setColor(QPalette::Window, Qt::transparent);
         parent->setPalette(palette);
         parent->resize(100, 100);
+        // Once shown it stays up for the rest of the run: keep it away from the places where
+        // other tests point, or it would be the window under their pointer.
+        parent->move(-2000, -2000);
         return parent;
     }();
     if (shown)

@@ -31,8 +31,8 @@ protected:
 TEST(DragView, PressIsReportedAndGoesNoFurther)
 {
     PressCounter parent;
-    auto* handle = new DragView(
-        QStringLiteral("icSectionDrag"), ControlColor(Colors::secondaryLabelColor()), &parent);
+    auto* handle
+        = new DragView(QStringLiteral("icSectionDrag"), Colors::secondaryLabelColor(), &parent);
     EXPECT_EQ(handle->sizeHint(), QSize(8, 14)) << "the image's size";
     handle->resize(handle->sizeHint());
     parent.show();

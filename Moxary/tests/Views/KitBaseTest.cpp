@@ -48,6 +48,52 @@ TEST(KitBase, FixedColoursAreTheDesignsSRGBValues)
     EXPECT_TRUE(Colors::flowElementColors().front().isNamed());
 }
 
+TEST(KitBase, EveryColourAndImageNameTheViewsAskForResolves)
+{
+    // The asset names the shared views and the catalogue ask for by name, in both appearances.
+    const char* colours[] = { "labelColor", "secondaryLabelColor", "tertiaryLabelColor",
+        "selectedLabelColor", "secondarySelectedLabelColor", "backgroundColor",
+        "secondaryBackgroundColor", "tertiaryBackgroundColor", "sheetBackgroundColor",
+        "controlBackgroundColor", "snippetBackgroundColor", "markdownInlineCodeBackgroundColor",
+        "placeholderPrimaryBackgroundColor", "placeholderSecondaryBackgroundColor",
+        "placeholderTetriaryBackgroundColor", "xdColor", "figmaColor", "photoshopColor" };
+    for (const char* name : colours) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(NamedColors::contains(QString::fromLatin1(name)));
+        for (const auto mode : { Appearance::Mode::light, Appearance::Mode::dark })
+            EXPECT_GT(ColorRef::named(QString::fromLatin1(name)).resolve(mode).alpha(), 0);
+    }
+    const char* images[] = { "bullet1", "bullet2", "bullet3", "emotarDefaultBody", "icChevronDown",
+        "icDisclosureTriangle", "icDisclosureTriangleCollapsed", "icDivide", "icIndicatorCollapse",
+        "icJira", "icPlaceholderTemplateError", "icPlaceholderTemplateLoading", "icPrevious",
+        "icRandom", "icRemove", "icSearch", "icSectionDrag", "icSectionDragElevator", "icVariable",
+        "textureColor" };
+    for (const char* name : images) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(AppImages::contains(QString::fromLatin1(name)));
+        EXPECT_FALSE(AppImages::naturalSize(QString::fromLatin1(name)).isEmpty());
+        EXPECT_FALSE(AppImages::pixmap(QString::fromLatin1(name), QSizeF(16, 16)).isNull());
+    }
+}
+
+TEST(KitBase, PressedAndDisabledLooksAreDerivedFromTheColour)
+{
+    const ColorRef fill = Colors::controlAccent();
+    const QColor base = fill.resolve(Appearance::Mode::light);
+    const QColor pressedLight = fill.pressed().resolve(Appearance::Mode::light);
+    const QColor pressedDark = fill.pressed().resolve(Appearance::Mode::dark);
+    EXPECT_LT(pressedLight.lightness(), base.lightness()) << "darker on light windows";
+    EXPECT_GT(pressedDark.lightness(), fill.resolve(Appearance::Mode::dark).lightness())
+        << "lighter on dark windows";
+    EXPECT_NEAR(fill.disabled().resolve(Appearance::Mode::light).alpha(), base.alpha() / 2, 1);
+    EXPECT_EQ(fill.disabled().resolve(Appearance::Mode::light).rgb(), base.rgb());
+    EXPECT_NE(fill.pressed(), fill);
+    EXPECT_EQ(fill.pressed(), Colors::controlAccent().pressed());
+    // A named colour keeps following the appearance through its effects.
+    EXPECT_NE(Colors::labelColor().pressed().resolve(Appearance::Mode::light),
+        Colors::labelColor().pressed().resolve(Appearance::Mode::dark));
+}
+
 TEST(KitBase, UnknownColourNameStopsTheProgram)
 {
     EXPECT_DEATH(NamedColors::value(QStringLiteral("noSuchColor"), Appearance::Mode::light),
@@ -68,9 +114,9 @@ TEST(KitBase, ImagesRenderAtTheirSizeAndTintKeepsAlpha)
                 opaque += image.pixelColor(x, y).alpha() > 128 ? 1 : 0;
         EXPECT_GT(opaque, 0) << "the image drew nothing";
     }
-    const QImage tinted
-        = AppImages::pixmap(QStringLiteral("chevron.right"), QSizeF(16, 16), 1.0, ColorRef(QColor(Qt::red)))
-              .toImage();
+    const QImage tinted = AppImages::pixmap(
+        QStringLiteral("chevron.right"), QSizeF(16, 16), 1.0, ColorRef(QColor(Qt::red)))
+                              .toImage();
     bool sawRed = false;
     for (int y = 0; y < tinted.height(); ++y)
         for (int x = 0; x < tinted.width(); ++x) {

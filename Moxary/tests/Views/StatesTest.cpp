@@ -1,8 +1,9 @@
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/LoadingView.h>
 #include <Moxary/Views/States/PlaceholderView.h>
-#include <Moxary/Views/States/StateLabel.h>
 #include <Moxary/Views/States/StepView.h>
 #include <Moxary/Views/States/TextBadgeView.h>
 #include <Moxary/Views/States/TipView.h>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -181,26 +184,44 @@ TEST(TextBadgeView, EmphasisSwitchesBetweenGreenAndAFaintGrey)
     EXPECT_EQ(badge.label()->font().pixelSize(), 11);
     badge.setEmphasized(true);
     EXPECT_EQ(badge.fillColor(), QColor(36, 179, 107));
-    EXPECT_EQ(badge.label()->color(), Colors::selectedLabelColor());
+    EXPECT_EQ(badge.label()->textColor(), Colors::selectedLabelColor());
     badge.setEmphasized(false);
     EXPECT_EQ(badge.fillColor(), Colors::secondaryLabelColor().withAlpha(0.15).resolve());
-    EXPECT_EQ(badge.label()->color(), Colors::secondaryLabelColor());
+    EXPECT_EQ(badge.label()->textColor(), Colors::secondaryLabelColor());
     badge.adjustSize();
     EXPECT_EQ(badge.width(), badge.label()->sizeHint().width() + 8);
 }
 
 TEST(StepView, AsteriskPartsAreEmphasisedAndEverythingIsEscaped)
 {
-    const std::pair<QString, QString> cases[] = {
-        { QStringLiteral("Activate panel from *Extensions* menu:"),
-            QStringLiteral(
-                "Activate panel from <span style=\"font-weight:500\">Extensions</span> menu:") },
-        { QStringLiteral("<b>*a&b*</b>"),
-            QStringLiteral("&lt;b&gt;<span style=\"font-weight:500\">a&amp;b</span>&lt;/b&gt;") },
-        { QStringLiteral("2 * 3"), QStringLiteral("2 * 3") },
+    struct Case
+    {
+        QString markup;
+        QString shown;
+        qsizetype emphasisStart; // the part in medium weight; -1 for none
+        qsizetype emphasisLength;
     };
-    for (const auto& [markup, html] : cases)
-        EXPECT_EQ(StepView::titleMarkup(markup), html) << markup.toStdString();
+    const Case cases[] = {
+        { QStringLiteral("Activate panel from *Extensions* menu:"),
+            QStringLiteral("Activate panel from Extensions menu:"), 20, 10 },
+        { QStringLiteral("<b>*a&b*</b>"), QStringLiteral("<b>a&b</b>"), 3, 3 },
+        { QStringLiteral("2 * 3"), QStringLiteral("2 * 3"), -1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup.toStdString());
+        StepView step(StepView::Step::first, c.markup, true);
+        ASSERT_EQ(step.titleLabel()->textFormat(), Qt::RichText);
+        QTextDocument document;
+        document.setHtml(step.titleLabel()->text());
+        EXPECT_EQ(document.toPlainText(), c.shown) << "markup of the text is shown, not applied";
+        for (qsizetype i = 0; i < c.shown.size(); ++i) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(int(i) + 1);
+            const bool medium = cursor.charFormat().fontWeight() == QFont::Medium;
+            const bool inEmphasis = i >= c.emphasisStart && i < c.emphasisStart + c.emphasisLength;
+            EXPECT_EQ(medium, inEmphasis) << i;
+        }
+    }
 }
 
 TEST(StepView, TitleSitsBesideTheBulletAndThePictureBelowIt)

@@ -167,7 +167,7 @@ TEST_F(Variables, PopoverOpensOnlyInAWindowAndPagesPushAndPop)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseMove(window.windowHandle(), button->geometry().center());
     ASSERT_TRUE(button->popoverButton()->isVisible()) << "shown on hover";
-    const ControlColor hovered = button->button()->backgroundColor();
+    const ColorRef hovered = button->button()->backgroundColor();
 
     button->togglePopover(button->popoverButton());
     ASSERT_NE(button->popover(), nullptr);

@@ -1,12 +1,12 @@
-#include "ControlFont.h"
+#include "SystemFont.h"
 
-#include <Moxary/Views/Kit/Points.h>
+#include "Points.h"
 
 #include <QApplication>
 
 namespace Moxary {
 
-QFont controlFont(qreal points, QFont::Weight weight)
+QFont systemFont(qreal points, QFont::Weight weight)
 {
     QFont font = QApplication::font();
     font.setPixelSize(ptInt(points));
