@@ -1,0 +1,59 @@
+#pragma once
+
+#include <Moxary/Views/Kit/Window.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QMenuBar;
+
+namespace Moxary {
+
+class CommandAction;
+class NavigationController;
+class Route;
+class RoutePlaceholderViewController;
+
+// One main window: the menu bar, the navigation controller and, at the bottom of its stack, the
+// view controller that takes routes (the workspace). Routes reach it through `orderRoute`; the
+// page being left is kept so that the back button can return to it.
+class MainWindowController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainWindowController(QObject* parent = nullptr);
+    ~MainWindowController() override;
+
+    Window* window() const { return m_window; }
+    NavigationController* navigationController() const { return m_navigation; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // The commands of the menu bar, shared with their shortcuts.
+    QList<CommandAction*> commands() const { return m_commands; }
+    CommandAction* command(const QString& objectName) const;
+
+    // The route on screen, asked of the navigation controller's children.
+    std::shared_ptr<Route> currentRoute() const;
+    // Shows the route; a "previousRoute" in its user info goes onto the back stack first.
+    void orderRoute(const std::shared_ptr<Route>& route, bool clearsPreviousRoutes);
+    void showWindow();
+
+Q_SIGNALS:
+    void newWindowRequested();
+
+private:
+    CommandAction* addCommand(const QString& objectName, const QString& text, const QKeySequence& shortcut,
+        std::function<bool()> rule, std::function<void()> perform);
+    void buildMenus();
+    bool canRenderWebLink() const;
+
+    QPointer<Window> m_window;
+    NavigationController* m_navigation = nullptr;
+    RoutePlaceholderViewController* m_workspace = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QList<CommandAction*> m_commands;
+};
+
+} // namespace Moxary

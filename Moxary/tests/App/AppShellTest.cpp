@@ -1,0 +1,170 @@
+#include <Moxary/App/AppDelegate.h>
+#include <Moxary/App/CommandAction.h>
+#include <Moxary/App/MainWindowController.h>
+#include <Moxary/App/NavigationController.h>
+#include <Moxary/App/PreferencesController.h>
+#include <Moxary/App/SessionTimer.h>
+#include <Moxary/App/UserDefaults.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/NavigationBar.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using D = Route::Destination;
+
+namespace {
+
+class TitledController : public ViewController
+{
+public:
+    explicit TitledController(const QString& title) { setTitle(title); }
+};
+
+QString shownRoute(MainWindowController& controller)
+{
+    const auto route = controller.currentRoute();
+    return route ? route->url() : QString();
+}
+
+} // namespace
+
+TEST(NavigationControllerTest, StackAndBackButton)
+{
+    NavigationController navigation;
+    navigation.view()->resize(600, 400);
+    auto* bottom = new TitledController("Projects");
+    auto* middle = new TitledController("Dashboard");
+    navigation.push(bottom);
+    EXPECT_FALSE(navigation.navigationBar()->displaysBackButton());
+    navigation.push(middle);
+    navigation.push(new TitledController("Screen"));
+    EXPECT_TRUE(navigation.navigationBar()->displaysBackButton());
+    EXPECT_EQ(navigation.navigationBar()->backButton()->title(), "Dashboard");
+    navigation.push(new TitledController("Other"), bottom);
+    EXPECT_EQ(navigation.viewControllers().size(), 2);
+    navigation.backButtonClicked();
+    EXPECT_EQ(navigation.viewControllers(), QList<ViewController*> { bottom });
+    navigation.popViewController();
+    EXPECT_EQ(navigation.viewControllers().size(), 1);
+
+    // With previous routes, back asks for the route again and leaves the stack alone.
+    std::shared_ptr<Route> requested;
+    QObject::connect(&navigation, &NavigationController::routeRequested,
+        [&](const std::shared_ptr<Route>& route, bool) { requested = route; });
+    const auto previous = Route::notifications();
+    navigation.appendPreviousRoute({ previous, QString("Notifications") });
+    EXPECT_TRUE(navigation.navigationBar()->displaysBackButton());
+    EXPECT_EQ(navigation.navigationBar()->backButton()->title(), "Notifications");
+    navigation.backButtonClicked();
+    EXPECT_EQ(requested, previous);
+    EXPECT_TRUE(navigation.previousRoutes().isEmpty());
+}
+
+TEST(MainWindowTest, MenuRulesHoldForShortcuts)
+{
+    MainWindowController controller;
+    controller.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    controller.window()->activateWindow();
+    QApplication::clipboard()->setText("before");
+
+    // The rule says no (nothing on screen), though the command was left enabled by an earlier
+    // look at its menu: the shortcut must not run it.
+    CommandAction* copy = controller.command("copyAppURI");
+    ASSERT_TRUE(copy);
+    copy->setEnabled(true);
+    QTest::keyClick(controller.window(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    EXPECT_FALSE(copy->isEnabled());
+
+    controller.orderRoute(Route::screen("p", "s"), true);
+    copy->refresh();
+    QTest::keyClick(controller.window(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "mxr://screen?pid=p&sid=s");
+
+    // Extension pages have no web link: the rule keeps the command from asking for one.
+    controller.orderRoute(Route::extensions(BarrelIdentifier::project("p")), true);
+    CommandAction* web = controller.command("copyWebLink");
+    web->setEnabled(true);
+    QTest::keyClick(controller.window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "mxr://screen?pid=p&sid=s");
+}
+
+TEST(MainWindowTest, RoutesFromOutsideKeepThePageTheyLeave)
+{
+    UserDefaults defaults;
+    AppDelegate::Seams seams;
+    seams.signedInUserIdentifier = [] { return std::optional<QString>("u1"); };
+    AppDelegate delegate(defaults, seams);
+    delegate.finishLaunching({ "mxr://screen?pid=p&sid=s" }, "/");
+    MainWindowController* controller = delegate.activeMainWindowController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(shownRoute(*controller), "mxr://screen?pid=p&sid=s");
+    ASSERT_EQ(controller->navigationController()->previousRoutes().size(), 1);
+    EXPECT_EQ(controller->navigationController()->previousRoutes().first().route->destination(), D::projects);
+    EXPECT_TRUE(controller->navigationController()->previousRoutes().first().route->isPrevious);
+
+    controller->command("back")->trigger();
+    EXPECT_EQ(shownRoute(*controller), "mxr://projects");
+}
+
+TEST(AppLaunchTest, SignedOutLaunchReachesTheLoginWindow)
+{
+    UserDefaults defaults;
+    AppDelegate delegate(defaults, {});
+    delegate.finishLaunching({ "mxr://projects" }, "/");
+    ASSERT_TRUE(delegate.loginWindow());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate.loginWindow()));
+    EXPECT_TRUE(delegate.mainWindowControllers().isEmpty());
+    EXPECT_EQ(delegate.launchSteps().mid(0, 4), QStringList({ "crashReporting", "logging", "reachability", "windows" }));
+    EXPECT_TRUE(delegate.launchSteps().contains("networkTime"));
+    EXPECT_FALSE(delegate.launchSteps().contains("userProfile"));
+}
+
+TEST(AppLaunchTest, TheRouteOnScreenComesBackForTheSameUserOnly)
+{
+    std::optional<QString> user = QString("u1");
+    AppDelegate::Seams seams;
+    seams.signedInUserIdentifier = [&] { return user; };
+    UserDefaults defaults;
+    {
+        AppDelegate first(defaults, seams);
+        first.finishLaunching({ "https://app.moxary.com/project/p/flow/f" }, "/");
+        ASSERT_TRUE(first.activeMainWindowController());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(first.activeMainWindowController()->window()));
+        first.willTerminate();
+    }
+    EXPECT_EQ(PreferencesController(defaults).routeURLString(), "mxr://flow?pid=p&flid=f");
+    {
+        AppDelegate again(defaults, seams);
+        again.finishLaunching({}, "/");
+        EXPECT_EQ(shownRoute(*again.activeMainWindowController()), "mxr://flow?pid=p&flid=f");
+    }
+    user = QString("u2");
+    AppDelegate other(defaults, seams);
+    other.finishLaunching({}, "/");
+    EXPECT_EQ(shownRoute(*other.activeMainWindowController()), "mxr://projects");
+}
+
+TEST(SessionTimerTest, ArmsAtMostADayAtATime)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(SessionTimer::nextIntervalMs(now, now.addDays(60)), SessionTimer::maximumIntervalMs);
+    EXPECT_EQ(SessionTimer::nextIntervalMs(now, now.addSecs(-5)), 0);
+    EXPECT_EQ(SessionTimer::nextIntervalMs(now, now.addSecs(90)), 90000);
+
+    // Sixty days ahead would overflow an int of milliseconds; the timer waits a day and re-arms.
+    SessionTimer timer;
+    QDateTime clock = now;
+    timer.setClock([&] { return clock; });
+    timer.arm(now.addDays(60));
+    EXPECT_TRUE(timer.isArmed());
+    EXPECT_EQ(timer.intervalMs(), SessionTimer::maximumIntervalMs);
+}
