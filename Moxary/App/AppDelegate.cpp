@@ -111,6 +111,7 @@ void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
         if (!m_loginWindow)
             m_loginWindow = m_seams.makeLoginWindow ? m_seams.makeLoginWindow() : makePlaceholderLoginWindow();
         m_loginWindow->show();
+        qCInfo(lcApp) << "Showing the login window";
         for (const auto& controller : std::as_const(m_mainWindowControllers)) {
             if (controller)
                 controller->window()->close();
@@ -130,6 +131,7 @@ void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
         }
         controller->showWindow();
         controller->orderRoute(saved ? saved : Route::projects(std::nullopt), true);
+        qCInfo(lcApp) << "Showing the main window";
     } else {
         activeMainWindowController()->showWindow();
     }

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTextStream>
+
+Q_LOGGING_CATEGORY(lcMain, "moxary.app.launch")
 
 int main(int argc, char* argv[])
 {
@@ -42,6 +45,7 @@ int main(int argc, char* argv[])
     Moxary::AppDelegate delegate(Moxary::UserDefaults::standard(), {});
     QObject::connect(&instance, &Moxary::SingleInstance::argumentsReceived, &delegate,
         [&delegate](const QStringList& handed, const QString& folder) {
+            qCInfo(lcMain) << "A later launch handed over" << handed.size() << "argument(s)";
             delegate.requests().handleArguments(handed, folder);
         });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &Moxary::AppDelegate::willTerminate);
