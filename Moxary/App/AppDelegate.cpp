@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QNetworkInformation>
 #include <QVBoxLayout>
 
 namespace Moxary {
@@ -49,6 +50,10 @@ AppDelegate::AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent)
     , m_requests(std::make_unique<ExternalRequestHandler>(*this))
 {
     registerDefaults();
+    connect(&m_sessionTimer, &SessionTimer::expired, this, [this] {
+        if (m_seams.showSessionExpired)
+            m_seams.showSessionExpired();
+    });
 }
 
 AppDelegate::~AppDelegate()
@@ -74,7 +79,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments, const QString& w
 {
     run("crashReporting", m_seams.startCrashReporting);
     run("logging", m_seams.startLogging);
-    run("reachability", m_seams.startReachability);
+    run("reachability", m_seams.startReachability ? m_seams.startReachability : [this] { startNetworkReachability(); });
     run("windows", [this] {
         showWindows(m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt);
     });
@@ -129,6 +134,7 @@ void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
             m_defaults.remove(lastUserIdentifierKey);
             m_preferences->setRouteURLString({});
         }
+        updateSessionTimer(true);
         controller->showWindow();
         controller->orderRoute(saved ? saved : Route::projects(std::nullopt), true);
         qCInfo(lcApp) << "Showing the main window";
@@ -139,6 +145,49 @@ void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
         m_loginWindow->close();
         m_loginWindow->deleteLater();
     }
+}
+
+void AppDelegate::startNetworkReachability()
+{
+    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance()) {
+        qCInfo(lcApp) << "No network reachability information on this system";
+        return;
+    }
+    const auto report = [this](QNetworkInformation::Reachability reachability) {
+        switch (reachability) {
+        case QNetworkInformation::Reachability::Online:
+            reachabilityStatusDidChange(ReachabilityGate::Status::reachable);
+            break;
+        case QNetworkInformation::Reachability::Unknown:
+            reachabilityStatusDidChange(ReachabilityGate::Status::unknown);
+            break;
+        default:
+            reachabilityStatusDidChange(ReachabilityGate::Status::notReachable);
+            break;
+        }
+    };
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this, report);
+    report(QNetworkInformation::instance()->reachability());
+}
+
+void AppDelegate::reachabilityStatusDidChange(ReachabilityGate::Status status)
+{
+    if (!m_reachability.report(status))
+        return;
+    if (m_seams.resetControllers)
+        m_seams.resetControllers();
+    NotificationCenter::defaultCenter().post(reachabilityDidRestoreNotification);
+}
+
+void AppDelegate::updateSessionTimer(bool restart)
+{
+    if (m_sessionTimer.isArmed() && !restart)
+        return;
+    const auto expiry = isSignedIn() && m_seams.tokenExpiry ? m_seams.tokenExpiry() : std::nullopt;
+    if (expiry)
+        m_sessionTimer.arm(*expiry);
+    else
+        m_sessionTimer.disarm();
 }
 
 void AppDelegate::willTerminate()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ExternalRequestTarget.h"
+#include "ReachabilityGate.h"
+#include "SessionTimer.h"
 
 #include <QList>
 #include <QObject>
@@ -46,6 +48,12 @@ public:
         std::function<std::optional<QString>()> signedInUserIdentifier;
         // The login window (a plain stand-in until sign-in arrives).
         std::function<QWidget*()> makeLoginWindow;
+        // When the signed-in user's token expires, if it does.
+        std::function<std::optional<QDateTime>()> tokenExpiry;
+        // Shows the expired-session sheet on the active main window.
+        std::function<void()> showSessionExpired;
+        // Empties the barrel and organization controllers when the network comes back.
+        std::function<void()> resetControllers;
     };
 
     AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent = nullptr);
@@ -59,6 +67,13 @@ public:
     void showWindows(const std::optional<QString>& userIdentifier);
     // Saves the route on screen and the signed-in user for the next launch.
     void willTerminate();
+    // A report of the network's reachability.
+    void reachabilityStatusDidChange(ReachabilityGate::Status status);
+    // Arms the session timer for the token's expiry (re-armed when `restart`, else kept).
+    void updateSessionTimer(bool restart);
+    SessionTimer& sessionTimer() { return m_sessionTimer; }
+
+    static inline const QString reachabilityDidRestoreNotification = QStringLiteral("AppDelegateReachabilityDidRestoreNotification");
 
     MainWindowController* activeMainWindowController() const;
     QList<MainWindowController*> mainWindowControllers() const;
@@ -83,6 +98,7 @@ public:
 
 private:
     MainWindowController* makeMainWindowController();
+    void startNetworkReachability();
     void run(const char* name, const std::function<void()>& step);
 
     UserDefaults& m_defaults;
@@ -92,6 +108,8 @@ private:
     QList<QPointer<MainWindowController>> m_mainWindowControllers;
     QPointer<QWidget> m_loginWindow;
     QStringList m_launchSteps;
+    ReachabilityGate m_reachability;
+    SessionTimer m_sessionTimer;
 };
 
 } // namespace Moxary

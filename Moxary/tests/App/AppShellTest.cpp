@@ -168,3 +168,43 @@ TEST(SessionTimerTest, ArmsAtMostADayAtATime)
     EXPECT_TRUE(timer.isArmed());
     EXPECT_EQ(timer.intervalMs(), SessionTimer::maximumIntervalMs);
 }
+
+TEST(AppLaunchTest, OnlyAReturnAfterAnOutageResetsTheControllers)
+{
+    UserDefaults defaults;
+    int resets = 0;
+    AppDelegate::Seams seams;
+    seams.startReachability = [] { };
+    seams.resetControllers = [&] { ++resets; };
+    AppDelegate delegate(defaults, seams);
+    using S = ReachabilityGate::Status;
+    delegate.reachabilityStatusDidChange(S::reachable);
+    EXPECT_EQ(resets, 0);
+    delegate.reachabilityStatusDidChange(S::notReachable);
+    delegate.reachabilityStatusDidChange(S::reachable);
+    EXPECT_EQ(resets, 1);
+    delegate.reachabilityStatusDidChange(S::reachable);
+    EXPECT_EQ(resets, 1);
+    delegate.reachabilityStatusDidChange(S::unknown);
+    delegate.reachabilityStatusDidChange(S::reachable);
+    EXPECT_EQ(resets, 2);
+}
+
+TEST(AppLaunchTest, TheSessionTimerFollowsTheTokenOfTheSignedInUser)
+{
+    UserDefaults defaults;
+    std::optional<QString> user = QString("u1");
+    int expired = 0;
+    AppDelegate::Seams seams;
+    seams.signedInUserIdentifier = [&] { return user; };
+    seams.tokenExpiry = [] { return std::optional<QDateTime>(QDateTime::currentDateTimeUtc().addDays(90)); };
+    seams.showSessionExpired = [&] { ++expired; };
+    AppDelegate delegate(defaults, seams);
+    delegate.finishLaunching({}, "/");
+    EXPECT_TRUE(delegate.sessionTimer().isArmed());
+    EXPECT_EQ(delegate.sessionTimer().intervalMs(), SessionTimer::maximumIntervalMs);
+    user.reset();
+    delegate.updateSessionTimer(true);
+    EXPECT_FALSE(delegate.sessionTimer().isArmed());
+    EXPECT_EQ(expired, 0);
+}
