@@ -170,6 +170,14 @@ void AppDelegate::startNetworkReachability()
     report(QNetworkInformation::instance()->reachability());
 }
 
+void AppDelegate::notificationActivated(const QVariantMap& userInfo)
+{
+    const auto route = Route::fromUserNotification(userInfo);
+    MainWindowController* controller = activeMainWindowController();
+    if (route && controller)
+        controller->orderRoute(route, false);
+}
+
 void AppDelegate::reachabilityStatusDidChange(ReachabilityGate::Status status)
 {
     if (!m_reachability.report(status))

@@ -67,6 +67,9 @@ public:
     void showWindows(const std::optional<QString>& userIdentifier);
     // Saves the route on screen and the signed-in user for the next launch.
     void willTerminate();
+    // A click on one of the application's desktop notifications: its route, shown in the active
+    // main window when there is one (no window is made for it).
+    void notificationActivated(const QVariantMap& userInfo);
     // A report of the network's reachability.
     void reachabilityStatusDidChange(ReachabilityGate::Status status);
     // Arms the session timer for the token's expiry (re-armed when `restart`, else kept).

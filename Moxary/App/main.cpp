@@ -1,6 +1,7 @@
 #include <Moxary/App/AppConfiguration.h>
 #include <Moxary/App/AppDelegate.h>
 #include <Moxary/App/AppInfo.h>
+#include <Moxary/App/DesktopNotifications.h>
 #include <Moxary/App/ExternalRequestHandler.h>
 #include <Moxary/App/SingleInstance.h>
 #include <Moxary/App/UserDefaults.h>
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
             qCInfo(lcMain) << "A later launch handed over" << handed.size() << "argument(s)";
             delegate.requests().handleArguments(handed, folder);
         });
+    Moxary::DesktopNotifications notifications;
+    QObject::connect(&notifications, &Moxary::DesktopNotifications::activated, &delegate,
+        &Moxary::AppDelegate::notificationActivated);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &Moxary::AppDelegate::willTerminate);
     delegate.finishLaunching(arguments, workingDirectory);
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include <Moxary/App/AppDelegate.h>
 #include <Moxary/App/CommandAction.h>
+#include <Moxary/App/DesktopNotifications.h>
 #include <Moxary/App/MainWindowController.h>
 #include <Moxary/App/NavigationController.h>
 #include <Moxary/App/PreferencesController.h>
@@ -207,4 +208,37 @@ TEST(AppLaunchTest, TheSessionTimerFollowsTheTokenOfTheSignedInUser)
     delegate.updateSessionTimer(true);
     EXPECT_FALSE(delegate.sessionTimer().isArmed());
     EXPECT_EQ(expired, 0);
+}
+
+TEST(DesktopNotificationsTest, AClickShowsTheNotifiedPageInTheOpenWindowOnly)
+{
+    uint nextId = 7;
+    QStringList sent;
+    DesktopNotifications notifications([&](const QString& title, const QString& body) -> std::optional<uint> {
+        sent << title + ": " + body;
+        return nextId++;
+    }, nullptr);
+    UserDefaults defaults;
+    AppDelegate::Seams seams;
+    seams.signedInUserIdentifier = [] { return std::optional<QString>("u1"); };
+    AppDelegate delegate(defaults, seams);
+    QObject::connect(&notifications, &DesktopNotifications::activated, &delegate, &AppDelegate::notificationActivated);
+
+    // Without a main window nothing is made for the click.
+    notifications.deliver("Comment", "On screen s", { { "routeURLString", "mxr://dot?pid=p&did=d&sid=s" } });
+    notifications.actionInvoked(7, "default");
+    EXPECT_TRUE(delegate.mainWindowControllers().isEmpty());
+
+    delegate.finishLaunching({}, "/");
+    notifications.deliver("Flow", "Updated", { { "routeURLString", "mxr://flow?pid=p&flid=f" } });
+    notifications.actionInvoked(99, "default"); // someone else's notification
+    EXPECT_EQ(shownRoute(*delegate.activeMainWindowController()), "mxr://projects");
+    notifications.actionInvoked(8, "default");
+    const auto route = delegate.activeMainWindowController()->currentRoute();
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->url(), "mxr://flow?pid=p&flid=f");
+    EXPECT_FALSE(route->isIntrusive());
+    notifications.notificationClosed(8, 2);
+    EXPECT_EQ(notifications.deliveredCount(), 1);
+    EXPECT_EQ(sent.size(), 2);
 }
