@@ -21,13 +21,7 @@ std::optional<Action> Action::fromURL(const QString& appURI)
         ++end;
     const QString host = rest.left(end).toString();
     const Route::QueryItems items = Route::queryItems(url.query(QUrl::FullyEncoded));
-    const auto first = [&](const char* name) -> std::optional<QString> {
-        for (const Route::QueryItem& item : items) {
-            if (item.name == QLatin1String(name))
-                return item.value;
-        }
-        return std::nullopt;
-    };
+    const auto first = [&](const char* name) { return Route::firstQueryValue(QString::fromLatin1(name), items); };
 
     if (host == u"redeem-token") {
         if (const auto code = first("code"))

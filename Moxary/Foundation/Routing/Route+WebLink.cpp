@@ -4,23 +4,6 @@ namespace Moxary {
 
 namespace {
 
-// Every value of the items named exactly `name`; absent when no item has that name.
-std::optional<QStringList> allItems(const QString& name, const Route::QueryItems& items)
-{
-    bool found = false;
-    QStringList values;
-    for (const Route::QueryItem& item : items) {
-        if (item.name != name)
-            continue;
-        found = true;
-        if (item.value)
-            values.append(*item.value);
-    }
-    if (!found)
-        return std::nullopt;
-    return values;
-}
-
 void appendWebItem(QStringList& items, const char* name, const std::optional<QString>& value)
 {
     if (value)
@@ -65,16 +48,10 @@ std::shared_ptr<Route> Route::fromWebURL(const QUrl& webLink, bool isIntrusive)
     const bool hasQuery = url.hasQuery();
     const QueryItems items = hasQuery ? queryItems(url.query(QUrl::FullyEncoded)) : QueryItems {};
     const auto first = [&](const char* name) -> std::optional<QString> {
-        if (!hasQuery)
-            return std::nullopt;
-        for (const QueryItem& item : items) {
-            if (item.name == QLatin1String(name))
-                return item.value;
-        }
-        return std::nullopt;
+        return hasQuery ? firstQueryValue(QString::fromLatin1(name), items) : std::nullopt;
     };
     const auto all = [&](const char* name) -> std::optional<QStringList> {
-        return hasQuery ? allItems(QString::fromLatin1(name), items) : std::nullopt;
+        return hasQuery ? allQueryValues(QString::fromLatin1(name), items) : std::nullopt;
     };
     const auto list = [&](QueryKey key) -> std::optional<QStringList> {
         return hasQuery ? queryValues(key, items) : std::nullopt;

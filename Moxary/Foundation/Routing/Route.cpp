@@ -81,14 +81,34 @@ QString Route::queryKeyName(QueryKey key)
     return QString::fromLatin1(queryKeyNames.at(static_cast<size_t>(key)));
 }
 
-std::optional<QString> Route::queryValue(QueryKey key, const QueryItems& items)
+std::optional<QString> Route::firstQueryValue(const QString& name, const QueryItems& items)
 {
-    const QString name = queryKeyName(key);
     for (const QueryItem& item : items) {
         if (item.name == name)
             return item.value;
     }
     return std::nullopt;
+}
+
+std::optional<QStringList> Route::allQueryValues(const QString& name, const QueryItems& items)
+{
+    bool found = false;
+    QStringList values;
+    for (const QueryItem& item : items) {
+        if (item.name != name)
+            continue;
+        found = true;
+        if (item.value)
+            values.append(*item.value);
+    }
+    if (!found)
+        return std::nullopt;
+    return values;
+}
+
+std::optional<QString> Route::queryValue(QueryKey key, const QueryItems& items)
+{
+    return firstQueryValue(queryKeyName(key), items);
 }
 
 std::optional<QStringList> Route::queryValues(QueryKey key, const QueryItems& items)
@@ -102,18 +122,7 @@ std::optional<QStringList> Route::queryValues(QueryKey key, const QueryItems& it
             break;
         }
     }
-    bool found = false;
-    QStringList values;
-    for (const QueryItem& item : items) {
-        if (item.name != name)
-            continue;
-        found = true;
-        if (item.value)
-            values.append(*item.value);
-    }
-    if (!found)
-        return std::nullopt;
-    return values;
+    return allQueryValues(name, items);
 }
 
 Route::QueryItems Route::queryItems(const QString& encodedQuery)

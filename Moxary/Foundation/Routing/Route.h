@@ -105,6 +105,10 @@ public:
     static std::optional<QString> queryValue(QueryKey key, const QueryItems& items);
     // The plural item ("pids") split at commas, else every singular item's value, else nothing.
     static std::optional<QStringList> queryValues(QueryKey key, const QueryItems& items);
+    // The same by a plain name: the first item's value, and every value of the items so named
+    // (absent when no item has the name).
+    static std::optional<QString> firstQueryValue(const QString& name, const QueryItems& items);
+    static std::optional<QStringList> allQueryValues(const QString& name, const QueryItems& items);
     // Splits an encoded query ("a=1&b") into items with percent-decoded names and values.
     static QueryItems queryItems(const QString& encodedQuery);
 
