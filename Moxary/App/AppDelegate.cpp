@@ -99,6 +99,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments, const QString& w
 MainWindowController* AppDelegate::makeMainWindowController()
 {
     auto* controller = new MainWindowController;
+    controller->installRecentBarrelsMenu(*m_preferences, m_seams.loadedBarrels);
     connect(controller, &MainWindowController::newWindowRequested, this, [this] {
         auto* another = makeMainWindowController();
         another->orderRoute(Route::projects(std::nullopt), true);

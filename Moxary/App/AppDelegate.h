@@ -2,6 +2,7 @@
 
 #include "ExternalRequestTarget.h"
 #include "ReachabilityGate.h"
+#include "RecentBarrelsMenu.h"
 #include "SessionTimer.h"
 
 #include <QList>
@@ -52,6 +53,8 @@ public:
         std::function<std::optional<QDateTime>()> tokenExpiry;
         // Shows the expired-session sheet on the active main window.
         std::function<void()> showSessionExpired;
+        // The loaded projects or styleguides for the recent-items menu; none while not loaded.
+        std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)> loadedBarrels;
         // Empties the barrel and organization controllers when the network comes back.
         std::function<void()> resetControllers;
     };

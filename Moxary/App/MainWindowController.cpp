@@ -93,6 +93,23 @@ void MainWindowController::showWindow()
     m_window->activateWindow();
 }
 
+void MainWindowController::installRecentBarrelsMenu(PreferencesController& preferences,
+    std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)> loadedBarrels)
+{
+    QMenu* recent = new QMenu(tr("Open Recent"), m_fileMenu);
+    recent->setObjectName(QStringLiteral("recentBarrelsMenu"));
+    m_fileMenu->insertMenu(m_fileMenu->actions().value(1), recent);
+    RecentBarrelsMenu::Sources sources;
+    sources.isStyleguideContext = [this] {
+        const auto route = currentRoute();
+        return route && (route->destination() == Route::Destination::styleguides
+            || (route->barrelIdentifier && !route->barrelIdentifier->isProject()));
+    };
+    sources.loadedBarrels = std::move(loadedBarrels);
+    sources.open = [this](const std::shared_ptr<Route>& route) { orderRoute(route, false); };
+    new RecentBarrelsMenu(recent, preferences, std::move(sources), this);
+}
+
 CommandAction* MainWindowController::addCommand(const QString& objectName, const QString& text,
     const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform)
 {
@@ -116,6 +133,7 @@ bool MainWindowController::canRenderWebLink() const
 void MainWindowController::buildMenus()
 {
     QMenu* file = m_menuBar->addMenu(tr("&File"));
+    m_fileMenu = file;
     file->addAction(addCommand(QStringLiteral("newWindow"), tr("New Window"), QKeySequence::New, {},
         [this] { Q_EMIT newWindowRequested(); }));
     file->addAction(addCommand(QStringLiteral("closeWindow"), tr("Close Window"), QKeySequence::Close, {},

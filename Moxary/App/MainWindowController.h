@@ -6,13 +6,17 @@
 #include <QObject>
 #include <QPointer>
 
+#include "RecentBarrelsMenu.h"
+
 #include <memory>
 
+class QMenu;
 class QMenuBar;
 
 namespace Moxary {
 
 class CommandAction;
+class PreferencesController;
 class NavigationController;
 class Route;
 class RoutePlaceholderViewController;
@@ -39,6 +43,10 @@ public:
     // Shows the route; a "previousRoute" in its user info goes onto the back stack first.
     void orderRoute(const std::shared_ptr<Route>& route, bool clearsPreviousRoutes);
     void showWindow();
+    // Adds the File menu's "Open Recent" submenu, fed by the recent lists and the loaded barrels.
+    void installRecentBarrelsMenu(PreferencesController& preferences,
+        std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)> loadedBarrels);
+    QMenu* fileMenu() const { return m_fileMenu; }
 
 Q_SIGNALS:
     void newWindowRequested();
@@ -53,6 +61,7 @@ private:
     NavigationController* m_navigation = nullptr;
     RoutePlaceholderViewController* m_workspace = nullptr;
     QMenuBar* m_menuBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
     QList<CommandAction*> m_commands;
 };
 

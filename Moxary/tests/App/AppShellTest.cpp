@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,7 @@ TEST(MainWindowTest, RoutesFromOutsideKeepThePageTheyLeave)
 
     controller->command("back")->trigger();
     EXPECT_EQ(shownRoute(*controller), "mxr://projects");
+    EXPECT_TRUE(controller->fileMenu()->findChild<QMenu*>("recentBarrelsMenu"));
 }
 
 TEST(AppLaunchTest, SignedOutLaunchReachesTheLoginWindow)
