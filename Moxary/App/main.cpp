@@ -5,6 +5,7 @@
 #include <Moxary/App/ExternalRequestHandler.h>
 #include <Moxary/App/SingleInstance.h>
 #include <Moxary/App/UserDefaults.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Foundation/Routing/Route.h>
 
 #include <QApplication>
@@ -41,7 +42,27 @@ int main(int argc, char* argv[])
     if (instance.start(arguments, workingDirectory) == Moxary::SingleInstance::Role::handedOver)
         return 0;
 
-    Moxary::Route::setWebAppURLProvider([] { return Moxary::AppConfiguration::webAppURL(); });
+    // Links are written for, and read from, the web application the configuration names: the
+    // server-delivered address once fetched, the build's until then.
+    Moxary::APIConfigurationController::Settings configuration;
+    configuration.defaults = [] {
+        Moxary::APIConfigurationController::Defaults defaults;
+        defaults.api = Moxary::AppConfiguration::apiURL();
+        defaults.pusherBatchAuthentication = Moxary::AppConfiguration::pusherBatchAuthenticationURL();
+        defaults.image = Moxary::AppConfiguration::imageURL();
+        defaults.cdn = Moxary::AppConfiguration::cdnURL();
+        defaults.extensions = Moxary::AppConfiguration::extensionsURL();
+        defaults.vistra = Moxary::AppConfiguration::vistraURL();
+        defaults.s3Accelerate = Moxary::AppConfiguration::s3AccelerateURL();
+        defaults.webApp = Moxary::AppConfiguration::webAppURL();
+        defaults.update = Moxary::AppConfiguration::updateFeedURL();
+        defaults.onboardingVideos = Moxary::AppConfiguration::defaultOnboardingVideos();
+        return defaults;
+    };
+    Moxary::APIConfigurationController::configureShared(std::move(configuration));
+    const auto webAppURL = [] { return Moxary::APIConfigurationController::shared().webAppURL(); };
+    Moxary::AppConfiguration::setWebAppURLProvider(webAppURL);
+    Moxary::Route::setWebAppURLProvider(webAppURL);
 
     Moxary::AppDelegate delegate(Moxary::UserDefaults::standard(), {});
     QObject::connect(&instance, &Moxary::SingleInstance::argumentsReceived, &delegate,
