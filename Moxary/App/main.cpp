@@ -1,12 +1,10 @@
-#include <Moxary/App/AppConfiguration.h>
 #include <Moxary/App/AppDelegate.h>
 #include <Moxary/App/AppInfo.h>
+#include <Moxary/App/AppServices.h>
 #include <Moxary/App/DesktopNotifications.h>
 #include <Moxary/App/ExternalRequestHandler.h>
 #include <Moxary/App/SingleInstance.h>
 #include <Moxary/App/UserDefaults.h>
-#include <Moxary/Controllers/Network/APIConfigurationController.h>
-#include <Moxary/Foundation/Routing/Route.h>
 
 #include <QApplication>
 #include <QDir>
@@ -42,27 +40,7 @@ int main(int argc, char* argv[])
     if (instance.start(arguments, workingDirectory) == Moxary::SingleInstance::Role::handedOver)
         return 0;
 
-    // Links are written for, and read from, the web application the configuration names: the
-    // server-delivered address once fetched, the build's until then.
-    Moxary::APIConfigurationController::Settings configuration;
-    configuration.defaults = [] {
-        Moxary::APIConfigurationController::Defaults defaults;
-        defaults.api = Moxary::AppConfiguration::apiURL();
-        defaults.pusherBatchAuthentication = Moxary::AppConfiguration::pusherBatchAuthenticationURL();
-        defaults.image = Moxary::AppConfiguration::imageURL();
-        defaults.cdn = Moxary::AppConfiguration::cdnURL();
-        defaults.extensions = Moxary::AppConfiguration::extensionsURL();
-        defaults.vistra = Moxary::AppConfiguration::vistraURL();
-        defaults.s3Accelerate = Moxary::AppConfiguration::s3AccelerateURL();
-        defaults.webApp = Moxary::AppConfiguration::webAppURL();
-        defaults.update = Moxary::AppConfiguration::updateFeedURL();
-        defaults.onboardingVideos = Moxary::AppConfiguration::defaultOnboardingVideos();
-        return defaults;
-    };
-    Moxary::APIConfigurationController::configureShared(std::move(configuration));
-    const auto webAppURL = [] { return Moxary::APIConfigurationController::shared().webAppURL(); };
-    Moxary::AppConfiguration::setWebAppURLProvider(webAppURL);
-    Moxary::Route::setWebAppURLProvider(webAppURL);
+    Moxary::AppServices::install(&app);
 
     Moxary::AppDelegate delegate(Moxary::UserDefaults::standard(), {});
     QObject::connect(&instance, &Moxary::SingleInstance::argumentsReceived, &delegate,
