@@ -100,14 +100,33 @@ MainWindowController* AppDelegate::makeMainWindowController()
 {
     auto* controller = new MainWindowController;
     controller->installRecentBarrelsMenu(*m_preferences, m_seams.loadedBarrels);
-    connect(controller, &MainWindowController::newWindowRequested, this, [this] {
-        auto* another = makeMainWindowController();
-        another->orderRoute(Route::projects(std::nullopt), true);
-        another->showWindow();
+    connect(controller, &MainWindowController::newWindowRequested, this, &AppDelegate::newMainWindow);
+    // The last main window stays when it closes, so that it can come back as it was.
+    connect(controller, &MainWindowController::willClose, this, [this](MainWindowController* closing) {
+        if (mainWindowControllers().size() < 2)
+            return;
+        m_mainWindowControllers.removeOne(closing);
+        closing->deleteLater();
     });
-    // Closing the window deletes it; its controller goes with it.
-    connect(controller->window(), &QObject::destroyed, controller, &QObject::deleteLater);
+    // The last of the list is the most recently used window when none is active.
+    connect(controller, &MainWindowController::didBecomeKey, this, [this](MainWindowController* key) {
+        m_mainWindowControllers.removeOne(key);
+        m_mainWindowControllers.append(key);
+    });
+    return controller;
+}
+
+MainWindowController* AppDelegate::newMainWindow()
+{
+    MainWindowController* active = activeMainWindowController();
+    auto* controller = makeMainWindowController();
+    const auto route = active ? active->currentRoute() : nullptr;
+    controller->orderRoute(route ? route : Route::projects(std::nullopt), true);
+    controller->navigationController()->clearPreviousRoutes();
     m_mainWindowControllers.append(controller);
+    if (active)
+        controller->window()->setGeometry(active->window()->geometry().translated(20, 20));
+    controller->showWindow();
     return controller;
 }
 
@@ -119,14 +138,17 @@ void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
         m_loginWindow->show();
         qCInfo(lcApp) << "Showing the login window";
         for (const auto& controller : std::as_const(m_mainWindowControllers)) {
-            if (controller)
-                controller->window()->close();
+            if (!controller)
+                continue;
+            controller->window()->dismiss();
+            controller->deleteLater();
         }
         m_mainWindowControllers.clear();
         return;
     }
     if (!activeMainWindowController()) {
         auto* controller = makeMainWindowController();
+        m_mainWindowControllers.append(controller);
         const QJsonValue lastUser = m_defaults.value(lastUserIdentifierKey);
         std::shared_ptr<Route> saved;
         if (lastUser.isString() && lastUser.toString() == *userIdentifier)
@@ -249,8 +271,10 @@ void AppDelegate::dismissSheet() { }
 void AppDelegate::openRoute(const std::shared_ptr<Route>& route)
 {
     MainWindowController* controller = activeMainWindowController();
-    if (!controller)
+    if (!controller) {
         controller = makeMainWindowController();
+        m_mainWindowControllers.append(controller);
+    }
     if (const auto current = controller->currentRoute()) {
         if (!route->userInfo)
             route->userInfo = QHash<QString, std::any> {};

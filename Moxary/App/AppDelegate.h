@@ -82,6 +82,8 @@ public:
     static inline const QString reachabilityDidRestoreNotification = QStringLiteral("AppDelegateReachabilityDidRestoreNotification");
 
     MainWindowController* activeMainWindowController() const;
+    // A second main window on the place the active one shows, without a way back.
+    MainWindowController* newMainWindow();
     QList<MainWindowController*> mainWindowControllers() const;
     QWidget* loginWindow() const { return m_loginWindow; }
     ExternalRequestHandler& requests() { return *m_requests; }

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace Moxary {
@@ -24,7 +25,8 @@ MainWindowController::MainWindowController(QObject* parent)
     m_window = new Window;
     m_window->setObjectName(QStringLiteral("MainWindow"));
     m_window->setMainWindow(true);
-    m_window->setAttribute(Qt::WA_DeleteOnClose);
+    m_window->installEventFilter(this);
+    connect(m_window, &ContentWindow::closedByUser, this, [this] { Q_EMIT willClose(this); });
     m_window->setWindowTitle(QGuiApplication::applicationDisplayName());
     m_window->resize(1200, 800);
 
@@ -84,6 +86,13 @@ void MainWindowController::orderRoute(const std::shared_ptr<Route>& route, bool 
     // Routes go to the workspace at the bottom of the stack; what was stacked above it is left.
     m_navigation->popToViewController(m_workspace);
     m_workspace->route(route);
+}
+
+bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowActivate)
+        Q_EMIT didBecomeKey(this);
+    return QObject::eventFilter(watched, event);
 }
 
 void MainWindowController::showWindow()

@@ -50,6 +50,12 @@ public:
 
 Q_SIGNALS:
     void newWindowRequested();
+    // The user closed the window (it is hidden, not deleted: its owner decides).
+    void willClose(MainWindowController* controller);
+    void didBecomeKey(MainWindowController* controller);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CommandAction* addCommand(const QString& objectName, const QString& text, const QKeySequence& shortcut,

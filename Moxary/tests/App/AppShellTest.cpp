@@ -244,3 +244,33 @@ TEST(DesktopNotificationsTest, AClickShowsTheNotifiedPageInTheOpenWindowOnly)
     EXPECT_EQ(notifications.deliveredCount(), 1);
     EXPECT_EQ(sent.size(), 2);
 }
+
+TEST(MainWindowsTest, NewWindowsStartWhereTheActiveOneIsAndTheLastOneStays)
+{
+    UserDefaults defaults;
+    std::optional<QString> user = QString("u1");
+    AppDelegate::Seams seams;
+    seams.signedInUserIdentifier = [&] { return user; };
+    AppDelegate delegate(defaults, seams);
+    delegate.finishLaunching({ "mxr://flow?pid=p&flid=f" }, "/");
+    MainWindowController* first = delegate.activeMainWindowController();
+    ASSERT_TRUE(first);
+    first->window()->setGeometry(100, 100, 900, 700);
+
+    MainWindowController* second = delegate.newMainWindow();
+    EXPECT_EQ(delegate.mainWindowControllers().size(), 2);
+    EXPECT_EQ(shownRoute(*second), "mxr://flow?pid=p&flid=f");
+    EXPECT_TRUE(second->navigationController()->previousRoutes().isEmpty());
+    EXPECT_EQ(second->window()->geometry(), QRect(120, 120, 900, 700));
+
+    second->window()->close();
+    EXPECT_EQ(delegate.mainWindowControllers(), QList<MainWindowController*> { first });
+    first->window()->close();
+    EXPECT_EQ(delegate.mainWindowControllers(), QList<MainWindowController*> { first });
+
+    // Signing out closes every main window and shows the login window.
+    user.reset();
+    delegate.showWindows(std::nullopt);
+    EXPECT_TRUE(delegate.mainWindowControllers().isEmpty());
+    EXPECT_TRUE(delegate.loginWindow() && delegate.loginWindow()->isVisible());
+}
