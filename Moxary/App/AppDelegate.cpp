@@ -79,9 +79,13 @@ void AppDelegate::finishLaunching(const QStringList& arguments, const QString& w
 {
     run("crashReporting", m_seams.startCrashReporting);
     run("logging", m_seams.startLogging);
-    run("reachability", m_seams.startReachability ? m_seams.startReachability : [this] { startNetworkReachability(); });
+    run(
+        "reachability", m_seams.startReachability ? m_seams.startReachability : [this] {
+            startNetworkReachability();
+        });
     run("windows", [this] {
-        showWindows(m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt);
+        showWindows(
+            m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt);
     });
     run("launchEvent", m_seams.sendLaunchEvent);
     if (!m_preferences->useSystemTime())
@@ -100,19 +104,22 @@ MainWindowController* AppDelegate::makeMainWindowController()
 {
     auto* controller = new MainWindowController;
     controller->installRecentBarrelsMenu(*m_preferences, m_seams.loadedBarrels);
-    connect(controller, &MainWindowController::newWindowRequested, this, &AppDelegate::newMainWindow);
+    connect(
+        controller, &MainWindowController::newWindowRequested, this, &AppDelegate::newMainWindow);
     // The last main window stays when it closes, so that it can come back as it was.
-    connect(controller, &MainWindowController::willClose, this, [this](MainWindowController* closing) {
-        if (mainWindowControllers().size() < 2)
-            return;
-        m_mainWindowControllers.removeOne(closing);
-        closing->deleteLater();
-    });
+    connect(
+        controller, &MainWindowController::willClose, this, [this](MainWindowController* closing) {
+            if (mainWindowControllers().size() < 2)
+                return;
+            m_mainWindowControllers.removeOne(closing);
+            closing->deleteLater();
+        });
     // The last of the list is the most recently used window when none is active.
-    connect(controller, &MainWindowController::didBecomeKey, this, [this](MainWindowController* key) {
-        m_mainWindowControllers.removeOne(key);
-        m_mainWindowControllers.append(key);
-    });
+    connect(
+        controller, &MainWindowController::didBecomeKey, this, [this](MainWindowController* key) {
+            m_mainWindowControllers.removeOne(key);
+            m_mainWindowControllers.append(key);
+        });
     return controller;
 }
 
@@ -134,7 +141,8 @@ void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
 {
     if (!userIdentifier) {
         if (!m_loginWindow)
-            m_loginWindow = m_seams.makeLoginWindow ? m_seams.makeLoginWindow() : makePlaceholderLoginWindow();
+            m_loginWindow = m_seams.makeLoginWindow ? m_seams.makeLoginWindow()
+                                                    : makePlaceholderLoginWindow();
         m_loginWindow->show();
         qCInfo(lcApp) << "Showing the login window";
         for (const auto& controller : std::as_const(m_mainWindowControllers)) {
@@ -189,7 +197,8 @@ void AppDelegate::startNetworkReachability()
             break;
         }
     };
-    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this, report);
+    connect(
+        QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this, report);
     report(QNetworkInformation::instance()->reachability());
 }
 
@@ -226,7 +235,8 @@ void AppDelegate::willTerminate()
     const auto* controller = activeMainWindowController();
     const auto route = controller ? controller->currentRoute() : nullptr;
     m_preferences->setRouteURLString(route ? route->url() : QString());
-    const auto user = m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt;
+    const auto user
+        = m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt;
     if (user)
         m_defaults.setValue(lastUserIdentifierKey, *user);
     else
@@ -266,7 +276,8 @@ ExternalRequestTarget::Sheet AppDelegate::attachedSheet() const
     return Sheet::none;
 }
 
-void AppDelegate::dismissSheet() { }
+void AppDelegate::dismissSheet()
+{ }
 
 void AppDelegate::openRoute(const std::shared_ptr<Route>& route)
 {
@@ -280,7 +291,8 @@ void AppDelegate::openRoute(const std::shared_ptr<Route>& route)
             route->userInfo = QHash<QString, std::any> {};
         const auto* top = controller->navigationController()->topViewController();
         route->userInfo->insert(Route::previousRouteKey,
-            Route::PreviousRoute { current, top ? std::optional<QString>(top->title()) : std::nullopt });
+            Route::PreviousRoute {
+                current, top ? std::optional<QString>(top->title()) : std::nullopt });
     }
     controller->orderRoute(route, false);
     controller->showWindow();
@@ -293,8 +305,8 @@ void AppDelegate::redeemLoginCode(const QString&)
 
 void AppDelegate::addToSlack(const QString& code, const QString& state)
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("AddToSlackActionDidReachNotification"), nullptr,
-        { { QStringLiteral("code"), code }, { QStringLiteral("state"), state } });
+    NotificationCenter::defaultCenter().post(QStringLiteral("AddToSlackActionDidReachNotification"),
+        nullptr, { { QStringLiteral("code"), code }, { QStringLiteral("state"), state } });
 }
 
 void AppDelegate::exportFromXDPlugin(const QString&)
@@ -313,8 +325,10 @@ void AppDelegate::openPhotoshopDump(const QString&)
     qCInfo(lcApp) << "A Photoshop dump arrived; Photoshop import is not available yet";
 }
 
-void AppDelegate::checkForUpdates() { }
+void AppDelegate::checkForUpdates()
+{ }
 
-void AppDelegate::installPhotoshopPlugin() { }
+void AppDelegate::installPhotoshopPlugin()
+{ }
 
 } // namespace Moxary

@@ -8,12 +8,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include <QWidget>
 
 namespace Moxary {
 
@@ -54,7 +53,8 @@ public:
         // Shows the expired-session sheet on the active main window.
         std::function<void()> showSessionExpired;
         // The loaded projects or styleguides for the recent-items menu; none while not loaded.
-        std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)> loadedBarrels;
+        std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
+            loadedBarrels;
         // Empties the barrel and organization controllers when the network comes back.
         std::function<void()> resetControllers;
     };
@@ -79,7 +79,8 @@ public:
     void updateSessionTimer(bool restart);
     SessionTimer& sessionTimer() { return m_sessionTimer; }
 
-    static inline const QString reachabilityDidRestoreNotification = QStringLiteral("AppDelegateReachabilityDidRestoreNotification");
+    static inline const QString reachabilityDidRestoreNotification
+        = QStringLiteral("AppDelegateReachabilityDidRestoreNotification");
 
     MainWindowController* activeMainWindowController() const;
     // A second main window on the place the active one shows, without a way back.

@@ -33,9 +33,11 @@ void AppServices::install(QObject* context)
     AppConfiguration::setWebAppURLProvider(webAppURL);
     Route::setWebAppURLProvider(webAppURL);
     RouteURLController::setShortener(
-        [context](const QUrl& link, std::function<void(std::optional<QUrl>)> done) -> std::shared_ptr<CancelableTask> {
+        [context](const QUrl& link,
+            std::function<void(std::optional<QUrl>)> done) -> std::shared_ptr<CancelableTask> {
             auto request = ShortLinks::shortened(link, NetworkClient::shared(), context,
-                [done](std::optional<QUrl> shortURL, const std::optional<Error>&) { done(shortURL); });
+                [done](
+                    std::optional<QUrl> shortURL, const std::optional<Error>&) { done(shortURL); });
             if (!request)
                 return nullptr;
             return std::make_shared<NetworkClient::Request>(std::move(*request));

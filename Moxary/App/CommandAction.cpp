@@ -2,7 +2,8 @@
 
 namespace Moxary {
 
-CommandAction::CommandAction(const QString& text, std::function<bool()> rule, std::function<void()> perform, QObject* parent)
+CommandAction::CommandAction(
+    const QString& text, std::function<bool()> rule, std::function<void()> perform, QObject* parent)
     : QAction(text, parent)
     , m_rule(std::move(rule))
     , m_perform(std::move(perform))

@@ -25,15 +25,18 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
         qCInfo(lcNotifications) << "No session bus: desktop notifications are off";
         return;
     }
-    bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
-    bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this, SLOT(onNotificationClosed(uint, uint)));
+    bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+        SLOT(onActionInvoked(uint, QString)));
+    bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
+        SLOT(onNotificationClosed(uint, uint)));
     m_sender = [](const QString& title, const QString& body) -> std::optional<uint> {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
         // Bodies may hold markup on some servers; the texts come from the service and users.
         QString plainBody = body.toHtmlEscaped();
-        call << QApplication::applicationDisplayName() << uint(0) << QStringLiteral("moxary") << title
-             << plainBody << QStringList { QStringLiteral("default"), QObject::tr("Show") } << QVariantMap {}
-             << int(-1);
+        call << QApplication::applicationDisplayName() << uint(0) << QStringLiteral("moxary")
+             << title << plainBody << QStringList { QStringLiteral("default"), QObject::tr("Show") }
+             << QVariantMap {} << int(-1);
         const QDBusReply<uint> reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
         if (!reply.isValid()) {
             qCInfo(lcNotifications) << "Notification not shown:" << reply.error().message();
@@ -46,10 +49,10 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
 DesktopNotifications::DesktopNotifications(Sender sender, QObject* parent)
     : QObject(parent)
     , m_sender(std::move(sender))
-{
-}
+{ }
 
-void DesktopNotifications::deliver(const QString& title, const QString& body, const QVariantMap& userInfo)
+void DesktopNotifications::deliver(
+    const QString& title, const QString& body, const QVariantMap& userInfo)
 {
     if (!m_sender)
         return;

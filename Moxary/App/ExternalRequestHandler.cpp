@@ -20,8 +20,7 @@ Q_LOGGING_CATEGORY(lcRequests, "moxary.requests")
 
 ExternalRequestHandler::ExternalRequestHandler(ExternalRequestTarget& target)
     : m_target(target)
-{
-}
+{ }
 
 void ExternalRequestHandler::handleURL(const QString& uri)
 {
@@ -45,7 +44,8 @@ void ExternalRequestHandler::handleURL(const QString& uri)
     }
 
     if (auto route = Route::fromURL(uri, true)) {
-        route->userInfo = QHash<QString, std::any> { { Route::sourceKey, QStringLiteral("App URI") } };
+        route->userInfo
+            = QHash<QString, std::any> { { Route::sourceKey, QStringLiteral("App URI") } };
         m_target.openRoute(route);
         return;
     }
@@ -100,7 +100,8 @@ bool ExternalRequestHandler::openFile(const QString& path)
     return false;
 }
 
-void ExternalRequestHandler::handleArguments(const QStringList& arguments, const QString& workingDirectory)
+void ExternalRequestHandler::handleArguments(
+    const QStringList& arguments, const QString& workingDirectory)
 {
     for (const QString& argument : arguments) {
         if (argument.startsWith(u'-'))

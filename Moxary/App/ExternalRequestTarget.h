@@ -14,8 +14,7 @@ class Route;
 class ExternalRequestTarget
 {
 public:
-    enum class Sheet
-    {
+    enum class Sheet {
         none,
         // The expired-session sheet: while it is up only a sign-in link is acted on.
         sessionExpired,

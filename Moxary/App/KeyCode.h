@@ -12,8 +12,7 @@ namespace Moxary {
 // ANSI layout that the design documents and shortcuts were written against. A handler turns a key
 // event into one and acts on the cases it knows; any other key is left to the default handling.
 // Modifiers are not part of it: a handler reads them from the event itself.
-enum class KeyCode : quint16
-{
+enum class KeyCode : quint16 {
     f = 3,
     c = 8,
     v = 9,

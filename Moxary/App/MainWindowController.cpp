@@ -11,10 +11,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace Moxary {
@@ -33,7 +33,8 @@ MainWindowController::MainWindowController(QObject* parent)
     m_navigation = new NavigationController(this);
     m_workspace = new RoutePlaceholderViewController;
     m_navigation->push(m_workspace);
-    connect(m_navigation, &NavigationController::routeRequested, this, &MainWindowController::orderRoute);
+    connect(m_navigation, &NavigationController::routeRequested, this,
+        &MainWindowController::orderRoute);
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -68,7 +69,8 @@ std::shared_ptr<Route> MainWindowController::currentRoute() const
     return Routing::currentChildRoute(children);
 }
 
-void MainWindowController::orderRoute(const std::shared_ptr<Route>& route, bool clearsPreviousRoutes)
+void MainWindowController::orderRoute(
+    const std::shared_ptr<Route>& route, bool clearsPreviousRoutes)
 {
     if (!route)
         return;
@@ -77,7 +79,8 @@ void MainWindowController::orderRoute(const std::shared_ptr<Route>& route, bool 
     if (route->userInfo) {
         const auto previous = route->userInfo->constFind(Route::previousRouteKey);
         if (previous != route->userInfo->constEnd()) {
-            if (const auto* pair = std::any_cast<Route::PreviousRoute>(&previous.value()); pair && pair->route) {
+            if (const auto* pair = std::any_cast<Route::PreviousRoute>(&previous.value());
+                pair && pair->route) {
                 pair->route->isPrevious = true;
                 m_navigation->appendPreviousRoute({ pair->route, pair->title });
             }
@@ -103,7 +106,8 @@ void MainWindowController::showWindow()
 }
 
 void MainWindowController::installRecentBarrelsMenu(PreferencesController& preferences,
-    std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)> loadedBarrels)
+    std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
+        loadedBarrels)
 {
     QMenu* recent = new QMenu(tr("Open Recent"), m_fileMenu);
     recent->setObjectName(QStringLiteral("recentBarrelsMenu"));
@@ -111,8 +115,9 @@ void MainWindowController::installRecentBarrelsMenu(PreferencesController& prefe
     RecentBarrelsMenu::Sources sources;
     sources.isStyleguideContext = [this] {
         const auto route = currentRoute();
-        return route && (route->destination() == Route::Destination::styleguides
-            || (route->barrelIdentifier && !route->barrelIdentifier->isProject()));
+        return route
+            && (route->destination() == Route::Destination::styleguides
+                || (route->barrelIdentifier && !route->barrelIdentifier->isProject()));
     };
     sources.loadedBarrels = std::move(loadedBarrels);
     sources.open = [this](const std::shared_ptr<Route>& route) { orderRoute(route, false); };
@@ -145,31 +150,40 @@ void MainWindowController::buildMenus()
     m_fileMenu = file;
     file->addAction(addCommand(QStringLiteral("newWindow"), tr("New Window"), QKeySequence::New, {},
         [this] { Q_EMIT newWindowRequested(); }));
-    file->addAction(addCommand(QStringLiteral("closeWindow"), tr("Close Window"), QKeySequence::Close, {},
-        [this] { m_window->close(); }));
+    file->addAction(addCommand(QStringLiteral("closeWindow"), tr("Close Window"),
+        QKeySequence::Close, {}, [this] { m_window->close(); }));
 
     QMenu* edit = m_menuBar->addMenu(tr("&Edit"));
-    edit->addAction(addCommand(QStringLiteral("copyAppURI"), tr("Copy App URI"), QKeySequence(tr("Ctrl+Alt+C")),
+    edit->addAction(addCommand(
+        QStringLiteral("copyAppURI"), tr("Copy App URI"), QKeySequence(tr("Ctrl+Alt+C")),
         [this] { return currentRoute() != nullptr; },
         [this] { QGuiApplication::clipboard()->setText(currentRoute()->url()); }));
-    edit->addAction(addCommand(QStringLiteral("copyWebLink"), tr("Copy Web Link"), QKeySequence(tr("Ctrl+Shift+C")),
+    edit->addAction(addCommand(
+        QStringLiteral("copyWebLink"), tr("Copy Web Link"), QKeySequence(tr("Ctrl+Shift+C")),
         [this] { return canRenderWebLink(); },
-        [this] { QGuiApplication::clipboard()->setText(currentRoute()->webURL(false).toString()); }));
+        [this] {
+            QGuiApplication::clipboard()->setText(currentRoute()->webURL(false).toString());
+        }));
 
     QMenu* view = m_menuBar->addMenu(tr("&View"));
-    view->addAction(addCommand(QStringLiteral("back"), tr("Back"), QKeySequence::Back,
-        [this] { return m_navigation->previousViewController() || !m_navigation->previousRoutes().isEmpty(); },
+    view->addAction(addCommand(
+        QStringLiteral("back"), tr("Back"), QKeySequence::Back,
+        [this] {
+            return m_navigation->previousViewController()
+                || !m_navigation->previousRoutes().isEmpty();
+        },
         [this] { m_navigation->backButtonClicked(); }));
-    view->addAction(addCommand(QStringLiteral("openInBrowser"), tr("Open in Browser"), QKeySequence(tr("Ctrl+Shift+O")),
+    view->addAction(addCommand(
+        QStringLiteral("openInBrowser"), tr("Open in Browser"), QKeySequence(tr("Ctrl+Shift+O")),
         [this] { return canRenderWebLink(); },
         [this] { QDesktopServices::openUrl(currentRoute()->webURL(true)); }));
-    view->addAction(addCommand(QStringLiteral("notifications"), tr("Notifications"), QKeySequence(tr("Ctrl+Shift+N")), {},
-        [this] {
+    view->addAction(addCommand(QStringLiteral("notifications"), tr("Notifications"),
+        QKeySequence(tr("Ctrl+Shift+N")), {}, [this] {
             auto route = Route::notifications();
             if (const auto current = currentRoute()) {
-                route->userInfo = QHash<QString, std::any> {
-                    { Route::previousRouteKey, Route::PreviousRoute { current, m_navigation->topViewController()->title() } }
-                };
+                route->userInfo = QHash<QString, std::any> { { Route::previousRouteKey,
+                    Route::PreviousRoute {
+                        current, m_navigation->topViewController()->title() } } };
             }
             orderRoute(route, false);
         }));

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "RecentBarrelsMenu.h"
+
 #include <Moxary/Views/Kit/Window.h>
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-#include "RecentBarrelsMenu.h"
 
 #include <memory>
 
@@ -45,7 +45,8 @@ public:
     void showWindow();
     // Adds the File menu's "Open Recent" submenu, fed by the recent lists and the loaded barrels.
     void installRecentBarrelsMenu(PreferencesController& preferences,
-        std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)> loadedBarrels);
+        std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
+            loadedBarrels);
     QMenu* fileMenu() const { return m_fileMenu; }
 
 Q_SIGNALS:
@@ -58,8 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CommandAction* addCommand(const QString& objectName, const QString& text, const QKeySequence& shortcut,
-        std::function<bool()> rule, std::function<void()> perform);
+    CommandAction* addCommand(const QString& objectName, const QString& text,
+        const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform);
     void buildMenus();
     bool canRenderWebLink() const;
 

@@ -12,8 +12,7 @@ namespace Moxary {
 
 NavigationController::NavigationController(QObject* parent)
     : ViewController(parent)
-{
-}
+{ }
 
 QWidget* NavigationController::loadView()
 {
@@ -26,7 +25,8 @@ QWidget* NavigationController::loadView()
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
     m_bar->setTitleView(m_titleLabel);
-    connect(m_bar->backButton(), &QAbstractButton::clicked, this, &NavigationController::backButtonClicked);
+    connect(m_bar->backButton(), &QAbstractButton::clicked, this,
+        &NavigationController::backButtonClicked);
     layout->addWidget(m_bar);
     auto* container = new QWidget(view);
     m_container = new QStackedLayout(container);
@@ -177,8 +177,8 @@ void NavigationController::updateTopViewController()
         m_titleConnections.append(connect(m_top, &ViewController::titleChanged, this, showTitle));
     }
     if (auto* previous = previousViewController()) {
-        m_titleConnections.append(
-            connect(previous, &ViewController::titleChanged, this, &NavigationController::updateBackButtonTitle));
+        m_titleConnections.append(connect(previous, &ViewController::titleChanged, this,
+            &NavigationController::updateBackButtonTitle));
     }
     updateBackButtonTitle();
     Q_EMIT topViewControllerChanged(m_top);
@@ -192,7 +192,8 @@ void NavigationController::updateBackButtonTitle()
     if (m_prefersTitleForBackButton) {
         if (!m_previousRoutes.isEmpty()) {
             title = m_previousRoutes.last().buttonTitle.value_or(title);
-        } else if (auto* previous = previousViewController(); previous && !previous->title().isEmpty()) {
+        } else if (auto* previous = previousViewController();
+                   previous && !previous->title().isEmpty()) {
             title = previous->title();
         }
     }

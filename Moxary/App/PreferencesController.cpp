@@ -43,8 +43,7 @@ PreferencesController& PreferencesController::shared()
 
 PreferencesController::PreferencesController(UserDefaults& defaults)
     : m_defaults(defaults)
-{
-}
+{ }
 
 bool PreferencesController::boolean(const char* name, bool fallback) const
 {
@@ -108,9 +107,15 @@ void PreferencesController::setAppearance(int appearance)
     post(appearanceDidChange);
 }
 
-bool PreferencesController::useSystemTime() const { return boolean("UseSystemTime", false); }
+bool PreferencesController::useSystemTime() const
+{
+    return boolean("UseSystemTime", false);
+}
 
-bool PreferencesController::showDockBadge() const { return intFlag("DockBadgePreference", true); }
+bool PreferencesController::showDockBadge() const
+{
+    return intFlag("DockBadgePreference", true);
+}
 
 void PreferencesController::setShowDockBadge(bool show)
 {
@@ -146,7 +151,8 @@ QHash<QString, QString> PreferencesController::editorBundleIdentifiersByFileExte
     return result;
 }
 
-void PreferencesController::setEditorBundleIdentifier(const QString& fileExtension, const std::optional<QString>& identifier)
+void PreferencesController::setEditorBundleIdentifier(
+    const QString& fileExtension, const std::optional<QString>& identifier)
 {
     auto editors = editorBundleIdentifiersByFileExtension();
     if (identifier)
@@ -160,18 +166,32 @@ void PreferencesController::setEditorBundleIdentifier(const QString& fileExtensi
 }
 
 #define MOXARY_BOOL_PREFERENCE(getter, setter, name, fallback)                                     \
-    bool PreferencesController::getter() const { return boolean(name, fallback); }                \
-    void PreferencesController::setter(bool value) { m_defaults.setValue(key(name), value); }
+    bool PreferencesController::getter() const                                                     \
+    {                                                                                              \
+        return boolean(name, fallback);                                                            \
+    }                                                                                              \
+    void PreferencesController::setter(bool value)                                                 \
+    {                                                                                              \
+        m_defaults.setValue(key(name), value);                                                     \
+    }
 
-MOXARY_BOOL_PREFERENCE(installPhotoshopPluginAutomatically, setInstallPhotoshopPluginAutomatically, "InstallPhotoshopPluginAutomatically", true)
-MOXARY_BOOL_PREFERENCE(sketchUseSymbolInstanceNames, setSketchUseSymbolInstanceNames, "SketchUseSymbolInstanceNames", false)
-MOXARY_BOOL_PREFERENCE(sketchKeepGroupedLayerNames, setSketchKeepGroupedLayerNames, "SketchKeepGroupedLayerNames", true)
-MOXARY_BOOL_PREFERENCE(sketchKeepGroupedSymbolNames, setSketchKeepGroupedSymbolNames, "SketchKeepGroupedSymbolNames", true)
+MOXARY_BOOL_PREFERENCE(installPhotoshopPluginAutomatically, setInstallPhotoshopPluginAutomatically,
+    "InstallPhotoshopPluginAutomatically", true)
+MOXARY_BOOL_PREFERENCE(sketchUseSymbolInstanceNames, setSketchUseSymbolInstanceNames,
+    "SketchUseSymbolInstanceNames", false)
+MOXARY_BOOL_PREFERENCE(sketchKeepGroupedLayerNames, setSketchKeepGroupedLayerNames,
+    "SketchKeepGroupedLayerNames", true)
+MOXARY_BOOL_PREFERENCE(sketchKeepGroupedSymbolNames, setSketchKeepGroupedSymbolNames,
+    "SketchKeepGroupedSymbolNames", true)
 MOXARY_BOOL_PREFERENCE(exportComponents, setExportComponents, "ExportComponents", true)
 MOXARY_BOOL_PREFERENCE(updateColorNames, setUpdateColorNames, "UpdateColorNames", true)
-MOXARY_BOOL_PREFERENCE(notificationsShowOnlyProjectsWithUpdates, setNotificationsShowOnlyProjectsWithUpdates, "NotificationsShowOnlyProjectsWithUpdates", true)
-MOXARY_BOOL_PREFERENCE(openScreenConnectedComponentPanelAutomatically, setOpenScreenConnectedComponentPanelAutomatically, "OpenScreenConnectedComponentPanelAutomatically", true)
-MOXARY_BOOL_PREFERENCE(showScreenConnectedComponentDetails, setShowScreenConnectedComponentDetails, "ShowScreenConnectedComponentDetails", true)
+MOXARY_BOOL_PREFERENCE(notificationsShowOnlyProjectsWithUpdates,
+    setNotificationsShowOnlyProjectsWithUpdates, "NotificationsShowOnlyProjectsWithUpdates", true)
+MOXARY_BOOL_PREFERENCE(openScreenConnectedComponentPanelAutomatically,
+    setOpenScreenConnectedComponentPanelAutomatically,
+    "OpenScreenConnectedComponentPanelAutomatically", true)
+MOXARY_BOOL_PREFERENCE(showScreenConnectedComponentDetails, setShowScreenConnectedComponentDetails,
+    "ShowScreenConnectedComponentDetails", true)
 MOXARY_BOOL_PREFERENCE(flowTabClicked, setFlowTabClicked, "FlowTabClicked", false)
 
 #undef MOXARY_BOOL_PREFERENCE
@@ -182,7 +202,10 @@ double PreferencesController::sketchJPGQuality() const
     return value.isDouble() ? value.toDouble() : 0.9;
 }
 
-void PreferencesController::setSketchJPGQuality(double value) { m_defaults.setValue(key("SketchJPGQuality"), value); }
+void PreferencesController::setSketchJPGQuality(double value)
+{
+    m_defaults.setValue(key("SketchJPGQuality"), value);
+}
 
 int PreferencesController::sketchImportSortingType() const
 {
@@ -190,7 +213,10 @@ int PreferencesController::sketchImportSortingType() const
     return value && *value >= 0 && *value <= 3 ? *value : 0;
 }
 
-void PreferencesController::setSketchImportSortingType(int value) { m_defaults.setValue(key("SketchImportSortingType"), value); }
+void PreferencesController::setSketchImportSortingType(int value)
+{
+    m_defaults.setValue(key("SketchImportSortingType"), value);
+}
 
 int PreferencesController::screenExportUpdateLogic() const
 {
@@ -204,7 +230,10 @@ int PreferencesController::screenExportUpdateLogic() const
     return 1;
 }
 
-void PreferencesController::setScreenExportUpdateLogic(int value) { m_defaults.setValue(key("ScreenExportUpdateLogic"), value); }
+void PreferencesController::setScreenExportUpdateLogic(int value)
+{
+    m_defaults.setValue(key("ScreenExportUpdateLogic"), value);
+}
 
 int PreferencesController::componentExportUpdateLogic() const
 {
@@ -212,9 +241,15 @@ int PreferencesController::componentExportUpdateLogic() const
     return value && *value >= 0 && *value <= 2 ? *value : 2;
 }
 
-void PreferencesController::setComponentExportUpdateLogic(int value) { m_defaults.setValue(key("ComponentExportUpdateLogic"), value); }
+void PreferencesController::setComponentExportUpdateLogic(int value)
+{
+    m_defaults.setValue(key("ComponentExportUpdateLogic"), value);
+}
 
-QStringList PreferencesController::lastImportedBarrelIdentifiers() const { return strings("LastImportedBarrelIdentifiers"); }
+QStringList PreferencesController::lastImportedBarrelIdentifiers() const
+{
+    return strings("LastImportedBarrelIdentifiers");
+}
 
 void PreferencesController::setLastImportedBarrelIdentifiers(const QStringList& identifiers)
 {
@@ -222,10 +257,22 @@ void PreferencesController::setLastImportedBarrelIdentifiers(const QStringList& 
     post(lastImportedBarrelIdentifiersDidChange);
 }
 
-QStringList PreferencesController::recentProjectIdentifiers() const { return strings("RecentProjectIdentifiers"); }
-void PreferencesController::setRecentProjectIdentifiers(const QStringList& identifiers) { setStrings("RecentProjectIdentifiers", identifiers); }
-QStringList PreferencesController::recentStyleguideIdentifiers() const { return strings("RecentStyleguideIdentifiers"); }
-void PreferencesController::setRecentStyleguideIdentifiers(const QStringList& identifiers) { setStrings("RecentStyleguideIdentifiers", identifiers); }
+QStringList PreferencesController::recentProjectIdentifiers() const
+{
+    return strings("RecentProjectIdentifiers");
+}
+void PreferencesController::setRecentProjectIdentifiers(const QStringList& identifiers)
+{
+    setStrings("RecentProjectIdentifiers", identifiers);
+}
+QStringList PreferencesController::recentStyleguideIdentifiers() const
+{
+    return strings("RecentStyleguideIdentifiers");
+}
+void PreferencesController::setRecentStyleguideIdentifiers(const QStringList& identifiers)
+{
+    setStrings("RecentStyleguideIdentifiers", identifiers);
+}
 
 QHash<QString, QDateTime> PreferencesController::lastSeenVersionDateByScreenIdentifiers() const
 {
@@ -238,12 +285,14 @@ QHash<QString, QDateTime> PreferencesController::lastSeenVersionDateByScreenIden
         // Dates are stored as milliseconds since 1970, UTC.
         if (!it.value().isDouble())
             return {};
-        result.insert(it.key(), QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(it.value().toDouble()), Qt::UTC));
+        result.insert(it.key(),
+            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(it.value().toDouble()), Qt::UTC));
     }
     return result;
 }
 
-void PreferencesController::setLastSeenVersionDateByScreenIdentifiers(const QHash<QString, QDateTime>& dates)
+void PreferencesController::setLastSeenVersionDateByScreenIdentifiers(
+    const QHash<QString, QDateTime>& dates)
 {
     QJsonObject object;
     for (auto it = dates.cbegin(); it != dates.cend(); ++it)
@@ -252,7 +301,10 @@ void PreferencesController::setLastSeenVersionDateByScreenIdentifiers(const QHas
     post(lastSeenVersionDateByScreenIdentifiersDidChange);
 }
 
-bool PreferencesController::screenGridHidden() const { return boolean("ScreenGridHidden", true); }
+bool PreferencesController::screenGridHidden() const
+{
+    return boolean("ScreenGridHidden", true);
+}
 
 void PreferencesController::setScreenGridHidden(bool hidden)
 {
@@ -260,14 +312,20 @@ void PreferencesController::setScreenGridHidden(bool hidden)
     post(screenGridHiddenDidChange);
 }
 
-bool PreferencesController::playDownloadSoundEffect() const { return intFlag("PlayDownloadSoundEffectPreference", true); }
+bool PreferencesController::playDownloadSoundEffect() const
+{
+    return intFlag("PlayDownloadSoundEffectPreference", true);
+}
 
 void PreferencesController::setPlayDownloadSoundEffect(bool play)
 {
     setIntFlag("PlayDownloadSoundEffectPreference", play, playDownloadSoundEffect());
 }
 
-bool PreferencesController::clipScreenThumbnails() const { return intFlag("ClipScreenThumbnailsPreference", false); }
+bool PreferencesController::clipScreenThumbnails() const
+{
+    return intFlag("ClipScreenThumbnailsPreference", false);
+}
 
 void PreferencesController::setClipScreenThumbnails(bool clip)
 {

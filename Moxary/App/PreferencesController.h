@@ -18,13 +18,20 @@ class UserDefaults;
 class PreferencesController
 {
 public:
-    static inline const QString appearanceDidChange = QStringLiteral("PreferencesControllerAppearanceDidChangeNotification");
-    static inline const QString showDockBadgeDidChange = QStringLiteral("PreferencesControllerShowDockBadgeDidChangeNotification");
-    static inline const QString useConnectedComponentsLocalConfigurationDidChange = QStringLiteral("PreferencesControllerUseConnectedComponentsLocalConfigurationDidChangeNotification");
-    static inline const QString lastImportedBarrelIdentifiersDidChange = QStringLiteral("PreferencesControllerLastImportedBarrelIdentifiersDidChangeNotification");
-    static inline const QString lastSeenVersionDateByScreenIdentifiersDidChange = QStringLiteral("PreferencesControllerLastSeenVersionDateByScreenIdentifiersDidChangeNotification");
-    static inline const QString screenGridHiddenDidChange = QStringLiteral("PreferencesControllerScreenGridHiddenDidChangeNotification");
-    static inline const QString clipScreenThumbnailsDidChange = QStringLiteral("PreferencesControllerClipScreenThumbnailsDidChangeNotification");
+    static inline const QString appearanceDidChange
+        = QStringLiteral("PreferencesControllerAppearanceDidChangeNotification");
+    static inline const QString showDockBadgeDidChange
+        = QStringLiteral("PreferencesControllerShowDockBadgeDidChangeNotification");
+    static inline const QString useConnectedComponentsLocalConfigurationDidChange = QStringLiteral(
+        "PreferencesControllerUseConnectedComponentsLocalConfigurationDidChangeNotification");
+    static inline const QString lastImportedBarrelIdentifiersDidChange
+        = QStringLiteral("PreferencesControllerLastImportedBarrelIdentifiersDidChangeNotification");
+    static inline const QString lastSeenVersionDateByScreenIdentifiersDidChange = QStringLiteral(
+        "PreferencesControllerLastSeenVersionDateByScreenIdentifiersDidChangeNotification");
+    static inline const QString screenGridHiddenDidChange
+        = QStringLiteral("PreferencesControllerScreenGridHiddenDidChangeNotification");
+    static inline const QString clipScreenThumbnailsDidChange
+        = QStringLiteral("PreferencesControllerClipScreenThumbnailsDidChangeNotification");
 
     // The controller of the standard store.
     static PreferencesController& shared();
@@ -38,7 +45,8 @@ public:
     bool useConnectedComponentsLocalConfiguration() const;
     void setUseConnectedComponentsLocalConfiguration(bool use);
     QHash<QString, QString> editorBundleIdentifiersByFileExtension() const;
-    void setEditorBundleIdentifier(const QString& fileExtension, const std::optional<QString>& identifier);
+    void setEditorBundleIdentifier(
+        const QString& fileExtension, const std::optional<QString>& identifier);
 
     bool installPhotoshopPluginAutomatically() const;
     void setInstallPhotoshopPluginAutomatically(bool value);

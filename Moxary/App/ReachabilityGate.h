@@ -8,8 +8,7 @@ namespace Moxary {
 class ReachabilityGate
 {
 public:
-    enum class Status
-    {
+    enum class Status {
         unknown,
         notReachable,
         reachable,

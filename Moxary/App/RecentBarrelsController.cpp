@@ -17,14 +17,18 @@ QStringList recorded(QStringList list, const QString& identifier)
 
 } // namespace
 
-void RecentBarrelsController::addProject(const QString& identifier, PreferencesController& preferences)
+void RecentBarrelsController::addProject(
+    const QString& identifier, PreferencesController& preferences)
 {
-    preferences.setRecentProjectIdentifiers(recorded(preferences.recentProjectIdentifiers(), identifier));
+    preferences.setRecentProjectIdentifiers(
+        recorded(preferences.recentProjectIdentifiers(), identifier));
 }
 
-void RecentBarrelsController::addStyleguide(const QString& identifier, PreferencesController& preferences)
+void RecentBarrelsController::addStyleguide(
+    const QString& identifier, PreferencesController& preferences)
 {
-    preferences.setRecentStyleguideIdentifiers(recorded(preferences.recentStyleguideIdentifiers(), identifier));
+    preferences.setRecentStyleguideIdentifiers(
+        recorded(preferences.recentStyleguideIdentifiers(), identifier));
 }
 
 } // namespace Moxary

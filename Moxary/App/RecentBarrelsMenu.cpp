@@ -8,7 +8,8 @@
 
 namespace Moxary {
 
-RecentBarrelsMenu::RecentBarrelsMenu(QMenu* menu, PreferencesController& preferences, Sources sources, QObject* parent)
+RecentBarrelsMenu::RecentBarrelsMenu(
+    QMenu* menu, PreferencesController& preferences, Sources sources, QObject* parent)
     : QObject(parent)
     , m_menu(menu)
     , m_preferences(preferences)
@@ -26,7 +27,8 @@ void RecentBarrelsMenu::rebuild()
     const bool styleguides = m_sources.isStyleguideContext && m_sources.isStyleguideContext();
     const QStringList recent = styleguides ? m_preferences.recentStyleguideIdentifiers()
                                            : m_preferences.recentProjectIdentifiers();
-    const auto loaded = m_sources.loadedBarrels ? m_sources.loadedBarrels(styleguides) : std::nullopt;
+    const auto loaded
+        = m_sources.loadedBarrels ? m_sources.loadedBarrels(styleguides) : std::nullopt;
     QList<LoadedBarrel> listed;
     if (!recent.isEmpty() && loaded) {
         for (const LoadedBarrel& barrel : *loaded) {
@@ -41,14 +43,16 @@ void RecentBarrelsMenu::rebuild()
     for (const LoadedBarrel& barrel : std::as_const(listed)) {
         const auto sameName = std::count_if(listed.cbegin(), listed.cend(),
             [&](const LoadedBarrel& other) { return other.name == barrel.name; });
-        const QString title = sameName > 1 ? barrel.name + QStringLiteral(", ") + barrel.platformName : barrel.name;
+        const QString title
+            = sameName > 1 ? barrel.name + QStringLiteral(", ") + barrel.platformName : barrel.name;
         // Names come from users: an "&" must not become a mnemonic.
         QAction* item = m_menu->addAction(QString(title).replace(u'&', QStringLiteral("&&")));
         const QString identifier = barrel.identifier;
         connect(item, &QAction::triggered, this, [this, identifier] { choose(identifier); });
     }
     m_menu->addSeparator();
-    connect(m_menu->addAction(tr("Clear Menu")), &QAction::triggered, this, &RecentBarrelsMenu::clear);
+    connect(
+        m_menu->addAction(tr("Clear Menu")), &QAction::triggered, this, &RecentBarrelsMenu::clear);
 }
 
 void RecentBarrelsMenu::choose(const QString& identifier)

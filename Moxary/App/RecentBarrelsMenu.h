@@ -40,7 +40,8 @@ public:
         std::function<void(const std::shared_ptr<Route>&)> open;
     };
 
-    RecentBarrelsMenu(QMenu* menu, PreferencesController& preferences, Sources sources, QObject* parent = nullptr);
+    RecentBarrelsMenu(QMenu* menu, PreferencesController& preferences, Sources sources,
+        QObject* parent = nullptr);
 
     void rebuild();
 

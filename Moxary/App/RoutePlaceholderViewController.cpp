@@ -9,8 +9,7 @@ namespace Moxary {
 
 RoutePlaceholderViewController::RoutePlaceholderViewController(QObject* parent)
     : ViewController(parent)
-{
-}
+{ }
 
 bool RoutePlaceholderViewController::canRoute(const Route&) const
 {
@@ -42,7 +41,8 @@ void RoutePlaceholderViewController::update()
 {
     if (!m_label)
         return;
-    m_label->setText(m_route ? Route::title(m_route->destination()) + u'\n' + m_route->url() : QString());
+    m_label->setText(
+        m_route ? Route::title(m_route->destination()) + u'\n' + m_route->url() : QString());
 }
 
 } // namespace Moxary

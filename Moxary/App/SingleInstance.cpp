@@ -26,7 +26,9 @@ bool peerIsThisUser(const QLocalSocket& socket)
 {
     ucred credentials {};
     socklen_t length = sizeof(credentials);
-    if (getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    if (getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
+            &credentials, &length)
+        != 0)
         return false;
     return credentials.uid == getuid();
 }
@@ -36,8 +38,7 @@ bool peerIsThisUser(const QLocalSocket& socket)
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
-{
-}
+{ }
 
 SingleInstance::~SingleInstance() = default;
 
@@ -46,11 +47,13 @@ QString SingleInstance::defaultSocketPath()
     return PrivateTemporaryFolder::defaultPath() + QStringLiteral("/instance");
 }
 
-SingleInstance::Role SingleInstance::start(const QStringList& arguments, const QString& workingDirectory, int timeoutMs)
+SingleInstance::Role SingleInstance::start(
+    const QStringList& arguments, const QString& workingDirectory, int timeoutMs)
 {
     const QString folder = QFileInfo(m_socketPath).absolutePath();
     if (const auto error = PrivateTemporaryFolder::prepare(folder)) {
-        qCWarning(lcInstance) << "No private folder for the instance socket:" << error->description();
+        qCWarning(lcInstance) << "No private folder for the instance socket:"
+                              << error->description();
         return Role::alone;
     }
     // Two launches at the same moment must not both decide to listen.
@@ -76,7 +79,8 @@ SingleInstance::Role SingleInstance::start(const QStringList& arguments, const Q
     return Role::primary;
 }
 
-bool SingleInstance::handOver(const QStringList& arguments, const QString& workingDirectory, int timeoutMs)
+bool SingleInstance::handOver(
+    const QStringList& arguments, const QString& workingDirectory, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);

@@ -16,8 +16,7 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    enum class Role
-    {
+    enum class Role {
         // This process is the one instance and listens for later launches.
         primary,
         // Another instance took the arguments; this process should exit.

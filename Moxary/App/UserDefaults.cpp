@@ -48,7 +48,8 @@ UserDefaults::UserDefaults(QString filePath)
 
 QString UserDefaults::standardFilePath()
 {
-    return ApplicationIdentity::applicationSupportDirectoryPath() + QStringLiteral("/UserDefaults.json");
+    return ApplicationIdentity::applicationSupportDirectoryPath()
+        + QStringLiteral("/UserDefaults.json");
 }
 
 UserDefaults& UserDefaults::standard()

@@ -51,7 +51,8 @@ int main(int argc, char* argv[])
     Moxary::DesktopNotifications notifications;
     QObject::connect(&notifications, &Moxary::DesktopNotifications::activated, &delegate,
         &Moxary::AppDelegate::notificationActivated);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &Moxary::AppDelegate::willTerminate);
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &delegate, &Moxary::AppDelegate::willTerminate);
     delegate.finishLaunching(arguments, workingDirectory);
     return QApplication::exec();
 }

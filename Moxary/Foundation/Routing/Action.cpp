@@ -17,11 +17,14 @@ std::optional<Action> Action::fromURL(const QString& appURI)
         return std::nullopt;
     QStringView rest = QStringView(appURI).mid(start + 3);
     qsizetype end = 0;
-    while (end < rest.size() && rest.at(end) != u'/' && rest.at(end) != u'?' && rest.at(end) != u'#')
+    while (
+        end < rest.size() && rest.at(end) != u'/' && rest.at(end) != u'?' && rest.at(end) != u'#')
         ++end;
     const QString host = rest.left(end).toString();
     const Route::QueryItems items = Route::queryItems(url.query(QUrl::FullyEncoded));
-    const auto first = [&](const char* name) { return Route::firstQueryValue(QString::fromLatin1(name), items); };
+    const auto first = [&](const char* name) {
+        return Route::firstQueryValue(QString::fromLatin1(name), items);
+    };
 
     if (host == u"redeem-token") {
         if (const auto code = first("code"))

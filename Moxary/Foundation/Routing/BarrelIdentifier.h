@@ -7,8 +7,7 @@ namespace Moxary {
 // Names the barrel a page belongs to: a project or a styleguide, each by its identifier.
 struct BarrelIdentifier
 {
-    enum class Kind
-    {
+    enum class Kind {
         project,
         styleguide,
     };
@@ -16,7 +15,10 @@ struct BarrelIdentifier
     Kind kind = Kind::project;
     QString identifier;
 
-    static BarrelIdentifier project(const QString& identifier) { return { Kind::project, identifier }; }
+    static BarrelIdentifier project(const QString& identifier)
+    {
+        return { Kind::project, identifier };
+    }
     static BarrelIdentifier styleguide(const QString& identifier)
     {
         return { Kind::styleguide, identifier };

@@ -74,7 +74,8 @@ std::shared_ptr<Route> Route::fromURL(const QString& appURI, bool isIntrusive)
     const bool hasQuery = parts->query.has_value();
     const QueryItems items = hasQuery ? queryItems(*parts->query) : QueryItems {};
     const auto single = [&](QueryKey key) { return queryValue(key, items); };
-    const auto list = [&](QueryKey key) { return queryValues(key, items).value_or(QStringList {}); };
+    const auto list
+        = [&](QueryKey key) { return queryValues(key, items).value_or(QStringList {}); };
     const auto barrel = [&]() -> std::optional<BarrelIdentifier> {
         if (const auto project = single(QueryKey::pid))
             return BarrelIdentifier::project(*project);
@@ -123,8 +124,8 @@ std::shared_ptr<Route> Route::fromURL(const QString& appURI, bool isIntrusive)
         if (project) {
             const auto colors = queryValues(QueryKey::cid, items);
             const auto textStyles = queryValues(QueryKey::tsid, items);
-            auto route = make(!colors && textStyles ? Destination::textStyles : Destination::colors,
-                isIntrusive);
+            auto route = make(
+                !colors && textStyles ? Destination::textStyles : Destination::colors, isIntrusive);
             route->barrelIdentifier = BarrelIdentifier::project(*project);
             if (colors)
                 route->highlightedColorIdentifiers = colors;

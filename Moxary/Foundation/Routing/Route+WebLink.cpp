@@ -7,7 +7,8 @@ namespace {
 void appendWebItem(QStringList& items, const char* name, const std::optional<QString>& value)
 {
     if (value)
-        items.append(QString::fromLatin1(name) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(*value)));
+        items.append(QString::fromLatin1(name) + u'='
+            + QString::fromLatin1(QUrl::toPercentEncoding(*value)));
 }
 
 void appendWebItem(QStringList& items, const char* name, const std::optional<QStringList>& values)
@@ -176,7 +177,8 @@ std::shared_ptr<Route> Route::fromWebURL(const QUrl& webLink, bool isIntrusive)
                 componentSection = first("seid");
             destination = Destination::components;
         } else {
-            destination = barrel && barrel->isProject() ? Destination::colors : Destination::styleguide;
+            destination
+                = barrel && barrel->isProject() ? Destination::colors : Destination::styleguide;
         }
     }
 
@@ -210,12 +212,14 @@ QUrl Route::webURL(bool openInBrowser) const
 {
     const QString barrel = barrelIdentifier ? barrelIdentifier->identifier : QString();
     const QString project = barrelIdentifier && barrelIdentifier->isProject() ? barrel : QString();
-    const auto text = [](const OptionalIdentifier& identifier) { return identifier.value_or(QString()); };
+    const auto text
+        = [](const OptionalIdentifier& identifier) { return identifier.value_or(QString()); };
     const auto styleguidePage = [&](const char* page) -> QStringList {
         if (!barrelIdentifier)
             return {};
         if (barrelIdentifier->isProject())
-            return { QStringLiteral("project"), barrel, QStringLiteral("styleguide"), QString::fromLatin1(page) };
+            return { QStringLiteral("project"), barrel, QStringLiteral("styleguide"),
+                QString::fromLatin1(page) };
         return { QStringLiteral("styleguide"), barrel, QString::fromLatin1(page) };
     };
 
@@ -233,7 +237,8 @@ QUrl Route::webURL(bool openInBrowser) const
         path = QStringList { QStringLiteral("project"), project };
         break;
     case Destination::styleguide:
-        path = barrelIdentifier && barrelIdentifier->isProject() ? styleguidePage("colors") : styleguidePage("about");
+        path = barrelIdentifier && barrelIdentifier->isProject() ? styleguidePage("colors")
+                                                                 : styleguidePage("about");
         break;
     case Destination::colors:
         path = styleguidePage("colors");
@@ -253,7 +258,8 @@ QUrl Route::webURL(bool openInBrowser) const
     case Destination::screen:
     case Destination::annotation:
     case Destination::dot:
-        path = QStringList { QStringLiteral("project"), project, QStringLiteral("screen"), text(screenIdentifier) };
+        path = QStringList { QStringLiteral("project"), project, QStringLiteral("screen"),
+            text(screenIdentifier) };
         if (versionIdentifier)
             path << QStringLiteral("version") << *versionIdentifier;
         break;
@@ -263,7 +269,8 @@ QUrl Route::webURL(bool openInBrowser) const
     case Destination::flow:
     case Destination::flowGroup:
     case Destination::flowDot:
-        path = QStringList { QStringLiteral("project"), project, QStringLiteral("flow"), text(flowIdentifier) };
+        path = QStringList { QStringLiteral("project"), project, QStringLiteral("flow"),
+            text(flowIdentifier) };
         break;
     }
 

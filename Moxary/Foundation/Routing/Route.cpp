@@ -35,8 +35,8 @@ constexpr std::array<DestinationInfo, 17> destinationInfos { {
 } };
 
 constexpr std::array<const char*, 22> queryKeyNames { "oid", "wid", "pid", "stid", "eid", "sid",
-    "vid", "seid", "coid", "cseid", "cid", "tsid", "ssid", "sptid", "atid", "did", "cmid", "tag", "tid",
-    "flid", "fgid", "noid" };
+    "vid", "seid", "coid", "cseid", "cid", "tsid", "ssid", "sptid", "atid", "did", "cmid", "tag",
+    "tid", "flid", "fgid", "noid" };
 
 // The provider is set on the GUI thread at start-up and read wherever links are written.
 QMutex providerMutex;
@@ -51,8 +51,7 @@ std::function<QUrl()>& webAppURLProvider()
 Route::Route(Destination destination, bool isIntrusive)
     : m_destination(destination)
     , m_isIntrusive(isIntrusive)
-{
-}
+{ }
 
 std::shared_ptr<Route> Route::make(Destination destination, bool isIntrusive)
 {
@@ -132,9 +131,8 @@ Route::QueryItems Route::queryItems(const QString& encodedQuery)
         return items;
     for (const QString& part : encodedQuery.split(u'&')) {
         const qsizetype equals = part.indexOf(u'=');
-        const auto decode = [](QStringView text) {
-            return QUrl::fromPercentEncoding(text.toUtf8());
-        };
+        const auto decode
+            = [](QStringView text) { return QUrl::fromPercentEncoding(text.toUtf8()); };
         if (equals < 0)
             items.append({ decode(part), std::nullopt });
         else
@@ -178,7 +176,8 @@ QString Route::webHost()
     return host.isEmpty() ? defaultWebHost() : host;
 }
 
-std::shared_ptr<Route> Route::projects(OptionalIdentifier workspace, Identifiers highlightedProjects)
+std::shared_ptr<Route> Route::projects(
+    OptionalIdentifier workspace, Identifiers highlightedProjects)
 {
     auto route = make(Destination::projects, true);
     route->workspaceIdentifier = std::move(workspace);
@@ -186,7 +185,8 @@ std::shared_ptr<Route> Route::projects(OptionalIdentifier workspace, Identifiers
     return route;
 }
 
-std::shared_ptr<Route> Route::projectsWithSection(OptionalIdentifier workspace, OptionalIdentifier highlightedSection)
+std::shared_ptr<Route> Route::projectsWithSection(
+    OptionalIdentifier workspace, OptionalIdentifier highlightedSection)
 {
     auto route = make(Destination::projects, true);
     route->workspaceIdentifier = std::move(workspace);
@@ -194,7 +194,8 @@ std::shared_ptr<Route> Route::projectsWithSection(OptionalIdentifier workspace, 
     return route;
 }
 
-std::shared_ptr<Route> Route::styleguides(OptionalIdentifier workspace, Identifiers highlightedStyleguides)
+std::shared_ptr<Route> Route::styleguides(
+    OptionalIdentifier workspace, Identifiers highlightedStyleguides)
 {
     auto route = make(Destination::styleguides, true);
     route->workspaceIdentifier = std::move(workspace);
@@ -202,7 +203,8 @@ std::shared_ptr<Route> Route::styleguides(OptionalIdentifier workspace, Identifi
     return route;
 }
 
-std::shared_ptr<Route> Route::project(const QString& project, Identifiers highlightedScreens, Identifiers tagIdentifiers)
+std::shared_ptr<Route> Route::project(
+    const QString& project, Identifiers highlightedScreens, Identifiers tagIdentifiers)
 {
     auto route = make(Destination::project, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -211,7 +213,8 @@ std::shared_ptr<Route> Route::project(const QString& project, Identifiers highli
     return route;
 }
 
-std::shared_ptr<Route> Route::projectWithSection(const QString& project, OptionalIdentifier highlightedSection)
+std::shared_ptr<Route> Route::projectWithSection(
+    const QString& project, OptionalIdentifier highlightedSection)
 {
     auto route = make(Destination::project, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -234,7 +237,8 @@ std::shared_ptr<Route> Route::colors(const BarrelIdentifier& barrel, Identifiers
     return route;
 }
 
-std::shared_ptr<Route> Route::textStyles(const BarrelIdentifier& barrel, Identifiers highlightedTextStyles)
+std::shared_ptr<Route> Route::textStyles(
+    const BarrelIdentifier& barrel, Identifiers highlightedTextStyles)
 {
     auto route = make(Destination::textStyles, true);
     route->barrelIdentifier = barrel;
@@ -242,7 +246,8 @@ std::shared_ptr<Route> Route::textStyles(const BarrelIdentifier& barrel, Identif
     return route;
 }
 
-std::shared_ptr<Route> Route::spacingTokens(const BarrelIdentifier& barrel, Identifiers highlightedSpacingTokens)
+std::shared_ptr<Route> Route::spacingTokens(
+    const BarrelIdentifier& barrel, Identifiers highlightedSpacingTokens)
 {
     auto route = make(Destination::spacing, true);
     route->barrelIdentifier = barrel;
@@ -250,7 +255,8 @@ std::shared_ptr<Route> Route::spacingTokens(const BarrelIdentifier& barrel, Iden
     return route;
 }
 
-std::shared_ptr<Route> Route::spacingSection(const BarrelIdentifier& barrel, OptionalIdentifier highlightedSpacingSection)
+std::shared_ptr<Route> Route::spacingSection(
+    const BarrelIdentifier& barrel, OptionalIdentifier highlightedSpacingSection)
 {
     auto route = make(Destination::spacing, true);
     route->barrelIdentifier = barrel;
@@ -258,7 +264,8 @@ std::shared_ptr<Route> Route::spacingSection(const BarrelIdentifier& barrel, Opt
     return route;
 }
 
-std::shared_ptr<Route> Route::extensions(const BarrelIdentifier& barrel, Identifiers highlightedExtensions)
+std::shared_ptr<Route> Route::extensions(
+    const BarrelIdentifier& barrel, Identifiers highlightedExtensions)
 {
     auto route = make(Destination::extensions, true);
     route->barrelIdentifier = barrel;
@@ -266,7 +273,8 @@ std::shared_ptr<Route> Route::extensions(const BarrelIdentifier& barrel, Identif
     return route;
 }
 
-std::shared_ptr<Route> Route::extensionOptions(const BarrelIdentifier& barrel, const QString& extension)
+std::shared_ptr<Route> Route::extensionOptions(
+    const BarrelIdentifier& barrel, const QString& extension)
 {
     auto route = make(Destination::extensionOptions, true);
     route->barrelIdentifier = barrel;
@@ -274,7 +282,8 @@ std::shared_ptr<Route> Route::extensionOptions(const BarrelIdentifier& barrel, c
     return route;
 }
 
-std::shared_ptr<Route> Route::screen(const QString& project, const QString& screen, Identifiers highlightedDots, Identifiers highlightedAnnotations)
+std::shared_ptr<Route> Route::screen(const QString& project, const QString& screen,
+    Identifiers highlightedDots, Identifiers highlightedAnnotations)
 {
     auto route = make(Destination::screen, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -284,7 +293,8 @@ std::shared_ptr<Route> Route::screen(const QString& project, const QString& scre
     return route;
 }
 
-std::shared_ptr<Route> Route::screenVersion(const QString& project, const QString& screen, OptionalIdentifier version)
+std::shared_ptr<Route> Route::screenVersion(
+    const QString& project, const QString& screen, OptionalIdentifier version)
 {
     auto route = make(Destination::screen, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -293,7 +303,8 @@ std::shared_ptr<Route> Route::screenVersion(const QString& project, const QStrin
     return route;
 }
 
-std::shared_ptr<Route> Route::components(const BarrelIdentifier& barrel, Identifiers highlightedComponents)
+std::shared_ptr<Route> Route::components(
+    const BarrelIdentifier& barrel, Identifiers highlightedComponents)
 {
     auto route = make(Destination::components, true);
     route->barrelIdentifier = barrel;
@@ -301,7 +312,8 @@ std::shared_ptr<Route> Route::components(const BarrelIdentifier& barrel, Identif
     return route;
 }
 
-std::shared_ptr<Route> Route::componentSection(const BarrelIdentifier& barrel, OptionalIdentifier highlightedComponentSection)
+std::shared_ptr<Route> Route::componentSection(
+    const BarrelIdentifier& barrel, OptionalIdentifier highlightedComponentSection)
 {
     auto route = make(Destination::components, true);
     route->barrelIdentifier = barrel;
@@ -309,7 +321,8 @@ std::shared_ptr<Route> Route::componentSection(const BarrelIdentifier& barrel, O
     return route;
 }
 
-std::shared_ptr<Route> Route::annotation(const QString& project, const QString& screen, const QString& annotation)
+std::shared_ptr<Route> Route::annotation(
+    const QString& project, const QString& screen, const QString& annotation)
 {
     auto route = make(Destination::annotation, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -318,7 +331,8 @@ std::shared_ptr<Route> Route::annotation(const QString& project, const QString& 
     return route;
 }
 
-std::shared_ptr<Route> Route::dot(const QString& project, const QString& screen, const QString& dot, Identifiers highlightedComments)
+std::shared_ptr<Route> Route::dot(const QString& project, const QString& screen, const QString& dot,
+    Identifiers highlightedComments)
 {
     auto route = make(Destination::dot, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -333,7 +347,8 @@ std::shared_ptr<Route> Route::notifications()
     return make(Destination::notifications, true);
 }
 
-std::shared_ptr<Route> Route::flow(const QString& project, const QString& flow, Identifiers highlightedScreens)
+std::shared_ptr<Route> Route::flow(
+    const QString& project, const QString& flow, Identifiers highlightedScreens)
 {
     auto route = make(Destination::flow, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -342,7 +357,8 @@ std::shared_ptr<Route> Route::flow(const QString& project, const QString& flow, 
     return route;
 }
 
-std::shared_ptr<Route> Route::flowNode(const QString& project, const QString& flow, const QString& node)
+std::shared_ptr<Route> Route::flowNode(
+    const QString& project, const QString& flow, const QString& node)
 {
     auto route = make(Destination::flow, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -351,7 +367,8 @@ std::shared_ptr<Route> Route::flowNode(const QString& project, const QString& fl
     return route;
 }
 
-std::shared_ptr<Route> Route::flowGroup(const QString& project, const QString& flow, const QString& group)
+std::shared_ptr<Route> Route::flowGroup(
+    const QString& project, const QString& flow, const QString& group)
 {
     auto route = make(Destination::flowGroup, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);
@@ -360,7 +377,8 @@ std::shared_ptr<Route> Route::flowGroup(const QString& project, const QString& f
     return route;
 }
 
-std::shared_ptr<Route> Route::flowDot(const QString& project, const QString& flow, const QString& dot, Identifiers highlightedComments)
+std::shared_ptr<Route> Route::flowDot(const QString& project, const QString& flow,
+    const QString& dot, Identifiers highlightedComments)
 {
     auto route = make(Destination::flowDot, true);
     route->barrelIdentifier = BarrelIdentifier::project(project);

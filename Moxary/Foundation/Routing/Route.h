@@ -28,8 +28,7 @@ namespace Moxary {
 class Route
 {
 public:
-    enum class Destination
-    {
+    enum class Destination {
         projects = 0,
         styleguides = 1,
         project = 2,
@@ -50,8 +49,7 @@ public:
     };
 
     // The names of query items shared by app URIs and web links.
-    enum class QueryKey
-    {
+    enum class QueryKey {
         oid,
         wid,
         pid,
@@ -124,29 +122,50 @@ public:
     static QString defaultWebHost();
 
     // Constructors by kind of place. Every route made here is intrusive.
-    static std::shared_ptr<Route> projects(OptionalIdentifier workspace, Identifiers highlightedProjects = {});
-    static std::shared_ptr<Route> projectsWithSection(OptionalIdentifier workspace, OptionalIdentifier highlightedSection);
-    static std::shared_ptr<Route> styleguides(OptionalIdentifier workspace, Identifiers highlightedStyleguides = {});
-    static std::shared_ptr<Route> project(const QString& project, Identifiers highlightedScreens = {}, Identifiers tagIdentifiers = {});
-    static std::shared_ptr<Route> projectWithSection(const QString& project, OptionalIdentifier highlightedSection);
+    static std::shared_ptr<Route> projects(
+        OptionalIdentifier workspace, Identifiers highlightedProjects = {});
+    static std::shared_ptr<Route> projectsWithSection(
+        OptionalIdentifier workspace, OptionalIdentifier highlightedSection);
+    static std::shared_ptr<Route> styleguides(
+        OptionalIdentifier workspace, Identifiers highlightedStyleguides = {});
+    static std::shared_ptr<Route> project(const QString& project,
+        Identifiers highlightedScreens = {}, Identifiers tagIdentifiers = {});
+    static std::shared_ptr<Route> projectWithSection(
+        const QString& project, OptionalIdentifier highlightedSection);
     static std::shared_ptr<Route> styleguide(const QString& styleguide);
-    static std::shared_ptr<Route> colors(const BarrelIdentifier& barrel, Identifiers highlightedColors = {});
-    static std::shared_ptr<Route> textStyles(const BarrelIdentifier& barrel, Identifiers highlightedTextStyles = {});
-    static std::shared_ptr<Route> spacingTokens(const BarrelIdentifier& barrel, Identifiers highlightedSpacingTokens);
-    static std::shared_ptr<Route> spacingSection(const BarrelIdentifier& barrel, OptionalIdentifier highlightedSpacingSection);
-    static std::shared_ptr<Route> extensions(const BarrelIdentifier& barrel, Identifiers highlightedExtensions = {});
-    static std::shared_ptr<Route> extensionOptions(const BarrelIdentifier& barrel, const QString& extension);
-    static std::shared_ptr<Route> screen(const QString& project, const QString& screen, Identifiers highlightedDots = {}, Identifiers highlightedAnnotations = {});
-    static std::shared_ptr<Route> screenVersion(const QString& project, const QString& screen, OptionalIdentifier version);
-    static std::shared_ptr<Route> components(const BarrelIdentifier& barrel, Identifiers highlightedComponents);
-    static std::shared_ptr<Route> componentSection(const BarrelIdentifier& barrel, OptionalIdentifier highlightedComponentSection);
-    static std::shared_ptr<Route> annotation(const QString& project, const QString& screen, const QString& annotation);
-    static std::shared_ptr<Route> dot(const QString& project, const QString& screen, const QString& dot, Identifiers highlightedComments = {});
+    static std::shared_ptr<Route> colors(
+        const BarrelIdentifier& barrel, Identifiers highlightedColors = {});
+    static std::shared_ptr<Route> textStyles(
+        const BarrelIdentifier& barrel, Identifiers highlightedTextStyles = {});
+    static std::shared_ptr<Route> spacingTokens(
+        const BarrelIdentifier& barrel, Identifiers highlightedSpacingTokens);
+    static std::shared_ptr<Route> spacingSection(
+        const BarrelIdentifier& barrel, OptionalIdentifier highlightedSpacingSection);
+    static std::shared_ptr<Route> extensions(
+        const BarrelIdentifier& barrel, Identifiers highlightedExtensions = {});
+    static std::shared_ptr<Route> extensionOptions(
+        const BarrelIdentifier& barrel, const QString& extension);
+    static std::shared_ptr<Route> screen(const QString& project, const QString& screen,
+        Identifiers highlightedDots = {}, Identifiers highlightedAnnotations = {});
+    static std::shared_ptr<Route> screenVersion(
+        const QString& project, const QString& screen, OptionalIdentifier version);
+    static std::shared_ptr<Route> components(
+        const BarrelIdentifier& barrel, Identifiers highlightedComponents);
+    static std::shared_ptr<Route> componentSection(
+        const BarrelIdentifier& barrel, OptionalIdentifier highlightedComponentSection);
+    static std::shared_ptr<Route> annotation(
+        const QString& project, const QString& screen, const QString& annotation);
+    static std::shared_ptr<Route> dot(const QString& project, const QString& screen,
+        const QString& dot, Identifiers highlightedComments = {});
     static std::shared_ptr<Route> notifications();
-    static std::shared_ptr<Route> flow(const QString& project, const QString& flow, Identifiers highlightedScreens = {});
-    static std::shared_ptr<Route> flowNode(const QString& project, const QString& flow, const QString& node);
-    static std::shared_ptr<Route> flowGroup(const QString& project, const QString& flow, const QString& group);
-    static std::shared_ptr<Route> flowDot(const QString& project, const QString& flow, const QString& dot, Identifiers highlightedComments = {});
+    static std::shared_ptr<Route> flow(
+        const QString& project, const QString& flow, Identifiers highlightedScreens = {});
+    static std::shared_ptr<Route> flowNode(
+        const QString& project, const QString& flow, const QString& node);
+    static std::shared_ptr<Route> flowGroup(
+        const QString& project, const QString& flow, const QString& group);
+    static std::shared_ptr<Route> flowDot(const QString& project, const QString& flow,
+        const QString& dot, Identifiers highlightedComments = {});
 
     // An app URI ("mxr://screen?pid=...") as text: the host names the destination in its own
     // letter case ("textStyles"), which a QUrl would fold to lower case. Nothing for anything else,

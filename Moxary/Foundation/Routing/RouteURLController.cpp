@@ -28,8 +28,7 @@ RouteURLController::RouteURLController(std::shared_ptr<Route> route, QObject* pa
     , m_route(std::move(route))
     , m_webLink { LinkKind::web, m_route->webURL(false).toString(QUrl::FullyEncoded) }
     , m_appLink { LinkKind::app, m_route->url() }
-{
-}
+{ }
 
 RouteURLController::~RouteURLController()
 {

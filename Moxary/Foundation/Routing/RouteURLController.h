@@ -20,8 +20,7 @@ class RouteURLController : public QObject
 {
     Q_OBJECT
 public:
-    enum class LinkKind
-    {
+    enum class LinkKind {
         web,
         app,
     };

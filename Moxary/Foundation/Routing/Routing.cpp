@@ -17,7 +17,8 @@ std::shared_ptr<Route> Routing::currentChildRoute(const QList<QObject*>& childre
     return nullptr;
 }
 
-Routing* Routing::routingChild(const QList<QObject*>& children, const QObject* child, const Route& route)
+Routing* Routing::routingChild(
+    const QList<QObject*>& children, const QObject* child, const Route& route)
 {
     const qsizetype index = children.indexOf(const_cast<QObject*>(child));
     if (index < 0 || index + 1 >= children.size())

@@ -24,7 +24,8 @@ public:
     // The current route of the last child (last to first) that routes and has one.
     static std::shared_ptr<Route> currentChildRoute(const QList<QObject*>& children);
     // The child right after `child` when it routes and accepts `route`; nothing otherwise.
-    static Routing* routingChild(const QList<QObject*>& children, const QObject* child, const Route& route);
+    static Routing* routingChild(
+        const QList<QObject*>& children, const QObject* child, const Route& route);
 };
 
 } // namespace Moxary

@@ -110,7 +110,8 @@ TEST(MainWindowTest, RoutesFromOutsideKeepThePageTheyLeave)
     ASSERT_TRUE(controller);
     EXPECT_EQ(shownRoute(*controller), "mxr://screen?pid=p&sid=s");
     ASSERT_EQ(controller->navigationController()->previousRoutes().size(), 1);
-    EXPECT_EQ(controller->navigationController()->previousRoutes().first().route->destination(), D::projects);
+    EXPECT_EQ(controller->navigationController()->previousRoutes().first().route->destination(),
+        D::projects);
     EXPECT_TRUE(controller->navigationController()->previousRoutes().first().route->isPrevious);
 
     controller->command("back")->trigger();
@@ -126,7 +127,8 @@ TEST(AppLaunchTest, SignedOutLaunchReachesTheLoginWindow)
     ASSERT_TRUE(delegate.loginWindow());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate.loginWindow()));
     EXPECT_TRUE(delegate.mainWindowControllers().isEmpty());
-    EXPECT_EQ(delegate.launchSteps().mid(0, 4), QStringList({ "crashReporting", "logging", "reachability", "windows" }));
+    EXPECT_EQ(delegate.launchSteps().mid(0, 4),
+        QStringList({ "crashReporting", "logging", "reachability", "windows" }));
     EXPECT_TRUE(delegate.launchSteps().contains("networkTime"));
     EXPECT_FALSE(delegate.launchSteps().contains("userProfile"));
 }
@@ -177,7 +179,7 @@ TEST(AppLaunchTest, OnlyAReturnAfterAnOutageResetsTheControllers)
     UserDefaults defaults;
     int resets = 0;
     AppDelegate::Seams seams;
-    seams.startReachability = [] { };
+    seams.startReachability = [] {};
     seams.resetControllers = [&] { ++resets; };
     AppDelegate delegate(defaults, seams);
     using S = ReachabilityGate::Status;
@@ -200,7 +202,8 @@ TEST(AppLaunchTest, TheSessionTimerFollowsTheTokenOfTheSignedInUser)
     int expired = 0;
     AppDelegate::Seams seams;
     seams.signedInUserIdentifier = [&] { return user; };
-    seams.tokenExpiry = [] { return std::optional<QDateTime>(QDateTime::currentDateTimeUtc().addDays(90)); };
+    seams.tokenExpiry
+        = [] { return std::optional<QDateTime>(QDateTime::currentDateTimeUtc().addDays(90)); };
     seams.showSessionExpired = [&] { ++expired; };
     AppDelegate delegate(defaults, seams);
     delegate.finishLaunching({}, "/");
@@ -216,18 +219,22 @@ TEST(DesktopNotificationsTest, AClickShowsTheNotifiedPageInTheOpenWindowOnly)
 {
     uint nextId = 7;
     QStringList sent;
-    DesktopNotifications notifications([&](const QString& title, const QString& body) -> std::optional<uint> {
-        sent << title + ": " + body;
-        return nextId++;
-    }, nullptr);
+    DesktopNotifications notifications(
+        [&](const QString& title, const QString& body) -> std::optional<uint> {
+            sent << title + ": " + body;
+            return nextId++;
+        },
+        nullptr);
     UserDefaults defaults;
     AppDelegate::Seams seams;
     seams.signedInUserIdentifier = [] { return std::optional<QString>("u1"); };
     AppDelegate delegate(defaults, seams);
-    QObject::connect(&notifications, &DesktopNotifications::activated, &delegate, &AppDelegate::notificationActivated);
+    QObject::connect(&notifications, &DesktopNotifications::activated, &delegate,
+        &AppDelegate::notificationActivated);
 
     // Without a main window nothing is made for the click.
-    notifications.deliver("Comment", "On screen s", { { "routeURLString", "mxr://dot?pid=p&did=d&sid=s" } });
+    notifications.deliver(
+        "Comment", "On screen s", { { "routeURLString", "mxr://dot?pid=p&did=d&sid=s" } });
     notifications.actionInvoked(7, "default");
     EXPECT_TRUE(delegate.mainWindowControllers().isEmpty());
 

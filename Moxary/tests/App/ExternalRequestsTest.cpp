@@ -27,7 +27,10 @@ public:
     }
     void openRoute(const std::shared_ptr<Route>& route) override { routes.push_back(route); }
     void redeemLoginCode(const QString& code) override { events << "login " + code; }
-    void addToSlack(const QString& code, const QString& state) override { events << "slack " + code + " " + state; }
+    void addToSlack(const QString& code, const QString& state) override
+    {
+        events << "slack " + code + " " + state;
+    }
     void exportFromXDPlugin(const QString& path) override { events << "xd " + path; }
     bool openSketchDirectiveFile(const QString& path) override
     {
@@ -49,7 +52,8 @@ class ExternalRequestsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Route::setWebAppURLProvider([] { return QUrl(QStringLiteral("https://web.example.test")); });
+        Route::setWebAppURLProvider(
+            [] { return QUrl(QStringLiteral("https://web.example.test")); });
     }
     void TearDown() override { Route::setWebAppURLProvider({}); }
 
@@ -97,7 +101,8 @@ TEST_F(ExternalRequestsTest, CommandLineLinksRouteToTheirPages)
             EXPECT_EQ(m_target.routes.front()->destination(), *c.destination);
             EXPECT_TRUE(m_target.routes.front()->isIntrusive());
         }
-        EXPECT_EQ(m_target.events, c.event ? QStringList { QString::fromUtf8(c.event) } : QStringList());
+        EXPECT_EQ(
+            m_target.events, c.event ? QStringList { QString::fromUtf8(c.event) } : QStringList());
     }
 }
 
@@ -106,13 +111,15 @@ TEST_F(ExternalRequestsTest, AppURIRoutesCarryTheirSource)
     m_handler.handleURL("mxr://projects");
     ASSERT_EQ(m_target.routes.size(), 1u);
     ASSERT_TRUE(m_target.routes.front()->userInfo);
-    EXPECT_EQ(std::any_cast<QString>(m_target.routes.front()->userInfo->value(Route::sourceKey)), "App URI");
+    EXPECT_EQ(std::any_cast<QString>(m_target.routes.front()->userInfo->value(Route::sourceKey)),
+        "App URI");
 }
 
 TEST_F(ExternalRequestsTest, SheetsAndTheSignedOutStateDecideWhatIsActedOn)
 {
     m_target.signedIn = false;
-    m_handler.handleArguments({ "mxr://projects", "mxr://redeem-token?code=abc", "/tmp/a.mxr" }, "/");
+    m_handler.handleArguments(
+        { "mxr://projects", "mxr://redeem-token?code=abc", "/tmp/a.mxr" }, "/");
     EXPECT_TRUE(m_target.routes.empty());
     EXPECT_EQ(m_target.events, QStringList { "login abc" });
 
@@ -144,7 +151,8 @@ TEST(SingleInstanceChild, HandsItsArgumentsOver)
     if (socket.isEmpty())
         GTEST_SKIP() << "Runs only as the second launch of SingleInstanceTest";
     SingleInstance instance(QString::fromLocal8Bit(socket));
-    EXPECT_EQ(instance.start({ "mxr://screen?pid=p&sid=s" }, "/somewhere"), SingleInstance::Role::handedOver);
+    EXPECT_EQ(instance.start({ "mxr://screen?pid=p&sid=s" }, "/somewhere"),
+        SingleInstance::Role::handedOver);
 }
 
 TEST(SingleInstanceTest, ASecondLaunchHandsItsURLToTheFirst)
@@ -161,7 +169,8 @@ TEST(SingleInstanceTest, ASecondLaunchHandsItsURLToTheFirst)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("MOXARY_TEST_INSTANCE_SOCKET", socketPath);
     second.setProcessEnvironment(environment);
-    second.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=SingleInstanceChild.*" });
+    second.start(
+        QCoreApplication::applicationFilePath(), { "--gtest_filter=SingleInstanceChild.*" });
     ASSERT_TRUE(received.wait(15000));
     ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();

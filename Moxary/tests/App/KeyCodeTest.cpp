@@ -14,9 +14,16 @@ TEST(KeyCodeTest, RawValuesAndQtKeys)
         std::optional<KeyCode> code;
     };
     const Case cases[] = {
-        { 3, KeyCode::f }, { 23, KeyCode::five }, { 22, KeyCode::six }, { 25, KeyCode::nine },
-        { 89, KeyCode::keypadSeven }, { 91, KeyCode::keypadEight }, { 29, std::nullopt },
-        { 82, std::nullopt }, { 90, std::nullopt }, { 0, std::nullopt },
+        { 3, KeyCode::f },
+        { 23, KeyCode::five },
+        { 22, KeyCode::six },
+        { 25, KeyCode::nine },
+        { 89, KeyCode::keypadSeven },
+        { 91, KeyCode::keypadEight },
+        { 29, std::nullopt },
+        { 82, std::nullopt },
+        { 90, std::nullopt },
+        { 0, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);

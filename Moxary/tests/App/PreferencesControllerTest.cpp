@@ -4,9 +4,9 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 
 #include <QFile>
-#include <QObject>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ protected:
     {
         int count = 0;
         QObject context;
-        auto token = NotificationCenter::defaultCenter().addObserver(name, nullptr, &context, [&](const Notification&) { ++count; });
+        auto token = NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, &context, [&](const Notification&) { ++count; });
         change();
         NotificationCenter::defaultCenter().removeObserver(token);
         return count;
@@ -65,17 +66,24 @@ TEST_F(PreferencesControllerTest, ScreenExportUpdateLogicFallsBackToTheOlderKey)
 
 TEST_F(PreferencesControllerTest, ComparingSettersWriteAndPostOnlyOnChange)
 {
-    EXPECT_EQ(posts(PreferencesController::showDockBadgeDidChange, [&] { m_preferences.setShowDockBadge(true); }), 0);
+    EXPECT_EQ(posts(PreferencesController::showDockBadgeDidChange,
+                  [&] { m_preferences.setShowDockBadge(true); }),
+        0);
     EXPECT_FALSE(m_defaults.hasStoredValue("DockBadgePreference"));
-    EXPECT_EQ(posts(PreferencesController::showDockBadgeDidChange, [&] { m_preferences.setShowDockBadge(false); }), 1);
+    EXPECT_EQ(posts(PreferencesController::showDockBadgeDidChange,
+                  [&] { m_preferences.setShowDockBadge(false); }),
+        1);
     EXPECT_EQ(m_defaults.value("DockBadgePreference").toInt(-1), 0);
-    EXPECT_EQ(posts(PreferencesController::screenGridHiddenDidChange, [&] { m_preferences.setScreenGridHidden(true); }), 1);
+    EXPECT_EQ(posts(PreferencesController::screenGridHiddenDidChange,
+                  [&] { m_preferences.setScreenGridHidden(true); }),
+        1);
     EXPECT_TRUE(m_defaults.hasStoredValue("ScreenGridHidden"));
 }
 
 TEST_F(PreferencesControllerTest, RegisteredDefaultsAnswerForMissingKeysAndTypesSurviveReload)
 {
-    m_defaults.registerDefaults(QJsonObject { { "SketchImportSortingType", 3 }, { "FlowTabClicked", true } });
+    m_defaults.registerDefaults(
+        QJsonObject { { "SketchImportSortingType", 3 }, { "FlowTabClicked", true } });
     EXPECT_EQ(m_preferences.sketchImportSortingType(), 3);
     EXPECT_TRUE(m_preferences.flowTabClicked());
     m_preferences.setFlowTabClicked(false);

@@ -15,7 +15,8 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         QDir(m_home.path()).mkpath("runtime");
-        QFile::setPermissions(m_home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_home.filePath("runtime"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert("QT_QPA_PLATFORM", "offscreen");
         m_environment.insert("HOME", m_home.path());
@@ -76,7 +77,8 @@ TEST_F(ProgramLaunchTest, ReachesItsFirstWindowAndTakesLaterLaunchesLinks)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(second.readAllStandardError().contains("Showing"));
-    EXPECT_TRUE(waitForOutput(first, output, "A later launch handed over 1 argument(s)")) << output.toStdString();
+    EXPECT_TRUE(waitForOutput(first, output, "A later launch handed over 1 argument(s)"))
+        << output.toStdString();
 
     first.terminate();
     if (!first.waitForFinished(10000))

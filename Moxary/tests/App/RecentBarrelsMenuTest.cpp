@@ -15,7 +15,8 @@ QStringList titles(const QMenu& menu)
 {
     QStringList result;
     for (QAction* action : menu.actions())
-        result << (action->isSeparator() ? QString("-") : action->text() + (action->isEnabled() ? "" : " (off)"));
+        result << (action->isSeparator() ? QString("-")
+                                         : action->text() + (action->isEnabled() ? "" : " (off)"));
     return result;
 }
 
@@ -37,8 +38,8 @@ TEST(RecentBarrelsMenuTest, ListsLoadedRecentBarrelsAndOpensOrClearsThem)
     recent.rebuild();
     EXPECT_EQ(titles(menu), QStringList { "Clear Menu (off)" });
 
-    loaded = QList<RecentBarrelsMenu::LoadedBarrel> {
-        { "a", "App", "Sketch" }, { "b", "App", "XD" }, { "c", "Site", "Figma" }, { "d", "R&D", "XD" } };
+    loaded = QList<RecentBarrelsMenu::LoadedBarrel> { { "a", "App", "Sketch" },
+        { "b", "App", "XD" }, { "c", "Site", "Figma" }, { "d", "R&D", "XD" } };
     preferences.setRecentProjectIdentifiers({ "d", "b", "a" });
     recent.rebuild();
     EXPECT_EQ(titles(menu), QStringList({ "App, Sketch", "App, XD", "R&&D", "-", "Clear Menu" }));

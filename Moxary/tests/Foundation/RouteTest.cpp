@@ -16,7 +16,8 @@ class RouteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Route::setWebAppURLProvider([] { return QUrl(QStringLiteral("https://web.example.test")); });
+        Route::setWebAppURLProvider(
+            [] { return QUrl(QStringLiteral("https://web.example.test")); });
     }
     void TearDown() override { Route::setWebAppURLProvider({}); }
 };
@@ -60,8 +61,10 @@ TEST_F(RouteTest, AppURIsReadIntoRoutes)
             [](const Route& r) { EXPECT_FALSE(r.highlightedProjectIdentifiers); } },
         { "mxr://projects?x=1", D::projects,
             [](const Route& r) { EXPECT_EQ(r.highlightedProjectIdentifiers, QStringList()); } },
-        { "mxr://projects?oid=o&wid=w", D::projects, [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "w"); } },
-        { "mxr://projects?oid=o", D::projects, [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "o"); } },
+        { "mxr://projects?oid=o&wid=w", D::projects,
+            [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "w"); } },
+        { "mxr://projects?oid=o", D::projects,
+            [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "o"); } },
         { "MXR://projects", std::nullopt },
         { "https://projects", std::nullopt },
         { "mxr://notifications", std::nullopt },
@@ -74,30 +77,39 @@ TEST_F(RouteTest, AppURIsReadIntoRoutes)
                 EXPECT_EQ(r.highlightedScreenIdentifiers, QStringList());
             } },
         { "mxr://project?pid", std::nullopt },
-        { "mxr://project?pid=", D::project, [](const Route& r) { EXPECT_EQ(r.barrelIdentifier, BarrelIdentifier::project("")); } },
+        { "mxr://project?pid=", D::project,
+            [](const Route& r) { EXPECT_EQ(r.barrelIdentifier, BarrelIdentifier::project("")); } },
         { "mxr://styleguide?pid=p&stid=s", D::colors,
             [](const Route& r) { EXPECT_EQ(r.barrelIdentifier, BarrelIdentifier::project("p")); } },
         { "mxr://styleguide?pid=p&cid=", D::colors,
             [](const Route& r) { EXPECT_EQ(r.highlightedColorIdentifiers, QStringList({ "" })); } },
         { "mxr://styleguide?pid=p&tsid=t", D::textStyles,
-            [](const Route& r) { EXPECT_EQ(r.highlightedTextStyleIdentifiers, QStringList({ "t" })); } },
+            [](const Route& r) {
+                EXPECT_EQ(r.highlightedTextStyleIdentifiers, QStringList({ "t" }));
+            } },
         { "mxr://styleguide?stid=s", D::styleguide,
-            [](const Route& r) { EXPECT_EQ(r.barrelIdentifier, BarrelIdentifier::styleguide("s")); } },
+            [](const Route& r) {
+                EXPECT_EQ(r.barrelIdentifier, BarrelIdentifier::styleguide("s"));
+            } },
         { "mxr://textStyles?stid=s&tsids=a,b", D::textStyles,
-            [](const Route& r) { EXPECT_EQ(r.highlightedTextStyleIdentifiers, QStringList({ "a", "b" })); } },
+            [](const Route& r) {
+                EXPECT_EQ(r.highlightedTextStyleIdentifiers, QStringList({ "a", "b" }));
+            } },
         { "mxr://textstyles?stid=s", std::nullopt },
         { "mxr://spacing?pid=p&ssid=sec", D::spacing,
             [](const Route& r) { EXPECT_EQ(r.highlightedSpacingSectionIdentifier, "sec"); } },
         { "mxr://components?stid=s&cseid=sec", D::components,
             [](const Route& r) { EXPECT_EQ(r.highlightedComponentSectionIdentifier, "sec"); } },
-        { "mxr://screen?pid=p&sids=a,b", D::screen, [](const Route& r) { EXPECT_EQ(r.screenIdentifier, "a"); } },
+        { "mxr://screen?pid=p&sids=a,b", D::screen,
+            [](const Route& r) { EXPECT_EQ(r.screenIdentifier, "a"); } },
         { "mxr://screen?pid=p", std::nullopt },
         { "mxr://dot?pid=p&did=d&sid=s&flid=f", D::dot,
             [](const Route& r) {
                 EXPECT_EQ(r.screenIdentifier, "s");
                 EXPECT_FALSE(r.flowIdentifier);
             } },
-        { "mxr://dot?pid=p&did=d&flid=f", D::flowDot, [](const Route& r) { EXPECT_EQ(r.flowIdentifier, "f"); } },
+        { "mxr://dot?pid=p&did=d&flid=f", D::flowDot,
+            [](const Route& r) { EXPECT_EQ(r.flowIdentifier, "f"); } },
         { "mxr://dot?pid=p&did=d", std::nullopt },
         { "mxr://extensionOptions?pid=p", std::nullopt },
         { "mxr://extensions?pid=p", D::extensions,
@@ -129,10 +141,12 @@ TEST_F(RouteTest, AppURIsReadIntoRoutes)
 TEST_F(RouteTest, UserNotificationsCarryOnlyAppURIs)
 {
     EXPECT_TRUE(Route::fromUserNotification({ { "routeURLString", "mxr://flow?pid=p&flid=f" } }));
-    EXPECT_FALSE(Route::fromUserNotification({ { "routeURLString", QVariant(web + "/projects") } }));
+    EXPECT_FALSE(
+        Route::fromUserNotification({ { "routeURLString", QVariant(web + "/projects") } }));
     EXPECT_FALSE(Route::fromUserNotification({ { "routeURLString", 42 } }));
     EXPECT_FALSE(Route::fromUserNotification({}));
-    EXPECT_FALSE(Route::fromUserNotification({ { "routeURLString", "mxr://flow?pid=p&flid=f" } })->isIntrusive());
+    EXPECT_FALSE(Route::fromUserNotification({ { "routeURLString", "mxr://flow?pid=p&flid=f" } })
+                     ->isIntrusive());
 }
 
 TEST_F(RouteTest, WebLinksReadIntoRoutes)
@@ -151,8 +165,10 @@ TEST_F(RouteTest, WebLinksReadIntoRoutes)
         { web, std::nullopt },
         { web + "/project", D::projects },
         { web + "/styleguide", D::styleguides },
-        { web + "/workspace/w/projects", D::projects, [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "w"); } },
-        { web + "/organization/w/styleguides", D::styleguides, [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "w"); } },
+        { web + "/workspace/w/projects", D::projects,
+            [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "w"); } },
+        { web + "/organization/w/styleguides", D::styleguides,
+            [](const Route& r) { EXPECT_EQ(r.workspaceIdentifier, "w"); } },
         { web + "/workspace/w", std::nullopt },
         { web + "/nothing", std::nullopt },
         { web + "/project/p/preview", D::project },
@@ -168,9 +184,12 @@ TEST_F(RouteTest, WebLinksReadIntoRoutes)
                 EXPECT_EQ(r.dotIdentifier, "d");
                 EXPECT_EQ(r.annotationIdentifier, "a");
             } },
-        { web + "/project/p/screen/s?did=d", D::dot, [](const Route& r) { EXPECT_FALSE(r.highlightedCommentIdentifiers); } },
+        { web + "/project/p/screen/s?did=d", D::dot,
+            [](const Route& r) { EXPECT_FALSE(r.highlightedCommentIdentifiers); } },
         { web + "/project/p/screen/s?did=d&cmid=1&cmid=2", D::dot,
-            [](const Route& r) { EXPECT_EQ(r.highlightedCommentIdentifiers, QStringList({ "1", "2" })); } },
+            [](const Route& r) {
+                EXPECT_EQ(r.highlightedCommentIdentifiers, QStringList({ "1", "2" }));
+            } },
         { web + "/project/p/flow/f?noid=n&fgid=g", D::flow,
             [](const Route& r) {
                 EXPECT_EQ(r.nodeIdentifier, "n");
@@ -179,7 +198,8 @@ TEST_F(RouteTest, WebLinksReadIntoRoutes)
         { web + "/project/p/flow", std::nullopt },
         { web + "/project/p/screen/s/version", std::nullopt },
         { web + "/project/p/screen/s/other", D::screen },
-        { web + "/project/p/screen/s/version/v", D::screen, [](const Route& r) { EXPECT_EQ(r.versionIdentifier, "v"); } },
+        { web + "/project/p/screen/s/version/v", D::screen,
+            [](const Route& r) { EXPECT_EQ(r.versionIdentifier, "v"); } },
         { web + "/project/p/styleguide/spacing?seid=x", D::spacing,
             [](const Route& r) {
                 EXPECT_EQ(r.highlightedSectionIdentifier, "x");
@@ -191,10 +211,15 @@ TEST_F(RouteTest, WebLinksReadIntoRoutes)
         { web + "/styleguide/s/components?cseid=x", D::components,
             [](const Route& r) { EXPECT_EQ(r.highlightedComponentSectionIdentifier, "x"); } },
         { web + "/styleguide/s/colors?cids=a,b&cid=c", D::colors,
-            [](const Route& r) { EXPECT_EQ(r.highlightedColorIdentifiers, QStringList({ "c" })); } },
+            [](const Route& r) {
+                EXPECT_EQ(r.highlightedColorIdentifiers, QStringList({ "c" }));
+            } },
         { web + "/projects?pids=a,b", D::projects,
-            [](const Route& r) { EXPECT_EQ(r.highlightedProjectIdentifiers, QStringList({ "a", "b" })); } },
-        { web + "/styleguides?tid=t", D::styleguides, [](const Route& r) { EXPECT_EQ(r.tagIdentifiers, QStringList({ "t" })); } },
+            [](const Route& r) {
+                EXPECT_EQ(r.highlightedProjectIdentifiers, QStringList({ "a", "b" }));
+            } },
+        { web + "/styleguides?tid=t", D::styleguides,
+            [](const Route& r) { EXPECT_EQ(r.tagIdentifiers, QStringList({ "t" })); } },
         { web + "/project/a%2Fb/screen/c%3Fd", D::screen,
             [](const Route& r) {
                 EXPECT_EQ(r.barrelIdentifier, BarrelIdentifier::project("a/b"));
@@ -233,7 +258,8 @@ TEST_F(RouteTest, RoutesWriteAppURIsAndWebLinks)
         { Route::screen("p1", "s1"), "mxr://screen?pid=p1&sid=s1", web + "/project/p1/screen/s1" },
         { Route::screenVersion("p1", "s1", QString("ver1")), "mxr://screen?pid=p1&sid=s1&vid=ver1",
             web + "/project/p1/screen/s1/version/ver1" },
-        { Route::flowDot("p1", "f1", "d1"), "mxr://dot?pid=p1&flid=f1&did=d1", web + "/project/p1/flow/f1?did=d1" },
+        { Route::flowDot("p1", "f1", "d1"), "mxr://dot?pid=p1&flid=f1&did=d1",
+            web + "/project/p1/flow/f1?did=d1" },
         { screens, "mxr://project?pid=p1&sids=s1,s2", web + "/project/p1?sid=s1&sid=s2" },
         { emptyList, "mxr://project?pid=p1", web + "/project/p1" },
         { emptyIdentifier, "mxr://screen?pid=p1&sid=s1", web + "/project/p1/screen/s1?did=" },
@@ -241,13 +267,16 @@ TEST_F(RouteTest, RoutesWriteAppURIsAndWebLinks)
         { Route::projects(QString("w1")), "mxr://projects?wid=w1", web + "/workspace/w1/projects" },
         { Route::project(""), "mxr://project", web + "/project/" },
         { Route::styleguide("s"), "mxr://styleguide?stid=s", web + "/styleguide/s/about" },
-        { Route::colors(BarrelIdentifier::project("P")), "mxr://colors?pid=P", web + "/project/P/styleguide/colors" },
-        { Route::textStyles(BarrelIdentifier::styleguide("S")), "mxr://textStyles?stid=S", web + "/styleguide/S/textstyles" },
+        { Route::colors(BarrelIdentifier::project("P")), "mxr://colors?pid=P",
+            web + "/project/P/styleguide/colors" },
+        { Route::textStyles(BarrelIdentifier::styleguide("S")), "mxr://textStyles?stid=S",
+            web + "/styleguide/S/textstyles" },
         { noProject, "mxr://screen?sid=SC", web + "/project//screen/SC" },
-        { Route::spacingSection(BarrelIdentifier::styleguide("S"), QString("x")), "mxr://spacing?stid=S&ssid=x",
-            web + "/styleguide/S/spacing?ssid=x" },
+        { Route::spacingSection(BarrelIdentifier::styleguide("S"), QString("x")),
+            "mxr://spacing?stid=S&ssid=x", web + "/styleguide/S/spacing?ssid=x" },
         // Identifiers stay whole: encoded in the query and as single path segments.
-        { Route::screen("a/b", "c?d#e"), "mxr://screen?pid=a%2Fb&sid=c%3Fd%23e", web + "/project/a%2Fb/screen/c%3Fd%23e" },
+        { Route::screen("a/b", "c?d#e"), "mxr://screen?pid=a%2Fb&sid=c%3Fd%23e",
+            web + "/project/a%2Fb/screen/c%3Fd%23e" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.appURI.toStdString());
@@ -282,7 +311,8 @@ TEST_F(RouteTest, RoutesSurviveTheRoundTrip)
     };
     for (const auto& original : routes) {
         SCOPED_TRACE(original->url().toStdString());
-        for (const auto& read : { Route::fromURL(original->url(), true), Route::fromWebURL(original->webURL(false), true) }) {
+        for (const auto& read : { Route::fromURL(original->url(), true),
+                 Route::fromWebURL(original->webURL(false), true) }) {
             ASSERT_TRUE(read);
             EXPECT_EQ(read->destination(), original->destination());
             EXPECT_EQ(read->barrelIdentifier, original->barrelIdentifier);
@@ -293,16 +323,20 @@ TEST_F(RouteTest, RoutesSurviveTheRoundTrip)
             EXPECT_EQ(read->flowGroupIdentifier, original->flowGroupIdentifier);
             EXPECT_EQ(read->dotIdentifier, original->dotIdentifier);
             EXPECT_EQ(read->annotationIdentifier, original->annotationIdentifier);
-            EXPECT_EQ(read->highlightedSpacingSectionIdentifier, original->highlightedSpacingSectionIdentifier);
-            EXPECT_EQ(read->highlightedComponentSectionIdentifier, original->highlightedComponentSectionIdentifier);
+            EXPECT_EQ(read->highlightedSpacingSectionIdentifier,
+                original->highlightedSpacingSectionIdentifier);
+            EXPECT_EQ(read->highlightedComponentSectionIdentifier,
+                original->highlightedComponentSectionIdentifier);
             if (original->highlightedColorIdentifiers) {
                 EXPECT_EQ(read->highlightedColorIdentifiers, original->highlightedColorIdentifiers);
             }
             if (original->highlightedCommentIdentifiers) {
-                EXPECT_EQ(read->highlightedCommentIdentifiers, original->highlightedCommentIdentifiers);
+                EXPECT_EQ(
+                    read->highlightedCommentIdentifiers, original->highlightedCommentIdentifiers);
             }
             if (original->highlightedProjectIdentifiers) {
-                EXPECT_EQ(read->highlightedProjectIdentifiers, original->highlightedProjectIdentifiers);
+                EXPECT_EQ(
+                    read->highlightedProjectIdentifiers, original->highlightedProjectIdentifiers);
             }
         }
     }
@@ -345,8 +379,7 @@ public:
     RoutingChild(std::shared_ptr<Route> current, bool accepts)
         : m_current(std::move(current))
         , m_accepts(accepts)
-    {
-    }
+    { }
     bool canRoute(const Route&) const override { return m_accepts; }
     void route(const std::shared_ptr<Route>&) override { }
     std::shared_ptr<Route> currentRoute() const override { return m_current; }

@@ -22,16 +22,18 @@ public:
 
     RouteURLController::Shortener shortener()
     {
-        return [this](const QUrl& link, std::function<void(std::optional<QUrl>)> done) -> std::shared_ptr<CancelableTask> {
-            if (const auto cached = cache.constFind(link); cached != cache.cend()) {
-                done(*cached);
-                return nullptr;
-            }
-            ++requests;
-            auto task = std::make_shared<Task>();
-            pending.push_back({ link, std::move(done), task });
-            return task;
-        };
+        return
+            [this](const QUrl& link,
+                std::function<void(std::optional<QUrl>)> done) -> std::shared_ptr<CancelableTask> {
+                if (const auto cached = cache.constFind(link); cached != cache.cend()) {
+                    done(*cached);
+                    return nullptr;
+                }
+                ++requests;
+                auto task = std::make_shared<Task>();
+                pending.push_back({ link, std::move(done), task });
+                return task;
+            };
     }
 
     void answer(std::optional<QUrl> shortURL)
