@@ -11,8 +11,17 @@ CommandAction::CommandAction(
     connect(this, &QAction::triggered, this, &CommandAction::run);
 }
 
+void CommandAction::setStateRule(std::function<bool()> state)
+{
+    m_state = std::move(state);
+    setCheckable(m_state != nullptr);
+}
+
 void CommandAction::refresh()
 {
+    // The check mark is set first: it shows also on a disabled item.
+    if (m_state)
+        setChecked(m_state());
     setEnabled(ruleAllows());
 }
 
@@ -24,6 +33,9 @@ void CommandAction::run()
     }
     if (m_perform)
         m_perform();
+    // A checkable action flips its own mark when triggered; the rule decides it.
+    if (m_state)
+        setChecked(m_state());
 }
 
 } // namespace Moxary

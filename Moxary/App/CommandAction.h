@@ -17,7 +17,9 @@ public:
     CommandAction(const QString& text, std::function<bool()> rule, std::function<void()> perform,
         QObject* parent = nullptr);
 
-    // Sets the enabled state from the rule.
+    // A check mark shown while `state` holds, set with the enabled state.
+    void setStateRule(std::function<bool()> state);
+    // Sets the enabled state (and check mark) from the rules.
     void refresh();
     bool ruleAllows() const { return !m_rule || m_rule(); }
 
@@ -26,6 +28,7 @@ private:
 
     std::function<bool()> m_rule;
     std::function<void()> m_perform;
+    std::function<bool()> m_state;
 };
 
 } // namespace Moxary

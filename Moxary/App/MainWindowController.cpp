@@ -166,6 +166,14 @@ void MainWindowController::buildMenus()
         }));
 
     QMenu* view = m_menuBar->addMenu(tr("&View"));
+    CommandAction* workspace = addCommand(
+        QStringLiteral("workspace"), tr("Workspace"), QKeySequence(tr("Ctrl+Shift+H")), {}, [this] {
+            const auto stack = m_navigation->viewControllers();
+            if (!stack.isEmpty())
+                m_navigation->popToViewController(stack.first());
+        });
+    workspace->setStateRule([this] { return m_navigation->viewControllers().size() == 1; });
+    view->addAction(workspace);
     view->addAction(addCommand(
         QStringLiteral("back"), tr("Back"), QKeySequence::Back,
         [this] {

@@ -91,6 +91,18 @@ TEST(MainWindowTest, MenuRulesHoldForShortcuts)
     QTest::keyClick(controller.window(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "mxr://screen?pid=p&sid=s");
 
+    // The workspace command is checked while the workspace alone is on the stack, and takes the
+    // window back to it by its shortcut too.
+    CommandAction* workspace = controller.command("workspace");
+    workspace->refresh();
+    EXPECT_TRUE(workspace->isChecked());
+    controller.navigationController()->push(new TitledController("Details"));
+    workspace->refresh();
+    EXPECT_FALSE(workspace->isChecked());
+    QTest::keyClick(controller.window(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(controller.navigationController()->viewControllers().size(), 1);
+    EXPECT_TRUE(workspace->isChecked());
+
     // Extension pages have no web link: the rule keeps the command from asking for one.
     controller.orderRoute(Route::extensions(BarrelIdentifier::project("p")), true);
     CommandAction* web = controller.command("copyWebLink");
