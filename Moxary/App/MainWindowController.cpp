@@ -3,6 +3,7 @@
 #include "CommandAction.h"
 #include "NavigationController.h"
 #include "RoutePlaceholderViewController.h"
+#include "WebAppPage.h"
 
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
@@ -194,6 +195,12 @@ void MainWindowController::buildMenus()
                         current, m_navigation->topViewController()->title() } } };
             }
             orderRoute(route, false);
+        }));
+
+    // The web application's own pages open in the browser: there is no embedded web view.
+    view->addAction(addCommand(QStringLiteral("notificationSettings"), tr("Notification Settings…"),
+        QKeySequence(), {}, [] {
+            QDesktopServices::openUrl(WebAppPage::notificationSettings().url(Route::webAppURL()));
         }));
 
     // A menu shows what its commands can do now; the rule is asked again when one runs.
