@@ -1,0 +1,334 @@
+#include "AppDelegate.h"
+
+#include "ExternalRequestHandler.h"
+#include "MainWindowController.h"
+#include "NavigationController.h"
+#include "PreferencesController.h"
+#include "UserDefaults.h"
+
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Kit/Window.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QNetworkInformation>
+#include <QVBoxLayout>
+
+namespace Moxary {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "moxary.app")
+
+const QString lastUserIdentifierKey = QStringLiteral("LastUserIdentifier");
+
+QWidget* makePlaceholderLoginWindow()
+{
+    auto* window = new Window;
+    window->setObjectName(QStringLiteral("LoginWindow"));
+    window->setWindowTitle(QApplication::applicationDisplayName());
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* label = new QLabel(QObject::tr("Sign in to Moxary"), content);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    window->setContent(content);
+    window->resize(480, 560);
+    return window;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_seams(std::move(seams))
+    , m_preferences(std::make_unique<PreferencesController>(defaults))
+    , m_requests(std::make_unique<ExternalRequestHandler>(*this))
+{
+    registerDefaults();
+    connect(&m_sessionTimer, &SessionTimer::expired, this, [this] {
+        if (m_seams.showSessionExpired)
+            m_seams.showSessionExpired();
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    for (const auto& controller : std::as_const(m_mainWindowControllers))
+        delete controller.data();
+    delete m_loginWindow.data();
+}
+
+void AppDelegate::registerDefaults()
+{
+    m_defaults.registerResourceDefaults();
+}
+
+void AppDelegate::run(const char* name, const std::function<void()>& step)
+{
+    m_launchSteps.append(QString::fromLatin1(name));
+    if (step)
+        step();
+}
+
+void AppDelegate::finishLaunching(const QStringList& arguments, const QString& workingDirectory)
+{
+    run("crashReporting", m_seams.startCrashReporting);
+    run("logging", m_seams.startLogging);
+    run(
+        "reachability", m_seams.startReachability ? m_seams.startReachability : [this] {
+            startNetworkReachability();
+        });
+    run("windows", [this] {
+        showWindows(
+            m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt);
+    });
+    run("launchEvent", m_seams.sendLaunchEvent);
+    if (!m_preferences->useSystemTime())
+        run("networkTime", m_seams.startNetworkTime);
+    run("configuration", m_seams.fetchConfiguration);
+    run("plugins", m_seams.installPlugins);
+    if (isSignedIn())
+        run("userProfile", m_seams.refreshSignedInUser);
+    run("database", m_seams.prepareDatabase);
+    run("experiments", m_seams.startExperiments);
+    run("onboarding", m_seams.startOnboarding);
+    m_requests->handleArguments(arguments, workingDirectory);
+}
+
+MainWindowController* AppDelegate::makeMainWindowController()
+{
+    auto* controller = new MainWindowController;
+    controller->installRecentBarrelsMenu(*m_preferences, m_seams.loadedBarrels);
+    connect(
+        controller, &MainWindowController::newWindowRequested, this, &AppDelegate::newMainWindow);
+    // The last main window stays when it closes, so that it can come back as it was.
+    connect(
+        controller, &MainWindowController::willClose, this, [this](MainWindowController* closing) {
+            if (mainWindowControllers().size() < 2)
+                return;
+            m_mainWindowControllers.removeOne(closing);
+            closing->deleteLater();
+        });
+    // The last of the list is the most recently used window when none is active.
+    connect(
+        controller, &MainWindowController::didBecomeKey, this, [this](MainWindowController* key) {
+            m_mainWindowControllers.removeOne(key);
+            m_mainWindowControllers.append(key);
+        });
+    return controller;
+}
+
+MainWindowController* AppDelegate::newMainWindow()
+{
+    MainWindowController* active = activeMainWindowController();
+    auto* controller = makeMainWindowController();
+    const auto route = active ? active->currentRoute() : nullptr;
+    controller->orderRoute(route ? route : Route::projects(std::nullopt), true);
+    controller->navigationController()->clearPreviousRoutes();
+    m_mainWindowControllers.append(controller);
+    if (active)
+        controller->window()->setGeometry(active->window()->geometry().translated(20, 20));
+    controller->showWindow();
+    return controller;
+}
+
+void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
+{
+    if (!userIdentifier) {
+        if (!m_loginWindow)
+            m_loginWindow = m_seams.makeLoginWindow ? m_seams.makeLoginWindow()
+                                                    : makePlaceholderLoginWindow();
+        m_loginWindow->show();
+        qCInfo(lcApp) << "Showing the login window";
+        for (const auto& controller : std::as_const(m_mainWindowControllers)) {
+            if (!controller)
+                continue;
+            controller->window()->dismiss();
+            controller->deleteLater();
+        }
+        m_mainWindowControllers.clear();
+        return;
+    }
+    if (!activeMainWindowController()) {
+        auto* controller = makeMainWindowController();
+        m_mainWindowControllers.append(controller);
+        const QJsonValue lastUser = m_defaults.value(lastUserIdentifierKey);
+        std::shared_ptr<Route> saved;
+        if (lastUser.isString() && lastUser.toString() == *userIdentifier)
+            saved = Route::fromURL(m_preferences->routeURLString(), false);
+        if (!saved) {
+            m_defaults.remove(lastUserIdentifierKey);
+            m_preferences->setRouteURLString({});
+        }
+        updateSessionTimer(true);
+        controller->showWindow();
+        controller->orderRoute(saved ? saved : Route::projects(std::nullopt), true);
+        qCInfo(lcApp) << "Showing the main window";
+    } else {
+        activeMainWindowController()->showWindow();
+    }
+    if (m_loginWindow) {
+        m_loginWindow->close();
+        m_loginWindow->deleteLater();
+    }
+}
+
+void AppDelegate::startNetworkReachability()
+{
+    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance()) {
+        qCInfo(lcApp) << "No network reachability information on this system";
+        return;
+    }
+    const auto report = [this](QNetworkInformation::Reachability reachability) {
+        switch (reachability) {
+        case QNetworkInformation::Reachability::Online:
+            reachabilityStatusDidChange(ReachabilityGate::Status::reachable);
+            break;
+        case QNetworkInformation::Reachability::Unknown:
+            reachabilityStatusDidChange(ReachabilityGate::Status::unknown);
+            break;
+        default:
+            reachabilityStatusDidChange(ReachabilityGate::Status::notReachable);
+            break;
+        }
+    };
+    connect(
+        QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this, report);
+    report(QNetworkInformation::instance()->reachability());
+}
+
+void AppDelegate::notificationActivated(const QVariantMap& userInfo)
+{
+    const auto route = Route::fromUserNotification(userInfo);
+    MainWindowController* controller = activeMainWindowController();
+    if (route && controller)
+        controller->orderRoute(route, false);
+}
+
+void AppDelegate::reachabilityStatusDidChange(ReachabilityGate::Status status)
+{
+    if (!m_reachability.report(status))
+        return;
+    if (m_seams.resetControllers)
+        m_seams.resetControllers();
+    NotificationCenter::defaultCenter().post(reachabilityDidRestoreNotification);
+}
+
+void AppDelegate::updateSessionTimer(bool restart)
+{
+    if (m_sessionTimer.isArmed() && !restart)
+        return;
+    const auto expiry = isSignedIn() && m_seams.tokenExpiry ? m_seams.tokenExpiry() : std::nullopt;
+    if (expiry)
+        m_sessionTimer.arm(*expiry);
+    else
+        m_sessionTimer.disarm();
+}
+
+void AppDelegate::willTerminate()
+{
+    const auto* controller = activeMainWindowController();
+    const auto route = controller ? controller->currentRoute() : nullptr;
+    m_preferences->setRouteURLString(route ? route->url() : QString());
+    const auto user
+        = m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt;
+    if (user)
+        m_defaults.setValue(lastUserIdentifierKey, *user);
+    else
+        m_defaults.remove(lastUserIdentifierKey);
+    m_preferences->setUseConnectedComponentsLocalConfiguration(false);
+}
+
+QList<MainWindowController*> AppDelegate::mainWindowControllers() const
+{
+    QList<MainWindowController*> result;
+    for (const auto& controller : m_mainWindowControllers) {
+        if (controller)
+            result.append(controller);
+    }
+    return result;
+}
+
+MainWindowController* AppDelegate::activeMainWindowController() const
+{
+    const auto controllers = mainWindowControllers();
+    for (MainWindowController* controller : controllers) {
+        if (controller->window()->isActiveWindow())
+            return controller;
+    }
+    // Without an active window (offscreen, or another application in front) the newest one.
+    return controllers.isEmpty() ? nullptr : controllers.last();
+}
+
+bool AppDelegate::isSignedIn() const
+{
+    return m_seams.signedInUserIdentifier && m_seams.signedInUserIdentifier().has_value();
+}
+
+ExternalRequestTarget::Sheet AppDelegate::attachedSheet() const
+{
+    // Sheets arrive with the session and the feature windows.
+    return Sheet::none;
+}
+
+void AppDelegate::dismissSheet()
+{ }
+
+void AppDelegate::openRoute(const std::shared_ptr<Route>& route)
+{
+    MainWindowController* controller = activeMainWindowController();
+    if (!controller) {
+        controller = makeMainWindowController();
+        m_mainWindowControllers.append(controller);
+    }
+    if (const auto current = controller->currentRoute()) {
+        if (!route->userInfo)
+            route->userInfo = QHash<QString, std::any> {};
+        const auto* top = controller->navigationController()->topViewController();
+        route->userInfo->insert(Route::previousRouteKey,
+            Route::PreviousRoute {
+                current, top ? std::optional<QString>(top->title()) : std::nullopt });
+    }
+    controller->orderRoute(route, false);
+    controller->showWindow();
+}
+
+void AppDelegate::redeemLoginCode(const QString&)
+{
+    qCInfo(lcApp) << "A sign-in link arrived; browser sign-in is not available yet";
+}
+
+void AppDelegate::addToSlack(const QString& code, const QString& state)
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("AddToSlackActionDidReachNotification"),
+        nullptr, { { QStringLiteral("code"), code }, { QStringLiteral("state"), state } });
+}
+
+void AppDelegate::exportFromXDPlugin(const QString&)
+{
+    qCInfo(lcApp) << "An XD export request arrived; the export window is not available yet";
+}
+
+bool AppDelegate::openSketchDirectiveFile(const QString&)
+{
+    qCInfo(lcApp) << "A Sketch directive file arrived; the export window is not available yet";
+    return false;
+}
+
+void AppDelegate::openPhotoshopDump(const QString&)
+{
+    qCInfo(lcApp) << "A Photoshop dump arrived; Photoshop import is not available yet";
+}
+
+void AppDelegate::checkForUpdates()
+{ }
+
+void AppDelegate::installPhotoshopPlugin()
+{ }
+
+} // namespace Moxary

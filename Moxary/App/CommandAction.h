@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAction>
+
+#include <functional>
+
+namespace Moxary {
+
+// A menu command shared by the menu bar and its shortcut. Its rule says whether the command can
+// run now. Menus refresh the enabled state when they open, but a shortcut fires without opening
+// its menu, so the rule is asked again every time the command is triggered and a command whose
+// rule says no does nothing.
+class CommandAction : public QAction
+{
+    Q_OBJECT
+public:
+    CommandAction(const QString& text, std::function<bool()> rule, std::function<void()> perform,
+        QObject* parent = nullptr);
+
+    // A check mark shown while `state` holds, set with the enabled state.
+    void setStateRule(std::function<bool()> state);
+    // Sets the enabled state (and check mark) from the rules.
+    void refresh();
+    bool ruleAllows() const { return !m_rule || m_rule(); }
+
+private:
+    void run();
+
+    std::function<bool()> m_rule;
+    std::function<void()> m_perform;
+    std::function<bool()> m_state;
+};
+
+} // namespace Moxary

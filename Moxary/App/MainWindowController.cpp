@@ -1,0 +1,217 @@
+#include "MainWindowController.h"
+
+#include "CommandAction.h"
+#include "NavigationController.h"
+#include "RoutePlaceholderViewController.h"
+#include "WebAppPage.h"
+
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Kit/Window.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace Moxary {
+
+MainWindowController::MainWindowController(QObject* parent)
+    : QObject(parent)
+{
+    m_window = new Window;
+    m_window->setObjectName(QStringLiteral("MainWindow"));
+    m_window->setMainWindow(true);
+    m_window->installEventFilter(this);
+    connect(m_window, &ContentWindow::closedByUser, this, [this] { Q_EMIT willClose(this); });
+    m_window->setWindowTitle(QGuiApplication::applicationDisplayName());
+    m_window->resize(1200, 800);
+
+    m_navigation = new NavigationController(this);
+    m_workspace = new RoutePlaceholderViewController;
+    m_navigation->push(m_workspace);
+    connect(m_navigation, &NavigationController::routeRequested, this,
+        &MainWindowController::orderRoute);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_menuBar = new QMenuBar(content);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_navigation->view());
+    m_window->setContent(content);
+    buildMenus();
+}
+
+MainWindowController::~MainWindowController()
+{
+    if (m_window)
+        m_window->deleteLater();
+}
+
+CommandAction* MainWindowController::command(const QString& objectName) const
+{
+    for (CommandAction* action : m_commands) {
+        if (action->objectName() == objectName)
+            return action;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Route> MainWindowController::currentRoute() const
+{
+    QList<QObject*> children;
+    for (ViewController* child : m_navigation->viewControllers())
+        children.append(child);
+    return Routing::currentChildRoute(children);
+}
+
+void MainWindowController::orderRoute(
+    const std::shared_ptr<Route>& route, bool clearsPreviousRoutes)
+{
+    if (!route)
+        return;
+    if (clearsPreviousRoutes)
+        m_navigation->clearPreviousRoutes();
+    if (route->userInfo) {
+        const auto previous = route->userInfo->constFind(Route::previousRouteKey);
+        if (previous != route->userInfo->constEnd()) {
+            if (const auto* pair = std::any_cast<Route::PreviousRoute>(&previous.value());
+                pair && pair->route) {
+                pair->route->isPrevious = true;
+                m_navigation->appendPreviousRoute({ pair->route, pair->title });
+            }
+        }
+    }
+    // Routes go to the workspace at the bottom of the stack; what was stacked above it is left.
+    m_navigation->popToViewController(m_workspace);
+    m_workspace->route(route);
+}
+
+bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowActivate)
+        Q_EMIT didBecomeKey(this);
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindowController::showWindow()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void MainWindowController::installRecentBarrelsMenu(PreferencesController& preferences,
+    std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
+        loadedBarrels)
+{
+    QMenu* recent = new QMenu(tr("Open Recent"), m_fileMenu);
+    recent->setObjectName(QStringLiteral("recentBarrelsMenu"));
+    m_fileMenu->insertMenu(m_fileMenu->actions().value(1), recent);
+    RecentBarrelsMenu::Sources sources;
+    sources.isStyleguideContext = [this] {
+        const auto route = currentRoute();
+        return route
+            && (route->destination() == Route::Destination::styleguides
+                || (route->barrelIdentifier && !route->barrelIdentifier->isProject()));
+    };
+    sources.loadedBarrels = std::move(loadedBarrels);
+    sources.open = [this](const std::shared_ptr<Route>& route) { orderRoute(route, false); };
+    new RecentBarrelsMenu(recent, preferences, std::move(sources), this);
+}
+
+CommandAction* MainWindowController::addCommand(const QString& objectName, const QString& text,
+    const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform)
+{
+    auto* action = new CommandAction(text, std::move(rule), std::move(perform), this);
+    action->setObjectName(objectName);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    // Shortcuts work with the menu bar hidden or native, so the window holds the actions too.
+    m_window->addAction(action);
+    m_commands.append(action);
+    return action;
+}
+
+bool MainWindowController::canRenderWebLink() const
+{
+    const auto route = currentRoute();
+    return route && route->destination() != Route::Destination::extensions
+        && route->destination() != Route::Destination::extensionOptions;
+}
+
+void MainWindowController::buildMenus()
+{
+    QMenu* file = m_menuBar->addMenu(tr("&File"));
+    m_fileMenu = file;
+    file->addAction(addCommand(QStringLiteral("newWindow"), tr("New Window"), QKeySequence::New, {},
+        [this] { Q_EMIT newWindowRequested(); }));
+    file->addAction(addCommand(QStringLiteral("closeWindow"), tr("Close Window"),
+        QKeySequence::Close, {}, [this] { m_window->close(); }));
+
+    QMenu* edit = m_menuBar->addMenu(tr("&Edit"));
+    edit->addAction(addCommand(
+        QStringLiteral("copyAppURI"), tr("Copy App URI"), QKeySequence(tr("Ctrl+Alt+C")),
+        [this] { return currentRoute() != nullptr; },
+        [this] { QGuiApplication::clipboard()->setText(currentRoute()->url()); }));
+    edit->addAction(addCommand(
+        QStringLiteral("copyWebLink"), tr("Copy Web Link"), QKeySequence(tr("Ctrl+Shift+C")),
+        [this] { return canRenderWebLink(); },
+        [this] {
+            QGuiApplication::clipboard()->setText(currentRoute()->webURL(false).toString());
+        }));
+
+    QMenu* view = m_menuBar->addMenu(tr("&View"));
+    CommandAction* workspace = addCommand(
+        QStringLiteral("workspace"), tr("Workspace"), QKeySequence(tr("Ctrl+Shift+H")), {}, [this] {
+            const auto stack = m_navigation->viewControllers();
+            if (!stack.isEmpty())
+                m_navigation->popToViewController(stack.first());
+        });
+    workspace->setStateRule([this] { return m_navigation->viewControllers().size() == 1; });
+    view->addAction(workspace);
+    view->addAction(addCommand(
+        QStringLiteral("back"), tr("Back"), QKeySequence::Back,
+        [this] {
+            return m_navigation->previousViewController()
+                || !m_navigation->previousRoutes().isEmpty();
+        },
+        [this] { m_navigation->backButtonClicked(); }));
+    view->addAction(addCommand(
+        QStringLiteral("openInBrowser"), tr("Open in Browser"), QKeySequence(tr("Ctrl+Shift+O")),
+        [this] { return canRenderWebLink(); },
+        [this] { QDesktopServices::openUrl(currentRoute()->webURL(true)); }));
+    view->addAction(addCommand(QStringLiteral("notifications"), tr("Notifications"),
+        QKeySequence(tr("Ctrl+Shift+N")), {}, [this] {
+            auto route = Route::notifications();
+            if (const auto current = currentRoute()) {
+                route->userInfo = QHash<QString, std::any> { { Route::previousRouteKey,
+                    Route::PreviousRoute {
+                        current, m_navigation->topViewController()->title() } } };
+            }
+            orderRoute(route, false);
+        }));
+
+    // The web application's own pages open in the browser: there is no embedded web view.
+    view->addAction(addCommand(QStringLiteral("notificationSettings"), tr("Notification Settings…"),
+        QKeySequence(), {}, [] {
+            QDesktopServices::openUrl(WebAppPage::notificationSettings().url(Route::webAppURL()));
+        }));
+
+    // A menu shows what its commands can do now; the rule is asked again when one runs.
+    for (QMenu* menu : { file, edit, view }) {
+        connect(menu, &QMenu::aboutToShow, this, [menu] {
+            for (QAction* action : menu->actions()) {
+                if (auto* command = qobject_cast<CommandAction*>(action))
+                    command->refresh();
+            }
+        });
+    }
+}
+
+} // namespace Moxary

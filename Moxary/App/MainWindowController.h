@@ -1,0 +1,75 @@
+#pragma once
+
+#include "RecentBarrelsMenu.h"
+
+#include <Moxary/Views/Kit/Window.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QMenu;
+class QMenuBar;
+
+namespace Moxary {
+
+class CommandAction;
+class PreferencesController;
+class NavigationController;
+class Route;
+class RoutePlaceholderViewController;
+
+// One main window: the menu bar, the navigation controller and, at the bottom of its stack, the
+// view controller that takes routes (the workspace). Routes reach it through `orderRoute`; the
+// page being left is kept so that the back button can return to it.
+class MainWindowController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainWindowController(QObject* parent = nullptr);
+    ~MainWindowController() override;
+
+    Window* window() const { return m_window; }
+    NavigationController* navigationController() const { return m_navigation; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // The commands of the menu bar, shared with their shortcuts.
+    QList<CommandAction*> commands() const { return m_commands; }
+    CommandAction* command(const QString& objectName) const;
+
+    // The route on screen, asked of the navigation controller's children.
+    std::shared_ptr<Route> currentRoute() const;
+    // Shows the route; a "previousRoute" in its user info goes onto the back stack first.
+    void orderRoute(const std::shared_ptr<Route>& route, bool clearsPreviousRoutes);
+    void showWindow();
+    // Adds the File menu's "Open Recent" submenu, fed by the recent lists and the loaded barrels.
+    void installRecentBarrelsMenu(PreferencesController& preferences,
+        std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
+            loadedBarrels);
+    QMenu* fileMenu() const { return m_fileMenu; }
+
+Q_SIGNALS:
+    void newWindowRequested();
+    // The user closed the window (it is hidden, not deleted: its owner decides).
+    void willClose(MainWindowController* controller);
+    void didBecomeKey(MainWindowController* controller);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CommandAction* addCommand(const QString& objectName, const QString& text,
+        const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform);
+    void buildMenus();
+    bool canRenderWebLink() const;
+
+    QPointer<Window> m_window;
+    NavigationController* m_navigation = nullptr;
+    RoutePlaceholderViewController* m_workspace = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QList<CommandAction*> m_commands;
+};
+
+} // namespace Moxary
