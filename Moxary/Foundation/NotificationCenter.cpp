@@ -2,6 +2,7 @@
 
 #include "Notification.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -32,7 +33,10 @@ struct Observer
 struct NotificationCenter::Private
 {
     mutable std::mutex mutex;
-    std::map<ObserverToken, Observer> observers;
+    // Observers grouped by name, so that a post never looks at the observers of other names; within
+    // a name in token order, which is the order of registration and of delivery.
+    QHash<QString, std::map<ObserverToken, Observer>> observersByName;
+    QHash<ObserverToken, QString> nameOfToken;
     ObserverToken nextToken = 1;
 };
 
@@ -43,8 +47,10 @@ NotificationCenter::NotificationCenter()
 NotificationCenter::~NotificationCenter()
 {
     std::lock_guard lock(d->mutex);
-    for (auto& [token, observer] : d->observers)
-        observer.active->store(false);
+    for (auto& observers : d->observersByName) {
+        for (auto& [token, observer] : observers)
+            observer.active->store(false);
+    }
 }
 
 NotificationCenter& NotificationCenter::defaultCenter()
@@ -58,7 +64,8 @@ ObserverToken NotificationCenter::addObserver(
 {
     std::lock_guard lock(d->mutex);
     const ObserverToken token = d->nextToken++;
-    d->observers.emplace(token,
+    d->nameOfToken.insert(token, name);
+    d->observersByName[name].emplace(token,
         Observer { name, object, context != nullptr, context, std::move(handler),
             std::make_shared<std::atomic<bool>>(true) });
     return token;
@@ -67,11 +74,20 @@ ObserverToken NotificationCenter::addObserver(
 void NotificationCenter::removeObserver(ObserverToken token)
 {
     std::lock_guard lock(d->mutex);
-    const auto it = d->observers.find(token);
-    if (it == d->observers.end())
+    const auto name = d->nameOfToken.find(token);
+    if (name == d->nameOfToken.end())
         return;
-    it->second.active->store(false);
-    d->observers.erase(it);
+    const auto group = d->observersByName.find(*name);
+    if (group != d->observersByName.end()) {
+        const auto it = group->find(token);
+        if (it != group->end()) {
+            it->second.active->store(false);
+            group->erase(it);
+        }
+        if (group->empty())
+            d->observersByName.erase(group);
+    }
+    d->nameOfToken.erase(name);
 }
 
 void NotificationCenter::post(const Notification& notification)
@@ -79,9 +95,10 @@ void NotificationCenter::post(const Notification& notification)
     std::vector<Observer> matching;
     {
         std::lock_guard lock(d->mutex);
-        for (const auto& [token, observer] : d->observers) {
-            if (observer.name != notification.name)
-                continue;
+        const auto group = d->observersByName.constFind(notification.name);
+        if (group == d->observersByName.cend())
+            return;
+        for (const auto& [token, observer] : *group) {
             if (observer.object && observer.object != notification.object)
                 continue;
             matching.push_back(observer);
@@ -120,7 +137,7 @@ void NotificationCenter::post(const QString& name, const void* object, const QVa
 std::size_t NotificationCenter::observerCount() const
 {
     std::lock_guard lock(d->mutex);
-    return d->observers.size();
+    return std::size_t(d->nameOfToken.size());
 }
 
 } // namespace Moxary
