@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -28,6 +29,22 @@ struct Observer
     std::shared_ptr<std::atomic<bool>> active;
 };
 
+// Most posts name something that nobody observes. A counting filter over a cheap fingerprint of
+// the name (its length and three of its characters) answers most of those without hashing the
+// whole name; a fingerprint that observed names share falls back to the hash lookup.
+constexpr std::size_t filterSize = 8192;
+
+std::size_t fingerprint(const QString& name)
+{
+    const auto n = std::size_t(name.size());
+    if (n == 0)
+        return 0;
+    const QChar* c = name.constData();
+    const std::size_t mixed = n * 2654435761u ^ std::size_t(c[n / 3].unicode()) * 40503u
+        ^ std::size_t(c[n / 2].unicode()) * 97u ^ std::size_t(c[(2 * n) / 3].unicode()) * 31u;
+    return (mixed ^ (mixed >> 13)) % filterSize;
+}
+
 } // namespace
 
 struct NotificationCenter::Private
@@ -37,6 +54,7 @@ struct NotificationCenter::Private
     // a name in token order, which is the order of registration and of delivery.
     QHash<QString, std::map<ObserverToken, Observer>> observersByName;
     QHash<ObserverToken, QString> nameOfToken;
+    std::array<std::uint32_t, filterSize> observersByFingerprint {};
     ObserverToken nextToken = 1;
 };
 
@@ -65,6 +83,7 @@ ObserverToken NotificationCenter::addObserver(
     std::lock_guard lock(d->mutex);
     const ObserverToken token = d->nextToken++;
     d->nameOfToken.insert(token, name);
+    ++d->observersByFingerprint[fingerprint(name)];
     d->observersByName[name].emplace(token,
         Observer { name, object, context != nullptr, context, std::move(handler),
             std::make_shared<std::atomic<bool>>(true) });
@@ -87,6 +106,7 @@ void NotificationCenter::removeObserver(ObserverToken token)
         if (group->empty())
             d->observersByName.erase(group);
     }
+    --d->observersByFingerprint[fingerprint(*name)];
     d->nameOfToken.erase(name);
 }
 
@@ -95,6 +115,8 @@ void NotificationCenter::post(const Notification& notification)
     std::vector<Observer> matching;
     {
         std::lock_guard lock(d->mutex);
+        if (d->observersByFingerprint[fingerprint(notification.name)] == 0)
+            return;
         const auto group = d->observersByName.constFind(notification.name);
         if (group == d->observersByName.cend())
             return;

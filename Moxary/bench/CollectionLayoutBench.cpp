@@ -117,7 +117,7 @@ void notificationPosts(benchmark::State& state)
     const int unrelated = int(state.range(0));
     std::vector<ObserverToken> tokens;
     for (int i = 0; i < unrelated; ++i) {
-        tokens.push_back(center.addObserver(QStringLiteral("UnrelatedNotification%1").arg(i % 100),
+        tokens.push_back(center.addObserver(QStringLiteral("Unrelated%1Notification").arg(i % 1000),
             nullptr, nullptr, [](const Notification&) { }));
     }
     const Notification notification { QStringLiteral("ScreenDidChangeNotification"), nullptr, {} };
