@@ -3,6 +3,8 @@
 // - Grid preparation: 50 sections of 1,000 items each (headers and footers 40 high), beside a bare
 //   loop that computes the same frames into the same structure.
 // - Viewport query: the elements meeting an 800 × 600 viewport, at offsets spread over the content.
+// - Tree layout: one tree of 1,000 nodes beside 300 trees of 30 nodes (four children per parent,
+//   breadth first).
 // - Notification posts: 100,000 posts of a name nobody observes, with 10,000 observers of other
 //   names, beside the same posts with no observer at all.
 
@@ -10,6 +12,7 @@
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/SectionFrameList.h>
+#include <Moxary/Foundation/TreeLayoutGeometry.h>
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +111,38 @@ void viewportQuery(benchmark::State& state)
     }
 }
 BENCHMARK(viewportQuery)->Unit(benchmark::kMicrosecond);
+
+// A tree of `count` nodes, breadth first, four children per parent.
+TreeLayoutGeometry::Section treeSection(int count)
+{
+    TreeLayoutGeometry::Section section;
+    for (int i = 0; i < count; ++i) {
+        const std::optional<int> parent = i == 0 ? std::nullopt : std::optional<int>((i - 1) / 4);
+        section.parents.push_back(parent);
+        section.levels.push_back(parent ? section.levels[size_t(*parent)] + 1 : 0);
+    }
+    return section;
+}
+
+void treeLayout(benchmark::State& state)
+{
+    const int trees = int(state.range(0));
+    const int nodes = int(state.range(1));
+    const std::vector<TreeLayoutGeometry::Section> sections(size_t(trees), treeSection(nodes));
+    TreeLayoutGeometry::Parameters p;
+    p.width = 1280;
+    p.visibleWidth = 1280;
+    p.itemSize = QSizeF(200, 160);
+    p.insets = QMarginsF(20, 20, 20, 40);
+    p.interitemHorizontalMargin = 16;
+    p.interitemMaximumHorizontalMargin = 48;
+    for (auto _ : state) {
+        auto result = TreeLayoutGeometry::compute(p, sections);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * trees * nodes);
+}
+BENCHMARK(treeLayout)->Args({ 1, 1000 })->Args({ 300, 30 })->Unit(benchmark::kMicrosecond);
 
 constexpr int postCount = 100'000;
 
