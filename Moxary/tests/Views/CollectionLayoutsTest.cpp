@@ -4,6 +4,7 @@
 #include <Moxary/Views/Collection/CollectionViewCell.h>
 #include <Moxary/Views/Collection/CollectionViewDataSource.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
+#include <Moxary/Views/Layouts/CollectionViewTreeLayout.h>
 #include <Moxary/Views/Tables/ReusableCells.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 
@@ -185,4 +186,68 @@ TEST(ReusableCells, AreMadeUnderTheirClassName)
     view.setDataSource(&source);
     auto* cell = makeItem<CollectionViewCell>(view, { 0, 1 });
     ASSERT_NE(cell, nullptr);
+}
+
+// Section 0: a parent with two children; section 1: a standalone item under a header.
+TEST(CollectionViewTreeLayout, PlacesNodesConnectorsAndHeadersFromItsSource)
+{
+    CollectionViewBase view;
+    Source source;
+    source.counts = { 3, 1 };
+    view.registerCell(QStringLiteral("card"), [] { return new CollectionViewCell; });
+    view.registerCell(CollectionElementKind::treeConnections, [] { return new CollectionViewCell; });
+    view.registerCell(CollectionViewTreeLayout::sectionHeaderKind, [] { return new CollectionViewCell; });
+    auto tree = std::make_unique<CollectionViewTreeLayout>(
+        QSizeF(100, 50), QMarginsF(10, 20, 10, 30), 10, 40);
+    auto* layout = tree.get();
+    view.setCollectionLayout(std::move(tree));
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setDataSource(&source);
+    view.resize(600, 400);
+    view.show();
+    view.layoutIfNeeded();
+    EXPECT_TRUE(layout->trees().empty()) << "no source, no trees";
+    EXPECT_FALSE(layout->attributesForItem({ 0, 0 }));
+
+    layout->setSource({
+        .isActive = [](const IndexPath&) { return true; },
+        .level = [](const IndexPath& path) { return path.section == 0 && path.item > 0 ? 1 : 0; },
+        .parentIndex = [](const IndexPath& path) -> std::optional<int> {
+            if (path.section == 0 && path.item > 0)
+                return 0;
+            return std::nullopt;
+        },
+        .header = [](int section) -> std::optional<TreeLayoutGeometry::Header> {
+            if (section == 1)
+                return TreeLayoutGeometry::Header { TreeLayoutGeometry::HeaderState::shortHeader, 0 };
+            return std::nullopt;
+        },
+    });
+    view.layoutIfNeeded();
+    ASSERT_EQ(layout->trees().size(), 2u);
+    // Children at 20 + 50 + 30, 10 apart; the parent centred over them. The single tree is then
+    // centred in the 600 wide view: (600 + 10 − 220) / 2 − 10 = 185 to the right.
+    const QRectF parent(185 + 65, 20, 100, 50);
+    EXPECT_EQ(layout->attributesForItem({ 0, 0 })->frame, parent);
+    EXPECT_EQ(layout->attributesForItem({ 0, 2 })->frame, QRectF(185 + 120, 100, 100, 50));
+    ASSERT_NE(view.cellForItem({ 0, 0 }), nullptr);
+    EXPECT_EQ(view.cellForItem({ 0, 0 })->geometry(), parent.toRect());
+
+    const auto connection = layout->connection({ 0, 0 });
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->connection.frame, QRectF(185 + 58, 67, 114, 54));
+    EXPECT_EQ(connection->bottomMargin, 24);
+    EXPECT_FALSE(layout->connection({ 0, 1 }));
+    EXPECT_NE(view.supplementaryView(CollectionElementKind::treeConnections, { 0, 0 }), nullptr);
+
+    // The standalone item's band starts under a short header 50 below the children's row.
+    const auto header = layout->attributesForSupplementary(CollectionViewTreeLayout::sectionHeaderKind, { 1, 0 });
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame.height(), 83);
+    EXPECT_EQ(header->frame.top(), 100 + 50);
+    EXPECT_EQ(layout->attributesInRect({}).size(), 3u + 1u + 1u + 1u);
+    EXPECT_FALSE(layout->attributesForSupplementary(QStringLiteral("other"), { 0, 0 }));
+    EXPECT_FALSE(layout->attributesForItem({ 2, 0 }));
 }
