@@ -1,0 +1,83 @@
+#include <Moxary/Views/Kit/Box.h>
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/States/BadgeView.h>
+#include <Moxary/Views/Tables/FillerCells.h>
+#include <Moxary/Views/Tables/NavigatorItemView.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+
+namespace {
+
+QIcon squareIcon()
+{
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::black);
+    QIcon icon(pixmap);
+    icon.setIsMask(true); // a template image, as the navigators' icons are
+    return icon;
+}
+
+QColor iconColour(const NavigatorItemView& view)
+{
+    return view.iconView()->pixmap().toImage().pixelColor(9, 9);
+}
+
+} // namespace
+
+TEST(NavigatorItemView, SelectionSwitchesIconTitleAndBackgroundTogether)
+{
+    NavigatorItemView view(QStringLiteral("Colors"), squareIcon());
+    view.resize(240, 32);
+    view.show();
+    EXPECT_EQ(view.titleTextField()->fullText(), QStringLiteral("Colors"));
+    EXPECT_TRUE(view.badgeView()->isHidden());
+    const QColor restIcon = iconColour(view);
+    EXPECT_EQ(restIcon.rgb(), Colors::secondaryLabelColor().resolve().rgb());
+    EXPECT_EQ(view.backgroundBox()->fillColor().resolve().alpha(), 0);
+
+    view.setSelected(true);
+    EXPECT_EQ(iconColour(view).rgb(), Colors::secondarySelectedLabelColor().resolve().rgb());
+    EXPECT_EQ(view.backgroundBox()->fillColor().resolve(), Colors::controlAccent().resolve());
+    const QImage selected = view.grab().toImage();
+    // Away from the icon and the text, the row shows the accent colour.
+    EXPECT_EQ(selected.pixelColor(selected.width() - 4, selected.height() / 2).rgb(),
+        Colors::controlAccent().resolve().rgb());
+
+    view.setSelected(false);
+    EXPECT_EQ(iconColour(view).rgb(), restIcon.rgb());
+    EXPECT_EQ(view.backgroundBox()->fillColor().resolve().alpha(), 0);
+}
+
+TEST(NavigatorItemView, LeftMarginAddsToTheDefaultInset)
+{
+    NavigatorItemView view(QStringLiteral("Colors"), squareIcon());
+    EXPECT_EQ(view.contentInsets(), QMarginsF(12, 0, 18, 0));
+    view.setLeftMargin(6);
+    EXPECT_EQ(view.contentInsets(), QMarginsF(18, 0, 18, 0));
+    view.resize(240, 32);
+    view.show();
+    EXPECT_EQ(view.iconView()->geometry().left(), int(pt(18)));
+}
+
+TEST(FillerCells, SeparatorKeepsItsInsetsAndSpacerIsEmpty)
+{
+    SeparatorCell cell(Qt::red, QMarginsF(20, 0, 20, 0));
+    cell.resize(200, 1);
+    cell.show();
+    EXPECT_EQ(cell.objectName(), QStringLiteral("SeparatorCell"));
+    const QRect box = cell.separatorView()->geometry();
+    EXPECT_EQ(box.left(), int(pt(20)));
+    EXPECT_EQ(cell.width() - box.right() - 1, int(pt(20)));
+    EXPECT_EQ(cell.separatorView()->fillColor().resolve(), QColor(Qt::red));
+    SpacerCell spacer;
+    EXPECT_TRUE(spacer.children().isEmpty());
+    EXPECT_EQ(spacer.objectName(), QStringLiteral("SpacerCell"));
+}
