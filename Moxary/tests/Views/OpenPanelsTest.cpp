@@ -30,3 +30,22 @@ TEST(OpenPanels, FolderAndFilePanelsAreSetUpAsAsked)
     EXPECT_EQ(openPanelNameFilters({ QStringLiteral("json"), QStringLiteral("gif"), QStringLiteral("JSON") }),
         QStringList { QStringLiteral("*.json *.gif") });
 }
+
+#include <Moxary/Views/Panels/FileManagerReveal.h>
+
+#include <QDBusMessage>
+
+TEST(FileManagerReveal, AsksTheFileManagerToShowTheFilesByUri)
+{
+    const QDBusMessage message = FileManagerReveal::showItemsMessage(
+        { QStringLiteral("/tmp/exports/a b.png"), QStringLiteral("/tmp/exports/c#.svg") });
+    EXPECT_EQ(message.service(), QStringLiteral("org.freedesktop.FileManager1"));
+    EXPECT_EQ(message.path(), QStringLiteral("/org/freedesktop/FileManager1"));
+    EXPECT_EQ(message.interface(), QStringLiteral("org.freedesktop.FileManager1"));
+    EXPECT_EQ(message.member(), QStringLiteral("ShowItems"));
+    ASSERT_EQ(message.arguments().size(), 2);
+    EXPECT_EQ(message.arguments().at(0).toStringList(),
+        (QStringList { QStringLiteral("file:///tmp/exports/a%20b.png"),
+            QStringLiteral("file:///tmp/exports/c%23.svg") }));
+    EXPECT_EQ(message.arguments().at(1).toString(), QString());
+}
