@@ -133,3 +133,84 @@ TEST_F(TableFixture, KeysGoToTheHandlerFirst)
     QTest::keyClick(table, Qt::Key_Down);
     EXPECT_EQ(table->currentIndex().row(), 1);
 }
+
+#include <Moxary/Views/Tables/OutlineView.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+TEST(OutlineView, IndentationSumsEveryLevelForTheRowsOwnIndex)
+{
+    QStandardItemModel model;
+    auto* top = new QStandardItem(QStringLiteral("top"));
+    auto* middle = new QStandardItem(QStringLiteral("middle"));
+    auto* leaf = new QStandardItem(QStringLiteral("leaf"));
+    middle->appendRow(leaf);
+    top->appendRow(middle);
+    model.appendRow(top);
+    OutlineView outline;
+    outline.setModel(&model);
+    outline.expandAll();
+    outline.resize(300, 200);
+    outline.show();
+
+    const QModelIndex leafIndex = leaf->index();
+    std::vector<std::pair<int, QModelIndex>> asked;
+    outline.setAdditionalIndentation([&](int level, const QModelIndex& index) {
+        asked.emplace_back(level, index);
+        return qreal(level + 1) * 4;
+    });
+    const QRect plain = outline.QTreeView::visualRect(leafIndex);
+    asked.clear();
+    EXPECT_EQ(outline.additionalIndentation(leafIndex), 4 + 8 + 12);
+    ASSERT_EQ(asked.size(), 3u);
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_EQ(asked[size_t(level)].first, level);
+        EXPECT_EQ(asked[size_t(level)].second, leafIndex);
+    }
+    const QRect shifted = outline.visualRect(leafIndex);
+    EXPECT_EQ(shifted.left(), plain.left() + 24);
+    EXPECT_EQ(shifted.right(), plain.right());
+    EXPECT_EQ(outline.additionalIndentation(QModelIndex()), 0);
+}
+
+TEST(OutlineView, KeysAndMenusMayBeTheOwners)
+{
+    QStandardItemModel model;
+    for (int row = 0; row < 3; ++row)
+        model.appendRow(new QStandardItem(QStringLiteral("Row %1").arg(row)));
+    OutlineView outline;
+    outline.setModel(&model);
+    outline.resize(300, 200);
+    outline.show();
+    outline.setFocus();
+    outline.setCurrentIndex(model.index(0, 0));
+    outline.setKeyDownHandler([](QKeyEvent*) { return std::optional<bool>(); });
+    QTest::keyClick(&outline, Qt::Key_Down);
+    EXPECT_EQ(outline.currentIndex().row(), 1) << "without overriding, the outline moves";
+    outline.setOverridesKeyEvents(true);
+    QTest::keyClick(&outline, Qt::Key_Down);
+    EXPECT_EQ(outline.currentIndex().row(), 1);
+
+    QPointer<QMenu> shown;
+    std::vector<QModelIndex> asked;
+    outline.setMenuProvider([&](const QModelIndex& index) -> QMenu* {
+        asked.push_back(index);
+        if (!index.isValid())
+            return nullptr;
+        shown = new QMenu;
+        return shown;
+    });
+    const QPoint onRow = outline.visualRect(model.index(2, 0)).center();
+    QContextMenuEvent onRowEvent(QContextMenuEvent::Mouse, onRow, outline.viewport()->mapToGlobal(onRow));
+    QApplication::sendEvent(outline.viewport(), &onRowEvent);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], model.index(2, 0));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    shown->close();
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(10, 190), outline.viewport()->mapToGlobal(QPoint(10, 190)));
+    QApplication::sendEvent(outline.viewport(), &below);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[1].isValid());
+}
