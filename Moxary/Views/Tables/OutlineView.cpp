@@ -8,12 +8,39 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyledItemDelegate>
 
 namespace Moxary {
+
+namespace {
+
+// Paints the row's own cell moved right by the extra indentation, as visualRect() places it.
+class IndentingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit IndentingDelegate(OutlineView* outline)
+        : QStyledItemDelegate(outline)
+        , m_outline(outline)
+    { }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem shifted = option;
+        if (index.column() == 0)
+            shifted.rect.setLeft(option.rect.left() + qRound(m_outline->additionalIndentation(index)));
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+
+private:
+    OutlineView* m_outline;
+};
+
+} // namespace
 
 OutlineView::OutlineView(QWidget* parent)
     : QTreeView(parent)
 {
+    setItemDelegate(new IndentingDelegate(this));
 }
 
 void OutlineView::setAdditionalIndentation(std::function<qreal(int, const QModelIndex&)> indentation)

@@ -10,7 +10,8 @@ class QMenu;
 namespace Moxary {
 
 // The application's outlines: the owner adds indentation per level (summed over the row's level
-// and every level above it, each asked with the row's own index), the disclosure triangles are
+// and every level above it, each asked with the row's own index; its item delegate paints the
+// cells moved by it), the disclosure triangles are
 // the application's own, and keys and context menus may be the owner's.
 //
 //     outline->setAdditionalIndentation([](int level, const QModelIndex&) { return level == 0 ? 4.0 : 8.0; });

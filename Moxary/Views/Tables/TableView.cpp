@@ -2,6 +2,7 @@
 
 #include "TableViewCell.h"
 
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QCursor>
@@ -162,9 +163,14 @@ void configureSingleColumnTable(QTableView* table)
     table->setShowGrid(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setFrameShape(QFrame::NoFrame);
-    QPalette palette = table->palette();
-    palette.setColor(QPalette::Base, Colors::backgroundColor().resolve());
-    table->setPalette(palette);
+    // The named colour resolves for the current appearance, so it is set again on every change.
+    const auto applyBackground = [table] {
+        QPalette palette = table->palette();
+        palette.setColor(QPalette::Base, Colors::backgroundColor().resolve());
+        table->setPalette(palette);
+    };
+    applyBackground();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, table, applyBackground);
 }
 
 } // namespace Moxary
