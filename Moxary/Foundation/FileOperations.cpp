@@ -67,6 +67,14 @@ FileOperations::Listing allSubpaths(const QString& path)
     return result;
 }
 
+FileOperations::Listing filtered(
+    FileOperations::Listing listing, const std::function<QStringList(const QStringList&)>& filter)
+{
+    if (const auto* paths = std::get_if<QStringList>(&listing))
+        return filter(*paths);
+    return listing;
+}
+
 QString extensionOf(const QString& path)
 {
     const QString name = path.section(QLatin1Char('/'), -1);
@@ -127,19 +135,15 @@ void FileOperations::copyItem(const QString& source, const QString& destination,
 FileOperations::Listing FileOperations::subpathsOfDirectory(
     const QString& path, const QString& lastPathComponent)
 {
-    auto listing = allSubpaths(path);
-    if (auto* paths = std::get_if<QStringList>(&listing))
-        return pathsMatchingLastPathComponent(*paths, lastPathComponent);
-    return listing;
+    return filtered(allSubpaths(path),
+        [&](const QStringList& paths) { return pathsMatchingLastPathComponent(paths, lastPathComponent); });
 }
 
 FileOperations::Listing FileOperations::subpathsOfDirectoryWithExtension(
     const QString& path, const QString& pathExtension)
 {
-    auto listing = allSubpaths(path);
-    if (auto* paths = std::get_if<QStringList>(&listing))
-        return pathsMatchingExtension(*paths, pathExtension);
-    return listing;
+    return filtered(allSubpaths(path),
+        [&](const QStringList& paths) { return pathsMatchingExtension(paths, pathExtension); });
 }
 
 FileOperations::Listing FileOperations::contentsOfDirectoryWithExtension(

@@ -37,6 +37,20 @@ public:
     }
 };
 
+// Shows the view at a size without scroll bars or frame, so the viewport is the whole view.
+void showWithLayout(CollectionViewBase& view, std::unique_ptr<CollectionViewLayout> layout,
+    CollectionViewDataSource* source, QSize size)
+{
+    view.setCollectionLayout(std::move(layout));
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setDataSource(source);
+    view.resize(size);
+    view.show();
+    view.layoutIfNeeded();
+}
+
 // A 330 wide viewport of 100 × 50 items with 10 between columns: three columns from x = 5.
 struct GridFixture : ::testing::Test
 {
@@ -53,14 +67,7 @@ struct GridFixture : ::testing::Test
         grid->setHeaderHeightProvider([](int) { return 30.0; });
         grid->setPreparedHandler([this] { ++preparations; });
         layout = grid.get();
-        view.setCollectionLayout(std::move(grid));
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setDataSource(&source);
-        view.resize(330, 200);
-        view.show();
-        view.layoutIfNeeded();
+        showWithLayout(view, std::move(grid), &source, QSize(330, 200));
     }
 
     Source source;
@@ -200,14 +207,7 @@ TEST(CollectionViewTreeLayout, PlacesNodesConnectorsAndHeadersFromItsSource)
     auto tree = std::make_unique<CollectionViewTreeLayout>(
         QSizeF(100, 50), QMarginsF(10, 20, 10, 30), 10, 40);
     auto* layout = tree.get();
-    view.setCollectionLayout(std::move(tree));
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setDataSource(&source);
-    view.resize(600, 400);
-    view.show();
-    view.layoutIfNeeded();
+    showWithLayout(view, std::move(tree), &source, QSize(600, 400));
     EXPECT_TRUE(layout->trees().empty()) << "no source, no trees";
     EXPECT_FALSE(layout->attributesForItem({ 0, 0 }));
 
