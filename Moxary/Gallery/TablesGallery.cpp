@@ -1,12 +1,19 @@
 #include "GallerySection.h"
 
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Tables/OutlineView.h>
 #include <Moxary/Views/Tables/TableView.h>
 #include <Moxary/Views/Tables/TableViewCell.h>
+#include <Moxary/Views/Tables/WorkflowStatusCell.h>
+
+#include <Quendle/WorkflowStatus.h>
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QStandardItemModel>
 
@@ -60,7 +67,9 @@ private:
 QWidget* tables(QWidget* parent)
 {
     auto* page = new QWidget(parent);
-    auto* row = new QHBoxLayout(page);
+    auto* column = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row, 1);
 
     auto* listModel = new QStandardItemModel(page);
     auto* list = makeSingleColumnTable<TableView>(page);
@@ -95,6 +104,18 @@ QWidget* tables(QWidget* parent)
     outline->expandAll();
     outline->setMinimumSize(ptSize(220, 180));
     row->addWidget(outline);
+
+    // Workflow status rows: one at rest with its count, one pressed with its remove button.
+    for (const auto& [name, count, pressed] :
+        { std::tuple { "In review", "12 screens", false }, std::tuple { "Approved", "3 screens", true } }) {
+        auto* cell = new WorkflowStatusCell(std::make_shared<Quendle::WorkflowStatus>(
+            Quendle::Identifier(), std::string(name), nullptr), page);
+        cell->countTextField()->setPlainText(QString::fromLatin1(count));
+        cell->setClicked(pressed);
+        cell->removeButton()->setVisible(pressed);
+        cell->setFixedHeight(int(pt(36)));
+        column->addWidget(cell);
+    }
     return page;
 }
 

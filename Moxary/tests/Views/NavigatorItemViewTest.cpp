@@ -81,3 +81,43 @@ TEST(FillerCells, SeparatorKeepsItsInsetsAndSpacerIsEmpty)
     EXPECT_TRUE(spacer.children().isEmpty());
     EXPECT_EQ(spacer.objectName(), QStringLiteral("SpacerCell"));
 }
+
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/ColorPicker.h>
+#include <Moxary/Views/Controls/ColorPickerButton.h>
+#include <Moxary/Views/Tables/WorkflowStatusCell.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+
+#include <Quendle/WorkflowStatus.h>
+
+#include <QTest>
+
+TEST(WorkflowStatusCell, BuildsItsRowAndLimitsTheName)
+{
+    auto status = std::make_shared<Quendle::WorkflowStatus>(
+        Quendle::Identifier(), std::string("In review"), nullptr);
+    WorkflowStatusCell cell(status);
+    cell.resize(400, 36);
+    cell.show();
+    EXPECT_EQ(cell.objectName(), QStringLiteral("WorkflowStatusCell"));
+    EXPECT_EQ(cell.nameTextField()->text(), QStringLiteral("In review"));
+    EXPECT_FALSE(cell.colorPickerButton()->isEnabled());
+    EXPECT_EQ(cell.colorPickerButton()->size(), ptSize(20, 20));
+    EXPECT_EQ(cell.colorPickerButton()->x(), int(pt(8)));
+    EXPECT_EQ(cell.colorPicker()->x(), int(pt(7)));
+    EXPECT_EQ(cell.colorPicker()->pickerColors().size(), Colors::paletteColors().size());
+    EXPECT_TRUE(cell.removeButton()->isHidden());
+    EXPECT_EQ(cell.nameTextField()->x(), int(pt(36)));
+
+    // Typing stops at the fallback limit of 20 characters for status names.
+    cell.nameTextField()->clear();
+    cell.nameTextField()->setFocus();
+    QTest::keyClicks(cell.nameTextField(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(cell.nameTextField()->text(), QStringLiteral("abcdefghijklmnopqrst"));
+
+    EXPECT_TRUE(cell.clickedBackgroundView()->isHidden());
+    cell.setClicked(true);
+    EXPECT_FALSE(cell.clickedBackgroundView()->isHidden());
+    cell.setClicked(false);
+    EXPECT_TRUE(cell.clickedBackgroundView()->isHidden());
+}
