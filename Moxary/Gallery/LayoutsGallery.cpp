@@ -6,6 +6,7 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
+#include <Moxary/Views/Layouts/CollectionViewInterItemGapIndicator.h>
 #include <Moxary/Views/Layouts/CollectionViewTreeLayout.h>
 
 #include <QHBoxLayout>
@@ -139,6 +140,11 @@ QWidget* layouts(QWidget* parent)
     });
     grid->setCollectionLayout(std::move(gridLayout));
     row->addWidget(grid, 1);
+
+    // The gap indicator on its own, at the size a grid gives it between two items.
+    auto* gap = new CollectionViewInterItemGapIndicator(page);
+    gap->setFixedSize(ptSize(12, 72));
+    row->addWidget(gap, 0, Qt::AlignTop);
 
     // A styleguide tree (a parent, three children, one grandchild) and two standalone items
     // under a header.

@@ -251,3 +251,22 @@ TEST(CollectionViewTreeLayout, PlacesNodesConnectorsAndHeadersFromItsSource)
     EXPECT_FALSE(layout->attributesForSupplementary(QStringLiteral("other"), { 0, 0 }));
     EXPECT_FALSE(layout->attributesForItem({ 2, 0 }));
 }
+
+#include <Moxary/Views/Kit/Box.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Layouts/CollectionViewInterItemGapIndicator.h>
+
+TEST(CollectionViewInterItemGapIndicator, CentresAnAccentBarBelowItsTop)
+{
+    CollectionViewInterItemGapIndicator indicator;
+    indicator.resize(20, 80);
+    indicator.show();
+    const QRect bar = indicator.separator()->geometry();
+    EXPECT_EQ(bar.size(), ptSize(2, 48));
+    EXPECT_EQ(bar.top(), int(pt(12)));
+    EXPECT_EQ(bar.left() + bar.width() / 2, 10);
+    const QImage grab = indicator.grab().toImage();
+    EXPECT_EQ(grab.pixelColor(bar.center()).rgb(), Colors::controlAccent().resolve().rgb());
+    EXPECT_NE(grab.pixelColor(2, 40).rgb(), Colors::controlAccent().resolve().rgb()) << "only the bar";
+}
