@@ -8,6 +8,8 @@
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
 #include <Moxary/Views/Layouts/CollectionViewInterItemGapIndicator.h>
 #include <Moxary/Views/Layouts/CollectionViewTreeLayout.h>
+#include <Moxary/Views/Layouts/GridView.h>
+#include <Moxary/Views/Kit/Box.h>
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -172,6 +174,23 @@ QWidget* layouts(QWidget* parent)
     });
     trees->setCollectionLayout(std::move(treeLayout));
     row->addWidget(trees, 1);
+
+    // A flowing grid of tags of different widths, centred, with the insertion bar shown.
+    auto* tags = new GridView(page);
+    std::vector<QWidget*> chips;
+    const int widths[] = { 48, 72, 40, 96, 56, 64, 44 };
+    for (size_t i = 0; i < std::size(widths); ++i) {
+        auto* chip = makeBox({ Colors::paletteColors()[i % Colors::paletteColors().size()],
+            Qt::transparent, false, 0, pt(10), 1 });
+        chip->resize(ptSize(widths[i], 20));
+        chips.push_back(chip);
+    }
+    tags->setViews(chips);
+    tags->setGridLayout(GridView::Layout::centerAligned);
+    tags->setFixedWidth(int(pt(220)));
+    tags->draggingIndicatorView()->setGeometry(QRect(QPoint(int(pt(22)), int(pt(12))), ptSize(2, 20)));
+    tags->draggingIndicatorView()->show();
+    row->addWidget(tags, 0, Qt::AlignTop);
     return page;
 }
 
