@@ -9,7 +9,7 @@ namespace {
 
 bool usableLength(qreal value)
 {
-    return std::isfinite(value) && value >= 0 && value <= GridLayoutGeometry::maximumLength;
+    return GridLayoutGeometry::isUsableLength(value);
 }
 
 bool usable(const GridLayoutGeometry::Parameters& p)
@@ -32,6 +32,11 @@ bool usable(const std::vector<int>& counts)
 }
 
 } // namespace
+
+bool GridLayoutGeometry::isUsableLength(qreal value)
+{
+    return std::isfinite(value) && value >= 0 && value <= maximumLength;
+}
 
 int GridLayoutGeometry::columnCount(qreal available, qreal itemWidth, qreal gap)
 {

@@ -58,6 +58,8 @@ struct GridLayoutGeometry
     static constexpr qreal maximumLength = 1e7;
     static constexpr qreal maximumContentLength = 1e9;
     static constexpr qint64 maximumElementCount = 10'000'000;
+    // Finite, not negative and not beyond maximumLength: what the layouts accept as a length.
+    static bool isUsableLength(qreal value);
 
     static Result compute(const Parameters& parameters, const Sources& sources);
 };

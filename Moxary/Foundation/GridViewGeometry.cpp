@@ -11,7 +11,7 @@ namespace {
 
 bool usableLength(qreal value)
 {
-    return std::isfinite(value) && value >= 0 && value <= GridLayoutGeometry::maximumLength;
+    return GridLayoutGeometry::isUsableLength(value);
 }
 
 bool usable(const std::vector<QSizeF>& sizes)

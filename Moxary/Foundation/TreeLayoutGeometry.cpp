@@ -14,7 +14,7 @@ using Geometry = TreeLayoutGeometry;
 
 bool usableLength(qreal value)
 {
-    return std::isfinite(value) && value >= 0 && value <= GridLayoutGeometry::maximumLength;
+    return GridLayoutGeometry::isUsableLength(value);
 }
 
 bool usable(const Geometry::Parameters& p, const std::vector<Geometry::Section>& sections)
