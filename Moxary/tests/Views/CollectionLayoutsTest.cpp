@@ -270,3 +270,20 @@ TEST(CollectionViewInterItemGapIndicator, CentresAnAccentBarBelowItsTop)
     EXPECT_EQ(grab.pixelColor(bar.center()).rgb(), Colors::controlAccent().resolve().rgb());
     EXPECT_NE(grab.pixelColor(2, 40).rgb(), Colors::controlAccent().resolve().rgb()) << "only the bar";
 }
+
+#include <Moxary/Views/Layouts/CollectionViewScrolling.h>
+
+#include <QScrollBar>
+
+TEST_F(GridFixture, ScrollsAHeaderToTheTopBelowTheInset)
+{
+    source.counts = { 5, 0, 3, 40 };
+    view.reloadData();
+    view.layoutIfNeeded();
+    // Section 3's header starts at 268 (the end of section 2); the top inset is 8.
+    scrollToSupplementaryElement(view, CollectionElementKind::sectionHeader, { 3, 0 }, 2);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 268 - 8 - 2);
+    const int before = view.verticalScrollBar()->value();
+    scrollToSupplementaryElement(view, CollectionElementKind::sectionFooter, { 3, 0 });
+    EXPECT_EQ(view.verticalScrollBar()->value(), before) << "no footer, no scrolling";
+}
