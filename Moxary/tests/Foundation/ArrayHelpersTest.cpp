@@ -70,3 +70,18 @@ TEST(ArrayHelpers, QueryItemValue)
     EXPECT_FALSE(queryItemValue(url, QStringLiteral("A")));
     EXPECT_FALSE(queryItemValue(QUrl(QStringLiteral("https://x.example/")), QStringLiteral("a")));
 }
+
+#include <Moxary/Foundation/JSONEncoding.h>
+
+TEST(ArrayHelpers, JSONEncoderOptionsCarryTheAskedForms)
+{
+    using Quendle::CodingUserInfoKey;
+    for (const bool extension : { false, true }) {
+        for (const bool storybook : { false, true }) {
+            const auto options = makeJSONEncoderOptions(extension, storybook);
+            EXPECT_EQ(Quendle::isFlagOn(options.userInfo, CodingUserInfoKey::forExtension()), extension);
+            EXPECT_EQ(Quendle::isFlagOn(options.userInfo, CodingUserInfoKey::forStorybookSuggestion()), storybook);
+            EXPECT_EQ(options.userInfo.size(), size_t(extension) + size_t(storybook));
+        }
+    }
+}
