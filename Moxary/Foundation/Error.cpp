@@ -65,8 +65,10 @@ QString Error::informativeText() const
         parts << *m_localizedDescription;
     if (m_recoverySuggestion)
         parts << *m_recoverySuggestion;
+    // A part that already ends a sentence keeps its own mark: "Delete?" must not become "Delete?.".
+    static const QString sentenceEnds = QStringLiteral(".?!\u2026");
     for (QString& part : parts) {
-        if (!part.endsWith(QLatin1Char('.')))
+        if (part.isEmpty() || !sentenceEnds.contains(part.back()))
             part += QLatin1Char('.');
     }
     return parts.join(QLatin1Char(' '));

@@ -2,11 +2,13 @@
 
 #include "Notification.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -27,12 +29,32 @@ struct Observer
     std::shared_ptr<std::atomic<bool>> active;
 };
 
+// Most posts name something that nobody observes. A counting filter over a cheap fingerprint of
+// the name (its length and three of its characters) answers most of those without hashing the
+// whole name; a fingerprint that observed names share falls back to the hash lookup.
+constexpr std::size_t filterSize = 8192;
+
+std::size_t fingerprint(const QString& name)
+{
+    const auto n = std::size_t(name.size());
+    if (n == 0)
+        return 0;
+    const QChar* c = name.constData();
+    const std::size_t mixed = n * 2654435761u ^ std::size_t(c[n / 3].unicode()) * 40503u
+        ^ std::size_t(c[n / 2].unicode()) * 97u ^ std::size_t(c[(2 * n) / 3].unicode()) * 31u;
+    return (mixed ^ (mixed >> 13)) % filterSize;
+}
+
 } // namespace
 
 struct NotificationCenter::Private
 {
     mutable std::mutex mutex;
-    std::map<ObserverToken, Observer> observers;
+    // Observers grouped by name, so that a post never looks at the observers of other names; within
+    // a name in token order, which is the order of registration and of delivery.
+    QHash<QString, std::map<ObserverToken, Observer>> observersByName;
+    QHash<ObserverToken, QString> nameOfToken;
+    std::array<std::uint32_t, filterSize> observersByFingerprint {};
     ObserverToken nextToken = 1;
 };
 
@@ -43,8 +65,10 @@ NotificationCenter::NotificationCenter()
 NotificationCenter::~NotificationCenter()
 {
     std::lock_guard lock(d->mutex);
-    for (auto& [token, observer] : d->observers)
-        observer.active->store(false);
+    for (auto& observers : d->observersByName) {
+        for (auto& [token, observer] : observers)
+            observer.active->store(false);
+    }
 }
 
 NotificationCenter& NotificationCenter::defaultCenter()
@@ -58,7 +82,9 @@ ObserverToken NotificationCenter::addObserver(
 {
     std::lock_guard lock(d->mutex);
     const ObserverToken token = d->nextToken++;
-    d->observers.emplace(token,
+    d->nameOfToken.insert(token, name);
+    ++d->observersByFingerprint[fingerprint(name)];
+    d->observersByName[name].emplace(token,
         Observer { name, object, context != nullptr, context, std::move(handler),
             std::make_shared<std::atomic<bool>>(true) });
     return token;
@@ -67,11 +93,21 @@ ObserverToken NotificationCenter::addObserver(
 void NotificationCenter::removeObserver(ObserverToken token)
 {
     std::lock_guard lock(d->mutex);
-    const auto it = d->observers.find(token);
-    if (it == d->observers.end())
+    const auto name = d->nameOfToken.find(token);
+    if (name == d->nameOfToken.end())
         return;
-    it->second.active->store(false);
-    d->observers.erase(it);
+    const auto group = d->observersByName.find(*name);
+    if (group != d->observersByName.end()) {
+        const auto it = group->find(token);
+        if (it != group->end()) {
+            it->second.active->store(false);
+            group->erase(it);
+        }
+        if (group->empty())
+            d->observersByName.erase(group);
+    }
+    --d->observersByFingerprint[fingerprint(*name)];
+    d->nameOfToken.erase(name);
 }
 
 void NotificationCenter::post(const Notification& notification)
@@ -79,9 +115,12 @@ void NotificationCenter::post(const Notification& notification)
     std::vector<Observer> matching;
     {
         std::lock_guard lock(d->mutex);
-        for (const auto& [token, observer] : d->observers) {
-            if (observer.name != notification.name)
-                continue;
+        if (d->observersByFingerprint[fingerprint(notification.name)] == 0)
+            return;
+        const auto group = d->observersByName.constFind(notification.name);
+        if (group == d->observersByName.cend())
+            return;
+        for (const auto& [token, observer] : *group) {
             if (observer.object && observer.object != notification.object)
                 continue;
             matching.push_back(observer);
@@ -120,7 +159,7 @@ void NotificationCenter::post(const QString& name, const void* object, const QVa
 std::size_t NotificationCenter::observerCount() const
 {
     std::lock_guard lock(d->mutex);
-    return d->observers.size();
+    return std::size_t(d->nameOfToken.size());
 }
 
 } // namespace Moxary
