@@ -1,6 +1,6 @@
 #include "NavigatorItemView.h"
 
-#include <Moxary/Views/Controls/ControlFont.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Image+Helpers.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -34,7 +34,7 @@ NavigatorItemView::NavigatorItemView(const QString& title, const QIcon& image, Q
 
     m_titleTextField = makeLabel(this);
     m_titleTextField->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_titleTextField->setFont(controlFont(13, QFont::Medium));
+    m_titleTextField->setFont(systemFont(13, QFont::Medium));
     m_titleTextField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_titleTextField->setPlainText(title);
 

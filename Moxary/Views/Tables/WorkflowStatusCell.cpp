@@ -4,7 +4,7 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/ColorPicker.h>
 #include <Moxary/Views/Controls/ColorPickerButton.h>
-#include <Moxary/Views/Controls/ControlFont.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -33,18 +33,18 @@ WorkflowStatusCell::WorkflowStatusCell(
 {
     setObjectName(QStringLiteral("WorkflowStatusCell"));
 
-    m_colorPickerButton = new ColorPickerButton(ControlColor(), std::nullopt, 2, this);
+    m_colorPickerButton = new ColorPickerButton(ColorRef(), std::nullopt, 2, this);
     m_colorPickerButton->setEnabled(false);
     m_colorPickerButton->setFixedSize(ptSize(swatchSide, swatchSide));
 
-    std::vector<ControlColor> palette;
+    std::vector<ColorRef> palette;
     for (const QColor& color : Colors::paletteColors())
         palette.emplace_back(color);
     m_colorPicker = new ColorPicker(std::move(palette), Colors::backgroundColor(), std::nullopt,
         false, pt(22), pt(22), ptSizeF(16, 16), this);
 
     m_nameTextField = new FocusTextField(this);
-    m_nameTextField->setFont(controlFont(13));
+    m_nameTextField->setFont(systemFont(13));
     TextFormatterBinding::attach(m_nameTextField,
         std::make_shared<TextFormatter>(TextFormatter::Format(std::nullopt, QString(),
             CharacterLimits::limit(CharacterLimits::Kind::workflowStatusName))));
@@ -53,7 +53,7 @@ WorkflowStatusCell::WorkflowStatusCell(
 
     auto* count = makeLabel(this);
     count->setTextInteractionFlags(Qt::NoTextInteraction);
-    count->setFont(controlFont(13));
+    count->setFont(systemFont(13));
     count->setTextColor(Colors::secondaryLabelColor());
     m_countTextField = count;
 
