@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "ExternalRequestHandler.h"
+#include "LinkHandling.h"
 #include "MainWindowController.h"
 #include "NavigationController.h"
 #include "PreferencesController.h"
@@ -97,6 +98,8 @@ void AppDelegate::finishLaunching(const QStringList& arguments, const QString& w
     run("database", m_seams.prepareDatabase);
     run("experiments", m_seams.startExperiments);
     run("onboarding", m_seams.startOnboarding);
+    // Links the views open go through the same handling as links given on the command line.
+    LinkHandling::install([this](const QString& appURI) { m_requests->handleURL(appURI); });
     m_requests->handleArguments(arguments, workingDirectory);
 }
 

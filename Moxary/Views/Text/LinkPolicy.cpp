@@ -18,6 +18,12 @@ LinkPolicy::Opener& externalOpener()
     return opener;
 }
 
+LinkPolicy::Rewriter& rewriter()
+{
+    static LinkPolicy::Rewriter rewrite;
+    return rewrite;
+}
+
 } // namespace
 
 bool LinkPolicy::canOpen(const QUrl& url)
@@ -30,8 +36,11 @@ bool LinkPolicy::canOpen(const QUrl& url)
     return scheme == QLatin1String("mailto") || scheme == QLatin1String(appScheme);
 }
 
-bool LinkPolicy::open(const QUrl& url)
+bool LinkPolicy::open(const QUrl& link)
 {
+    if (!canOpen(link))
+        return false;
+    const QUrl url = rewriter() ? rewriter()(link) : link;
     if (!canOpen(url))
         return false;
     if (url.scheme().toLower() == QLatin1String(appScheme)) {
@@ -54,6 +63,11 @@ void LinkPolicy::setAppLinkHandler(Opener handler)
 void LinkPolicy::setExternalOpener(Opener opener)
 {
     externalOpener() = std::move(opener);
+}
+
+void LinkPolicy::setRewriter(Rewriter rewrite)
+{
+    rewriter() = std::move(rewrite);
 }
 
 } // namespace Moxary

@@ -25,6 +25,11 @@ struct LinkPolicy
     static void setAppLinkHandler(Opener handler);
     // Replaces the desktop for web and mail addresses (tests); none restores the desktop.
     static void setExternalOpener(Opener opener);
+
+    // Rewrites every link before it is opened (the application installs it: links to places it can
+    // show itself become its own app URIs). A rewritten link passes the same scheme check.
+    using Rewriter = std::function<QUrl(const QUrl&)>;
+    static void setRewriter(Rewriter rewriter);
 };
 
 } // namespace Moxary
