@@ -1,5 +1,7 @@
 #include "AnimationFrameDurations.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QImage>
 #include <QStringList>
@@ -79,6 +81,16 @@ QList<std::optional<float>> durations(const QImage& image)
         result.append(ok && value > 0 ? std::optional<float>(value) : std::nullopt);
     }
     return result;
+}
+
+std::optional<float> frameDuration(const QImage& image, int frameIndex)
+{
+    const auto all = durations(image);
+    if (frameIndex < 0 || frameIndex >= all.size())
+        return std::nullopt;
+    const bool everyFrameHasOne
+        = std::all_of(all.cbegin(), all.cend(), [](const auto& value) { return value.has_value(); });
+    return everyFrameHasOne ? all[frameIndex] : std::nullopt;
 }
 
 } // namespace Moxary::AnimationFrameDurations

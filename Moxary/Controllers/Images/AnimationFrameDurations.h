@@ -20,4 +20,9 @@ void applyGIFFrameDurations(QImage& image, const QByteArray& bytes);
 // The recorded durations, in frame order; empty when none were recorded.
 QList<std::optional<float>> durations(const QImage& image);
 
+// The duration in seconds a player shows frame `frameIndex` for: the GIF's own, unclamped delay when
+// every frame has one and the index lies among them; none otherwise, and the player keeps the
+// decoder's own duration (which clamps short delays), for every frame alike.
+std::optional<float> frameDuration(const QImage& image, int frameIndex);
+
 } // namespace Moxary::AnimationFrameDurations

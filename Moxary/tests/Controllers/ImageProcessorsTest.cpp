@@ -180,6 +180,25 @@ TEST(ImageProcessors, GIFFrameDurationsSurviveDecodingAndTheDiskCache)
     EXPECT_TRUE(AnimationFrameDurations::durations(*still).isEmpty());
 }
 
+// A player uses the GIF's own delays only when every frame has one; one frame without a delay leaves
+// every frame at the decoder's duration.
+TEST(ImageProcessors, FrameDurationsApplyOnlyWhenEveryFrameHasOne)
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    const auto withDurations = [&](const char* text) {
+        image.setText(QString::fromLatin1(AnimationFrameDurations::key), QString::fromLatin1(text));
+        return image;
+    };
+    const QImage complete = withDurations("0.02,0.5");
+    EXPECT_EQ(AnimationFrameDurations::frameDuration(complete, 0), 0.02f);
+    EXPECT_EQ(AnimationFrameDurations::frameDuration(complete, 1), 0.5f);
+    for (const int outside : { -1, 2 })
+        EXPECT_EQ(AnimationFrameDurations::frameDuration(complete, outside), std::nullopt);
+    const QImage partial = withDurations("0.1,");
+    EXPECT_EQ(AnimationFrameDurations::frameDuration(partial, 0), std::nullopt);
+    EXPECT_EQ(AnimationFrameDurations::frameDuration(QImage(), 0), std::nullopt);
+}
+
 TEST(ImageProcessors, AnImageBeyondTheAllocationLimitGivesNothing)
 {
     const QByteArray enormous = fixture("enormous-image-header.png");
