@@ -1,0 +1,213 @@
+#pragma once
+
+// Atomic.h uses std::unique_lock without including its header.
+#include <mutex>
+
+#include <Moxary/Controllers/Barrels/BarrelIdentifier.h>
+#include <Moxary/Controllers/Barrels/BarrelPinStatus.h>
+#include <Moxary/Controllers/Barrels/BarrelSource.h>
+#include <Moxary/Foundation/Atomic.h>
+#include <Moxary/Foundation/CancelableTask.h>
+#include <Moxary/Foundation/Error.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+
+#include <Quendle/Identifier.h>
+#include <Quendle/Styleguide.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Quendle {
+class Barrel;
+class BarrelMember;
+class Project;
+} // namespace Quendle
+
+namespace Moxary {
+
+class NotificationCenter;
+
+// The one owner of the projects and styleguides the application has loaded: per source the
+// project, styleguide and pinned ("focus") lists, the styleguides loaded outside every list, the
+// projects linked to each styleguide, and for each kind of request the request in flight with the
+// callers waiting for it. Driven from the main thread; the per-source maps may also be read from
+// other threads.
+class BarrelController
+{
+public:
+    using Completion = std::function<void(const std::optional<Error>&)>;
+    using Task = std::shared_ptr<CancelableTask>;
+
+    using ProjectList = std::vector<std::shared_ptr<Quendle::Project>>;
+    using StyleguideList = std::vector<std::shared_ptr<Quendle::Styleguide>>;
+
+    struct FocusBarrelItem
+    {
+        std::shared_ptr<Quendle::Barrel> barrel;
+        BarrelIdentifier::Kind barrelKind = BarrelIdentifier::Kind::project;
+    };
+
+    template <typename Value> using BySource = std::unordered_map<BarrelSource, Value>;
+    template <typename Value> using ByIdentifier = std::unordered_map<Quendle::Identifier, Value>;
+
+    struct Lookup
+    {
+        BarrelSource source;
+        std::shared_ptr<Quendle::Barrel> barrel;
+    };
+
+    // Notification names of the lists.
+    static const QString projectsDidChangeNotification;
+    static const QString styleguidesDidChangeNotification;
+    static const QString focusBarrelsDidChangeNotification;
+    static const QString observedStyleguidesDidChangeNotification;
+    static const QString linkedProjectsDidChangeNotification;
+    // User-info key of the BarrelSource a list notification is about (its object is the interned
+    // source too).
+    static constexpr const char* barrelSourceKey = "barrelSource";
+
+    // Tests make their own; the application uses shared().
+    explicit BarrelController(NotificationCenter* center = nullptr);
+    ~BarrelController();
+    BarrelController(const BarrelController&) = delete;
+    BarrelController& operator=(const BarrelController&) = delete;
+
+    static BarrelController& shared();
+
+    NotificationCenter& notificationCenter() const { return *m_center; }
+
+    // Lookups.
+    std::optional<Lookup> barrel(const Quendle::Identifier& identifier) const;
+    std::optional<std::vector<std::shared_ptr<Quendle::Project>>> allProjects() const;
+    std::optional<std::vector<std::shared_ptr<Quendle::Styleguide>>> allStyleguides() const;
+    std::vector<std::shared_ptr<Quendle::BarrelMember>> sortedMembers(const Quendle::Barrel& barrel);
+    // Every change of a barrel's member list drops its cached order.
+    void dropSortedMembers(const Quendle::Identifier& identifier);
+    bool isDetailed(const Quendle::Identifier& identifier) const;
+
+    // The per-source lists. Assigning the project or styleguide map fails the waiting callers of
+    // the barrels it drops.
+    BySource<ProjectList> projectsBySource() const { return m_projectsBySource.value(); }
+    void setProjectsBySource(BySource<ProjectList> projects);
+    BySource<StyleguideList> styleguidesBySource() const { return m_styleguidesBySource.value(); }
+    void setStyleguidesBySource(BySource<StyleguideList> styleguides);
+    BySource<std::vector<FocusBarrelItem>> focusBarrelItemsBySource() const
+    {
+        return m_focusBarrelItemsBySource.value();
+    }
+    void setFocusBarrelItemsBySource(BySource<std::vector<FocusBarrelItem>> items);
+    void modifyFocusBarrelItemsBySource(
+        const std::function<void(BySource<std::vector<FocusBarrelItem>>&)>& change);
+    using UnfocusedItems = std::unordered_map<int, std::shared_ptr<Quendle::Barrel>>;
+    BySource<UnfocusedItems> recentlyUnfocusedBarrelItemsBySource() const
+    {
+        return m_recentlyUnfocusedBarrelItemsBySource.value();
+    }
+    void modifyRecentlyUnfocusedBarrelItemsBySource(
+        const std::function<void(BySource<UnfocusedItems>&)>& change);
+
+    // Styleguides loaded outside every list (ancestors of an open barrel, for example).
+    const ByIdentifier<std::shared_ptr<Quendle::Styleguide>>& observedStyleguidesByIdentifier() const
+    {
+        return m_observedStyleguidesByIdentifier;
+    }
+    void setObservedStyleguidesByIdentifier(
+        ByIdentifier<std::shared_ptr<Quendle::Styleguide>> styleguides);
+    void addObservedStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide);
+    void removeObservedStyleguide(const Quendle::Styleguide& styleguide);
+
+    using LinkedProjects = std::vector<std::shared_ptr<Quendle::Styleguide::LinkedProject>>;
+    ByIdentifier<LinkedProjects>& linkedProjectsByStyleguideIdentifier()
+    {
+        return m_linkedProjectsByStyleguideIdentifier;
+    }
+
+    // The request registries. A request kind keeps the request in flight per key and the
+    // callers waiting for its answer.
+    template <typename Key> struct Registry
+    {
+        std::unordered_map<Key, Task> tasks;
+        std::unordered_map<Key, std::vector<Completion>> blocks;
+    };
+    Atomic<BySource<Task>>& projectsTasksBySource() { return m_projectsTasksBySource; }
+    Atomic<BySource<Task>>& styleguidesTasksBySource() { return m_styleguidesTasksBySource; }
+    Atomic<BySource<Task>>& focusBarrelsTasksBySource() { return m_focusBarrelsTasksBySource; }
+    Atomic<BySource<std::vector<Completion>>>& projectsBlocksBySource()
+    {
+        return m_projectsBlocksBySource;
+    }
+    Atomic<BySource<std::vector<Completion>>>& styleguidesBlocksBySource()
+    {
+        return m_styleguidesBlocksBySource;
+    }
+    Atomic<BySource<std::vector<Completion>>>& focusBarrelsBlocksBySource()
+    {
+        return m_focusBarrelsBlocksBySource;
+    }
+    Registry<Quendle::Identifier>& linkedProjectsRequests() { return m_linkedProjectsRequests; }
+    Registry<Quendle::Identifier>& detailRequests() { return m_detailRequests; }
+    Registry<Quendle::Identifier>& componentSectionsRequests() { return m_componentSectionsRequests; }
+    Registry<Quendle::Identifier>& connectedComponentsRequests()
+    {
+        return m_connectedComponentsRequests;
+    }
+    std::unordered_set<Quendle::Identifier>& detailedIdentifiers() { return m_detailedIdentifiers; }
+
+    // Pinning within a workspace's focus limit. Only active workspace barrels can be pinned.
+    BarrelPinStatus pinStatus(const Quendle::Barrel& barrel) const;
+    bool isFocusLimitReached(const BarrelSource& source) const;
+    // The focus limit of the service's configuration; 6 until one has arrived.
+    static int focusItemLimit();
+    static QString archivedBarrelsExplanation(bool isStyleguide, const BarrelSource& source);
+
+    // A workspace went away: the signed-in user's own barrels move to the personal space, the
+    // rest is dropped, and every caller still waiting for the workspace's lists or for a dropped
+    // barrel gets an error.
+    void removeSource(const BarrelSource& source);
+
+    // Posts a list notification about a source: its object is the interned source.
+    void postListChange(const QString& name, const BarrelSource& source, ChangeType type,
+        std::optional<qint64> index = std::nullopt, const QVariant& child = {},
+        ChangeSource changeSource = ChangeSource::unspecified) const;
+
+private:
+    void projectsBySourceDidChange(const BySource<ProjectList>& old);
+    void styleguidesBySourceDidChange(const BySource<StyleguideList>& old);
+    void observedStyleguidesDidChange(
+        const ByIdentifier<std::shared_ptr<Quendle::Styleguide>>& old);
+    // Fails the waiting detail callers of a barrel that left its list, cancels its detail request
+    // and forgets that its details were loaded; with `componentSections` the same for its
+    // component-section request.
+    void forgetRemovedBarrel(const Quendle::Barrel& barrel, bool componentSections);
+
+    NotificationCenter* m_center;
+
+    Atomic<BySource<ProjectList>> m_projectsBySource;
+    Atomic<BySource<StyleguideList>> m_styleguidesBySource;
+    Atomic<BySource<std::vector<FocusBarrelItem>>> m_focusBarrelItemsBySource;
+    Atomic<BySource<UnfocusedItems>> m_recentlyUnfocusedBarrelItemsBySource;
+    ByIdentifier<std::shared_ptr<Quendle::Styleguide>> m_observedStyleguidesByIdentifier;
+    ByIdentifier<LinkedProjects> m_linkedProjectsByStyleguideIdentifier;
+    ByIdentifier<std::vector<std::shared_ptr<Quendle::BarrelMember>>> m_sortedMembersByIdentifier;
+    Atomic<BySource<Task>> m_projectsTasksBySource;
+    Atomic<BySource<Task>> m_styleguidesTasksBySource;
+    Atomic<BySource<Task>> m_focusBarrelsTasksBySource;
+    Atomic<BySource<std::vector<Completion>>> m_projectsBlocksBySource;
+    Atomic<BySource<std::vector<Completion>>> m_styleguidesBlocksBySource;
+    Atomic<BySource<std::vector<Completion>>> m_focusBarrelsBlocksBySource;
+    Registry<Quendle::Identifier> m_linkedProjectsRequests;
+    std::unordered_set<Quendle::Identifier> m_detailedIdentifiers;
+    Registry<Quendle::Identifier> m_detailRequests;
+    Registry<Quendle::Identifier> m_componentSectionsRequests;
+    Registry<Quendle::Identifier> m_connectedComponentsRequests;
+};
+
+// Whether member `x` is shown before member `y` in a barrel's member list: higher roles first,
+// then registered users by username and invited ones by e-mail (both descending), then by status.
+bool memberPrecedes(const Quendle::BarrelMember& x, const Quendle::BarrelMember& y);
+
+} // namespace Moxary
