@@ -83,6 +83,7 @@ private:
     void installControlRoutes();
     void installFileRoutes();
     void installUserContentRoutes();
+    void installBarrelRoutes();
     // Channels this user may hear.
     bool mayHear(const QString& userId, const QString& channel) const;
     QString origin() const;

@@ -14,11 +14,14 @@
 #include <Quendle/Identifier.h>
 #include <Quendle/Styleguide.h>
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 namespace Quendle {
@@ -29,6 +32,7 @@ class Project;
 
 namespace Moxary {
 
+class NetworkClient;
 class NotificationCenter;
 
 // The one owner of the projects and styleguides the application has loaded: per source the
@@ -157,6 +161,26 @@ public:
     }
     std::unordered_set<Quendle::Identifier>& detailedIdentifiers() { return m_detailedIdentifiers; }
 
+    // The client requests go through; the shared one unless a test sets another.
+    void setNetworkClient(NetworkClient* client) { m_client = client; }
+    NetworkClient& networkClient() const;
+
+    // How a detail reply that does not decode is reported ("Failed to decode project" with the
+    // identifier and the failure); the default sends a support event unless the build is a debug
+    // one.
+    using SupportEventSender = std::function<void(const QString& name, const QVariantMap& metadata)>;
+    void setSupportEventSender(SupportEventSender sender) { m_supportEventSender = std::move(sender); }
+
+    // Loads a barrel's full content into the object already held (views keep their object).
+    // Concurrent callers share one request; a detailed barrel answers at once unless forced; a
+    // barrel no list holds anymore answers "not available anymore". `contextBarrel` names the
+    // barrel through which the user reached this one.
+    void fetchBarrel(const std::shared_ptr<Quendle::Barrel>& barrel,
+        const std::shared_ptr<Quendle::Barrel>& contextBarrel, bool force, Completion completion);
+    // Loads a styleguide no list holds (an ancestor) and keeps it among the observed ones.
+    void fetchStyleguide(const Quendle::Identifier& identifier,
+        const std::shared_ptr<Quendle::Barrel>& contextBarrel, Completion completion);
+
     // Pinning within a workspace's focus limit. Only active workspace barrels can be pinned.
     BarrelPinStatus pinStatus(const Quendle::Barrel& barrel) const;
     bool isFocusLimitReached(const BarrelSource& source) const;
@@ -175,6 +199,16 @@ public:
         ChangeSource changeSource = ChangeSource::unspecified) const;
 
 private:
+    // Starts the detail request of a barrel; `handler` runs only for the request that is still
+    // the registered one, so an answer to a request called off never touches a newer one's state.
+    void startDetailRequest(const Quendle::Identifier& identifier, bool isProject,
+        const std::shared_ptr<Quendle::Barrel>& contextBarrel,
+        std::function<void(std::variant<std::shared_ptr<Quendle::Barrel>, Error>)> handler);
+    // Calls and drops the detail callers waiting under `identifier`.
+    void answerDetailWaiters(const Quendle::Identifier& identifier, const std::optional<Error>& error);
+    void reportDecodingFailure(const QString& kindWord, const Quendle::Identifier& identifier,
+        const Error& error);
+
     void projectsBySourceDidChange(const BySource<ProjectList>& old);
     void styleguidesBySourceDidChange(const BySource<StyleguideList>& old);
     void observedStyleguidesDidChange(
@@ -185,6 +219,10 @@ private:
     void forgetRemovedBarrel(const Quendle::Barrel& barrel, bool componentSections);
 
     NotificationCenter* m_center;
+    NetworkClient* m_client = nullptr;
+    SupportEventSender m_supportEventSender;
+    // Replies are delivered only while the controller lives.
+    QObject m_replyContext;
 
     Atomic<BySource<ProjectList>> m_projectsBySource;
     Atomic<BySource<StyleguideList>> m_styleguidesBySource;
