@@ -1,6 +1,10 @@
 #include "StandinCore.h"
 #include "StandinStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace Moxary::Standin {
 
 namespace {
@@ -11,7 +15,26 @@ HttpReply notFound(const QString& kind)
         QStringLiteral("The %1 does not exist or you are not one of its members.").arg(kind));
 }
 
+QJsonObject object(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
 } // namespace
+
+QJsonArray StandinCore::barrelsOf(
+    const QString& kind, const QString& organizationId, const QString& userId) const
+{
+    QJsonArray barrels;
+    for (const QByteArray& json : m_store->records(kind)) {
+        const QJsonObject record = object(json);
+        const QString id = record.value(QStringLiteral("_id")).toString();
+        if (record.value(QStringLiteral("organization")).toString() == organizationId
+            && m_store->isMember(kind, id, userId))
+            barrels.append(record);
+    }
+    return barrels;
+}
 
 void StandinCore::installBarrelRoutes()
 {
@@ -32,6 +55,55 @@ void StandinCore::installBarrelRoutes()
         detail(QStringLiteral("project")));
     m_router.add("GET", QStringLiteral("api/styleguides/{id}"), Access::Session,
         detail(QStringLiteral("styleguide")));
+
+    // The lists: personal barrels carry no "organization"; a workspace's list holds the barrels
+    // the caller belongs to (a restricted member sees no others).
+    const auto list = [this](const QString& kind, const QString& key) {
+        return [this, kind, key](HttpCall& call) {
+            const QString organizationId = call.parameters.value(QStringLiteral("id"));
+            if (!organizationId.isEmpty()
+                && !m_store->isMember(QStringLiteral("organization"), organizationId, call.userId))
+                return notFound(QStringLiteral("workspace"));
+            return HttpReply::json(
+                QJsonDocument(QJsonObject { { key, barrelsOf(kind, organizationId, call.userId) } }));
+        };
+    };
+    const QString projects = QStringLiteral("projects");
+    const QString styleguides = QStringLiteral("styleguides");
+    m_router.add("GET", QStringLiteral("api/v3/projects"), Access::Session,
+        list(QStringLiteral("project"), projects));
+    m_router.add("GET", QStringLiteral("api/v2/organizations/{id}/projects"), Access::Session,
+        list(QStringLiteral("project"), projects));
+    m_router.add("GET", QStringLiteral("api/styleguides"), Access::Session,
+        list(QStringLiteral("styleguide"), styleguides));
+    m_router.add("GET", QStringLiteral("api/v2/organizations/{id}/styleguides"), Access::Session,
+        list(QStringLiteral("styleguide"), styleguides));
+
+    // A member's pinned barrels, stored per workspace and member as barrel references.
+    m_router.add("GET", QStringLiteral("api/v2/organizations/{id}/members/{userId}/focus"),
+        Access::Session, [this](HttpCall& call) {
+            const QString organizationId = call.parameters.value(QStringLiteral("id"));
+            const QString memberId = call.parameters.value(QStringLiteral("userId"));
+            if (memberId != call.userId
+                || !m_store->isMember(QStringLiteral("organization"), organizationId, call.userId))
+                return notFound(QStringLiteral("member"));
+            const QJsonObject stored
+                = object(m_store->record(QStringLiteral("focus"), organizationId + QLatin1Char(':') + memberId));
+            QJsonArray items;
+            for (const QJsonValue& entry : stored.value(QStringLiteral("focusedBarrels")).toArray()) {
+                const QString type = entry[QStringLiteral("barrelType")].toString();
+                const QString kind = type == QLatin1String("Styleguide") ? QStringLiteral("styleguide")
+                                                                        : QStringLiteral("project");
+                const QByteArray barrel
+                    = m_store->record(kind, entry[QStringLiteral("barrelId")].toString());
+                if (barrel.isEmpty())
+                    continue;
+                items.append(QJsonObject { { QStringLiteral("barrelType"), type },
+                    { QStringLiteral("barrel"), object(barrel) } });
+            }
+            return HttpReply::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("focusedBarrels"), items } }));
+        });
 }
 
 } // namespace Moxary::Standin

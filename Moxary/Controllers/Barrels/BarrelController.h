@@ -28,6 +28,7 @@ namespace Quendle {
 class Barrel;
 class BarrelMember;
 class Project;
+class User;
 } // namespace Quendle
 
 namespace Moxary {
@@ -181,6 +182,26 @@ public:
     void fetchStyleguide(const Quendle::Identifier& identifier,
         const std::shared_ptr<Quendle::Barrel>& contextBarrel, Completion completion);
 
+    // The project, styleguide and pinned lists of a source, one request per list and source at a
+    // time. A loaded list answers at once unless forced; every caller is answered exactly once.
+    void fetchProjects(const BarrelSource& source, bool force, Completion completion);
+    void fetchStyleguides(const BarrelSource& source, bool force, Completion completion);
+    void fetchFocusBarrels(const BarrelSource& source, bool force, Completion completion);
+    static QString projectsPath(const BarrelSource& source);
+    static QString styleguidesPath(const BarrelSource& source);
+
+    // The users of a workspace's loaded member list by identifier, or nothing while it is not
+    // loaded: fetched barrels share these user objects.
+    using WorkspaceUsers = std::function<std::optional<
+        std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::User>>>(
+        const Quendle::Identifier& workspace)>;
+    void setWorkspaceUsers(WorkspaceUsers users) { m_workspaceUsers = std::move(users); }
+
+    // Forgets every list, request and waiting caller (sign-out, network back after an outage);
+    // the sorted members stay. Requests in flight are cancelled and their callers are answered
+    // with the cancellation.
+    void reset();
+
     // Pinning within a workspace's focus limit. Only active workspace barrels can be pinned.
     BarrelPinStatus pinStatus(const Quendle::Barrel& barrel) const;
     bool isFocusLimitReached(const BarrelSource& source) const;
@@ -206,6 +227,14 @@ private:
         std::function<void(std::variant<std::shared_ptr<Quendle::Barrel>, Error>)> handler);
     // Calls and drops the detail callers waiting under `identifier`.
     void answerDetailWaiters(const Quendle::Identifier& identifier, const std::optional<Error>& error);
+    template <class Response>
+    void sendListRequest(Atomic<BySource<Task>>& tasks, Atomic<BySource<std::vector<Completion>>>& blocks,
+        const BarrelSource& source, const QString& path, const QString& typeName,
+        std::function<void(const std::shared_ptr<Response>&)> success,
+        std::function<void()> failure);
+    void shareWorkspaceUsers(const BarrelSource& source,
+        const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels) const;
+    void fetchWaitingDetails(const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels);
     void reportDecodingFailure(const QString& kindWord, const Quendle::Identifier& identifier,
         const Error& error);
 
@@ -221,6 +250,7 @@ private:
     NotificationCenter* m_center;
     NetworkClient* m_client = nullptr;
     SupportEventSender m_supportEventSender;
+    WorkspaceUsers m_workspaceUsers;
     // Replies are delivered only while the controller lives.
     QObject m_replyContext;
 
