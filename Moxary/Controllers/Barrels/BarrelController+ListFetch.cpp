@@ -176,14 +176,14 @@ void BarrelController::fetchProjects(const BarrelSource& source, bool force, Com
                     projects.push_back(fetched);
                 }
             }
-            m_projectsBySource.mutate([&](auto& bySource) { bySource[source] = projects; });
+            writeLists(m_projectsBySource, [&](auto& bySource) { bySource[source] = projects; });
             postListChange(projectsDidChangeNotification, source, ChangeType::reload);
             fetchWaitingDetails({ projects.begin(), projects.end() });
         },
         [this, source, force] {
             // A refresh that fails keeps what is shown; a first load that fails leaves nothing.
             if (!force)
-                m_projectsBySource.mutate([&](auto& bySource) { bySource.erase(source); });
+                writeLists(m_projectsBySource, [&](auto& bySource) { bySource.erase(source); });
         });
 }
 
@@ -203,12 +203,12 @@ void BarrelController::fetchStyleguides(const BarrelSource& source, bool force, 
             shareWorkspaceUsers(source, { styleguides.begin(), styleguides.end() });
             for (const auto& styleguide : styleguides)
                 setSource(*styleguide, source);
-            m_styleguidesBySource.mutate([&](auto& bySource) { bySource[source] = styleguides; });
+            writeLists(m_styleguidesBySource, [&](auto& bySource) { bySource[source] = styleguides; });
             postListChange(styleguidesDidChangeNotification, source, ChangeType::reload);
             fetchWaitingDetails({ styleguides.begin(), styleguides.end() });
         },
         [this, source] {
-            m_styleguidesBySource.mutate([&](auto& bySource) { bySource.erase(source); });
+            writeLists(m_styleguidesBySource, [&](auto& bySource) { bySource.erase(source); });
         });
 }
 
@@ -252,12 +252,12 @@ void BarrelController::fetchFocusBarrels(const BarrelSource& source, bool force,
                     items.push_back({ record->barrel, record->barrelKind });
                 }
             }
-            m_focusBarrelItemsBySource.mutate([&](auto& bySource) { bySource[source] = items; });
+            writeLists(m_focusBarrelItemsBySource, [&](auto& bySource) { bySource[source] = items; });
             m_recentlyUnfocusedBarrelItemsBySource.mutate([&](auto& bySource) { bySource.erase(source); });
             postListChange(focusBarrelsDidChangeNotification, source, ChangeType::reload);
         },
         [this, source] {
-            m_focusBarrelItemsBySource.mutate([&](auto& bySource) { bySource.erase(source); });
+            writeLists(m_focusBarrelItemsBySource, [&](auto& bySource) { bySource.erase(source); });
             m_recentlyUnfocusedBarrelItemsBySource.mutate([&](auto& bySource) { bySource.erase(source); });
         });
 }
@@ -299,6 +299,7 @@ void BarrelController::reset()
     takeAll(m_recentlyUnfocusedBarrelItemsBySource);
     m_linkedProjectsByStyleguideIdentifier.clear();
     m_detailedIdentifiers.clear();
+    invalidateLookupIndex();
 
     for (const auto& task : tasks) {
         if (task)

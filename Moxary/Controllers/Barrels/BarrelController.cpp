@@ -127,27 +127,39 @@ BarrelController& BarrelController::shared()
 std::optional<BarrelController::Lookup> BarrelController::barrel(
     const Quendle::Identifier& identifier) const
 {
-    for (const auto& [source, items] : focusBarrelItemsBySource()) {
-        for (const auto& item : items) {
-            if (item.barrel && item.barrel->identifier == identifier)
-                return Lookup { source, item.barrel };
+    std::lock_guard lock(m_lookupMutex);
+    if (!m_lookupIndex) {
+        // Built in lookup order: pinned items, then projects, then styleguides of every source,
+        // then the observed styleguides; the first barrel of an identifier wins.
+        std::unordered_map<Quendle::Identifier, Lookup> index;
+        for (const auto& [source, items] : focusBarrelItemsBySource()) {
+            for (const auto& item : items) {
+                if (item.barrel)
+                    index.try_emplace(item.barrel->identifier, Lookup { source, item.barrel });
+            }
         }
-    }
-    for (const auto& [source, projects] : projectsBySource()) {
-        for (const auto& project : projects) {
-            if (project->identifier == identifier)
-                return Lookup { source, project };
+        for (const auto& [source, projects] : projectsBySource()) {
+            for (const auto& project : projects)
+                index.try_emplace(project->identifier, Lookup { source, project });
         }
-    }
-    for (const auto& [source, styleguides] : styleguidesBySource()) {
-        for (const auto& styleguide : styleguides) {
-            if (styleguide->identifier == identifier)
-                return Lookup { source, styleguide };
+        for (const auto& [source, styleguides] : styleguidesBySource()) {
+            for (const auto& styleguide : styleguides)
+                index.try_emplace(styleguide->identifier, Lookup { source, styleguide });
         }
+        for (const auto& [key, styleguide] : m_observedStyleguidesByIdentifier)
+            index.try_emplace(key, Lookup { BarrelSource::personal(), styleguide });
+        m_lookupIndex = std::move(index);
     }
-    if (const auto* styleguide = find(m_observedStyleguidesByIdentifier, identifier))
-        return Lookup { BarrelSource::personal(), *styleguide };
-    return std::nullopt;
+    const auto it = m_lookupIndex->find(identifier);
+    if (it == m_lookupIndex->end())
+        return std::nullopt;
+    return it->second;
+}
+
+void BarrelController::invalidateLookupIndex() const
+{
+    std::lock_guard lock(m_lookupMutex);
+    m_lookupIndex.reset();
 }
 
 std::optional<std::vector<std::shared_ptr<Quendle::Project>>> BarrelController::allProjects() const
@@ -200,14 +212,14 @@ bool BarrelController::isDetailed(const Quendle::Identifier& identifier) const
 void BarrelController::setProjectsBySource(BySource<ProjectList> projects)
 {
     tagSources(projects);
-    auto old = m_projectsBySource.mutate([&](auto& value) { return std::exchange(value, std::move(projects)); });
+    auto old = writeLists(m_projectsBySource, [&](auto& value) { return std::exchange(value, std::move(projects)); });
     projectsBySourceDidChange(old);
 }
 
 void BarrelController::setStyleguidesBySource(BySource<StyleguideList> styleguides)
 {
     tagSources(styleguides);
-    auto old = m_styleguidesBySource.mutate(
+    auto old = writeLists(m_styleguidesBySource, 
         [&](auto& value) { return std::exchange(value, std::move(styleguides)); });
     styleguidesBySourceDidChange(old);
 }
@@ -220,7 +232,7 @@ void BarrelController::setFocusBarrelItemsBySource(BySource<std::vector<FocusBar
                 setSource(*item.barrel, source);
         }
     }
-    m_focusBarrelItemsBySource.mutate([&](auto& value) { value = std::move(items); });
+    writeLists(m_focusBarrelItemsBySource, [&](auto& value) { value = std::move(items); });
 }
 
 void BarrelController::modifyFocusBarrelItemsBySource(
@@ -243,6 +255,7 @@ void BarrelController::setObservedStyleguidesByIdentifier(
     ByIdentifier<std::shared_ptr<Quendle::Styleguide>> styleguides)
 {
     auto old = std::exchange(m_observedStyleguidesByIdentifier, std::move(styleguides));
+    invalidateLookupIndex();
     observedStyleguidesDidChange(old);
 }
 
@@ -460,15 +473,17 @@ void BarrelController::removeSource(const BarrelSource& source)
             = signedIn ? std::optional(signedIn->user.identifier) : std::nullopt;
         bool hadList = false;
         auto projects = moveMemberBarrelsToPersonal(m_projectsBySource, source, user, hadList);
+        invalidateLookupIndex();
         dropped.insert(dropped.end(), projects.begin(), projects.end());
         if (hadList)
             postListChange(projectsDidChangeNotification, source, ChangeType::reload);
         auto styleguides = moveMemberBarrelsToPersonal(m_styleguidesBySource, source, user, hadList);
+        invalidateLookupIndex();
         dropped.insert(dropped.end(), styleguides.begin(), styleguides.end());
         if (hadList)
             postListChange(styleguidesDidChangeNotification, source, ChangeType::reload);
     }
-    const auto focusItems = m_focusBarrelItemsBySource.mutate([&](auto& bySource) {
+    const auto focusItems = writeLists(m_focusBarrelItemsBySource, [&](auto& bySource) {
         auto node = bySource.extract(source);
         return node.empty() ? std::vector<FocusBarrelItem>() : std::move(node.mapped());
     });
@@ -481,10 +496,11 @@ void BarrelController::removeSource(const BarrelSource& source)
         takeList(m_projectsBySource);
         takeList(m_styleguidesBySource);
     } else {
-        m_projectsBySource.mutate([&](auto& bySource) { bySource.erase(source); });
-        m_styleguidesBySource.mutate([&](auto& bySource) { bySource.erase(source); });
+        writeLists(m_projectsBySource, [&](auto& bySource) { bySource.erase(source); });
+        writeLists(m_styleguidesBySource, [&](auto& bySource) { bySource.erase(source); });
     }
     m_recentlyUnfocusedBarrelItemsBySource.mutate([&](auto& bySource) { bySource.erase(source); });
+    invalidateLookupIndex();
 
     // The writes above run no change observer, so nobody else tells the waiting callers.
     const Error error = Error::cancelled();

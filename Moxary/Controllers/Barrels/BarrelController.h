@@ -11,6 +11,7 @@
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 
+#include <Quendle/DateCoding.h>
 #include <Quendle/Identifier.h>
 #include <Quendle/Styleguide.h>
 
@@ -27,8 +28,10 @@
 namespace Quendle {
 class Barrel;
 class BarrelMember;
+class JiraWorkspace;
 class Project;
 class User;
+class WorkflowStatus;
 } // namespace Quendle
 
 namespace Moxary {
@@ -202,6 +205,25 @@ public:
     // with the cancellation.
     void reset();
 
+    // Notifying updates of a loaded barrel: each sets the property on the object given and posts
+    // "BarrelDidChangeNotification" naming it, even when the value is unchanged. A barrel no list
+    // holds is left alone. Renaming or re-dating a project also updates its linked-project entry.
+    void updateName(Quendle::Barrel& barrel, const std::string& name);
+    void updateDescription(Quendle::Barrel& barrel, const std::string& description);
+    void updateThumbnailURL(Quendle::Barrel& barrel, const std::string& thumbnailURL);
+    void updateDensityScale(Quendle::Barrel& barrel, double densityScale);
+    void updateUpdateDate(Quendle::Barrel& barrel, Quendle::Date updateDate);
+    void updateWorkflowStatus(
+        Quendle::Barrel& barrel, std::shared_ptr<Quendle::WorkflowStatus> workflowStatus);
+    void updateJiraIntegrationWorkspace(
+        Quendle::Barrel& barrel, std::shared_ptr<Quendle::JiraWorkspace> workspace);
+    // Forgets the barrel's connected components, loaded or not, and says so.
+    void resetConnectedComponents(Quendle::Barrel& barrel);
+
+    // Lookups go through an index of the loaded lists; a caller that changes the identifier of a
+    // loaded barrel (a created barrel getting the service's identifier) calls this afterwards.
+    void invalidateLookupIndex() const;
+
     // Pinning within a workspace's focus limit. Only active workspace barrels can be pinned.
     BarrelPinStatus pinStatus(const Quendle::Barrel& barrel) const;
     bool isFocusLimitReached(const BarrelSource& source) const;
@@ -238,6 +260,21 @@ private:
     void reportDecodingFailure(const QString& kindWord, const Quendle::Identifier& identifier,
         const Error& error);
 
+    // Runs `set` on a loaded barrel and posts the key path.
+    void updateLoaded(Quendle::Barrel& barrel, const QString& keyPath, const std::function<void()>& set);
+    // The first linked-project entry of a project, over every styleguide's list.
+    Quendle::Styleguide::LinkedProject* linkedProjectEntry(const Quendle::Barrel& barrel);
+    // Every write of a list box goes through here, so that the identifier index is rebuilt.
+    template <class Box, class Mutate> auto writeLists(Box& box, Mutate&& mutate)
+    {
+        struct Invalidate
+        {
+            BarrelController* controller;
+            ~Invalidate() { controller->invalidateLookupIndex(); }
+        } invalidate { this };
+        return box.mutate(std::forward<Mutate>(mutate));
+    }
+
     void projectsBySourceDidChange(const BySource<ProjectList>& old);
     void styleguidesBySourceDidChange(const BySource<StyleguideList>& old);
     void observedStyleguidesDidChange(
@@ -248,6 +285,10 @@ private:
     void forgetRemovedBarrel(const Quendle::Barrel& barrel, bool componentSections);
 
     NotificationCenter* m_center;
+    // The first loaded barrel of each identifier, in lookup order; rebuilt on demand after a
+    // list changes, so that lookups stay flat however many barrels are loaded.
+    mutable std::mutex m_lookupMutex;
+    mutable std::optional<std::unordered_map<Quendle::Identifier, Lookup>> m_lookupIndex;
     NetworkClient* m_client = nullptr;
     SupportEventSender m_supportEventSender;
     WorkspaceUsers m_workspaceUsers;
