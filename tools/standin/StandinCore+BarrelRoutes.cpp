@@ -79,6 +79,49 @@ void StandinCore::installBarrelRoutes()
     m_router.add("GET", QStringLiteral("api/v2/organizations/{id}/styleguides"), Access::Session,
         list(QStringLiteral("styleguide"), styleguides));
 
+    // A project's component sections, from its record.
+    m_router.add("GET", QStringLiteral("api/projects/{id}/componentSections"), Access::Session,
+        [this](HttpCall& call) {
+            const QString id = call.parameters.value(QStringLiteral("id"));
+            const QByteArray json = m_store->record(QStringLiteral("project"), id);
+            if (json.isEmpty() || !m_store->isMember(QStringLiteral("project"), id, call.userId))
+                return notFound(QStringLiteral("project"));
+            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("componentSections"),
+                object(json).value(QStringLiteral("componentSections")).toArray() } }));
+        });
+
+    // Connected components: the seeded styleguides have an empty set; the service keeps no
+    // record for projects and answers 404, as it does for a barrel without any.
+    m_router.add("GET", QStringLiteral("api/v2/projects/{id}/connectedcomponents"), Access::Session,
+        [](HttpCall&) { return notFound(QStringLiteral("connected components record")); });
+    m_router.add("GET", QStringLiteral("api/v2/styleguides/{id}/connectedcomponents"),
+        Access::Session, [this](HttpCall& call) {
+            const QString id = call.parameters.value(QStringLiteral("id"));
+            if (m_store->record(QStringLiteral("styleguide"), id).isEmpty())
+                return notFound(QStringLiteral("styleguide"));
+            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("items"), QJsonArray() },
+                { QStringLiteral("metadata"), QJsonValue::Null } }));
+        });
+
+    // The projects of a styleguide's workspace that the caller belongs to, in short form.
+    m_router.add("GET", QStringLiteral("api/styleguides/{id}/projects"), Access::Session,
+        [this](HttpCall& call) {
+            const QString id = call.parameters.value(QStringLiteral("id"));
+            const QByteArray json = m_store->record(QStringLiteral("styleguide"), id);
+            if (json.isEmpty() || !m_store->isMember(QStringLiteral("styleguide"), id, call.userId))
+                return notFound(QStringLiteral("styleguide"));
+            const QString organizationId = object(json).value(QStringLiteral("organization")).toString();
+            QJsonArray linked;
+            for (const QJsonValue& value : barrelsOf(QStringLiteral("project"), organizationId, call.userId)) {
+                const QJsonObject project = value.toObject();
+                QJsonObject entry;
+                for (const char* key : { "_id", "name", "updated", "type" })
+                    entry.insert(QLatin1String(key), project.value(QLatin1String(key)));
+                linked.append(entry);
+            }
+            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("projects"), linked } }));
+        });
+
     // A member's pinned barrels, stored per workspace and member as barrel references.
     m_router.add("GET", QStringLiteral("api/v2/organizations/{id}/members/{userId}/focus"),
         Access::Session, [this](HttpCall& call) {

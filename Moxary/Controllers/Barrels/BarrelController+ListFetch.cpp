@@ -298,6 +298,7 @@ void BarrelController::reset()
     takeAll(m_focusBarrelItemsBySource);
     takeAll(m_recentlyUnfocusedBarrelItemsBySource);
     m_linkedProjectsByStyleguideIdentifier.clear();
+    m_ancestorConnectedComponents.clear();
     m_detailedIdentifiers.clear();
     invalidateLookupIndex();
 

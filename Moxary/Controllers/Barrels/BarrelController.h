@@ -6,6 +6,7 @@
 #include <Moxary/Controllers/Barrels/BarrelIdentifier.h>
 #include <Moxary/Controllers/Barrels/BarrelPinStatus.h>
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/Atomic.h>
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
@@ -28,6 +29,8 @@
 namespace Quendle {
 class Barrel;
 class BarrelMember;
+class ConnectedComponent;
+class Metadata;
 class JiraWorkspace;
 class Project;
 class User;
@@ -36,7 +39,6 @@ class WorkflowStatus;
 
 namespace Moxary {
 
-class NetworkClient;
 class NotificationCenter;
 
 // The one owner of the projects and styleguides the application has loaded: per source the
@@ -205,6 +207,28 @@ public:
     // with the cancellation.
     void reset();
 
+    // A project's component sections (a styleguide's come with its details).
+    void fetchComponentSections(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    // A loaded barrel's connected components and their metadata; a 404 means it has none.
+    void fetchConnectedComponents(const std::shared_ptr<Quendle::Barrel>& barrel,
+        const std::shared_ptr<Quendle::Barrel>& contextBarrel, bool force, Completion completion);
+    // The connected components of an ancestor styleguide that no list holds, asked for through
+    // the requesting barrel. They are kept in a store of their own, never on the requesting
+    // barrel, which has its own.
+    void fetchConnectedComponents(const Quendle::Identifier& styleguideIdentifier,
+        const std::shared_ptr<Quendle::Barrel>& requestingBarrel, Completion completion);
+    struct ConnectedComponents
+    {
+        std::optional<std::vector<std::shared_ptr<Quendle::ConnectedComponent>>> components;
+        std::shared_ptr<Quendle::Metadata> metadata;
+    };
+    std::optional<ConnectedComponents> ancestorConnectedComponents(
+        const Quendle::Identifier& styleguideIdentifier) const;
+    // Asks the companion service on this machine; no credential is ever sent to it.
+    void fetchLocalConnectedComponents(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    // The projects that use a styleguide.
+    void fetchLinkedProjects(const std::shared_ptr<Quendle::Styleguide>& styleguide, Completion completion);
+
     // Notifying updates of a loaded barrel: each sets the property on the object given and posts
     // "BarrelDidChangeNotification" naming it, even when the value is unchanged. A barrel no list
     // holds is left alone. Renaming or re-dating a project also updates its linked-project entry.
@@ -254,6 +278,15 @@ private:
         const BarrelSource& source, const QString& path, const QString& typeName,
         std::function<void(const std::shared_ptr<Response>&)> success,
         std::function<void()> failure);
+    // Sends a request whose callers wait in `registry` under `identifier`. The handler gets the
+    // callers to answer; it runs only while the request is still the registered one.
+    template <class Response>
+    void sendRegistered(Registry<Quendle::Identifier>& registry, const Quendle::Identifier& identifier,
+        NetworkClient::RequestDescription description, const QString& typeName,
+        std::function<void(std::variant<std::shared_ptr<Response>, Error>, std::vector<Completion>)> handler);
+    void startConnectedComponentsRequest(const Quendle::Identifier& identifier, bool isProject,
+        const std::shared_ptr<Quendle::Barrel>& contextBarrel,
+        std::function<void(const ConnectedComponents&, bool notFound)> store);
     void shareWorkspaceUsers(const BarrelSource& source,
         const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels) const;
     void fetchWaitingDetails(const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels);
@@ -301,6 +334,7 @@ private:
     Atomic<BySource<UnfocusedItems>> m_recentlyUnfocusedBarrelItemsBySource;
     ByIdentifier<std::shared_ptr<Quendle::Styleguide>> m_observedStyleguidesByIdentifier;
     ByIdentifier<LinkedProjects> m_linkedProjectsByStyleguideIdentifier;
+    ByIdentifier<ConnectedComponents> m_ancestorConnectedComponents;
     ByIdentifier<std::vector<std::shared_ptr<Quendle::BarrelMember>>> m_sortedMembersByIdentifier;
     Atomic<BySource<Task>> m_projectsTasksBySource;
     Atomic<BySource<Task>> m_styleguidesTasksBySource;
