@@ -1,12 +1,17 @@
 #include "Barrel+Additions.h"
 
 #include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
+#include <Quendle/SignedInUser.h>
+#include <Quendle/User.h>
 #include <Quendle/Styleguide.h>
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -129,6 +134,35 @@ std::optional<BarrelSource> source(const Quendle::Barrel& barrel)
 void setSource(Quendle::Barrel& barrel, const BarrelSource& source)
 {
     sourceTable().setSource(barrel, source);
+}
+
+std::optional<std::vector<Quendle::Identifier>> ancestorChain(const Quendle::Barrel& barrel)
+{
+    const auto kind = classKind(barrel);
+    if (!kind.isProject()) {
+        const auto& ancestors = kind.styleguide()->ancestorIdentifiers;
+        if (ancestors.empty())
+            return std::nullopt;
+        return std::vector<Quendle::Identifier>(ancestors.rbegin(), ancestors.rend());
+    }
+    const auto& link = kind.project()->styleguideLink;
+    if (!link || link->status != Quendle::Project::StyleguideLink::Status::active
+        || !link->ancestorStyleguideIdentifiers)
+        return std::nullopt;
+    std::vector<Quendle::Identifier> chain { link->styleguideIdentifier };
+    chain.insert(chain.end(), link->ancestorStyleguideIdentifiers->rbegin(),
+        link->ancestorStyleguideIdentifiers->rend());
+    return chain;
+}
+
+bool isSignedInUserMember(const Quendle::Barrel& barrel)
+{
+    const auto& signedIn = UserController::shared().user();
+    if (!signedIn)
+        return false;
+    return std::any_of(barrel.members().begin(), barrel.members().end(), [&](const auto& member) {
+        return member && member->user && member->user->identifier == signedIn->user.identifier;
+    });
 }
 
 QString barrelControllerErrorDomain()

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <Quendle/Identifier.h>
+
 #include <optional>
+#include <vector>
 
 namespace Quendle {
 class Barrel;
@@ -62,6 +65,14 @@ BarrelClassKind classKind(const Quendle::Barrel& barrel);
 // stored (or one that is not owned by a shared pointer). Safe to call from any thread.
 std::optional<BarrelSource> source(const Quendle::Barrel& barrel);
 void setSource(Quendle::Barrel& barrel, const BarrelSource& source);
+
+// The identifiers of the styleguides above a barrel, nearest first: for a styleguide its stored
+// ancestors reversed, for a project its linked styleguide and that one's ancestors while the link
+// is active. Nothing when there are none.
+std::optional<std::vector<Quendle::Identifier>> ancestorChain(const Quendle::Barrel& barrel);
+
+// Whether the signed-in user is one of the barrel's members; nobody is while signed out.
+bool isSignedInUserMember(const Quendle::Barrel& barrel);
 
 // The error every waiting caller of a barrel gets once the barrel is gone from its list:
 // code -97 for a project, -98 for a styleguide.

@@ -229,6 +229,17 @@ public:
     // The projects that use a styleguide.
     void fetchLinkedProjects(const std::shared_ptr<Quendle::Styleguide>& styleguide, Completion completion);
 
+    // The loaded styleguides above a barrel (its source's list and the observed ones), nearest
+    // first.
+    StyleguideList ancestorStyleguides(const Quendle::Barrel& barrel) const;
+    // Loads the details of the ancestors its source's list holds and fetches the others; answers
+    // once all are there, or with the first failure.
+    void loadAncestorStyleguides(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    void fetchAncestorConnectedComponents(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    void fetchAncestorLocalConnectedComponents(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    // A personal project or styleguide below a barrel the user is not a member of.
+    std::shared_ptr<Quendle::Barrel> loadedPersonalDescendant(const Quendle::Barrel& barrel) const;
+
     // Notifying updates of a loaded barrel: each sets the property on the object given and posts
     // "BarrelDidChangeNotification" naming it, even when the value is unchanged. A barrel no list
     // holds is left alone. Renaming or re-dating a project also updates its linked-project entry.
@@ -287,6 +298,14 @@ private:
     void startConnectedComponentsRequest(const Quendle::Identifier& identifier, bool isProject,
         const std::shared_ptr<Quendle::Barrel>& contextBarrel,
         std::function<void(const ConnectedComponents&, bool notFound)> store);
+    struct AncestorSplit
+    {
+        // The ancestors the source's list holds, each with the barrel to name in the request
+        // (none when the user is a member), and the identifiers of the others, nearest first.
+        std::vector<std::pair<std::shared_ptr<Quendle::Styleguide>, std::shared_ptr<Quendle::Barrel>>> loaded;
+        std::vector<Quendle::Identifier> missing;
+    };
+    std::optional<AncestorSplit> splitAncestors(const std::shared_ptr<Quendle::Barrel>& barrel) const;
     void shareWorkspaceUsers(const BarrelSource& source,
         const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels) const;
     void fetchWaitingDetails(const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels);

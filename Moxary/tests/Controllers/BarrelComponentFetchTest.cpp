@@ -156,7 +156,7 @@ TEST_F(BarrelComponentFetchTest, LinkedProjectsAreStoredAndAnnounced)
     controller.fetchLinkedProjects(styleguide, record(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(posts, 1);
-    EXPECT_EQ(controller.linkedProjectsByStyleguideIdentifier().at(styleguide->identifier).size(), 2u);
+    EXPECT_EQ(controller.linkedProjectsByStyleguideIdentifier().at(styleguide->identifier).size(), 3u);
 
     server.scriptReply("GET", QStringLiteral("/api/styleguides/5f1a00000000000000000h01/projects"),
         Standin::ScriptedReply { 200, "{\"projects\": 3}" });

@@ -79,7 +79,8 @@ TEST_F(BarrelListFetchTest, ConcurrentCallersShareOneRequestPerSourceAndList)
     EXPECT_EQ(posts, 1);
     const auto projects = controller.projectsBySource().at(workspace);
     EXPECT_EQ(identifiers(projects),
-        (std::vector<std::string> { "5f1a00000000000000000c01", "5f1a00000000000000000c02" }));
+        (std::vector<std::string> { "5f1a00000000000000000c01", "5f1a00000000000000000c02",
+            "5f1a00000000000000000c04" }));
     EXPECT_EQ(source(*projects.front()), workspace);
 
     // Loaded: answered at once. A forced refresh keeps every object.
