@@ -14,6 +14,7 @@
 
 #include <Quendle/DateCoding.h>
 #include <Quendle/Identifier.h>
+#include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 
 #include <QObject>
@@ -28,6 +29,7 @@
 
 namespace Quendle {
 class Barrel;
+class Organization;
 class BarrelMember;
 class ConnectedComponent;
 class Metadata;
@@ -240,6 +242,34 @@ public:
     // A personal project or styleguide below a barrel the user is not a member of.
     std::shared_ptr<Quendle::Barrel> loadedPersonalDescendant(const Quendle::Barrel& barrel) const;
 
+    // The loaded workspace with an identifier; the organization controller provides it.
+    using OrganizationLookup
+        = std::function<std::shared_ptr<Quendle::Organization>(const Quendle::Identifier&)>;
+    void setOrganizationLookup(OrganizationLookup lookup) { m_organizationLookup = std::move(lookup); }
+
+    // Project list mutations. Each changes only what is loaded and posts what it changed.
+    // Removes this very project object from its source's list; its former index, or nothing.
+    std::optional<qsizetype> removeProject(const std::shared_ptr<Quendle::Project>& project, bool updatingSections);
+    void insertProject(const std::shared_ptr<Quendle::Project>& project, qsizetype index,
+        const BarrelSource& source, const std::optional<Quendle::Identifier>& sectionIdentifier = std::nullopt,
+        qsizetype sectionIndex = 0, bool keepsSectionPosition = false);
+    // A workspace was added: its projects leave the personal list.
+    void removePersonalProjects(const std::vector<std::shared_ptr<Quendle::Project>>& matching);
+    void setStyleguideLink(std::shared_ptr<Quendle::Project::StyleguideLink> link, Quendle::Project& project);
+    void setIsPublic(bool isPublic, Quendle::Project& project);
+    void appendLinkedProject(const std::shared_ptr<Quendle::Styleguide::LinkedProject>& linked,
+        const Quendle::Identifier& styleguide);
+    void insertLinkedProject(const std::shared_ptr<Quendle::Styleguide::LinkedProject>& linked,
+        qsizetype index, const Quendle::Identifier& styleguide);
+    std::optional<qsizetype> removeLinkedProject(
+        const std::shared_ptr<Quendle::Styleguide::LinkedProject>& linked, const Quendle::Identifier& styleguide);
+
+    static const QString projectDidChangeNotification;
+    static const QString projectSectionsDidChangeNotification;
+    static const QString projectScreensDidChangeNotification;
+    static const QString variantGroupsDidChangeNotification;
+    static const QString flowsDidChangeNotification;
+
     // Notifying updates of a loaded barrel: each sets the property on the object given and posts
     // "BarrelDidChangeNotification" naming it, even when the value is unchanged. A barrel no list
     // holds is left alone. Renaming or re-dating a project also updates its linked-project entry.
@@ -344,6 +374,7 @@ private:
     NetworkClient* m_client = nullptr;
     SupportEventSender m_supportEventSender;
     WorkspaceUsers m_workspaceUsers;
+    OrganizationLookup m_organizationLookup;
     // Replies are delivered only while the controller lives.
     QObject m_replyContext;
 
