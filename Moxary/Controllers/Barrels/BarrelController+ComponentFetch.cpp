@@ -3,9 +3,9 @@
 #include "Barrel+Additions.h"
 #include "BarrelNotification.h"
 #include "BarrelResponses.h"
+#include "BarrelRequests.h"
 #include "LocalConnectedComponentsController.h"
 
-#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Quendle/ComponentSection.h>
@@ -17,26 +17,6 @@ namespace Moxary {
 
 namespace {
 
-void answer(const std::vector<BarrelController::Completion>& completions, const std::optional<Error>& error)
-{
-    for (const auto& completion : completions) {
-        if (completion)
-            completion(error);
-    }
-}
-
-void answerAndForget(BarrelController::Registry<Quendle::Identifier>& registry,
-    const Quendle::Identifier& identifier, const std::function<std::optional<Error>()>& error)
-{
-    auto node = registry.blocks.extract(identifier);
-    if (node.empty())
-        return;
-    for (const auto& completion : node.mapped()) {
-        if (completion)
-            completion(error());
-    }
-}
-
 Logger::UserInfo logInfo(bool isProject, const Quendle::Identifier& identifier)
 {
     return { { QLatin1String(isProject ? Logger::UserInfoKey::projectID : Logger::UserInfoKey::styleguideID),
@@ -44,29 +24,6 @@ Logger::UserInfo logInfo(bool isProject, const Quendle::Identifier& identifier)
 }
 
 } // namespace
-
-template <class Response>
-void BarrelController::sendRegistered(Registry<Quendle::Identifier>& registry,
-    const Quendle::Identifier& identifier, NetworkClient::RequestDescription description,
-    const QString& typeName,
-    std::function<void(std::variant<std::shared_ptr<Response>, Error>, std::vector<Completion>)> handler)
-{
-    auto token = std::make_shared<Task>();
-    auto request = networkClient().send<std::shared_ptr<Response>>(description,
-        modelResponseDecoder<Response>(typeName), &m_replyContext,
-        [&registry, identifier, token, handler = std::move(handler)](
-            NetworkResult<std::shared_ptr<Response>> result) {
-            const auto registered = registry.tasks.find(identifier);
-            if (registered == registry.tasks.end() || registered->second != *token)
-                return;
-            registry.tasks.erase(registered);
-            auto node = registry.blocks.extract(identifier);
-            handler(std::move(result),
-                node.empty() ? std::vector<Completion>() : std::move(node.mapped()));
-        });
-    *token = std::make_shared<NetworkClient::Request>(std::move(request));
-    registry.tasks[identifier] = *token;
-}
 
 void BarrelController::fetchComponentSections(
     const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion)
@@ -82,12 +39,12 @@ void BarrelController::fetchComponentSections(
     if (completion)
         m_componentSectionsRequests.blocks[identifier].push_back(std::move(completion));
     if (!this->barrel(identifier)) {
-        answerAndForget(m_componentSectionsRequests, identifier,
+        answerWaiting(m_componentSectionsRequests, identifier,
             [&] { return barrelNotAvailableError(*barrel); });
         return;
     }
     if (barrel->componentSections()) {
-        answerAndForget(m_componentSectionsRequests, identifier, [] { return std::nullopt; });
+        answerWaiting(m_componentSectionsRequests, identifier, [] { return std::nullopt; });
         return;
     }
     if (m_componentSectionsRequests.tasks.contains(identifier))
@@ -151,12 +108,12 @@ void BarrelController::fetchConnectedComponents(const std::shared_ptr<Quendle::B
     if (completion)
         m_connectedComponentsRequests.blocks[identifier].push_back(std::move(completion));
     if (!this->barrel(identifier)) {
-        answerAndForget(m_connectedComponentsRequests, identifier,
+        answerWaiting(m_connectedComponentsRequests, identifier,
             [&] { return barrelNotAvailableError(*barrel); });
         return;
     }
     if (!force && barrel->connectedComponents()) {
-        answerAndForget(m_connectedComponentsRequests, identifier, [] { return std::nullopt; });
+        answerWaiting(m_connectedComponentsRequests, identifier, [] { return std::nullopt; });
         return;
     }
     if (m_connectedComponentsRequests.tasks.contains(identifier))

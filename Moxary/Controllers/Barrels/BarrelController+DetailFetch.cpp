@@ -1,9 +1,9 @@
 #include "BarrelController.h"
 
 #include "Barrel+Additions.h"
+#include "BarrelRequests.h"
 #include "Project+Additions.h"
 
-#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
@@ -73,18 +73,6 @@ NetworkClient& BarrelController::networkClient() const
     return m_client ? *m_client : NetworkClient::shared();
 }
 
-void BarrelController::answerDetailWaiters(
-    const Quendle::Identifier& identifier, const std::optional<Error>& error)
-{
-    auto node = m_detailRequests.blocks.extract(identifier);
-    if (node.empty())
-        return;
-    for (const auto& completion : node.mapped()) {
-        if (completion)
-            completion(error);
-    }
-}
-
 void BarrelController::fetchBarrel(const std::shared_ptr<Quendle::Barrel>& barrel,
     const std::shared_ptr<Quendle::Barrel>& contextBarrel, bool force, Completion completion)
 {
@@ -94,30 +82,18 @@ void BarrelController::fetchBarrel(const std::shared_ptr<Quendle::Barrel>& barre
     if (completion)
         m_detailRequests.blocks[identifier].push_back(std::move(completion));
     if (!this->barrel(identifier)) {
-        // A fresh error for every caller, as each may keep or change its own.
-        auto node = m_detailRequests.blocks.extract(identifier);
-        if (!node.empty()) {
-            for (const auto& waiting : node.mapped())
-                waiting(barrelNotAvailableError(*barrel));
-        }
+        answerWaiting(m_detailRequests, identifier, [&] { return barrelNotAvailableError(*barrel); });
         return;
     }
     if (!force && m_detailedIdentifiers.contains(identifier)) {
-        answerDetailWaiters(identifier, std::nullopt);
+        answerWaiting(m_detailRequests, identifier, [] { return std::nullopt; });
         return;
     }
     if (m_detailRequests.tasks.contains(identifier))
         return;
     const bool isProject = classKind(*barrel).isProject();
     startDetailRequest(identifier, isProject, contextBarrel,
-        [this, barrel, identifier, isProject](auto result) {
-            if (auto* error = std::get_if<Error>(&result)) {
-                answerDetailWaiters(identifier, *error);
-                if (NetworkFailure::decodingError(*error))
-                    reportDecodingFailure(classKind(*barrel).singularName(), identifier, *error);
-                return;
-            }
-            const auto& fetched = std::get<0>(result);
+        [this, barrel, identifier, isProject](auto fetched, auto waiting) {
             if (isProject) {
                 mergeProject(static_cast<Quendle::Project&>(*barrel),
                     static_cast<const Quendle::Project&>(*fetched), *m_center);
@@ -127,7 +103,7 @@ void BarrelController::fetchBarrel(const std::shared_ptr<Quendle::Barrel>& barre
             }
             dropSortedMembers(identifier);
             m_detailedIdentifiers.insert(identifier);
-            answerDetailWaiters(identifier, std::nullopt);
+            answer(waiting, std::nullopt);
         });
 }
 
@@ -137,27 +113,21 @@ void BarrelController::fetchStyleguide(const Quendle::Identifier& identifier,
     if (completion)
         m_detailRequests.blocks[identifier].push_back(std::move(completion));
     if (m_detailedIdentifiers.contains(identifier)) {
-        answerDetailWaiters(identifier, std::nullopt);
+        answerWaiting(m_detailRequests, identifier, [] { return std::nullopt; });
         return;
     }
     if (m_detailRequests.tasks.contains(identifier))
         return;
-    startDetailRequest(identifier, false, contextBarrel, [this, identifier](auto result) {
-        if (auto* error = std::get_if<Error>(&result)) {
-            answerDetailWaiters(identifier, *error);
-            if (NetworkFailure::decodingError(*error))
-                reportDecodingFailure(QStringLiteral("styleguide"), identifier, *error);
-            return;
-        }
-        addObservedStyleguide(std::static_pointer_cast<Quendle::Styleguide>(std::get<0>(result)));
+    startDetailRequest(identifier, false, contextBarrel, [this, identifier](auto fetched, auto waiting) {
+        addObservedStyleguide(std::static_pointer_cast<Quendle::Styleguide>(fetched));
         m_detailedIdentifiers.insert(identifier);
-        answerDetailWaiters(identifier, std::nullopt);
+        answer(waiting, std::nullopt);
     });
 }
 
 void BarrelController::startDetailRequest(const Quendle::Identifier& identifier, bool isProject,
     const std::shared_ptr<Quendle::Barrel>& contextBarrel,
-    std::function<void(std::variant<std::shared_ptr<Quendle::Barrel>, Error>)> handler)
+    std::function<void(std::shared_ptr<Quendle::Barrel>, std::vector<Completion>)> merge)
 {
     NetworkClient::RequestDescription description;
     description.path = (isProject ? QStringLiteral("v6/projects/") : QStringLiteral("styleguides/"))
@@ -169,41 +139,23 @@ void BarrelController::startDetailRequest(const Quendle::Identifier& identifier,
         description.headers.append({ classKind(*contextBarrel).headerName().toLatin1(),
             QByteArray::fromStdString(contextBarrel->identifier.rawValue) });
     }
-
-    auto token = std::make_shared<Task>();
-    // Whoever answers, the entries are this request's only while it is still the registered one.
-    auto finish = [this, identifier, token, handler = std::move(handler)](auto result) {
-        const auto registered = m_detailRequests.tasks.find(identifier);
-        if (registered == m_detailRequests.tasks.end() || registered->second != *token)
+    const QString kindWord = isProject ? QStringLiteral("project") : QStringLiteral("styleguide");
+    auto handle = [this, identifier, kindWord, merge = std::move(merge)](auto result, auto waiting) {
+        if (auto* error = std::get_if<Error>(&result)) {
+            answer(waiting, *error);
+            if (NetworkFailure::decodingError(*error))
+                reportDecodingFailure(kindWord, identifier, *error);
             return;
-        m_detailRequests.tasks.erase(registered);
-        handler(std::move(result));
-        // Waiters that a handler's callers queued anew belong to no request; they stay for the
-        // next call, which either answers them or starts one.
+        }
+        merge(std::get<0>(result), std::move(waiting));
     };
-    using Result = std::variant<std::shared_ptr<Quendle::Barrel>, Error>;
-    NetworkClient::Request request;
     if (isProject) {
-        request = networkClient().send<std::shared_ptr<Quendle::Project>>(description,
-            modelResponseDecoder<Quendle::Project>(QStringLiteral("Project")), &m_replyContext,
-            [finish](NetworkResult<std::shared_ptr<Quendle::Project>> result) {
-                if (auto* error = std::get_if<Error>(&result))
-                    finish(Result(*error));
-                else
-                    finish(Result(std::shared_ptr<Quendle::Barrel>(std::get<0>(result))));
-            });
+        sendRegistered<Quendle::Project>(m_detailRequests, identifier, description,
+            QStringLiteral("Project"), std::move(handle));
     } else {
-        request = networkClient().send<std::shared_ptr<Quendle::Styleguide>>(description,
-            modelResponseDecoder<Quendle::Styleguide>(QStringLiteral("Styleguide")),
-            &m_replyContext, [finish](NetworkResult<std::shared_ptr<Quendle::Styleguide>> result) {
-                if (auto* error = std::get_if<Error>(&result))
-                    finish(Result(*error));
-                else
-                    finish(Result(std::shared_ptr<Quendle::Barrel>(std::get<0>(result))));
-            });
+        sendRegistered<Quendle::Styleguide>(m_detailRequests, identifier, description,
+            QStringLiteral("Styleguide"), std::move(handle));
     }
-    *token = std::make_shared<NetworkClient::Request>(std::move(request));
-    m_detailRequests.tasks[identifier] = *token;
 }
 
 void BarrelController::reportDecodingFailure(

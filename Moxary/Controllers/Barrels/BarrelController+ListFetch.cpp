@@ -1,9 +1,9 @@
 #include "BarrelController.h"
 
 #include "Barrel+Additions.h"
+#include "BarrelRequests.h"
 #include "BarrelResponses.h"
 
-#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Quendle/BarrelMember.h>
@@ -32,14 +32,6 @@ Logger::UserInfo loggerInfo(const BarrelSource& source)
 bool hasEntry(const auto& box, const BarrelSource& source)
 {
     return box.read([&](const auto& bySource) { return bySource.contains(source); });
-}
-
-void answer(std::vector<BarrelController::Completion> completions, const std::optional<Error>& error)
-{
-    for (const auto& completion : completions) {
-        if (completion)
-            completion(error);
-    }
 }
 
 // Joins a request in flight or tells the caller to start one.

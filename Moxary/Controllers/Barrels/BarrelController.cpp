@@ -1,6 +1,7 @@
 #include "BarrelController.h"
 
 #include "Barrel+Additions.h"
+#include "BarrelRequests.h"
 
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -29,20 +30,6 @@ const QString BarrelController::linkedProjectsDidChangeNotification
     = QStringLiteral("BarrelControllerLinkedProjectsDidChangeNotification");
 
 namespace {
-
-// Takes the waiting callers of `key` out of the registry before calling them, so that each runs
-// once even when one of them asks for the same key again.
-template <typename Key>
-void failWaiting(BarrelController::Registry<Key>& registry, const Key& key, const Error& error)
-{
-    const auto blocks = registry.blocks.extract(key);
-    if (blocks.empty())
-        return;
-    for (const auto& completion : blocks.mapped()) {
-        if (completion)
-            completion(error);
-    }
-}
 
 template <typename Key> void cancelTask(BarrelController::Registry<Key>& registry, const Key& key)
 {
@@ -300,11 +287,11 @@ void BarrelController::forgetRemovedBarrel(const Quendle::Barrel& barrel, bool c
 {
     const Quendle::Identifier identifier = barrel.identifier;
     const Error error = barrelNotAvailableError(barrel);
-    failWaiting(m_detailRequests, identifier, error);
+    answerWaiting(m_detailRequests, identifier, [&] { return error; });
     cancelTask(m_detailRequests, identifier);
     m_detailedIdentifiers.erase(identifier);
     if (componentSections) {
-        failWaiting(m_componentSectionsRequests, identifier, error);
+        answerWaiting(m_componentSectionsRequests, identifier, [&] { return error; });
         cancelTask(m_componentSectionsRequests, identifier);
     }
 }
@@ -441,14 +428,11 @@ template <typename Value>
 void failAll(Atomic<BarrelController::BySource<std::vector<Value>>>& box,
     const BarrelSource& source, const Error& error)
 {
-    const auto blocks = box.mutate([&](auto& bySource) {
+    answer(box.mutate([&](auto& bySource) {
         auto node = bySource.extract(source);
         return node.empty() ? std::vector<Value>() : std::move(node.mapped());
-    });
-    for (const auto& completion : blocks) {
-        if (completion)
-            completion(error);
-    }
+    }),
+        error);
 }
 
 void cancelSourceTask(

@@ -307,13 +307,11 @@ public:
         ChangeSource changeSource = ChangeSource::unspecified) const;
 
 private:
-    // Starts the detail request of a barrel; `handler` runs only for the request that is still
+    // Starts the detail request of a barrel; `merge` runs only for the request that is still
     // the registered one, so an answer to a request called off never touches a newer one's state.
     void startDetailRequest(const Quendle::Identifier& identifier, bool isProject,
         const std::shared_ptr<Quendle::Barrel>& contextBarrel,
-        std::function<void(std::variant<std::shared_ptr<Quendle::Barrel>, Error>)> handler);
-    // Calls and drops the detail callers waiting under `identifier`.
-    void answerDetailWaiters(const Quendle::Identifier& identifier, const std::optional<Error>& error);
+        std::function<void(std::shared_ptr<Quendle::Barrel>, std::vector<Completion>)> merge);
     template <class Response>
     void sendListRequest(Atomic<BySource<Task>>& tasks, Atomic<BySource<std::vector<Completion>>>& blocks,
         const BarrelSource& source, const QString& path, const QString& typeName,

@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Barrels/CompletionGroup.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/tests/Controllers/BarrelTestSupport.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
@@ -14,23 +15,14 @@
 using namespace Moxary;
 using Moxary::Testing::waitUntil;
 using Quendle::Identifier;
+using namespace Moxary::Testing::BarrelSeed;
 
 namespace {
 
-const QString ada = QStringLiteral("5f1a00000000000000000a01");
-const BarrelSource workspace = BarrelSource::organization(Identifier("5f1a00000000000000000b01"));
 const Identifier brandSite("5f1a00000000000000000c04");
 const Identifier core("5f1a00000000000000000h03");
 const Identifier web("5f1a00000000000000000h04");
 const Identifier forms("5f1a00000000000000000h05");
-
-std::vector<std::string> identifiers(const auto& barrels)
-{
-    std::vector<std::string> result;
-    for (const auto& barrel : barrels)
-        result.push_back(barrel->identifier.rawValue);
-    return result;
-}
 
 TEST(AncestorChainTest, NearestFirstAndOnlyThroughAnActiveLink)
 {
@@ -107,7 +99,7 @@ protected:
 
 TEST_F(BarrelAncestorsTest, ALinkedProjectSeesThreeLevelsNearestFirst)
 {
-    EXPECT_EQ(identifiers(controller.ancestorStyleguides(*project)),
+    EXPECT_EQ(identifierTexts(controller.ancestorStyleguides(*project)),
         (std::vector<std::string> { forms.rawValue, web.rawValue, core.rawValue }));
 
     std::vector<int> codes;

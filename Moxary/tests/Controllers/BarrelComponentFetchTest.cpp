@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Barrels/LocalConnectedComponentsController.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/tests/Controllers/BarrelTestSupport.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/TestApplication.h>
 #include <Quendle/ComponentSection.h>
@@ -20,18 +21,10 @@
 using namespace Moxary;
 using Moxary::Testing::waitUntil;
 using Quendle::Identifier;
+using namespace Moxary::Testing::BarrelSeed;
 
 namespace {
 
-const QString ada = QStringLiteral("5f1a00000000000000000a01");
-const BarrelSource workspace = BarrelSource::organization(Identifier("5f1a00000000000000000b01"));
-
-template <class T> std::shared_ptr<T> summary(const std::string& identifier)
-{
-    auto barrel = std::make_shared<T>();
-    barrel->identifier = Identifier(identifier);
-    return barrel;
-}
 
 // The companion service: answers every request with one canned reply and keeps what it received.
 class CompanionServer
@@ -78,11 +71,6 @@ protected:
     }
     void TearDown() override { Testing::clearSettings(); }
 
-    BarrelController::Completion record(std::vector<int>& codes)
-    {
-        return [&codes](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
-    }
-
     NotificationCenter center;
     BarrelController controller { &center };
     std::unique_ptr<NetworkClient> client;
@@ -96,9 +84,9 @@ TEST_F(BarrelComponentFetchTest, ProjectSectionsAreFetchedOnceAndAnnounced)
     int posts = 0;
     center.addObserver(BarrelNotification::componentSectionsDidChange, project.get(), nullptr,
         [&](const Notification&) { ++posts; });
-    controller.fetchComponentSections(styleguide, record(codes));
+    controller.fetchComponentSections(styleguide, recordInto(codes));
     EXPECT_EQ(codes, std::vector<int> { 0 });
-    controller.fetchComponentSections(project, record(codes));
+    controller.fetchComponentSections(project, recordInto(codes));
     controller.fetchComponentSections(project, [&](const std::optional<Error>& error) {
         EXPECT_EQ(posts, 1);
         codes.push_back(error ? error->code() : 0);
@@ -109,7 +97,7 @@ TEST_F(BarrelComponentFetchTest, ProjectSectionsAreFetchedOnceAndAnnounced)
     EXPECT_EQ(server.requestLog().size(), 1);
 
     // An empty list counts as loaded.
-    controller.fetchComponentSections(project, record(codes));
+    controller.fetchComponentSections(project, recordInto(codes));
     EXPECT_EQ(codes.size(), 4u);
     EXPECT_EQ(server.requestLog().size(), 1);
 }
@@ -118,7 +106,7 @@ TEST_F(BarrelComponentFetchTest, A404MeansNoConnectedComponents)
 {
     project->metadata = std::make_shared<Quendle::Metadata>();
     std::vector<int> codes;
-    controller.fetchConnectedComponents(project, styleguide, false, record(codes));
+    controller.fetchConnectedComponents(project, styleguide, false, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.front(), 0);
     ASSERT_TRUE(project->connectedComponents());
@@ -128,7 +116,7 @@ TEST_F(BarrelComponentFetchTest, A404MeansNoConnectedComponents)
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log.front().header("Moxary-Styleguide-Id"), "5f1a00000000000000000h01");
 
-    controller.fetchConnectedComponents(project, nullptr, false, record(codes));
+    controller.fetchConnectedComponents(project, nullptr, false, recordInto(codes));
     EXPECT_EQ(codes.size(), 2u);
     EXPECT_EQ(server.requestLog().size(), 1);
 }
@@ -136,7 +124,7 @@ TEST_F(BarrelComponentFetchTest, A404MeansNoConnectedComponents)
 TEST_F(BarrelComponentFetchTest, AnAncestorsComponentsAreKeptApartFromTheRequestingBarrel)
 {
     std::vector<int> codes;
-    controller.fetchConnectedComponents(styleguide->identifier, project, record(codes));
+    controller.fetchConnectedComponents(styleguide->identifier, project, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.front(), 0);
     EXPECT_FALSE(project->connectedComponents());
@@ -153,17 +141,17 @@ TEST_F(BarrelComponentFetchTest, LinkedProjectsAreStoredAndAnnounced)
     int posts = 0;
     center.addObserver(BarrelController::linkedProjectsDidChangeNotification, &controller, nullptr,
         [&](const Notification&) { ++posts; });
-    controller.fetchLinkedProjects(styleguide, record(codes));
+    controller.fetchLinkedProjects(styleguide, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(controller.linkedProjectsByStyleguideIdentifier().at(styleguide->identifier).size(), 3u);
 
     server.scriptReply("GET", QStringLiteral("/api/styleguides/5f1a00000000000000000h01/projects"),
         Standin::ScriptedReply { 200, "{\"projects\": 3}" });
-    controller.fetchLinkedProjects(styleguide, record(codes));
+    controller.fetchLinkedProjects(styleguide, recordInto(codes));
     EXPECT_EQ(codes.size(), 2u);
     controller.linkedProjectsByStyleguideIdentifier().clear();
-    controller.fetchLinkedProjects(styleguide, record(codes));
+    controller.fetchLinkedProjects(styleguide, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
     EXPECT_NE(codes.back(), 0);
     EXPECT_FALSE(controller.linkedProjectsByStyleguideIdentifier().contains(styleguide->identifier));
@@ -177,7 +165,7 @@ TEST_F(BarrelComponentFetchTest, TheCompanionServiceNeverReceivesTheSessionToken
     store.erase(project->identifier);
 
     std::vector<int> codes;
-    controller.fetchLocalConnectedComponents(project, record(codes));
+    controller.fetchLocalConnectedComponents(project, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.front(), 0);
     EXPECT_TRUE(store.contains(project->identifier));
@@ -192,7 +180,7 @@ TEST_F(BarrelComponentFetchTest, TheCompanionServiceNeverReceivesTheSessionToken
     closed.listen(QHostAddress::LocalHost);
     QSettings().setValue(QStringLiteral("ConnectedComponentsCompanionPort"), closed.serverPort());
     closed.close();
-    controller.fetchLocalConnectedComponents(project, record(codes));
+    controller.fetchLocalConnectedComponents(project, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
     EXPECT_NE(codes.back(), 0);
     EXPECT_TRUE(store.contains(project->identifier));

@@ -2,6 +2,7 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/tests/Controllers/BarrelTestSupport.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
@@ -14,22 +15,13 @@
 using namespace Moxary;
 using Moxary::Testing::waitUntil;
 using Quendle::Identifier;
+using namespace Moxary::Testing::BarrelSeed;
 
 namespace {
 
-const QString ada = QStringLiteral("5f1a00000000000000000a01");
-const QString ben = QStringLiteral("5f1a00000000000000000a02");
 const std::string weatherApp = "5f1a00000000000000000c01";
 const std::string checkout = "5f1a00000000000000000c02";
 const std::string designSystem = "5f1a00000000000000000h01";
-const BarrelSource workspace = BarrelSource::organization(Identifier("5f1a00000000000000000b01"));
-
-template <class T> std::shared_ptr<T> summary(const std::string& identifier)
-{
-    auto barrel = std::make_shared<T>();
-    barrel->identifier = Identifier(identifier);
-    return barrel;
-}
 
 // Records what each waiting caller got, in call order: 0 for success, else the error code.
 struct Answers

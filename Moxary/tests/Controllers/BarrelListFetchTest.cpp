@@ -4,6 +4,7 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/tests/Controllers/BarrelTestSupport.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/DecodingError.h>
@@ -18,23 +19,12 @@
 using namespace Moxary;
 using Moxary::Testing::waitUntil;
 using Quendle::Identifier;
+using namespace Moxary::Testing::BarrelSeed;
 
 namespace {
 
-const QString ada = QStringLiteral("5f1a00000000000000000a01");
-const QString ben = QStringLiteral("5f1a00000000000000000a02");
-const std::string workspaceId = "5f1a00000000000000000b01";
-const BarrelSource workspace = BarrelSource::organization(Identifier(workspaceId));
 const Identifier weatherApp("5f1a00000000000000000c01");
 const Identifier designSystem("5f1a00000000000000000h01");
-
-std::vector<std::string> identifiers(const auto& barrels)
-{
-    std::vector<std::string> result;
-    for (const auto& barrel : barrels)
-        result.push_back(barrel->identifier.rawValue);
-    return result;
-}
 
 class BarrelListFetchTest : public Testing::StandinTest
 {
@@ -55,11 +45,6 @@ protected:
             Quendle::User(Identifier(userId.toStdString())), std::nullopt));
     }
 
-    BarrelController::Completion record(std::vector<int>& codes)
-    {
-        return [&codes](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
-    }
-
     NotificationCenter center;
     BarrelController controller { &center };
     std::unique_ptr<NetworkClient> client;
@@ -71,22 +56,22 @@ TEST_F(BarrelListFetchTest, ConcurrentCallersShareOneRequestPerSourceAndList)
     center.addObserver(BarrelController::projectsDidChangeNotification,
         BarrelSource::interned(workspace), nullptr, [&](const Notification&) { ++posts; });
     std::vector<int> codes;
-    controller.fetchProjects(workspace, false, record(codes));
-    controller.fetchProjects(workspace, true, record(codes));
+    controller.fetchProjects(workspace, false, recordInto(codes));
+    controller.fetchProjects(workspace, true, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
     EXPECT_EQ(codes, (std::vector<int> { 0, 0 }));
     EXPECT_EQ(server.requests("GET", QStringLiteral("/api/v2/organizations/") + QString::fromStdString(workspaceId) + "/projects").size(), 1);
     EXPECT_EQ(posts, 1);
     const auto projects = controller.projectsBySource().at(workspace);
-    EXPECT_EQ(identifiers(projects),
+    EXPECT_EQ(identifierTexts(projects),
         (std::vector<std::string> { "5f1a00000000000000000c01", "5f1a00000000000000000c02",
             "5f1a00000000000000000c04" }));
     EXPECT_EQ(source(*projects.front()), workspace);
 
     // Loaded: answered at once. A forced refresh keeps every object.
-    controller.fetchProjects(workspace, false, record(codes));
+    controller.fetchProjects(workspace, false, recordInto(codes));
     EXPECT_EQ(codes.size(), 3u);
-    controller.fetchProjects(workspace, true, record(codes));
+    controller.fetchProjects(workspace, true, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }));
     EXPECT_EQ(controller.projectsBySource().at(workspace), projects);
 }
@@ -94,25 +79,25 @@ TEST_F(BarrelListFetchTest, ConcurrentCallersShareOneRequestPerSourceAndList)
 TEST_F(BarrelListFetchTest, PersonalListsHoldOnlyBarrelsOutsideWorkspaces)
 {
     std::vector<int> codes;
-    controller.fetchProjects(BarrelSource::personal(), false, record(codes));
-    controller.fetchStyleguides(BarrelSource::personal(), false, record(codes));
+    controller.fetchProjects(BarrelSource::personal(), false, recordInto(codes));
+    controller.fetchStyleguides(BarrelSource::personal(), false, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
-    EXPECT_EQ(identifiers(controller.projectsBySource().at(BarrelSource::personal())),
+    EXPECT_EQ(identifierTexts(controller.projectsBySource().at(BarrelSource::personal())),
         std::vector<std::string> { "5f1a00000000000000000c03" });
     const auto styleguides = controller.styleguidesBySource().at(BarrelSource::personal());
-    EXPECT_EQ(identifiers(styleguides), std::vector<std::string> { "5f1a00000000000000000h02" });
+    EXPECT_EQ(identifierTexts(styleguides), std::vector<std::string> { "5f1a00000000000000000h02" });
     EXPECT_EQ(source(*styleguides.front()), BarrelSource::personal());
 }
 
 TEST_F(BarrelListFetchTest, FocusItemsShareTheListedProjectObject)
 {
     std::vector<int> codes;
-    controller.fetchProjects(workspace, false, record(codes));
+    controller.fetchProjects(workspace, false, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     controller.modifyRecentlyUnfocusedBarrelItemsBySource(
         [](auto& bySource) { bySource[workspace][0] = nullptr; });
-    controller.fetchFocusBarrels(workspace, false, record(codes));
-    controller.fetchFocusBarrels(BarrelSource::personal(), false, record(codes));
+    controller.fetchFocusBarrels(workspace, false, recordInto(codes));
+    controller.fetchFocusBarrels(BarrelSource::personal(), false, recordInto(codes));
     EXPECT_EQ(codes.size(), 2u);
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
     EXPECT_EQ(codes, (std::vector<int> { 0, 0, 0 }));
@@ -132,18 +117,18 @@ TEST_F(BarrelListFetchTest, FailuresKeepARefreshedListButDropAFirstLoad)
 {
     const QString path = QStringLiteral("/api/v2/organizations/") + QString::fromStdString(workspaceId) + "/projects";
     std::vector<int> codes;
-    controller.fetchProjects(workspace, false, record(codes));
+    controller.fetchProjects(workspace, false, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
 
     server.scriptReply("GET", path, Standin::ScriptedReply::error(500, "Oops", "Broken"));
-    controller.fetchProjects(workspace, true, record(codes));
+    controller.fetchProjects(workspace, true, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
     EXPECT_NE(codes.back(), 0);
     EXPECT_TRUE(controller.projectsBySource().contains(workspace));
 
     controller.setProjectsBySource({});
     server.scriptReply("GET", path, Standin::ScriptedReply { 200, "{\"projects\": [{}]}" });
-    controller.fetchProjects(workspace, false, record(codes));
+    controller.fetchProjects(workspace, false, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
     EXPECT_NE(codes.back(), 0);
     EXPECT_FALSE(controller.projectsBySource().contains(workspace));
@@ -154,7 +139,7 @@ TEST_F(BarrelListFetchTest, DetailCallersWaitingForTheListAreServedByIt)
     std::vector<int> codes;
     auto early = std::make_shared<Quendle::Project>();
     early->identifier = weatherApp;
-    controller.detailRequests().blocks[weatherApp].push_back(record(codes));
+    controller.detailRequests().blocks[weatherApp].push_back(recordInto(codes));
     controller.fetchProjects(workspace, false, nullptr);
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.front(), 0);
@@ -166,12 +151,12 @@ TEST_F(BarrelListFetchTest, ResetAnswersEveryWaiterOnceAndIgnoresLateReplies)
     const QString path = QStringLiteral("/api/v2/organizations/") + QString::fromStdString(workspaceId) + "/styleguides";
     server.scriptReply("GET", path, Standin::ScriptedReply { 0, {}, {}, 300 });
     std::vector<int> old;
-    controller.fetchStyleguides(workspace, false, record(old));
+    controller.fetchStyleguides(workspace, false, recordInto(old));
     auto observed = std::make_shared<Quendle::Styleguide>();
     observed->identifier = Identifier("observed");
     controller.addObservedStyleguide(observed);
     std::vector<int> detail;
-    controller.detailRequests().blocks[observed->identifier].push_back(record(detail));
+    controller.detailRequests().blocks[observed->identifier].push_back(recordInto(detail));
     controller.sortedMembers(*observed);
 
     controller.reset();
@@ -181,7 +166,7 @@ TEST_F(BarrelListFetchTest, ResetAnswersEveryWaiterOnceAndIgnoresLateReplies)
     EXPECT_FALSE(controller.allStyleguides());
 
     std::vector<int> fresh;
-    controller.fetchStyleguides(workspace, false, record(fresh));
+    controller.fetchStyleguides(workspace, false, recordInto(fresh));
     ASSERT_TRUE(waitUntil([&] { return fresh.size() == 1; }));
     Testing::drainEvents();
     EXPECT_EQ(fresh, std::vector<int> { 0 });
