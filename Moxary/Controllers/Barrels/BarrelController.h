@@ -264,6 +264,27 @@ public:
     std::optional<qsizetype> removeLinkedProject(
         const std::shared_ptr<Quendle::Styleguide::LinkedProject>& linked, const Quendle::Identifier& styleguide);
 
+    // What undoing a styleguide removal needs; no source when nothing was removed.
+    struct StyleguideRemoval
+    {
+        std::optional<BarrelSource> source;
+        qsizetype index = 0;
+        std::optional<std::vector<Quendle::Identifier>> reparentedIdentifiers;
+        std::optional<std::unordered_map<Quendle::Identifier, qsizetype>> ancestorPositions;
+        std::optional<std::unordered_map<Quendle::Identifier, Quendle::Project::StyleguideLink::Status>> linkStatuses;
+    };
+    // Removes this very styleguide object from its source's list; with `updatingReferences` its
+    // children move up to its parent and the projects linked to it link to its parent (or to
+    // nothing). Without, a personal barrel below it keeps it reachable as an observed one.
+    StyleguideRemoval removeStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide, bool updatingReferences);
+    // Inserts at the index (clamped); an observed object of the same identifier is the one put back.
+    void insertStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide, qsizetype index, const BarrelSource& source);
+    void removePersonalStyleguides(const std::vector<std::shared_ptr<Quendle::Styleguide>>& matching);
+    void detachStyleguideFromParent(Quendle::Styleguide& styleguide);
+    void attachStyleguide(Quendle::Styleguide& styleguide, std::optional<Quendle::Identifier> parent,
+        std::vector<Quendle::Identifier> ancestorIdentifiers);
+    static const QString styleguideDidChangeNotification;
+
     static const QString projectDidChangeNotification;
     static const QString projectSectionsDidChangeNotification;
     static const QString projectScreensDidChangeNotification;
