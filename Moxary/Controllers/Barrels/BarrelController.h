@@ -310,6 +310,18 @@ public:
     // loaded barrel (a created barrel getting the service's identifier) calls this afterwards.
     void invalidateLookupIndex() const;
 
+    // Focus item edits; only a loaded focus list changes. Positions are clamped to the list.
+    void insertFocusBarrelItem(const std::shared_ptr<Quendle::Barrel>& barrel, qsizetype position, const BarrelSource& source);
+    // `asRemoval` posts a removal, else a replacement. The position the item had, or nothing.
+    std::optional<qsizetype> removeFocusBarrelItem(
+        const std::shared_ptr<Quendle::Barrel>& barrel, bool asRemoval, bool postsNotification);
+    // Appends, first dropping the oldest item silently when the limit is reached.
+    void addFocusBarrelItem(const std::shared_ptr<Quendle::Barrel>& barrel, const BarrelSource& source);
+    void rememberRecentlyUnfocusedBarrel(
+        const std::shared_ptr<Quendle::Barrel>& barrel, int position, const BarrelSource& source);
+    // Forgets a position; the later ones move up by one.
+    void forgetRecentlyUnfocusedBarrel(int position, const BarrelSource& source);
+
     // Pinning within a workspace's focus limit. Only active workspace barrels can be pinned.
     BarrelPinStatus pinStatus(const Quendle::Barrel& barrel) const;
     bool isFocusLimitReached(const BarrelSource& source) const;
