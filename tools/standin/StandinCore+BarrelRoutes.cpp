@@ -122,6 +122,62 @@ void StandinCore::installBarrelRoutes()
             return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("projects"), linked } }));
         });
 
+    // Property changes: the body must carry the property's own key with a value of its type.
+    struct Property
+    {
+        const char* segment;
+        const char* key;
+        QJsonValue::Type type;
+    };
+    for (const QString& kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
+        const QString plural = kind + QLatin1Char('s');
+        for (const Property& property : { Property { "thumbnail", "thumbnail", QJsonValue::String },
+                 Property { "name", "name", QJsonValue::String },
+                 Property { "description", "description", QJsonValue::String },
+                 Property { "densityscale", "densityScale", QJsonValue::Double } }) {
+            m_router.add("PUT", QStringLiteral("api/%1/{id}/%2").arg(plural, QLatin1String(property.segment)),
+                Access::Session, [this, kind, property](HttpCall& call) {
+                    const QString id = call.parameters.value(QStringLiteral("id"));
+                    QJsonObject record = object(m_store->record(kind, id));
+                    if (record.isEmpty() || !m_store->isMember(kind, id, call.userId))
+                        return notFound(kind);
+                    QJsonObject body;
+                    const QString key = QLatin1String(property.key);
+                    if (!call.jsonObject(body) || body.value(key).type() != property.type)
+                        return HttpReply::error(400, QStringLiteral("Bad request"),
+                            QStringLiteral("Expected {\"%1\"}.").arg(key));
+                    record.insert(key, body.value(key));
+                    m_store->updateRecord(kind, id, QJsonDocument(record).toJson(QJsonDocument::Compact));
+                    return HttpReply::json(QJsonDocument(record));
+                });
+        }
+        // {"<kind>s": [id], "wsid"} sets a workflow status; DELETE with {"<kind>s": [id]} clears it.
+        for (const QByteArray method : { QByteArray("PUT"), QByteArray("DELETE") }) {
+            m_router.add(method, QStringLiteral("api/%1/workflowStatus").arg(plural), Access::Session,
+                [this, kind, plural, method](HttpCall& call) {
+                    QJsonObject body;
+                    const QJsonArray ids = call.jsonObject(body) ? body.value(plural).toArray() : QJsonArray();
+                    const bool setting = method == "PUT";
+                    if (ids.size() != 1 || !ids.first().isString()
+                        || setting != body.value(QStringLiteral("wsid")).isString())
+                        return HttpReply::error(400, QStringLiteral("Bad request"),
+                            QStringLiteral("Expected {\"%1\": [id]%2}.")
+                                .arg(plural, setting ? QStringLiteral(", \"wsid\"") : QString()));
+                    const QString id = ids.first().toString();
+                    QJsonObject record = object(m_store->record(kind, id));
+                    if (record.isEmpty() || !m_store->isMember(kind, id, call.userId))
+                        return notFound(kind);
+                    if (setting)
+                        record.insert(QStringLiteral("workflowStatus"),
+                            QJsonObject { { QStringLiteral("_id"), body.value(QStringLiteral("wsid")) } });
+                    else
+                        record.remove(QStringLiteral("workflowStatus"));
+                    m_store->updateRecord(kind, id, QJsonDocument(record).toJson(QJsonDocument::Compact));
+                    return HttpReply::empty(204);
+                });
+        }
+    }
+
     // A member's pinned barrels, stored per workspace and member as barrel references.
     m_router.add("GET", QStringLiteral("api/v2/organizations/{id}/members/{userId}/focus"),
         Access::Session, [this](HttpCall& call) {

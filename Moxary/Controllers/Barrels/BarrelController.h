@@ -322,6 +322,17 @@ public:
     // Forgets a position; the later ones move up by one.
     void forgetRecentlyUnfocusedBarrel(int position, const BarrelSource& source);
 
+    // Property changes sent to the service: applied locally first, put back when the service
+    // refuses (only while the applied value still stands, so a later change is never undone).
+    // Nothing is sent, and the completion never runs, for a barrel no list holds.
+    Task changeThumbnail(const std::shared_ptr<Quendle::Barrel>& barrel, const QUrl& url, Completion completion);
+    Task changeName(const std::shared_ptr<Quendle::Barrel>& barrel, const std::string& name, Completion completion);
+    Task changeDescription(
+        const std::shared_ptr<Quendle::Barrel>& barrel, const std::string& description, Completion completion);
+    Task changeDensityScale(const std::shared_ptr<Quendle::Barrel>& barrel, double densityScale, Completion completion);
+    Task changeWorkflowStatus(const std::shared_ptr<Quendle::Barrel>& barrel,
+        std::shared_ptr<Quendle::WorkflowStatus> workflowStatus, Completion completion);
+
     // Pinning within a workspace's focus limit. Only active workspace barrels can be pinned.
     BarrelPinStatus pinStatus(const Quendle::Barrel& barrel) const;
     bool isFocusLimitReached(const BarrelSource& source) const;
@@ -373,6 +384,9 @@ private:
     void reportDecodingFailure(const QString& kindWord, const Quendle::Identifier& identifier,
         const Error& error);
 
+    // Sends a change and, when it fails, runs `restore` before answering.
+    Task sendChange(const NetworkClient::RequestDescription& description, std::function<void()> restore,
+        Completion completion);
     // Runs `set` on a loaded barrel and posts the key path.
     void updateLoaded(Quendle::Barrel& barrel, const QString& keyPath, const std::function<void()>& set);
     // The first linked-project entry of a project, over every styleguide's list.
