@@ -71,4 +71,16 @@ bool applyREMPreferences(Quendle::Barrel& barrel, const Quendle::REMPreferences&
     return true;
 }
 
+void followStyleguideLink(Quendle::Barrel& barrel, bool linked, NotificationCenter& center)
+{
+    using Status = Quendle::REMPreferences::Status;
+    if (barrel.kind != Quendle::Barrel::Kind::web)
+        return;
+    const auto& rem = barrel.remPreferences;
+    if (linked && (!rem || rem->status() != Status::enabled))
+        setREMStatus(barrel, Status::linked, center);
+    else if (!linked && rem && rem->status() == Status::linked)
+        applyREMPreferences(barrel, *defaultPreferences(), std::nullopt, false, center);
+}
+
 } // namespace Moxary

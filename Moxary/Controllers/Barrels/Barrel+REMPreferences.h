@@ -23,4 +23,8 @@ bool setREMStatus(Quendle::Barrel& barrel, Quendle::REMPreferences::Status statu
 bool applyREMPreferences(Quendle::Barrel& barrel, const Quendle::REMPreferences& preferences,
     std::optional<Quendle::REMPreferences::Status> status, bool derivingFlags, NotificationCenter& center);
 
+// A web barrel's REM preferences follow a styleguide link: linking turns anything but "enabled"
+// into "linked"; unlinking turns "linked" back into the defaults. Other platforms keep theirs.
+void followStyleguideLink(Quendle::Barrel& barrel, bool linked, NotificationCenter& center);
+
 } // namespace Moxary

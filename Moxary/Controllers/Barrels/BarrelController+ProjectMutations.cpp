@@ -119,20 +119,11 @@ void BarrelController::removePersonalProjects(const std::vector<std::shared_ptr<
 void BarrelController::setStyleguideLink(
     std::shared_ptr<Quendle::Project::StyleguideLink> link, Quendle::Project& project)
 {
-    using Status = Quendle::REMPreferences::Status;
     if (!barrel(project.identifier))
         return;
     const bool linking = link != nullptr;
     project.styleguideLink = std::move(link);
-    if (project.kind == Quendle::Barrel::Kind::web) {
-        const auto& rem = project.remPreferences;
-        if (linking && (!rem || rem->status() != Status::enabled)) {
-            setREMStatus(project, Status::linked, *m_center);
-        } else if (!linking && rem && rem->status() == Status::linked) {
-            applyREMPreferences(project, Quendle::REMPreferences(Status::disabled, false, false, 16),
-                std::nullopt, false, *m_center);
-        }
-    }
+    followStyleguideLink(project, linking, *m_center);
     ModelChangeNotification::post(*m_center, projectDidChangeNotification, { QStringLiteral("styleguideLink") }, &project);
 }
 

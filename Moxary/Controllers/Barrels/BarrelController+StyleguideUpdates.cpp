@@ -4,7 +4,6 @@
 #include "Barrel+REMPreferences.h"
 
 #include <Quendle/Project.h>
-#include <Quendle/REMPreferences.h>
 
 #include <algorithm>
 
@@ -127,7 +126,8 @@ void BarrelController::removePersonalStyleguides(const std::vector<std::shared_p
     postListChange(styleguidesDidChangeNotification, BarrelSource::personal(), ChangeType::reload);
 }
 
-void BarrelController::detachStyleguideFromParent(Quendle::Styleguide& styleguide)
+void BarrelController::rebaseDescendants(
+    const Quendle::Styleguide& styleguide, const std::vector<Quendle::Identifier>& newAncestors)
 {
     for (const auto& descendant : allStyleguides().value_or(StyleguideList())) {
         auto& ancestors = descendant->ancestorIdentifiers;
@@ -135,16 +135,17 @@ void BarrelController::detachStyleguideFromParent(Quendle::Styleguide& styleguid
         if (at == ancestors.end())
             continue;
         ancestors.erase(ancestors.begin(), at);
+        ancestors.insert(ancestors.begin(), newAncestors.begin(), newAncestors.end());
         ModelChangeNotification::post(*m_center, styleguideDidChangeNotification, { ancestorsKeyPath }, descendant.get());
     }
+}
+
+void BarrelController::detachStyleguideFromParent(Quendle::Styleguide& styleguide)
+{
+    rebaseDescendants(styleguide, {});
     styleguide.parentIdentifier.reset();
     styleguide.ancestorIdentifiers.clear();
-    using Status = Quendle::REMPreferences::Status;
-    if (styleguide.kind == Quendle::Barrel::Kind::web && styleguide.remPreferences
-        && styleguide.remPreferences->status() == Status::linked) {
-        applyREMPreferences(styleguide, Quendle::REMPreferences(Status::disabled, false, false, 16),
-            std::nullopt, false, *m_center);
-    }
+    followStyleguideLink(styleguide, false, *m_center);
     ModelChangeNotification::post(
         *m_center, styleguideDidChangeNotification, { parentKeyPath, ancestorsKeyPath }, &styleguide);
 }
@@ -154,20 +155,8 @@ void BarrelController::attachStyleguide(Quendle::Styleguide& styleguide,
 {
     styleguide.parentIdentifier = std::move(parent);
     styleguide.ancestorIdentifiers = std::move(ancestorIdentifiers);
-    for (const auto& descendant : allStyleguides().value_or(StyleguideList())) {
-        auto& ancestors = descendant->ancestorIdentifiers;
-        const auto at = std::find(ancestors.begin(), ancestors.end(), styleguide.identifier);
-        if (at == ancestors.end())
-            continue;
-        ancestors.erase(ancestors.begin(), at);
-        ancestors.insert(ancestors.begin(), styleguide.ancestorIdentifiers.begin(),
-            styleguide.ancestorIdentifiers.end());
-        ModelChangeNotification::post(*m_center, styleguideDidChangeNotification, { ancestorsKeyPath }, descendant.get());
-    }
-    using Status = Quendle::REMPreferences::Status;
-    if (styleguide.kind == Quendle::Barrel::Kind::web
-        && (!styleguide.remPreferences || styleguide.remPreferences->status() != Status::enabled))
-        setREMStatus(styleguide, Status::linked, *m_center);
+    rebaseDescendants(styleguide, styleguide.ancestorIdentifiers);
+    followStyleguideLink(styleguide, true, *m_center);
     ModelChangeNotification::post(
         *m_center, styleguideDidChangeNotification, { parentKeyPath, ancestorsKeyPath }, &styleguide);
 }

@@ -384,6 +384,9 @@ private:
     void reportDecodingFailure(const QString& kindWord, const Quendle::Identifier& identifier,
         const Error& error);
 
+    // Cuts the ancestors of every loaded descendant of `styleguide` down to it and puts
+    // `newAncestors` in front, posting each change.
+    void rebaseDescendants(const Quendle::Styleguide& styleguide, const std::vector<Quendle::Identifier>& newAncestors);
     // Sends a change and, when it fails, runs `restore` before answering.
     Task sendChange(const NetworkClient::RequestDescription& description, std::function<void()> restore,
         Completion completion);

@@ -19,9 +19,6 @@ using namespace Moxary::Testing::BarrelSeed;
 
 namespace {
 
-const std::string weatherApp = "5f1a00000000000000000c01";
-const std::string checkout = "5f1a00000000000000000c02";
-const std::string designSystem = "5f1a00000000000000000h01";
 
 // Records what each waiting caller got, in call order: 0 for success, else the error code.
 struct Answers
@@ -62,9 +59,9 @@ protected:
     NotificationCenter center;
     BarrelController controller { &center };
     std::unique_ptr<NetworkClient> client;
-    std::shared_ptr<Quendle::Project> project = summary<Quendle::Project>(weatherApp);
-    std::shared_ptr<Quendle::Project> other = summary<Quendle::Project>(checkout);
-    std::shared_ptr<Quendle::Styleguide> styleguide = summary<Quendle::Styleguide>(designSystem);
+    std::shared_ptr<Quendle::Project> project = summary<Quendle::Project>(weatherAppId);
+    std::shared_ptr<Quendle::Project> other = summary<Quendle::Project>(checkoutId);
+    std::shared_ptr<Quendle::Styleguide> styleguide = summary<Quendle::Styleguide>(designSystemId);
     QStringList supportEvents;
     QVariantMap supportMetadata;
     Answers answers;
@@ -86,9 +83,9 @@ TEST_F(BarrelDetailFetchTest, ConcurrentCallersShareOneRequestAndTheHeldObjectIs
     const std::vector<std::pair<std::string, int>> expected { { "first", 0 }, { "second", 0 },
         { "third", 0 } };
     EXPECT_EQ(answers.received, expected);
-    const auto requests = detailRequests("v6/projects/" + weatherApp);
+    const auto requests = detailRequests("v6/projects/" + weatherAppId);
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests.front().header("Moxary-Styleguide-Id"), QByteArray::fromStdString(designSystem));
+    EXPECT_EQ(requests.front().header("Moxary-Styleguide-Id"), QByteArray::fromStdString(designSystemId));
     EXPECT_EQ(project->members().size(), 2u);
     EXPECT_EQ(controller.sortedMembers(*project).size(), 2u);
     ASSERT_TRUE(project->sectionsByIdentifier());
@@ -100,7 +97,7 @@ TEST_F(BarrelDetailFetchTest, ConcurrentCallersShareOneRequestAndTheHeldObjectIs
     // Detailed: answered at once, without a request.
     controller.fetchBarrel(project, nullptr, false, answers.add("later"));
     EXPECT_EQ(answers.received.back(), std::make_pair(std::string("later"), 0));
-    EXPECT_EQ(detailRequests("v6/projects/" + weatherApp).size(), 1);
+    EXPECT_EQ(detailRequests("v6/projects/" + weatherAppId).size(), 1);
 }
 
 TEST_F(BarrelDetailFetchTest, ABarrelNoListHoldsAnswersNotAvailableWithoutARequest)
@@ -123,7 +120,7 @@ TEST_F(BarrelDetailFetchTest, RefusedAndMalformedRepliesReachTheCallers)
     EXPECT_TRUE(supportEvents.isEmpty());
 
     for (const QByteArray& body : { QByteArray("{\"_id\": 5"), QByteArray("[]") }) {
-        server.scriptReply("GET", QStringLiteral("/api/styleguides/") + QString::fromStdString(designSystem),
+        server.scriptReply("GET", QStringLiteral("/api/styleguides/") + QString::fromStdString(designSystemId),
             Standin::ScriptedReply { 200, body });
         controller.fetchBarrel(styleguide, nullptr, false, answers.add("malformed"));
         ASSERT_TRUE(waitUntil([&] { return answers.received.back().first == "malformed"; }));
@@ -132,12 +129,12 @@ TEST_F(BarrelDetailFetchTest, RefusedAndMalformedRepliesReachTheCallers)
     }
     EXPECT_EQ(supportEvents.size(), 2);
     EXPECT_EQ(supportEvents.front(), "Failed to decode styleguide");
-    EXPECT_EQ(supportMetadata.value("Identifier").toString().toStdString(), designSystem);
+    EXPECT_EQ(supportMetadata.value("Identifier").toString().toStdString(), designSystemId);
 }
 
 TEST_F(BarrelDetailFetchTest, AnAnswerToARequestCalledOffLeavesTheNewerRequestAlone)
 {
-    server.scriptReply("GET", QStringLiteral("/api/v6/projects/") + QString::fromStdString(weatherApp),
+    server.scriptReply("GET", QStringLiteral("/api/v6/projects/") + QString::fromStdString(weatherAppId),
         Standin::ScriptedReply { 0, {}, {}, 300 });
     controller.fetchBarrel(project, nullptr, false, answers.add("old"));
     // The project leaves its list and comes back while the first request is still out.
@@ -156,20 +153,20 @@ TEST_F(BarrelDetailFetchTest, AnAnswerToARequestCalledOffLeavesTheNewerRequestAl
 TEST_F(BarrelDetailFetchTest, AnUnlistedStyleguideIsKeptAmongTheObservedOnes)
 {
     controller.setStyleguidesBySource({});
-    controller.fetchStyleguide(Identifier(designSystem), project, answers.add("ancestor"));
+    controller.fetchStyleguide(Identifier(designSystemId), project, answers.add("ancestor"));
     ASSERT_TRUE(waitUntil([&] { return answers.received.size() == 1; }));
     EXPECT_EQ(answers.received.front().second, 0);
-    const auto lookup = controller.barrel(Identifier(designSystem));
+    const auto lookup = controller.barrel(Identifier(designSystemId));
     ASSERT_TRUE(lookup);
     EXPECT_EQ(lookup->source, BarrelSource::personal());
-    EXPECT_TRUE(controller.observedStyleguidesByIdentifier().contains(Identifier(designSystem)));
-    const auto requests = detailRequests("styleguides/" + designSystem);
+    EXPECT_TRUE(controller.observedStyleguidesByIdentifier().contains(Identifier(designSystemId)));
+    const auto requests = detailRequests("styleguides/" + designSystemId);
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests.front().header("Moxary-Project-Id"), QByteArray::fromStdString(weatherApp));
+    EXPECT_EQ(requests.front().header("Moxary-Project-Id"), QByteArray::fromStdString(weatherAppId));
 
-    controller.fetchStyleguide(Identifier(designSystem), nullptr, answers.add("again"));
+    controller.fetchStyleguide(Identifier(designSystemId), nullptr, answers.add("again"));
     EXPECT_EQ(answers.received.size(), 2u);
-    EXPECT_EQ(detailRequests("styleguides/" + designSystem).size(), 1);
+    EXPECT_EQ(detailRequests("styleguides/" + designSystemId).size(), 1);
 }
 
 TEST_F(BarrelDetailFetchTest, IdentifiersAreOneEncodedPathSegment)

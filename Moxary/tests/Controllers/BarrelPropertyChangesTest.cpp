@@ -21,8 +21,6 @@ using namespace Moxary::Testing::BarrelSeed;
 
 namespace {
 
-const std::string weatherApp = "5f1a00000000000000000c01";
-const std::string designSystem = "5f1a00000000000000000h01";
 
 QJsonObject bodyOf(const Standin::RequestRecord& request)
 {
@@ -47,8 +45,8 @@ protected:
     NotificationCenter center;
     BarrelController controller { &center };
     std::unique_ptr<NetworkClient> client;
-    std::shared_ptr<Quendle::Project> project = summary<Quendle::Project>(weatherApp);
-    std::shared_ptr<Quendle::Styleguide> styleguide = summary<Quendle::Styleguide>(designSystem);
+    std::shared_ptr<Quendle::Project> project = summary<Quendle::Project>(weatherAppId);
+    std::shared_ptr<Quendle::Styleguide> styleguide = summary<Quendle::Styleguide>(designSystemId);
     std::vector<int> codes;
 };
 
@@ -60,10 +58,10 @@ TEST_F(BarrelPropertyChangesTest, ChangesAreAppliedFirstAndStoredByTheService)
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
     EXPECT_EQ(codes, (std::vector<int> { 0, 0 }));
 
-    const auto density = server.requests("PUT", QStringLiteral("/api/styleguides/") + QString::fromStdString(designSystem) + "/densityscale");
+    const auto density = server.requests("PUT", QStringLiteral("/api/styleguides/") + QString::fromStdString(designSystemId) + "/densityscale");
     ASSERT_EQ(density.size(), 1);
     EXPECT_EQ(bodyOf(density.front()).value("densityScale").toDouble(), 3);
-    const auto stored = QJsonDocument::fromJson(server.record("project", QString::fromStdString(weatherApp))).object();
+    const auto stored = QJsonDocument::fromJson(server.record("project", QString::fromStdString(weatherAppId))).object();
     EXPECT_EQ(stored.value("name").toString(), "Forecast");
 }
 
@@ -79,7 +77,7 @@ TEST_F(BarrelPropertyChangesTest, WorkflowStatusIsSetWithPutAndClearedWithADelet
     ASSERT_EQ(set.size(), 1);
     ASSERT_EQ(cleared.size(), 1);
     EXPECT_EQ(bodyOf(set.front()).value("wsid").toString(), "ws1");
-    EXPECT_EQ(bodyOf(cleared.front()).value("projects").toArray().first().toString().toStdString(), weatherApp);
+    EXPECT_EQ(bodyOf(cleared.front()).value("projects").toArray().first().toString().toStdString(), weatherAppId);
     EXPECT_FALSE(bodyOf(cleared.front()).contains("wsid"));
     EXPECT_FALSE(project->workflowStatus);
 }
@@ -89,7 +87,7 @@ TEST_F(BarrelPropertyChangesTest, ARefusedChangeIsUndoneOnlyWhileItStands)
     const auto entry = std::make_shared<Quendle::Styleguide::LinkedProject>(project->identifier, "Weather App",
         Quendle::Date {}, std::nullopt);
     controller.linkedProjectsByStyleguideIdentifier()[styleguide->identifier] = { entry };
-    const QString path = QStringLiteral("/api/projects/") + QString::fromStdString(weatherApp) + "/name";
+    const QString path = QStringLiteral("/api/projects/") + QString::fromStdString(weatherAppId) + "/name";
     server.scriptReply("PUT", path, Standin::ScriptedReply::error(500, "Oops", "Broken"), 2);
 
     controller.changeName(project, "Refused", recordInto(codes));

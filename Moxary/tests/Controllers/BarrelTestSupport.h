@@ -17,6 +17,9 @@ namespace Moxary::Testing::BarrelSeed {
 inline const QString ada = QStringLiteral("5f1a00000000000000000a01");
 inline const QString ben = QStringLiteral("5f1a00000000000000000a02");
 inline const std::string workspaceId = "5f1a00000000000000000b01";
+inline const std::string weatherAppId = "5f1a00000000000000000c01";
+inline const std::string checkoutId = "5f1a00000000000000000c02";
+inline const std::string designSystemId = "5f1a00000000000000000h01";
 inline const BarrelSource workspace = BarrelSource::organization(Quendle::Identifier(workspaceId));
 
 // A barrel as a list holds it before its details arrive.
