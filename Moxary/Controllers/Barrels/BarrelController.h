@@ -333,6 +333,32 @@ public:
     Task changeWorkflowStatus(const std::shared_ptr<Quendle::Barrel>& barrel,
         std::shared_ptr<Quendle::WorkflowStatus> workflowStatus, Completion completion);
 
+    // Member list changes of a loaded barrel; each drops the barrel's sorted-members entry and
+    // posts "BarrelMembersDidChangeNotification". A member whose user is there already is not
+    // added twice; positions are clamped.
+    void insertMember(Quendle::Barrel& barrel, const std::shared_ptr<Quendle::BarrelMember>& member, qsizetype index);
+    void removeMember(Quendle::Barrel& barrel, const std::shared_ptr<Quendle::BarrelMember>& member,
+        ChangeSource changeSource = ChangeSource::unspecified);
+
+    // The signed-in user's own member profile in a workspace (its role, whether it is restricted);
+    // the organization controller provides it.
+    using MemberProfileLookup
+        = std::function<std::shared_ptr<Quendle::BarrelMember>(const Quendle::Identifier& workspace)>;
+    void setMemberProfileLookup(MemberProfileLookup lookup) { m_memberProfileLookup = std::move(lookup); }
+
+    // Status changes of a loaded barrel: a styleguide's whole family follows, and so do the links
+    // of the projects to it; a styleguide with a parent is detached from it.
+    void markArchived(const std::shared_ptr<Quendle::Barrel>& barrel);
+    void markActive(const std::shared_ptr<Quendle::Barrel>& barrel);
+    void setStatus(const std::shared_ptr<Quendle::Barrel>& barrel, Quendle::Barrel::Status status,
+        Quendle::Project::StyleguideLink::Status linkStatus);
+    std::vector<Quendle::Identifier> setStatusOfStyleguideFamily(
+        const std::shared_ptr<Quendle::Styleguide>& styleguide, Quendle::Barrel::Status status);
+    // A push said the signed-in user joined or left a barrel.
+    void applyMembershipAdded(const std::shared_ptr<Quendle::Barrel>& barrel, const BarrelSource& source,
+        const std::optional<Quendle::Identifier>& sectionIdentifier);
+    void applyMembershipRemoved(const std::shared_ptr<Quendle::Barrel>& barrel);
+
     // Pinning within a workspace's focus limit. Only active workspace barrels can be pinned.
     BarrelPinStatus pinStatus(const Quendle::Barrel& barrel) const;
     bool isFocusLimitReached(const BarrelSource& source) const;
@@ -423,6 +449,7 @@ private:
     SupportEventSender m_supportEventSender;
     WorkspaceUsers m_workspaceUsers;
     OrganizationLookup m_organizationLookup;
+    MemberProfileLookup m_memberProfileLookup;
     // Replies are delivered only while the controller lives.
     QObject m_replyContext;
 
