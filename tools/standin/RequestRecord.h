@@ -12,6 +12,7 @@ struct RequestRecord
 {
     QByteArray method;
     QString path; // the path as sent, with its prefix ("/api/v2/users/login")
+    QString encodedPath; // the same before percent-decoding, to check how segments were escaped
     QString query; // the raw query, without "?"
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray rawBody; // as received (possibly gzip), cut to the log's body bound

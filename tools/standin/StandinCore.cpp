@@ -71,7 +71,8 @@ void writeReply(QHttpServerResponder& responder, const HttpReply& reply)
 
 qsizetype recordSize(const RequestRecord& record)
 {
-    qsizetype size = record.method.size() + record.path.size() * 2 + record.query.size() * 2
+    qsizetype size = record.method.size() + record.path.size() * 2 + record.encodedPath.size() * 2
+        + record.query.size() * 2
         + record.rawBody.size() + record.body.size();
     for (const auto& [name, value] : record.headers)
         size += name.size() + value.size();
@@ -153,6 +154,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installServiceRoutes();
     installFileRoutes();
     installUserContentRoutes();
+    installBarrelRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))
@@ -194,6 +196,7 @@ void StandinCore::handle(
     RequestRecord record;
     record.method = methodName(request);
     record.path = request.url().path();
+    record.encodedPath = request.url().path(QUrl::FullyEncoded);
     record.query = request.url().query();
     record.headers = request.headers();
     record.rawBody = request.body();

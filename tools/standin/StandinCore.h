@@ -16,6 +16,7 @@
 #include <optional>
 
 class QHttpServerRequest;
+class QJsonArray;
 class QHttpServerResponder;
 class QTcpSocket;
 class QTemporaryDir;
@@ -83,6 +84,10 @@ private:
     void installControlRoutes();
     void installFileRoutes();
     void installUserContentRoutes();
+    void installBarrelRoutes();
+    // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
+    // belongs to.
+    QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;
     // Channels this user may hear.
     bool mayHear(const QString& userId, const QString& channel) const;
     QString origin() const;

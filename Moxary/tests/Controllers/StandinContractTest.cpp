@@ -170,7 +170,7 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("user"), recordCheck<Quendle::User>() },
     };
     // Kinds the model has no record type for; their replies are read field by field.
-    const std::set<QString> untyped { QStringLiteral("notification") };
+    const std::set<QString> untyped { QStringLiteral("notification"), QStringLiteral("focus") };
     // The configuration is one reply, not a list of records; it is checked above.
     const QString configuration = QStringLiteral("config");
 

@@ -1,0 +1,59 @@
+#pragma once
+
+// Shared by the controller's request files: sending a request whose callers wait in a registry,
+// and answering waiting callers.
+
+#include "BarrelController.h"
+
+#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
+
+namespace Moxary {
+
+// Calls each completion once with the same outcome.
+inline void answer(const std::vector<BarrelController::Completion>& completions,
+    const std::optional<Error>& error)
+{
+    for (const auto& completion : completions) {
+        if (completion)
+            completion(error);
+    }
+}
+
+// Takes the callers waiting under `identifier` out of the registry before answering them, so
+// that each runs once even when one asks again. `error` is made afresh for each.
+inline void answerWaiting(BarrelController::Registry<Quendle::Identifier>& registry,
+    const Quendle::Identifier& identifier, const std::function<std::optional<Error>()>& error)
+{
+    auto node = registry.blocks.extract(identifier);
+    if (node.empty())
+        return;
+    for (const auto& completion : node.mapped()) {
+        if (completion)
+            completion(error());
+    }
+}
+
+template <class Response>
+void BarrelController::sendRegistered(Registry<Quendle::Identifier>& registry,
+    const Quendle::Identifier& identifier, NetworkClient::RequestDescription description,
+    const QString& typeName,
+    std::function<void(std::variant<std::shared_ptr<Response>, Error>, std::vector<Completion>)> handler)
+{
+    auto token = std::make_shared<Task>();
+    auto request = networkClient().send<std::shared_ptr<Response>>(description,
+        modelResponseDecoder<Response>(typeName), &m_replyContext,
+        [&registry, identifier, token, handler = std::move(handler)](
+            NetworkResult<std::shared_ptr<Response>> result) {
+            const auto registered = registry.tasks.find(identifier);
+            if (registered == registry.tasks.end() || registered->second != *token)
+                return;
+            registry.tasks.erase(registered);
+            auto node = registry.blocks.extract(identifier);
+            handler(std::move(result),
+                node.empty() ? std::vector<Completion>() : std::move(node.mapped()));
+        });
+    *token = std::make_shared<NetworkClient::Request>(std::move(request));
+    registry.tasks[identifier] = *token;
+}
+
+} // namespace Moxary
