@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <mutex>
 #include <shared_mutex>
 #include <utility>
 
