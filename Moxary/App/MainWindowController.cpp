@@ -1,8 +1,11 @@
 #include "MainWindowController.h"
 
+#include "AppConfiguration.h"
 #include "CommandAction.h"
+#include "HelpMenu.h"
 #include "NavigationController.h"
 #include "RoutePlaceholderViewController.h"
+#include "SecondaryWindows.h"
 #include "WebAppPage.h"
 
 #include <Moxary/Foundation/Routing/Route.h>
@@ -27,7 +30,11 @@ MainWindowController::MainWindowController(QObject* parent)
     m_window->setObjectName(QStringLiteral("MainWindow"));
     m_window->setMainWindow(true);
     m_window->installEventFilter(this);
-    connect(m_window, &ContentWindow::closedByUser, this, [this] { Q_EMIT willClose(this); });
+    m_secondaryWindows = new SecondaryWindows(this);
+    connect(m_window, &ContentWindow::closedByUser, this, [this] {
+        m_secondaryWindows->closeAll();
+        Q_EMIT willClose(this);
+    });
     m_window->setWindowTitle(QGuiApplication::applicationDisplayName());
     m_window->resize(1200, 800);
 
@@ -203,8 +210,16 @@ void MainWindowController::buildMenus()
             QDesktopServices::openUrl(WebAppPage::notificationSettings().url(Route::webAppURL()));
         }));
 
+    QMenu* help = m_menuBar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    help->addAction(addCommand(QStringLiteral("support"), tr("Moxary Help"),
+        QKeySequence::HelpContents, {},
+        [] { QDesktopServices::openUrl(AppConfiguration::supportURL()); }));
+    HelpMenu::appendCategories(help, SupportCategory::bundled(),
+        [](const QUrl& url) { QDesktopServices::openUrl(url); });
+
     // A menu shows what its commands can do now; the rule is asked again when one runs.
-    for (QMenu* menu : { file, edit, view }) {
+    for (QMenu* menu : { file, edit, view, help }) {
         connect(menu, &QMenu::aboutToShow, this, [menu] {
             for (QAction* action : menu->actions()) {
                 if (auto* command = qobject_cast<CommandAction*>(action))

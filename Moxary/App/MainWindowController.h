@@ -20,6 +20,7 @@ class PreferencesController;
 class NavigationController;
 class Route;
 class RoutePlaceholderViewController;
+class SecondaryWindows;
 
 // One main window: the menu bar, the navigation controller and, at the bottom of its stack, the
 // view controller that takes routes (the workspace). Routes reach it through `orderRoute`; the
@@ -48,6 +49,9 @@ public:
         std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
             loadedBarrels);
     QMenu* fileMenu() const { return m_fileMenu; }
+    // The members, extensions, overlay, member-details and attachment windows opened from here;
+    // they close with the main window.
+    SecondaryWindows& secondaryWindows() const { return *m_secondaryWindows; }
 
 Q_SIGNALS:
     void newWindowRequested();
@@ -70,6 +74,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QList<CommandAction*> m_commands;
+    SecondaryWindows* m_secondaryWindows = nullptr;
 };
 
 } // namespace Moxary
