@@ -1,5 +1,6 @@
 #include "MainWindowController.h"
 
+#include "AccessoryView.h"
 #include "AppConfiguration.h"
 #include "CommandAction.h"
 #include "HelpMenu.h"
@@ -10,6 +11,7 @@
 
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Views/Kit/Window.h>
 
 #include <QApplication>
@@ -44,12 +46,22 @@ MainWindowController::MainWindowController(QObject* parent)
     connect(m_navigation, &NavigationController::routeRequested, this,
         &MainWindowController::orderRoute);
 
+    m_accessory = new AccessoryView;
+    // Until the import queue reports, there is nothing to import.
+    m_accessory->setImportState({});
+    connect(m_accessory, &AccessoryView::notificationClicked, this,
+        &MainWindowController::notificationButtonClicked);
+    connect(m_navigation, &NavigationController::topViewControllerChanged, this,
+        &MainWindowController::updateNotificationButtonImage);
+
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     m_menuBar = new QMenuBar(content);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_navigation->view());
+    // The bar exists once the navigation controller's view is loaded.
+    m_navigation->navigationBar()->setAccessoryView(m_accessory);
     m_window->setContent(content);
     buildMenus();
 }
@@ -97,6 +109,26 @@ void MainWindowController::orderRoute(
     // Routes go to the workspace at the bottom of the stack; what was stacked above it is left.
     m_navigation->popToViewController(m_workspace);
     m_workspace->route(route);
+    updateNotificationButtonImage();
+}
+
+void MainWindowController::updateNotificationButtonImage()
+{
+    const auto route = currentRoute();
+    m_accessory->setNotificationCenterShown(
+        route && route->destination() == Route::Destination::notifications);
+}
+
+void MainWindowController::notificationButtonClicked()
+{
+    const auto route = currentRoute();
+    if (!route || route->destination() != Route::Destination::notifications) {
+        if (CommandAction* open = command(QStringLiteral("notifications")))
+            open->trigger();
+        return;
+    }
+    // Leaving the notification center goes back to the page it covered, or pops it.
+    m_navigation->backButtonClicked();
 }
 
 bool MainWindowController::eventFilter(QObject* watched, QEvent* event)

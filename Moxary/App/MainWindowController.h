@@ -15,6 +15,7 @@ class QMenuBar;
 
 namespace Moxary {
 
+class AccessoryView;
 class CommandAction;
 class PreferencesController;
 class NavigationController;
@@ -52,6 +53,10 @@ public:
     // The members, extensions, overlay, member-details and attachment windows opened from here;
     // they close with the main window.
     SecondaryWindows& secondaryWindows() const { return *m_secondaryWindows; }
+    // The row of buttons at the right end of the navigation bar.
+    AccessoryView* accessoryView() const { return m_accessory; }
+    // The bell: opens the notification center, or leaves it for the page it covered.
+    void notificationButtonClicked();
 
 Q_SIGNALS:
     void newWindowRequested();
@@ -67,6 +72,7 @@ private:
         const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform);
     void buildMenus();
     bool canRenderWebLink() const;
+    void updateNotificationButtonImage();
 
     QPointer<Window> m_window;
     NavigationController* m_navigation = nullptr;
@@ -75,6 +81,7 @@ private:
     QMenu* m_fileMenu = nullptr;
     QList<CommandAction*> m_commands;
     SecondaryWindows* m_secondaryWindows = nullptr;
+    AccessoryView* m_accessory = nullptr;
 };
 
 } // namespace Moxary
