@@ -187,6 +187,7 @@ bool MainWindowController::canRenderWebLink() const
 void MainWindowController::buildMenus()
 {
     QMenu* file = m_menuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
     m_fileMenu = file;
     file->addAction(addCommand(QStringLiteral("newWindow"), tr("New Window"), QKeySequence::New, {},
         [this] { Q_EMIT newWindowRequested(); }));
