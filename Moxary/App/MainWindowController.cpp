@@ -7,11 +7,14 @@
 #include "NavigationController.h"
 #include "RoutePlaceholderViewController.h"
 #include "SecondaryWindows.h"
+#include "SupportViewController.h"
 #include "WebAppPage.h"
 
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
 
 #include <QApplication>
@@ -51,6 +54,8 @@ MainWindowController::MainWindowController(QObject* parent)
     m_accessory->setImportState({});
     connect(m_accessory, &AccessoryView::notificationClicked, this,
         &MainWindowController::notificationButtonClicked);
+    connect(m_accessory, &AccessoryView::supportClicked, this,
+        &MainWindowController::supportButtonClicked);
     connect(m_navigation, &NavigationController::topViewControllerChanged, this,
         &MainWindowController::updateNotificationButtonImage);
 
@@ -117,6 +122,34 @@ void MainWindowController::updateNotificationButtonImage()
     const auto route = currentRoute();
     m_accessory->setNotificationCenterShown(
         route && route->destination() == Route::Destination::notifications);
+}
+
+void MainWindowController::supportButtonClicked()
+{
+    const bool showsSupport = m_popover && m_popover->isVisible() && m_supportViewController;
+    if (m_popover)
+        m_popover->close();
+    if (showsSupport)
+        return;
+    auto* support = new SupportViewController(currentRoute(), std::nullopt);
+    connect(support, &SupportViewController::articleRequested, this, [this](const QUrl& url) {
+        if (m_popover)
+            m_popover->close();
+        QDesktopServices::openUrl(url);
+    });
+    // The support chat is the help centre in the browser here.
+    connect(support, &SupportViewController::intercomRequested, this, [this] {
+        if (m_popover)
+            m_popover->close();
+        QDesktopServices::openUrl(AppConfiguration::supportURL());
+    });
+    auto* popover = new Popover(m_window);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    support->setParent(popover);
+    popover->setContent(support->view());
+    m_popover = popover;
+    m_supportViewController = support;
+    popover->showFor(m_accessory->supportButton(), Qt::BottomEdge);
 }
 
 void MainWindowController::notificationButtonClicked()

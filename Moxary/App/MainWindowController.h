@@ -1,7 +1,9 @@
 #pragma once
 
 #include "RecentBarrelsMenu.h"
+#include "SupportViewController.h"
 
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
 
 #include <QList>
@@ -57,6 +59,11 @@ public:
     AccessoryView* accessoryView() const { return m_accessory; }
     // The bell: opens the notification center, or leaves it for the page it covered.
     void notificationButtonClicked();
+    // The help button: opens the support popover for the page on screen, or closes it.
+    void supportButtonClicked();
+    // The popover open from this window, if any (one at a time).
+    Popover* popover() const { return m_popover; }
+    SupportViewController* supportViewController() const { return m_supportViewController; }
 
 Q_SIGNALS:
     void newWindowRequested();
@@ -82,6 +89,8 @@ private:
     QList<CommandAction*> m_commands;
     SecondaryWindows* m_secondaryWindows = nullptr;
     AccessoryView* m_accessory = nullptr;
+    QPointer<Popover> m_popover;
+    QPointer<SupportViewController> m_supportViewController;
 };
 
 } // namespace Moxary
