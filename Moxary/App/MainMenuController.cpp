@@ -171,14 +171,8 @@ void MainMenuController::install(QMenuBar* bar, QWidget* window)
     // The bar's own menus refresh their commands already; the settings are refreshed here.
     QList<QMenu*> menus = submenus.values();
     menus << settings;
-    for (QMenu* menu : menus) {
-        connect(menu, &QMenu::aboutToShow, this, [menu] {
-            for (QAction* action : menu->actions()) {
-                if (auto* command = qobject_cast<CommandAction*>(action))
-                    command->refresh();
-            }
-        });
-    }
+    for (QMenu* menu : menus)
+        CommandAction::followMenu(menu);
     if (window)
         window->addActions(QList<QAction*>(m_commands.cbegin(), m_commands.cend()));
 }

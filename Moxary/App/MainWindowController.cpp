@@ -5,6 +5,7 @@
 #include "CommandAction.h"
 #include "HelpMenu.h"
 #include "NavigationController.h"
+#include "ProjectTabController.h"
 #include "RoutePlaceholderViewController.h"
 #include "SecondaryWindows.h"
 #include "SupportViewController.h"
@@ -210,6 +211,11 @@ CommandAction* MainWindowController::addCommand(const QString& objectName, const
     return action;
 }
 
+ProjectTabController* MainWindowController::projectTabController() const
+{
+    return ProjectTabController::find(m_navigation->viewControllers());
+}
+
 bool MainWindowController::canRenderWebLink() const
 {
     const auto route = currentRoute();
@@ -248,6 +254,42 @@ void MainWindowController::buildMenus()
         });
     workspace->setStateRule([this] { return m_navigation->viewControllers().size() == 1; });
     view->addAction(workspace);
+    // The open project's tabs: each checked while the project is on top showing it.
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+        int position;
+    } tabs[] = {
+        { "dashboard", QT_TR_NOOP("Dashboard"), "Ctrl+Shift+D", ProjectTabController::dashboard },
+        { "flow", QT_TR_NOOP("Flows"), "Ctrl+Shift+L", ProjectTabController::flows },
+        { "styleguide", QT_TR_NOOP("Styleguide"), "Ctrl+Shift+G",
+            ProjectTabController::styleguide },
+    };
+    for (const auto& tab : tabs) {
+        const int position = tab.position;
+        CommandAction* command = addCommand(
+            QString::fromLatin1(tab.name), tr(tab.text), QKeySequence(QString::fromLatin1(tab.shortcut)),
+            [this] { return projectTabController() != nullptr; },
+            [this, position] {
+                ProjectTabController* project = projectTabController();
+                if (!project)
+                    return;
+                project->setIndex(position);
+                m_navigation->popToViewController(project);
+                // The dashboard and flows start a fresh history; the styleguide keeps it.
+                if (position != ProjectTabController::styleguide)
+                    m_navigation->clearPreviousRoutes();
+            });
+        command->setStateRule([this, position] {
+            ProjectTabController* project = projectTabController();
+            return project && m_navigation->topViewController() == project
+                && project->index() == position;
+        });
+        view->addAction(command);
+    }
+    view->addSeparator();
     view->addAction(addCommand(
         QStringLiteral("back"), tr("Back"), QKeySequence::Back,
         [this] {
@@ -285,14 +327,8 @@ void MainWindowController::buildMenus()
         [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
     // A menu shows what its commands can do now; the rule is asked again when one runs.
-    for (QMenu* menu : { file, edit, view, help }) {
-        connect(menu, &QMenu::aboutToShow, this, [menu] {
-            for (QAction* action : menu->actions()) {
-                if (auto* command = qobject_cast<CommandAction*>(action))
-                    command->refresh();
-            }
-        });
-    }
+    for (QMenu* menu : { file, edit, view, help })
+        CommandAction::followMenu(menu);
 }
 
 } // namespace Moxary

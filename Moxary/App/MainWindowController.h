@@ -20,6 +20,7 @@ namespace Moxary {
 class AccessoryView;
 class CommandAction;
 class PreferencesController;
+class ProjectTabController;
 class NavigationController;
 class Route;
 class RoutePlaceholderViewController;
@@ -64,6 +65,8 @@ public:
     // The popover open from this window, if any (one at a time).
     Popover* popover() const { return m_popover; }
     SupportViewController* supportViewController() const { return m_supportViewController; }
+    // The open project's tabs, when a project is on the navigation stack.
+    ProjectTabController* projectTabController() const;
 
 Q_SIGNALS:
     void newWindowRequested();

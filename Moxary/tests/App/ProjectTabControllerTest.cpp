@@ -1,3 +1,5 @@
+#include <Moxary/App/CommandAction.h>
+#include <Moxary/App/MainWindowController.h>
 #include <Moxary/App/NavigationController.h>
 #include <Moxary/App/PreferencesController.h>
 #include <Moxary/App/ProjectTabController.h>
@@ -13,6 +15,9 @@
 #include <Quendle/Project.h>
 
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +173,57 @@ TEST_F(ProjectTabControllerTest, TheCurrentRouteIsTheShownTabs)
     EXPECT_EQ(controller->currentRoute(), styleguide->current);
     EXPECT_EQ(ProjectTabController::find({ dashboard, controller }), controller);
     EXPECT_EQ(ProjectTabController::find({ dashboard }), nullptr);
+}
+
+TEST(ProjectTabCommandsTest, TabCommandsNeedAnOpenProjectAlsoByShortcut)
+{
+    UserDefaults defaults;
+    PreferencesController preferences(defaults);
+    MainWindowController window;
+    window.window()->resize(1000, 600);
+    window.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    CommandAction* flowsCommand = window.command("flow");
+    ASSERT_TRUE(flowsCommand);
+    EXPECT_FALSE(flowsCommand->ruleAllows());
+    // Its menu shows it disabled while open; closed, the shortcut stays live for the rule.
+    QMenu* viewMenu = window.menuBar()->actions().at(2)->menu();
+    ASSERT_TRUE(viewMenu);
+    Q_EMIT viewMenu->aboutToShow();
+    EXPECT_FALSE(flowsCommand->isEnabled());
+    Q_EMIT viewMenu->aboutToHide();
+    EXPECT_TRUE(flowsCommand->isEnabled());
+
+    auto project = std::make_shared<Quendle::Project>();
+    project->identifier = Quendle::Identifier("p1");
+    ProjectTabController::Tabs tabs { new RecordingTab, new RecordingTab, new RecordingTab, {}, {} };
+    auto* tab = new ProjectTabController(project, preferences, tabs);
+    window.navigationController()->push(tab);
+    auto* covering = new RecordingTab;
+    window.navigationController()->push(covering);
+    window.navigationController()->appendPreviousRoute({ Route::projects(std::nullopt), "Back" });
+
+    // The styleguide keeps the history; the flows tab starts afresh.
+    QTest::keyClick(window.window(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tab->index(), 2);
+    EXPECT_EQ(window.navigationController()->topViewController(), tab);
+    EXPECT_EQ(window.navigationController()->previousRoutes().size(), 1);
+    QTest::keyClick(window.window(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tab->index(), 1);
+    EXPECT_TRUE(window.navigationController()->previousRoutes().isEmpty());
+
+    QStringList checked;
+    for (const char* name : { "dashboard", "flow", "styleguide" }) {
+        window.command(name)->refresh();
+        if (window.command(name)->isChecked())
+            checked << name;
+    }
+    EXPECT_EQ(checked, QStringList { "flow" });
+
+    // Once the project is closed the shortcut does nothing.
+    window.navigationController()->popViewController();
+    QTest::keyClick(window.window(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.navigationController()->viewControllers().size(), 1);
 }
 
 } // namespace
