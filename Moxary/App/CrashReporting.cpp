@@ -10,8 +10,7 @@ namespace Moxary {
 CrashReporting::CrashReporting(Client client, Sources sources)
     : m_client(std::move(client))
     , m_sources(std::move(sources))
-{
-}
+{ }
 
 bool CrashReporting::start(
     const QString& secret, const std::optional<QString>& signedInUserIdentifier)
@@ -54,14 +53,15 @@ CrashReporting::Attachment CrashReporting::attachment(const Report& report)
     QString text = m_sources.diagnostics ? m_sources.diagnostics() : QString();
     if (m_feedback && !m_feedback->isEmpty()) {
         const QString feedback = *std::exchange(m_feedback, std::nullopt);
-        text += QStringLiteral("\n\nUser feedback:\n--%--\n") + feedback + QStringLiteral("\n--%--\n");
+        text += QStringLiteral("\n\nUser feedback:\n--%--\n") + feedback
+            + QStringLiteral("\n--%--\n");
         Tracker::track(QStringLiteral("Sent app crash feedback"),
             { { QStringLiteral("Crash Identifier"),
                   report.incidentIdentifier.isEmpty() ? QVariant() : report.incidentIdentifier },
                 { QStringLiteral("User Feedback"), feedback } });
     }
-    if (const auto path = m_sources.currentLogFilePath ? m_sources.currentLogFilePath()
-                                                        : std::nullopt) {
+    if (const auto path
+        = m_sources.currentLogFilePath ? m_sources.currentLogFilePath() : std::nullopt) {
         QFile file(*path);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();

@@ -8,8 +8,8 @@ namespace {
 
 using Rules = EditingCommandRules;
 
-bool permits(const Rules::Context& context, const std::shared_ptr<Quendle::Barrel>& barrel,
-    int action)
+bool permits(
+    const Rules::Context& context, const std::shared_ptr<Quendle::Barrel>& barrel, int action)
 {
     return barrel && context.permits && context.permits(*barrel, action);
 }
@@ -56,7 +56,8 @@ Rules::Answer Rules::validate(Command command, const Context& context)
         if (!context.isSignedIn)
             return answer;
         if (screens)
-            answer.enabled = permits(context, screens->barrel, changeScreens) && screens->count == 1;
+            answer.enabled
+                = permits(context, screens->barrel, changeScreens) && screens->count == 1;
         else if (components)
             answer.enabled
                 = permits(context, components->barrel, changeComponents) && components->count == 1;
@@ -79,8 +80,8 @@ Rules::Answer Rules::validate(Command command, const Context& context)
     case Command::manageTags: {
         Answer answer;
         if (screens && context.isSignedIn)
-            answer.title = screens->anyTagged ? QStringLiteral("Manage Tags…")
-                                              : QStringLiteral("Add Tag…");
+            answer.title
+                = screens->anyTagged ? QStringLiteral("Manage Tags…") : QStringLiteral("Add Tag…");
         answer.enabled = context.hasWindow && !context.tagWindowOpen && screens
             && context.isSignedIn && permits(context, screens->barrel, changeScreens)
             && screens->count > 0;

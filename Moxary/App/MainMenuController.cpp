@@ -48,7 +48,8 @@ void MainMenuController::build()
     const auto toggle = [this](const QString& name, const QString& text,
                             bool (PreferencesController::*read)() const,
                             void (PreferencesController::*write)(bool)) {
-        return add(name, text, [this, read] { return (m_preferences.*read)(); },
+        return add(
+            name, text, [this, read] { return (m_preferences.*read)(); },
             [this, read, write] { (m_preferences.*write)(!(m_preferences.*read)()); });
     };
 
@@ -69,8 +70,9 @@ void MainMenuController::build()
     for (int percent = 100; percent >= 50; percent -= 10) {
         const double value = percent / 100.0;
         m_settings.append({ quality,
-            add(QStringLiteral("sketchJPGQuality%1Percent").arg(percent),
-                tr("%1%").arg(percent), [&p, value] { return p.sketchJPGQuality() == value; },
+            add(
+                QStringLiteral("sketchJPGQuality%1Percent").arg(percent), tr("%1%").arg(percent),
+                [&p, value] { return p.sketchJPGQuality() == value; },
                 [&p, value] { p.setSketchJPGQuality(value); }) });
     }
     m_settings.append({ QString(),
@@ -92,7 +94,8 @@ void MainMenuController::build()
         { QStringLiteral("light"), tr("Light") }, { QStringLiteral("dark"), tr("Dark") } };
     for (int value = 0; value < appearances.size(); ++value) {
         m_settings.append({ appearance,
-            add(appearances[value].first + QStringLiteral("Appearance"), appearances[value].second,
+            add(
+                appearances[value].first + QStringLiteral("Appearance"), appearances[value].second,
                 [&p, value] { return p.appearance() == value; },
                 [&p, value] { p.setAppearance(value); }) });
     }
@@ -108,7 +111,8 @@ void MainMenuController::build()
                 m_sources.openURL(address());
         };
     };
-    m_help.append(add(QStringLiteral("collectAllNetworkLogs"), tr("Collect All Network Logs"),
+    m_help.append(add(
+        QStringLiteral("collectAllNetworkLogs"), tr("Collect All Network Logs"),
         [] { return NetworkLoggerEventMonitor::isCollectingAllNetworkLogs(); },
         [] {
             if (NetworkLoggerEventMonitor::isCollectingAllNetworkLogs())
@@ -122,11 +126,10 @@ void MainMenuController::build()
     }));
     m_help.append(add(QStringLiteral("optimizedAssetsInfo"), tr("About Optimized Assets"), {},
         open([] { return AppConfiguration::shortLinkURL(QStringLiteral("optimized-assets")); })));
-    m_help.append(add(QStringLiteral("figmaIntegrationInstallPlugin"),
-        tr("Install Figma Plugin"), {},
-        open([] { return AppConfiguration::shortLinkURL(QStringLiteral("figma-plugin")); })));
-    m_help.append(add(QStringLiteral("figmaIntegrationLearnMore"), tr("Learn More About Figma"),
-        {}, open([] { return AppConfiguration::shortLinkURL(QStringLiteral("blog/figma")); })));
+    m_help.append(add(QStringLiteral("figmaIntegrationInstallPlugin"), tr("Install Figma Plugin"),
+        {}, open([] { return AppConfiguration::shortLinkURL(QStringLiteral("figma-plugin")); })));
+    m_help.append(add(QStringLiteral("figmaIntegrationLearnMore"), tr("Learn More About Figma"), {},
+        open([] { return AppConfiguration::shortLinkURL(QStringLiteral("blog/figma")); })));
     m_help.append(add(QStringLiteral("exploreExtensions"), tr("Explore Extensions"), {},
         open(&AppConfiguration::extensionsURL)));
 }

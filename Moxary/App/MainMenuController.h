@@ -32,8 +32,8 @@ public:
         std::function<void(const QUrl&)> openURL;
     };
 
-    MainMenuController(PreferencesController& preferences, Sources sources,
-        QObject* parent = nullptr);
+    MainMenuController(
+        PreferencesController& preferences, Sources sources, QObject* parent = nullptr);
 
     // Adds the "Settings" menu to the bar, the account and diagnostics items to the bar's
     // menus of those names when it has them, and every shortcut to the window.
@@ -43,8 +43,8 @@ public:
     CommandAction* command(const QString& objectName) const;
 
 private:
-    CommandAction* add(const QString& objectName, const QString& text,
-        std::function<bool()> state, std::function<void()> perform);
+    CommandAction* add(const QString& objectName, const QString& text, std::function<bool()> state,
+        std::function<void()> perform);
     void build();
 
     PreferencesController& m_preferences;

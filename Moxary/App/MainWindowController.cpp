@@ -9,20 +9,26 @@
 #include "RoutePlaceholderViewController.h"
 #include "SecondaryWindows.h"
 #include "SupportViewController.h"
+#include "SurveyPresenter.h"
 #include "WebAppPage.h"
 
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
+#include <Quendle/APIConfiguration.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -59,6 +65,9 @@ MainWindowController::MainWindowController(QObject* parent)
         &MainWindowController::supportButtonClicked);
     connect(m_navigation, &NavigationController::topViewControllerChanged, this,
         &MainWindowController::updateNotificationButtonImage);
+    m_survey = new SurveyPresenter(surveySources(), this);
+    connect(m_navigation, &NavigationController::topViewControllerChanged, m_survey,
+        &SurveyPresenter::topViewDidChange);
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -211,6 +220,39 @@ CommandAction* MainWindowController::addCommand(const QString& objectName, const
     return action;
 }
 
+SurveyPresenter::Sources MainWindowController::surveySources()
+{
+    SurveyPresenter::Sources sources;
+    sources.configuredDelayMs = []() -> std::optional<int> {
+        const auto configuration = APIConfigurationController::shared().configuration();
+        if (!configuration || !configuration->quantityCount)
+            return std::nullopt;
+        return int(configuration->quantityCount->surveyDelayTimeInMilliseconds);
+    };
+    sources.fetchCanSurveyBeShown
+        = [](QObject* context, std::function<void(std::optional<bool>)> answer) {
+              NetworkClient::shared().sendForData(
+                  { .path = QStringLiteral("users/surveys/delighted/info") }, context,
+                  [answer](NetworkResult<QByteArray> result) {
+                      const auto* body = std::get_if<QByteArray>(&result);
+                      const QJsonValue value = body ? QJsonDocument::fromJson(*body).object().value(
+                                                   QStringLiteral("canSurveyBeShown"))
+                                                    : QJsonValue();
+                      // A reply without the flag is a failed request, not a no.
+                      answer(value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt);
+                  });
+          };
+    sources.currentDestination = [this]() -> std::optional<Route::Destination> {
+        const auto route = currentRoute();
+        return route ? std::optional(route->destination()) : std::nullopt;
+    };
+    sources.topView = [this]() -> QWidget* {
+        ViewController* top = m_navigation->topViewController();
+        return top ? top->view() : nullptr;
+    };
+    return sources;
+}
+
 ProjectTabController* MainWindowController::projectTabController() const
 {
     return ProjectTabController::find(m_navigation->viewControllers());
@@ -270,7 +312,8 @@ void MainWindowController::buildMenus()
     for (const auto& tab : tabs) {
         const int position = tab.position;
         CommandAction* command = addCommand(
-            QString::fromLatin1(tab.name), tr(tab.text), QKeySequence(QString::fromLatin1(tab.shortcut)),
+            QString::fromLatin1(tab.name), tr(tab.text),
+            QKeySequence(QString::fromLatin1(tab.shortcut)),
             [this] { return projectTabController() != nullptr; },
             [this, position] {
                 ProjectTabController* project = projectTabController();
@@ -320,11 +363,11 @@ void MainWindowController::buildMenus()
 
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    help->addAction(addCommand(QStringLiteral("support"), tr("Moxary Help"),
-        QKeySequence::HelpContents, {},
-        [] { QDesktopServices::openUrl(AppConfiguration::supportURL()); }));
-    HelpMenu::appendCategories(help, SupportCategory::bundled(),
-        [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    help->addAction(
+        addCommand(QStringLiteral("support"), tr("Moxary Help"), QKeySequence::HelpContents, {},
+            [] { QDesktopServices::openUrl(AppConfiguration::supportURL()); }));
+    HelpMenu::appendCategories(
+        help, SupportCategory::bundled(), [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
     // A menu shows what its commands can do now; the rule is asked again when one runs.
     for (QMenu* menu : { file, edit, view, help })

@@ -2,6 +2,7 @@
 
 #include "RecentBarrelsMenu.h"
 #include "SupportViewController.h"
+#include "SurveyPresenter.h"
 
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
@@ -65,6 +66,8 @@ public:
     // The popover open from this window, if any (one at a time).
     Popover* popover() const { return m_popover; }
     SupportViewController* supportViewController() const { return m_supportViewController; }
+    // The satisfaction survey, offered after the views' triggering actions.
+    SurveyPresenter& survey() const { return *m_survey; }
     // The open project's tabs, when a project is on the navigation stack.
     ProjectTabController* projectTabController() const;
 
@@ -83,6 +86,7 @@ private:
     void buildMenus();
     bool canRenderWebLink() const;
     void updateNotificationButtonImage();
+    SurveyPresenter::Sources surveySources();
 
     QPointer<Window> m_window;
     NavigationController* m_navigation = nullptr;
@@ -92,6 +96,7 @@ private:
     QList<CommandAction*> m_commands;
     SecondaryWindows* m_secondaryWindows = nullptr;
     AccessoryView* m_accessory = nullptr;
+    SurveyPresenter* m_survey = nullptr;
     QPointer<Popover> m_popover;
     QPointer<SupportViewController> m_supportViewController;
 };

@@ -9,7 +9,6 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/States/BadgeView.h>
-
 #include <Quendle/Project.h>
 
 #include <QResizeEvent>

@@ -7,8 +7,7 @@ namespace Moxary {
 
 SecondaryWindows::SecondaryWindows(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 SecondaryWindows::~SecondaryWindows()
 {
@@ -75,8 +74,8 @@ QWidget* SecondaryWindows::showSingle(
         centre(window);
     } else {
         const QRect frame = window->frameGeometry();
-        window->move(anchor == Anchor::topLeft ? *point
-                                               : QPoint(point->x(), point->y() - frame.height()));
+        window->move(
+            anchor == Anchor::topLeft ? *point : QPoint(point->x(), point->y() - frame.height()));
     }
     return window;
 }

@@ -55,8 +55,8 @@ protected:
         if (m_cell.kind == SupportViewController::Cell::Kind::header)
             return;
         QPainter painter(this);
-        ColorRef fill = m_cell.isDark ? Colors::tertiaryBackgroundColor()
-                                      : ColorRef(QColor(Qt::transparent));
+        ColorRef fill
+            = m_cell.isDark ? Colors::tertiaryBackgroundColor() : ColorRef(QColor(Qt::transparent));
         if (m_pressed)
             fill = Colors::controlBackgroundColor();
         painter.fillRect(rect(), fill.resolve());

@@ -35,8 +35,9 @@ public:
     };
 
     // `articlesJson` is the resource's text; empty reads the bundled resource.
-    SupportViewController(const std::shared_ptr<Route>& route, std::optional<int> unreadChatMessages,
-        const QByteArray& articlesJson = {}, QObject* parent = nullptr);
+    SupportViewController(const std::shared_ptr<Route>& route,
+        std::optional<int> unreadChatMessages, const QByteArray& articlesJson = {},
+        QObject* parent = nullptr);
 
     // The resource key of a page, none for pages without articles.
     static std::optional<QString> contextKey(const Route& route);

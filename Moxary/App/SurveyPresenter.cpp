@@ -13,8 +13,7 @@ namespace Moxary {
 SurveyPresenter::SurveyPresenter(Sources sources, QObject* parent)
     : QObject(parent)
     , m_sources(std::move(sources))
-{
-}
+{ }
 
 SurveyPresenter::~SurveyPresenter()
 {
@@ -33,8 +32,8 @@ void SurveyPresenter::presentIfNeeded(
     if (m_panel || m_isFetching)
         return;
     m_isFetching = true;
-    const int delay = delayMs(m_sources.configuredDelayMs ? m_sources.configuredDelayMs()
-                                                           : std::nullopt);
+    const int delay
+        = delayMs(m_sources.configuredDelayMs ? m_sources.configuredDelayMs() : std::nullopt);
     QTimer::singleShot(Motion::durationMs(delay), this, [this, barrelIdentifier, triggeringEvent] {
         if (!m_sources.fetchCanSurveyBeShown) {
             m_isFetching = false;

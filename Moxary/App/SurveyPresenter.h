@@ -44,8 +44,8 @@ public:
     explicit SurveyPresenter(Sources sources, QObject* parent = nullptr);
     ~SurveyPresenter() override;
 
-    void presentIfNeeded(const std::optional<QString>& barrelIdentifier,
-        const QString& triggeringEvent);
+    void presentIfNeeded(
+        const std::optional<QString>& barrelIdentifier, const QString& triggeringEvent);
     // Shows the panel, or moves the shown one onto the top view with the new destination.
     void present(const std::optional<QString>& barrelIdentifier,
         const std::optional<Route::Destination>& destination, const QString& triggeringEvent);

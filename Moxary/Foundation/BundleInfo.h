@@ -15,8 +15,7 @@ class BundleInfo
 public:
     explicit BundleInfo(QVariantMap information = {})
         : m_information(std::move(information))
-    {
-    }
+    { }
 
     std::optional<QString> bundleVersion() const;
     std::optional<QString> shortVersionString() const;

@@ -3,8 +3,8 @@
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <QFile>
-#include <QTimeZone>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ protected:
     CrashReporting make(std::optional<QString> logFile = std::nullopt)
     {
         CrashReporting::Client client;
-        client.start = [this](const QString& secret) { calls << QStringLiteral("start ") + secret; };
+        client.start
+            = [this](const QString& secret) { calls << QStringLiteral("start ") + secret; };
         client.setUserIdentifier
             = [this](const QString& user) { calls << QStringLiteral("user ") + user; };
         client.sendPendingReports = [this] { calls << QStringLiteral("send"); };
@@ -55,8 +56,7 @@ TEST_F(CrashReportingTest, StartsOnlyWithASecretAndNamesTheSignedInUser)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(reporting.start(QStringLiteral("s3cr3t"), QStringLiteral("u1")));
     EXPECT_TRUE(reporting.start(QStringLiteral("s3cr3t"), std::nullopt));
-    EXPECT_EQ(calls,
-        QStringList({ "start s3cr3t", "user u1", "start s3cr3t" }));
+    EXPECT_EQ(calls, QStringList({ "start s3cr3t", "user u1", "start s3cr3t" }));
 }
 
 TEST_F(CrashReportingTest, AsksForFeedbackOnlyAboutACrashOfTheLastDay)
@@ -101,8 +101,8 @@ TEST_F(CrashReportingTest, FeedbackGoesWithTheFirstAttachmentOnly)
     EXPECT_EQ(analytics->events[0].properties.value(QStringLiteral("User Feedback")),
         QStringLiteral("It froze while exporting"));
 
-    EXPECT_EQ(reporting.attachment({ QStringLiteral("i2"), now }).text,
-        QStringLiteral("diagnostics"));
+    EXPECT_EQ(
+        reporting.attachment({ QStringLiteral("i2"), now }).text, QStringLiteral("diagnostics"));
     EXPECT_EQ(analytics->events.size(), 1u);
 }
 
@@ -120,15 +120,13 @@ TEST_F(CrashReportingTest, AttachesTheLogFileWhenItReadsAsText)
     QTemporaryDir folder;
     const QString text = folder.filePath(QStringLiteral("text.log"));
     const QString binary = folder.filePath(QStringLiteral("binary.log"));
-    for (const auto& [path, bytes] :
-        { std::pair { text, QByteArray("line one\nline two") },
-            std::pair { binary, QByteArray("\xff\xfe\xc3(") } }) {
+    for (const auto& [path, bytes] : { std::pair { text, QByteArray("line one\nline two") },
+             std::pair { binary, QByteArray("\xff\xfe\xc3(") } }) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    EXPECT_EQ(make(text).attachment({}).text,
-        QStringLiteral("diagnostics\n\nline one\nline two"));
+    EXPECT_EQ(make(text).attachment({}).text, QStringLiteral("diagnostics\n\nline one\nline two"));
     EXPECT_EQ(make(binary).attachment({}).text, QStringLiteral("diagnostics"));
     EXPECT_EQ(make(folder.filePath(QStringLiteral("missing.log"))).attachment({}).text,
         QStringLiteral("diagnostics"));

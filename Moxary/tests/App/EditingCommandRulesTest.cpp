@@ -1,5 +1,4 @@
 #include <Moxary/App/EditingCommandRules.h>
-
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 
@@ -20,9 +19,8 @@ Rules::Context signedIn(std::set<int> allowed = { 5, 15, 16, 18, 19 })
 {
     Rules::Context context;
     context.isSignedIn = true;
-    context.permits = [allowed](const Quendle::Barrel&, int action) {
-        return allowed.contains(action);
-    };
+    context.permits
+        = [allowed](const Quendle::Barrel&, int action) { return allowed.contains(action); };
     return context;
 }
 
@@ -57,8 +55,7 @@ TEST(EditingCommandRulesTest, DeleteAndRenameFollowTheSelectionAndThePermission)
         { "two screens", screens(2), "Delete Screens", true, "Rename Screen", false },
         { "no screen", screens(0), "Delete Screen", false, "Rename Screen", false },
         { "one component", components(1), "Delete Component", true, "Rename Component", true },
-        { "two components", components(2), "Delete Components", true, "Rename Component",
-            false },
+        { "two components", components(2), "Delete Components", true, "Rename Component", false },
         { "neither role", signedIn(), "Delete Screen", false, "Rename Screen", false },
         { "viewer", screens(1, signedIn({ 5 })), "Delete Screen", false, "Rename Screen", false },
         { "component viewer", components(1, signedIn({ 18 })), "Delete Component", false,
@@ -127,8 +124,7 @@ TEST(EditingCommandRulesTest, TagsLeaveDeleteColoursAndImports)
     Rules::Context shown = signedIn();
     shown.barrel = styleguide;
     EXPECT_EQ(Rules::validate(C::leaveBarrel, shown).title, QStringLiteral("Leave Styleguide"));
-    EXPECT_EQ(
-        Rules::validate(C::deleteBarrel, shown).title, QStringLiteral("Delete Styleguide…"));
+    EXPECT_EQ(Rules::validate(C::deleteBarrel, shown).title, QStringLiteral("Delete Styleguide…"));
     EXPECT_TRUE(Rules::validate(C::deleteBarrel, shown).enabled);
     EXPECT_FALSE(Rules::validate(C::importPNGs, shown).enabled);
     shown.barrel = project;

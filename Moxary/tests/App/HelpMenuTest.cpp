@@ -32,7 +32,8 @@ TEST(HelpMenuTest, EachCategoryOpensItsPageAndItsArticles)
     articles[2]->trigger();
     EXPECT_EQ(articles[2]->text(), QStringLiteral("Sections"));
     EXPECT_EQ(opened,
-        QList<QUrl>({ QUrl("https://help.example/projects"), QUrl("https://help.example/sections") }));
+        QList<QUrl>(
+            { QUrl("https://help.example/projects"), QUrl("https://help.example/sections") }));
     // A category without articles still opens its page.
     EXPECT_EQ(items[3]->menu()->actions().size(), 2);
 }

@@ -10,7 +10,6 @@
 #include <Moxary/Views/Controls/SegmentedControl.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
-
 #include <Quendle/Color.h>
 #include <Quendle/Project.h>
 
@@ -100,8 +99,10 @@ TEST_F(ProjectTabControllerTest, TheCandidatesDotFollowsTheCandidateLists)
 {
     EXPECT_FALSE(controller->candidatesBadgeView()->isShown());
     project->candidateColors = std::vector<std::shared_ptr<Quendle::Color>> {
-        std::make_shared<Quendle::Color>(Quendle::Identifier("c1"), std::nullopt, "Red", 1, 0, 0, 1),
-        std::make_shared<Quendle::Color>(Quendle::Identifier("c2"), std::nullopt, "Blue", 0, 0, 1, 1)
+        std::make_shared<Quendle::Color>(
+            Quendle::Identifier("c1"), std::nullopt, "Red", 1, 0, 0, 1),
+        std::make_shared<Quendle::Color>(
+            Quendle::Identifier("c2"), std::nullopt, "Blue", 0, 0, 1, 1)
     };
     controller->updateCandidatesBadge();
     EXPECT_TRUE(controller->candidatesBadgeView()->isShown());
@@ -196,7 +197,8 @@ TEST(ProjectTabCommandsTest, TabCommandsNeedAnOpenProjectAlsoByShortcut)
 
     auto project = std::make_shared<Quendle::Project>();
     project->identifier = Quendle::Identifier("p1");
-    ProjectTabController::Tabs tabs { new RecordingTab, new RecordingTab, new RecordingTab, {}, {} };
+    ProjectTabController::Tabs tabs { new RecordingTab, new RecordingTab, new RecordingTab, {},
+        {} };
     auto* tab = new ProjectTabController(project, preferences, tabs);
     window.navigationController()->push(tab);
     auto* covering = new RecordingTab;

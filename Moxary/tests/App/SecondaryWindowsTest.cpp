@@ -71,7 +71,8 @@ TEST(SecondaryWindowsTest, ASecondDetailsRequestReplacesTheFirstAndIsPlacedByIts
     EXPECT_EQ(second->frameGeometry().left(), 400);
     EXPECT_EQ(second->frameGeometry().top() + second->frameGeometry().height(), 500);
 
-    QWidget* jira = windows.showSingle(SecondaryWindows::Single::jiraAttachment,
+    QWidget* jira = windows.showSingle(
+        SecondaryWindows::Single::jiraAttachment,
         [] {
             auto* window = new QLabel(QStringLiteral("Attachment"));
             window->resize(420, 123);
@@ -85,8 +86,8 @@ TEST(SecondaryWindowsTest, ASecondDetailsRequestReplacesTheFirstAndIsPlacedByIts
 TEST(SecondaryWindowsTest, AFactoryThatMakesNothingLeavesNoEntry)
 {
     SecondaryWindows windows;
-    EXPECT_EQ(windows.showKeyed(SecondaryWindows::Keyed::overlay, "s1", [] { return nullptr; }),
-        nullptr);
+    EXPECT_EQ(
+        windows.showKeyed(SecondaryWindows::Keyed::overlay, "s1", [] { return nullptr; }), nullptr);
     EXPECT_EQ(windows.keyed(SecondaryWindows::Keyed::overlay, "s1"), nullptr);
 }
 

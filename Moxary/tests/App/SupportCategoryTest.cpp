@@ -5,7 +5,8 @@
 namespace Moxary {
 namespace {
 
-const QVariantMap goodArticle { { "name", "Sections" }, { "url", "https://help.example/sections" } };
+const QVariantMap goodArticle { { "name", "Sections" },
+    { "url", "https://help.example/sections" } };
 
 TEST(SupportCategoryTest, ReadsACategoryOnlyWithItsThreeKeys)
 {
@@ -48,12 +49,12 @@ TEST(SupportCategoryTest, ReadsACategoryOnlyWithItsThreeKeys)
 
 TEST(SupportCategoryTest, UnreadableArticlesAreDroppedAndTheCategoryKept)
 {
-    const auto category = SupportCategory::fromDictionary({ { "name", "Projects" },
-        { "url", "https://help.example/projects" },
-        { "articles",
-            QVariantList { QVariantMap { { "name", "No address" } }, goodArticle,
-                QVariantMap { { "name", "Bad" }, { "url", "::" } },
-                QVariantMap { { "name", 3 }, { "url", "https://help.example/x" } } } } });
+    const auto category = SupportCategory::fromDictionary(
+        { { "name", "Projects" }, { "url", "https://help.example/projects" },
+            { "articles",
+                QVariantList { QVariantMap { { "name", "No address" } }, goodArticle,
+                    QVariantMap { { "name", "Bad" }, { "url", "::" } },
+                    QVariantMap { { "name", 3 }, { "url", "https://help.example/x" } } } } });
     ASSERT_TRUE(category);
     EXPECT_EQ(category->name, QStringLiteral("Projects"));
     EXPECT_EQ(category->url, QUrl("https://help.example/projects"));
@@ -74,7 +75,8 @@ TEST(SupportCategoryTest, TheResourceKeepsReadableCategoriesInOrder)
     ASSERT_EQ(categories.size(), 2);
     EXPECT_EQ(categories[0].name, QStringLiteral("A"));
     EXPECT_EQ(categories[1].name, QStringLiteral("B"));
-    for (const QByteArray& malformed : { QByteArray("{\"name\": 1}"), QByteArray("[1,"), QByteArray() })
+    for (const QByteArray& malformed :
+        { QByteArray("{\"name\": 1}"), QByteArray("[1,"), QByteArray() })
         EXPECT_TRUE(SupportCategory::listFromJson(malformed).isEmpty());
 }
 

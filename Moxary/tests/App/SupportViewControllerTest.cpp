@@ -132,7 +132,8 @@ TEST(SupportViewControllerTest, TheHelpButtonOpensThePopoverForThePageOnScreen)
     ASSERT_TRUE(controller.popover());
     ASSERT_TRUE(controller.supportViewController());
     EXPECT_TRUE(controller.popover()->isVisible());
-    EXPECT_EQ(controller.supportViewController()->cells()[0].title, QStringLiteral("Handy articles"));
+    EXPECT_EQ(
+        controller.supportViewController()->cells()[0].title, QStringLiteral("Handy articles"));
 
     controller.supportButtonClicked();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
