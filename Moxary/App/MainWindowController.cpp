@@ -14,6 +14,7 @@
 
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -21,6 +22,7 @@
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
 #include <Quendle/APIConfiguration.h>
+#include <Quendle/Project.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,6 +67,8 @@ MainWindowController::MainWindowController(QObject* parent)
         &MainWindowController::supportButtonClicked);
     connect(m_navigation, &NavigationController::topViewControllerChanged, this,
         &MainWindowController::updateNotificationButtonImage);
+    connect(m_navigation, &NavigationController::topViewControllerChanged, this,
+        &MainWindowController::updatePresentBarrel);
     m_survey = new SurveyPresenter(surveySources(), this);
     connect(m_navigation, &NavigationController::topViewControllerChanged, m_survey,
         &SurveyPresenter::topViewDidChange);
@@ -218,6 +222,21 @@ CommandAction* MainWindowController::addCommand(const QString& objectName, const
     m_window->addAction(action);
     m_commands.append(action);
     return action;
+}
+
+void MainWindowController::updatePresentBarrel()
+{
+    ProjectTabController* project = projectTabController();
+    std::shared_ptr<Quendle::Barrel> barrel = project ? project->project() : nullptr;
+    // Compared by identity: the same object again announces nothing.
+    if (barrel == m_presentBarrel)
+        return;
+    m_presentBarrel = std::move(barrel);
+    m_window->setWindowTitle(m_presentBarrel ? QString::fromStdString(m_presentBarrel->name)
+                                             : QGuiApplication::applicationDisplayName());
+    NotificationCenter::defaultCenter().post(
+        presentBarrelDidChangeNotification, m_presentBarrel.get());
+    NotificationCenter::defaultCenter().post(presentBarrelClassKindDidChangeNotification);
 }
 
 SurveyPresenter::Sources MainWindowController::surveySources()

@@ -14,6 +14,10 @@
 #include <memory>
 
 class QMenu;
+
+namespace Quendle {
+class Barrel;
+}
 class QMenuBar;
 
 namespace Moxary {
@@ -68,6 +72,12 @@ public:
     SupportViewController* supportViewController() const { return m_supportViewController; }
     // The satisfaction survey, offered after the views' triggering actions.
     SurveyPresenter& survey() const { return *m_survey; }
+    // The project shown in the window (the first open project's), none on the workspace.
+    const std::shared_ptr<Quendle::Barrel>& presentBarrel() const { return m_presentBarrel; }
+    static inline const QString presentBarrelDidChangeNotification
+        = QStringLiteral("presentBarrelDidChangeNotification");
+    static inline const QString presentBarrelClassKindDidChangeNotification
+        = QStringLiteral("presentBarrelClassKindDidChangeNotification");
     // The open project's tabs, when a project is on the navigation stack.
     ProjectTabController* projectTabController() const;
 
@@ -87,6 +97,7 @@ private:
     bool canRenderWebLink() const;
     void updateNotificationButtonImage();
     SurveyPresenter::Sources surveySources();
+    void updatePresentBarrel();
 
     QPointer<Window> m_window;
     NavigationController* m_navigation = nullptr;
@@ -97,6 +108,7 @@ private:
     SecondaryWindows* m_secondaryWindows = nullptr;
     AccessoryView* m_accessory = nullptr;
     SurveyPresenter* m_survey = nullptr;
+    std::shared_ptr<Quendle::Barrel> m_presentBarrel;
     QPointer<Popover> m_popover;
     QPointer<SupportViewController> m_supportViewController;
 };

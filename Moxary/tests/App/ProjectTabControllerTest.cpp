@@ -5,6 +5,8 @@
 #include <Moxary/App/ProjectTabController.h>
 #include <Moxary/App/UserDefaults.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Views/Controls/SegmentedControl.h>
@@ -226,6 +228,41 @@ TEST(ProjectTabCommandsTest, TabCommandsNeedAnOpenProjectAlsoByShortcut)
     window.navigationController()->popViewController();
     QTest::keyClick(window.window(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window.navigationController()->viewControllers().size(), 1);
+}
+
+TEST(PresentBarrelTest, TheWindowFollowsTheOpenProject)
+{
+    UserDefaults defaults;
+    PreferencesController preferences(defaults);
+    MainWindowController window;
+    QList<const void*> announced;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        MainWindowController::presentBarrelDidChangeNotification, nullptr, nullptr,
+        [&announced](const Notification& notification) { announced << notification.object; });
+
+    auto open = [&](const char* name) {
+        auto project = std::make_shared<Quendle::Project>();
+        project->identifier = Quendle::Identifier(name);
+        project->name = name;
+        ProjectTabController::Tabs tabs { new RecordingTab, new RecordingTab, new RecordingTab, {},
+            {} };
+        auto* tab = new ProjectTabController(project, preferences, tabs);
+        window.navigationController()->push(
+            tab, window.navigationController()->viewControllers().first());
+        return project;
+    };
+    const auto banking = open("Banking");
+    EXPECT_EQ(window.presentBarrel(), banking);
+    EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Banking"));
+    // A page over the same project announces nothing.
+    window.navigationController()->push(new RecordingTab);
+    const auto travel = open("Travel");
+    EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Travel"));
+    window.navigationController()->popToViewController(
+        window.navigationController()->viewControllers().first());
+    EXPECT_EQ(window.presentBarrel(), nullptr);
+    EXPECT_EQ(announced, (QList<const void*> { banking.get(), travel.get(), nullptr }));
+    NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 } // namespace
