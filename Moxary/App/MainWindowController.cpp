@@ -12,6 +12,7 @@
 #include "SurveyPresenter.h"
 #include "WebAppPage.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -222,6 +223,25 @@ CommandAction* MainWindowController::addCommand(const QString& objectName, const
     m_window->addAction(action);
     m_commands.append(action);
     return action;
+}
+
+void MainWindowController::showOverlay(const QString& snapshotIdentifier, bool snapsToSimulator,
+    const std::function<QWidget*()>& make, const std::function<void(QWidget*)>& snap)
+{
+    QWidget* overlay
+        = m_secondaryWindows->showKeyed(SecondaryWindows::Keyed::overlay, snapshotIdentifier, make);
+    if (!overlay)
+        return;
+    if (snapsToSimulator && snap)
+        snap(overlay);
+    std::optional<Tracker::GroupSource> group;
+    if (m_presentBarrel) {
+        group = Tracker::GroupSource { Tracker::GroupSource::Kind::project,
+            QString::fromStdString(m_presentBarrel->identifier.rawValue), std::nullopt,
+            std::nullopt };
+    }
+    Tracker::track(QStringLiteral("Popped screen out"),
+        { { QStringLiteral("Snap To Simulator"), snapsToSimulator } }, group);
 }
 
 void MainWindowController::updatePresentBarrel()

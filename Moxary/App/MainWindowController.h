@@ -58,6 +58,10 @@ public:
         std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
             loadedBarrels);
     QMenu* fileMenu() const { return m_fileMenu; }
+    // Shows the overlay of a snapshot (the one open for it, else a new one from `make`), placed
+    // on the simulator by `snap` when asked.
+    void showOverlay(const QString& snapshotIdentifier, bool snapsToSimulator,
+        const std::function<QWidget*()>& make, const std::function<void(QWidget*)>& snap = {});
     // The members, extensions, overlay, member-details and attachment windows opened from here;
     // they close with the main window.
     SecondaryWindows& secondaryWindows() const { return *m_secondaryWindows; }

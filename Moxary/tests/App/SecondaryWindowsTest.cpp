@@ -1,4 +1,7 @@
+#include <Moxary/App/MainWindowController.h>
 #include <Moxary/App/SecondaryWindows.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -89,6 +92,42 @@ TEST(SecondaryWindowsTest, AFactoryThatMakesNothingLeavesNoEntry)
     EXPECT_EQ(
         windows.showKeyed(SecondaryWindows::Keyed::overlay, "s1", [] { return nullptr; }), nullptr);
     EXPECT_EQ(windows.keyed(SecondaryWindows::Keyed::overlay, "s1"), nullptr);
+}
+
+TEST(SecondaryWindowsTest, OverlaysOfTwoSnapshotsCoexistAndCloseWithTheMainWindow)
+{
+    auto analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
+    Tracker::setClient(analytics);
+    Tracker::setSendsEvents(true);
+    MainWindowController controller;
+    int made = 0;
+    QList<QWidget*> snapped;
+    const auto make = [&made] {
+        ++made;
+        return new QLabel(QStringLiteral("Overlay"));
+    };
+    const auto snap = [&snapped](QWidget* overlay) { snapped << overlay; };
+    controller.showOverlay("s1", false, make, snap);
+    controller.showOverlay("s2", true, make, snap);
+    controller.showOverlay("s1", true, make, snap);
+    EXPECT_EQ(made, 2);
+    SecondaryWindows& windows = controller.secondaryWindows();
+    QWidget* first = windows.keyed(SecondaryWindows::Keyed::overlay, "s1");
+    EXPECT_EQ(snapped,
+        (QList<QWidget*> { windows.keyed(SecondaryWindows::Keyed::overlay, "s2"), first }));
+    // Every request is counted, also for an overlay already open.
+    ASSERT_EQ(analytics->events.size(), 3u);
+    EXPECT_EQ(analytics->events[0].name, QStringLiteral("Popped screen out"));
+    EXPECT_EQ(analytics->events[0].properties.value("Snap To Simulator"), false);
+    EXPECT_EQ(analytics->events[2].properties.value("Snap To Simulator"), true);
+
+    controller.window()->show();
+    controller.window()->close();
+    settle();
+    EXPECT_EQ(windows.keyed(SecondaryWindows::Keyed::overlay, "s1"), nullptr);
+    EXPECT_EQ(windows.keyed(SecondaryWindows::Keyed::overlay, "s2"), nullptr);
+    Tracker::setSendsEvents(false);
+    Tracker::setClient(nullptr);
 }
 
 } // namespace
