@@ -2,16 +2,19 @@
 
 #include "ExternalRequestHandler.h"
 #include "LinkHandling.h"
+#include "MainMenuController.h"
 #include "MainWindowController.h"
 #include "NavigationController.h"
 #include "PreferencesController.h"
 #include "UserDefaults.h"
 
+#include <Moxary/Controllers/Logging/LogController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Kit/Window.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QNetworkInformation>
@@ -51,6 +54,14 @@ AppDelegate::AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent)
     , m_requests(std::make_unique<ExternalRequestHandler>(*this))
 {
     registerDefaults();
+    MainMenuController::Sources menuSources;
+    menuSources.requestLogout = [this] {
+        if (m_seams.requestLogout)
+            m_seams.requestLogout();
+    };
+    menuSources.showLogFiles = [this] { LogController::showLogsInFinder(this); };
+    menuSources.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_mainMenu = std::make_unique<MainMenuController>(*m_preferences, std::move(menuSources));
     connect(&m_sessionTimer, &SessionTimer::expired, this, [this] {
         if (m_seams.showSessionExpired)
             m_seams.showSessionExpired();
@@ -107,6 +118,7 @@ MainWindowController* AppDelegate::makeMainWindowController()
 {
     auto* controller = new MainWindowController;
     controller->installRecentBarrelsMenu(*m_preferences, m_seams.loadedBarrels);
+    m_mainMenu->install(controller->menuBar(), controller->window());
     connect(
         controller, &MainWindowController::newWindowRequested, this, &AppDelegate::newMainWindow);
     // The last main window stays when it closes, so that it can come back as it was.

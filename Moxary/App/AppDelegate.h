@@ -17,6 +17,7 @@
 namespace Moxary {
 
 class ExternalRequestHandler;
+class MainMenuController;
 class MainWindowController;
 class PreferencesController;
 class UserDefaults;
@@ -57,6 +58,8 @@ public:
             loadedBarrels;
         // Empties the barrel and organization controllers when the network comes back.
         std::function<void()> resetControllers;
+        // The menus' sign-out command.
+        std::function<void()> requestLogout;
     };
 
     AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent = nullptr);
@@ -89,6 +92,8 @@ public:
     QWidget* loginWindow() const { return m_loginWindow; }
     ExternalRequestHandler& requests() { return *m_requests; }
     PreferencesController& preferences() { return *m_preferences; }
+    // The application-wide commands every main window's menus show.
+    MainMenuController& mainMenu() { return *m_mainMenu; }
     // The names of the launch steps run so far, in order (for diagnostics and tests).
     QStringList launchSteps() const { return m_launchSteps; }
 
@@ -114,6 +119,7 @@ private:
     Seams m_seams;
     std::unique_ptr<PreferencesController> m_preferences;
     std::unique_ptr<ExternalRequestHandler> m_requests;
+    std::unique_ptr<MainMenuController> m_mainMenu;
     QList<QPointer<MainWindowController>> m_mainWindowControllers;
     QPointer<QWidget> m_loginWindow;
     QStringList m_launchSteps;

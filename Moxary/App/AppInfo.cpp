@@ -1,5 +1,7 @@
 #include "AppInfo.h"
 
+#include <Moxary/Foundation/BundleIdentifier.h>
+
 #include <QString>
 
 namespace Moxary {
@@ -12,6 +14,14 @@ QString AppInfo::name()
 QString AppInfo::version()
 {
     return QStringLiteral(MOXARY_VERSION);
+}
+
+BundleInfo AppInfo::bundleInfo()
+{
+    return BundleInfo({ { QStringLiteral("CFBundleVersion"), version() },
+        { QStringLiteral("CFBundleShortVersionString"), version() },
+        { QStringLiteral("CFBundleName"), name() },
+        { QStringLiteral("CFBundleIdentifier"), BundleIdentifier::main().rawValue } });
 }
 
 } // namespace Moxary

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Foundation/BundleInfo.h>
+
 class QString;
 
 namespace Moxary {
@@ -9,6 +11,8 @@ struct AppInfo
 {
     static QString name();
     static QString version();
+    // This application's information dictionary, as other applications' are read.
+    static BundleInfo bundleInfo();
 };
 
 } // namespace Moxary

@@ -1,5 +1,7 @@
 #include "CommandAction.h"
 
+#include <QMenu>
+
 namespace Moxary {
 
 CommandAction::CommandAction(
@@ -27,15 +29,26 @@ void CommandAction::refresh()
 
 void CommandAction::run()
 {
-    if (!ruleAllows()) {
-        setEnabled(false);
+    if (!ruleAllows())
         return;
-    }
     if (m_perform)
         m_perform();
     // A checkable action flips its own mark when triggered; the rule decides it.
     if (m_state)
         setChecked(m_state());
+}
+
+void CommandAction::followMenu(QMenu* menu)
+{
+    const auto each = [menu](const std::function<void(CommandAction*)>& apply) {
+        for (QAction* action : menu->actions()) {
+            if (auto* command = qobject_cast<CommandAction*>(action))
+                apply(command);
+        }
+    };
+    connect(menu, &QMenu::aboutToShow, menu, [each] { each(&CommandAction::refresh); });
+    connect(menu, &QMenu::aboutToHide, menu,
+        [each] { each([](CommandAction* command) { command->setEnabled(true); }); });
 }
 
 } // namespace Moxary

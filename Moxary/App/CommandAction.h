@@ -4,12 +4,15 @@
 
 #include <functional>
 
+class QMenu;
+
 namespace Moxary {
 
 // A menu command shared by the menu bar and its shortcut. Its rule says whether the command can
-// run now. Menus refresh the enabled state when they open, but a shortcut fires without opening
-// its menu, so the rule is asked again every time the command is triggered and a command whose
-// rule says no does nothing.
+// run now. A menu shows the rule's answer while it is open; a shortcut fires without opening its
+// menu, so outside an open menu the action stays enabled (a disabled action would swallow its
+// shortcut on a stale answer), the rule is asked again every time the command is triggered, and
+// a command whose rule says no does nothing.
 class CommandAction : public QAction
 {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
     void setStateRule(std::function<bool()> state);
     // Sets the enabled state (and check mark) from the rules.
     void refresh();
+    // Shows the commands of the menu by their rules while it is open, and leaves them enabled for
+    // their shortcuts once it closes.
+    static void followMenu(QMenu* menu);
     bool ruleAllows() const { return !m_rule || m_rule(); }
 
 private:

@@ -1,19 +1,37 @@
 #include "MainWindowController.h"
 
+#include "AccessoryView.h"
+#include "AppConfiguration.h"
 #include "CommandAction.h"
+#include "HelpMenu.h"
 #include "NavigationController.h"
+#include "ProjectTabController.h"
 #include "RoutePlaceholderViewController.h"
+#include "SecondaryWindows.h"
+#include "SupportViewController.h"
+#include "SurveyPresenter.h"
 #include "WebAppPage.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/NavigationBar.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
+#include <Quendle/APIConfiguration.h>
+#include <Quendle/Project.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -27,7 +45,11 @@ MainWindowController::MainWindowController(QObject* parent)
     m_window->setObjectName(QStringLiteral("MainWindow"));
     m_window->setMainWindow(true);
     m_window->installEventFilter(this);
-    connect(m_window, &ContentWindow::closedByUser, this, [this] { Q_EMIT willClose(this); });
+    m_secondaryWindows = new SecondaryWindows(this);
+    connect(m_window, &ContentWindow::closedByUser, this, [this] {
+        m_secondaryWindows->closeAll();
+        Q_EMIT willClose(this);
+    });
     m_window->setWindowTitle(QGuiApplication::applicationDisplayName());
     m_window->resize(1200, 800);
 
@@ -37,12 +59,29 @@ MainWindowController::MainWindowController(QObject* parent)
     connect(m_navigation, &NavigationController::routeRequested, this,
         &MainWindowController::orderRoute);
 
+    m_accessory = new AccessoryView;
+    // Until the import queue reports, there is nothing to import.
+    m_accessory->setImportState({});
+    connect(m_accessory, &AccessoryView::notificationClicked, this,
+        &MainWindowController::notificationButtonClicked);
+    connect(m_accessory, &AccessoryView::supportClicked, this,
+        &MainWindowController::supportButtonClicked);
+    connect(m_navigation, &NavigationController::topViewControllerChanged, this,
+        &MainWindowController::updateNotificationButtonImage);
+    connect(m_navigation, &NavigationController::topViewControllerChanged, this,
+        &MainWindowController::updatePresentBarrel);
+    m_survey = new SurveyPresenter(surveySources(), this);
+    connect(m_navigation, &NavigationController::topViewControllerChanged, m_survey,
+        &SurveyPresenter::topViewDidChange);
+
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     m_menuBar = new QMenuBar(content);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_navigation->view());
+    // The bar exists once the navigation controller's view is loaded.
+    m_navigation->navigationBar()->setAccessoryView(m_accessory);
     m_window->setContent(content);
     buildMenus();
 }
@@ -90,6 +129,54 @@ void MainWindowController::orderRoute(
     // Routes go to the workspace at the bottom of the stack; what was stacked above it is left.
     m_navigation->popToViewController(m_workspace);
     m_workspace->route(route);
+    updateNotificationButtonImage();
+}
+
+void MainWindowController::updateNotificationButtonImage()
+{
+    const auto route = currentRoute();
+    m_accessory->setNotificationCenterShown(
+        route && route->destination() == Route::Destination::notifications);
+}
+
+void MainWindowController::supportButtonClicked()
+{
+    const bool showsSupport = m_popover && m_popover->isVisible() && m_supportViewController;
+    if (m_popover)
+        m_popover->close();
+    if (showsSupport)
+        return;
+    auto* support = new SupportViewController(currentRoute(), std::nullopt);
+    connect(support, &SupportViewController::articleRequested, this, [this](const QUrl& url) {
+        if (m_popover)
+            m_popover->close();
+        QDesktopServices::openUrl(url);
+    });
+    // The support chat is the help centre in the browser here.
+    connect(support, &SupportViewController::intercomRequested, this, [this] {
+        if (m_popover)
+            m_popover->close();
+        QDesktopServices::openUrl(AppConfiguration::supportURL());
+    });
+    auto* popover = new Popover(m_window);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    support->setParent(popover);
+    popover->setContent(support->view());
+    m_popover = popover;
+    m_supportViewController = support;
+    popover->showFor(m_accessory->supportButton(), Qt::BottomEdge);
+}
+
+void MainWindowController::notificationButtonClicked()
+{
+    const auto route = currentRoute();
+    if (!route || route->destination() != Route::Destination::notifications) {
+        if (CommandAction* open = command(QStringLiteral("notifications")))
+            open->trigger();
+        return;
+    }
+    // Leaving the notification center goes back to the page it covered, or pops it.
+    m_navigation->backButtonClicked();
 }
 
 bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
@@ -138,6 +225,78 @@ CommandAction* MainWindowController::addCommand(const QString& objectName, const
     return action;
 }
 
+void MainWindowController::showOverlay(const QString& snapshotIdentifier, bool snapsToSimulator,
+    const std::function<QWidget*()>& make, const std::function<void(QWidget*)>& snap)
+{
+    QWidget* overlay
+        = m_secondaryWindows->showKeyed(SecondaryWindows::Keyed::overlay, snapshotIdentifier, make);
+    if (!overlay)
+        return;
+    if (snapsToSimulator && snap)
+        snap(overlay);
+    std::optional<Tracker::GroupSource> group;
+    if (m_presentBarrel) {
+        group = Tracker::GroupSource { Tracker::GroupSource::Kind::project,
+            QString::fromStdString(m_presentBarrel->identifier.rawValue), std::nullopt,
+            std::nullopt };
+    }
+    Tracker::track(QStringLiteral("Popped screen out"),
+        { { QStringLiteral("Snap To Simulator"), snapsToSimulator } }, group);
+}
+
+void MainWindowController::updatePresentBarrel()
+{
+    ProjectTabController* project = projectTabController();
+    std::shared_ptr<Quendle::Barrel> barrel = project ? project->project() : nullptr;
+    // Compared by identity: the same object again announces nothing.
+    if (barrel == m_presentBarrel)
+        return;
+    m_presentBarrel = std::move(barrel);
+    m_window->setWindowTitle(m_presentBarrel ? QString::fromStdString(m_presentBarrel->name)
+                                             : QGuiApplication::applicationDisplayName());
+    NotificationCenter::defaultCenter().post(
+        presentBarrelDidChangeNotification, m_presentBarrel.get());
+    NotificationCenter::defaultCenter().post(presentBarrelClassKindDidChangeNotification);
+}
+
+SurveyPresenter::Sources MainWindowController::surveySources()
+{
+    SurveyPresenter::Sources sources;
+    sources.configuredDelayMs = []() -> std::optional<int> {
+        const auto configuration = APIConfigurationController::shared().configuration();
+        if (!configuration || !configuration->quantityCount)
+            return std::nullopt;
+        return int(configuration->quantityCount->surveyDelayTimeInMilliseconds);
+    };
+    sources.fetchCanSurveyBeShown
+        = [](QObject* context, std::function<void(std::optional<bool>)> answer) {
+              NetworkClient::shared().sendForData(
+                  { .path = QStringLiteral("users/surveys/delighted/info") }, context,
+                  [answer](NetworkResult<QByteArray> result) {
+                      const auto* body = std::get_if<QByteArray>(&result);
+                      const QJsonValue value = body ? QJsonDocument::fromJson(*body).object().value(
+                                                   QStringLiteral("canSurveyBeShown"))
+                                                    : QJsonValue();
+                      // A reply without the flag is a failed request, not a no.
+                      answer(value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt);
+                  });
+          };
+    sources.currentDestination = [this]() -> std::optional<Route::Destination> {
+        const auto route = currentRoute();
+        return route ? std::optional(route->destination()) : std::nullopt;
+    };
+    sources.topView = [this]() -> QWidget* {
+        ViewController* top = m_navigation->topViewController();
+        return top ? top->view() : nullptr;
+    };
+    return sources;
+}
+
+ProjectTabController* MainWindowController::projectTabController() const
+{
+    return ProjectTabController::find(m_navigation->viewControllers());
+}
+
 bool MainWindowController::canRenderWebLink() const
 {
     const auto route = currentRoute();
@@ -148,6 +307,7 @@ bool MainWindowController::canRenderWebLink() const
 void MainWindowController::buildMenus()
 {
     QMenu* file = m_menuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
     m_fileMenu = file;
     file->addAction(addCommand(QStringLiteral("newWindow"), tr("New Window"), QKeySequence::New, {},
         [this] { Q_EMIT newWindowRequested(); }));
@@ -175,6 +335,43 @@ void MainWindowController::buildMenus()
         });
     workspace->setStateRule([this] { return m_navigation->viewControllers().size() == 1; });
     view->addAction(workspace);
+    // The open project's tabs: each checked while the project is on top showing it.
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+        int position;
+    } tabs[] = {
+        { "dashboard", QT_TR_NOOP("Dashboard"), "Ctrl+Shift+D", ProjectTabController::dashboard },
+        { "flow", QT_TR_NOOP("Flows"), "Ctrl+Shift+L", ProjectTabController::flows },
+        { "styleguide", QT_TR_NOOP("Styleguide"), "Ctrl+Shift+G",
+            ProjectTabController::styleguide },
+    };
+    for (const auto& tab : tabs) {
+        const int position = tab.position;
+        CommandAction* command = addCommand(
+            QString::fromLatin1(tab.name), tr(tab.text),
+            QKeySequence(QString::fromLatin1(tab.shortcut)),
+            [this] { return projectTabController() != nullptr; },
+            [this, position] {
+                ProjectTabController* project = projectTabController();
+                if (!project)
+                    return;
+                project->setIndex(position);
+                m_navigation->popToViewController(project);
+                // The dashboard and flows start a fresh history; the styleguide keeps it.
+                if (position != ProjectTabController::styleguide)
+                    m_navigation->clearPreviousRoutes();
+            });
+        command->setStateRule([this, position] {
+            ProjectTabController* project = projectTabController();
+            return project && m_navigation->topViewController() == project
+                && project->index() == position;
+        });
+        view->addAction(command);
+    }
+    view->addSeparator();
     view->addAction(addCommand(
         QStringLiteral("back"), tr("Back"), QKeySequence::Back,
         [this] {
@@ -203,15 +400,17 @@ void MainWindowController::buildMenus()
             QDesktopServices::openUrl(WebAppPage::notificationSettings().url(Route::webAppURL()));
         }));
 
+    QMenu* help = m_menuBar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    help->addAction(
+        addCommand(QStringLiteral("support"), tr("Moxary Help"), QKeySequence::HelpContents, {},
+            [] { QDesktopServices::openUrl(AppConfiguration::supportURL()); }));
+    HelpMenu::appendCategories(
+        help, SupportCategory::bundled(), [](const QUrl& url) { QDesktopServices::openUrl(url); });
+
     // A menu shows what its commands can do now; the rule is asked again when one runs.
-    for (QMenu* menu : { file, edit, view }) {
-        connect(menu, &QMenu::aboutToShow, this, [menu] {
-            for (QAction* action : menu->actions()) {
-                if (auto* command = qobject_cast<CommandAction*>(action))
-                    command->refresh();
-            }
-        });
-    }
+    for (QMenu* menu : { file, edit, view, help })
+        CommandAction::followMenu(menu);
 }
 
 } // namespace Moxary

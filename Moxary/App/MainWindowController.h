@@ -1,7 +1,10 @@
 #pragma once
 
 #include "RecentBarrelsMenu.h"
+#include "SupportViewController.h"
+#include "SurveyPresenter.h"
 
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
 
 #include <QList>
@@ -11,15 +14,22 @@
 #include <memory>
 
 class QMenu;
+
+namespace Quendle {
+class Barrel;
+}
 class QMenuBar;
 
 namespace Moxary {
 
+class AccessoryView;
 class CommandAction;
 class PreferencesController;
+class ProjectTabController;
 class NavigationController;
 class Route;
 class RoutePlaceholderViewController;
+class SecondaryWindows;
 
 // One main window: the menu bar, the navigation controller and, at the bottom of its stack, the
 // view controller that takes routes (the workspace). Routes reach it through `orderRoute`; the
@@ -48,6 +58,32 @@ public:
         std::function<std::optional<QList<RecentBarrelsMenu::LoadedBarrel>>(bool styleguides)>
             loadedBarrels);
     QMenu* fileMenu() const { return m_fileMenu; }
+    // Shows the overlay of a snapshot (the one open for it, else a new one from `make`), placed
+    // on the simulator by `snap` when asked.
+    void showOverlay(const QString& snapshotIdentifier, bool snapsToSimulator,
+        const std::function<QWidget*()>& make, const std::function<void(QWidget*)>& snap = {});
+    // The members, extensions, overlay, member-details and attachment windows opened from here;
+    // they close with the main window.
+    SecondaryWindows& secondaryWindows() const { return *m_secondaryWindows; }
+    // The row of buttons at the right end of the navigation bar.
+    AccessoryView* accessoryView() const { return m_accessory; }
+    // The bell: opens the notification center, or leaves it for the page it covered.
+    void notificationButtonClicked();
+    // The help button: opens the support popover for the page on screen, or closes it.
+    void supportButtonClicked();
+    // The popover open from this window, if any (one at a time).
+    Popover* popover() const { return m_popover; }
+    SupportViewController* supportViewController() const { return m_supportViewController; }
+    // The satisfaction survey, offered after the views' triggering actions.
+    SurveyPresenter& survey() const { return *m_survey; }
+    // The project shown in the window (the first open project's), none on the workspace.
+    const std::shared_ptr<Quendle::Barrel>& presentBarrel() const { return m_presentBarrel; }
+    static inline const QString presentBarrelDidChangeNotification
+        = QStringLiteral("presentBarrelDidChangeNotification");
+    static inline const QString presentBarrelClassKindDidChangeNotification
+        = QStringLiteral("presentBarrelClassKindDidChangeNotification");
+    // The open project's tabs, when a project is on the navigation stack.
+    ProjectTabController* projectTabController() const;
 
 Q_SIGNALS:
     void newWindowRequested();
@@ -63,6 +99,9 @@ private:
         const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform);
     void buildMenus();
     bool canRenderWebLink() const;
+    void updateNotificationButtonImage();
+    SurveyPresenter::Sources surveySources();
+    void updatePresentBarrel();
 
     QPointer<Window> m_window;
     NavigationController* m_navigation = nullptr;
@@ -70,6 +109,12 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QList<CommandAction*> m_commands;
+    SecondaryWindows* m_secondaryWindows = nullptr;
+    AccessoryView* m_accessory = nullptr;
+    SurveyPresenter* m_survey = nullptr;
+    std::shared_ptr<Quendle::Barrel> m_presentBarrel;
+    QPointer<Popover> m_popover;
+    QPointer<SupportViewController> m_supportViewController;
 };
 
 } // namespace Moxary

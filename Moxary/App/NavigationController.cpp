@@ -1,5 +1,7 @@
 #include "NavigationController.h"
 
+#include "NavigationTitleViewProviding.h"
+
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
@@ -167,6 +169,17 @@ void NavigationController::updateTopViewController()
     if (m_bar) {
         m_bar->setDisplaysBackButton(
             m_displaysBackButton && (previousViewController() || !m_previousRoutes.isEmpty()));
+    }
+    if (m_bar) {
+        // A page may show its own view in the title area; the title label waits, hidden, in
+        // the navigation view so that it stays owned.
+        const auto* provider = dynamic_cast<const NavigationTitleViewProviding*>(m_top.data());
+        QWidget* custom = provider ? provider->navigationTitleView() : nullptr;
+        m_bar->setTitleView(custom ? custom : m_titleLabel);
+        if (custom && m_titleLabel && !m_titleLabel->parentWidget()) {
+            m_titleLabel->setParent(m_bar->parentWidget());
+            m_titleLabel->hide();
+        }
     }
     if (m_top) {
         const auto showTitle = [this](const QString& title) {

@@ -84,10 +84,9 @@ TEST(MainWindowTest, MenuRulesHoldForShortcuts)
     copy->setEnabled(true);
     QTest::keyClick(controller.window(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
-    EXPECT_FALSE(copy->isEnabled());
 
+    // Refused once, the shortcut works as soon as the rule allows, without opening the menu.
     controller.orderRoute(Route::screen("p", "s"), true);
-    copy->refresh();
     QTest::keyClick(controller.window(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "mxr://screen?pid=p&sid=s");
 

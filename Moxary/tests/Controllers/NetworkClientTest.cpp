@@ -185,7 +185,7 @@ TEST_F(NetworkClientTest, EmptyReleaseBodyIsStillCompressed)
         nullptr, [&](auto) { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     ASSERT_EQ(server.requestLog().size(), 1);
-    const auto& record = server.requestLog().front();
+    const auto record = server.requestLog().front();
     EXPECT_EQ(record.header("Content-Encoding"), "gzip");
     EXPECT_EQ(record.body, "{}");
 }
