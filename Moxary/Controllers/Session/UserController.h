@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Controllers/Network/NetworkClient.h>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QString>
@@ -80,6 +82,27 @@ public:
     // Run for every unauthorised answer of the service.
     void responseSerializerDidReceiveHTTPStatusCodeUnauthorized();
 
+    // Signing in. Only one sign-in runs at a time: while one is in flight another returns nothing
+    // and its completion never runs (a second Return in the login window sends no second login).
+    // Completions run on the main thread while the controller lives.
+    using SignInCompletion
+        = std::function<void(std::shared_ptr<Quendle::SignedInUser>, std::optional<Error>)>;
+    // With a handle (e-mail address or user name) and a password. A demand for single sign-on
+    // fails with `ssoRequiredError()`; a demand for a second factor with the client's mapped
+    // error, the demand itself left in `mfaErrorResponse`.
+    std::optional<NetworkClient::Request> login(NetworkClient& client, const QString& handle,
+        const QString& password, SignInCompletion completion);
+    // With a session token obtained elsewhere (browser sign-in, multi-factor verification). The
+    // token is held in memory while the service is asked for its user; a failure leaves the
+    // session as it was, nothing saved.
+    std::optional<NetworkClient::Request> loginWithToken(NetworkClient& client, const QString& email,
+        const QString& token, SignInCompletion completion);
+    bool isSigningIn() const { return m_signingIn; }
+
+    // The service demands single sign-on for the account (HTTP 428 to a password sign-in).
+    static Error ssoRequiredError();
+    static bool isSSORequired(const Error& error);
+
     std::optional<TokenPayload> tokenPayload() const;
     std::optional<double> tokenExpirationInterval() const;
     std::optional<qint64> sessionDurationInMinutes() const;
@@ -104,7 +127,15 @@ public:
         = "NetworkClientDidReceiveHTTPStatusCodeUnauthorizedNotification";
 
 private:
+    void scheduleSave();
+    void saveTokenFile();
+    void saveKeychainItem();
+    void finishSignIn(std::shared_ptr<Quendle::SignedInUser> user);
+
     std::shared_ptr<Quendle::SignedInUser> m_user;
+    bool m_signingIn = false;
+    // A save asked for by a renewed token, written once at the end of the event-loop turn.
+    bool m_savePending = false;
     std::uint64_t m_unauthorizedObservation = 0;
     // Ends with the controller, taking the work it deferred to a later turn with it.
     std::unique_ptr<QObject> m_lifetime;

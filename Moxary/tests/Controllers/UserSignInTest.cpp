@@ -1,0 +1,267 @@
+// Signing in against the stand-in: what each answer leaves in the session, in the keychain and in
+// the notifications the shell follows.
+#include <Moxary/Controllers/Session/KeychainController.h>
+#include <Moxary/Controllers/Session/SignInPages.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/tests/Support/MemorySecretStore.h>
+#include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/TestApplication.h>
+#include <Quendle/SignedInUser.h>
+
+#include <QFile>
+#include <QUrlQuery>
+
+using namespace Moxary;
+using Moxary::Standin::ScriptedReply;
+
+namespace {
+
+const QString loginPath = QStringLiteral("/api/v2/users/login");
+const QString adaId = QStringLiteral("5f1a00000000000000000a01");
+
+class UserSignInTest : public Testing::StandinTest
+{
+protected:
+    void SetUp() override
+    {
+        Testing::StandinTest::SetUp();
+        Testing::clearSettings();
+        secrets = std::make_shared<Testing::MemorySecretStore>();
+        KeychainController::setStore(secrets);
+        QFile::remove(UserController::tokenFilePath());
+        controller = std::make_unique<UserController>();
+        context = std::make_shared<UserSessionContext>(*controller);
+        NetworkClient::Configuration configuration;
+        configuration.session = context;
+        const QUrl base(server.apiBase());
+        configuration.apiBaseURL = [base] { return base; };
+        client = std::make_unique<NetworkClient>(configuration);
+        observer = NotificationCenter::defaultCenter().addObserver(
+            QLatin1String(UserController::authenticationDidChangeNotification), nullptr, nullptr,
+            [this](const Notification& n) {
+                announcements.push_back(n.userInfo);
+                signedInWhenAnnounced.push_back(controller->user() != nullptr);
+            });
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(observer);
+        client.reset();
+        controller.reset();
+        KeychainController::setStore(nullptr);
+    }
+
+    struct Outcome
+    {
+        bool done = false;
+        std::shared_ptr<Quendle::SignedInUser> user;
+        std::optional<Error> error;
+    };
+    UserController::SignInCompletion recordInto(Outcome& outcome)
+    {
+        return [&outcome](std::shared_ptr<Quendle::SignedInUser> user, std::optional<Error> e) {
+            outcome = { true, std::move(user), std::move(e) };
+        };
+    }
+    bool storedSession() const
+    {
+        return secrets->items.count({ QStringLiteral("Moxary Authentication"),
+                   QStringLiteral("user") })
+            || QFile::exists(UserController::tokenFilePath());
+    }
+
+    std::shared_ptr<Testing::MemorySecretStore> secrets;
+    std::unique_ptr<UserController> controller;
+    std::shared_ptr<UserSessionContext> context;
+    std::unique_ptr<NetworkClient> client;
+    std::vector<QVariantHash> announcements;
+    std::vector<bool> signedInWhenAnnounced;
+    ObserverToken observer = 0;
+};
+
+} // namespace
+
+TEST_F(UserSignInTest, PasswordSignInSavesTheSessionAndAnnouncesItBeforeCompleting)
+{
+    Outcome outcome;
+    bool announcedFirst = false;
+    ASSERT_TRUE(controller->login(*client, QStringLiteral("ada"), QStringLiteral("demo-password"),
+        [&](std::shared_ptr<Quendle::SignedInUser> user, std::optional<Error> error) {
+            announcedFirst = announcements.size() == 1;
+            outcome = { true, std::move(user), std::move(error) };
+        }));
+    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done; }));
+    ASSERT_FALSE(outcome.error) << outcome.error->description().toStdString();
+    ASSERT_TRUE(outcome.user);
+    EXPECT_TRUE(announcedFirst);
+    EXPECT_EQ(controller->user(), outcome.user);
+    EXPECT_EQ(QString::fromStdString(controller->user()->user.identifier.rawValue), adaId);
+    EXPECT_TRUE(controller->createSessionDate);
+    EXPECT_TRUE(storedSession());
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_TRUE(announcements.front().isEmpty());
+
+    // The token of the new session goes out with the next request.
+    const auto token = context->sessionToken();
+    ASSERT_TRUE(token && !token->isEmpty());
+    EXPECT_EQ(token->toStdString(), *outcome.user->token);
+}
+
+// Each failure leaves nobody signed in, nothing stored and nothing announced; the error the
+// caller gets tells the login window what to show next.
+TEST_F(UserSignInTest, FailedPasswordSignInsChangeNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<ScriptedReply> reply;
+        QString password;
+        bool ssoRequired;
+        std::optional<std::pair<QString, bool>> multiFactor;
+    };
+    const Case cases[] = {
+        { "wrong password", std::nullopt, QStringLiteral("wrong"), false, std::nullopt },
+        { "single sign-on", ScriptedReply::singleSignOnRequired(),
+            QStringLiteral("demo-password"), true, std::nullopt },
+        { "second factor", ScriptedReply::multiFactor("mfa-token", true),
+            QStringLiteral("demo-password"), false,
+            std::make_pair(QStringLiteral("mfa-token"), true) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->mfaErrorResponse.reset();
+        announcements.clear();
+        if (c.reply)
+            server.scriptReply("POST", loginPath, *c.reply);
+        Outcome outcome;
+        ASSERT_TRUE(
+            controller->login(*client, QStringLiteral("ada"), c.password, recordInto(outcome)));
+        ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done; }));
+        Testing::drainEvents();
+        EXPECT_FALSE(outcome.user);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(UserController::isSSORequired(*outcome.error), c.ssoRequired);
+        EXPECT_FALSE(controller->user());
+        EXPECT_FALSE(storedSession());
+        // A 401 to the sign-in itself is no sign-out of a session.
+        EXPECT_TRUE(announcements.empty());
+        if (c.multiFactor) {
+            ASSERT_TRUE(controller->mfaErrorResponse);
+            EXPECT_EQ(controller->mfaErrorResponse->token, c.multiFactor->first);
+            EXPECT_EQ(controller->mfaErrorResponse->isMFASetupRequired, c.multiFactor->second);
+            EXPECT_EQ(outcome.error->localizedDescription(),
+                QStringLiteral("Your workspace requires multi-factor authentication"));
+        } else {
+            EXPECT_FALSE(controller->mfaErrorResponse);
+        }
+    }
+}
+
+TEST_F(UserSignInTest, ASecondSignInWhileOneRunsSendsNothing)
+{
+    server.scriptReply("POST", loginPath, ScriptedReply::stall(300));
+    Outcome first;
+    Outcome second;
+    ASSERT_TRUE(controller->login(
+        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(first)));
+    EXPECT_TRUE(controller->isSigningIn());
+    EXPECT_FALSE(controller->login(
+        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(second)));
+    EXPECT_FALSE(controller->loginWithToken(*client, {}, QStringLiteral("t"), recordInto(second)));
+    ASSERT_TRUE(Testing::waitUntil([&] { return first.done; }));
+    Testing::drainEvents();
+    EXPECT_FALSE(second.done);
+    EXPECT_EQ(server.requests("POST", loginPath).size(), 1);
+    EXPECT_EQ(announcements.size(), 1u);
+    EXPECT_FALSE(controller->isSigningIn());
+}
+
+TEST_F(UserSignInTest, TokenSignInKeepsTheGivenTokenAndAFailedOneLeavesNoSessionBehind)
+{
+    const QString token = QString::fromUtf8(server.issueToken(adaId));
+    Outcome failed;
+    ASSERT_TRUE(controller->loginWithToken(
+        *client, {}, QStringLiteral("not-a-token"), recordInto(failed)));
+    ASSERT_TRUE(Testing::waitUntil([&] { return failed.done; }));
+    Testing::drainEvents();
+    EXPECT_TRUE(failed.error);
+    EXPECT_FALSE(controller->user());
+    EXPECT_FALSE(storedSession());
+    EXPECT_TRUE(announcements.empty());
+    // The next start finds nobody to restore.
+    EXPECT_FALSE(UserController().user());
+
+    Outcome signedIn;
+    ASSERT_TRUE(controller->loginWithToken(*client, {}, token, recordInto(signedIn)));
+    ASSERT_TRUE(Testing::waitUntil([&] { return signedIn.done; }));
+    ASSERT_TRUE(signedIn.user);
+    EXPECT_EQ(QString::fromStdString(signedIn.user->user.identifier.rawValue), adaId);
+    EXPECT_EQ(QString::fromStdString(*controller->user()->token), token);
+    EXPECT_TRUE(storedSession());
+    EXPECT_EQ(announcements.size(), 1u);
+}
+
+// The service ends a session it no longer accepts, however the session began.
+TEST_F(UserSignInTest, AnUnauthorisedAnswerSignsOutASessionBegunDuringTheRun)
+{
+    Outcome outcome;
+    controller->login(
+        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
+    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    announcements.clear();
+
+    server.scriptReply("GET", QStringLiteral("/api/users"),
+        ScriptedReply::error(401, QStringLiteral("Unauthorized"), QStringLiteral("Expired")));
+    bool answered = false;
+    client->send({ .path = QStringLiteral("users") }, nullptr,
+        [&](std::optional<Error>) { answered = true; });
+    ASSERT_TRUE(Testing::waitUntil([&] { return answered && !announcements.empty(); }));
+    EXPECT_FALSE(controller->user());
+    EXPECT_FALSE(storedSession());
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_TRUE(announcements.front().contains(QStringLiteral("expireMessage")));
+}
+
+TEST_F(UserSignInTest, RenewedTokensOfOneTurnAreWrittenToTheKeychainOnce)
+{
+    Outcome outcome;
+    controller->login(
+        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
+    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    Testing::drainEvents();
+    const int writesBefore = secrets->adds + secrets->updates;
+
+    for (int i = 0; i < 5; ++i)
+        context->renewToken(QStringLiteral("renewed-%1").arg(i));
+    // In memory at once: the next request already sends the newest token.
+    EXPECT_EQ(context->sessionToken(), QStringLiteral("renewed-4"));
+    EXPECT_EQ(secrets->adds + secrets->updates, writesBefore);
+    Testing::drainEvents();
+    EXPECT_EQ(secrets->adds + secrets->updates, writesBefore + 1);
+    EXPECT_EQ(UserController().user()->token, std::optional<std::string>("renewed-4"));
+}
+
+TEST(SignInPagesTest, TheForgotPasswordHandleIsOneQueryValue)
+{
+    const QUrl webApp(QStringLiteral("https://app.moxary.test/"));
+    const QString handles[] = {
+        QStringLiteral("ada"),
+        QStringLiteral("a+b@demo.test"),
+        QStringLiteral("x&password=y"),
+        QStringLiteral("50%=half #1"),
+    };
+    for (const QString& handle : handles) {
+        SCOPED_TRACE(handle.toStdString());
+        const QUrl url = SignInPages::forgotPassword(webApp, handle);
+        EXPECT_EQ(url.path(), QStringLiteral("/forgot-password"));
+        const QUrlQuery query(url.query(QUrl::FullyEncoded));
+        ASSERT_EQ(query.queryItems(QUrl::FullyEncoded).size(), 1);
+        const QString encoded = query.queryItemValue(QStringLiteral("handle"), QUrl::FullyEncoded);
+        EXPECT_EQ(QUrl::fromPercentEncoding(encoded.toLatin1()), handle);
+        EXPECT_FALSE(encoded.contains(QLatin1Char('+')));
+    }
+    EXPECT_FALSE(SignInPages::forgotPassword(webApp, {}).hasQuery());
+}
