@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTimer>
 
@@ -451,6 +452,60 @@ std::optional<NetworkClient::Request> UserController::loginWithToken(NetworkClie
             finishSignIn(*user);
             if (completion)
                 completion(*user, std::nullopt);
+        });
+}
+
+std::optional<NetworkClient::Request> UserController::fetchLoginParameters(
+    NetworkClient& client, std::function<void(std::optional<Error>)> completion)
+{
+    return client.sendForData({ .method = "POST", .path = QStringLiteral("auth/grant") },
+        m_lifetime.get(), [this, completion = std::move(completion)](NetworkResult<QByteArray> result) {
+            if (auto* error = std::get_if<Error>(&result)) {
+                redeemerIdentifier.reset();
+                if (completion)
+                    completion(*error);
+                return;
+            }
+            const QJsonDocument document = QJsonDocument::fromJson(std::get<QByteArray>(result));
+            if (!document.isObject()) {
+                redeemerIdentifier.reset();
+                if (completion)
+                    completion(NetworkClient::clientError(NetworkClient::ClientError::object));
+                return;
+            }
+            const QJsonValue id = document.object().value(QStringLiteral("id"));
+            redeemerIdentifier = id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
+            if (completion)
+                completion(std::nullopt);
+        });
+}
+
+std::optional<NetworkClient::Request> UserController::grantToken(NetworkClient& client,
+    const QString& redeemerCode,
+    std::function<void(std::optional<QString>, std::optional<Error>)> completion)
+{
+    if (!redeemerIdentifier)
+        return std::nullopt;
+    NetworkClient::Parameters body;
+    body.insert(QStringLiteral("redeemerId"), *redeemerIdentifier);
+    body.insert(QStringLiteral("code"), redeemerCode);
+    return client.sendForData(
+        { .method = "POST", .path = QStringLiteral("auth/grant/token"), .parameters = body },
+        m_lifetime.get(), [completion = std::move(completion)](NetworkResult<QByteArray> result) {
+            if (!completion)
+                return;
+            if (auto* error = std::get_if<Error>(&result)) {
+                completion(std::nullopt, *error);
+                return;
+            }
+            const QJsonValue token
+                = QJsonDocument::fromJson(std::get<QByteArray>(result)).object().value(
+                    QStringLiteral("token"));
+            if (!token.isString() || token.toString().isEmpty()) {
+                completion(std::nullopt, NetworkClient::clientError(NetworkClient::ClientError::object));
+                return;
+            }
+            completion(token.toString(), std::nullopt);
         });
 }
 

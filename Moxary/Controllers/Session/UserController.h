@@ -99,6 +99,16 @@ public:
         const QString& token, SignInCompletion completion);
     bool isSigningIn() const { return m_signingIn; }
 
+    // A browser sign-in: "auth/grant" names the pending sign-in (kept in `redeemerIdentifier`,
+    // cleared when the request fails); the one-time code the web application hands back through
+    // the app link is redeemed against it for a session token. Without a pending sign-in
+    // `grantToken` sends nothing and never completes.
+    std::optional<NetworkClient::Request> fetchLoginParameters(
+        NetworkClient& client, std::function<void(std::optional<Error>)> completion);
+    std::optional<NetworkClient::Request> grantToken(NetworkClient& client,
+        const QString& redeemerCode,
+        std::function<void(std::optional<QString> token, std::optional<Error>)> completion);
+
     // The service demands single sign-on for the account (HTTP 428 to a password sign-in).
     static Error ssoRequiredError();
     static bool isSSORequired(const Error& error);
