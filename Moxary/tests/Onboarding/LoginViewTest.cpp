@@ -1,0 +1,222 @@
+// The login view against the stand-in: what each button sends, what it opens in the browser and
+// what it shows when the service says no.
+#include <Moxary/Controllers/Session/KeychainController.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Onboarding/LoginWindow.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/ProgressIndicator.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/Views/Text/SecureFocusTextField.h>
+#include <Moxary/tests/Support/MemorySecretStore.h>
+#include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Quendle/SignedInUser.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace Moxary;
+using Moxary::Standin::ScriptedReply;
+
+namespace {
+
+const QString loginPath = QStringLiteral("/api/v2/users/login");
+const QUrl webApp(QStringLiteral("https://app.moxary.test"));
+
+class LoginViewTest : public Testing::StandinTest
+{
+protected:
+    void SetUp() override
+    {
+        Testing::StandinTest::SetUp();
+        secrets = std::make_shared<Testing::MemorySecretStore>();
+        KeychainController::setStore(secrets);
+        QFile::remove(UserController::tokenFilePath());
+        users = std::make_unique<UserController>();
+        NetworkClient::Configuration configuration;
+        configuration.session = std::make_shared<UserSessionContext>(*users);
+        const QUrl base(server.apiBase());
+        configuration.apiBaseURL = [base] { return base; };
+        client = std::make_unique<NetworkClient>(configuration);
+        LoginView::Environment environment;
+        environment.webAppURL = [] { return webApp; };
+        environment.openURL = [this](const QUrl& url) { opened.append(url); };
+        window = std::make_unique<LoginWindow>(*users, *client, environment);
+        window->show();
+        view = window->loginView();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        client.reset();
+        users.reset();
+        KeychainController::setStore(nullptr);
+    }
+
+    void type(const QString& handle, const QString& password)
+    {
+        view->handleField()->setText(handle);
+        view->passwordField()->setText(password);
+    }
+    QList<QJsonObject> loginBodies() const
+    {
+        QList<QJsonObject> bodies;
+        for (const auto& record : server.requests("POST", loginPath))
+            bodies.append(QJsonDocument::fromJson(record.body).object());
+        return bodies;
+    }
+
+    std::shared_ptr<Testing::MemorySecretStore> secrets;
+    std::unique_ptr<UserController> users;
+    std::unique_ptr<NetworkClient> client;
+    std::unique_ptr<LoginWindow> window;
+    LoginView* view = nullptr;
+    Testing::RecordingDialogs dialogs;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(LoginViewTest, IsTheSizeOfTheLoginWindow)
+{
+    EXPECT_EQ(window->size(), QSize(380, 520));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Moxary"));
+    EXPECT_EQ(view->handleField()->placeholderText(), QStringLiteral("email"));
+    EXPECT_EQ(view->handleField()->maxLength(), 256);
+}
+
+TEST_F(LoginViewTest, ReturnTwiceSendsOneTrimmedLogin)
+{
+    type(QStringLiteral(" \tada\u00a0 "), QStringLiteral("demo-password"));
+    view->passwordField()->setFocus();
+    QTest::keyClick(view->passwordField(), Qt::Key_Return);
+    QTest::keyClick(view->passwordField(), Qt::Key_Return);
+    EXPECT_TRUE(view->submitButton()->title().isEmpty());
+    ASSERT_TRUE(Testing::waitUntil([&] { return users->user() != nullptr; }));
+    Testing::drainEvents();
+    const auto bodies = loginBodies();
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(bodies.front().value(QStringLiteral("handle")).toString(), QStringLiteral("ada"));
+    EXPECT_EQ(bodies.front().value(QStringLiteral("password")).toString(),
+        QStringLiteral("demo-password"));
+    EXPECT_EQ(view->submitButton()->title(), QStringLiteral("Login"));
+    EXPECT_FALSE(view->progressIndicator()->isAnimating());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(LoginViewTest, AnEmptyHandleOrPasswordSendsNothing)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("   "), QStringLiteral("demo-password") },
+        { QStringLiteral("ada"), QString() },
+        { QString(), QString() },
+    };
+    for (const auto& [handle, password] : cases) {
+        type(handle, password);
+        view->submit();
+        EXPECT_EQ(view->submitButton()->title(), QStringLiteral("Login"));
+    }
+    Testing::drainEvents();
+    EXPECT_TRUE(loginBodies().isEmpty());
+}
+
+TEST_F(LoginViewTest, AFailedLoginShowsWhyAndFocusesThePassword)
+{
+    type(QStringLiteral("ada"), QStringLiteral("wrong"));
+    view->submit();
+    ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Login failed"));
+    EXPECT_TRUE(dialogs.shown.back().alert.informativeText.contains(QStringLiteral("incorrect")));
+    EXPECT_EQ(view->submitButton()->title(), QStringLiteral("Login"));
+    dialogs.answer(0);
+    EXPECT_TRUE(view->passwordField()->hasFocus());
+    EXPECT_EQ(view->handleField()->text(), QStringLiteral("ada"));
+    EXPECT_FALSE(users->user());
+}
+
+TEST_F(LoginViewTest, ADemandForSingleSignOnOpensTheRequiredPage)
+{
+    server.scriptReply("POST", loginPath, ScriptedReply::singleSignOnRequired());
+    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
+    view->submit();
+    ASSERT_TRUE(Testing::waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_TRUE(dialogs.shown.empty());
+    const QUrl page = opened.front();
+    EXPECT_EQ(page.path(), QStringLiteral("/login/sso-required"));
+    const QUrlQuery query(page);
+    ASSERT_TRUE(users->redeemerIdentifier);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("redirect"), QUrl::FullyDecoded),
+        QStringLiteral("https://app.moxary.test/grant-token/") + *users->redeemerIdentifier);
+}
+
+TEST_F(LoginViewTest, ADemandForASecondFactorIsHandedOnOnce)
+{
+    QSignalSpy demanded(view, &LoginView::multiFactorRequired);
+    server.scriptReply("POST", loginPath, ScriptedReply::multiFactor("mfa-token", true));
+    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
+    view->submit();
+    ASSERT_TRUE(Testing::waitUntil([&] { return demanded.size() == 1; }));
+    EXPECT_EQ(demanded.front().at(0).toString(), QStringLiteral("mfa-token"));
+    EXPECT_TRUE(demanded.front().at(1).toBool());
+    EXPECT_FALSE(users->mfaErrorResponse);
+
+    // A 403 without a demand is an ordinary failure.
+    server.scriptReply("POST", loginPath,
+        ScriptedReply::error(403, QStringLiteral("Forbidden"), QStringLiteral("Not allowed")));
+    const auto alertsBefore = dialogs.shown.size();
+    view->submit();
+    ASSERT_TRUE(Testing::waitUntil([&] { return dialogs.shown.size() > alertsBefore; }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Login failed"));
+    EXPECT_EQ(demanded.size(), 1);
+}
+
+TEST_F(LoginViewTest, BrowserSignInsOpenTheirPagesWithTheirQueries)
+{
+    struct Case
+    {
+        Button* button;
+        QString path;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        { view->figmaButton(), QStringLiteral("/auth/figma"),
+            { QStringLiteral("action"), QStringLiteral("redirect") } },
+        { view->googleButton(), QStringLiteral("/auth/google"),
+            { QStringLiteral("action"), QStringLiteral("redirect") } },
+        { view->ssoButton(), QStringLiteral("/login/sso"), { QStringLiteral("redirect") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        opened.clear();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_TRUE(Testing::waitUntil([&] { return !opened.isEmpty(); }));
+        EXPECT_EQ(opened.front().path(), c.path);
+        QStringList keys;
+        for (const auto& item : QUrlQuery(opened.front()).queryItems())
+            keys.append(item.first);
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+TEST_F(LoginViewTest, ForgotPasswordCarriesTheHandleAsTyped)
+{
+    view->handleField()->setText(QStringLiteral(" a+b&c=d@demo.test"));
+    QTest::mouseClick(view->forgotPasswordButton(), Qt::LeftButton);
+    view->handleField()->clear();
+    QTest::mouseClick(view->forgotPasswordButton(), Qt::LeftButton);
+    QTest::mouseClick(view->signUpButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 3);
+    const QUrlQuery query(opened.at(0));
+    EXPECT_EQ(query.queryItems().size(), 1);
+    EXPECT_EQ(QUrl::fromPercentEncoding(
+                  query.queryItemValue(QStringLiteral("handle"), QUrl::FullyEncoded).toLatin1()),
+        QStringLiteral(" a+b&c=d@demo.test"));
+    EXPECT_FALSE(opened.at(1).hasQuery());
+    EXPECT_EQ(opened.at(1).path(), QStringLiteral("/forgot-password"));
+    EXPECT_EQ(opened.at(2).path(), QStringLiteral("/register"));
+}
