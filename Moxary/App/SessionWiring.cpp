@@ -7,14 +7,25 @@
 #include <Moxary/Controllers/Session/UserSessionContext.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/App/MainWindowController.h>
 #include <Moxary/Onboarding/LoginWindow.h>
+#include <Moxary/Onboarding/TokenExpiredView.h>
+#include <Moxary/Views/Kit/Sheet.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Quendle/SignedInUser.h>
 
 #include <QApplication>
+#include <QPointer>
 
 namespace Moxary {
+
+namespace {
+
+// The delegate whose windows the session's sheets go over.
+QPointer<AppDelegate> observedDelegate;
+
+} // namespace
 
 void SessionWiring::configureNetwork()
 {
@@ -54,6 +65,16 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
             window->loginView()->handleField()->setText(handle);
         return window;
     };
+    seams.showSessionExpired = [] {
+        MainWindowController* front
+            = observedDelegate ? observedDelegate->activeMainWindowController() : nullptr;
+        if (!front || front->window()->findChild<TokenExpiredView*>())
+            return;
+        UserController& users = UserController::shared();
+        auto* sheet = new Sheet(front->window());
+        sheet->setContent(new TokenExpiredView(users, users.sessionDurationInMinutes()));
+        sheet->present();
+    };
     seams.redeemLoginCode = [](const QString& code) {
         UserController& users = UserController::shared();
         users.grantToken(NetworkClient::shared(), code,
@@ -77,6 +98,7 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
 
 void SessionWiring::observe(AppDelegate& delegate)
 {
+    observedDelegate = &delegate;
     const auto token = NotificationCenter::defaultCenter().addObserver(
         QLatin1String(UserController::authenticationDidChangeNotification), nullptr, &delegate,
         [&delegate](const Notification& notification) {

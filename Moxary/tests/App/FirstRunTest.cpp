@@ -10,6 +10,7 @@
 #include <Moxary/Controllers/Session/KeychainController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Onboarding/LoginWindow.h>
+#include <Moxary/Onboarding/TokenExpiredView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Window.h>
 #include <Moxary/Views/Text/FocusTextField.h>
@@ -115,7 +116,21 @@ TEST(FirstRunTest, SignsInWithTheDemoAccountThroughTheLoginWindow)
     EXPECT_TRUE(grab.save(artefacts + QStringLiteral("/main-window.png")));
     EXPECT_GE(distinctColours(grab, 8), 8) << "the main window's grab is blank";
 
-    UserController::shared().logout(std::nullopt);
+    // The session's time runs out: the sheet over the main window signs out to the login window.
+    Q_EMIT delegate->sessionTimer().expired();
+    auto* expired = main->findChild<TokenExpiredView*>();
+    ASSERT_TRUE(expired);
+    Q_EMIT delegate->sessionTimer().expired();
+    EXPECT_EQ(main->findChildren<TokenExpiredView*>().size(), 1);
+    QTest::mouseClick(expired->loginButton(), Qt::LeftButton);
+    EXPECT_FALSE(UserController::shared().user());
+    ASSERT_TRUE(Testing::waitUntil([&] {
+        return delegate->loginWindow() && delegate->loginWindow()->isVisible()
+            && !delegate->activeMainWindowController();
+    }));
+    // Signed out by the user: no message.
+    EXPECT_TRUE(dialogs.shown.empty());
+
     Testing::drainEvents();
     delegate.reset();
     KeychainController::setStore(nullptr);
