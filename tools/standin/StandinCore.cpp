@@ -151,6 +151,7 @@ bool StandinCore::start(QString* error, quint16* port)
     m_http->bind(listener);
     m_port = listener->serverPort();
     installServiceRoutes();
+    installIdentityRoutes();
     installFileRoutes();
     installUserContentRoutes();
     if (m_settings.controlApi)

@@ -80,6 +80,7 @@ private:
     // A copy for the log, with bodies cut to its bound.
     RequestRecord logged(RequestRecord record) const;
     void installServiceRoutes();
+    void installIdentityRoutes();
     void installControlRoutes();
     void installFileRoutes();
     void installUserContentRoutes();

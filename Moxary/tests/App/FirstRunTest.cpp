@@ -4,6 +4,7 @@
 // for the demo user; a grab of it is kept beside the test program for people to look at.
 #include <Moxary/App/AppDelegate.h>
 #include <Moxary/App/AppServices.h>
+#include <Moxary/App/ExternalRequestHandler.h>
 #include <Moxary/App/MainWindowController.h>
 #include <Moxary/App/SessionWiring.h>
 #include <Moxary/App/UserDefaults.h>
@@ -21,6 +22,9 @@
 #include <Quendle/SignedInUser.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -32,6 +36,16 @@
 using namespace Moxary;
 
 namespace {
+
+// Stands in for the desktop's browser: keeps the pages the application opens.
+class PageRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> pages;
+public Q_SLOTS:
+    void open(const QUrl& url) { pages.append(url); }
+};
 
 // The number of distinct colours of an image, up to `enough`.
 int distinctColours(const QImage& image, int enough)
@@ -55,6 +69,11 @@ TEST(FirstRunTest, SignsInWithTheDemoAccountThroughTheLoginWindow)
     standin.start(QStringLiteral(MOXARY_STANDIN_PROGRAM),
         { QStringLiteral("--seed"), QStringLiteral(MOXARY_DEMO_SEED) });
     ASSERT_TRUE(standin.waitForStarted(10000));
+    // Stopped however the test ends.
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> stopStandin(&standin, [](QProcess* p) {
+        p->kill();
+        p->waitForFinished(5000);
+    });
     QByteArray firstLine;
     ASSERT_TRUE(Testing::waitUntil([&] {
         standin.waitForReadyRead(50);
@@ -131,9 +150,41 @@ TEST(FirstRunTest, SignsInWithTheDemoAccountThroughTheLoginWindow)
     // Signed out by the user: no message.
     EXPECT_TRUE(dialogs.shown.empty());
 
+    // Again through the browser with single sign-on: the stand-in's sign-in page sends the browser
+    // back to the application with the one-time code of the sign-in.
+    PageRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    auto* again = qobject_cast<LoginWindow*>(delegate->loginWindow());
+    ASSERT_TRUE(again);
+    QTest::mouseClick(again->loginView()->ssoButton(), Qt::LeftButton);
+    ASSERT_TRUE(Testing::waitUntil([&] { return !browser.pages.isEmpty(); }));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    const QUrl ssoPage = browser.pages.front();
+    EXPECT_EQ(ssoPage.toString(QUrl::RemoveQuery), QString::fromLatin1(origin + "/login/sso"));
+
+    QNetworkAccessManager network;
+    QNetworkRequest post(ssoPage);
+    post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    post.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = network.post(post, "handle=ben&password=demo-password");
+    ASSERT_TRUE(Testing::waitUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 303);
+    const QString appLink = QString::fromUtf8(reply->rawHeader("Location"));
+    reply->deleteLater();
+    ASSERT_TRUE(appLink.startsWith(QStringLiteral("mxr://redeem-token?code="))) << appLink.toStdString();
+
+    delegate->requests().handleArguments({ appLink }, QDir::currentPath());
+    ASSERT_TRUE(Testing::waitUntil([&] { return delegate->activeMainWindowController(); }))
+        << (dialogs.shown.empty() ? std::string("no alert")
+                                  : dialogs.shown.back().alert.informativeText.toStdString());
+    ASSERT_TRUE(UserController::shared().user());
+    EXPECT_EQ(UserController::shared().user()->user.username, std::optional<std::string>("ben"));
+    EXPECT_TRUE(delegate->activeMainWindowController()->window()->windowTitle().contains(
+        QStringLiteral("Ben Okafor")));
+    UserController::shared().logout(std::nullopt);
     Testing::drainEvents();
     delegate.reset();
     KeychainController::setStore(nullptr);
-    standin.kill();
-    standin.waitForFinished(5000);
 }
+
+#include "FirstRunTest.moc"
