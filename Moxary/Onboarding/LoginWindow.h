@@ -4,6 +4,8 @@
 
 #include <Moxary/Views/Kit/Window.h>
 
+class QStackedWidget;
+
 namespace Moxary {
 
 
@@ -18,8 +20,16 @@ public:
         QWidget* parent = nullptr);
 
     LoginView* loginView() const { return m_loginView; }
+    // The screen on top: the login view or a second factor's.
+    QWidget* currentScreen() const;
 
 private:
+    void push(QWidget* screen);
+    void pop(QWidget* screen);
+
+    UserController& m_users;
+    NetworkClient& m_client;
+    QStackedWidget* m_stack = nullptr;
     LoginView* m_loginView = nullptr;
 };
 

@@ -1,7 +1,9 @@
 #include "ConstantTime.h"
 #include "PushHub.h"
 #include "SessionTokens.h"
+#include "RandomSecret.h"
 #include "StandinCore.h"
+#include "Totp.h"
 #include "StandinStore.h"
 
 #include <QDateTime>
@@ -51,6 +53,15 @@ void StandinCore::installServiceRoutes()
             if (!entry)
                 return HttpReply::error(401, QStringLiteral("Login failed"),
                     QStringLiteral("The e-mail address, user name or password is incorrect."));
+            // A second factor first: the answer names the verification step, not a session.
+            if (m_mfaKeys.contains(entry->id)) {
+                const QByteArray step = randomSecret(16);
+                m_mfaTokens.insert(step, entry->id);
+                return HttpReply::json(QJsonDocument(QJsonObject {
+                                           { QStringLiteral("token"), QString::fromLatin1(step) },
+                                           { QStringLiteral("mfaSetupRequired"), false } }),
+                    403);
+            }
             QJsonObject signedIn = object(entry->json);
             signedIn.insert(QStringLiteral("token"),
                 QString::fromUtf8(m_tokens->issue(entry->id, QDateTime::currentSecsSinceEpoch())));
@@ -79,6 +90,29 @@ void StandinCore::installServiceRoutes()
             m_pendingGrants.remove(redeemer);
             const QByteArray token
                 = m_tokens->issue(grant.userId, QDateTime::currentSecsSinceEpoch());
+            return HttpReply::json(QJsonDocument(
+                QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+        });
+
+    // The second factor of a password sign-in: the verification step's token in "Moxary-Token"
+    // and the authenticator's current code.
+    m_router.add(
+        "POST", QStringLiteral("api/users/mfa/verify"), Access::Public, [this](HttpCall& call) {
+            const QByteArray step = call.header(QByteArrayLiteral("Moxary-Token"));
+            const auto user = m_mfaTokens.constFind(step);
+            if (step.isEmpty() || user == m_mfaTokens.constEnd())
+                return HttpReply::error(401, QStringLiteral("Unauthorized"),
+                    QStringLiteral("The verification step has expired."));
+            QJsonObject body;
+            if (!call.jsonObject(body) || !body.value(QStringLiteral("code")).isString())
+                return badRequest(QStringLiteral("Expected {\"code\"}."));
+            if (!Totp::accepts(m_mfaKeys.value(*user), body.value(QStringLiteral("code")).toString(),
+                    QDateTime::currentSecsSinceEpoch()))
+                return HttpReply::error(403, QStringLiteral("Invalid code"),
+                    QStringLiteral("The code is not valid. Please try again."));
+            const QString userId = *user;
+            m_mfaTokens.remove(step);
+            const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
             return HttpReply::json(QJsonDocument(
                 QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
         });

@@ -184,6 +184,8 @@ bool StandinCore::reset(QString* error)
     m_scripts.clear();
     m_log.clear();
     m_pendingGrants.clear();
+    m_mfaKeys.clear();
+    m_mfaTokens.clear();
     m_push->closeAll();
     m_push->clearTraffic();
     return true;

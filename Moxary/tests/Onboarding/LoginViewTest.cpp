@@ -4,6 +4,7 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
 #include <Moxary/Onboarding/LoginWindow.h>
+#include <Moxary/Onboarding/MFAVerificationView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/ProgressIndicator.h>
 #include <Moxary/Views/Text/FocusTextField.h>
@@ -14,6 +15,10 @@
 #include <Quendle/SignedInUser.h>
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -219,4 +224,105 @@ TEST_F(LoginViewTest, ForgotPasswordCarriesTheHandleAsTyped)
     EXPECT_FALSE(opened.at(1).hasQuery());
     EXPECT_EQ(opened.at(1).path(), QStringLiteral("/forgot-password"));
     EXPECT_EQ(opened.at(2).path(), QStringLiteral("/register"));
+}
+
+namespace {
+
+const QString authenticatorSecret = QStringLiteral("JBSWY3DPEHPK3PXP");
+
+// Gives ada a second factor on the stand-in.
+void requireSecondFactor(const Standin::StandinServer& server)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server.origin() + QStringLiteral("/control/mfa")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.post(request,
+        QJsonDocument(QJsonObject { { QStringLiteral("userId"),
+                                        QStringLiteral("5f1a00000000000000000a01") },
+                          { QStringLiteral("secret"), authenticatorSecret } })
+            .toJson());
+    ASSERT_TRUE(Testing::waitUntil([&] { return reply->isFinished(); }));
+    ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 204);
+    delete reply;
+}
+
+// The authenticator app's current code, from an implementation that is not ours.
+std::optional<QString> authenticatorCode()
+{
+    QProcess oathtool;
+    oathtool.start(QStringLiteral("oathtool"),
+        { QStringLiteral("--totp"), QStringLiteral("-b"), authenticatorSecret });
+    if (!oathtool.waitForFinished(10000) || oathtool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLatin1(oathtool.readAllStandardOutput().trimmed());
+}
+
+} // namespace
+
+TEST_F(LoginViewTest, ASecondFactorIsVerifiedWithTheAuthenticatorsCode)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("oathtool")).isEmpty())
+        GTEST_SKIP() << "oathtool is not installed (scripts/install-deps.sh installs it)";
+    requireSecondFactor(server);
+    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
+    view->submit();
+    ASSERT_TRUE(Testing::waitUntil(
+        [&] { return qobject_cast<MFAVerificationView*>(window->currentScreen()); }));
+    auto* verification = qobject_cast<MFAVerificationView*>(window->currentScreen());
+    EXPECT_FALSE(users->user());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Only digits, at most six, and fewer send nothing.
+    const QString verifyPath = QStringLiteral("/api/users/mfa/verify");
+    QTest::keyClicks(verification->codeField(), QStringLiteral("12a345"));
+    EXPECT_EQ(verification->codeField()->text(), QStringLiteral("12345"));
+    verification->submit();
+    Testing::drainEvents();
+    EXPECT_TRUE(server.requests("POST", verifyPath).isEmpty());
+
+    // A wrong code is refused and the user may try again.
+    const QString good = authenticatorCode().value_or(QString());
+    ASSERT_EQ(good.size(), 6);
+    const QString wrong = good == QStringLiteral("000000") ? QStringLiteral("111111")
+                                                           : QStringLiteral("000000");
+    verification->codeField()->setText(wrong);
+    verification->submit();
+    ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Login failed."));
+    dialogs.answer(0);
+    EXPECT_EQ(window->currentScreen(), verification);
+    EXPECT_FALSE(users->user());
+
+    verification->codeField()->setText(authenticatorCode().value_or(QString()));
+    QTest::mouseClick(verification->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        Testing::waitUntil([&] { return users->user() != nullptr && !users->isSigningIn(); }));
+    EXPECT_EQ(QString::fromStdString(users->user()->user.identifier.rawValue),
+        QStringLiteral("5f1a00000000000000000a01"));
+    const auto verifications = server.requests("POST", verifyPath);
+    ASSERT_EQ(verifications.size(), 2);
+    bool carriedStepToken = false;
+    for (const auto& [name, value] : verifications.back().headers)
+        carriedStepToken |= name.compare("Moxary-Token", Qt::CaseInsensitive) == 0 && !value.isEmpty();
+    EXPECT_TRUE(carriedStepToken);
+}
+
+TEST_F(LoginViewTest, GoingBackLeavesTheRecoveryEntryThenTheScreen)
+{
+    requireSecondFactor(server);
+    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
+    view->submit();
+    ASSERT_TRUE(Testing::waitUntil(
+        [&] { return qobject_cast<MFAVerificationView*>(window->currentScreen()); }));
+    auto* verification = qobject_cast<MFAVerificationView*>(window->currentScreen());
+    QTest::mouseClick(verification->recoveryCodeButton(), Qt::LeftButton);
+    EXPECT_EQ(verification->state(), MFAVerificationView::State::recoveryCode);
+    EXPECT_EQ(verification->codeField()->placeholderText(), QStringLiteral("Enter code"));
+    QTest::keyClicks(verification->codeField(), QStringLiteral("ab12CD34x"));
+    EXPECT_EQ(verification->codeField()->text(), QStringLiteral("ab12CD34"));
+    QTest::mouseClick(verification->goBackButton(), Qt::LeftButton);
+    EXPECT_EQ(verification->state(), MFAVerificationView::State::authenticatorCode);
+    EXPECT_TRUE(verification->codeField()->text().isEmpty());
+    QTest::mouseClick(verification->goBackButton(), Qt::LeftButton);
+    EXPECT_EQ(window->currentScreen(), view);
 }
