@@ -139,6 +139,46 @@ void StandinCore::installServiceRoutes()
                 QJsonDocument(QJsonObject { { QStringLiteral("_id"), call.userId },
                     { QStringLiteral("notificationLastReadTime"), now } }));
         });
+    // Muted notifications of a project or styleguide the user belongs to, kept on the user.
+    for (const QString& verb : { QStringLiteral("mute"), QStringLiteral("unmute") }) {
+        m_router.add("PUT",
+            QStringLiteral("api/users/notificationsettings/{kind}/{id}/") + verb, Access::Session,
+            [this, user, verb](HttpCall& call) {
+                const QString kind = call.parameters.value(QStringLiteral("kind"));
+                const QString id = call.parameters.value(QStringLiteral("id"));
+                const QString recordKind = kind == QStringLiteral("projects")
+                    ? QStringLiteral("project")
+                    : kind == QStringLiteral("styleguides") ? QStringLiteral("styleguide")
+                                                            : QString();
+                if (recordKind.isEmpty())
+                    return HttpReply::error(404, QStringLiteral("Not found"),
+                        QStringLiteral("Expected projects or styleguides."));
+                if (!m_store->isMember(recordKind, id, call.userId))
+                    return HttpReply::error(404, QStringLiteral("Not found"),
+                        QStringLiteral("No such %1.").arg(recordKind));
+                QJsonObject record = object(m_store->record(user, call.userId));
+                QJsonObject settings
+                    = record.value(QStringLiteral("notificationSettings")).toObject();
+                const QString listKey = recordKind == QStringLiteral("project")
+                    ? QStringLiteral("mutedProjects")
+                    : QStringLiteral("mutedStyleguides");
+                QJsonArray list = settings.value(listKey).toArray();
+                if (verb == QStringLiteral("mute")) {
+                    if (!list.contains(id))
+                        list.append(id);
+                } else {
+                    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+                        if (list.at(i).toString() == id)
+                            list.removeAt(i);
+                    }
+                }
+                settings.insert(listKey, list);
+                record.insert(QStringLiteral("notificationSettings"), settings);
+                m_store->updateRecord(
+                    user, call.userId, QJsonDocument(record).toJson(QJsonDocument::Compact));
+                return HttpReply::empty(204);
+            });
+    }
     m_router.add(
         "PUT", QStringLiteral("api/users/emotar"), Access::Session, [this, user](HttpCall& call) {
             QJsonObject body;

@@ -113,6 +113,21 @@ public:
     static Error ssoRequiredError();
     static bool isSSORequired(const Error& error);
 
+    // Muted notifications of projects and styleguides, kept on the signed-in user's record.
+    // The user's own request changes the local state at once and sends it; a refusal undoes only
+    // what the local step changed (muting an already muted barrel is no change to undo). The
+    // local operations alone are for changes the push channel reports; they return whether
+    // anything changed, and post "MutedBarrelsDidChangeNotification" and save when it did.
+    enum class BarrelKind { project, styleguide };
+    std::optional<NetworkClient::Request> mute(NetworkClient& client, BarrelKind kind,
+        const QString& barrelIdentifier, std::function<void(std::optional<Error>)> completion);
+    std::optional<NetworkClient::Request> unmute(NetworkClient& client, BarrelKind kind,
+        const QString& barrelIdentifier, std::function<void(std::optional<Error>)> completion);
+    bool muteLocally(BarrelKind kind, const QString& barrelIdentifier);
+    bool unmuteLocally(BarrelKind kind, const QString& barrelIdentifier);
+    static constexpr const char* mutedBarrelsDidChangeNotification
+        = "MutedBarrelsDidChangeNotification";
+
     std::optional<TokenPayload> tokenPayload() const;
     std::optional<double> tokenExpirationInterval() const;
     std::optional<qint64> sessionDurationInMinutes() const;

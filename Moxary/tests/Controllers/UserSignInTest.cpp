@@ -4,6 +4,7 @@
 #include <Moxary/Controllers/Session/SignInPages.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
@@ -12,6 +13,8 @@
 #include <Quendle/SignedInUser.h>
 
 #include <QFile>
+
+#include <algorithm>
 #include <QUrlQuery>
 
 using namespace Moxary;
@@ -264,4 +267,75 @@ TEST(SignInPagesTest, TheForgotPasswordHandleIsOneQueryValue)
         EXPECT_FALSE(encoded.contains(QLatin1Char('+')));
     }
     EXPECT_FALSE(SignInPages::forgotPassword(webApp, {}).hasQuery());
+}
+
+// Mutes change the record at once; a refusal undoes only what the local step changed.
+TEST_F(UserSignInTest, AFailedMuteOrUnmuteUndoesOnlyItsOwnChange)
+{
+    Outcome outcome;
+    controller->login(
+        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
+    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    const QString project = QStringLiteral("5f1a00000000000000000c01");
+    const QString mutePath
+        = QStringLiteral("/api/users/notificationsettings/projects/") + project + QStringLiteral("/mute");
+    const QString unmutePath
+        = QStringLiteral("/api/users/notificationsettings/projects/") + project + QStringLiteral("/unmute");
+    std::vector<std::optional<ChangeType>> changes;
+    const auto observer = NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(UserController::mutedBarrelsDidChangeNotification), nullptr, nullptr,
+        [&](const Notification& n) { changes.push_back(ModelChangeNotification::changeType(n)); });
+    const auto muted = [&] {
+        const auto& settings = controller->user()->user.notificationSettings;
+        if (!settings)
+            return 0;
+        return int(std::count(settings->mutedProjectIdentifiers.begin(),
+            settings->mutedProjectIdentifiers.end(), Quendle::Identifier(project.toStdString())));
+    };
+    const auto run = [&](bool muting) {
+        std::optional<std::optional<Error>> result;
+        const auto done = [&](std::optional<Error> error) { result = std::move(error); };
+        if (muting)
+            controller->mute(*client, UserController::BarrelKind::project, project, done);
+        else
+            controller->unmute(*client, UserController::BarrelKind::project, project, done);
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::nullopt);
+    };
+    const auto refuseNext = [&](const QString& path) {
+        server.scriptReply("PUT", path,
+            ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    };
+
+    EXPECT_FALSE(run(true));
+    EXPECT_EQ(muted(), 1);
+    EXPECT_TRUE(QString::fromUtf8(server.record(QStringLiteral("user"), adaId)).contains(project));
+
+    // Already muted: the refusal of a second mute leaves the first one in place.
+    changes.clear();
+    refuseNext(mutePath);
+    EXPECT_TRUE(run(true));
+    EXPECT_EQ(muted(), 1);
+    EXPECT_TRUE(changes.empty());
+
+    // A refused unmute mutes again.
+    refuseNext(unmutePath);
+    EXPECT_TRUE(run(false));
+    EXPECT_EQ(muted(), 1);
+    EXPECT_EQ(changes, (std::vector<std::optional<ChangeType>> { ChangeType::remove, ChangeType::insert }));
+
+    // Nothing to unmute: the refusal mutes nothing.
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(muted(), 0);
+    refuseNext(unmutePath);
+    EXPECT_TRUE(run(false));
+    EXPECT_EQ(muted(), 0);
+
+    // The change survives a restart with the stored session.
+    EXPECT_FALSE(run(true));
+    Testing::drainEvents();
+    const auto restored = UserController().user();
+    ASSERT_TRUE(restored && restored->user.notificationSettings);
+    EXPECT_EQ(restored->user.notificationSettings->mutedProjectIdentifiers.size(), 1u);
+    NotificationCenter::defaultCenter().removeObserver(observer);
 }
