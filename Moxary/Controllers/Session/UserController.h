@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -125,6 +126,14 @@ public:
         const QString& barrelIdentifier, std::function<void(std::optional<Error>)> completion);
     bool muteLocally(BarrelKind kind, const QString& barrelIdentifier);
     bool unmuteLocally(BarrelKind kind, const QString& barrelIdentifier);
+    // The terms agreements waiting for the user's approval ("users/terms"): absent until fetched
+    // or after a failed fetch. Accepting takes the first one off at once; a refusal puts back only
+    // that one, keeping what the push channel changed meanwhile (an agreement accepted elsewhere
+    // stays removed).
+    void fetchTermsAgreements(NetworkClient& client);
+    void acceptTerms(NetworkClient& client);
+    void removeTermsAgreement(const QString& identifier);
+
     static constexpr const char* mutedBarrelsDidChangeNotification
         = "MutedBarrelsDidChangeNotification";
 
@@ -159,6 +168,9 @@ private:
 
     std::shared_ptr<Quendle::SignedInUser> m_user;
     bool m_signingIn = false;
+    // Agreements the push channel reported accepted elsewhere while an acceptance was running.
+    QStringList m_termsAcceptedElsewhere;
+    int m_termsAcceptancesRunning = 0;
     // A save asked for by a renewed token, written once at the end of the event-loop turn.
     bool m_savePending = false;
     std::uint64_t m_unauthorizedObservation = 0;

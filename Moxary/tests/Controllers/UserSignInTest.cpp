@@ -13,6 +13,8 @@
 #include <Quendle/SignedInUser.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <QUrlQuery>
@@ -338,4 +340,70 @@ TEST_F(UserSignInTest, AFailedMuteOrUnmuteUndoesOnlyItsOwnChange)
     ASSERT_TRUE(restored && restored->user.notificationSettings);
     EXPECT_EQ(restored->user.notificationSettings->mutedProjectIdentifiers.size(), 1u);
     NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+// A refused acceptance puts back only the agreement it took off, first as before, and not one
+// that the push channel reported accepted elsewhere meanwhile.
+TEST_F(UserSignInTest, AFailedTermsAcceptanceUndoesOnlyItsOwnChange)
+{
+    Outcome outcome;
+    controller->login(
+        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
+    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    const auto ids = [&] {
+        QStringList list;
+        if (controller->termsAgreements) {
+            for (const auto& agreement : std::as_const(*controller->termsAgreements))
+                list.append(agreement.toObject().value(QStringLiteral("_id")).toString());
+        }
+        return list;
+    };
+    const auto object = [](const char* id) {
+        return QJsonValue(QJsonObject { { QStringLiteral("_id"), QString::fromLatin1(id) } });
+    };
+    const QString first = QStringLiteral("5f1a00000000000000000f01");
+    const QString acceptPath = QStringLiteral("/api/users/terms/") + first + QStringLiteral("/accept");
+
+    controller->fetchTermsAgreements(*client);
+    ASSERT_TRUE(Testing::waitUntil([&] { return controller->termsAgreements.has_value(); }));
+    ASSERT_EQ(ids(), QStringList { first });
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> meanwhile;
+        QStringList after;
+    };
+    const Case cases[] = {
+        { "push adds one", [&] { controller->termsAgreements->append(object("f9")); },
+            { first, QStringLiteral("f2"), QStringLiteral("f9") } },
+        { "push removes another", [&] { controller->removeTermsAgreement(QStringLiteral("f2")); },
+            { first } },
+        { "accepted elsewhere", [&] { controller->removeTermsAgreement(first); },
+            { QStringLiteral("f2") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->termsAgreements = QJsonArray { object("5f1a00000000000000000f01"), object("f2") };
+        server.scriptReply("PUT", acceptPath,
+            ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+        const auto before = server.requests("PUT", acceptPath).size();
+        controller->acceptTerms(*client);
+        EXPECT_EQ(ids(), QStringList { QStringLiteral("f2") });
+        c.meanwhile();
+        ASSERT_TRUE(Testing::waitUntil(
+            [&] { return server.requests("PUT", acceptPath).size() > before; }));
+        Testing::waitUntil([&] { return ids() == c.after; }, 2000);
+        EXPECT_EQ(ids(), c.after);
+    }
+
+    // Accepted for real: it does not come back from the service.
+    controller->termsAgreements = QJsonArray { object("5f1a00000000000000000f01") };
+    controller->acceptTerms(*client);
+    ASSERT_TRUE(Testing::waitUntil([&] { return !server.requests("PUT", acceptPath).isEmpty(); }));
+    Testing::drainEvents();
+    controller->termsAgreements.reset();
+    controller->fetchTermsAgreements(*client);
+    ASSERT_TRUE(Testing::waitUntil([&] { return controller->termsAgreements.has_value(); }));
+    EXPECT_TRUE(ids().isEmpty());
 }
