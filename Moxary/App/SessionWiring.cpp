@@ -1,5 +1,6 @@
 #include "SessionWiring.h"
 
+#include <Moxary/App/MainWindowController.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
@@ -7,11 +8,10 @@
 #include <Moxary/Controllers/Session/UserSessionContext.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
-#include <Moxary/App/MainWindowController.h>
 #include <Moxary/Onboarding/LoginWindow.h>
 #include <Moxary/Onboarding/TokenExpiredView.h>
-#include <Moxary/Views/Kit/Sheet.h>
 #include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Kit/Sheet.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Quendle/SignedInUser.h>
 
@@ -51,9 +51,11 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
         const auto& user = UserController::shared().user();
         const QString name = user && user->user.fullName && !user->user.fullName->empty()
             ? QString::fromStdString(*user->user.fullName)
-            : user ? QString::fromStdString(user->user.email) : QString();
-        return name.isEmpty() ? QApplication::applicationDisplayName()
-                              : name + QStringLiteral(" — ") + QApplication::applicationDisplayName();
+            : user ? QString::fromStdString(user->user.email)
+                   : QString();
+        return name.isEmpty()
+            ? QApplication::applicationDisplayName()
+            : name + QStringLiteral(" — ") + QApplication::applicationDisplayName();
     };
     seams.makeLoginWindow = []() -> QWidget* {
         LoginView::Environment environment;
@@ -80,8 +82,9 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
         users.grantToken(NetworkClient::shared(), code,
             [&users](std::optional<QString> token, std::optional<Error> error) {
                 if (error || !token) {
-                    const Error shown
-                        = error ? *error : NetworkClient::clientError(NetworkClient::ClientError::object);
+                    const Error shown = error
+                        ? *error
+                        : NetworkClient::clientError(NetworkClient::ClientError::object);
                     Logger::log(Logger::Level::error, QStringLiteral("Fetching user token failed"),
                         shown.description());
                     Dialogs::shared().showError(nullptr, shown);

@@ -6,8 +6,8 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/LoadingBar.h>
 #include <Moxary/Views/Controls/ProgressIndicator.h>
-#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/AppImages.h>
+#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Text/FocusTextField.h>
@@ -41,8 +41,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.drawPixmap(
-            rect(), AppImages::pixmap(m_name, size(), devicePixelRatioF(), m_tint));
+        painter.drawPixmap(rect(), AppImages::pixmap(m_name, size(), devicePixelRatioF(), m_tint));
     }
 
 private:
@@ -55,9 +54,8 @@ QString trimmedOfSpaces(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    const auto isSpace = [](QChar c) {
-        return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-    };
+    const auto isSpace
+        = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
     while (start < end && isSpace(text.at(start)))
         ++start;
     while (end > start && isSpace(text.at(end - 1)))
@@ -115,8 +113,8 @@ LoginView::LoginView(
     setWindowTitle(QStringLiteral("Moxary"));
     setAutoFillBackground(false);
 
-    auto* logo = new ImageWidget(
-        QStringLiteral("logoMoxaryLogin"), ptSize(118, 118), std::nullopt, this);
+    auto* logo
+        = new ImageWidget(QStringLiteral("logoMoxaryLogin"), ptSize(118, 118), std::nullopt, this);
     auto* shadow = new ImageWidget(
         QStringLiteral("icMoxaryShadow"), ptSize(60, 8), Colors::secondaryLabelColor(), this);
 
@@ -227,9 +225,10 @@ void LoginView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_loadingBar->setGeometry(0, 0, width(), ptInt(4));
     const QSize spinner = m_progressIndicator->sizeHint();
-    m_progressIndicator->setGeometry(QRect(QPoint(), spinner).translated(
-        (m_submitButton->width() - spinner.width()) / 2,
-        (m_submitButton->height() - spinner.height()) / 2));
+    m_progressIndicator->setGeometry(
+        QRect(QPoint(), spinner)
+            .translated((m_submitButton->width() - spinner.width()) / 2,
+                (m_submitButton->height() - spinner.height()) / 2));
 }
 
 QUrl LoginView::webAppURL() const
@@ -322,8 +321,8 @@ void LoginView::loginWithBrowser(SignInPages::BrowserSignIn kind)
         }
         if (!self->m_users.redeemerIdentifier)
             return;
-        self->open(SignInPages::browserSignIn(
-            self->webAppURL(), kind, *self->m_users.redeemerIdentifier));
+        self->open(
+            SignInPages::browserSignIn(self->webAppURL(), kind, *self->m_users.redeemerIdentifier));
     });
 }
 

@@ -3,8 +3,8 @@
 #include "MFAVerificationView.h"
 
 #include <Moxary/Views/Kit/Dialogs.h>
-#include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Text/FocusTextField.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,8 +12,8 @@
 
 namespace Moxary {
 
-LoginWindow::LoginWindow(
-    UserController& users, NetworkClient& client, LoginView::Environment environment, QWidget* parent)
+LoginWindow::LoginWindow(UserController& users, NetworkClient& client,
+    LoginView::Environment environment, QWidget* parent)
     : Window(parent)
     , m_users(users)
     , m_client(client)

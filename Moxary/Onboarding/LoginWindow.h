@@ -8,7 +8,6 @@ class QStackedWidget;
 
 namespace Moxary {
 
-
 // The window shown while nobody is signed in: 380 by 520 points, titled "Moxary", closable but
 // not resizable, centred when made. Its content is the login view; the screens of a second factor
 // are stacked over it. The shell makes it when the session ends and closes it on the next sign-in.

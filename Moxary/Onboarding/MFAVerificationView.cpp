@@ -139,7 +139,8 @@ void MFAVerificationView::submit()
     if (code.size() != (authenticator ? 6 : 8))
         return;
     m_submitButton->setTitle(QString());
-    m_progressIndicator->move((m_submitButton->width() - m_progressIndicator->sizeHint().width()) / 2,
+    m_progressIndicator->move(
+        (m_submitButton->width() - m_progressIndicator->sizeHint().width()) / 2,
         (m_submitButton->height() - m_progressIndicator->sizeHint().height()) / 2);
     m_progressIndicator->resize(m_progressIndicator->sizeHint());
     m_progressIndicator->show();
@@ -175,10 +176,11 @@ void MFAVerificationView::finish(NetworkResult<QByteArray> result)
     if (error) {
         QPointer<MFAVerificationView> self(this);
         const bool stepExpired = NetworkFailure::responseCode(*error) == 401;
-        Dialogs::shared().showAlert(window(), loginFailedAlert(*error), this, [self, stepExpired](int) {
-            if (self && stepExpired)
-                Q_EMIT self->closeRequested();
-        });
+        Dialogs::shared().showAlert(
+            window(), loginFailedAlert(*error), this, [self, stepExpired](int) {
+                if (self && stepExpired)
+                    Q_EMIT self->closeRequested();
+            });
         return;
     }
     QPointer<MFAVerificationView> self(this);

@@ -23,8 +23,8 @@ class MFAVerificationView : public QWidget
 public:
     enum class State { authenticatorCode, recoveryCode };
 
-    MFAVerificationView(UserController& users, NetworkClient& client, QString stepToken,
-        QWidget* parent = nullptr);
+    MFAVerificationView(
+        UserController& users, NetworkClient& client, QString stepToken, QWidget* parent = nullptr);
 
     State state() const { return m_state; }
     FocusTextField* codeField() const { return m_codeField; }

@@ -1,8 +1,8 @@
 #include "PushHub.h"
 #include "RandomSecret.h"
 #include "StandinCore.h"
-#include "Totp.h"
 #include "StandinStore.h"
+#include "Totp.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -52,24 +52,24 @@ void StandinCore::installIdentityRoutes()
 
     for (const QString& name : pages) {
         m_router.add("GET", name, Access::Public, [pendingRedeemer, name](HttpCall& call) {
-            const QString redirect = call.query.queryItemValue(
-                QStringLiteral("redirect"), QUrl::FullyDecoded);
+            const QString redirect
+                = call.query.queryItemValue(QStringLiteral("redirect"), QUrl::FullyDecoded);
             if (!pendingRedeemer(redirect))
                 return page(400, QStringLiteral("Sign-in"),
                     QStringLiteral("<p>This sign-in is not pending any more.</p>"));
             QUrlQuery query;
-            query.addQueryItem(QStringLiteral("redirect"),
-                QString::fromLatin1(QUrl::toPercentEncoding(redirect)));
+            query.addQueryItem(
+                QStringLiteral("redirect"), QString::fromLatin1(QUrl::toPercentEncoding(redirect)));
             return page(200, QStringLiteral("Sign in to Moxary"),
-                QStringLiteral("<form method=\"post\" action=\"/") + name
-                    + QStringLiteral("?") + query.query(QUrl::FullyEncoded).toHtmlEscaped()
+                QStringLiteral("<form method=\"post\" action=\"/") + name + QStringLiteral("?")
+                    + query.query(QUrl::FullyEncoded).toHtmlEscaped()
                     + QStringLiteral("\"><input name=\"handle\" placeholder=\"email\">"
                                      "<input name=\"password\" type=\"password\">"
                                      "<button>Sign in</button></form>"));
         });
         m_router.add("POST", name, Access::Public, [this, pendingRedeemer](HttpCall& call) {
-            const QString redirect = call.query.queryItemValue(
-                QStringLiteral("redirect"), QUrl::FullyDecoded);
+            const QString redirect
+                = call.query.queryItemValue(QStringLiteral("redirect"), QUrl::FullyDecoded);
             const auto redeemer = pendingRedeemer(redirect);
             if (!redeemer)
                 return page(400, QStringLiteral("Sign-in"),
@@ -83,13 +83,15 @@ void StandinCore::installIdentityRoutes()
                 fields.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded));
             if (!entry)
                 return page(401, QStringLiteral("Sign-in failed"),
-                    QStringLiteral("<p>The e-mail address, user name or password is incorrect.</p>"));
+                    QStringLiteral(
+                        "<p>The e-mail address, user name or password is incorrect.</p>"));
             const PendingGrant grant { entry->id, randomSecret(16) };
             m_pendingGrants.insert(*redeemer, grant);
             HttpReply reply = page(303, QStringLiteral("Signed in"),
                 QStringLiteral("<p>You can go back to Moxary now.</p>"));
             reply.headers.append({ QByteArrayLiteral("Location"),
-                QByteArrayLiteral("mxr://redeem-token?code=") + QUrl::toPercentEncoding(QString::fromLatin1(grant.code)) });
+                QByteArrayLiteral("mxr://redeem-token?code=")
+                    + QUrl::toPercentEncoding(QString::fromLatin1(grant.code)) });
             return reply;
         });
     }

@@ -1,10 +1,10 @@
 #include "ConstantTime.h"
 #include "PushHub.h"
-#include "SessionTokens.h"
 #include "RandomSecret.h"
+#include "SessionTokens.h"
 #include "StandinCore.h"
-#include "Totp.h"
 #include "StandinStore.h"
+#include "Totp.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -106,7 +106,8 @@ void StandinCore::installServiceRoutes()
             QJsonObject body;
             if (!call.jsonObject(body) || !body.value(QStringLiteral("code")).isString())
                 return badRequest(QStringLiteral("Expected {\"code\"}."));
-            if (!Totp::accepts(m_mfaKeys.value(*user), body.value(QStringLiteral("code")).toString(),
+            if (!Totp::accepts(m_mfaKeys.value(*user),
+                    body.value(QStringLiteral("code")).toString(),
                     QDateTime::currentSecsSinceEpoch()))
                 return HttpReply::error(403, QStringLiteral("Invalid code"),
                     QStringLiteral("The code is not valid. Please try again."));
@@ -141,9 +142,8 @@ void StandinCore::installServiceRoutes()
         });
     // Muted notifications of a project or styleguide the user belongs to, kept on the user.
     for (const QString& verb : { QStringLiteral("mute"), QStringLiteral("unmute") }) {
-        m_router.add("PUT",
-            QStringLiteral("api/users/notificationsettings/{kind}/{id}/") + verb, Access::Session,
-            [this, user, verb](HttpCall& call) {
+        m_router.add("PUT", QStringLiteral("api/users/notificationsettings/{kind}/{id}/") + verb,
+            Access::Session, [this, user, verb](HttpCall& call) {
                 const QString kind = call.parameters.value(QStringLiteral("kind"));
                 const QString id = call.parameters.value(QStringLiteral("id"));
                 const QString recordKind = kind == QStringLiteral("projects")

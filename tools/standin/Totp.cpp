@@ -34,8 +34,7 @@ QString Totp::code(const QByteArray& key, qint64 unixSeconds)
     QByteArray counter(8, '\0');
     for (int i = 0; i < 8; ++i)
         counter[7 - i] = char((step >> (8 * i)) & 0xff);
-    const QByteArray mac
-        = QMessageAuthenticationCode::hash(counter, key, QCryptographicHash::Sha1);
+    const QByteArray mac = QMessageAuthenticationCode::hash(counter, key, QCryptographicHash::Sha1);
     const int offset = mac.at(mac.size() - 1) & 0x0f;
     const quint32 binary = (quint32(quint8(mac.at(offset)) & 0x7f) << 24)
         | (quint32(quint8(mac.at(offset + 1))) << 16) | (quint32(quint8(mac.at(offset + 2))) << 8)
@@ -49,7 +48,8 @@ bool Totp::accepts(const QByteArray& key, const QString& code, qint64 unixSecond
         return false;
     bool accepted = false;
     for (const qint64 drift : { -30, 0, 30 })
-        accepted |= equalInConstantTime(Totp::code(key, unixSeconds + drift).toLatin1(), code.toLatin1());
+        accepted |= equalInConstantTime(
+            Totp::code(key, unixSeconds + drift).toLatin1(), code.toLatin1());
     return accepted;
 }
 

@@ -52,7 +52,8 @@ QUrl SignInPages::browserSignIn(
     }
     QUrl url = page(webAppURL, name);
     const QUrl back = page(webAppURL,
-        QStringLiteral("grant-token/") + QString::fromLatin1(QUrl::toPercentEncoding(redeemerIdentifier)));
+        QStringLiteral("grant-token/")
+            + QString::fromLatin1(QUrl::toPercentEncoding(redeemerIdentifier)));
     QString query;
     if (kind == BrowserSignIn::figma || kind == BrowserSignIn::google)
         query = QStringLiteral("action=login&");

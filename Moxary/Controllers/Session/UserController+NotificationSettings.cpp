@@ -79,9 +79,8 @@ std::optional<NetworkClient::Request> UserController::mute(NetworkClient& client
         });
 }
 
-std::optional<NetworkClient::Request> UserController::unmute(NetworkClient& client,
-    BarrelKind kind, const QString& barrelIdentifier,
-    std::function<void(std::optional<Error>)> completion)
+std::optional<NetworkClient::Request> UserController::unmute(NetworkClient& client, BarrelKind kind,
+    const QString& barrelIdentifier, std::function<void(std::optional<Error>)> completion)
 {
     const bool changed = unmuteLocally(kind, barrelIdentifier);
     return client.send({ .method = "PUT", .path = settingsPath(kind, barrelIdentifier, "unmute") },

@@ -1,11 +1,11 @@
 #include "UserController.h"
 
 #include "KeychainController.h"
-#include <Moxary/Controllers/Logging/Logger.h>
+
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
-
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
@@ -411,7 +411,8 @@ std::optional<NetworkClient::Request> UserController::login(NetworkClient& clien
             auto user = std::get<std::shared_ptr<Quendle::SignedInUser>>(std::move(result));
             if (!user || !user->token || user->token->empty()) {
                 if (completion)
-                    completion(nullptr, NetworkClient::clientError(NetworkClient::ClientError::object));
+                    completion(
+                        nullptr, NetworkClient::clientError(NetworkClient::ClientError::object));
                 return;
             }
             finishSignIn(user);
@@ -420,8 +421,8 @@ std::optional<NetworkClient::Request> UserController::login(NetworkClient& clien
         });
 }
 
-std::optional<NetworkClient::Request> UserController::loginWithToken(NetworkClient& client,
-    const QString& email, const QString& token, SignInCompletion completion)
+std::optional<NetworkClient::Request> UserController::loginWithToken(
+    NetworkClient& client, const QString& email, const QString& token, SignInCompletion completion)
 {
     if (m_signingIn)
         return std::nullopt;
@@ -459,7 +460,8 @@ std::optional<NetworkClient::Request> UserController::fetchLoginParameters(
     NetworkClient& client, std::function<void(std::optional<Error>)> completion)
 {
     return client.sendForData({ .method = "POST", .path = QStringLiteral("auth/grant") },
-        m_lifetime.get(), [this, completion = std::move(completion)](NetworkResult<QByteArray> result) {
+        m_lifetime.get(),
+        [this, completion = std::move(completion)](NetworkResult<QByteArray> result) {
             if (auto* error = std::get_if<Error>(&result)) {
                 redeemerIdentifier.reset();
                 if (completion)
@@ -474,7 +476,8 @@ std::optional<NetworkClient::Request> UserController::fetchLoginParameters(
                 return;
             }
             const QJsonValue id = document.object().value(QStringLiteral("id"));
-            redeemerIdentifier = id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
+            redeemerIdentifier
+                = id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
             if (completion)
                 completion(std::nullopt);
         });
@@ -498,11 +501,12 @@ std::optional<NetworkClient::Request> UserController::grantToken(NetworkClient& 
                 completion(std::nullopt, *error);
                 return;
             }
-            const QJsonValue token
-                = QJsonDocument::fromJson(std::get<QByteArray>(result)).object().value(
-                    QStringLiteral("token"));
+            const QJsonValue token = QJsonDocument::fromJson(std::get<QByteArray>(result))
+                                         .object()
+                                         .value(QStringLiteral("token"));
             if (!token.isString() || token.toString().isEmpty()) {
-                completion(std::nullopt, NetworkClient::clientError(NetworkClient::ClientError::object));
+                completion(
+                    std::nullopt, NetworkClient::clientError(NetworkClient::ClientError::object));
                 return;
             }
             completion(token.toString(), std::nullopt);

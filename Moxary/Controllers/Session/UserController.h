@@ -96,8 +96,8 @@ public:
     // With a session token obtained elsewhere (browser sign-in, multi-factor verification). The
     // token is held in memory while the service is asked for its user; a failure leaves the
     // session as it was, nothing saved.
-    std::optional<NetworkClient::Request> loginWithToken(NetworkClient& client, const QString& email,
-        const QString& token, SignInCompletion completion);
+    std::optional<NetworkClient::Request> loginWithToken(NetworkClient& client,
+        const QString& email, const QString& token, SignInCompletion completion);
     bool isSigningIn() const { return m_signingIn; }
 
     // A browser sign-in: "auth/grant" names the pending sign-in (kept in `redeemerIdentifier`,

@@ -23,10 +23,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QDir>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
@@ -165,13 +165,15 @@ TEST(FirstRunTest, SignsInWithTheDemoAccountThroughTheLoginWindow)
     QNetworkAccessManager network;
     QNetworkRequest post(ssoPage);
     post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    post.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    post.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = network.post(post, "handle=ben&password=demo-password");
     ASSERT_TRUE(Testing::waitUntil([&] { return reply->isFinished(); }));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 303);
     const QString appLink = QString::fromUtf8(reply->rawHeader("Location"));
     reply->deleteLater();
-    ASSERT_TRUE(appLink.startsWith(QStringLiteral("mxr://redeem-token?code="))) << appLink.toStdString();
+    ASSERT_TRUE(appLink.startsWith(QStringLiteral("mxr://redeem-token?code=")))
+        << appLink.toStdString();
 
     delegate->requests().handleArguments({ appLink }, QDir::currentPath());
     ASSERT_TRUE(Testing::waitUntil([&] { return delegate->activeMainWindowController(); }))

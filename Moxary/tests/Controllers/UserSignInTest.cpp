@@ -15,9 +15,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUrlQuery>
 
 #include <algorithm>
-#include <QUrlQuery>
 
 using namespace Moxary;
 using Moxary::Standin::ScriptedReply;
@@ -73,8 +73,8 @@ protected:
     }
     bool storedSession() const
     {
-        return secrets->items.count({ QStringLiteral("Moxary Authentication"),
-                   QStringLiteral("user") })
+        return secrets->items.count(
+                   { QStringLiteral("Moxary Authentication"), QStringLiteral("user") })
             || QFile::exists(UserController::tokenFilePath());
     }
 
@@ -129,8 +129,8 @@ TEST_F(UserSignInTest, FailedPasswordSignInsChangeNothing)
     };
     const Case cases[] = {
         { "wrong password", std::nullopt, QStringLiteral("wrong"), false, std::nullopt },
-        { "single sign-on", ScriptedReply::singleSignOnRequired(),
-            QStringLiteral("demo-password"), true, std::nullopt },
+        { "single sign-on", ScriptedReply::singleSignOnRequired(), QStringLiteral("demo-password"),
+            true, std::nullopt },
         { "second factor", ScriptedReply::multiFactor("mfa-token", true),
             QStringLiteral("demo-password"), false,
             std::make_pair(QStringLiteral("mfa-token"), true) },
@@ -188,8 +188,8 @@ TEST_F(UserSignInTest, TokenSignInKeepsTheGivenTokenAndAFailedOneLeavesNoSession
 {
     const QString token = QString::fromUtf8(server.issueToken(adaId));
     Outcome failed;
-    ASSERT_TRUE(controller->loginWithToken(
-        *client, {}, QStringLiteral("not-a-token"), recordInto(failed)));
+    ASSERT_TRUE(
+        controller->loginWithToken(*client, {}, QStringLiteral("not-a-token"), recordInto(failed)));
     ASSERT_TRUE(Testing::waitUntil([&] { return failed.done; }));
     Testing::drainEvents();
     EXPECT_TRUE(failed.error);
@@ -279,10 +279,10 @@ TEST_F(UserSignInTest, AFailedMuteOrUnmuteUndoesOnlyItsOwnChange)
         *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
     ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
     const QString project = QStringLiteral("5f1a00000000000000000c01");
-    const QString mutePath
-        = QStringLiteral("/api/users/notificationsettings/projects/") + project + QStringLiteral("/mute");
-    const QString unmutePath
-        = QStringLiteral("/api/users/notificationsettings/projects/") + project + QStringLiteral("/unmute");
+    const QString mutePath = QStringLiteral("/api/users/notificationsettings/projects/") + project
+        + QStringLiteral("/mute");
+    const QString unmutePath = QStringLiteral("/api/users/notificationsettings/projects/") + project
+        + QStringLiteral("/unmute");
     std::vector<std::optional<ChangeType>> changes;
     const auto observer = NotificationCenter::defaultCenter().addObserver(
         QLatin1String(UserController::mutedBarrelsDidChangeNotification), nullptr, nullptr,
@@ -324,7 +324,8 @@ TEST_F(UserSignInTest, AFailedMuteOrUnmuteUndoesOnlyItsOwnChange)
     refuseNext(unmutePath);
     EXPECT_TRUE(run(false));
     EXPECT_EQ(muted(), 1);
-    EXPECT_EQ(changes, (std::vector<std::optional<ChangeType>> { ChangeType::remove, ChangeType::insert }));
+    EXPECT_EQ(changes,
+        (std::vector<std::optional<ChangeType>> { ChangeType::remove, ChangeType::insert }));
 
     // Nothing to unmute: the refusal mutes nothing.
     EXPECT_FALSE(run(false));
@@ -362,7 +363,8 @@ TEST_F(UserSignInTest, AFailedTermsAcceptanceUndoesOnlyItsOwnChange)
         return QJsonValue(QJsonObject { { QStringLiteral("_id"), QString::fromLatin1(id) } });
     };
     const QString first = QStringLiteral("5f1a00000000000000000f01");
-    const QString acceptPath = QStringLiteral("/api/users/terms/") + first + QStringLiteral("/accept");
+    const QString acceptPath
+        = QStringLiteral("/api/users/terms/") + first + QStringLiteral("/accept");
 
     controller->fetchTermsAgreements(*client);
     ASSERT_TRUE(Testing::waitUntil([&] { return controller->termsAgreements.has_value(); }));
@@ -384,15 +386,16 @@ TEST_F(UserSignInTest, AFailedTermsAcceptanceUndoesOnlyItsOwnChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller->termsAgreements = QJsonArray { object("5f1a00000000000000000f01"), object("f2") };
+        controller->termsAgreements
+            = QJsonArray { object("5f1a00000000000000000f01"), object("f2") };
         server.scriptReply("PUT", acceptPath,
             ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
         const auto before = server.requests("PUT", acceptPath).size();
         controller->acceptTerms(*client);
         EXPECT_EQ(ids(), QStringList { QStringLiteral("f2") });
         c.meanwhile();
-        ASSERT_TRUE(Testing::waitUntil(
-            [&] { return server.requests("PUT", acceptPath).size() > before; }));
+        ASSERT_TRUE(
+            Testing::waitUntil([&] { return server.requests("PUT", acceptPath).size() > before; }));
         Testing::waitUntil([&] { return ids() == c.after; }, 2000);
         EXPECT_EQ(ids(), c.after);
     }

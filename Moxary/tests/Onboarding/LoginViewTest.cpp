@@ -15,13 +15,13 @@
 #include <Quendle/SignedInUser.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -237,9 +237,9 @@ void requireSecondFactor(const Standin::StandinServer& server)
     QNetworkRequest request(QUrl(server.origin() + QStringLiteral("/control/mfa")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     QNetworkReply* reply = network.post(request,
-        QJsonDocument(QJsonObject { { QStringLiteral("userId"),
-                                        QStringLiteral("5f1a00000000000000000a01") },
-                          { QStringLiteral("secret"), authenticatorSecret } })
+        QJsonDocument(
+            QJsonObject { { QStringLiteral("userId"), QStringLiteral("5f1a00000000000000000a01") },
+                { QStringLiteral("secret"), authenticatorSecret } })
             .toJson());
     ASSERT_TRUE(Testing::waitUntil([&] { return reply->isFinished(); }));
     ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 204);
@@ -283,8 +283,8 @@ TEST_F(LoginViewTest, ASecondFactorIsVerifiedWithTheAuthenticatorsCode)
     // A wrong code is refused and the user may try again.
     const QString good = authenticatorCode().value_or(QString());
     ASSERT_EQ(good.size(), 6);
-    const QString wrong = good == QStringLiteral("000000") ? QStringLiteral("111111")
-                                                           : QStringLiteral("000000");
+    const QString wrong
+        = good == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
     verification->codeField()->setText(wrong);
     verification->submit();
     ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
@@ -303,7 +303,8 @@ TEST_F(LoginViewTest, ASecondFactorIsVerifiedWithTheAuthenticatorsCode)
     ASSERT_EQ(verifications.size(), 2);
     bool carriedStepToken = false;
     for (const auto& [name, value] : verifications.back().headers)
-        carriedStepToken |= name.compare("Moxary-Token", Qt::CaseInsensitive) == 0 && !value.isEmpty();
+        carriedStepToken
+            |= name.compare("Moxary-Token", Qt::CaseInsensitive) == 0 && !value.isEmpty();
     EXPECT_TRUE(carriedStepToken);
 }
 

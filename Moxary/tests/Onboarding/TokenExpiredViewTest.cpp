@@ -1,10 +1,10 @@
 #include <Moxary/Controllers/Session/KeychainController.h>
 #include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Onboarding/TokenExpiredView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Sheet.h>
 #include <Moxary/Views/Kit/Window.h>
-#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Quendle/SignedInUser.h>
@@ -67,7 +67,8 @@ protected:
 
 TEST_F(TokenExpiredSheetTest, LoginSignsOutAndClosesTheSheet)
 {
-    EXPECT_EQ(view->message(), QStringLiteral("Your workspace requires you to login again every 2 weeks."));
+    EXPECT_EQ(view->message(),
+        QStringLiteral("Your workspace requires you to login again every 2 weeks."));
     EXPECT_EQ(view->loginButton()->title(), QStringLiteral("Login"));
     QTest::mouseClick(view->loginButton(), Qt::LeftButton);
     EXPECT_FALSE(users->user());

@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
-
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -346,8 +345,8 @@ TEST_F(StandinHardeningTest, TheSignInPagesRedirectOnlyToTheApplicationForAPendi
     const Case refused[] = {
         { "another host", QStringLiteral("https://evil.test/grant-token/") + redeemer, credentials,
             400 },
-        { "no pending sign-in", server->origin() + QStringLiteral("/grant-token/nope"),
-            credentials, 400 },
+        { "no pending sign-in", server->origin() + QStringLiteral("/grant-token/nope"), credentials,
+            400 },
         { "a query on the page", back + QStringLiteral("?next=x"), credentials, 400 },
         { "wrong password", back, "handle=ada&password=wrong", 401 },
     };
