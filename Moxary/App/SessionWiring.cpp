@@ -43,6 +43,10 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
             return std::nullopt;
         return QString::fromStdString(user->user.identifier.rawValue);
     };
+    seams.refreshSignedInUser = [] {
+        UserController& users = UserController::shared();
+        users.fetchUserProfile(NetworkClient::shared(), users.user());
+    };
     seams.tokenExpiry = []() -> std::optional<QDateTime> {
         const auto payload = UserController::shared().tokenPayload();
         return payload ? payload->expireDate : std::nullopt;

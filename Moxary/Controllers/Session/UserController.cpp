@@ -399,7 +399,8 @@ std::optional<NetworkClient::Request> UserController::login(NetworkClient& clien
     return client.send<std::shared_ptr<Quendle::SignedInUser>>(
         { .method = "POST", .path = QStringLiteral("v2/users/login"), .parameters = body },
         modelResponseDecoder<Quendle::SignedInUser>(QStringLiteral("User")), m_lifetime.get(),
-        [this, completion = std::move(completion)](
+        // The client outlives every completion it delivers.
+        [this, &client, completion = std::move(completion)](
             NetworkResult<std::shared_ptr<Quendle::SignedInUser>> result) {
             m_signingIn = false;
             if (auto* error = std::get_if<Error>(&result)) {
@@ -416,6 +417,7 @@ std::optional<NetworkClient::Request> UserController::login(NetworkClient& clien
                 return;
             }
             finishSignIn(user);
+            fetchUserProfile(client, user);
             if (completion)
                 completion(user, std::nullopt);
         });

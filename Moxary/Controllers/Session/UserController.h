@@ -126,6 +126,14 @@ public:
         const QString& barrelIdentifier, std::function<void(std::optional<Error>)> completion);
     bool muteLocally(BarrelKind kind, const QString& barrelIdentifier);
     bool unmuteLocally(BarrelKind kind, const QString& barrelIdentifier);
+    // Refreshes a signed-in user's profile from "users": the fetched fields are merged into that
+    // record (identifier, token and single sign-on kept), each change announced with its key
+    // path, and the session saved when it is still the one signed in.
+    void fetchUserProfile(NetworkClient& client, std::shared_ptr<Quendle::SignedInUser> user,
+        std::function<void(std::optional<Error>)> completion = {});
+    // The merge itself; the key paths of the fields that changed, in order.
+    static QStringList applyProfile(const Quendle::User& fetched, Quendle::User& user);
+
     // The terms agreements waiting for the user's approval ("users/terms"): absent until fetched
     // or after a failed fetch. Accepting takes the first one off at once; a refusal puts back only
     // that one, keeping what the push channel changed meanwhile (an agreement accepted elsewhere

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
 
@@ -70,6 +71,16 @@ protected:
         return [&outcome](std::shared_ptr<Quendle::SignedInUser> user, std::optional<Error> e) {
             outcome = { true, std::move(user), std::move(e) };
         };
+    }
+    // A session begun during the run without the profile refresh of a password sign-in, whose
+    // late answer would race the test's own changes of the user.
+    void signInWithToken()
+    {
+        Outcome outcome;
+        ASSERT_TRUE(controller->loginWithToken(
+            *client, {}, QString::fromUtf8(server.issueToken(adaId)), recordInto(outcome)));
+        ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done; }));
+        ASSERT_TRUE(outcome.user);
     }
     bool storedSession() const
     {
@@ -212,10 +223,7 @@ TEST_F(UserSignInTest, TokenSignInKeepsTheGivenTokenAndAFailedOneLeavesNoSession
 // The service ends a session it no longer accepts, however the session began.
 TEST_F(UserSignInTest, AnUnauthorisedAnswerSignsOutASessionBegunDuringTheRun)
 {
-    Outcome outcome;
-    controller->login(
-        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
-    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
     announcements.clear();
 
     server.scriptReply("GET", QStringLiteral("/api/users"),
@@ -232,10 +240,7 @@ TEST_F(UserSignInTest, AnUnauthorisedAnswerSignsOutASessionBegunDuringTheRun)
 
 TEST_F(UserSignInTest, RenewedTokensOfOneTurnAreWrittenToTheKeychainOnce)
 {
-    Outcome outcome;
-    controller->login(
-        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
-    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
     Testing::drainEvents();
     const int writesBefore = secrets->adds + secrets->updates;
 
@@ -274,10 +279,7 @@ TEST(SignInPagesTest, TheForgotPasswordHandleIsOneQueryValue)
 // Mutes change the record at once; a refusal undoes only what the local step changed.
 TEST_F(UserSignInTest, AFailedMuteOrUnmuteUndoesOnlyItsOwnChange)
 {
-    Outcome outcome;
-    controller->login(
-        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
-    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
     const QString project = QStringLiteral("5f1a00000000000000000c01");
     const QString mutePath = QStringLiteral("/api/users/notificationsettings/projects/") + project
         + QStringLiteral("/mute");
@@ -347,10 +349,7 @@ TEST_F(UserSignInTest, AFailedMuteOrUnmuteUndoesOnlyItsOwnChange)
 // that the push channel reported accepted elsewhere meanwhile.
 TEST_F(UserSignInTest, AFailedTermsAcceptanceUndoesOnlyItsOwnChange)
 {
-    Outcome outcome;
-    controller->login(
-        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
-    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
     const auto ids = [&] {
         QStringList list;
         if (controller->termsAgreements) {
@@ -409,4 +408,42 @@ TEST_F(UserSignInTest, AFailedTermsAcceptanceUndoesOnlyItsOwnChange)
     controller->fetchTermsAgreements(*client);
     ASSERT_TRUE(Testing::waitUntil([&] { return controller->termsAgreements.has_value(); }));
     EXPECT_TRUE(ids().isEmpty());
+}
+
+// A password sign-in refreshes the profile once; what changed is merged, announced and saved,
+// while the token stays the session's.
+TEST_F(UserSignInTest, ThePasswordSignInRefreshesTheProfileOnce)
+{
+    QJsonObject record
+        = QJsonDocument::fromJson(server.record(QStringLiteral("user"), adaId)).object();
+    record.insert(QStringLiteral("fullName"), QStringLiteral("Ada L."));
+    record.remove(QStringLiteral("emotar"));
+    server.scriptReply("GET", QStringLiteral("/api/users"),
+        ScriptedReply { 200, QJsonDocument(record).toJson(), {}, 0 });
+    QStringList changedKeyPaths;
+    const auto observer = NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(UserController::userDidChangeNotification), nullptr, nullptr,
+        [&](const Notification& n) {
+            changedKeyPaths += ModelChangeNotification::keyPaths(n).value_or(QStringList());
+        });
+
+    Outcome outcome;
+    controller->login(
+        *client, QStringLiteral("ada"), QStringLiteral("demo-password"), recordInto(outcome));
+    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.done && outcome.user; }));
+    const std::string token = *controller->user()->token;
+    ASSERT_TRUE(Testing::waitUntil([&] { return changedKeyPaths.contains("fullName"); }));
+    Testing::drainEvents();
+    NotificationCenter::defaultCenter().removeObserver(observer);
+
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/api/users")).size(), 1);
+    EXPECT_EQ(controller->user()->user.fullName, std::optional<std::string>("Ada L."));
+    EXPECT_FALSE(controller->user()->user.emotar);
+    EXPECT_TRUE(changedKeyPaths.contains("emotar"));
+    EXPECT_FALSE(changedKeyPaths.contains("username"));
+    EXPECT_EQ(controller->user()->token, token);
+    const auto restored = UserController().user();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->user.fullName, std::optional<std::string>("Ada L."));
+    EXPECT_EQ(restored->token, token);
 }
