@@ -63,6 +63,9 @@ protected:
         KeychainController::setStore(nullptr);
     }
 
+    // Ada with a second factor signs in with her password: the verification screen comes up.
+    MFAVerificationView* signInToSecondFactor();
+
     void type(const QString& handle, const QString& password)
     {
         view->handleField()->setText(handle);
@@ -259,16 +262,22 @@ std::optional<QString> authenticatorCode()
 
 } // namespace
 
+MFAVerificationView* LoginViewTest::signInToSecondFactor()
+{
+    requireSecondFactor(server);
+    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
+    view->submit();
+    EXPECT_TRUE(Testing::waitUntil(
+        [&] { return qobject_cast<MFAVerificationView*>(window->currentScreen()); }));
+    return qobject_cast<MFAVerificationView*>(window->currentScreen());
+}
+
 TEST_F(LoginViewTest, ASecondFactorIsVerifiedWithTheAuthenticatorsCode)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("oathtool")).isEmpty())
         GTEST_SKIP() << "oathtool is not installed (scripts/install-deps.sh installs it)";
-    requireSecondFactor(server);
-    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
-    view->submit();
-    ASSERT_TRUE(Testing::waitUntil(
-        [&] { return qobject_cast<MFAVerificationView*>(window->currentScreen()); }));
-    auto* verification = qobject_cast<MFAVerificationView*>(window->currentScreen());
+    auto* verification = signInToSecondFactor();
+    ASSERT_TRUE(verification);
     EXPECT_FALSE(users->user());
     EXPECT_TRUE(dialogs.shown.empty());
 
@@ -310,12 +319,8 @@ TEST_F(LoginViewTest, ASecondFactorIsVerifiedWithTheAuthenticatorsCode)
 
 TEST_F(LoginViewTest, GoingBackLeavesTheRecoveryEntryThenTheScreen)
 {
-    requireSecondFactor(server);
-    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
-    view->submit();
-    ASSERT_TRUE(Testing::waitUntil(
-        [&] { return qobject_cast<MFAVerificationView*>(window->currentScreen()); }));
-    auto* verification = qobject_cast<MFAVerificationView*>(window->currentScreen());
+    auto* verification = signInToSecondFactor();
+    ASSERT_TRUE(verification);
     QTest::mouseClick(verification->recoveryCodeButton(), Qt::LeftButton);
     EXPECT_EQ(verification->state(), MFAVerificationView::State::recoveryCode);
     EXPECT_EQ(verification->codeField()->placeholderText(), QStringLiteral("Enter code"));
