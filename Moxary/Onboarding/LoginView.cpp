@@ -1,5 +1,7 @@
 #include "LoginView.h"
 
+#include "SignInControls.h"
+
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -82,15 +84,6 @@ Button* makeAccountButton(const QString& image, const QString& title, const Colo
     return button;
 }
 
-Button* makeTextButton(const QString& title, const ColorRef& color, QWidget* parent)
-{
-    auto* button = Button::makePlainButton(0, parent);
-    button->setTitle(title);
-    button->setTitleColor(color);
-    button->setFixedHeight(ptInt(30));
-    return button;
-}
-
 QWidget* centred(QWidget* widget, qreal sideMargin)
 {
     auto* row = new QWidget;
@@ -162,10 +155,12 @@ LoginView::LoginView(
     m_submitButton->setFixedHeight(ptInt(30));
     m_submitButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    m_ssoButton = makeTextButton(QStringLiteral("Login with SSO"), Colors::controlAccent(), this);
-    m_forgotPasswordButton
-        = makeTextButton(QStringLiteral("Forgot password?"), Colors::secondaryLabelColor(), this);
-    m_signUpButton = makeTextButton(QStringLiteral("Sign up"), Colors::secondaryLabelColor(), this);
+    m_ssoButton = SignInControls::makeTextButton(
+        QStringLiteral("Login with SSO"), Colors::controlAccent(), 30, this);
+    m_forgotPasswordButton = SignInControls::makeTextButton(
+        QStringLiteral("Forgot password?"), Colors::secondaryLabelColor(), 30, this);
+    m_signUpButton = SignInControls::makeTextButton(
+        QStringLiteral("Sign up"), Colors::secondaryLabelColor(), 30, this);
 
     auto* links = new QWidget(this);
     auto* linksLayout = new QHBoxLayout(links);
@@ -292,14 +287,12 @@ void LoginView::finishPasswordSignIn(const std::optional<Error>& error)
         Q_EMIT multiFactorRequired(demand.token, demand.isMFASetupRequired);
         return;
     }
-    Dialogs::Alert alert = Dialogs::alertFor(*error);
-    alert.informativeText = error->informativeText();
-    alert.messageText = QStringLiteral("Login failed");
     QPointer<LoginView> self(this);
-    Dialogs::shared().showAlert(window(), alert, this, [self](int) {
-        if (self)
-            self->m_passwordField->setFocus(Qt::OtherFocusReason);
-    });
+    Dialogs::shared().showAlert(window(),
+        SignInControls::errorAlert(QStringLiteral("Login failed"), *error), this, [self](int) {
+            if (self)
+                self->m_passwordField->setFocus(Qt::OtherFocusReason);
+        });
 }
 
 void LoginView::loginWithBrowser(SignInPages::BrowserSignIn kind)
@@ -313,10 +306,8 @@ void LoginView::loginWithBrowser(SignInPages::BrowserSignIn kind)
         if (error) {
             Logger::log(Logger::Level::error, QStringLiteral("Fetching login parameters failed"),
                 error->description());
-            Dialogs::Alert alert = Dialogs::alertFor(*error);
-            alert.informativeText = error->informativeText();
-            alert.messageText = QStringLiteral("Authorizing failed");
-            Dialogs::shared().showAlert(self->window(), alert, self, {});
+            Dialogs::shared().showAlert(self->window(),
+                SignInControls::errorAlert(QStringLiteral("Authorizing failed"), *error), self, {});
             return;
         }
         if (!self->m_users.redeemerIdentifier)

@@ -1,5 +1,7 @@
 #include "MFAVerificationView.h"
 
+#include "SignInControls.h"
+
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -22,21 +24,9 @@ namespace Moxary {
 
 namespace {
 
-Button* makeLinkButton(const QString& title, const ColorRef& color, QWidget* parent)
-{
-    auto* button = Button::makePlainButton(0, parent);
-    button->setTitle(title);
-    button->setTitleColor(color);
-    button->setFixedHeight(ptInt(16));
-    return button;
-}
-
 Dialogs::Alert loginFailedAlert(const Error& error)
 {
-    Dialogs::Alert alert = Dialogs::alertFor(error);
-    alert.messageText = QStringLiteral("Login failed.");
-    alert.informativeText = error.informativeText();
-    return alert;
+    return SignInControls::errorAlert(QStringLiteral("Login failed."), error);
 }
 
 } // namespace
@@ -68,9 +58,10 @@ MFAVerificationView::MFAVerificationView(
     m_progressIndicator = new ProgressIndicator(Colors::selectedLabelColor(), m_submitButton);
     m_progressIndicator->hide();
 
-    m_recoveryCodeButton = makeLinkButton(
-        QStringLiteral("Use a recovery code instead"), Colors::controlAccent(), this);
-    m_goBackButton = makeLinkButton(QStringLiteral("Go back"), Colors::secondaryLabelColor(), this);
+    m_recoveryCodeButton = SignInControls::makeTextButton(
+        QStringLiteral("Use a recovery code instead"), Colors::controlAccent(), 16, this);
+    m_goBackButton = SignInControls::makeTextButton(
+        QStringLiteral("Go back"), Colors::secondaryLabelColor(), 16, this);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(ptInsets(40, 60, 16, 60));
