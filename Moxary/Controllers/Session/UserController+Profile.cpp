@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Quendle/EnumText.h>
 #include <Quendle/SignedInUser.h>
 
 namespace Moxary {
@@ -61,6 +62,44 @@ QStringList UserController::applyProfile(const Quendle::User& f, Quendle::User& 
         nullptr);
     copyIf(f.profession || u.profession, u.profession, f.profession, "profession");
     return changed;
+}
+
+std::optional<NetworkClient::Request> UserController::updateEmotar(NetworkClient& client,
+    std::optional<Quendle::User::Emotar> emotar,
+    std::function<void(std::optional<Error>)> completion)
+{
+    if (!m_user)
+        return std::nullopt;
+    const auto user = m_user;
+    const auto previous = user->user.emotar;
+    const auto announce = [user] {
+        ModelChangeNotification::post(NotificationCenter::defaultCenter(),
+            QLatin1String(userDidChangeNotification), QStringList { QStringLiteral("emotar") },
+            user.get(), ChangeSource::api);
+    };
+    user->user.emotar = emotar;
+    announce();
+    NetworkClient::Parameters body;
+    body.insert(QStringLiteral("emotar"),
+        emotar ? QVariant(QString::fromUtf8(Quendle::enumToText(*emotar)))
+               : QVariant::fromValue(nullptr));
+    return client.send(
+        { .method = "PUT", .path = QStringLiteral("users/emotar"), .parameters = body },
+        m_lifetime.get(),
+        [this, user, emotar, previous, announce, completion = std::move(completion)](
+            std::optional<Error> error) {
+            if (error) {
+                // Only this change is undone: a later one stays.
+                if (user->user.emotar == emotar) {
+                    user->user.emotar = previous;
+                    announce();
+                }
+            } else if (user == m_user) {
+                saveUser();
+            }
+            if (completion)
+                completion(error);
+        });
 }
 
 void UserController::fetchUserProfile(NetworkClient& client,

@@ -13,9 +13,10 @@
 
 class QObject;
 
+#include <Quendle/User.h>
+
 namespace Quendle {
 class SignedInUser;
-class User;
 } // namespace Quendle
 
 namespace Moxary {
@@ -133,6 +134,12 @@ public:
         std::function<void(std::optional<Error>)> completion = {});
     // The merge itself; the key paths of the fields that changed, in order.
     static QStringList applyProfile(const Quendle::User& fetched, Quendle::User& user);
+
+    // Sets the signed-in user's emotar (none clears it): shown at once, saved when the service
+    // took it, put back when it refused. Nothing without a signed-in user.
+    std::optional<NetworkClient::Request> updateEmotar(NetworkClient& client,
+        std::optional<Quendle::User::Emotar> emotar,
+        std::function<void(std::optional<Error>)> completion);
 
     // The terms agreements waiting for the user's approval ("users/terms"): absent until fetched
     // or after a failed fetch. Accepting takes the first one off at once; a refusal puts back only

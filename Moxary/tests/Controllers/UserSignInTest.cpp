@@ -447,3 +447,28 @@ TEST_F(UserSignInTest, ThePasswordSignInRefreshesTheProfileOnce)
     EXPECT_EQ(restored->user.fullName, std::optional<std::string>("Ada L."));
     EXPECT_EQ(restored->token, token);
 }
+
+TEST_F(UserSignInTest, AnEmotarIsShownAtOnceSavedWhenTakenAndPutBackWhenRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    const auto set = [&](std::optional<Quendle::User::Emotar> emotar) {
+        std::optional<std::optional<Error>> result;
+        EXPECT_TRUE(controller->updateEmotar(
+            *client, emotar, [&](std::optional<Error> error) { result = std::move(error); }));
+        EXPECT_EQ(controller->user()->user.emotar, emotar);
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::nullopt);
+    };
+    EXPECT_FALSE(set(Quendle::User::Emotar::pandaFace));
+    EXPECT_TRUE(server.record(QStringLiteral("user"), adaId).contains("panda_face"));
+    EXPECT_EQ(UserController().user()->user.emotar, Quendle::User::Emotar::pandaFace);
+
+    server.scriptReply("PUT", QStringLiteral("/api/users/emotar"),
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    EXPECT_TRUE(set(std::nullopt));
+    EXPECT_EQ(controller->user()->user.emotar, Quendle::User::Emotar::pandaFace);
+
+    EXPECT_FALSE(set(std::nullopt));
+    EXPECT_FALSE(server.record(QStringLiteral("user"), adaId).contains("\"emotar\""));
+    EXPECT_FALSE(UserController().user()->user.emotar);
+}
