@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Session/KeychainController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Onboarding/EmotarPicker.h>
 #include <Moxary/Onboarding/LoginWindow.h>
 #include <Moxary/Onboarding/MFAVerificationView.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -14,6 +15,7 @@
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Quendle/SignedInUser.h>
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -331,4 +333,41 @@ TEST_F(LoginViewTest, GoingBackLeavesTheRecoveryEntryThenTheScreen)
     EXPECT_TRUE(verification->codeField()->text().isEmpty());
     QTest::mouseClick(verification->goBackButton(), Qt::LeftButton);
     EXPECT_EQ(window->currentScreen(), view);
+}
+
+TEST_F(LoginViewTest, TheEmotarPickerSavesAChoiceAndPutsThePreviousBackWhenRefused)
+{
+    bool signedIn = false;
+    users->loginWithToken(*client, {},
+        QString::fromUtf8(server.issueToken(QStringLiteral("5f1a00000000000000000a02"))),
+        [&](std::shared_ptr<Quendle::SignedInUser> user, std::optional<Error>) {
+            signedIn = user != nullptr;
+        });
+    ASSERT_TRUE(Testing::waitUntil([&] { return signedIn; }));
+    EmotarPicker picker(*users, *client, std::nullopt);
+    picker.show();
+    ASSERT_EQ(picker.choices().size(), qsizetype(Quendle::allEmotars().size()) + 1);
+    EXPECT_TRUE(picker.choices().front()->isChecked());
+
+    const auto heartEyes = std::find(Quendle::allEmotars().begin(), Quendle::allEmotars().end(),
+                               Quendle::User::Emotar::heartEyes)
+        - Quendle::allEmotars().begin();
+    QAbstractButton* choice = picker.choices().at(heartEyes + 1);
+    QTest::mouseClick(choice, Qt::LeftButton);
+    EXPECT_TRUE(choice->isChecked());
+    EXPECT_FALSE(picker.choices().front()->isChecked());
+    const QString emotarPath = QStringLiteral("/api/users/emotar");
+    ASSERT_TRUE(Testing::waitUntil([&] { return !server.requests("PUT", emotarPath).isEmpty(); }));
+    EXPECT_TRUE(server.requests("PUT", emotarPath).front().body.contains("\"heart_eyes\""));
+
+    server.scriptReply("PUT", emotarPath,
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    QTest::mouseClick(picker.choices().front(), Qt::LeftButton);
+    EXPECT_TRUE(picker.choices().front()->isChecked());
+    ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Updating emotar failed"));
+    EXPECT_EQ(picker.selectedEmotar(), Quendle::User::Emotar::heartEyes);
+    EXPECT_TRUE(choice->isChecked());
+    EXPECT_EQ(users->user()->user.emotar, Quendle::User::Emotar::heartEyes);
+    EXPECT_EQ(server.requests("PUT", emotarPath).size(), 2);
 }
