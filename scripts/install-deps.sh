@@ -23,6 +23,8 @@ packages=(
     fonts-dejavu-core
     # the colour emoji of avatars without a picture
     fonts-noto-color-emoji
+    # the independent one-time-password generator of the multi-factor tests
+    oathtool
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <Moxary/Controllers/Logging/LogController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/Window.h>
 
 #include <QApplication>
@@ -181,6 +182,8 @@ void AppDelegate::showWindows(const std::optional<QString>& userIdentifier)
             m_preferences->setRouteURLString({});
         }
         updateSessionTimer(true);
+        if (m_seams.signedInTitle)
+            controller->window()->setWindowTitle(m_seams.signedInTitle());
         controller->showWindow();
         controller->orderRoute(saved ? saved : Route::projects(std::nullopt), true);
         qCInfo(lcApp) << "Showing the main window";
@@ -313,9 +316,26 @@ void AppDelegate::openRoute(const std::shared_ptr<Route>& route)
     controller->showWindow();
 }
 
-void AppDelegate::redeemLoginCode(const QString&)
+void AppDelegate::redeemLoginCode(const QString& code)
 {
-    qCInfo(lcApp) << "A sign-in link arrived; browser sign-in is not available yet";
+    if (!m_seams.redeemLoginCode) {
+        qCInfo(lcApp) << "A sign-in link arrived; browser sign-in is not available";
+        return;
+    }
+    m_seams.redeemLoginCode(code);
+}
+
+void AppDelegate::authenticationDidChange(const QVariantHash& userInfo)
+{
+    showWindows(m_seams.signedInUserIdentifier ? m_seams.signedInUserIdentifier() : std::nullopt);
+    updateSessionTimer(true);
+    const QString message = userInfo.value(QStringLiteral("expireMessage")).toString();
+    if (message.isEmpty() || !m_loginWindow)
+        return;
+    Dialogs::Alert alert;
+    alert.messageText = tr("Your session has expired");
+    alert.informativeText = message;
+    Dialogs::shared().showAlert(m_loginWindow, alert, m_loginWindow, {});
 }
 
 void AppDelegate::addToSlack(const QString& code, const QString& state)

@@ -47,8 +47,12 @@ public:
         std::function<void()> startOnboarding;
         // The signed-in user's identifier, none when nobody is signed in.
         std::function<std::optional<QString>()> signedInUserIdentifier;
-        // The login window (a plain stand-in until sign-in arrives).
+        // The login window (a plain stand-in when none is given).
         std::function<QWidget*()> makeLoginWindow;
+        // Redeems the one-time code of a browser sign-in handed back through an app link.
+        std::function<void(const QString& code)> redeemLoginCode;
+        // The main window's title for the signed-in user.
+        std::function<QString()> signedInTitle;
         // When the signed-in user's token expires, if it does.
         std::function<std::optional<QDateTime>()> tokenExpiry;
         // Shows the expired-session sheet on the active main window.
@@ -71,6 +75,9 @@ public:
     void finishLaunching(const QStringList& arguments, const QString& workingDirectory);
     // The windows for a signed-in user, or the login window for nobody.
     void showWindows(const std::optional<QString>& userIdentifier);
+    // A sign-in or sign-out was announced: the windows for whoever is signed in now, and the
+    // sentence of a forced sign-out ("expireMessage") in an alert over the login window.
+    void authenticationDidChange(const QVariantHash& userInfo);
     // Saves the route on screen and the signed-in user for the next launch.
     void willTerminate();
     // A click on one of the application's desktop notifications: its route, shown in the active

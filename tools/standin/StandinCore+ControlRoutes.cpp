@@ -2,6 +2,7 @@
 #include "RandomSecret.h"
 #include "StandinCore.h"
 #include "StandinStore.h"
+#include "Totp.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -194,6 +195,18 @@ void StandinCore::installControlRoutes()
                 404, QStringLiteral("Not found"), QStringLiteral("No such user."));
         return HttpReply::json(
             QJsonDocument(QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+    });
+    // Gives a user a second factor: {"userId", "secret"} with the authenticator's base32 secret.
+    m_router.add("POST", QStringLiteral("control/mfa"), Access::Control, [this](HttpCall& call) {
+        QJsonObject body;
+        call.jsonObject(body);
+        const QString userId = body.value(QStringLiteral("userId")).toString();
+        const QByteArray key = Totp::decodeBase32(body.value(QStringLiteral("secret")).toString());
+        if (m_store->record(QStringLiteral("user"), userId).isEmpty() || key.isEmpty())
+            return HttpReply::error(
+                404, QStringLiteral("Not found"), QStringLiteral("No such user, or no secret."));
+        m_mfaKeys.insert(userId, key);
+        return HttpReply::empty(204);
     });
     m_router.add("POST", QStringLiteral("control/grant"), Access::Control, [this](HttpCall& call) {
         QJsonObject body;

@@ -1,8 +1,10 @@
 #include "ConstantTime.h"
 #include "PushHub.h"
+#include "RandomSecret.h"
 #include "SessionTokens.h"
 #include "StandinCore.h"
 #include "StandinStore.h"
+#include "Totp.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -51,6 +53,15 @@ void StandinCore::installServiceRoutes()
             if (!entry)
                 return HttpReply::error(401, QStringLiteral("Login failed"),
                     QStringLiteral("The e-mail address, user name or password is incorrect."));
+            // A second factor first: the answer names the verification step, not a session.
+            if (m_mfaKeys.contains(entry->id)) {
+                const QByteArray step = randomSecret(16);
+                m_mfaTokens.insert(step, entry->id);
+                return HttpReply::json(QJsonDocument(QJsonObject {
+                                           { QStringLiteral("token"), QString::fromLatin1(step) },
+                                           { QStringLiteral("mfaSetupRequired"), false } }),
+                    403);
+            }
             QJsonObject signedIn = object(entry->json);
             signedIn.insert(QStringLiteral("token"),
                 QString::fromUtf8(m_tokens->issue(entry->id, QDateTime::currentSecsSinceEpoch())));
@@ -83,6 +94,30 @@ void StandinCore::installServiceRoutes()
                 QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
         });
 
+    // The second factor of a password sign-in: the verification step's token in "Moxary-Token"
+    // and the authenticator's current code.
+    m_router.add(
+        "POST", QStringLiteral("api/users/mfa/verify"), Access::Public, [this](HttpCall& call) {
+            const QByteArray step = call.header(QByteArrayLiteral("Moxary-Token"));
+            const auto user = m_mfaTokens.constFind(step);
+            if (step.isEmpty() || user == m_mfaTokens.constEnd())
+                return HttpReply::error(401, QStringLiteral("Unauthorized"),
+                    QStringLiteral("The verification step has expired."));
+            QJsonObject body;
+            if (!call.jsonObject(body) || !body.value(QStringLiteral("code")).isString())
+                return badRequest(QStringLiteral("Expected {\"code\"}."));
+            if (!Totp::accepts(m_mfaKeys.value(*user),
+                    body.value(QStringLiteral("code")).toString(),
+                    QDateTime::currentSecsSinceEpoch()))
+                return HttpReply::error(403, QStringLiteral("Invalid code"),
+                    QStringLiteral("The code is not valid. Please try again."));
+            const QString userId = *user;
+            m_mfaTokens.remove(step);
+            const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
+            return HttpReply::json(QJsonDocument(
+                QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+        });
+
     // The signed-in user's record: "v2/users" for the token sign-in, "users" for the refresh.
     for (const QString& path : { QStringLiteral("api/v2/users"), QStringLiteral("api/users") }) {
         m_router.add("GET", path, Access::Session, [this, user](HttpCall& call) {
@@ -105,6 +140,45 @@ void StandinCore::installServiceRoutes()
                 QJsonDocument(QJsonObject { { QStringLiteral("_id"), call.userId },
                     { QStringLiteral("notificationLastReadTime"), now } }));
         });
+    // Muted notifications of a project or styleguide the user belongs to, kept on the user.
+    for (const QString& verb : { QStringLiteral("mute"), QStringLiteral("unmute") }) {
+        m_router.add("PUT", QStringLiteral("api/users/notificationsettings/{kind}/{id}/") + verb,
+            Access::Session, [this, user, verb](HttpCall& call) {
+                const QString kind = call.parameters.value(QStringLiteral("kind"));
+                const QString id = call.parameters.value(QStringLiteral("id"));
+                const QString recordKind = kind == QStringLiteral("projects")
+                    ? QStringLiteral("project")
+                    : kind == QStringLiteral("styleguides") ? QStringLiteral("styleguide")
+                                                            : QString();
+                if (recordKind.isEmpty())
+                    return HttpReply::error(404, QStringLiteral("Not found"),
+                        QStringLiteral("Expected projects or styleguides."));
+                if (!m_store->isMember(recordKind, id, call.userId))
+                    return HttpReply::error(404, QStringLiteral("Not found"),
+                        QStringLiteral("No such %1.").arg(recordKind));
+                QJsonObject record = object(m_store->record(user, call.userId));
+                QJsonObject settings
+                    = record.value(QStringLiteral("notificationSettings")).toObject();
+                const QString listKey = recordKind == QStringLiteral("project")
+                    ? QStringLiteral("mutedProjects")
+                    : QStringLiteral("mutedStyleguides");
+                QJsonArray list = settings.value(listKey).toArray();
+                if (verb == QStringLiteral("mute")) {
+                    if (!list.contains(id))
+                        list.append(id);
+                } else {
+                    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+                        if (list.at(i).toString() == id)
+                            list.removeAt(i);
+                    }
+                }
+                settings.insert(listKey, list);
+                record.insert(QStringLiteral("notificationSettings"), settings);
+                m_store->updateRecord(
+                    user, call.userId, QJsonDocument(record).toJson(QJsonDocument::Compact));
+                return HttpReply::empty(204);
+            });
+    }
     m_router.add(
         "PUT", QStringLiteral("api/users/emotar"), Access::Session, [this, user](HttpCall& call) {
             QJsonObject body;

@@ -152,6 +152,7 @@ bool StandinCore::start(QString* error, quint16* port)
     m_http->bind(listener);
     m_port = listener->serverPort();
     installServiceRoutes();
+    installIdentityRoutes();
     installFileRoutes();
     installUserContentRoutes();
     installBarrelRoutes();
@@ -185,6 +186,8 @@ bool StandinCore::reset(QString* error)
     m_scripts.clear();
     m_log.clear();
     m_pendingGrants.clear();
+    m_mfaKeys.clear();
+    m_mfaTokens.clear();
     m_push->closeAll();
     m_push->clearTraffic();
     return true;

@@ -81,6 +81,7 @@ private:
     // A copy for the log, with bodies cut to its bound.
     RequestRecord logged(RequestRecord record) const;
     void installServiceRoutes();
+    void installIdentityRoutes();
     void installControlRoutes();
     void installFileRoutes();
     void installUserContentRoutes();
@@ -106,6 +107,8 @@ private:
     QHash<QString, QList<Scripted>> m_scripts;
     BoundedLog<RequestRecord> m_log;
     QHash<QString, PendingGrant> m_pendingGrants; // by redeemer id
+    QHash<QString, QByteArray> m_mfaKeys; // TOTP keys of users with a second factor, by user id
+    QHash<QByteArray, QString> m_mfaTokens; // verification-step tokens, to user ids
 };
 
 } // namespace Moxary::Standin

@@ -1,9 +1,11 @@
 #include "UserController.h"
 
 #include "KeychainController.h"
-#include <Moxary/Controllers/Logging/Logger.h>
-#include <Moxary/Controllers/Analytics/Tracker.h>
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
+#include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTimer>
 
@@ -239,7 +242,24 @@ QString UserController::tokenFilePath()
     return ApplicationIdentity::applicationSupportDirectoryPath() + QStringLiteral("/vk");
 }
 
+void UserController::scheduleSave()
+{
+    if (m_savePending)
+        return;
+    m_savePending = true;
+    QTimer::singleShot(0, m_lifetime.get(), [this] {
+        if (m_savePending)
+            saveKeychainItem();
+    });
+}
+
 void UserController::saveUser()
+{
+    saveTokenFile();
+    saveKeychainItem();
+}
+
+void UserController::saveTokenFile()
 {
     const QString folder = ApplicationIdentity::applicationSupportDirectoryPath();
     if (!QDir().mkpath(folder)) {
@@ -255,14 +275,19 @@ void UserController::saveUser()
     if (QFileInfo::exists(tokenFile) && !QFile::remove(tokenFile))
         Logger::log(Logger::Level::error, QStringLiteral("Removing token file failed"), tokenFile);
 
-    if (!m_user) {
-        KeychainController::setValue(std::nullopt, userKey);
-        return;
-    }
-    if (m_user->token) {
+    if (m_user && m_user->token) {
         if (const auto error
             = writeOwnerOnlyAtomically(tokenFile, QByteArray::fromStdString(*m_user->token)))
             Logger::log(Logger::Level::error, QStringLiteral("Writing token file failed"), *error);
+    }
+}
+
+void UserController::saveKeychainItem()
+{
+    m_savePending = false;
+    if (!m_user) {
+        KeychainController::setValue(std::nullopt, userKey);
+        return;
     }
     QString error;
     const auto object = encodeStoredUser(*m_user, error);
@@ -330,7 +355,10 @@ void UserController::renewToken(const QString& token)
         QLatin1String(userDidChangeNotification), QStringList { QStringLiteral("token") },
         m_user.get(), ChangeSource::unspecified);
     setMonitoringIdentity(m_user);
-    saveUser();
+    // Every reply of a burst may carry a renewed token: the plug-ins' file follows each at once,
+    // the Secret Service is written once for them all at the end of the turn.
+    saveTokenFile();
+    scheduleSave();
 }
 
 void UserController::responseSerializerDidReceiveHTTPStatusCodeUnauthorized()
@@ -338,6 +366,153 @@ void UserController::responseSerializerDidReceiveHTTPStatusCodeUnauthorized()
     if (!m_user)
         return;
     logout(LogoutReason { LogoutReason::Kind::sessionEnded, {} });
+}
+
+Error UserController::ssoRequiredError()
+{
+    return Error(ApplicationIdentity::errorDomain(QStringLiteral("session")), 1,
+        QStringLiteral("Your workspace requires single sign-on"));
+}
+
+bool UserController::isSSORequired(const Error& error)
+{
+    return error.domain() == ApplicationIdentity::errorDomain(QStringLiteral("session"))
+        && error.code() == 1;
+}
+
+void UserController::finishSignIn(std::shared_ptr<Quendle::SignedInUser> user)
+{
+    createSessionDate = TrueNow::now();
+    setUser(std::move(user));
+    NotificationCenter::defaultCenter().post(QLatin1String(authenticationDidChangeNotification));
+}
+
+std::optional<NetworkClient::Request> UserController::login(NetworkClient& client,
+    const QString& handle, const QString& password, SignInCompletion completion)
+{
+    if (m_signingIn)
+        return std::nullopt;
+    m_signingIn = true;
+    NetworkClient::Parameters body;
+    body.insert(QStringLiteral("handle"), handle);
+    body.insert(QStringLiteral("password"), password);
+    return client.send<std::shared_ptr<Quendle::SignedInUser>>(
+        { .method = "POST", .path = QStringLiteral("v2/users/login"), .parameters = body },
+        modelResponseDecoder<Quendle::SignedInUser>(QStringLiteral("User")), m_lifetime.get(),
+        // The client outlives every completion it delivers.
+        [this, &client, completion = std::move(completion)](
+            NetworkResult<std::shared_ptr<Quendle::SignedInUser>> result) {
+            m_signingIn = false;
+            if (auto* error = std::get_if<Error>(&result)) {
+                const auto status = NetworkFailure::responseCode(*error);
+                if (completion)
+                    completion(nullptr, status == 428 ? ssoRequiredError() : *error);
+                return;
+            }
+            auto user = std::get<std::shared_ptr<Quendle::SignedInUser>>(std::move(result));
+            if (!user || !user->token || user->token->empty()) {
+                if (completion)
+                    completion(
+                        nullptr, NetworkClient::clientError(NetworkClient::ClientError::object));
+                return;
+            }
+            finishSignIn(user);
+            fetchUserProfile(client, user);
+            if (completion)
+                completion(user, std::nullopt);
+        });
+}
+
+std::optional<NetworkClient::Request> UserController::loginWithToken(
+    NetworkClient& client, const QString& email, const QString& token, SignInCompletion completion)
+{
+    if (m_signingIn)
+        return std::nullopt;
+    m_signingIn = true;
+    // The API client sends the token of the user in place; the provisional user stays in memory
+    // only, so a failure cannot leave a session behind that the next start would restore.
+    auto previous = m_user;
+    auto provisional = std::make_shared<Quendle::SignedInUser>(
+        Quendle::User(Quendle::Identifier::local(), email.toStdString()), token.toStdString());
+    m_user = provisional;
+    return client.send<std::shared_ptr<Quendle::SignedInUser>>(
+        { .method = "GET", .path = QStringLiteral("v2/users") },
+        modelResponseDecoder<Quendle::SignedInUser>(QStringLiteral("User")), m_lifetime.get(),
+        [this, token, previous, provisional, completion = std::move(completion)](
+            NetworkResult<std::shared_ptr<Quendle::SignedInUser>> result) {
+            m_signingIn = false;
+            auto* user = std::get_if<std::shared_ptr<Quendle::SignedInUser>>(&result);
+            if (!user || !*user) {
+                if (m_user == provisional)
+                    m_user = previous;
+                if (completion)
+                    completion(nullptr,
+                        user ? NetworkClient::clientError(NetworkClient::ClientError::object)
+                             : std::get<Error>(result));
+                return;
+            }
+            (*user)->token = token.toStdString();
+            finishSignIn(*user);
+            if (completion)
+                completion(*user, std::nullopt);
+        });
+}
+
+std::optional<NetworkClient::Request> UserController::fetchLoginParameters(
+    NetworkClient& client, std::function<void(std::optional<Error>)> completion)
+{
+    return client.sendForData({ .method = "POST", .path = QStringLiteral("auth/grant") },
+        m_lifetime.get(),
+        [this, completion = std::move(completion)](NetworkResult<QByteArray> result) {
+            if (auto* error = std::get_if<Error>(&result)) {
+                redeemerIdentifier.reset();
+                if (completion)
+                    completion(*error);
+                return;
+            }
+            const QJsonDocument document = QJsonDocument::fromJson(std::get<QByteArray>(result));
+            if (!document.isObject()) {
+                redeemerIdentifier.reset();
+                if (completion)
+                    completion(NetworkClient::clientError(NetworkClient::ClientError::object));
+                return;
+            }
+            const QJsonValue id = document.object().value(QStringLiteral("id"));
+            redeemerIdentifier
+                = id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
+            if (completion)
+                completion(std::nullopt);
+        });
+}
+
+std::optional<NetworkClient::Request> UserController::grantToken(NetworkClient& client,
+    const QString& redeemerCode,
+    std::function<void(std::optional<QString>, std::optional<Error>)> completion)
+{
+    if (!redeemerIdentifier)
+        return std::nullopt;
+    NetworkClient::Parameters body;
+    body.insert(QStringLiteral("redeemerId"), *redeemerIdentifier);
+    body.insert(QStringLiteral("code"), redeemerCode);
+    return client.sendForData(
+        { .method = "POST", .path = QStringLiteral("auth/grant/token"), .parameters = body },
+        m_lifetime.get(), [completion = std::move(completion)](NetworkResult<QByteArray> result) {
+            if (!completion)
+                return;
+            if (auto* error = std::get_if<Error>(&result)) {
+                completion(std::nullopt, *error);
+                return;
+            }
+            const QJsonValue token = QJsonDocument::fromJson(std::get<QByteArray>(result))
+                                         .object()
+                                         .value(QStringLiteral("token"));
+            if (!token.isString() || token.toString().isEmpty()) {
+                completion(
+                    std::nullopt, NetworkClient::clientError(NetworkClient::ClientError::object));
+                return;
+            }
+            completion(token.toString(), std::nullopt);
+        });
 }
 
 std::optional<TokenPayload> UserController::tokenPayload() const

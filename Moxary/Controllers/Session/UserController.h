@@ -1,8 +1,11 @@
 #pragma once
 
+#include <Moxary/Controllers/Network/NetworkClient.h>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -10,9 +13,10 @@
 
 class QObject;
 
+#include <Quendle/User.h>
+
 namespace Quendle {
 class SignedInUser;
-class User;
 } // namespace Quendle
 
 namespace Moxary {
@@ -80,6 +84,74 @@ public:
     // Run for every unauthorised answer of the service.
     void responseSerializerDidReceiveHTTPStatusCodeUnauthorized();
 
+    // Signing in. Only one sign-in runs at a time: while one is in flight another returns nothing
+    // and its completion never runs (a second Return in the login window sends no second login).
+    // Completions run on the main thread while the controller lives.
+    using SignInCompletion
+        = std::function<void(std::shared_ptr<Quendle::SignedInUser>, std::optional<Error>)>;
+    // With a handle (e-mail address or user name) and a password. A demand for single sign-on
+    // fails with `ssoRequiredError()`; a demand for a second factor with the client's mapped
+    // error, the demand itself left in `mfaErrorResponse`.
+    std::optional<NetworkClient::Request> login(NetworkClient& client, const QString& handle,
+        const QString& password, SignInCompletion completion);
+    // With a session token obtained elsewhere (browser sign-in, multi-factor verification). The
+    // token is held in memory while the service is asked for its user; a failure leaves the
+    // session as it was, nothing saved.
+    std::optional<NetworkClient::Request> loginWithToken(NetworkClient& client,
+        const QString& email, const QString& token, SignInCompletion completion);
+    bool isSigningIn() const { return m_signingIn; }
+
+    // A browser sign-in: "auth/grant" names the pending sign-in (kept in `redeemerIdentifier`,
+    // cleared when the request fails); the one-time code the web application hands back through
+    // the app link is redeemed against it for a session token. Without a pending sign-in
+    // `grantToken` sends nothing and never completes.
+    std::optional<NetworkClient::Request> fetchLoginParameters(
+        NetworkClient& client, std::function<void(std::optional<Error>)> completion);
+    std::optional<NetworkClient::Request> grantToken(NetworkClient& client,
+        const QString& redeemerCode,
+        std::function<void(std::optional<QString> token, std::optional<Error>)> completion);
+
+    // The service demands single sign-on for the account (HTTP 428 to a password sign-in).
+    static Error ssoRequiredError();
+    static bool isSSORequired(const Error& error);
+
+    // Muted notifications of projects and styleguides, kept on the signed-in user's record.
+    // The user's own request changes the local state at once and sends it; a refusal undoes only
+    // what the local step changed (muting an already muted barrel is no change to undo). The
+    // local operations alone are for changes the push channel reports; they return whether
+    // anything changed, and post "MutedBarrelsDidChangeNotification" and save when it did.
+    enum class BarrelKind { project, styleguide };
+    std::optional<NetworkClient::Request> mute(NetworkClient& client, BarrelKind kind,
+        const QString& barrelIdentifier, std::function<void(std::optional<Error>)> completion);
+    std::optional<NetworkClient::Request> unmute(NetworkClient& client, BarrelKind kind,
+        const QString& barrelIdentifier, std::function<void(std::optional<Error>)> completion);
+    bool muteLocally(BarrelKind kind, const QString& barrelIdentifier);
+    bool unmuteLocally(BarrelKind kind, const QString& barrelIdentifier);
+    // Refreshes a signed-in user's profile from "users": the fetched fields are merged into that
+    // record (identifier, token and single sign-on kept), each change announced with its key
+    // path, and the session saved when it is still the one signed in.
+    void fetchUserProfile(NetworkClient& client, std::shared_ptr<Quendle::SignedInUser> user,
+        std::function<void(std::optional<Error>)> completion = {});
+    // The merge itself; the key paths of the fields that changed, in order.
+    static QStringList applyProfile(const Quendle::User& fetched, Quendle::User& user);
+
+    // Sets the signed-in user's emotar (none clears it): shown at once, saved when the service
+    // took it, put back when it refused. Nothing without a signed-in user.
+    std::optional<NetworkClient::Request> updateEmotar(NetworkClient& client,
+        std::optional<Quendle::User::Emotar> emotar,
+        std::function<void(std::optional<Error>)> completion);
+
+    // The terms agreements waiting for the user's approval ("users/terms"): absent until fetched
+    // or after a failed fetch. Accepting takes the first one off at once; a refusal puts back only
+    // that one, keeping what the push channel changed meanwhile (an agreement accepted elsewhere
+    // stays removed).
+    void fetchTermsAgreements(NetworkClient& client);
+    void acceptTerms(NetworkClient& client);
+    void removeTermsAgreement(const QString& identifier);
+
+    static constexpr const char* mutedBarrelsDidChangeNotification
+        = "MutedBarrelsDidChangeNotification";
+
     std::optional<TokenPayload> tokenPayload() const;
     std::optional<double> tokenExpirationInterval() const;
     std::optional<qint64> sessionDurationInMinutes() const;
@@ -104,7 +176,18 @@ public:
         = "NetworkClientDidReceiveHTTPStatusCodeUnauthorizedNotification";
 
 private:
+    void scheduleSave();
+    void saveTokenFile();
+    void saveKeychainItem();
+    void finishSignIn(std::shared_ptr<Quendle::SignedInUser> user);
+
     std::shared_ptr<Quendle::SignedInUser> m_user;
+    bool m_signingIn = false;
+    // Agreements the push channel reported accepted elsewhere while an acceptance was running.
+    QStringList m_termsAcceptedElsewhere;
+    int m_termsAcceptancesRunning = 0;
+    // A save asked for by a renewed token, written once at the end of the event-loop turn.
+    bool m_savePending = false;
     std::uint64_t m_unauthorizedObservation = 0;
     // Ends with the controller, taking the work it deferred to a later turn with it.
     std::unique_ptr<QObject> m_lifetime;

@@ -7,12 +7,13 @@
 
 namespace Moxary::Testing {
 
-// A secret store in memory, counting additions so that tests see updates in place.
+// A secret store in memory, counting additions and updates so that tests see updates in place.
 class MemorySecretStore final : public SecretStore
 {
 public:
     std::map<std::pair<QString, QString>, QByteArray> items;
     int adds = 0;
+    int updates = 0;
 
     bool isAvailable() override { return true; }
     Lookup find(const QString& service, const QString& account) override
@@ -30,6 +31,7 @@ public:
     }
     Result update(const QString& service, const QString& account, const QByteArray& data) override
     {
+        ++updates;
         items[{ service, account }] = data;
         return { Status::success, 0, {} };
     }

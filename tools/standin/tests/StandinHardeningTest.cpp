@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,56 @@ TEST_F(StandinHardeningTest, TheBrowserSignInCodeIsRandomAndRedeemsOnce)
     EXPECT_EQ(redeem(code.left(31)), 403);
     EXPECT_EQ(redeem(code), 200);
     EXPECT_EQ(redeem(code), 403);
+}
+
+// The sign-in pages stand in for the web application: they hand the code back only through the
+// application's link, and only for a pending sign-in of their own origin.
+TEST_F(StandinHardeningTest, TheSignInPagesRedirectOnlyToTheApplicationForAPendingSignIn)
+{
+    const auto grant = send("POST", server->apiUrl(QStringLiteral("auth/grant")));
+    const QString redeemer = grant.json().value(QStringLiteral("id")).toString();
+    const QString back = server->origin() + QStringLiteral("/grant-token/") + redeemer;
+    const auto page = [&](const QString& path, const QString& redirect) {
+        return server->origin() + QLatin1Char('/') + path + QStringLiteral("?redirect=")
+            + QString::fromLatin1(QUrl::toPercentEncoding(redirect));
+    };
+    const QByteArray credentials = "handle=ada&password=demo-password";
+
+    struct Case
+    {
+        const char* name;
+        QString redirect;
+        QByteArray form;
+        int status;
+    };
+    const Case refused[] = {
+        { "another host", QStringLiteral("https://evil.test/grant-token/") + redeemer, credentials,
+            400 },
+        { "no pending sign-in", server->origin() + QStringLiteral("/grant-token/nope"), credentials,
+            400 },
+        { "a query on the page", back + QStringLiteral("?next=x"), credentials, 400 },
+        { "wrong password", back, "handle=ada&password=wrong", 401 },
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto answer = send("POST", page(QStringLiteral("login/sso"), c.redirect), c.form);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_TRUE(answer.header("Location").isEmpty());
+    }
+
+    EXPECT_EQ(send("GET", page(QStringLiteral("auth/figma"), back)).status, 200);
+    const auto signedIn = send("POST", page(QStringLiteral("auth/figma"), back), credentials);
+    ASSERT_EQ(signedIn.status, 303);
+    const QUrl link(QString::fromUtf8(signedIn.header("Location")));
+    EXPECT_EQ(link.scheme(), QStringLiteral("mxr"));
+    EXPECT_EQ(link.host(), QStringLiteral("redeem-token"));
+    const QString code = QUrlQuery(link).queryItemValue(QStringLiteral("code"));
+    const auto redeemed = send("POST", server->apiUrl(QStringLiteral("auth/grant/token")),
+        QJsonDocument(QJsonObject { { QStringLiteral("redeemerId"), redeemer },
+                          { QStringLiteral("code"), code } })
+            .toJson());
+    EXPECT_EQ(redeemed.status, 200);
+    EXPECT_FALSE(redeemed.json().value(QStringLiteral("token")).toString().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <Moxary/Controllers/Network/NetworkClient.h>
+
+#include <QWidget>
+
+class QLabel;
+
+namespace Moxary {
+
+class Button;
+class FocusTextField;
+class ProgressIndicator;
+class UserController;
+
+// The second step of a password sign-in that the service answered with a demand for a second
+// factor: the six-digit code of the user's authenticator app, or one of the eight-character
+// recovery codes, sent with the verification step's token. A good code signs in with the session
+// token it returns; the login window follows the sign-in like any other.
+class MFAVerificationView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class State { authenticatorCode, recoveryCode };
+
+    MFAVerificationView(
+        UserController& users, NetworkClient& client, QString stepToken, QWidget* parent = nullptr);
+
+    State state() const { return m_state; }
+    FocusTextField* codeField() const { return m_codeField; }
+    Button* submitButton() const { return m_submitButton; }
+    Button* goBackButton() const { return m_goBackButton; }
+    Button* recoveryCodeButton() const { return m_recoveryCodeButton; }
+    QString description() const;
+
+    // Sends the field's code when it has the length of its kind; nothing otherwise.
+    void submit();
+    void useRecoveryCode();
+    // From the recovery entry back to the authenticator entry, else `closeRequested`.
+    void goBack();
+
+Q_SIGNALS:
+    void closeRequested();
+
+private:
+    void showEntry(State state);
+    void finish(NetworkResult<QByteArray> result);
+
+    UserController& m_users;
+    NetworkClient& m_client;
+    QString m_stepToken;
+    State m_state = State::authenticatorCode;
+    QLabel* m_description = nullptr;
+    FocusTextField* m_codeField = nullptr;
+    Button* m_submitButton = nullptr;
+    Button* m_goBackButton = nullptr;
+    Button* m_recoveryCodeButton = nullptr;
+    ProgressIndicator* m_progressIndicator = nullptr;
+};
+
+} // namespace Moxary

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Moxary/Views/Kit/ColorRef.h>
+#include <Moxary/Views/Kit/Dialogs.h>
+
+#include <QString>
+
+class QWidget;
+
+namespace Moxary {
+
+class Button;
+class Error;
+
+// What the sign-in screens share: their borderless text buttons and their error alerts.
+struct SignInControls
+{
+    // A borderless text button without title margins, in `color`, `height` points high.
+    static Button* makeTextButton(
+        const QString& title, const ColorRef& color, qreal height, QWidget* parent);
+    // The standard error alert with `title` as its message and the error's sentences below it.
+    static Dialogs::Alert errorAlert(const QString& title, const Error& error);
+};
+
+} // namespace Moxary
