@@ -5,6 +5,7 @@
 #include "Geometry.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace Quendle {
 
@@ -34,6 +35,39 @@ ColorRecord::ColorRecord(Identifier identifier, std::optional<Identifier> source
     , m_blue(blue)
     , m_alpha(alpha)
 { }
+
+ColorRecord::ColorRecord(const ColorRecord& other)
+    : m_identifier(other.identifier())
+    , m_sourceIdentifier(other.m_sourceIdentifier)
+    , m_red(other.m_red)
+    , m_green(other.m_green)
+    , m_blue(other.m_blue)
+    , m_alpha(other.m_alpha)
+{ }
+
+ColorRecord& ColorRecord::operator=(const ColorRecord& other)
+{
+    if (this != &other) {
+        setIdentifier(other.identifier());
+        m_sourceIdentifier = other.m_sourceIdentifier;
+        m_red = other.m_red;
+        m_green = other.m_green;
+        m_blue = other.m_blue;
+        m_alpha = other.m_alpha;
+    }
+    return *this;
+}
+
+void ColorRecord::makeLocalIdentifier() const
+{
+    // Readers on several threads may share one colour; the first one makes the identifier.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    if (m_identifierPending.load(std::memory_order_relaxed)) {
+        m_identifier = Identifier::local();
+        m_identifierPending.store(false, std::memory_order_release);
+    }
+}
 
 void ColorRecord::encodeSource(Encoder& encoder) const
 {
@@ -66,8 +100,11 @@ std::shared_ptr<Color> Color::decode(const Decoder& decoder)
     const double green = decoder.decode<double>("g");
     const double blue = decoder.decode<double>("b");
     const double alpha = decoder.decode<double>("a");
-    return std::make_shared<Color>(identifier ? std::move(*identifier) : Identifier::local(),
+    auto color = std::make_shared<Color>(identifier ? std::move(*identifier) : Identifier(),
         std::move(sourceIdentifier), std::move(name), red, green, blue, alpha);
+    if (!identifier)
+        color->identifyLocallyOnFirstUse();
+    return color;
 }
 
 void Color::encode(Encoder& encoder) const

@@ -3,6 +3,7 @@
 #include <Quendle/Identifier.h>
 #include <Quendle/OutOfLine.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +38,19 @@ public:
 class ColorRecord : public ColorRepresenting
 {
 public:
-    const Identifier& identifier() const { return m_identifier; }
-    void setIdentifier(Identifier identifier) { m_identifier = std::move(identifier); }
+    // A colour decoded without "_id" gets its local identifier on first use: most are never
+    // asked for theirs, and a document holds many colours.
+    const Identifier& identifier() const
+    {
+        if (m_identifierPending.load(std::memory_order_acquire)) [[unlikely]]
+            makeLocalIdentifier();
+        return m_identifier;
+    }
+    void setIdentifier(Identifier identifier)
+    {
+        m_identifier = std::move(identifier);
+        m_identifierPending.store(false, std::memory_order_release);
+    }
     const std::optional<Identifier>& sourceIdentifier() const override
     {
         return m_sourceIdentifier.optional();
@@ -59,6 +71,16 @@ public:
 protected:
     ColorRecord(Identifier identifier, std::optional<Identifier> sourceIdentifier, double red,
         double green, double blue, double alpha);
+    // A copy carries the same identifier as its original, so the original's is made first.
+    ColorRecord(const ColorRecord& other);
+    ColorRecord& operator=(const ColorRecord& other);
+
+    // Gives the colour a new local identifier when it is first asked for one.
+    void identifyLocallyOnFirstUse()
+    {
+        m_identifier = Identifier();
+        m_identifierPending.store(true, std::memory_order_release);
+    }
 
     // "sourceId", left out while the colour has only a local identifier.
     void encodeSource(Encoder& encoder) const;
@@ -66,7 +88,10 @@ protected:
     void encodeComponents(Encoder& encoder) const;
 
 private:
-    Identifier m_identifier;
+    void makeLocalIdentifier() const;
+
+    mutable Identifier m_identifier;
+    mutable std::atomic<bool> m_identifierPending { false };
     // Few colours carry a source or a name, and a document holds many colours.
     OutOfLine<Identifier> m_sourceIdentifier;
     double m_red;

@@ -70,6 +70,34 @@ TEST(Color, DecodesWithoutIdentifierOrNameAndWritesNeither)
         decodeJson<std::shared_ptr<Color>>(R"({"r":"1","g":2,"b":3,"a":1})"), DecodingError);
 }
 
+// The local identifier of a colour decoded without one is made when first asked for: it must
+// still be one identifier per colour, shared by its copies, and yield to one that is set.
+TEST(Color, LocalIdentifierMadeOnFirstUseStaysTheColoursOwn)
+{
+    const char* json = R"({"r":1,"g":2,"b":3,"a":1})";
+    const auto first = decodeJson<std::shared_ptr<Color>>(json);
+    const auto second = decodeJson<std::shared_ptr<Color>>(json);
+
+    const Color copyBeforeUse = *first;
+    const Identifier identifier = first->identifier();
+    EXPECT_EQ(identifier.rawValue.size(), 42u);
+    EXPECT_TRUE(identifier.isLocal());
+    EXPECT_EQ(first->identifier(), identifier);
+    EXPECT_EQ(copyBeforeUse.identifier(), identifier);
+    EXPECT_NE(second->identifier(), identifier);
+
+    Color assigned = *decodeJson<std::shared_ptr<Color>>(json);
+    assigned = *first;
+    EXPECT_EQ(assigned.identifier(), identifier);
+
+    const auto replaced = decodeJson<std::shared_ptr<Color>>(json);
+    replaced->setIdentifier(Identifier("service-1"));
+    EXPECT_EQ(replaced->identifier(), Identifier("service-1"));
+    EXPECT_EQ(decodeJson<std::shared_ptr<Color>>(R"({"_id":"","r":1,"g":2,"b":3,"a":1})")
+                  ->identifier(),
+        Identifier(""));
+}
+
 TEST(BarrelColor, RequiresIdentifierAndNameAndKeepsAnEmptyName)
 {
     const auto decoded = decodeJson<std::shared_ptr<BarrelColor>>(
