@@ -3,7 +3,7 @@
 // Atomic.h uses std::unique_lock without including its header.
 #include <mutex>
 
-#include <Moxary/Controllers/Barrels/BarrelIdentifier.h>
+#include <Moxary/Foundation/Routing/BarrelIdentifier.h>
 #include <Moxary/Controllers/Barrels/BarrelPinStatus.h>
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>

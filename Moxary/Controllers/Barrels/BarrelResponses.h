@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Moxary/Controllers/Barrels/BarrelIdentifier.h>
+#include <Moxary/Foundation/Routing/BarrelIdentifier.h>
 
 #include <Quendle/Styleguide.h>
 
