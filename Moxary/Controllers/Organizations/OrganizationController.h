@@ -1,0 +1,138 @@
+#pragma once
+
+// Atomic.h uses std::unique_lock without including its header.
+#include <mutex>
+
+#include <Moxary/Foundation/Atomic.h>
+#include <Moxary/Foundation/CancelableTask.h>
+#include <Moxary/Foundation/Error.h>
+
+#include <Quendle/Identifier.h>
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace Quendle {
+class BarrelMember;
+class Organization;
+} // namespace Quendle
+
+namespace Moxary {
+
+class NetworkClient;
+class NotificationCenter;
+
+// The one keeper of the signed-in user's workspaces: the list, and per workspace the member list
+// and the user's own membership. Concurrent callers of one fetch share one request; what is
+// loaded answers later callers at once. Driven from the main thread; the per-workspace maps may
+// also be read from other threads.
+class OrganizationController
+{
+public:
+    using Task = std::shared_ptr<CancelableTask>;
+    using Organizations = std::vector<std::shared_ptr<Quendle::Organization>>;
+    using Members = std::vector<std::shared_ptr<Quendle::BarrelMember>>;
+    template <typename Value> using ByIdentifier = std::unordered_map<Quendle::Identifier, Value>;
+
+    using OrganizationsCompletion
+        = std::function<void(const std::optional<Organizations>&, const std::optional<Error>&)>;
+    using MemberProfileCompletion
+        = std::function<void(const std::shared_ptr<Quendle::BarrelMember>&, const std::optional<Error>&)>;
+    using MembersCompletion = std::function<void(const std::optional<Members>&, const std::optional<Error>&)>;
+
+    // The signed-in user's identifier, or nothing while nobody is signed in.
+    using SignedInUserIdentifier = std::function<std::optional<Quendle::Identifier>()>;
+
+    static const QString organizationsDidChangeNotification;
+    static const QString organizationUserRoleDidChangeNotification;
+    static const QString organizationMemberTagsDidUpdateNotification;
+    static const QString sectionsDidChangeNotification;
+    static const QString sectionIdentifiersDidChangeNotification;
+
+    static constexpr int alreadyAddedCode = -97;
+    static constexpr int notAvailableCode = -98;
+    static QString errorDomain();
+    static Error organizationNotAvailableError();
+    // Answers a member-profile caller while nobody is signed in.
+    static Error noSignedInUserError();
+
+    // Tests make their own; the application uses shared().
+    explicit OrganizationController(NotificationCenter* center = nullptr);
+    ~OrganizationController();
+    OrganizationController(const OrganizationController&) = delete;
+    OrganizationController& operator=(const OrganizationController&) = delete;
+
+    static OrganizationController& shared();
+
+    void setNetworkClient(NetworkClient* client) { m_client = client; }
+    void setSignedInUserIdentifier(SignedInUserIdentifier lookup) { m_signedInUser = std::move(lookup); }
+
+    // Absent until the first list reply and again after reset(). Assigning drops the state of
+    // every workspace that is no longer listed.
+    const std::optional<Organizations>& organizations() const { return m_organizations; }
+    void setOrganizations(std::optional<Organizations> organizations);
+    std::shared_ptr<Quendle::Organization> organization(const Quendle::Identifier& identifier) const;
+
+    void fetchOrganizations(OrganizationsCompletion completion);
+    // The signed-in user's own membership in a workspace.
+    void fetchMemberProfile(const Quendle::Identifier& organization, MemberProfileCompletion completion);
+    // Detailed records only when the cached profile says the user is not restricted.
+    void fetchMembers(const Quendle::Identifier& organization, MembersCompletion completion);
+
+    ByIdentifier<std::shared_ptr<Quendle::BarrelMember>> memberProfilesByOrganizationIdentifier() const
+    {
+        return m_memberProfiles.value();
+    }
+    ByIdentifier<Members> membersByOrganizationIdentifier() const { return m_members.value(); }
+    ByIdentifier<std::vector<Quendle::Identifier>> archivedProjectIdentifiersByOrganizationIdentifier() const
+    {
+        return m_archivedProjectIdentifiers.value();
+    }
+    ByIdentifier<std::vector<Quendle::Identifier>> restrictedMemberProjectIdentifiersByOrganizationIdentifier() const
+    {
+        return m_restrictedMemberProjectIdentifiers.value();
+    }
+
+    // Answers the workspace's waiting callers with the unavailable-workspace error, cancels its
+    // requests and forgets what was loaded for it.
+    void removeOrganizationState(const Quendle::Organization& organization);
+    // Sign-out, network back after an outage: forgets everything but the archived and restricted
+    // project identifiers; every waiting caller is answered with an error.
+    void reset();
+
+    template <typename Completion> struct Registry
+    {
+        Atomic<ByIdentifier<Task>> tasks;
+        Atomic<ByIdentifier<std::vector<Completion>>> blocks;
+    };
+
+private:
+    NetworkClient& networkClient() const;
+    NotificationCenter& notificationCenter() const;
+    std::optional<Quendle::Identifier> signedInUserIdentifier() const;
+
+    NotificationCenter* m_center;
+    NetworkClient* m_client = nullptr;
+    SignedInUserIdentifier m_signedInUser;
+    // Replies are delivered only while the controller lives.
+    QObject m_replyContext;
+
+    std::optional<Organizations> m_organizations;
+    Task m_task;
+    std::vector<OrganizationsCompletion> m_blocks;
+
+    Atomic<ByIdentifier<std::vector<Quendle::Identifier>>> m_archivedProjectIdentifiers;
+    Atomic<ByIdentifier<std::vector<Quendle::Identifier>>> m_restrictedMemberProjectIdentifiers;
+    Atomic<ByIdentifier<std::shared_ptr<Quendle::BarrelMember>>> m_memberProfiles;
+    Registry<MemberProfileCompletion> m_memberProfileRequests;
+    Atomic<ByIdentifier<Members>> m_members;
+    Registry<MembersCompletion> m_membersRequests;
+};
+
+} // namespace Moxary
