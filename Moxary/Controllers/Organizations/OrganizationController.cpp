@@ -237,11 +237,7 @@ void OrganizationController::fetchMemberProfile(
     const Quendle::Identifier& organization, MemberProfileCompletion completion)
 {
     enqueue(m_memberProfileRequests, organization, std::move(completion));
-    const auto cached = m_memberProfiles.read([&](const auto& byIdentifier) {
-        const auto it = byIdentifier.find(organization);
-        return it == byIdentifier.end() ? nullptr : it->second;
-    });
-    if (cached) {
+    if (const auto cached = memberProfile(organization)) {
         for (const auto& block : takeWaiting(m_memberProfileRequests, organization))
             block(cached, std::nullopt);
         return;

@@ -21,10 +21,12 @@
 namespace Quendle {
 class BarrelMember;
 class Organization;
+class User;
 } // namespace Quendle
 
 namespace Moxary {
 
+class BarrelController;
 class NetworkClient;
 class NotificationCenter;
 
@@ -98,6 +100,18 @@ public:
     {
         return m_restrictedMemberProjectIdentifiers.value();
     }
+
+    // Hands the barrel controller what it reads of the workspaces: the loaded workspaces, the
+    // users of each cached member list and the signed-in user's member profiles. The barrel
+    // controller must not outlive this one (both shared instances live for the whole process).
+    void provideLookups(BarrelController& barrels) const;
+
+    // The users of a workspace's cached member list by identifier; nothing while none is cached.
+    std::optional<ByIdentifier<std::shared_ptr<Quendle::User>>> workspaceUsers(
+        const Quendle::Identifier& organization) const;
+
+    // The signed-in user's cached member profile in a workspace, or null.
+    std::shared_ptr<Quendle::BarrelMember> memberProfile(const Quendle::Identifier& organization) const;
 
     // Answers the workspace's waiting callers with the unavailable-workspace error, cancels its
     // requests and forgets what was loaded for it.

@@ -267,3 +267,29 @@ TEST_F(OrganizationControllerTest, ResetAnswersEveryCallerOnceAndANewRequestIsNo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrganizationControllerTest, LookupsForTheBarrelControllerAnswerFromWhatIsLoaded)
+{
+    loadOrganizations();
+    std::vector<int> codes;
+    controller.fetchMemberProfile(demoWorkspace, recordProfile(codes));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
+    EXPECT_FALSE(controller.workspaceUsers(demoWorkspace));
+    controller.fetchMembers(demoWorkspace, recordMembers(codes));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+
+    const auto users = controller.workspaceUsers(demoWorkspace);
+    ASSERT_TRUE(users);
+    EXPECT_EQ(users->size(), 3u);
+    EXPECT_EQ(users->at(Identifier(ada.toStdString())),
+        controller.membersByOrganizationIdentifier().at(demoWorkspace).front()->user);
+    EXPECT_EQ(controller.organization(sideStudio)->name, "Side Studio");
+    EXPECT_FALSE(controller.organization(Identifier("5f1a0000000000000000ffff")));
+    EXPECT_EQ(controller.memberProfile(demoWorkspace),
+        controller.memberProfilesByOrganizationIdentifier().at(demoWorkspace));
+    EXPECT_FALSE(controller.memberProfile(sideStudio));
+}
+
+} // namespace
