@@ -56,6 +56,19 @@ FractionalIndexer::Result<std::pair<std::string, std::string>> split(const std::
     return std::pair { key.substr(0, size), key.substr(size) };
 }
 
+// An integer part to step must be as long as its head says.
+std::optional<Error> checkIntegerPart(const std::string& integer)
+{
+    if (integer.empty())
+        return error(Kind::invalidIntegerPart, integer);
+    const auto length = FractionalIndexer::integerPartLength(integer.front());
+    if (const auto* bad = failure(length))
+        return *bad;
+    if (std::get<0>(length) != integer.size())
+        return error(Kind::invalidIntegerPart, integer);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string FractionalIndexer::Error::description() const
@@ -98,13 +111,8 @@ std::optional<FractionalIndexer::Error> FractionalIndexer::validateOrderKey(
 FractionalIndexer::Result<std::optional<std::string>> FractionalIndexer::incrementedIntegerPart(
     const std::string& integer, std::string_view digits)
 {
-    if (integer.empty())
-        return error(Kind::invalidIntegerPart, integer);
-    const auto length = integerPartLength(integer.front());
-    if (const auto* bad = failure(length))
+    if (auto bad = checkIntegerPart(integer))
         return *bad;
-    if (std::get<0>(length) != integer.size())
-        return error(Kind::invalidIntegerPart, integer);
     const char head = integer.front();
     std::string rest = integer.substr(1);
     for (auto i = rest.size(); i-- > 0;) {
@@ -132,13 +140,8 @@ FractionalIndexer::Result<std::optional<std::string>> FractionalIndexer::increme
 FractionalIndexer::Result<std::optional<std::string>> FractionalIndexer::decrementedIntegerPart(
     const std::string& integer, std::string_view digits)
 {
-    if (integer.empty())
-        return error(Kind::invalidIntegerPart, integer);
-    const auto length = integerPartLength(integer.front());
-    if (const auto* bad = failure(length))
+    if (auto bad = checkIntegerPart(integer))
         return *bad;
-    if (std::get<0>(length) != integer.size())
-        return error(Kind::invalidIntegerPart, integer);
     const char head = integer.front();
     std::string rest = integer.substr(1);
     for (auto i = rest.size(); i-- > 0;) {
