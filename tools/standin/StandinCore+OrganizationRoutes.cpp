@@ -68,6 +68,15 @@ void StandinCore::installOrganizationRoutes()
         return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("organizations"), organizations } }));
     });
 
+    // One workspace's details, for its members only.
+    m_router.add("GET", QStringLiteral("api/organizations/{id}"), Access::Session, [this](HttpCall& call) {
+        const QString id = call.parameters.value(QStringLiteral("id"));
+        const QByteArray json = m_store->record(organizationKind, id);
+        if (json.isEmpty() || !m_store->isMember(organizationKind, id, call.userId))
+            return notFound();
+        return HttpReply::jsonText(json);
+    });
+
     // The caller's own membership; nobody reads another member's profile here.
     m_router.add("GET", QStringLiteral("api/organizations/{id}/members/{userId}/profile"), Access::Session,
         [member, membership](HttpCall& call) {

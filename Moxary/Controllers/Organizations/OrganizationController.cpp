@@ -145,6 +145,9 @@ OrganizationController::OrganizationController(NotificationCenter* center)
     , m_members({}, QStringLiteral("membersByOrganizationIdentifier"))
     , m_membersRequests { { {}, QStringLiteral("membersTasksByIdentifier") },
         { {}, QStringLiteral("membersBlocksByIdentifier") } }
+    , m_detailedIdentifiers({}, QStringLiteral("detailedIdentifiers"))
+    , m_detailRequests { { {}, QStringLiteral("detailTasksByIdentifier") },
+        { {}, QStringLiteral("detailBlocksByIdentifier") } }
 { }
 
 OrganizationController::~OrganizationController() = default;
@@ -228,6 +231,14 @@ void OrganizationController::fetchOrganizations(OrganizationsCompletion completi
                 block(organizations, std::nullopt);
             ModelChangeNotification::post(notificationCenter(), organizationsDidChangeNotification,
                 ChangeType::reload, std::nullopt, {}, this, ChangeSource::unspecified);
+            // Callers that asked for details before the list arrived were refused or are still
+            // waiting; the listed workspaces get their details now.
+            for (const auto& organization : organizations.value_or(Organizations {})) {
+                const bool awaited = m_detailRequests.blocks.read(
+                    [&](const auto& byIdentifier) { return byIdentifier.contains(organization->identifier); });
+                if (awaited)
+                    fetchDetail(organization, false, nullptr);
+            }
         });
     *token = std::make_shared<NetworkClient::Request>(std::move(request));
     m_task = *token;
@@ -316,6 +327,59 @@ void OrganizationController::fetchMembers(const Quendle::Identifier& organizatio
         });
 }
 
+bool OrganizationController::isDetailed(const Quendle::Identifier& organization) const
+{
+    return m_detailedIdentifiers.read([&](const auto& identifiers) { return identifiers.contains(organization); });
+}
+
+void OrganizationController::fetchDetail(
+    const std::shared_ptr<Quendle::Organization>& organization, bool force, DetailCompletion completion)
+{
+    if (!organization)
+        return;
+    const auto identifier = organization->identifier;
+    enqueue(m_detailRequests, identifier, std::move(completion));
+    if (!force) {
+        const bool listed = this->organization(identifier) != nullptr;
+        if (!listed || isDetailed(identifier)) {
+            const auto answer = listed ? std::optional<Error>() : std::optional(organizationNotAvailableError());
+            for (const auto& block : takeWaiting(m_detailRequests, identifier))
+                block(answer);
+            return;
+        }
+    }
+    if (inFlight(m_detailRequests, identifier))
+        return;
+    std::weak_ptr<Quendle::Organization> target = organization;
+    sendRegistered<Quendle::Organization>(networkClient(), &m_replyContext, m_detailRequests, identifier,
+        { .path = QStringLiteral("organizations/") + NetworkClient::pathSegment(identifier.rawValue) },
+        QStringLiteral("Organization"),
+        [this, target, identifier](NetworkResult<std::shared_ptr<Quendle::Organization>> result) {
+            if (const auto* fetched = std::get_if<0>(&result)) {
+                if (const auto organization = target.lock()) {
+                    // Only what the reply carries replaces what the workspace holds.
+                    const auto& details = **fetched;
+                    if (details.noteKinds)
+                        organization->noteKinds = details.noteKinds;
+                    if (details.workflowStatuses)
+                        organization->workflowStatuses = details.workflowStatuses;
+                    if (details.sectionIdentifiers)
+                        organization->sectionIdentifiers = details.sectionIdentifiers;
+                    if (details.minRoleForMemberManagement)
+                        organization->minRoleForMemberManagement = details.minRoleForMemberManagement;
+                }
+                m_detailedIdentifiers.mutate([&](auto& identifiers) { identifiers.insert(identifier); });
+            }
+            const auto waiting = takeWaiting(m_detailRequests, identifier);
+            for (const auto& block : waiting) {
+                if (const auto* error = std::get_if<Error>(&result))
+                    block(*error);
+                else
+                    block(std::nullopt);
+            }
+        });
+}
+
 void OrganizationController::removeOrganizationState(const Quendle::Organization& organization)
 {
     const auto& identifier = organization.identifier;
@@ -327,6 +391,11 @@ void OrganizationController::removeOrganizationState(const Quendle::Organization
     const auto membersWaiting = takeWaiting(m_membersRequests, identifier);
     cancelTask(m_membersRequests, identifier);
     m_members.mutate([&](auto& byIdentifier) { byIdentifier.erase(identifier); });
+    const auto detailWaiting = takeWaiting(m_detailRequests, identifier);
+    cancelTask(m_detailRequests, identifier);
+    m_detailedIdentifiers.mutate([&](auto& identifiers) { identifiers.erase(identifier); });
+    for (const auto& block : detailWaiting)
+        block(error);
     for (const auto& block : profileWaiting)
         block(nullptr, error);
     for (const auto& block : membersWaiting)
@@ -344,6 +413,8 @@ void OrganizationController::reset()
     clear(m_memberProfileRequests, [&](const auto& block) { block(nullptr, error); });
     m_members.mutate([](auto& byIdentifier) { byIdentifier.clear(); });
     clear(m_membersRequests, [&](const auto& block) { block(std::nullopt, error); });
+    m_detailedIdentifiers.mutate([](auto& identifiers) { identifiers.clear(); });
+    clear(m_detailRequests, [&](const auto& block) { block(error); });
     // The list callers last, once nothing of the old state is left for them to find.
     for (const auto& block : waiting)
         block(std::nullopt, Error::cancelled());

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Quendle {
@@ -47,6 +48,7 @@ public:
     using MemberProfileCompletion
         = std::function<void(const std::shared_ptr<Quendle::BarrelMember>&, const std::optional<Error>&)>;
     using MembersCompletion = std::function<void(const std::optional<Members>&, const std::optional<Error>&)>;
+    using DetailCompletion = std::function<void(const std::optional<Error>&)>;
 
     // The signed-in user's identifier, or nothing while nobody is signed in.
     using SignedInUserIdentifier = std::function<std::optional<Quendle::Identifier>()>;
@@ -86,6 +88,13 @@ public:
     void fetchMemberProfile(const Quendle::Identifier& organization, MemberProfileCompletion completion);
     // Detailed records only when the cached profile says the user is not restricted.
     void fetchMembers(const Quendle::Identifier& organization, MembersCompletion completion);
+
+    // Merges a workspace's note kinds, workflow statuses, section identifiers and member-management
+    // role into the given object. Unforced, a workspace that is not listed is refused and a
+    // detailed one answered at once.
+    void fetchDetail(const std::shared_ptr<Quendle::Organization>& organization, bool force,
+        DetailCompletion completion);
+    bool isDetailed(const Quendle::Identifier& organization) const;
 
     ByIdentifier<std::shared_ptr<Quendle::BarrelMember>> memberProfilesByOrganizationIdentifier() const
     {
@@ -147,6 +156,8 @@ private:
     Registry<MemberProfileCompletion> m_memberProfileRequests;
     Atomic<ByIdentifier<Members>> m_members;
     Registry<MembersCompletion> m_membersRequests;
+    Atomic<std::unordered_set<Quendle::Identifier>> m_detailedIdentifiers;
+    Registry<DetailCompletion> m_detailRequests;
 };
 
 } // namespace Moxary

@@ -293,3 +293,52 @@ TEST_F(OrganizationControllerTest, LookupsForTheBarrelControllerAnswerFromWhatIs
 }
 
 } // namespace
+
+namespace {
+
+const QString detailPath = QStringLiteral("/api/organizations/5f1a00000000000000000b01");
+
+TEST_F(OrganizationControllerTest, DetailsAreMergedOnceAndUnlistedWorkspacesAreRefusedUnlessForced)
+{
+    // Before the list: refused at once, nothing sent.
+    auto standalone = std::make_shared<Quendle::Organization>(demoWorkspace, "Demo Workspace");
+    std::vector<int> codes;
+    const auto record = [&codes](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
+    controller.fetchDetail(standalone, false, record);
+    EXPECT_EQ(codes, std::vector<int> { OrganizationController::notAvailableCode });
+
+    // Forced, it asks all the same, and merges only what the reply carries.
+    standalone->minRoleForMemberManagement = Role::king;
+    controller.fetchDetail(standalone, true, record);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(codes.back(), 0);
+    EXPECT_EQ(standalone->minRoleForMemberManagement, Role::queen);
+    EXPECT_EQ(standalone->sectionIdentifiers,
+        std::optional(std::vector<Identifier> { Identifier("5f1a00000000000000000b11") }));
+
+    loadOrganizations();
+    const auto listed = controller.organization(demoWorkspace);
+    const auto side = controller.organization(sideStudio);
+    side->minRoleForMemberManagement = Role::rook;
+    controller.fetchDetail(listed, false, record);
+    EXPECT_EQ(codes.size(), 3u); // detailed already: answered before returning
+    controller.fetchDetail(side, false, record);
+    controller.fetchDetail(side, false, record);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 5; }));
+    EXPECT_EQ(codes, (std::vector<int> { OrganizationController::notAvailableCode, 0, 0, 0, 0 }));
+    EXPECT_EQ(server.requests("GET", detailPath).size(), 1);
+    EXPECT_EQ(server.requests("GET", QStringLiteral("/api/organizations/5f1a00000000000000000b02")).size(), 1);
+    EXPECT_EQ(side->minRoleForMemberManagement, Role::rook);
+    EXPECT_TRUE(controller.isDetailed(sideStudio));
+
+    // Leaving the list forgets the mark and answers a waiting caller once.
+    server.scriptReply("GET", detailPath, Standin::ScriptedReply::stall(300));
+    controller.fetchDetail(listed, true, record);
+    controller.setOrganizations(OrganizationController::Organizations { side });
+    EXPECT_EQ(codes.back(), OrganizationController::notAvailableCode);
+    EXPECT_FALSE(controller.isDetailed(demoWorkspace));
+    Testing::drainEvents();
+    EXPECT_EQ(codes.size(), 6u);
+}
+
+} // namespace
