@@ -61,7 +61,9 @@ void StandinCore::installOrganizationRoutes()
     m_router.add("GET", QStringLiteral("api/organizations"), Access::Session, [this](HttpCall& call) {
         QJsonArray organizations;
         for (const QByteArray& json : m_store->records(organizationKind)) {
-            const QJsonObject record = object(json);
+            QJsonObject record = object(json);
+            // The list is a summary: sections come with their own request.
+            record.remove(QStringLiteral("sections"));
             if (m_store->isMember(organizationKind, record.value(QStringLiteral("_id")).toString(), call.userId))
                 organizations.append(record);
         }
@@ -76,6 +78,37 @@ void StandinCore::installOrganizationRoutes()
             return notFound();
         return HttpReply::jsonText(json);
     });
+
+    // A workspace's sections with the projects the caller may see; a restricted member also
+    // learns which projects stay closed to it.
+    m_router.add("GET", QStringLiteral("api/v2/organizations/{id}/sections"), Access::Session,
+        [this, membership](HttpCall& call) {
+            const QString id = call.parameters.value(QStringLiteral("id"));
+            const QJsonObject own = membership(id, call.userId);
+            const QByteArray json = m_store->record(organizationKind, id);
+            if (json.isEmpty() || own.isEmpty())
+                return notFound();
+            const QJsonArray visible = barrelsOf(QStringLiteral("project"), id, call.userId);
+            QJsonArray archived;
+            for (const QJsonValue& project : visible) {
+                if (project[QStringLiteral("status")].toString() == QLatin1String("archived"))
+                    archived.append(project[QStringLiteral("_id")]);
+            }
+            QJsonObject reply { { QStringLiteral("sections"), object(json).value(QStringLiteral("sections")) },
+                { QStringLiteral("partialProjects"), visible }, { QStringLiteral("archivedProjectIds"), archived } };
+            if (own.value(QStringLiteral("restricted")).toBool()) {
+                QJsonArray closed;
+                for (const QByteArray& project : m_store->records(QStringLiteral("project"))) {
+                    const QJsonObject record = object(project);
+                    const QString projectId = record.value(QStringLiteral("_id")).toString();
+                    if (record.value(QStringLiteral("organization")).toString() == id
+                        && !m_store->isMember(QStringLiteral("project"), projectId, call.userId))
+                        closed.append(projectId);
+                }
+                reply.insert(QStringLiteral("restrictedMemberProjectIds"), closed);
+            }
+            return HttpReply::json(QJsonDocument(reply));
+        });
 
     // The caller's own membership; nobody reads another member's profile here.
     m_router.add("GET", QStringLiteral("api/organizations/{id}/members/{userId}/profile"), Access::Session,

@@ -2,6 +2,8 @@
 
 #include "OrganizationResponses.h"
 
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
@@ -12,6 +14,7 @@
 
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Organization.h>
+#include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
 
 #include <algorithm>
@@ -148,6 +151,8 @@ OrganizationController::OrganizationController(NotificationCenter* center)
     , m_detailedIdentifiers({}, QStringLiteral("detailedIdentifiers"))
     , m_detailRequests { { {}, QStringLiteral("detailTasksByIdentifier") },
         { {}, QStringLiteral("detailBlocksByIdentifier") } }
+    , m_sectionsRequests { { {}, QStringLiteral("sectionsTasksByIdentifier") },
+        { {}, QStringLiteral("sectionsBlocksByIdentifier") } }
 { }
 
 OrganizationController::~OrganizationController() = default;
@@ -162,6 +167,11 @@ OrganizationController& OrganizationController::shared()
 NetworkClient& OrganizationController::networkClient() const
 {
     return m_client ? *m_client : NetworkClient::shared();
+}
+
+BarrelController& OrganizationController::barrelController() const
+{
+    return m_barrels ? *m_barrels : BarrelController::shared();
 }
 
 NotificationCenter& OrganizationController::notificationCenter() const
@@ -236,8 +246,10 @@ void OrganizationController::fetchOrganizations(OrganizationsCompletion completi
             for (const auto& organization : organizations.value_or(Organizations {})) {
                 const bool awaited = m_detailRequests.blocks.read(
                     [&](const auto& byIdentifier) { return byIdentifier.contains(organization->identifier); });
-                if (awaited)
+                if (awaited) {
                     fetchDetail(organization, false, nullptr);
+                    fetchSections(organization, std::nullopt, false, nullptr);
+                }
             }
         });
     *token = std::make_shared<NetworkClient::Request>(std::move(request));
@@ -380,6 +392,99 @@ void OrganizationController::fetchDetail(
         });
 }
 
+void OrganizationController::fetchSections(const std::shared_ptr<Quendle::Organization>& organization,
+    const std::optional<Quendle::Identifier>& sectionIdentifier, bool force, DetailCompletion completion)
+{
+    if (!organization)
+        return;
+    const auto identifier = organization->identifier;
+    enqueue(m_sectionsRequests, identifier, std::move(completion));
+    if (!force) {
+        const bool listed = this->organization(identifier) != nullptr;
+        if (!listed || organization->sections()) {
+            const auto answer = listed ? std::optional<Error>() : std::optional(organizationNotAvailableError());
+            for (const auto& block : takeWaiting(m_sectionsRequests, identifier))
+                block(answer);
+            return;
+        }
+    }
+    if (inFlight(m_sectionsRequests, identifier))
+        return;
+    NetworkClient::RequestDescription description;
+    description.path = QStringLiteral("v2/organizations/") + NetworkClient::pathSegment(identifier.rawValue)
+        + QStringLiteral("/sections");
+    if (sectionIdentifier)
+        description.parameters = NetworkClient::Parameters { { QStringLiteral("oseid"), text(*sectionIdentifier) } };
+    description.loggerInfo = { { QLatin1String(Logger::UserInfoKey::organizationID), text(identifier) } };
+    std::weak_ptr<Quendle::Organization> target = organization;
+    sendRegistered<SectionsResponse>(networkClient(), &m_replyContext, m_sectionsRequests, identifier,
+        description, QStringLiteral("SectionsResponse"),
+        [this, target, identifier](NetworkResult<std::shared_ptr<SectionsResponse>> result) {
+            if (const auto* response = std::get_if<0>(&result)) {
+                const auto& reply = **response;
+                m_archivedProjectIdentifiers.mutate(
+                    [&](auto& byIdentifier) { byIdentifier[identifier] = reply.archivedProjectIdentifiers; });
+                m_restrictedMemberProjectIdentifiers.mutate([&](auto& byIdentifier) {
+                    if (reply.restrictedMemberProjectIdentifiers)
+                        byIdentifier[identifier] = *reply.restrictedMemberProjectIdentifiers;
+                    else
+                        byIdentifier.erase(identifier);
+                });
+                const auto source = BarrelSource::organization(identifier);
+                if (!barrelController().projectsBySource().contains(source))
+                    installPartialProjects(identifier, reply.partialProjects);
+                if (const auto organization = target.lock()) {
+                    organization->setSections(reply.sections);
+                    ModelChangeNotification::post(notificationCenter(), sectionsDidChangeNotification,
+                        ChangeType::reload, std::nullopt, {}, organization.get(), ChangeSource::unspecified);
+                }
+            }
+            const auto waiting = takeWaiting(m_sectionsRequests, identifier);
+            for (const auto& block : waiting) {
+                if (const auto* error = std::get_if<Error>(&result))
+                    block(*error);
+                else
+                    block(std::nullopt);
+            }
+        });
+}
+
+void OrganizationController::installPartialProjects(
+    const Quendle::Identifier& organization, std::vector<std::shared_ptr<Quendle::Project>> projects)
+{
+    // One user is one object in the member list and in the projects.
+    if (const auto users = workspaceUsers(organization)) {
+        for (const auto& project : projects) {
+            for (const auto& member : project->members()) {
+                if (!member || !member->user)
+                    continue;
+                if (const auto it = users->find(member->user->identifier); it != users->end())
+                    member->user = it->second;
+            }
+        }
+    }
+    auto& barrels = barrelController();
+    const auto source = BarrelSource::organization(organization);
+    const auto focusBySource = barrels.focusBarrelItemsBySource();
+    const auto focus = focusBySource.find(source);
+    for (auto& project : projects) {
+        std::shared_ptr<Quendle::Project> loaded;
+        if (focus != focusBySource.end()) {
+            const auto item = std::find_if(focus->second.begin(), focus->second.end(),
+                [&](const auto& item) { return item.barrel && item.barrel->identifier == project->identifier; });
+            if (item != focus->second.end())
+                loaded = std::dynamic_pointer_cast<Quendle::Project>(item->barrel);
+        }
+        if (loaded)
+            project = loaded;
+        else
+            setSource(*project, source);
+    }
+    auto lists = barrels.projectsBySource();
+    lists[source] = std::move(projects);
+    barrels.setProjectsBySource(std::move(lists));
+}
+
 void OrganizationController::removeOrganizationState(const Quendle::Organization& organization)
 {
     const auto& identifier = organization.identifier;
@@ -394,7 +499,11 @@ void OrganizationController::removeOrganizationState(const Quendle::Organization
     const auto detailWaiting = takeWaiting(m_detailRequests, identifier);
     cancelTask(m_detailRequests, identifier);
     m_detailedIdentifiers.mutate([&](auto& identifiers) { identifiers.erase(identifier); });
+    const auto sectionsWaiting = takeWaiting(m_sectionsRequests, identifier);
+    cancelTask(m_sectionsRequests, identifier);
     for (const auto& block : detailWaiting)
+        block(error);
+    for (const auto& block : sectionsWaiting)
         block(error);
     for (const auto& block : profileWaiting)
         block(nullptr, error);
@@ -415,6 +524,7 @@ void OrganizationController::reset()
     clear(m_membersRequests, [&](const auto& block) { block(std::nullopt, error); });
     m_detailedIdentifiers.mutate([](auto& identifiers) { identifiers.clear(); });
     clear(m_detailRequests, [&](const auto& block) { block(error); });
+    clear(m_sectionsRequests, [&](const auto& block) { block(error); });
     // The list callers last, once nothing of the old state is left for them to find.
     for (const auto& block : waiting)
         block(std::nullopt, Error::cancelled());

@@ -22,6 +22,7 @@
 namespace Quendle {
 class BarrelMember;
 class Organization;
+class Project;
 class User;
 } // namespace Quendle
 
@@ -95,6 +96,13 @@ public:
     void fetchDetail(const std::shared_ptr<Quendle::Organization>& organization, bool force,
         DetailCompletion completion);
     bool isDetailed(const Quendle::Identifier& organization) const;
+    // Sets the given workspace object's sections, with its archived and restricted projects; while
+    // the barrel controller has no project list for the workspace, the reply's partial projects
+    // become that list. `sectionIdentifier` names a section the caller highlights.
+    void fetchSections(const std::shared_ptr<Quendle::Organization>& organization,
+        const std::optional<Quendle::Identifier>& sectionIdentifier, bool force, DetailCompletion completion);
+    // The barrel controller whose project lists the sections fetch fills; the shared one unless set.
+    void setBarrelController(BarrelController* barrels) { m_barrels = barrels; }
 
     ByIdentifier<std::shared_ptr<Quendle::BarrelMember>> memberProfilesByOrganizationIdentifier() const
     {
@@ -137,6 +145,9 @@ public:
 
 private:
     NetworkClient& networkClient() const;
+    BarrelController& barrelController() const;
+    void installPartialProjects(const Quendle::Identifier& organization,
+        std::vector<std::shared_ptr<Quendle::Project>> projects);
     NotificationCenter& notificationCenter() const;
     std::optional<Quendle::Identifier> signedInUserIdentifier() const;
 
@@ -158,6 +169,8 @@ private:
     Registry<MembersCompletion> m_membersRequests;
     Atomic<std::unordered_set<Quendle::Identifier>> m_detailedIdentifiers;
     Registry<DetailCompletion> m_detailRequests;
+    Registry<DetailCompletion> m_sectionsRequests;
+    BarrelController* m_barrels = nullptr;
 };
 
 } // namespace Moxary

@@ -3,6 +3,7 @@
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Decoder.h>
 #include <Quendle/Organization.h>
+#include <Quendle/Project.h>
 
 namespace Moxary {
 
@@ -19,6 +20,18 @@ std::shared_ptr<OrganizationMembersResponse> OrganizationMembersResponse::decode
 {
     auto response = std::make_shared<OrganizationMembersResponse>();
     response->members = decoder.decode<std::vector<std::shared_ptr<Quendle::BarrelMember>>>("members");
+    return response;
+}
+
+std::shared_ptr<SectionsResponse> SectionsResponse::decode(const Quendle::Decoder& decoder)
+{
+    auto response = std::make_shared<SectionsResponse>();
+    response->sections
+        = decoder.decode<std::vector<std::shared_ptr<Quendle::Organization::Section>>>("sections");
+    response->partialProjects = decoder.decode<std::vector<std::shared_ptr<Quendle::Project>>>("partialProjects");
+    response->archivedProjectIdentifiers = decoder.decode<std::vector<Quendle::Identifier>>("archivedProjectIds");
+    response->restrictedMemberProjectIdentifiers
+        = decoder.decode<std::optional<std::vector<Quendle::Identifier>>>("restrictedMemberProjectIds");
     return response;
 }
 

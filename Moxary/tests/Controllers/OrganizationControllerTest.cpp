@@ -1,3 +1,4 @@
+#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -339,6 +340,83 @@ TEST_F(OrganizationControllerTest, DetailsAreMergedOnceAndUnlistedWorkspacesAreR
     EXPECT_FALSE(controller.isDetailed(demoWorkspace));
     Testing::drainEvents();
     EXPECT_EQ(codes.size(), 6u);
+}
+
+} // namespace
+
+namespace {
+
+const QString sectionsPath = QStringLiteral("/api/v2/organizations/5f1a00000000000000000b01/sections");
+
+class OrganizationSectionsTest : public OrganizationControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        OrganizationControllerTest::SetUp();
+        barrels.setNetworkClient(client.get());
+        controller.setBarrelController(&barrels);
+    }
+
+    BarrelController barrels { &center };
+};
+
+TEST_F(OrganizationSectionsTest, SectionsReplyFillsTheWorkspaceAndTheProjectListOnce)
+{
+    loadOrganizations();
+    const auto workspace = controller.organization(demoWorkspace);
+    int posts = 0;
+    center.addObserver(OrganizationController::sectionsDidChangeNotification, workspace.get(), nullptr,
+        [&](const Notification&) { ++posts; });
+    std::vector<int> codes;
+    const auto record = [&codes](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
+    controller.fetchSections(workspace, Identifier("5f1a00000000000000000b11"), false, record);
+    controller.fetchSections(workspace, std::nullopt, false, record);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(codes, (std::vector<int> { 0, 0 }));
+    const auto sent = server.requests("GET", sectionsPath);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.front().query, QStringLiteral("oseid=5f1a00000000000000000b11"));
+    EXPECT_EQ(posts, 1);
+    ASSERT_TRUE(workspace->sections());
+    EXPECT_EQ(workspace->sections()->size(), 1u);
+    EXPECT_TRUE(controller.archivedProjectIdentifiersByOrganizationIdentifier().contains(demoWorkspace));
+    EXPECT_FALSE(controller.restrictedMemberProjectIdentifiersByOrganizationIdentifier().contains(demoWorkspace));
+    const auto source = BarrelSource::organization(demoWorkspace);
+    const auto projects = barrels.projectsBySource().at(source);
+    ASSERT_FALSE(projects.empty());
+
+    // Loaded: answered at once. Forced: the project list the barrel controller holds stays.
+    controller.fetchSections(workspace, std::nullopt, false, record);
+    EXPECT_EQ(codes.size(), 3u);
+    controller.fetchSections(workspace, std::nullopt, true, record);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }));
+    EXPECT_EQ(barrels.projectsBySource().at(source), projects);
+
+    // reset() keeps the archived and restricted identifiers.
+    controller.reset();
+    EXPECT_TRUE(controller.archivedProjectIdentifiersByOrganizationIdentifier().contains(demoWorkspace));
+}
+
+TEST_F(OrganizationSectionsTest, ARestrictedMemberLearnsItsClosedProjectsAndAMalformedReplyChangesNothing)
+{
+    signIn(carla);
+    loadOrganizations();
+    const auto workspace = controller.organization(demoWorkspace);
+    server.scriptReply("GET", sectionsPath,
+        Standin::ScriptedReply { .status = 200, .body = R"({"sections": []})", .headers = {} });
+    std::vector<int> codes;
+    const auto record = [&codes](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
+    controller.fetchSections(workspace, std::nullopt, false, record);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
+    EXPECT_NE(codes.front(), 0);
+    EXPECT_FALSE(workspace->sections());
+    EXPECT_TRUE(barrels.projectsBySource().empty());
+
+    controller.fetchSections(workspace, std::nullopt, false, record);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(codes.back(), 0);
+    EXPECT_TRUE(controller.restrictedMemberProjectIdentifiersByOrganizationIdentifier().contains(demoWorkspace));
 }
 
 } // namespace
