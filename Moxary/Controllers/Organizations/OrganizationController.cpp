@@ -118,6 +118,14 @@ void sendRegistered(NetworkClient& client, QObject* context,
     registry.tasks.mutate([&](auto& byIdentifier) { byIdentifier[key] = *token; });
 }
 
+template <typename Value>
+void answerAll(const std::vector<OrganizationController::DetailCompletion>& waiting, const NetworkResult<Value>& result)
+{
+    const auto* error = std::get_if<Error>(&result);
+    for (const auto& block : waiting)
+        block(error ? std::optional(*error) : std::nullopt);
+}
+
 } // namespace
 
 QString OrganizationController::errorDomain()
@@ -339,6 +347,19 @@ void OrganizationController::fetchMembers(const Quendle::Identifier& organizatio
         });
 }
 
+bool OrganizationController::answerUnlessToBeFetched(
+    Registry<DetailCompletion>& registry, const Quendle::Identifier& identifier, bool loaded)
+{
+    // Unforced, a workspace that is not listed is refused and a loaded one answered at once.
+    const bool listed = organization(identifier) != nullptr;
+    if (listed && !loaded)
+        return false;
+    const auto answer = listed ? std::optional<Error>() : std::optional(organizationNotAvailableError());
+    for (const auto& block : takeWaiting(registry, identifier))
+        block(answer);
+    return true;
+}
+
 bool OrganizationController::isDetailed(const Quendle::Identifier& organization) const
 {
     return m_detailedIdentifiers.read([&](const auto& identifiers) { return identifiers.contains(organization); });
@@ -351,15 +372,8 @@ void OrganizationController::fetchDetail(
         return;
     const auto identifier = organization->identifier;
     enqueue(m_detailRequests, identifier, std::move(completion));
-    if (!force) {
-        const bool listed = this->organization(identifier) != nullptr;
-        if (!listed || isDetailed(identifier)) {
-            const auto answer = listed ? std::optional<Error>() : std::optional(organizationNotAvailableError());
-            for (const auto& block : takeWaiting(m_detailRequests, identifier))
-                block(answer);
-            return;
-        }
-    }
+    if (!force && answerUnlessToBeFetched(m_detailRequests, identifier, isDetailed(identifier)))
+        return;
     if (inFlight(m_detailRequests, identifier))
         return;
     std::weak_ptr<Quendle::Organization> target = organization;
@@ -382,13 +396,7 @@ void OrganizationController::fetchDetail(
                 }
                 m_detailedIdentifiers.mutate([&](auto& identifiers) { identifiers.insert(identifier); });
             }
-            const auto waiting = takeWaiting(m_detailRequests, identifier);
-            for (const auto& block : waiting) {
-                if (const auto* error = std::get_if<Error>(&result))
-                    block(*error);
-                else
-                    block(std::nullopt);
-            }
+            answerAll(takeWaiting(m_detailRequests, identifier), result);
         });
 }
 
@@ -399,15 +407,8 @@ void OrganizationController::fetchSections(const std::shared_ptr<Quendle::Organi
         return;
     const auto identifier = organization->identifier;
     enqueue(m_sectionsRequests, identifier, std::move(completion));
-    if (!force) {
-        const bool listed = this->organization(identifier) != nullptr;
-        if (!listed || organization->sections()) {
-            const auto answer = listed ? std::optional<Error>() : std::optional(organizationNotAvailableError());
-            for (const auto& block : takeWaiting(m_sectionsRequests, identifier))
-                block(answer);
-            return;
-        }
-    }
+    if (!force && answerUnlessToBeFetched(m_sectionsRequests, identifier, organization->sections().has_value()))
+        return;
     if (inFlight(m_sectionsRequests, identifier))
         return;
     NetworkClient::RequestDescription description;
@@ -439,13 +440,7 @@ void OrganizationController::fetchSections(const std::shared_ptr<Quendle::Organi
                         ChangeType::reload, std::nullopt, {}, organization.get(), ChangeSource::unspecified);
                 }
             }
-            const auto waiting = takeWaiting(m_sectionsRequests, identifier);
-            for (const auto& block : waiting) {
-                if (const auto* error = std::get_if<Error>(&result))
-                    block(*error);
-                else
-                    block(std::nullopt);
-            }
+            answerAll(takeWaiting(m_sectionsRequests, identifier), result);
         });
 }
 

@@ -146,6 +146,9 @@ public:
 private:
     NetworkClient& networkClient() const;
     BarrelController& barrelController() const;
+    // True when the callers waiting under `identifier` were answered without a request.
+    bool answerUnlessToBeFetched(
+        Registry<DetailCompletion>& registry, const Quendle::Identifier& identifier, bool loaded);
     void installPartialProjects(const Quendle::Identifier& organization,
         std::vector<std::shared_ptr<Quendle::Project>> projects);
     NotificationCenter& notificationCenter() const;
