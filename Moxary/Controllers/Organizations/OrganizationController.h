@@ -7,7 +7,10 @@
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
 
+#include <Quendle/BarrelMember.h>
 #include <Quendle/Identifier.h>
+#include <Quendle/Organization.h>
+#include <Quendle/User.h>
 
 #include <QObject>
 #include <QString>
@@ -59,6 +62,8 @@ public:
     static const QString organizationMemberTagsDidUpdateNotification;
     static const QString sectionsDidChangeNotification;
     static const QString sectionIdentifiersDidChangeNotification;
+    static const QString organizationDidChangeNotification;
+    static const QString organizationMembersDidChangeNotification;
 
     static constexpr int alreadyAddedCode = -97;
     static constexpr int notAvailableCode = -98;
@@ -130,6 +135,29 @@ public:
     // The signed-in user's cached member profile in a workspace, or null.
     std::shared_ptr<Quendle::BarrelMember> memberProfile(const Quendle::Identifier& organization) const;
 
+    // Pushed changes. Each acts only on what is loaded (a listed workspace object, a cached
+    // profile or member list) and otherwise does nothing and posts nothing.
+    // Removes the very object from the list (an equal copy changes nothing).
+    void removeOrganization(const std::shared_ptr<Quendle::Organization>& organization);
+    void updateName(const std::string& name, Quendle::Organization& organization);
+    void updateLogoURL(const std::optional<std::string>& logoURL, Quendle::Organization& organization);
+    void updateMinRoleForMemberManagement(
+        std::optional<Quendle::BarrelMember::Role> role, Quendle::Organization& organization);
+    // Posts only when the status changes.
+    void updateStatus(std::optional<Quendle::Organization::Status> status, Quendle::Organization& organization);
+    void updateRole(Quendle::BarrelMember::Role role, const Quendle::Organization& organization);
+    void updateIsRestricted(bool isRestricted, const Quendle::Organization& organization);
+    void addMembers(const Members& members, const Quendle::Identifier& organization);
+    // Removes every membership of the user; posts whenever the workspace's list is cached.
+    void removeMember(const Quendle::Identifier& user, const Quendle::Identifier& organization);
+    void addTags(const std::vector<std::string>& tags, const Quendle::Identifier& user,
+        const Quendle::Organization& organization);
+    // Removes one occurrence of each given tag.
+    void removeTags(const std::vector<std::string>& tags, const Quendle::Identifier& user,
+        const Quendle::Organization& organization);
+    void updateUser(const Quendle::Identifier& user, const std::optional<std::string>& fullName,
+        std::optional<Quendle::User::Emotar> emotar, const Quendle::Organization& organization);
+
     // Answers the workspace's waiting callers with the unavailable-workspace error, cancels its
     // requests and forgets what was loaded for it.
     void removeOrganizationState(const Quendle::Organization& organization);
@@ -146,6 +174,11 @@ public:
 private:
     NetworkClient& networkClient() const;
     BarrelController& barrelController() const;
+    bool isListed(const Quendle::Organization& organization) const;
+    // Sets one field of a listed workspace and posts its key path.
+    void updateField(Quendle::Organization& organization, const QString& keyPath, const std::function<void()>& set);
+    std::shared_ptr<Quendle::BarrelMember> cachedMember(
+        const Quendle::Identifier& user, const Quendle::Organization& organization) const;
     // True when the callers waiting under `identifier` were answered without a request.
     bool answerUnlessToBeFetched(
         Registry<DetailCompletion>& registry, const Quendle::Identifier& identifier, bool loaded);

@@ -1,5 +1,6 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
@@ -417,6 +418,70 @@ TEST_F(OrganizationSectionsTest, ARestrictedMemberLearnsItsClosedProjectsAndAMal
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
     EXPECT_EQ(codes.back(), 0);
     EXPECT_TRUE(controller.restrictedMemberProjectIdentifiersByOrganizationIdentifier().contains(demoWorkspace));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrganizationControllerTest, PushedChangesTouchOnlyWhatIsLoaded)
+{
+    loadOrganizations();
+    const auto workspace = controller.organization(demoWorkspace);
+    std::vector<QStringList> workspacePosts;
+    center.addObserver(OrganizationController::organizationDidChangeNotification, workspace.get(), nullptr,
+        [&](const Notification& notification) {
+            workspacePosts.push_back(ModelChangeNotification::keyPaths(notification).value_or(QStringList()));
+        });
+    int memberListPosts = 0;
+    center.addObserver(OrganizationController::organizationMembersDidChangeNotification, nullptr, nullptr,
+        [&](const Notification&) { ++memberListPosts; });
+
+    // An equal copy is not the listed workspace.
+    Quendle::Organization copy(demoWorkspace, "Copy");
+    controller.updateName("Renamed", copy);
+    EXPECT_TRUE(workspacePosts.empty());
+    controller.updateName("Renamed", *workspace);
+    controller.updateStatus(workspace->status, *workspace);
+    controller.updateStatus(std::nullopt, *workspace);
+    EXPECT_EQ(workspace->name, "Renamed");
+    EXPECT_EQ(workspacePosts, (std::vector<QStringList> { { "name" }, { "status" } }));
+
+    // No cached member list: nothing changes, nothing is posted.
+    controller.removeMember(Identifier(ada.toStdString()), demoWorkspace);
+    EXPECT_EQ(memberListPosts, 0);
+
+    std::vector<int> codes;
+    controller.fetchMemberProfile(demoWorkspace, recordProfile(codes));
+    controller.fetchMembers(demoWorkspace, recordMembers(codes));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    controller.updateRole(Role::rook, *workspace);
+    EXPECT_EQ(controller.memberProfile(demoWorkspace)->role, Role::rook);
+
+    const Identifier ben("5f1a00000000000000000a02");
+    controller.addTags({ "t1", "t2", "t1" }, ben, *workspace);
+    controller.removeTags({ "t1" }, ben, *workspace);
+    const auto members = controller.membersByOrganizationIdentifier().at(demoWorkspace);
+    EXPECT_EQ(members[1]->tags, (std::vector<std::string> { "t2", "t1" }));
+
+    controller.removeMember(Identifier("5f1a0000000000000000ffff"), demoWorkspace);
+    controller.removeMember(ben, demoWorkspace);
+    EXPECT_EQ(memberListPosts, 2);
+    EXPECT_EQ(controller.membersByOrganizationIdentifier().at(demoWorkspace).size(), 2u);
+
+    // Removing the very object answers its callers and posts the removal with its position.
+    std::optional<qint64> removedAt;
+    center.addObserver(OrganizationController::organizationsDidChangeNotification, &controller, nullptr,
+        [&](const Notification& notification) {
+            removedAt = notification.userInfo.value(QLatin1String(ModelChangeNotification::indexKey)).toLongLong();
+        });
+    auto sameIdentifier = std::make_shared<Quendle::Organization>(demoWorkspace, "Copy");
+    controller.removeOrganization(sameIdentifier);
+    EXPECT_FALSE(removedAt);
+    controller.removeOrganization(workspace);
+    EXPECT_EQ(removedAt, 0);
+    EXPECT_FALSE(controller.organization(demoWorkspace));
+    EXPECT_FALSE(controller.membersByOrganizationIdentifier().contains(demoWorkspace));
 }
 
 } // namespace
