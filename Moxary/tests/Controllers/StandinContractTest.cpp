@@ -169,8 +169,10 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("terms"), recordCheck<Quendle::TermsAgreement>() },
         { QStringLiteral("user"), recordCheck<Quendle::User>() },
     };
-    // Kinds the model has no record type for; their replies are read field by field.
-    const std::set<QString> untyped { QStringLiteral("notification"), QStringLiteral("focus") };
+    // Kinds the model has no record type for; their replies are read field by field. A
+    // workspace membership names its user by identifier; the reply fills the user in.
+    const std::set<QString> untyped { QStringLiteral("notification"), QStringLiteral("focus"),
+        QStringLiteral("organizationMember") };
     // The configuration is one reply, not a list of records; it is checked above.
     const QString configuration = QStringLiteral("config");
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <Quendle/Identifier.h>
+#include <Quendle/Organization.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Quendle {
+class BarrelMember;
+class Project;
+class Decoder;
+class Organization;
+} // namespace Quendle
+
+namespace Moxary {
+
+// The answers of the organization controller's requests. Each fails as a whole when one element
+// does not decode.
+
+struct OrganizationsResponse
+{
+    std::vector<std::shared_ptr<Quendle::Organization>> organizations; // "organizations"
+    static std::shared_ptr<OrganizationsResponse> decode(const Quendle::Decoder& decoder);
+};
+
+struct OrganizationMembersResponse
+{
+    std::vector<std::shared_ptr<Quendle::BarrelMember>> members; // "members"
+    static std::shared_ptr<OrganizationMembersResponse> decode(const Quendle::Decoder& decoder);
+};
+
+struct SectionsResponse
+{
+    std::vector<std::shared_ptr<Quendle::Organization::Section>> sections; // "sections"
+    std::vector<std::shared_ptr<Quendle::Project>> partialProjects; // "partialProjects"
+    std::vector<Quendle::Identifier> archivedProjectIdentifiers; // "archivedProjectIds"
+    std::optional<std::vector<Quendle::Identifier>> restrictedMemberProjectIdentifiers; // "restrictedMemberProjectIds"
+    static std::shared_ptr<SectionsResponse> decode(const Quendle::Decoder& decoder);
+};
+
+} // namespace Moxary
