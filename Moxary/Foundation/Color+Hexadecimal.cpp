@@ -9,8 +9,6 @@
 
 namespace Moxary {
 
-namespace {
-
 int hexadecimalByte(double value)
 {
     const double widened = std::trunc(value + value / 255.0);
@@ -21,8 +19,6 @@ int hexadecimalByte(double value)
         return 255;
     return static_cast<int>(widened);
 }
-
-} // namespace
 
 std::shared_ptr<Quendle::Color> makeColor(std::string_view hexString)
 {
