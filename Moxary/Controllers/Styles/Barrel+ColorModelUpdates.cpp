@@ -17,19 +17,11 @@ CandidateColorReconciler& reconciler()
     return installed;
 }
 
-using Colors = std::vector<std::shared_ptr<Quendle::BarrelColor>>;
-
-Colors::iterator findEqual(Colors& colors, const Quendle::BarrelColor& color)
+bool isListed(const Quendle::Barrel& barrel, const Quendle::BarrelColor& color)
 {
-    return std::find_if(colors.begin(), colors.end(),
-        [&color](const auto& listed) { return hasEqualValues(*listed, color); });
-}
-
-void postListChange(NotificationCenter& center, Quendle::Barrel& barrel, ChangeType type,
-    std::optional<std::size_t> index)
-{
-    ModelChangeNotification::post(center, BarrelNotification::colorsDidChange, type,
-        index ? std::optional<qint64>(static_cast<qint64>(*index)) : std::nullopt, {}, &barrel);
+    return barrel.colors
+        && std::any_of(barrel.colors->cbegin(), barrel.colors->cend(),
+            [&color](const auto& listed) { return hasEqualValues(*listed, color); });
 }
 
 void postCandidatesChange(NotificationCenter& center, Quendle::Barrel& barrel)
@@ -52,19 +44,9 @@ void insertIndexedColors(
 {
     if (colors.empty() || !barrel.colors)
         return;
-    auto sorted = colors;
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const IndexedColor& lhs, const IndexedColor& rhs) { return lhs.index < rhs.index; });
-    auto& list = *barrel.colors;
-    std::size_t landed = 0;
-    for (const auto& [color, index] : sorted) {
-        landed = std::min(index, list.size());
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(landed), color);
-    }
-    if (colors.size() == 1)
-        postListChange(center, barrel, ChangeType::insert, landed);
-    else
-        postListChange(center, barrel, ChangeType::reload, std::nullopt);
+    const std::size_t landed = insertIndexed(*barrel.colors, colors);
+    postIndexedListChange(center, BarrelNotification::colorsDidChange, &barrel, ChangeType::insert,
+        colors.size(), landed);
     updateCandidateColors(barrel, center);
 }
 
@@ -72,11 +54,7 @@ void insertColors(Quendle::Barrel& barrel,
     const std::vector<std::shared_ptr<Quendle::BarrelColor>>& colors, std::size_t start,
     NotificationCenter& center)
 {
-    std::vector<IndexedColor> indexed;
-    indexed.reserve(colors.size());
-    for (std::size_t offset = 0; offset < colors.size(); ++offset)
-        indexed.push_back({ colors[offset], start + offset });
-    insertIndexedColors(barrel, indexed, center);
+    insertIndexedColors(barrel, consecutive(colors, start), center);
 }
 
 std::optional<std::vector<IndexedColor>> removeColors(Quendle::Barrel& barrel,
@@ -85,23 +63,10 @@ std::optional<std::vector<IndexedColor>> removeColors(Quendle::Barrel& barrel,
 {
     if (!barrel.colors)
         return std::nullopt;
-    Colors starting = *barrel.colors;
-    Colors working = starting;
-    std::vector<IndexedColor> removed;
-    for (const auto& color : colors) {
-        const auto found = findEqual(starting, *color);
-        if (found == starting.end())
-            continue;
-        if (const auto listed = findEqual(working, *color); listed != working.end())
-            working.erase(listed);
-        removed.push_back({ color, static_cast<std::size_t>(found - starting.begin()) });
-    }
-    barrel.colors = std::move(working);
+    const auto removed = removeMatching(*barrel.colors, colors, hasEqualValues);
     if (notify) {
-        if (removed.size() == 1)
-            postListChange(center, barrel, ChangeType::remove, removed.front().index);
-        else
-            postListChange(center, barrel, ChangeType::reload, std::nullopt);
+        postIndexedListChange(center, BarrelNotification::colorsDidChange, &barrel,
+            ChangeType::remove, removed.size(), removed.empty() ? 0 : removed.front().index);
     }
     return removed;
 }
@@ -118,7 +83,7 @@ std::optional<std::size_t> removeColor(Quendle::Barrel& barrel,
 void updateColor(Quendle::Barrel& barrel, Quendle::BarrelColor& color,
     const Quendle::BarrelColor& values, NotificationCenter& center)
 {
-    if (!barrel.colors || findEqual(*barrel.colors, color) == barrel.colors->end())
+    if (!isListed(barrel, color))
         return;
     color.setName(values.name());
     color.setSourceIdentifier(values.sourceIdentifier());
@@ -141,13 +106,13 @@ void moveColors(
         return;
     std::vector<IndexedColor> kept;
     for (const auto& target : targets) {
-        if (findEqual(*barrel.colors, *target.color) != barrel.colors->end())
+        if (isListed(barrel, *target.element))
             kept.push_back(target);
     }
     for (const auto& target : kept)
-        removeColors(barrel, { target.color }, false, center);
+        removeColors(barrel, { target.element }, false, center);
     for (const auto& target : kept)
-        insertColors(barrel, { target.color }, target.index, center);
+        insertColors(barrel, { target.element }, target.index, center);
 }
 
 void setCandidateColorReconciler(CandidateColorReconciler installed)

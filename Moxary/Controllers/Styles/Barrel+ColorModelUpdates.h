@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Moxary/Controllers/Styles/IndexedListEdits.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 
 #include <QString>
@@ -22,11 +23,7 @@ inline const QString barrelColorDidChangeNotification
     = QStringLiteral("BarrelColorDidChangeNotification");
 
 // A palette colour with its position in the barrel's list.
-struct IndexedColor
-{
-    std::shared_ptr<Quendle::BarrelColor> color;
-    std::size_t index = 0;
-};
+using IndexedColor = Indexed<Quendle::BarrelColor>;
 
 // The changes of a barrel's colour list and suggestions in the loaded graph. Colours are found
 // by their values (see `hasEqualValues`), never by identity.
