@@ -64,4 +64,12 @@ bool hasEqualComponents(const Quendle::Color& lhs, const Quendle::Color& rhs)
         && lhs.alpha() == rhs.alpha();
 }
 
+bool hasEqualComponents(
+    const std::shared_ptr<Quendle::Color>& lhs, const std::shared_ptr<Quendle::Color>& rhs)
+{
+    if (!lhs || !rhs)
+        return !lhs && !rhs;
+    return hasEqualComponents(*lhs, *rhs);
+}
+
 } // namespace Moxary

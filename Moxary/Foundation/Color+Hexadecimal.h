@@ -28,5 +28,8 @@ int hexadecimalByte(double value);
 
 // Equal red, green, blue and alpha; identifiers and names do not count.
 bool hasEqualComponents(const Quendle::Color& lhs, const Quendle::Color& rhs);
+// As above for optional colours: two absent ones are equal, an absent and a present one differ.
+bool hasEqualComponents(
+    const std::shared_ptr<Quendle::Color>& lhs, const std::shared_ptr<Quendle::Color>& rhs);
 
 } // namespace Moxary

@@ -25,14 +25,6 @@ bool isListed(const Quendle::Barrel& barrel, const Quendle::BarrelTextStyle& sty
             [&style](const auto& listed) { return listed->isSame(style); });
 }
 
-bool isSameColor(
-    const std::shared_ptr<Quendle::Color>& lhs, const std::shared_ptr<Quendle::Color>& rhs)
-{
-    if (!lhs || !rhs)
-        return !lhs && !rhs;
-    return hasEqualComponents(*lhs, *rhs);
-}
-
 void postStyleChange(
     NotificationCenter& center, const Quendle::BarrelTextStyle& style, const QStringList& keyPaths)
 {
@@ -124,7 +116,7 @@ void updateTextStyle(Quendle::Barrel& barrel, Quendle::BarrelTextStyle& style,
         [&] { style.setLetterSpacing(values.letterSpacing()); });
     copy(style.alignment() != values.alignment(), "alignment",
         [&] { style.setAlignment(values.alignment()); });
-    copy(!isSameColor(style.color(), values.color()), "color",
+    copy(!hasEqualComponents(style.color(), values.color()), "color",
         [&] { style.setColor(values.color()); });
     copy(style.fontVariationSettings() != values.fontVariationSettings(), "fontVariationSettings",
         [&] { style.setFontVariationSettings(values.fontVariationSettings()); });

@@ -14,14 +14,6 @@ namespace Moxary {
 
 namespace {
 
-bool isSameColor(
-    const std::shared_ptr<Quendle::Color>& lhs, const std::shared_ptr<Quendle::Color>& rhs)
-{
-    if (!lhs || !rhs)
-        return !lhs && !rhs;
-    return hasEqualComponents(*lhs, *rhs);
-}
-
 QVariant child(const void* object)
 {
     return QVariant::fromValue(object);
@@ -69,7 +61,7 @@ bool setSectionText(Quendle::Barrel& barrel, Quendle::SpacingSection& section,
 bool hasEqualValues(const Quendle::SpacingToken& lhs, const Quendle::SpacingToken& rhs)
 {
     return lhs.identifier() == rhs.identifier() && lhs.name() == rhs.name()
-        && isSameColor(lhs.color(), rhs.color()) && lhs.value() == rhs.value();
+        && hasEqualComponents(lhs.color(), rhs.color()) && lhs.value() == rhs.value();
 }
 
 bool hasEqualValues(const Quendle::SpacingSection& lhs, const Quendle::SpacingSection& rhs)
@@ -93,7 +85,7 @@ bool setName(Quendle::SpacingToken& token, const std::string& name, Notification
 bool setColor(
     Quendle::SpacingToken& token, std::shared_ptr<Quendle::Color> color, NotificationCenter& center)
 {
-    if (isSameColor(token.color(), color))
+    if (hasEqualComponents(token.color(), color))
         return false;
     token.setColor(std::move(color));
     postTokenChange(center, token, SpacingKeyPath::color);

@@ -295,6 +295,11 @@ TEST(ColorHexadecimal, WritesTruncatedClampedBytesAlphaFirst)
     // A channel that is not a number equals nothing, not even itself.
     const auto unknown = color(std::nan(""), 2, 3, 1);
     EXPECT_FALSE(hasEqualComponents(unknown, unknown));
+    const auto shared = std::make_shared<Quendle::Color>(color(1, 2, 3, 1));
+    const std::shared_ptr<Quendle::Color> none;
+    EXPECT_TRUE(hasEqualComponents(none, none));
+    EXPECT_FALSE(hasEqualComponents(none, shared));
+    EXPECT_TRUE(hasEqualComponents(shared, std::make_shared<Quendle::Color>(color(1, 2, 3, 1))));
 }
 
 TEST(StringHelpers, SuffixFromOffsetCountsWholeCharacters)
