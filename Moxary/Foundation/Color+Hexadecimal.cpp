@@ -9,8 +9,6 @@
 
 namespace Moxary {
 
-namespace {
-
 int hexadecimalByte(double value)
 {
     const double widened = std::trunc(value + value / 255.0);
@@ -21,8 +19,6 @@ int hexadecimalByte(double value)
         return 255;
     return static_cast<int>(widened);
 }
-
-} // namespace
 
 std::shared_ptr<Quendle::Color> makeColor(std::string_view hexString)
 {
@@ -66,6 +62,14 @@ bool hasEqualComponents(const Quendle::Color& lhs, const Quendle::Color& rhs)
 {
     return lhs.red() == rhs.red() && lhs.green() == rhs.green() && lhs.blue() == rhs.blue()
         && lhs.alpha() == rhs.alpha();
+}
+
+bool hasEqualComponents(
+    const std::shared_ptr<Quendle::Color>& lhs, const std::shared_ptr<Quendle::Color>& rhs)
+{
+    if (!lhs || !rhs)
+        return !lhs && !rhs;
+    return hasEqualComponents(*lhs, *rhs);
 }
 
 } // namespace Moxary

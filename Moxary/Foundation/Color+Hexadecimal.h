@@ -22,7 +22,14 @@ std::shared_ptr<Quendle::Color> makeColor(std::string_view hexString);
 // channel that is not a number.
 QString hexadecimalARGBString(const Quendle::Color& color);
 
+// The byte a channel (0...255) is written as: the channel plus a 255th of itself, truncated and
+// clamped to 0...255; 0 for a channel that is not a number.
+int hexadecimalByte(double value);
+
 // Equal red, green, blue and alpha; identifiers and names do not count.
 bool hasEqualComponents(const Quendle::Color& lhs, const Quendle::Color& rhs);
+// As above for optional colours: two absent ones are equal, an absent and a present one differ.
+bool hasEqualComponents(
+    const std::shared_ptr<Quendle::Color>& lhs, const std::shared_ptr<Quendle::Color>& rhs);
 
 } // namespace Moxary

@@ -328,6 +328,16 @@ bool displaysAsLargeEmoji(const QString& text, const QList<RangedIntegrationEmoj
     return left <= 5 && containsOnlyEmoji(stripped);
 }
 
+QString suffixFromOffset(const QString& text, qsizetype offset)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype skipped = 0; skipped < offset; ++skipped) {
+        if (finder.toNextBoundary() == -1)
+            return {};
+    }
+    return text.mid(finder.position());
+}
+
 QByteArray hmacSHA1(const QByteArray& message, const QByteArray& key)
 {
     return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha1);

@@ -82,6 +82,11 @@ EmojiReplacement replacingEmojiShortcodes(
 bool displaysAsLargeEmoji(const QString& text, const QList<RangedIntegrationEmoji>& customEmojis);
 bool containsOnlyEmoji(const QString& text);
 
+// The rest of the text after its first `offset` characters (grapheme clusters, so an emoji or
+// a letter with combining marks counts once and is never cut). An offset at or past the end
+// gives an empty text; a negative one gives the whole text.
+QString suffixFromOffset(const QString& text, qsizetype offset);
+
 // The 20 raw bytes of HMAC-SHA1 of the message under the key.
 QByteArray hmacSHA1(const QByteArray& message, const QByteArray& key);
 

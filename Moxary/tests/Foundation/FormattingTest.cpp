@@ -292,4 +292,38 @@ TEST(ColorHexadecimal, WritesTruncatedClampedBytesAlphaFirst)
     auto named = color(1, 2, 3, 1);
     named.setName("Named");
     EXPECT_TRUE(hasEqualComponents(named, color(1, 2, 3, 1)));
+    // A channel that is not a number equals nothing, not even itself.
+    const auto unknown = color(std::nan(""), 2, 3, 1);
+    EXPECT_FALSE(hasEqualComponents(unknown, unknown));
+    const auto shared = std::make_shared<Quendle::Color>(color(1, 2, 3, 1));
+    const std::shared_ptr<Quendle::Color> none;
+    EXPECT_TRUE(hasEqualComponents(none, none));
+    EXPECT_FALSE(hasEqualComponents(none, shared));
+    EXPECT_TRUE(hasEqualComponents(shared, std::make_shared<Quendle::Color>(color(1, 2, 3, 1))));
+}
+
+TEST(StringHelpers, SuffixFromOffsetCountsWholeCharacters)
+{
+    struct Case
+    {
+        QString text;
+        qsizetype offset;
+        QString expected;
+    };
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString accented = QStringLiteral("e\u0301");
+    const Case cases[] = {
+        { QStringLiteral("#ABC"), 1, QStringLiteral("ABC") },
+        { QStringLiteral("#ABC"), 0, QStringLiteral("#ABC") },
+        { QStringLiteral("#ABC"), 4, QString() },
+        { QStringLiteral("#ABC"), 9, QString() },
+        { QStringLiteral("#ABC"), -2, QStringLiteral("#ABC") },
+        { QString(), 1, QString() },
+        // A family emoji is eight code units but one character; an accent joins its letter.
+        { family + QStringLiteral("ab"), 1, QStringLiteral("ab") },
+        { accented + QStringLiteral("x"), 1, QStringLiteral("x") },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(suffixFromOffset(c.text, c.offset), c.expected)
+            << c.text.toStdString() << " " << c.offset;
 }

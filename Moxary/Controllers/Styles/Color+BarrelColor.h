@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Quendle {
+class Barrel;
+class BarrelColor;
+class Color;
+} // namespace Quendle
+
+namespace Moxary {
+
+// Suggests a name for a colour that has none of its own and none learnt for its text.
+using ColorNameSuggester = std::function<QString(const Quendle::Color&, const Quendle::Barrel&)>;
+
+// A new local palette colour for a colour found in a design: its own name, else the name the user
+// gave its hexadecimal text before ("ColorNames"), else the suggester's. Channels and source
+// identifier are kept.
+std::shared_ptr<Quendle::BarrelColor> makeBarrelColor(const Quendle::Color& color,
+    const Quendle::Barrel& barrel, const ColorNameSuggester& suggestName);
+
+// The name learnt for a colour's text, or nothing. An entry that is not a map of texts reads as
+// empty.
+std::optional<QString> learntColorName(const QString& hexadecimalText);
+
+} // namespace Moxary
