@@ -1,11 +1,13 @@
 #include "SessionWiring.h"
 
+#include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Onboarding/LoginWindow.h>
@@ -24,6 +26,23 @@ namespace {
 
 // The delegate whose windows the session's sheets go over.
 QPointer<AppDelegate> observedDelegate;
+// Whether the support chat has the signed-in user's versions from this run.
+bool supportAttributesSent = false;
+
+// The support chat hears of the versions once per signed-in user and run, and of a working session
+// at most once a day (the controller keeps the day).
+void reportToSupportChat()
+{
+    UserController& users = UserController::shared();
+    if (!users.user())
+        return;
+    if (!supportAttributesSent) {
+        supportAttributesSent = true;
+        users.updateIntercomAttributes(NetworkClient::shared(), AppInfo::bundleInfo(),
+            ApplicationIdentity::buildConfiguration());
+    }
+    users.startIntercomSession(NetworkClient::shared());
+}
 
 } // namespace
 
@@ -110,6 +129,13 @@ void SessionWiring::observe(AppDelegate& delegate)
         QLatin1String(UserController::authenticationDidChangeNotification), nullptr, &delegate,
         [&delegate](const Notification& notification) {
             delegate.authenticationDidChange(notification.userInfo);
+            supportAttributesSent = false;
+            reportToSupportChat();
+        });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
+        [](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                reportToSupportChat();
         });
     QObject::connect(&delegate, &QObject::destroyed,
         [token] { NotificationCenter::defaultCenter().removeObserver(token); });

@@ -21,6 +21,8 @@ class SignedInUser;
 
 namespace Moxary {
 
+class BundleInfo;
+
 // Why a session was ended for the user; its message is shown when the login window comes back.
 struct LogoutReason
 {
@@ -148,6 +150,20 @@ public:
     void fetchTermsAgreements(NetworkClient& client);
     void acceptTerms(NetworkClient& client);
     void removeTermsAgreement(const QString& identifier);
+
+    // Support-chat reports, sent without waiting for an answer. The attributes name the
+    // application's short version (again as the beta version in a "beta" build) and the system's
+    // version; nothing is sent while nobody is signed in.
+    void updateIntercomAttributes(NetworkClient& client, const BundleInfo& bundle,
+        const QString& buildConfiguration);
+    // Reports a working session at most once per calendar day of `now` (the system clock); a
+    // failed report is tried again at the next call. Sign-out forgets the last report.
+    void startIntercomSession(
+        NetworkClient& client, const QDateTime& now = QDateTime::currentDateTime());
+    static QVariantMap intercomAttributes(
+        const BundleInfo& bundle, const QString& buildConfiguration, const QString& systemVersion);
+    // A system version as major.minor.patch, missing or unreadable numbers as zero.
+    static QString systemVersionString(const QString& productVersion);
 
     static constexpr const char* mutedBarrelsDidChangeNotification
         = "MutedBarrelsDidChangeNotification";

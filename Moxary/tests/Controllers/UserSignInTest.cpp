@@ -4,6 +4,7 @@
 #include <Moxary/Controllers/Session/SignInPages.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Foundation/BundleInfo.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -115,7 +116,8 @@ TEST_F(UserSignInTest, PasswordSignInSavesTheSessionAndAnnouncesItBeforeCompleti
     EXPECT_TRUE(announcedFirst);
     EXPECT_EQ(controller->user(), outcome.user);
     EXPECT_EQ(QString::fromStdString(controller->user()->user.identifier.rawValue), adaId);
-    EXPECT_TRUE(controller->createSessionDate);
+    // Signing in reports no support-chat session by itself; the shell's first report must go out.
+    EXPECT_FALSE(controller->createSessionDate);
     EXPECT_TRUE(storedSession());
     ASSERT_EQ(announcements.size(), 1u);
     EXPECT_TRUE(announcements.front().isEmpty());
@@ -471,4 +473,109 @@ TEST_F(UserSignInTest, AnEmotarIsShownAtOnceSavedWhenTakenAndPutBackWhenRefused)
     EXPECT_FALSE(set(std::nullopt));
     EXPECT_FALSE(server.record(QStringLiteral("user"), adaId).contains("\"emotar\""));
     EXPECT_FALSE(UserController().user()->user.emotar);
+}
+
+TEST(IntercomAttributesTest, VersionsFollowTheBundleAndTheBuild)
+{
+    const BundleInfo versioned({ { QStringLiteral("CFBundleShortVersionString"), "4.12" } });
+    const QString os = QStringLiteral("12.6.1");
+    const struct
+    {
+        BundleInfo bundle;
+        QString configuration;
+        QVariantMap expected;
+    } cases[] = {
+        { versioned, QStringLiteral("release"),
+            { { QStringLiteral("mac app version"), QStringLiteral("4.12") },
+                { QStringLiteral("os x version"), os } } },
+        { versioned, QStringLiteral("beta"),
+            { { QStringLiteral("mac app version"), QStringLiteral("4.12") },
+                { QStringLiteral("mac app beta version"), QStringLiteral("4.12") },
+                { QStringLiteral("os x version"), os } } },
+        { BundleInfo(), QStringLiteral("beta"), { { QStringLiteral("os x version"), os } } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UserController::intercomAttributes(c.bundle, c.configuration, os), c.expected)
+            << c.configuration.toStdString();
+}
+
+TEST(IntercomAttributesTest, SystemVersionsHaveThreeDecimalParts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "12.6.1", "12.6.1" },
+        { "12", "12.0.0" },
+        { "22.04", "22.4.0" },
+        { "", "0.0.0" },
+        { "unknown", "0.0.0" },
+        { "13.1.2.7", "13.1.2" },
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(UserController::systemVersionString(QString::fromLatin1(given)),
+            QString::fromLatin1(expected))
+            << given;
+}
+
+TEST_F(UserSignInTest, AttributesArePostedOnlyForASignedInUser)
+{
+    const QString path = QStringLiteral("/api/intercom/users/attributes");
+    const BundleInfo bundle({ { QStringLiteral("CFBundleShortVersionString"), "4.12" } });
+    controller->updateIntercomAttributes(*client, bundle, QStringLiteral("release"));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    controller->updateIntercomAttributes(*client, bundle, QStringLiteral("release"));
+    ASSERT_TRUE(Testing::waitUntil([&] { return !server.requests("POST", path).isEmpty(); }));
+    const auto sent = server.requests("POST", path);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.front().status, 204);
+    const QJsonObject attributes = QJsonDocument::fromJson(sent.front().body)
+                                       .object()
+                                       .value(QStringLiteral("customAttributes"))
+                                       .toObject();
+    EXPECT_EQ(attributes.value(QStringLiteral("mac app version")).toString(),
+        QStringLiteral("4.12"));
+    EXPECT_TRUE(attributes.value(QStringLiteral("os x version")).isString());
+}
+
+// Sessions are reported once per calendar day; a failed report is tried again.
+TEST_F(UserSignInTest, SessionsAreReportedOncePerCalendarDay)
+{
+    const QString path = QStringLiteral("/api/intercom/users/sessions");
+    const auto reports = [&] { return server.requests("POST", path).size(); };
+    const auto settle = [&](qsizetype expected) {
+        EXPECT_TRUE(Testing::waitUntil([&] {
+            return reports() == expected
+                && std::ranges::all_of(server.requests("POST", path),
+                    [](const auto& r) { return r.status != 0; });
+        })) << "expected " << expected << " reports, saw " << reports();
+        QCoreApplication::processEvents();
+    };
+    const QDateTime lateEvening(QDate(2026, 3, 9), QTime(23, 59));
+    const QDateTime nextMorning(QDate(2026, 3, 10), QTime(0, 1));
+
+    controller->startIntercomSession(*client, lateEvening);
+    EXPECT_FALSE(controller->createSessionDate);
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    server.clearRequestLog();
+
+    controller->startIntercomSession(*client, lateEvening);
+    controller->startIntercomSession(*client, lateEvening.addSecs(30));
+    settle(1);
+    EXPECT_EQ(controller->createSessionDate, lateEvening);
+
+    controller->startIntercomSession(*client, nextMorning);
+    settle(2);
+
+    // Refused: the same day's next activation reports again.
+    server.scriptReply("POST", path,
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    const QDateTime dayAfter = nextMorning.addDays(1);
+    controller->startIntercomSession(*client, dayAfter);
+    settle(3);
+    ASSERT_TRUE(Testing::waitUntil([&] { return !controller->createSessionDate; }));
+    controller->startIntercomSession(*client, dayAfter.addSecs(60));
+    settle(4);
+    EXPECT_EQ(controller->createSessionDate, dayAfter.addSecs(60));
+
+    // A sign-out forgets the last report.
+    controller->logout(std::nullopt);
+    EXPECT_FALSE(controller->createSessionDate);
 }
