@@ -151,6 +151,18 @@ public:
     void acceptTerms(NetworkClient& client);
     void removeTermsAgreement(const QString& identifier);
 
+    // Changes of the signed-in user reported by the push channel: each sets its fields, posts
+    // "UserDidChangeNotification" with their key paths and saves the session, even when the value
+    // is the one already held. Nothing while nobody is signed in. A new e-mail address also makes
+    // the user registered (not yet verified). A renewed token goes through `renewToken`.
+    void setUsername(const std::optional<QString>& username);
+    void setFullName(const std::optional<QString>& fullName, const std::optional<QString>& bio);
+    void setEmail(const QString& email);
+    void setEmotar(std::optional<Quendle::User::Emotar> emotar);
+    void setAvatarURL(const QString& avatarURL);
+    void setStatus(Quendle::User::Status status);
+    void setEmailNotificationsEnabled(bool enabled);
+
     // Support-chat reports, sent without waiting for an answer. The attributes name the
     // application's short version (again as the beta version in a "beta" build) and the system's
     // version; nothing is sent while nobody is signed in.
@@ -196,6 +208,8 @@ private:
     void saveTokenFile();
     void saveKeychainItem();
     void finishSignIn(std::shared_ptr<Quendle::SignedInUser> user);
+    void changeUser(
+        const QStringList& keyPaths, const std::function<void(Quendle::SignedInUser&)>& change);
 
     std::shared_ptr<Quendle::SignedInUser> m_user;
     bool m_signingIn = false;
