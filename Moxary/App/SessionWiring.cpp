@@ -2,6 +2,7 @@
 
 #include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace Moxary {
 
@@ -26,20 +28,19 @@ namespace {
 
 // The delegate whose windows the session's sheets go over.
 QPointer<AppDelegate> observedDelegate;
-// Whether the support chat has the signed-in user's versions from this run.
-bool supportAttributesSent = false;
-
-// The support chat hears of the versions once per signed-in user and run, and of a working session
-// at most once a day (the controller keeps the day).
-void reportToSupportChat()
+// Analytics identify the user as the main window comes for a signed-in user; each identification
+// also tells the support chat the versions in use. The support chat hears of a working session at
+// most once a day (the controller keeps the day).
+void reportToSupportChat(bool identify)
 {
     UserController& users = UserController::shared();
-    if (!users.user())
+    const auto& user = users.user();
+    if (!user)
         return;
-    if (!supportAttributesSent) {
-        supportAttributesSent = true;
-        users.updateIntercomAttributes(NetworkClient::shared(), AppInfo::bundleInfo(),
-            ApplicationIdentity::buildConfiguration());
+    if (identify) {
+        const auto& privacy = user->user.privacyPreferences;
+        Tracker::identify({ QString::fromStdString(user->user.identifier.rawValue),
+            privacy ? std::optional<bool>(privacy->trackingOptedOut) : std::nullopt });
     }
     users.startIntercomSession(NetworkClient::shared());
 }
@@ -125,17 +126,22 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
 void SessionWiring::observe(AppDelegate& delegate)
 {
     observedDelegate = &delegate;
+    Tracker::setAfterIdentify([] {
+        UserController::shared().updateIntercomAttributes(NetworkClient::shared(),
+            AppInfo::bundleInfo(), ApplicationIdentity::buildConfiguration());
+    });
     const auto token = NotificationCenter::defaultCenter().addObserver(
         QLatin1String(UserController::authenticationDidChangeNotification), nullptr, &delegate,
         [&delegate](const Notification& notification) {
             delegate.authenticationDidChange(notification.userInfo);
-            supportAttributesSent = false;
-            reportToSupportChat();
+            reportToSupportChat(true);
         });
+    // A session restored at start: reported once the launch has shown its main window.
+    QTimer::singleShot(0, &delegate, [] { reportToSupportChat(true); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
         [](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
-                reportToSupportChat();
+                reportToSupportChat(false);
         });
     QObject::connect(&delegate, &QObject::destroyed,
         [token] { NotificationCenter::defaultCenter().removeObserver(token); });

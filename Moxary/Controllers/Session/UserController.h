@@ -134,8 +134,19 @@ public:
     // path, and the session saved when it is still the one signed in.
     void fetchUserProfile(NetworkClient& client, std::shared_ptr<Quendle::SignedInUser> user,
         std::function<void(std::optional<Error>)> completion = {});
-    // The merge itself; the key paths of the fields that changed, in order.
-    static QStringList applyProfile(const Quendle::User& fetched, Quendle::User& user);
+    // The merge itself; the key paths of the fields that changed, in order. `copied` tells whether
+    // anything was copied at all: the privacy preferences and the design tool are copied without a
+    // key path, and a changed privacy choice identifies the user to analytics anew.
+    static QStringList applyProfile(
+        const Quendle::User& fetched, Quendle::User& user, bool* copied = nullptr);
+
+    // Moves the date up to which the signed-in user has read the notifications to `now` at once
+    // and tells the service; a refusal puts the previous date back, and nothing is saved until the
+    // service answers with its own date. Nothing (and no completion) while nobody is signed in.
+    std::optional<NetworkClient::Request> markNotificationsAsRead(NetworkClient& client,
+        std::function<void(std::optional<Error>)> completion = {},
+        QDateTime now = QDateTime::currentDateTimeUtc());
+    void postNotificationLastReadDateChange();
 
     // Sets the signed-in user's emotar (none clears it): shown at once, saved when the service
     // took it, put back when it refused. Nothing without a signed-in user.

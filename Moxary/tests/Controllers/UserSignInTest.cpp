@@ -579,3 +579,88 @@ TEST_F(UserSignInTest, SessionsAreReportedOncePerCalendarDay)
     controller->logout(std::nullopt);
     EXPECT_FALSE(controller->createSessionDate);
 }
+
+// The read mark moves at once; the service's own date replaces it and is saved, a refusal takes
+// it back without saving.
+TEST_F(UserSignInTest, NotificationsAreMarkedReadAtOnceAndUndoneWhenRefused)
+{
+    const QString path = QStringLiteral("/api/users/notificationLastReadTime");
+    EXPECT_FALSE(controller->markNotificationsAsRead(*client, {}));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    int posts = 0;
+    const auto observer = NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(UserController::userDidChangeNotification), nullptr, nullptr,
+        [&](const Notification& n) {
+            if (ModelChangeNotification::keyPaths(n)
+                == QStringList { QStringLiteral("notificationLastReadDate") })
+                ++posts;
+        });
+    const auto held = [&] { return controller->user()->user.notificationLastReadDate; };
+    const auto storedDate = [&] {
+        return QJsonDocument::fromJson(secrets->items[{ QStringLiteral("Moxary Authentication"),
+                                                        QStringLiteral("user") }])
+            .object()
+            .value(QStringLiteral("notificationLastReadTime"))
+            .toString();
+    };
+    const auto mark = [&](const QDateTime& now) {
+        std::optional<std::optional<Error>> result;
+        EXPECT_TRUE(controller->markNotificationsAsRead(
+            *client, [&](std::optional<Error> error) { result = std::move(error); }, now));
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::nullopt);
+    };
+    const auto before = held();
+    const QString savedBefore = storedDate();
+    const QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1), Qt::UTC);
+    const Quendle::Date nowDate(std::chrono::milliseconds(now.toMSecsSinceEpoch()));
+
+    // Refused: the old date is back, announced twice in all, nothing saved.
+    server.scriptReply("PUT", path,
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    EXPECT_TRUE(mark(now));
+    EXPECT_EQ(held(), before);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(storedDate(), savedBefore);
+
+    // Answered with the same instant: one announcement, nothing saved.
+    posts = 0;
+    server.scriptReply("PUT", path,
+        ScriptedReply { 200,
+            QJsonDocument(QJsonObject { { QStringLiteral("_id"), adaId },
+                              { QStringLiteral("notificationLastReadTime"),
+                                  QStringLiteral("2026-05-04T03:02:01.000Z") } })
+                .toJson(),
+            {}, 0 });
+    EXPECT_FALSE(mark(now));
+    EXPECT_EQ(held(), nowDate);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(storedDate(), savedBefore);
+
+    // The service's own date replaces the local one and is saved.
+    posts = 0;
+    EXPECT_FALSE(mark(now));
+    ASSERT_TRUE(held());
+    EXPECT_NE(held(), nowDate);
+    EXPECT_EQ(posts, 2);
+    EXPECT_NE(storedDate(), savedBefore);
+    EXPECT_FALSE(storedDate().isEmpty());
+    NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+// Only the privacy choice differs: analytics hear of it and the session is saved, with no key path
+// announced.
+TEST(ApplyProfileTest, APrivacyChangeIsCopiedAndSavedWithoutAKeyPath)
+{
+    Quendle::User held(Quendle::Identifier("u1"), "a@b.c");
+    Quendle::User fetched = held;
+    fetched.privacyPreferences = std::make_shared<Quendle::User::PrivacyPreferences>(true);
+    bool copied = false;
+    EXPECT_TRUE(UserController::applyProfile(fetched, held, &copied).isEmpty());
+    EXPECT_TRUE(copied);
+    ASSERT_TRUE(held.privacyPreferences);
+    EXPECT_TRUE(held.privacyPreferences->trackingOptedOut);
+
+    EXPECT_TRUE(UserController::applyProfile(fetched, held, &copied).isEmpty());
+    EXPECT_FALSE(copied);
+}
