@@ -1,5 +1,6 @@
 #include "SessionWiring.h"
 
+#include <Moxary/App/AppConfiguration.h>
 #include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
@@ -84,6 +85,10 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
     seams.makeLoginWindow = []() -> QWidget* {
         LoginView::Environment environment;
         environment.webAppURL = [] { return APIConfigurationController::shared().webAppURL(); };
+        environment.multiFactorHelpURL = [] {
+            return AppConfiguration::supportArticleURL(
+                QStringLiteral("access-and-security/two-factor-authentication"));
+        };
         auto* window = new LoginWindow(
             UserController::shared(), NetworkClient::shared(), std::move(environment));
         const QString handle = qEnvironmentVariable("MOXARY_LOGIN_HANDLE");

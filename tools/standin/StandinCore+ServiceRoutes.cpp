@@ -118,6 +118,35 @@ void StandinCore::installServiceRoutes()
                 QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
         });
 
+    // The second factor by one of the user's recovery codes instead, each used up by its sign-in.
+    m_router.add(
+        "POST", QStringLiteral("api/users/mfa/recover"), Access::Public, [this](HttpCall& call) {
+            const QByteArray step = call.header(QByteArrayLiteral("Moxary-Token"));
+            const auto user = m_mfaTokens.constFind(step);
+            if (step.isEmpty() || user == m_mfaTokens.constEnd())
+                return HttpReply::error(401, QStringLiteral("Unauthorized"),
+                    QStringLiteral("The verification step has expired."));
+            QJsonObject body;
+            if (!call.jsonObject(body) || !body.value(QStringLiteral("code")).isString())
+                return badRequest(QStringLiteral("Expected {\"code\"}."));
+            const QByteArray given = body.value(QStringLiteral("code")).toString().toUtf8();
+            const QString userId = *user;
+            QStringList& codes = m_mfaRecoveryCodes[userId];
+            qsizetype found = -1;
+            // Every code is compared, so that the time taken tells nothing about which matched.
+            for (qsizetype i = 0; i < codes.size(); ++i)
+                if (equalInConstantTime(given, codes.at(i).toUtf8()) && found < 0)
+                    found = i;
+            if (found < 0)
+                return HttpReply::error(403, QStringLiteral("Invalid code"),
+                    QStringLiteral("The recovery code is not valid."));
+            codes.removeAt(found);
+            m_mfaTokens.remove(step);
+            const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
+            return HttpReply::json(QJsonDocument(
+                QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+        });
+
     // The signed-in user's record: "v2/users" for the token sign-in, "users" for the refresh.
     for (const QString& path : { QStringLiteral("api/v2/users"), QStringLiteral("api/users") }) {
         m_router.add("GET", path, Access::Session, [this, user](HttpCall& call) {
