@@ -37,8 +37,8 @@ void UserController::setUsername(const std::optional<QString>& username)
 void UserController::setFullName(
     const std::optional<QString>& fullName, const std::optional<QString>& bio)
 {
-    changeUser({ QStringLiteral("fullName"), QStringLiteral("bio") },
-        [&](Quendle::SignedInUser& user) {
+    changeUser(
+        { QStringLiteral("fullName"), QStringLiteral("bio") }, [&](Quendle::SignedInUser& user) {
             user.user.fullName = standard(fullName);
             user.user.bio = standard(bio);
         });

@@ -43,9 +43,10 @@ void UserController::updateIntercomAttributes(
     body.insert(QStringLiteral("customAttributes"),
         intercomAttributes(
             bundle, buildConfiguration, systemVersionString(QSysInfo::productVersion())));
-    client.send({ .method = "POST", .path = QStringLiteral("intercom/users/attributes"),
+    client.send({ .method = "POST",
+                    .path = QStringLiteral("intercom/users/attributes"),
                     .parameters = body },
-        m_lifetime.get(), [](std::optional<Error>) { });
+        m_lifetime.get(), [](std::optional<Error>) {});
 }
 
 void UserController::startIntercomSession(NetworkClient& client, const QDateTime& now)

@@ -166,7 +166,8 @@ std::optional<NetworkClient::Request> UserController::markNotificationsAsRead(
         return std::nullopt;
     const auto user = m_user;
     const auto previous = user->user.notificationLastReadDate;
-    user->user.notificationLastReadDate = Quendle::Date(std::chrono::milliseconds(now.toMSecsSinceEpoch()));
+    user->user.notificationLastReadDate
+        = Quendle::Date(std::chrono::milliseconds(now.toMSecsSinceEpoch()));
     postNotificationLastReadDateChange();
     ResponseDecoder<Quendle::User::Partial> decoder;
     decoder.typeName = QStringLiteral("User.Partial");
@@ -189,7 +190,8 @@ std::optional<NetworkClient::Request> UserController::markNotificationsAsRead(
                     completion(*error);
                 return;
             }
-            const auto& answered = std::get<Quendle::User::Partial>(result).notificationLastReadDate;
+            const auto& answered
+                = std::get<Quendle::User::Partial>(result).notificationLastReadDate;
             if (answered && user->user.notificationLastReadDate != answered) {
                 user->user.notificationLastReadDate = answered;
                 if (user == m_user) {

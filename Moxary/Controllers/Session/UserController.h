@@ -177,8 +177,8 @@ public:
     // Support-chat reports, sent without waiting for an answer. The attributes name the
     // application's short version (again as the beta version in a "beta" build) and the system's
     // version; nothing is sent while nobody is signed in.
-    void updateIntercomAttributes(NetworkClient& client, const BundleInfo& bundle,
-        const QString& buildConfiguration);
+    void updateIntercomAttributes(
+        NetworkClient& client, const BundleInfo& bundle, const QString& buildConfiguration);
     // Reports a working session at most once per calendar day of `now` (the system clock); a
     // failed report is tried again at the next call. Sign-out forgets the last report.
     void startIntercomSession(
