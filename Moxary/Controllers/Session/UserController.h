@@ -162,6 +162,17 @@ public:
     void acceptTerms(NetworkClient& client);
     void removeTermsAgreement(const QString& identifier);
 
+    // The people the user already works with ("users/acquaintances"); a failed or undecodable
+    // reply completes with no users and the error. The completion is bound to `context` (the
+    // controller itself when none).
+    using Acquaintances = std::vector<std::shared_ptr<Quendle::User>>;
+    NetworkClient::Request fetchAcquaintances(NetworkClient& client, QObject* context,
+        std::function<void(std::optional<Acquaintances>, std::optional<Error>)> completion);
+    // Whether the service would have the satisfaction survey offered now; false with the error
+    // when the request fails.
+    NetworkClient::Request fetchSurveyEligibility(NetworkClient& client, QObject* context,
+        std::function<void(bool, std::optional<Error>)> completion);
+
     // Changes of the signed-in user reported by the push channel: each sets its fields, posts
     // "UserDidChangeNotification" with their key paths and saves the session, even when the value
     // is the one already held. Nothing while nobody is signed in. A new e-mail address also makes

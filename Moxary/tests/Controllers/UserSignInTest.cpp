@@ -664,3 +664,49 @@ TEST(ApplyProfileTest, APrivacyChangeIsCopiedAndSavedWithoutAKeyPath)
     EXPECT_TRUE(UserController::applyProfile(fetched, held, &copied).isEmpty());
     EXPECT_FALSE(copied);
 }
+
+// The user-level lookups: their answers, and an error (not an empty answer) when the reply is
+// refused or lacks its key.
+TEST_F(UserSignInTest, AcquaintancesAndSurveyEligibilityAreFetched)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    const QString acquaintancesPath = QStringLiteral("/api/users/acquaintances");
+    const QString surveyPath = QStringLiteral("/api/users/surveys/delighted/info");
+    const auto acquaintances = [&] {
+        std::optional<std::pair<std::optional<UserController::Acquaintances>, std::optional<Error>>>
+            result;
+        controller->fetchAcquaintances(*client, nullptr, [&](auto users, auto error) {
+            result.emplace(std::move(users), std::move(error));
+        });
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::make_pair(std::nullopt, std::nullopt));
+    };
+    const auto survey = [&] {
+        std::optional<std::pair<bool, std::optional<Error>>> result;
+        controller->fetchSurveyEligibility(*client, nullptr,
+            [&](bool canShow, auto error) { result.emplace(canShow, std::move(error)); });
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::make_pair(true, std::nullopt));
+    };
+
+    const auto [users, usersError] = acquaintances();
+    EXPECT_FALSE(usersError);
+    ASSERT_TRUE(users);
+    EXPECT_FALSE(users->empty());
+    for (const auto& user : *users)
+        EXPECT_NE(QString::fromStdString(user->identifier.rawValue), adaId);
+
+    server.scriptReply("GET", acquaintancesPath, ScriptedReply { 200, "{\"people\":[]}", {}, 0 });
+    const auto [missing, missingError] = acquaintances();
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missingError);
+
+    server.scriptReply(
+        "GET", surveyPath, ScriptedReply { 200, "{\"canSurveyBeShown\":true}", {}, 0 });
+    EXPECT_EQ(survey(), std::make_pair(true, std::optional<Error>()));
+    server.scriptReply("GET", surveyPath,
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    const auto [canShow, surveyError] = survey();
+    EXPECT_FALSE(canShow);
+    EXPECT_TRUE(surveyError);
+}
