@@ -1,11 +1,15 @@
 #include "SessionWiring.h"
 
+#include <Moxary/App/AppConfiguration.h>
+#include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Onboarding/LoginWindow.h>
@@ -17,6 +21,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace Moxary {
 
@@ -24,6 +29,22 @@ namespace {
 
 // The delegate whose windows the session's sheets go over.
 QPointer<AppDelegate> observedDelegate;
+// Analytics identify the user as the main window comes for a signed-in user; each identification
+// also tells the support chat the versions in use. The support chat hears of a working session at
+// most once a day (the controller keeps the day).
+void reportToSupportChat(bool identify)
+{
+    UserController& users = UserController::shared();
+    const auto& user = users.user();
+    if (!user)
+        return;
+    if (identify) {
+        const auto& privacy = user->user.privacyPreferences;
+        Tracker::identify({ QString::fromStdString(user->user.identifier.rawValue),
+            privacy ? std::optional<bool>(privacy->trackingOptedOut) : std::nullopt });
+    }
+    users.startIntercomSession(NetworkClient::shared());
+}
 
 } // namespace
 
@@ -64,6 +85,10 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
     seams.makeLoginWindow = []() -> QWidget* {
         LoginView::Environment environment;
         environment.webAppURL = [] { return APIConfigurationController::shared().webAppURL(); };
+        environment.multiFactorHelpURL = [] {
+            return AppConfiguration::supportArticleURL(
+                QStringLiteral("access-and-security/two-factor-authentication"));
+        };
         auto* window = new LoginWindow(
             UserController::shared(), NetworkClient::shared(), std::move(environment));
         const QString handle = qEnvironmentVariable("MOXARY_LOGIN_HANDLE");
@@ -106,10 +131,22 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
 void SessionWiring::observe(AppDelegate& delegate)
 {
     observedDelegate = &delegate;
+    Tracker::setAfterIdentify([] {
+        UserController::shared().updateIntercomAttributes(NetworkClient::shared(),
+            AppInfo::bundleInfo(), ApplicationIdentity::buildConfiguration());
+    });
     const auto token = NotificationCenter::defaultCenter().addObserver(
         QLatin1String(UserController::authenticationDidChangeNotification), nullptr, &delegate,
         [&delegate](const Notification& notification) {
             delegate.authenticationDidChange(notification.userInfo);
+            reportToSupportChat(true);
+        });
+    // A session restored at start: reported once the launch has shown its main window.
+    QTimer::singleShot(0, &delegate, [] { reportToSupportChat(true); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
+        [](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                reportToSupportChat(false);
         });
     QObject::connect(&delegate, &QObject::destroyed,
         [token] { NotificationCenter::defaultCenter().removeObserver(token); });

@@ -231,6 +231,12 @@ QUrl LoginView::webAppURL() const
     return m_environment.webAppURL ? m_environment.webAppURL() : QUrl();
 }
 
+void LoginView::openMultiFactorHelp() const
+{
+    if (m_environment.multiFactorHelpURL)
+        open(m_environment.multiFactorHelpURL());
+}
+
 void LoginView::open(const QUrl& url) const
 {
     if (!url.isValid())

@@ -37,6 +37,8 @@ public:
         std::function<void(const QUrl&)> openURL;
         // The longest handle accepted (the fetched configuration's e-mail length).
         std::function<int()> maxHandleLength;
+        // The help page for people who cannot find their authenticator code.
+        std::function<QUrl()> multiFactorHelpURL;
     };
 
     LoginView(UserController& users, NetworkClient& client, Environment environment,
@@ -56,6 +58,8 @@ public:
     void submit();
     void loginWithBrowser(SignInPages::BrowserSignIn kind);
     void openForgotPassword();
+    // Opens the help page of the second-factor screens in the browser.
+    void openMultiFactorHelp() const;
     void openSignUp();
 
 Q_SIGNALS:

@@ -38,6 +38,8 @@ LoginWindow::LoginWindow(UserController& users, NetworkClient& client,
                 auto* verification = new MFAVerificationView(m_users, m_client, token);
                 connect(verification, &MFAVerificationView::closeRequested, this,
                     [this, verification] { pop(verification); });
+                connect(verification, &MFAVerificationView::helpRequested, m_loginView,
+                    &LoginView::openMultiFactorHelp);
                 push(verification);
                 return;
             }

@@ -2,6 +2,7 @@
 
 #include "SignInControls.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -58,6 +59,8 @@ MFAVerificationView::MFAVerificationView(
     m_progressIndicator = new ProgressIndicator(Colors::selectedLabelColor(), m_submitButton);
     m_progressIndicator->hide();
 
+    m_helpButton = SignInControls::makeTextButton(
+        QStringLiteral("Having issues finding a code?"), Colors::controlAccent(), 16, this);
     m_recoveryCodeButton = SignInControls::makeTextButton(
         QStringLiteral("Use a recovery code instead"), Colors::controlAccent(), 16, this);
     m_goBackButton = SignInControls::makeTextButton(
@@ -71,6 +74,8 @@ MFAVerificationView::MFAVerificationView(
     stack->addWidget(m_codeField, 0, Qt::AlignHCenter);
     stack->addSpacing(ptInt(12) - stack->spacing());
     stack->addWidget(m_submitButton, 0, Qt::AlignHCenter);
+    stack->addWidget(m_helpButton, 0, Qt::AlignHCenter);
+    stack->addSpacing(ptInt(12) - stack->spacing());
     stack->addWidget(m_recoveryCodeButton, 0, Qt::AlignHCenter);
     stack->addStretch();
     stack->addWidget(m_goBackButton, 0, Qt::AlignHCenter);
@@ -78,7 +83,9 @@ MFAVerificationView::MFAVerificationView(
     connect(m_submitButton, &Button::clicked, this, &MFAVerificationView::submit);
     connect(m_recoveryCodeButton, &Button::clicked, this, &MFAVerificationView::useRecoveryCode);
     connect(m_goBackButton, &Button::clicked, this, &MFAVerificationView::goBack);
+    connect(m_helpButton, &Button::clicked, this, &MFAVerificationView::helpRequested);
     showEntry(State::authenticatorCode);
+    Tracker::track(QStringLiteral("Started MFA verification during login"));
 }
 
 QString MFAVerificationView::description() const
@@ -165,6 +172,7 @@ void MFAVerificationView::finish(NetworkResult<QByteArray> result)
             error = NetworkClient::clientError(NetworkClient::ClientError::object);
     }
     if (error) {
+        Tracker::track(QStringLiteral("Failed MFA verification during login"));
         QPointer<MFAVerificationView> self(this);
         const bool stepExpired = NetworkFailure::responseCode(*error) == 401;
         Dialogs::shared().showAlert(
@@ -174,11 +182,15 @@ void MFAVerificationView::finish(NetworkResult<QByteArray> result)
             });
         return;
     }
+    Tracker::track(QStringLiteral("Completed MFA verification during login"));
     QPointer<MFAVerificationView> self(this);
     m_users.loginWithToken(m_client, {}, token,
         [self](std::shared_ptr<Quendle::SignedInUser>, std::optional<Error> failed) {
-            if (!failed)
+            if (!failed) {
+                Tracker::trackToTargets(QStringLiteral("Logged in"), {}, std::nullopt,
+                    { Tracker::Target::mixpanel, Tracker::Target::intercom });
                 return;
+            }
             Logger::log(Logger::Level::error, QStringLiteral("Fetching user profile failed"),
                 failed->description());
             if (self)

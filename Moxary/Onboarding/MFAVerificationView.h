@@ -31,6 +31,7 @@ public:
     Button* submitButton() const { return m_submitButton; }
     Button* goBackButton() const { return m_goBackButton; }
     Button* recoveryCodeButton() const { return m_recoveryCodeButton; }
+    Button* helpButton() const { return m_helpButton; }
     QString description() const;
 
     // Sends the field's code when it has the length of its kind; nothing otherwise.
@@ -41,6 +42,8 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    // "Having issues finding a code?": the window opens the help page.
+    void helpRequested();
 
 private:
     void showEntry(State state);
@@ -55,6 +58,7 @@ private:
     Button* m_submitButton = nullptr;
     Button* m_goBackButton = nullptr;
     Button* m_recoveryCodeButton = nullptr;
+    Button* m_helpButton = nullptr;
     ProgressIndicator* m_progressIndicator = nullptr;
 };
 

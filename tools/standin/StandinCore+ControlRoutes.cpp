@@ -196,7 +196,8 @@ void StandinCore::installControlRoutes()
         return HttpReply::json(
             QJsonDocument(QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
     });
-    // Gives a user a second factor: {"userId", "secret"} with the authenticator's base32 secret.
+    // Gives a user a second factor: {"userId", "secret"} with the authenticator's base32 secret,
+    // and optionally "recoveryCodes", each good for one sign-in.
     m_router.add("POST", QStringLiteral("control/mfa"), Access::Control, [this](HttpCall& call) {
         QJsonObject body;
         call.jsonObject(body);
@@ -206,6 +207,11 @@ void StandinCore::installControlRoutes()
             return HttpReply::error(
                 404, QStringLiteral("Not found"), QStringLiteral("No such user, or no secret."));
         m_mfaKeys.insert(userId, key);
+        QStringList recoveryCodes;
+        for (const QJsonValue& code : body.value(QStringLiteral("recoveryCodes")).toArray())
+            if (code.isString() && !code.toString().isEmpty())
+                recoveryCodes.append(code.toString());
+        m_mfaRecoveryCodes.insert(userId, recoveryCodes);
         return HttpReply::empty(204);
     });
     m_router.add("POST", QStringLiteral("control/grant"), Access::Control, [this](HttpCall& call) {

@@ -13,6 +13,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <functional>
+
 namespace Moxary::Standin {
 
 namespace {
@@ -95,27 +97,54 @@ void StandinCore::installServiceRoutes()
         });
 
     // The second factor of a password sign-in: the verification step's token in "Moxary-Token"
-    // and the authenticator's current code.
-    m_router.add(
-        "POST", QStringLiteral("api/users/mfa/verify"), Access::Public, [this](HttpCall& call) {
-            const QByteArray step = call.header(QByteArrayLiteral("Moxary-Token"));
-            const auto user = m_mfaTokens.constFind(step);
-            if (step.isEmpty() || user == m_mfaTokens.constEnd())
-                return HttpReply::error(401, QStringLiteral("Unauthorized"),
-                    QStringLiteral("The verification step has expired."));
-            QJsonObject body;
-            if (!call.jsonObject(body) || !body.value(QStringLiteral("code")).isString())
-                return badRequest(QStringLiteral("Expected {\"code\"}."));
-            if (!Totp::accepts(m_mfaKeys.value(*user),
-                    body.value(QStringLiteral("code")).toString(),
-                    QDateTime::currentSecsSinceEpoch()))
-                return HttpReply::error(403, QStringLiteral("Invalid code"),
-                    QStringLiteral("The code is not valid. Please try again."));
-            const QString userId = *user;
-            m_mfaTokens.remove(step);
-            const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
-            return HttpReply::json(QJsonDocument(
-                QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+    // and a code, which `accepts` checks for the step's user; a good one ends the step with a
+    // session token.
+    const auto secondFactor
+        = [this](HttpCall& call, const QString& refusal,
+              const std::function<bool(const QString&, const QString&)>& accepts) {
+              const QByteArray step = call.header(QByteArrayLiteral("Moxary-Token"));
+              const auto user = m_mfaTokens.constFind(step);
+              if (step.isEmpty() || user == m_mfaTokens.constEnd())
+                  return HttpReply::error(401, QStringLiteral("Unauthorized"),
+                      QStringLiteral("The verification step has expired."));
+              QJsonObject body;
+              if (!call.jsonObject(body) || !body.value(QStringLiteral("code")).isString())
+                  return badRequest(QStringLiteral("Expected {\"code\"}."));
+              const QString userId = *user;
+              if (!accepts(userId, body.value(QStringLiteral("code")).toString()))
+                  return HttpReply::error(403, QStringLiteral("Invalid code"), refusal);
+              m_mfaTokens.remove(step);
+              const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
+              return HttpReply::json(QJsonDocument(
+                  QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+          };
+    // With the authenticator's current code.
+    m_router.add("POST", QStringLiteral("api/users/mfa/verify"), Access::Public,
+        [this, secondFactor](HttpCall& call) {
+            return secondFactor(call, QStringLiteral("The code is not valid. Please try again."),
+                [this](const QString& userId, const QString& code) {
+                    return Totp::accepts(
+                        m_mfaKeys.value(userId), code, QDateTime::currentSecsSinceEpoch());
+                });
+        });
+    // With one of the user's recovery codes instead, each used up by its sign-in.
+    m_router.add("POST", QStringLiteral("api/users/mfa/recover"), Access::Public,
+        [this, secondFactor](HttpCall& call) {
+            return secondFactor(call, QStringLiteral("The recovery code is not valid."),
+                [this](const QString& userId, const QString& code) {
+                    QStringList& codes = m_mfaRecoveryCodes[userId];
+                    const QByteArray given = code.toUtf8();
+                    qsizetype found = -1;
+                    // Every code is compared, so that the time taken tells nothing about which
+                    // one matched.
+                    for (qsizetype i = 0; i < codes.size(); ++i)
+                        if (equalInConstantTime(given, codes.at(i).toUtf8()) && found < 0)
+                            found = i;
+                    if (found < 0)
+                        return false;
+                    codes.removeAt(found);
+                    return true;
+                });
         });
 
     // The signed-in user's record: "v2/users" for the token sign-in, "users" for the refresh.

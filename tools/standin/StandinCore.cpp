@@ -189,6 +189,7 @@ bool StandinCore::reset(QString* error)
     m_pendingGrants.clear();
     m_mfaKeys.clear();
     m_mfaTokens.clear();
+    m_mfaRecoveryCodes.clear();
     m_push->closeAll();
     m_push->clearTraffic();
     return true;

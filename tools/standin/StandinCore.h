@@ -110,6 +110,7 @@ private:
     QHash<QString, PendingGrant> m_pendingGrants; // by redeemer id
     QHash<QString, QByteArray> m_mfaKeys; // TOTP keys of users with a second factor, by user id
     QHash<QByteArray, QString> m_mfaTokens; // verification-step tokens, to user ids
+    QHash<QString, QStringList> m_mfaRecoveryCodes; // unused recovery codes, by user id
 };
 
 } // namespace Moxary::Standin

@@ -1,9 +1,11 @@
 #include "UserController.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/EnumText.h>
+#include <Quendle/JsonDocument.h>
 #include <Quendle/SignedInUser.h>
 
 namespace Moxary {
@@ -29,13 +31,17 @@ bool samePrivacy(const std::shared_ptr<Quendle::User::PrivacyPreferences>& a,
 
 } // namespace
 
-QStringList UserController::applyProfile(const Quendle::User& f, Quendle::User& u)
+QStringList UserController::applyProfile(const Quendle::User& f, Quendle::User& u, bool* copied)
 {
     QStringList changed;
+    if (copied)
+        *copied = false;
     const auto copyIf = [&](bool differs, auto& target, const auto& value, const char* keyPath) {
         if (!differs)
             return;
         target = value;
+        if (copied)
+            *copied = true;
         if (keyPath)
             changed.append(QString::fromLatin1(keyPath));
     };
@@ -54,8 +60,13 @@ QStringList UserController::applyProfile(const Quendle::User& f, Quendle::User& 
         f.emailNotificationsEnabled && f.emailNotificationsEnabled != u.emailNotificationsEnabled,
         u.emailNotificationsEnabled, f.emailNotificationsEnabled, "emailNotificationsEnabled");
     copyIf(f.intercomHash != u.intercomHash, u.intercomHash, f.intercomHash, "intercomHash");
-    copyIf(!samePrivacy(f.privacyPreferences, u.privacyPreferences), u.privacyPreferences,
-        f.privacyPreferences, nullptr);
+    if (!samePrivacy(f.privacyPreferences, u.privacyPreferences)) {
+        // Analytics follow the new opt-out before anything else sees the new preferences.
+        Tracker::identify({ QString::fromStdString(f.identifier.rawValue),
+            f.privacyPreferences ? std::optional<bool>(f.privacyPreferences->trackingOptedOut)
+                                 : std::nullopt });
+        copyIf(true, u.privacyPreferences, f.privacyPreferences, nullptr);
+    }
     copyIf(f.registrationDate || u.registrationDate, u.registrationDate, f.registrationDate,
         "registrationDate");
     copyIf(f.primaryDesignTool || u.primaryDesignTool, u.primaryDesignTool, f.primaryDesignTool,
@@ -126,14 +137,68 @@ void UserController::fetchUserProfile(NetworkClient& client,
                     completion(std::nullopt);
                 return;
             }
-            const QStringList changed = applyProfile(**fetched, user->user);
+            bool copied = false;
+            const QStringList changed = applyProfile(**fetched, user->user, &copied);
             for (const QString& keyPath : changed)
                 ModelChangeNotification::post(NotificationCenter::defaultCenter(),
                     QLatin1String(userDidChangeNotification), QStringList { keyPath }, user.get(),
                     ChangeSource::api);
             // Only the session still signed in is saved; a refresh of an earlier one is dropped.
-            if (!changed.isEmpty() && user == m_user)
+            if (copied && user == m_user)
                 saveUser();
+            if (completion)
+                completion(std::nullopt);
+        });
+}
+
+void UserController::postNotificationLastReadDateChange()
+{
+    ModelChangeNotification::post(NotificationCenter::defaultCenter(),
+        QLatin1String(userDidChangeNotification),
+        QStringList { QStringLiteral("notificationLastReadDate") }, m_user.get(),
+        ChangeSource::unspecified);
+}
+
+std::optional<NetworkClient::Request> UserController::markNotificationsAsRead(
+    NetworkClient& client, std::function<void(std::optional<Error>)> completion, QDateTime now)
+{
+    if (!m_user)
+        return std::nullopt;
+    const auto user = m_user;
+    const auto previous = user->user.notificationLastReadDate;
+    user->user.notificationLastReadDate
+        = Quendle::Date(std::chrono::milliseconds(now.toMSecsSinceEpoch()));
+    postNotificationLastReadDateChange();
+    ResponseDecoder<Quendle::User::Partial> decoder;
+    decoder.typeName = QStringLiteral("User.Partial");
+    decoder.decode = [](const QByteArray& bytes) {
+        const Quendle::JsonDocument document(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return document.root().decode<Quendle::User::Partial>();
+    };
+    return client.send<Quendle::User::Partial>(
+        { .method = "PUT", .path = QStringLiteral("users/notificationLastReadTime") },
+        std::move(decoder), m_lifetime.get(),
+        [this, user, previous, completion = std::move(completion)](
+            NetworkResult<Quendle::User::Partial> result) {
+            if (const auto* error = std::get_if<Error>(&result)) {
+                // Only this request's own mark is taken back; the interim value was never saved.
+                user->user.notificationLastReadDate = previous;
+                if (user == m_user)
+                    postNotificationLastReadDateChange();
+                if (completion)
+                    completion(*error);
+                return;
+            }
+            const auto& answered
+                = std::get<Quendle::User::Partial>(result).notificationLastReadDate;
+            if (answered && user->user.notificationLastReadDate != answered) {
+                user->user.notificationLastReadDate = answered;
+                if (user == m_user) {
+                    postNotificationLastReadDateChange();
+                    saveUser();
+                }
+            }
             if (completion)
                 completion(std::nullopt);
         });

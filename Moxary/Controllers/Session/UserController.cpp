@@ -382,7 +382,6 @@ bool UserController::isSSORequired(const Error& error)
 
 void UserController::finishSignIn(std::shared_ptr<Quendle::SignedInUser> user)
 {
-    createSessionDate = TrueNow::now();
     setUser(std::move(user));
     NotificationCenter::defaultCenter().post(QLatin1String(authenticationDidChangeNotification));
 }

@@ -21,6 +21,8 @@ class SignedInUser;
 
 namespace Moxary {
 
+class BundleInfo;
+
 // Why a session was ended for the user; its message is shown when the login window comes back.
 struct LogoutReason
 {
@@ -132,8 +134,19 @@ public:
     // path, and the session saved when it is still the one signed in.
     void fetchUserProfile(NetworkClient& client, std::shared_ptr<Quendle::SignedInUser> user,
         std::function<void(std::optional<Error>)> completion = {});
-    // The merge itself; the key paths of the fields that changed, in order.
-    static QStringList applyProfile(const Quendle::User& fetched, Quendle::User& user);
+    // The merge itself; the key paths of the fields that changed, in order. `copied` tells whether
+    // anything was copied at all: the privacy preferences and the design tool are copied without a
+    // key path, and a changed privacy choice identifies the user to analytics anew.
+    static QStringList applyProfile(
+        const Quendle::User& fetched, Quendle::User& user, bool* copied = nullptr);
+
+    // Moves the date up to which the signed-in user has read the notifications to `now` at once
+    // and tells the service; a refusal puts the previous date back, and nothing is saved until the
+    // service answers with its own date. Nothing (and no completion) while nobody is signed in.
+    std::optional<NetworkClient::Request> markNotificationsAsRead(NetworkClient& client,
+        std::function<void(std::optional<Error>)> completion = {},
+        QDateTime now = QDateTime::currentDateTimeUtc());
+    void postNotificationLastReadDateChange();
 
     // Sets the signed-in user's emotar (none clears it): shown at once, saved when the service
     // took it, put back when it refused. Nothing without a signed-in user.
@@ -148,6 +161,43 @@ public:
     void fetchTermsAgreements(NetworkClient& client);
     void acceptTerms(NetworkClient& client);
     void removeTermsAgreement(const QString& identifier);
+
+    // The people the user already works with ("users/acquaintances"); a failed or undecodable
+    // reply completes with no users and the error. The completion is bound to `context` (the
+    // controller itself when none).
+    using Acquaintances = std::vector<std::shared_ptr<Quendle::User>>;
+    NetworkClient::Request fetchAcquaintances(NetworkClient& client, QObject* context,
+        std::function<void(std::optional<Acquaintances>, std::optional<Error>)> completion);
+    // Whether the service would have the satisfaction survey offered now; false with the error
+    // when the request fails.
+    NetworkClient::Request fetchSurveyEligibility(NetworkClient& client, QObject* context,
+        std::function<void(bool, std::optional<Error>)> completion);
+
+    // Changes of the signed-in user reported by the push channel: each sets its fields, posts
+    // "UserDidChangeNotification" with their key paths and saves the session, even when the value
+    // is the one already held. Nothing while nobody is signed in. A new e-mail address also makes
+    // the user registered (not yet verified). A renewed token goes through `renewToken`.
+    void setUsername(const std::optional<QString>& username);
+    void setFullName(const std::optional<QString>& fullName, const std::optional<QString>& bio);
+    void setEmail(const QString& email);
+    void setEmotar(std::optional<Quendle::User::Emotar> emotar);
+    void setAvatarURL(const QString& avatarURL);
+    void setStatus(Quendle::User::Status status);
+    void setEmailNotificationsEnabled(bool enabled);
+
+    // Support-chat reports, sent without waiting for an answer. The attributes name the
+    // application's short version (again as the beta version in a "beta" build) and the system's
+    // version; nothing is sent while nobody is signed in.
+    void updateIntercomAttributes(
+        NetworkClient& client, const BundleInfo& bundle, const QString& buildConfiguration);
+    // Reports a working session at most once per calendar day of `now` (the system clock); a
+    // failed report is tried again at the next call. Sign-out forgets the last report.
+    void startIntercomSession(
+        NetworkClient& client, const QDateTime& now = QDateTime::currentDateTime());
+    static QVariantMap intercomAttributes(
+        const BundleInfo& bundle, const QString& buildConfiguration, const QString& systemVersion);
+    // A system version as major.minor.patch, missing or unreadable numbers as zero.
+    static QString systemVersionString(const QString& productVersion);
 
     static constexpr const char* mutedBarrelsDidChangeNotification
         = "MutedBarrelsDidChangeNotification";
@@ -180,6 +230,8 @@ private:
     void saveTokenFile();
     void saveKeychainItem();
     void finishSignIn(std::shared_ptr<Quendle::SignedInUser> user);
+    void changeUser(
+        const QStringList& keyPaths, const std::function<void(Quendle::SignedInUser&)>& change);
 
     std::shared_ptr<Quendle::SignedInUser> m_user;
     bool m_signingIn = false;

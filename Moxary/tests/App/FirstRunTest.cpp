@@ -124,6 +124,8 @@ TEST(FirstRunTest, SignsInWithTheDemoAccountThroughTheLoginWindow)
     const auto& user = UserController::shared().user();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->user.username, std::optional<std::string>("ada"));
+    // The new session is reported to the support chat as the main window comes.
+    EXPECT_TRUE(UserController::shared().createSessionDate);
     Window* main = delegate->activeMainWindowController()->window();
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("Ada Lindqvist")))

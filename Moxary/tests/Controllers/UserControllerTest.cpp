@@ -1,6 +1,7 @@
 #include <Moxary/Controllers/Session/KeychainController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
@@ -247,5 +248,78 @@ TEST(TokenPayload, ReadsTheClaimsOrNothing)
         EXPECT_LT(*controller.tokenExpirationInterval(), 0.0);
         controller.setUser(nullptr);
         KeychainController::setStore(nullptr);
+    }
+}
+
+// Changes the service reports for the signed-in user: each is announced with its key paths and
+// saved, even when it repeats what is held, and none happens while nobody is signed in.
+TEST_F(UserControllerTest, ReportedChangesOfTheUserAreAnnouncedAndSaved)
+{
+    using Status = Quendle::User::Status;
+    const struct
+    {
+        const char* name;
+        std::function<void(UserController&)> change;
+        QStringList keyPaths;
+        std::function<bool(const Quendle::SignedInUser&)> applied;
+    } cases[] = {
+        { "username", [](UserController& c) { c.setUsername(QStringLiteral("ada")); },
+            { "username" }, [](const auto& u) { return u.user.username == "ada"; } },
+        { "no username", [](UserController& c) { c.setUsername(std::nullopt); }, { "username" },
+            [](const auto& u) { return !u.user.username; } },
+        { "profile",
+            [](UserController& c) { c.setFullName(QStringLiteral("Ada L."), std::nullopt); },
+            { "fullName", "bio" },
+            [](const auto& u) { return u.user.fullName == "Ada L." && !u.user.bio; } },
+        { "email", [](UserController& c) { c.setEmail(QStringLiteral("new@b.c")); },
+            { "email", "status" },
+            [](const auto& u) {
+                return u.user.email == "new@b.c" && u.user.status == Status::registered;
+            } },
+        { "emotar", [](UserController& c) { c.setEmotar(Quendle::allEmotars().front()); },
+            { "emotar" },
+            [](const auto& u) { return u.user.emotar == Quendle::allEmotars().front(); } },
+        { "avatar",
+            [](UserController& c) { c.setAvatarURL(QStringLiteral("https://a.example/1.png")); },
+            { "avatarURL" },
+            [](const auto& u) { return u.user.avatarURL == "https://a.example/1.png"; } },
+        { "status", [](UserController& c) { c.setStatus(Status::verified); }, { "status" },
+            [](const auto& u) { return u.user.status == Status::verified; } },
+        { "email notifications",
+            [](UserController& c) { c.setEmailNotificationsEnabled(false); },
+            { "emailNotificationsEnabled" },
+            [](const auto& u) { return u.user.emailNotificationsEnabled == false; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QStringList> posted;
+        const auto observer = NotificationCenter::defaultCenter().addObserver(
+            QLatin1String(UserController::userDidChangeNotification), nullptr, nullptr,
+            [&](const Notification& n) {
+                posted.push_back(ModelChangeNotification::keyPaths(n).value_or(QStringList()));
+            });
+        UserController controller;
+        controller.setUser(nullptr);
+        secrets->items.clear();
+        c.change(controller);
+        EXPECT_TRUE(posted.empty());
+        EXPECT_TRUE(secrets->items.empty());
+
+        controller.setUser(user("u1", "secret-token"));
+        secrets->items.clear();
+        // Twice: the second call holds the same value and is still announced and saved.
+        for (int round = 0; round < 2; ++round) {
+            secrets->items.clear();
+            c.change(controller);
+            ASSERT_TRUE(c.applied(*controller.user()));
+            EXPECT_FALSE(storedUser().isEmpty());
+        }
+        EXPECT_EQ(posted, (std::vector<QStringList> { c.keyPaths, c.keyPaths }));
+        // What was saved comes back at the next start.
+        const auto restored = UserController().user();
+        ASSERT_TRUE(restored);
+        EXPECT_TRUE(c.applied(*restored));
+        NotificationCenter::defaultCenter().removeObserver(observer);
+        controller.logout(std::nullopt);
     }
 }

@@ -4,6 +4,7 @@
 #include <Moxary/Controllers/Session/SignInPages.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
+#include <Moxary/Foundation/BundleInfo.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -115,7 +116,8 @@ TEST_F(UserSignInTest, PasswordSignInSavesTheSessionAndAnnouncesItBeforeCompleti
     EXPECT_TRUE(announcedFirst);
     EXPECT_EQ(controller->user(), outcome.user);
     EXPECT_EQ(QString::fromStdString(controller->user()->user.identifier.rawValue), adaId);
-    EXPECT_TRUE(controller->createSessionDate);
+    // Signing in reports no support-chat session by itself; the shell's first report must go out.
+    EXPECT_FALSE(controller->createSessionDate);
     EXPECT_TRUE(storedSession());
     ASSERT_EQ(announcements.size(), 1u);
     EXPECT_TRUE(announcements.front().isEmpty());
@@ -471,4 +473,240 @@ TEST_F(UserSignInTest, AnEmotarIsShownAtOnceSavedWhenTakenAndPutBackWhenRefused)
     EXPECT_FALSE(set(std::nullopt));
     EXPECT_FALSE(server.record(QStringLiteral("user"), adaId).contains("\"emotar\""));
     EXPECT_FALSE(UserController().user()->user.emotar);
+}
+
+TEST(IntercomAttributesTest, VersionsFollowTheBundleAndTheBuild)
+{
+    const BundleInfo versioned({ { QStringLiteral("CFBundleShortVersionString"), "4.12" } });
+    const QString os = QStringLiteral("12.6.1");
+    const struct
+    {
+        BundleInfo bundle;
+        QString configuration;
+        QVariantMap expected;
+    } cases[] = {
+        { versioned, QStringLiteral("release"),
+            { { QStringLiteral("mac app version"), QStringLiteral("4.12") },
+                { QStringLiteral("os x version"), os } } },
+        { versioned, QStringLiteral("beta"),
+            { { QStringLiteral("mac app version"), QStringLiteral("4.12") },
+                { QStringLiteral("mac app beta version"), QStringLiteral("4.12") },
+                { QStringLiteral("os x version"), os } } },
+        { BundleInfo(), QStringLiteral("beta"), { { QStringLiteral("os x version"), os } } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UserController::intercomAttributes(c.bundle, c.configuration, os), c.expected)
+            << c.configuration.toStdString();
+}
+
+TEST(IntercomAttributesTest, SystemVersionsHaveThreeDecimalParts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "12.6.1", "12.6.1" },
+        { "12", "12.0.0" },
+        { "22.04", "22.4.0" },
+        { "", "0.0.0" },
+        { "unknown", "0.0.0" },
+        { "13.1.2.7", "13.1.2" },
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(UserController::systemVersionString(QString::fromLatin1(given)),
+            QString::fromLatin1(expected))
+            << given;
+}
+
+TEST_F(UserSignInTest, AttributesArePostedOnlyForASignedInUser)
+{
+    const QString path = QStringLiteral("/api/intercom/users/attributes");
+    const BundleInfo bundle({ { QStringLiteral("CFBundleShortVersionString"), "4.12" } });
+    controller->updateIntercomAttributes(*client, bundle, QStringLiteral("release"));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    controller->updateIntercomAttributes(*client, bundle, QStringLiteral("release"));
+    ASSERT_TRUE(Testing::waitUntil([&] { return !server.requests("POST", path).isEmpty(); }));
+    const auto sent = server.requests("POST", path);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.front().status, 204);
+    const QJsonObject attributes = QJsonDocument::fromJson(sent.front().body)
+                                       .object()
+                                       .value(QStringLiteral("customAttributes"))
+                                       .toObject();
+    EXPECT_EQ(attributes.value(QStringLiteral("mac app version")).toString(),
+        QStringLiteral("4.12"));
+    EXPECT_TRUE(attributes.value(QStringLiteral("os x version")).isString());
+}
+
+// Sessions are reported once per calendar day; a failed report is tried again.
+TEST_F(UserSignInTest, SessionsAreReportedOncePerCalendarDay)
+{
+    const QString path = QStringLiteral("/api/intercom/users/sessions");
+    const auto reports = [&] { return server.requests("POST", path).size(); };
+    const auto settle = [&](qsizetype expected) {
+        EXPECT_TRUE(Testing::waitUntil([&] {
+            return reports() == expected
+                && std::ranges::all_of(server.requests("POST", path),
+                    [](const auto& r) { return r.status != 0; });
+        })) << "expected " << expected << " reports, saw " << reports();
+        QCoreApplication::processEvents();
+    };
+    const QDateTime lateEvening(QDate(2026, 3, 9), QTime(23, 59));
+    const QDateTime nextMorning(QDate(2026, 3, 10), QTime(0, 1));
+
+    controller->startIntercomSession(*client, lateEvening);
+    EXPECT_FALSE(controller->createSessionDate);
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    server.clearRequestLog();
+
+    controller->startIntercomSession(*client, lateEvening);
+    controller->startIntercomSession(*client, lateEvening.addSecs(30));
+    settle(1);
+    EXPECT_EQ(controller->createSessionDate, lateEvening);
+
+    controller->startIntercomSession(*client, nextMorning);
+    settle(2);
+
+    // Refused: the same day's next activation reports again.
+    server.scriptReply("POST", path,
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    const QDateTime dayAfter = nextMorning.addDays(1);
+    controller->startIntercomSession(*client, dayAfter);
+    settle(3);
+    ASSERT_TRUE(Testing::waitUntil([&] { return !controller->createSessionDate; }));
+    controller->startIntercomSession(*client, dayAfter.addSecs(60));
+    settle(4);
+    EXPECT_EQ(controller->createSessionDate, dayAfter.addSecs(60));
+
+    // A sign-out forgets the last report.
+    controller->logout(std::nullopt);
+    EXPECT_FALSE(controller->createSessionDate);
+}
+
+// The read mark moves at once; the service's own date replaces it and is saved, a refusal takes
+// it back without saving.
+TEST_F(UserSignInTest, NotificationsAreMarkedReadAtOnceAndUndoneWhenRefused)
+{
+    const QString path = QStringLiteral("/api/users/notificationLastReadTime");
+    EXPECT_FALSE(controller->markNotificationsAsRead(*client, {}));
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    int posts = 0;
+    const auto observer = NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(UserController::userDidChangeNotification), nullptr, nullptr,
+        [&](const Notification& n) {
+            if (ModelChangeNotification::keyPaths(n)
+                == QStringList { QStringLiteral("notificationLastReadDate") })
+                ++posts;
+        });
+    const auto held = [&] { return controller->user()->user.notificationLastReadDate; };
+    const auto storedDate = [&] {
+        return QJsonDocument::fromJson(secrets->items[{ QStringLiteral("Moxary Authentication"),
+                                                        QStringLiteral("user") }])
+            .object()
+            .value(QStringLiteral("notificationLastReadTime"))
+            .toString();
+    };
+    const auto mark = [&](const QDateTime& now) {
+        std::optional<std::optional<Error>> result;
+        EXPECT_TRUE(controller->markNotificationsAsRead(
+            *client, [&](std::optional<Error> error) { result = std::move(error); }, now));
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::nullopt);
+    };
+    const auto before = held();
+    const QString savedBefore = storedDate();
+    const QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1), Qt::UTC);
+    const Quendle::Date nowDate(std::chrono::milliseconds(now.toMSecsSinceEpoch()));
+
+    // Refused: the old date is back, announced twice in all, nothing saved.
+    server.scriptReply("PUT", path,
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    EXPECT_TRUE(mark(now));
+    EXPECT_EQ(held(), before);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(storedDate(), savedBefore);
+
+    // Answered with the same instant: one announcement, nothing saved.
+    posts = 0;
+    server.scriptReply("PUT", path,
+        ScriptedReply { 200,
+            QJsonDocument(QJsonObject { { QStringLiteral("_id"), adaId },
+                              { QStringLiteral("notificationLastReadTime"),
+                                  QStringLiteral("2026-05-04T03:02:01.000Z") } })
+                .toJson(),
+            {}, 0 });
+    EXPECT_FALSE(mark(now));
+    EXPECT_EQ(held(), nowDate);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(storedDate(), savedBefore);
+
+    // The service's own date replaces the local one and is saved.
+    posts = 0;
+    EXPECT_FALSE(mark(now));
+    ASSERT_TRUE(held());
+    EXPECT_NE(held(), nowDate);
+    EXPECT_EQ(posts, 2);
+    EXPECT_NE(storedDate(), savedBefore);
+    EXPECT_FALSE(storedDate().isEmpty());
+    NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+// Only the privacy choice differs: analytics hear of it and the session is saved, with no key path
+// announced.
+TEST(ApplyProfileTest, APrivacyChangeIsCopiedAndSavedWithoutAKeyPath)
+{
+    Quendle::User held(Quendle::Identifier("u1"), "a@b.c");
+    Quendle::User fetched = held;
+    fetched.privacyPreferences = std::make_shared<Quendle::User::PrivacyPreferences>(true);
+    bool copied = false;
+    EXPECT_TRUE(UserController::applyProfile(fetched, held, &copied).isEmpty());
+    EXPECT_TRUE(copied);
+    ASSERT_TRUE(held.privacyPreferences);
+    EXPECT_TRUE(held.privacyPreferences->trackingOptedOut);
+
+    EXPECT_TRUE(UserController::applyProfile(fetched, held, &copied).isEmpty());
+    EXPECT_FALSE(copied);
+}
+
+// The user-level lookups: their answers, and an error (not an empty answer) when the reply is
+// refused or lacks its key.
+TEST_F(UserSignInTest, AcquaintancesAndSurveyEligibilityAreFetched)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithToken());
+    const QString acquaintancesPath = QStringLiteral("/api/users/acquaintances");
+    const QString surveyPath = QStringLiteral("/api/users/surveys/delighted/info");
+    const auto acquaintances = [&] {
+        std::optional<std::pair<std::optional<UserController::Acquaintances>, std::optional<Error>>>
+            result;
+        controller->fetchAcquaintances(*client, nullptr, [&](auto users, auto error) {
+            result.emplace(std::move(users), std::move(error));
+        });
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::make_pair(std::nullopt, std::nullopt));
+    };
+    const auto survey = [&] {
+        std::optional<std::pair<bool, std::optional<Error>>> result;
+        controller->fetchSurveyEligibility(*client, nullptr,
+            [&](bool canShow, auto error) { result.emplace(canShow, std::move(error)); });
+        EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(std::make_pair(true, std::nullopt));
+    };
+
+    const auto [users, usersError] = acquaintances();
+    EXPECT_FALSE(usersError);
+    ASSERT_TRUE(users);
+    EXPECT_FALSE(users->empty());
+    for (const auto& user : *users)
+        EXPECT_NE(QString::fromStdString(user->identifier.rawValue), adaId);
+
+    server.scriptReply("GET", acquaintancesPath, ScriptedReply { 200, "{\"people\":[]}", {}, 0 });
+    const auto [missing, missingError] = acquaintances();
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missingError);
+
+    server.scriptReply(
+        "GET", surveyPath, ScriptedReply { 200, "{\"canSurveyBeShown\":true}", {}, 0 });
+    EXPECT_EQ(survey(), std::make_pair(true, std::optional<Error>()));
+    server.scriptReply("GET", surveyPath,
+        ScriptedReply::error(500, QStringLiteral("Failed"), QStringLiteral("Try again")));
+    const auto [canShow, surveyError] = survey();
+    EXPECT_FALSE(canShow);
+    EXPECT_TRUE(surveyError);
 }

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -34,6 +35,7 @@ namespace {
 
 const QString loginPath = QStringLiteral("/api/v2/users/login");
 const QUrl webApp(QStringLiteral("https://app.moxary.test"));
+const QUrl multiFactorHelp(QStringLiteral("https://support.moxary.test/two-factor"));
 
 class LoginViewTest : public Testing::StandinTest
 {
@@ -53,6 +55,7 @@ protected:
         LoginView::Environment environment;
         environment.webAppURL = [] { return webApp; };
         environment.openURL = [this](const QUrl& url) { opened.append(url); };
+        environment.multiFactorHelpURL = [] { return multiFactorHelp; };
         window = std::make_unique<LoginWindow>(*users, *client, environment);
         window->show();
         view = window->loginView();
@@ -234,6 +237,7 @@ TEST_F(LoginViewTest, ForgotPasswordCarriesTheHandleAsTyped)
 namespace {
 
 const QString authenticatorSecret = QStringLiteral("JBSWY3DPEHPK3PXP");
+const QString recoveryCode = QStringLiteral("ab12CD34");
 
 // Gives ada a second factor on the stand-in.
 void requireSecondFactor(const Standin::StandinServer& server)
@@ -244,7 +248,8 @@ void requireSecondFactor(const Standin::StandinServer& server)
     QNetworkReply* reply = network.post(request,
         QJsonDocument(
             QJsonObject { { QStringLiteral("userId"), QStringLiteral("5f1a00000000000000000a01") },
-                { QStringLiteral("secret"), authenticatorSecret } })
+                { QStringLiteral("secret"), authenticatorSecret },
+                { QStringLiteral("recoveryCodes"), QJsonArray { recoveryCode } } })
             .toJson());
     ASSERT_TRUE(Testing::waitUntil([&] { return reply->isFinished(); }));
     ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 204);
@@ -370,4 +375,51 @@ TEST_F(LoginViewTest, TheEmotarPickerSavesAChoiceAndPutsThePreviousBackWhenRefus
     EXPECT_TRUE(choice->isChecked());
     EXPECT_EQ(users->user()->user.emotar, Quendle::User::Emotar::heartEyes);
     EXPECT_EQ(server.requests("PUT", emotarPath).size(), 2);
+}
+
+// A recovery code stands in for the authenticator once; the help link opens the help page.
+TEST_F(LoginViewTest, ARecoveryCodeSignsInOnceAndTheHelpPageOpens)
+{
+    auto* verification = signInToSecondFactor();
+    ASSERT_TRUE(verification);
+    QTest::mouseClick(verification->helpButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl> { multiFactorHelp });
+
+    const QString recoverPath = QStringLiteral("/api/users/mfa/recover");
+    QTest::mouseClick(verification->recoveryCodeButton(), Qt::LeftButton);
+    verification->codeField()->setText(QStringLiteral("zz99YY88"));
+    verification->submit();
+    ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Login failed."));
+    dialogs.answer(0);
+    EXPECT_FALSE(users->user());
+
+    verification->codeField()->setText(recoveryCode);
+    verification->submit();
+    ASSERT_TRUE(
+        Testing::waitUntil([&] { return users->user() != nullptr && !users->isSigningIn(); }));
+    EXPECT_EQ(server.requests("POST", recoverPath).size(), 2);
+    const auto verifyRequests = server.requests("POST", QStringLiteral("/api/users/mfa/verify"));
+    EXPECT_TRUE(verifyRequests.isEmpty());
+    users->logout(std::nullopt);
+    Testing::drainEvents();
+
+    // Used up: the same code does not sign in a second time.
+    dialogs.shown.clear();
+    verification->goBack();
+    verification->goBack();
+    ASSERT_TRUE(Testing::waitUntil([&] { return window->currentScreen() == view; }));
+    type(QStringLiteral("ada"), QStringLiteral("demo-password"));
+    view->submit();
+    MFAVerificationView* again = nullptr;
+    ASSERT_TRUE(Testing::waitUntil([&] {
+        again = qobject_cast<MFAVerificationView*>(window->currentScreen());
+        return again != nullptr;
+    }));
+    QTest::mouseClick(again->recoveryCodeButton(), Qt::LeftButton);
+    again->codeField()->setText(recoveryCode);
+    again->submit();
+    ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Login failed."));
+    EXPECT_FALSE(users->user());
 }
