@@ -7,7 +7,10 @@
 #include <Moxary/App/SingleInstance.h>
 #include <Moxary/App/UserDefaults.h>
 
+#include <Moxary/Foundation/CryptoLifetime.h>
+
 #include <QApplication>
+#include <QThreadPool>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QTextStream>
@@ -16,6 +19,7 @@ Q_LOGGING_CATEGORY(lcMain, "moxary.app.launch")
 
 int main(int argc, char* argv[])
 {
+    Moxary::keepCryptoUntilExit();
     const QStringList rawArguments = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i)
@@ -59,5 +63,8 @@ int main(int argc, char* argv[])
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &delegate, &Moxary::AppDelegate::willTerminate);
     delegate.finishLaunching(arguments, workingDirectory);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Background work (decoding, writing caches, logging) ends before the statics it touches go.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

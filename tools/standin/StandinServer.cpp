@@ -1,5 +1,7 @@
 #include "StandinServer.h"
 
+#include <openssl/crypto.h>
+
 #include "RandomSecret.h"
 #include "StandinCore.h"
 
@@ -13,6 +15,9 @@ namespace Moxary::Standin {
 StandinServer::StandinServer(StandinSettings settings)
     : m_settings(std::move(settings))
 {
+    // OpenSSL frees its state in an exit handler, while the server thread that signed tokens with
+    // it may still be running its thread-local destructors: keep the state until the process ends.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     // A secret that every checkout shares would let anyone sign tokens or channel grants.
     if (m_settings.pushSecret.isEmpty())
         m_settings.pushSecret = randomSecret();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Foundation/CryptoLifetime.h>
+
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/Motion.h>
 
@@ -8,6 +10,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,9 @@ inline constexpr const char* testFontFamily = "DejaVu Sans";
 class GuiTestApplication : public ::testing::Environment
 {
 public:
+    // Made while the program starts, before anything uses OpenSSL.
+    GuiTestApplication() { keepCryptoUntilExit(); }
+
     void SetUp() override
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -62,7 +68,13 @@ public:
         }
     }
 
-    void TearDown() override { m_application.reset(); }
+    void TearDown() override
+    {
+        // Work still running on the thread pool (decoding, logging) must end before the statics it
+        // touches are destroyed at exit.
+        QThreadPool::globalInstance()->waitForDone();
+        m_application.reset();
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <Moxary/Foundation/CryptoLifetime.h>
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,9 @@ namespace Moxary::Testing {
 class TestApplication : public ::testing::Environment
 {
 public:
+    // Made while the program starts, before anything uses OpenSSL.
+    TestApplication() { keepCryptoUntilExit(); }
+
     void SetUp() override
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -31,7 +37,13 @@ public:
         QCoreApplication::setApplicationName(QStringLiteral("MoxaryTests"));
     }
 
-    void TearDown() override { m_application.reset(); }
+    void TearDown() override
+    {
+        // Work still running on the thread pool (decoding, logging) must end before the statics it
+        // touches are destroyed at exit.
+        QThreadPool::globalInstance()->waitForDone();
+        m_application.reset();
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
