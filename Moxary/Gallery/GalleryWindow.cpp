@@ -19,7 +19,7 @@ GalleryWindow::GalleryWindow(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Moxary gallery"));
     m_list->setObjectName(QStringLiteral("galleryPages"));
-    m_list->setFixedWidth(180);
+    m_list->setFixedWidth(250);
     auto* dark = new QCheckBox(QStringLiteral("Dark appearance"), this);
     dark->setObjectName(QStringLiteral("galleryDark"));
     connect(dark, &QCheckBox::toggled, this, [](bool on) {
@@ -41,7 +41,7 @@ GalleryWindow::GalleryWindow(QWidget* parent)
     layout->addWidget(m_pages, 1);
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
-    resize(900, 640);
+    resize(1000, 680);
 }
 
 int GalleryWindow::pageCount() const { return m_pages->count(); }
