@@ -117,7 +117,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments, const QString& w
 
 MainWindowController* AppDelegate::makeMainWindowController()
 {
-    auto* controller = new MainWindowController;
+    auto* controller = new MainWindowController(m_seams.windowServices);
     controller->installRecentBarrelsMenu(*m_preferences, m_seams.loadedBarrels);
     m_mainMenu->install(controller->menuBar(), controller->window());
     connect(

@@ -4,6 +4,7 @@
 #include "ReachabilityGate.h"
 #include "RecentBarrelsMenu.h"
 #include "SessionTimer.h"
+#include "WindowServices.h"
 
 #include <QList>
 #include <QObject>
@@ -64,6 +65,8 @@ public:
         std::function<void()> resetControllers;
         // The menus' sign-out command.
         std::function<void()> requestLogout;
+        // What every main window's commands ask of the controllers and the later areas.
+        WindowServices windowServices;
     };
 
     AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent = nullptr);

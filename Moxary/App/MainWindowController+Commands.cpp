@@ -167,9 +167,7 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
         context.hasWindow = m_window != nullptr;
         context.tagWindowOpen = m_services.isTagWindowOpen && m_services.isTagWindowOpen(m_window);
         context.isDetailed = m_services.isDetailed;
-        context.hasColors = [this](const Quendle::Barrel& barrel) {
-            return m_services.allColors && !m_services.allColors(barrel).empty();
-        };
+        context.hasColors = m_services.hasColors;
         return context;
     };
     const auto editing = [this, context](const QString& name, const QString& text,
@@ -550,9 +548,7 @@ void MainWindowController::buildBarrelMenu()
             Rules::Context context;
             context.barrel = representedBarrel();
             context.isDetailed = m_services.isDetailed;
-            context.hasColors = [this](const Quendle::Barrel& barrel) {
-                return m_services.allColors && !m_services.allColors(barrel).empty();
-            };
+            context.hasColors = m_services.hasColors;
             return Rules::validate(Rules::Command::exportColorList, context).enabled;
         },
         [this] {

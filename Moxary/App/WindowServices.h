@@ -13,7 +13,6 @@ class QWidget;
 
 namespace Quendle {
 class Barrel;
-class Color;
 class Component;
 class Extension;
 class Organization;
@@ -43,8 +42,8 @@ struct WindowServices
     // The barrel's extensions and local extensions that are enabled for it, in order.
     std::function<std::vector<std::shared_ptr<Quendle::Extension>>(const Quendle::Barrel&)>
         enabledExtensions;
-    // The barrel's own colours, then those of its loaded ancestor styleguides.
-    std::function<std::vector<std::shared_ptr<Quendle::Color>>(const Quendle::Barrel&)> allColors;
+    // Whether the barrel or one of its loaded ancestor styleguides has colours.
+    std::function<bool(const Quendle::Barrel&)> hasColors;
 
     // The workspace shown at the bottom of the stack: its workspace identifier (none for the
     // personal space) and its create sheet for a project or styleguide.
