@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+
 #include "ExternalRequestHandler.h"
 #include "LinkHandling.h"
 #include "MainMenuController.h"
@@ -9,6 +10,7 @@
 #include "UserDefaults.h"
 
 #include <Moxary/Controllers/Logging/LogController.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Kit/Dialogs.h>
@@ -360,8 +362,25 @@ void AppDelegate::openPhotoshopDump(const QString&)
     qCInfo(lcApp) << "A Photoshop dump arrived; Photoshop import is not available yet";
 }
 
+bool AppDelegate::mayCheckForUpdates() const
+{
+    return feedURLString().has_value();
+}
+
+std::optional<QString> AppDelegate::feedURLString() const
+{
+    const auto url = APIConfigurationController::shared().updateURL();
+    if (!url || !url->isValid())
+        return std::nullopt;
+    return url->toString();
+}
+
 void AppDelegate::checkForUpdates()
-{ }
+{
+    // The desktop's package manager installs new versions; the feed is only reported.
+    qCInfo(lcApp) << "Updates come from the system's packages; feed:"
+                  << feedURLString().value_or(QStringLiteral("none"));
+}
 
 void AppDelegate::installPhotoshopPlugin()
 { }

@@ -104,6 +104,9 @@ public:
     PreferencesController& preferences() { return *m_preferences; }
     // The application-wide commands every main window's menus show.
     MainMenuController& mainMenu() { return *m_mainMenu; }
+    // The update feed: the configuration's address, else the build's. Without one nobody asks.
+    bool mayCheckForUpdates() const;
+    std::optional<QString> feedURLString() const;
     // The names of the launch steps run so far, in order (for diagnostics and tests).
     QStringList launchSteps() const { return m_launchSteps; }
 

@@ -1,8 +1,7 @@
-#include "MainWindowController.h"
-
 #include "AppConfiguration.h"
 #include "CommandAction.h"
 #include "EditingCommandRules.h"
+#include "MainWindowController.h"
 #include "NavigationController.h"
 #include "PreferencesController.h"
 #include "ProjectTabController.h"
@@ -34,10 +33,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QLineEdit>
 #include <QTextEdit>
 
 namespace Moxary {
@@ -144,7 +143,8 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
                 }
                 for (const auto& screen : *selected)
                     selection.anyTagged = selection.anyTagged
-                        || (screen && screen->tagIdentifiers() && !screen->tagIdentifiers()->empty());
+                        || (screen && screen->tagIdentifiers()
+                            && !screen->tagIdentifiers()->empty());
                 context.screens = selection;
             }
         }
@@ -170,24 +170,24 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
         context.hasColors = m_services.hasColors;
         return context;
     };
-    const auto editing = [this, context](const QString& name, const QString& text,
-                             const QKeySequence& shortcut, Rules::Command command,
-                             std::function<void()> perform) {
-        CommandAction* action = addCommand(
-            name, text, shortcut,
-            [context, command] { return Rules::validate(command, context()).enabled; },
-            std::move(perform));
-        action->setTitleRule(
-            [context, command] { return Rules::validate(command, context()).title; });
-        return action;
-    };
+    const auto editing
+        = [this, context](const QString& name, const QString& text, const QKeySequence& shortcut,
+              Rules::Command command, std::function<void()> perform) {
+              CommandAction* action = addCommand(
+                  name, text, shortcut,
+                  [context, command] { return Rules::validate(command, context()).enabled; },
+                  std::move(perform));
+              action->setTitleRule(
+                  [context, command] { return Rules::validate(command, context()).title; });
+              return action;
+          };
 
     // File: creating in the workspace, importing, the Photoshop plug-in.
     CommandAction* newBarrel = addCommand(
         QStringLiteral("newBarrel"), tr("New Project…"), QKeySequence(tr("Ctrl+Alt+N")),
         [this] {
-            const auto source = m_services.workspaceSource ? m_services.workspaceSource()
-                                                           : std::nullopt;
+            const auto source
+                = m_services.workspaceSource ? m_services.workspaceSource() : std::nullopt;
             if (!source)
                 return true;
             const auto organizations
@@ -213,16 +213,16 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
     });
     file->insertAction(file->actions().value(0), newBarrel);
     file->addSeparator();
-    file->addAction(editing(QStringLiteral("importPNGs"), tr("Import PNGs…"), {},
-        Rules::Command::importPNGs, [this] {
+    file->addAction(editing(
+        QStringLiteral("importPNGs"), tr("Import PNGs…"), {}, Rules::Command::importPNGs, [this] {
             if (auto* barrel = activeRole<BarrelRepresenting>(); barrel && m_window)
                 barrel->importPNGs(m_window);
         }));
     CommandAction* photoshop = addCommand(
         QStringLiteral("photoshopIntegrationInstallPlugin"), tr("Install Photoshop Plugin…"), {},
         [this] {
-            return !(m_services.isInstallingPhotoshopPlugin
-                && m_services.isInstallingPhotoshopPlugin());
+            return !(
+                m_services.isInstallingPhotoshopPlugin && m_services.isInstallingPhotoshopPlugin());
         },
         [this] { showPhotoshopPluginWindow(); });
     photoshop->setTitleRule([this]() -> std::optional<QString> {
@@ -279,8 +279,8 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
     // View: search, overlays, the connected components' local configuration.
     view->addSeparator();
     const auto search = [this] { showSearch(); };
-    view->addAction(addCommand(
-        QStringLiteral("search"), tr("Search…"), QKeySequence::Find, {}, search));
+    view->addAction(
+        addCommand(QStringLiteral("search"), tr("Search…"), QKeySequence::Find, {}, search));
     // A second shortcut of its own, so that each can be remapped alone.
     view->addAction(addCommand(QStringLiteral("searchWithHotKeyK"), tr("Quick Search…"),
         QKeySequence(tr("Ctrl+K")), {}, search));
@@ -303,15 +303,14 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
                 || !m_services.hasDeveloperAccess(*barrel))
                 return false;
             // A styleguide on screen, a version on screen, or the project's styleguide tab.
-            const bool styleguide
-                = std::any_of(m_navigation->viewControllers().cbegin(),
-                      m_navigation->viewControllers().cend(), [](ViewController* controller) {
-                          return dynamic_cast<BarrelRepresenting*>(controller)
-                              && dynamic_cast<const Quendle::Styleguide*>(
-                                  dynamic_cast<BarrelRepresenting*>(controller)
-                                      ->representedBarrel()
-                                      .get());
-                      });
+            const bool styleguide = std::any_of(m_navigation->viewControllers().cbegin(),
+                m_navigation->viewControllers().cend(), [](ViewController* controller) {
+                    return dynamic_cast<BarrelRepresenting*>(controller)
+                        && dynamic_cast<const Quendle::Styleguide*>(
+                            dynamic_cast<BarrelRepresenting*>(controller)
+                                ->representedBarrel()
+                                .get());
+                });
             const ProjectTabController* project = projectTabController();
             return styleguide || activeRole<VersionRepresenting>()
                 || (project && project->index() == ProjectTabController::styleguide);
@@ -339,8 +338,8 @@ void MainWindowController::showSearch()
             break;
         }
     }
-    scope.workspaceIdentifier = m_services.workspaceSource ? m_services.workspaceSource()
-                                                           : std::nullopt;
+    scope.workspaceIdentifier
+        = m_services.workspaceSource ? m_services.workspaceSource() : std::nullopt;
     if (m_searchWindow) {
         if (m_services.rescopeSearchWindow)
             m_services.rescopeSearchWindow(m_searchWindow, scope);
@@ -415,14 +414,15 @@ void MainWindowController::deleteSelectedComponents(ComponentRepresenting& view)
     if (runsForeignBarrelGuard(view))
         return;
     const auto selected = view.selectedComponents();
-    const auto barrel = !selected.empty() && selected.front() ? selected.front()->barrel() : nullptr;
+    const auto barrel
+        = !selected.empty() && selected.front() ? selected.front()->barrel() : nullptr;
     if (!barrel)
         return;
     const bool single = selected.size() == 1;
     const QString name = QString::fromStdString(selected.front()->name());
     Dialogs::Alert alert;
-    alert.messageText = single ? tr("Delete “%1”?").arg(name)
-                               : tr("Delete %1 components?").arg(selected.size());
+    alert.messageText
+        = single ? tr("Delete “%1”?").arg(name) : tr("Delete %1 components?").arg(selected.size());
     alert.informativeText = tr("Deleted components cannot be restored.");
     alert.buttonTitles
         = { single ? tr("Delete Component") : tr("Delete Components"), tr("Cancel") };
@@ -455,16 +455,16 @@ void MainWindowController::renameSelectedComponent(
     QPointer<Window> window = m_window;
     auto* rename = new RenameViewController(QString::fromStdString(component->name()),
         tr("Enter the new component name:"),
-        tr("☝️ Renaming the component will unlink it from its instances that use this name."), 0,
-        true, [this, component, window](const RenameViewController::Response& response) {
+        tr("☝️ Renaming the component will unlink it from its instances that use this name."),
+        0, true, [this, component, window](const RenameViewController::Response& response) {
             if (response.isCancel || !component->section() || !m_services.renameComponent)
                 return;
             const QString name = response.name;
             m_services.renameComponent(
                 component, name, [this, name, window](std::optional<Error> error) {
                     if (error)
-                        showErrorAlert(window,
-                            tr("Renaming component to “%1” failed").arg(name), *error, this);
+                        showErrorAlert(window, tr("Renaming component to “%1” failed").arg(name),
+                            *error, this);
                 });
         });
     presentingFrom->presentAsSheet(rename);
@@ -484,8 +484,7 @@ void MainWindowController::setSelectedComponentAsThumbnail(ComponentRepresenting
     QPointer<Window> window = m_window;
     m_services.updateThumbnail(barrel, *url, [this, name, window](std::optional<Error> error) {
         if (error)
-            showErrorAlert(
-                window, tr("Setting “%1” as thumbnail failed").arg(name), *error, this);
+            showErrorAlert(window, tr("Setting “%1” as thumbnail failed").arg(name), *error, this);
     });
 }
 
@@ -515,8 +514,7 @@ void MainWindowController::buildBarrelMenu()
             });
         item->setStateRule([front, &preferences, chosen] {
             const auto barrel = front();
-            return barrel
-                && preferences.colorRepresentation(preferencesBarrel(*barrel)) == chosen;
+            return barrel && preferences.colorRepresentation(preferencesBarrel(*barrel)) == chosen;
         });
         representation->addAction(item);
     }
@@ -526,15 +524,17 @@ void MainWindowController::buildBarrelMenu()
         representation->menuAction()->setEnabled(m_presentBarrel != nullptr);
     });
 
-    m_barrelMenu->addAction(addCommand(QStringLiteral("resetSuggestedColors"),
-        tr("Reset Suggested Colors"), {}, [front] { return front() != nullptr; },
+    m_barrelMenu->addAction(addCommand(
+        QStringLiteral("resetSuggestedColors"), tr("Reset Suggested Colors"), {},
+        [front] { return front() != nullptr; },
         [front, &preferences] {
             if (const auto barrel = front())
-                preferences.setValue(QVariantList {}, QStringLiteral("ProcessedColors"),
-                    preferencesBarrel(*barrel));
+                preferences.setValue(
+                    QVariantList {}, QStringLiteral("ProcessedColors"), preferencesBarrel(*barrel));
         }));
-    m_barrelMenu->addAction(addCommand(QStringLiteral("resetSuggestedTextStyles"),
-        tr("Reset Suggested Text Styles"), {}, [front] { return front() != nullptr; },
+    m_barrelMenu->addAction(addCommand(
+        QStringLiteral("resetSuggestedTextStyles"), tr("Reset Suggested Text Styles"), {},
+        [front] { return front() != nullptr; },
         [front, &preferences] {
             if (const auto barrel = front())
                 preferences.setValue(QVariantList {},
@@ -542,8 +542,8 @@ void MainWindowController::buildBarrelMenu()
                     preferencesBarrel(*barrel));
         }));
     // The colour list of the barrel the acting view shows.
-    CommandAction* exportColors = addCommand(QStringLiteral("exportColorList"),
-        tr("Export Color List…"), {},
+    CommandAction* exportColors = addCommand(
+        QStringLiteral("exportColorList"), tr("Export Color List…"), {},
         [this] {
             Rules::Context context;
             context.barrel = representedBarrel();
@@ -657,14 +657,15 @@ void MainWindowController::rebuildBarrelMenuTail()
                 return;
             const PreferencesBarrel target = preferencesBarrel(*barrel);
             AssetOptions current = preferences.assetOptions(target);
-            current.rawValue = current.contains(flag) ? current.rawValue & ~flag
-                                                      : current.rawValue | flag;
+            current.rawValue
+                = current.contains(flag) ? current.rawValue & ~flag : current.rawValue | flag;
             preferences.setAssetOptions(current, target);
         });
     }
     optimized->addSeparator();
     connect(optimized->addAction(tr("About Optimized Assets")), &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(AppConfiguration::shortLinkURL(QStringLiteral("optimized-assets")));
+        QDesktopServices::openUrl(
+            AppConfiguration::shortLinkURL(QStringLiteral("optimized-assets")));
     });
     assets->addMenu(optimized);
     m_barrelMenu->addMenu(assets);
@@ -684,8 +685,8 @@ void MainWindowController::buildExtensionsMenu()
                             barrel->representedBarrel().get());
                 });
     };
-    m_extensionsMenu->addAction(addCommand(QStringLiteral("manageExtensions"),
-        tr("Manage Extensions…"), {}, barrelOnStack, [this] {
+    m_extensionsMenu->addAction(addCommand(
+        QStringLiteral("manageExtensions"), tr("Manage Extensions…"), {}, barrelOnStack, [this] {
             const auto barrel = representedBarrel();
             if (!barrel || !barrel->extensions || !m_services.makeExtensionsWindow)
                 return;

@@ -398,6 +398,7 @@ void MainWindowController::buildMenus()
         }));
 
     buildContentCommands(file, edit, view);
+    connectAccessory();
     buildBarrelMenu();
     buildExtensionsMenu();
 

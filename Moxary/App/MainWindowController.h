@@ -104,6 +104,14 @@ public:
     void deleteSelectedComponents(ComponentRepresenting& view);
     void renameSelectedComponent(ComponentRepresenting& view, ViewController* presentingFrom);
     void setSelectedComponentAsThumbnail(ComponentRepresenting& view);
+    // The import button: opens the import queue's popover, or closes it.
+    void importButtonClicked();
+    void showImportPopover();
+    // The accessory's badges and import button, from the state the services report; the
+    // application calls these when that state changes.
+    void updateProfileBadge();
+    void updateNotificationBadge();
+    void updateImportButton();
     // The menus rebuilt each time they open: the barrel menu's "Assets" and the extensions.
     QMenu* barrelMenu() const { return m_barrelMenu; }
     QMenu* extensionsMenu() const { return m_extensionsMenu; }
@@ -129,6 +137,7 @@ private:
     void rebuildBarrelMenuTail();
     void rebuildExtensionsMenuTail();
     void updateBarrelMenuTitle();
+    void connectAccessory();
     bool isSignedIn() const;
     template <class Role> Role* activeRole() const;
     std::shared_ptr<Quendle::Barrel> representedBarrel() const;
@@ -153,6 +162,7 @@ private:
     WindowServices m_services;
     QPointer<QWidget> m_searchWindow;
     QPointer<QWidget> m_photoshopPluginWindow;
+    QPointer<QWidget> m_importView;
     QMenu* m_barrelMenu = nullptr;
     QMenu* m_extensionsMenu = nullptr;
     QAction* m_barrelMenuBoundary = nullptr;

@@ -5,6 +5,7 @@
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/SegmentedControl.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -28,7 +29,15 @@ public:
         badge->setParent(this);
         badge->raise();
     }
-    QSize sizeHint() const override { return m_control->sizeHint(); }
+    // The control's own size leaves out the wider flows segment; the title view takes the
+    // segments' whole extent so that the last title is not cut short.
+    QSize sizeHint() const override
+    {
+        QRect extent;
+        for (const auto* button : m_control->buttons())
+            extent |= button->geometry();
+        return extent.size().expandedTo(m_control->sizeHint());
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override

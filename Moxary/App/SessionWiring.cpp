@@ -120,9 +120,8 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
         return BarrelController::shared().isDetailed(barrel.identifier);
     };
     window.hasColors = [](const Quendle::Barrel& barrel) {
-        const auto has = [](const Quendle::Barrel& from) {
-            return from.colors && !from.colors->empty();
-        };
+        const auto has
+            = [](const Quendle::Barrel& from) { return from.colors && !from.colors->empty(); };
         if (has(barrel))
             return true;
         const auto ancestors = BarrelController::shared().ancestorStyleguides(barrel);
@@ -166,8 +165,8 @@ void SessionWiring::observe(AppDelegate& delegate)
         });
     // A session restored at start: reported once the launch has shown its main window.
     QTimer::singleShot(0, &delegate, [] { reportToSupportChat(true); });
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
-        [](Qt::ApplicationState state) {
+    QObject::connect(
+        qApp, &QGuiApplication::applicationStateChanged, &delegate, [](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 reportToSupportChat(false);
         });

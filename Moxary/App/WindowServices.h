@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessoryView.h"
+
 #include <Moxary/Foundation/Error.h>
 
 #include <QString>
@@ -18,7 +20,7 @@ class Extension;
 class Organization;
 class Snapshot;
 class User;
-}
+} // namespace Quendle
 
 namespace Moxary {
 
@@ -73,6 +75,11 @@ struct WindowServices
     // The Photoshop plug-in window, and whether the plug-in is being installed.
     std::function<QWidget*()> makePhotoshopPluginWindow;
     std::function<bool()> isInstallingPhotoshopPlugin;
+    // The import queue's popover content, and the queue's state for the import button.
+    std::function<QWidget*()> makeImportView;
+    std::function<AccessoryView::ImportState()> importState;
+    // The unread notifications' badge of a workspace (none: the personal space).
+    std::function<std::optional<int>(const std::optional<QString>& workspace)> notificationBadge;
     // Whether the window has its tag window open.
     std::function<bool(QWidget* window)> isTagWindowOpen;
 

@@ -6,7 +6,7 @@
 namespace Quendle {
 class Barrel;
 class Component;
-}
+} // namespace Quendle
 
 namespace Moxary {
 

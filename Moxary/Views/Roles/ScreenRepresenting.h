@@ -22,7 +22,8 @@ class ScreenRepresenting
 public:
     virtual ~ScreenRepresenting() = default;
 
-    virtual std::optional<std::vector<std::shared_ptr<Quendle::Screen>>> selectedScreens() const = 0;
+    virtual std::optional<std::vector<std::shared_ptr<Quendle::Screen>>>
+    selectedScreens() const = 0;
 
     virtual void deleteSelectedScreens() { }
     virtual void renameSelectedScreen(ViewController* /*presentingFrom*/) { }

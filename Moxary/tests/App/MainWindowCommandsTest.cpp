@@ -1,13 +1,19 @@
+#include <Moxary/App/AccessoryView.h>
 #include <Moxary/App/CommandAction.h>
 #include <Moxary/App/MainWindowController.h>
 #include <Moxary/App/NavigationController.h>
 #include <Moxary/App/PreferencesController.h>
 #include <Moxary/App/ProjectTabController.h>
 #include <Moxary/App/UserDefaults.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Controls/ImportButton.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 #include <Moxary/Views/Roles/BarrelRepresenting.h>
 #include <Moxary/Views/Roles/ComponentRepresenting.h>
 #include <Moxary/Views/Roles/ScreenRepresenting.h>
+#include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Component.h>
@@ -19,6 +25,7 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -140,14 +147,12 @@ protected:
         tabs.dashboard = new ViewController;
         tabs.flows = new ViewController;
         tabs.styleguide = new ViewController;
-        window().navigationController()->push(
-            new ProjectTabController(project, preferences, tabs));
+        window().navigationController()->push(new ProjectTabController(project, preferences, tabs));
     }
 
     UserDefaults defaults;
     PreferencesController preferences { defaults };
-    std::shared_ptr<const Quendle::User> user
-        = std::make_shared<Quendle::User>(Identifier("me"));
+    std::shared_ptr<const Quendle::User> user = std::make_shared<Quendle::User>(Identifier("me"));
     WindowServices services;
     std::unique_ptr<MainWindowController> controller;
     Testing::RecordingDialogs dialogs;
@@ -241,7 +246,8 @@ TEST_F(MainWindowCommandsTest, ComponentsOfAnInheritedStyleguideShowTheHintInste
     dialogs.answer(0);
     EXPECT_EQ(deleted.size(), 1u);
     ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Deleting component “Button” failed"));
+    EXPECT_EQ(
+        dialogs.shown[2].alert.messageText, QStringLiteral("Deleting component “Button” failed"));
 }
 
 TEST_F(MainWindowCommandsTest, TheAssetsSubmenuFollowsThePlatformAndIsBuiltOnce)
@@ -349,8 +355,8 @@ TEST_F(MainWindowCommandsTest, NewBarrelFollowsTheWorkspacesStatus)
         organizations = c.loaded ? std::optional(std::vector { organization }) : std::nullopt;
         organization->status = c.status;
         EXPECT_EQ(open(QStringLiteral("newBarrel"))->isEnabled(), c.enabled);
-        EXPECT_EQ(window().command(QStringLiteral("newBarrel"))->text(),
-            QStringLiteral("New Project…"));
+        EXPECT_EQ(
+            window().command(QStringLiteral("newBarrel"))->text(), QStringLiteral("New Project…"));
     }
 }
 
@@ -374,6 +380,55 @@ TEST_F(MainWindowCommandsTest, ASecondSearchReusesTheWindowAndScopesItToTheProje
     ASSERT_EQ(rescoped.size(), 1u);
     EXPECT_EQ(rescoped[0].projectIdentifier, QStringLiteral("p1"));
     EXPECT_TRUE(search.isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, TheImportButtonTogglesItsPopoverAndReplacesTheSupportOne)
+{
+    int made = 0;
+    services.makeImportView = [&made]() -> QWidget* {
+        ++made;
+        return new QWidget;
+    };
+    services.importState = [] {
+        AccessoryView::ImportState state;
+        state.importables.append({ AccessoryView::ImportState::Importable::Status::success, {} });
+        return state;
+    };
+    window().showWindow();
+    AccessoryView* accessory = window().accessoryView();
+    EXPECT_FALSE(accessory->importButton()->isHidden());
+
+    window().supportButtonClicked();
+    ASSERT_TRUE(window().popover());
+    EXPECT_TRUE(window().supportViewController());
+    Q_EMIT accessory->importClicked();
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(window().popover());
+    EXPECT_TRUE(window().popover()->isVisible());
+    window().showImportPopover();
+    EXPECT_EQ(made, 1);
+    Q_EMIT accessory->importClicked();
+    EXPECT_TRUE(!window().popover() || !window().popover()->isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, TheProfileBadgeFollowsTheUsersStatus)
+{
+    auto me = std::make_shared<Quendle::User>(Identifier("me"));
+    user = me;
+    me->status = Quendle::User::Status::invited;
+    BadgeView* badge = window().accessoryView()->profileBadgeView();
+    EXPECT_TRUE(badge->isShown());
+    me->status = Quendle::User::Status::verified;
+    NotificationCenter::defaultCenter().post(
+        QLatin1String(UserController::userDidChangeNotification));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(badge->isShown());
+    // A user without a status leaves the badge as it was.
+    me->status = std::nullopt;
+    NotificationCenter::defaultCenter().post(
+        QLatin1String(UserController::userDidChangeNotification));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(badge->isShown());
 }
 
 } // namespace

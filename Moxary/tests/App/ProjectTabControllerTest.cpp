@@ -8,6 +8,7 @@
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Views/Controls/SegmentedControl.h>
 #include <Moxary/Views/States/BadgeView.h>
@@ -85,6 +86,11 @@ TEST_F(ProjectTabControllerTest, TheFlowsTabIsNewUntilItIsFirstClicked)
     EXPECT_EQ(segments->segments()[1].accessoryTitle, QStringLiteral("NEW"));
     EXPECT_EQ(segments->segments()[1].width, 108);
     EXPECT_EQ(segments->segments()[0].hoverTitle, QStringLiteral("⇧⌘D"));
+    // The wider flows segment still leaves the styleguide title its whole segment.
+    navigation.view()->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(controller->navigationTitleView()->width(),
+        segments->buttons().back()->geometry().right() + 1);
 
     segments->setSelectedIndex(1);
     Q_EMIT segments->segmentClicked(1);
