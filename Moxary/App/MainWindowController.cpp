@@ -282,6 +282,15 @@ SurveyPresenter::Sources MainWindowController::surveySources()
         const auto route = currentRoute();
         return route ? std::optional(route->destination()) : std::nullopt;
     };
+    if (m_services.makeSurveyPanel) {
+        sources.makePanel = [this](const SurveyPresenter::Request& request) -> QWidget* {
+            QPointer<SurveyPresenter> survey = m_survey;
+            return m_services.makeSurveyPanel(request, [survey] {
+                if (survey)
+                    survey->finish();
+            });
+        };
+    }
     sources.topView = [this]() -> QWidget* {
         ViewController* top = m_navigation->topViewController();
         return top ? top->view() : nullptr;

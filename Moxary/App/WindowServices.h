@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessoryView.h"
+#include "SurveyPresenter.h"
 
 #include <Moxary/Foundation/Error.h>
 
@@ -80,6 +81,9 @@ struct WindowServices
     std::function<AccessoryView::ImportState()> importState;
     // The unread notifications' badge of a workspace (none: the personal space).
     std::function<std::optional<int>(const std::optional<QString>& workspace)> notificationBadge;
+    // The survey panel's content; it calls `finish` once answered or dismissed.
+    std::function<QWidget*(const SurveyPresenter::Request&, std::function<void()> finish)>
+        makeSurveyPanel;
     // Whether the window has its tag window open.
     std::function<bool(QWidget* window)> isTagWindowOpen;
 
