@@ -75,6 +75,36 @@ QList<double> candidateScales(Quendle::Barrel::Kind kind)
     return {};
 }
 
+// Removes the boundary of a rebuilt menu and everything after it (with the submenus made for it).
+void removeTail(QMenu* menu, QAction* boundary)
+{
+    if (!boundary)
+        return;
+    const auto actions = menu->actions();
+    for (qsizetype index = actions.indexOf(boundary); index >= 0 && index < actions.size();
+         ++index) {
+        QAction* action = actions[index];
+        menu->removeAction(action);
+        if (action == boundary)
+            continue;
+        // A submenu owns its item.
+        if (QMenu* submenu = action->menu())
+            submenu->deleteLater();
+        else
+            action->deleteLater();
+    }
+}
+
+// The separator that starts a rebuilt tail, made once.
+QAction* boundary(QAction*& separator, QObject* owner)
+{
+    if (!separator) {
+        separator = new QAction(owner);
+        separator->setSeparator(true);
+    }
+    return separator;
+}
+
 bool isEditingText(QWidget* window)
 {
     QWidget* focus = window ? window->focusWidget() : nullptr;
@@ -570,23 +600,11 @@ void MainWindowController::updateBarrelMenuTitle()
 
 void MainWindowController::rebuildBarrelMenuTail()
 {
-    if (m_barrelMenuBoundary) {
-        const auto actions = m_barrelMenu->actions();
-        const qsizetype start = actions.indexOf(m_barrelMenuBoundary);
-        for (qsizetype index = start; index >= 0 && index < actions.size(); ++index) {
-            m_barrelMenu->removeAction(actions[index]);
-            if (actions[index] != m_barrelMenuBoundary)
-                actions[index]->deleteLater();
-        }
-    }
+    removeTail(m_barrelMenu, m_barrelMenuBoundary);
     const auto barrel = m_presentBarrel;
     if (!barrel)
         return;
-    if (!m_barrelMenuBoundary) {
-        m_barrelMenuBoundary = new QAction(this);
-        m_barrelMenuBoundary->setSeparator(true);
-    }
-    m_barrelMenu->addAction(m_barrelMenuBoundary);
+    m_barrelMenu->addAction(boundary(m_barrelMenuBoundary, this));
     if (!barrel->kind || *barrel->kind == Quendle::Barrel::Kind::base)
         return;
     const Quendle::Barrel::Kind kind = *barrel->kind;
@@ -724,23 +742,11 @@ void MainWindowController::buildExtensionsMenu()
 
 void MainWindowController::rebuildExtensionsMenuTail()
 {
-    if (m_extensionsMenuBoundary) {
-        const auto actions = m_extensionsMenu->actions();
-        const qsizetype start = actions.indexOf(m_extensionsMenuBoundary);
-        for (qsizetype index = start; index >= 0 && index < actions.size(); ++index) {
-            m_extensionsMenu->removeAction(actions[index]);
-            if (actions[index] != m_extensionsMenuBoundary)
-                actions[index]->deleteLater();
-        }
-    }
+    removeTail(m_extensionsMenu, m_extensionsMenuBoundary);
     const auto barrel = m_presentBarrel;
     if (!barrel || !barrel->extensions || barrel->extensions->empty())
         return;
-    if (!m_extensionsMenuBoundary) {
-        m_extensionsMenuBoundary = new QAction(this);
-        m_extensionsMenuBoundary->setSeparator(true);
-    }
-    m_extensionsMenu->addAction(m_extensionsMenuBoundary);
+    m_extensionsMenu->addAction(boundary(m_extensionsMenuBoundary, this));
     for (const auto& extension : *barrel->extensions) {
         if (!extension)
             continue;
