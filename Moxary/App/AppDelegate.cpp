@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+
 #include "ExternalRequestHandler.h"
 #include "LinkHandling.h"
 #include "MainMenuController.h"
@@ -9,6 +10,7 @@
 #include "UserDefaults.h"
 
 #include <Moxary/Controllers/Logging/LogController.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Kit/Dialogs.h>
@@ -117,7 +119,7 @@ void AppDelegate::finishLaunching(const QStringList& arguments, const QString& w
 
 MainWindowController* AppDelegate::makeMainWindowController()
 {
-    auto* controller = new MainWindowController;
+    auto* controller = new MainWindowController(m_seams.windowServices);
     controller->installRecentBarrelsMenu(*m_preferences, m_seams.loadedBarrels);
     m_mainMenu->install(controller->menuBar(), controller->window());
     connect(
@@ -360,8 +362,25 @@ void AppDelegate::openPhotoshopDump(const QString&)
     qCInfo(lcApp) << "A Photoshop dump arrived; Photoshop import is not available yet";
 }
 
+bool AppDelegate::mayCheckForUpdates() const
+{
+    return feedURLString().has_value();
+}
+
+std::optional<QString> AppDelegate::feedURLString() const
+{
+    const auto url = APIConfigurationController::shared().updateURL();
+    if (!url || !url->isValid())
+        return std::nullopt;
+    return url->toString();
+}
+
 void AppDelegate::checkForUpdates()
-{ }
+{
+    // The desktop's package manager installs new versions; the feed is only reported.
+    qCInfo(lcApp) << "Updates come from the system's packages; feed:"
+                  << feedURLString().value_or(QStringLiteral("none"));
+}
 
 void AppDelegate::installPhotoshopPlugin()
 { }

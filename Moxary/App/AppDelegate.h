@@ -4,6 +4,7 @@
 #include "ReachabilityGate.h"
 #include "RecentBarrelsMenu.h"
 #include "SessionTimer.h"
+#include "WindowServices.h"
 
 #include <QList>
 #include <QObject>
@@ -64,6 +65,8 @@ public:
         std::function<void()> resetControllers;
         // The menus' sign-out command.
         std::function<void()> requestLogout;
+        // What every main window's commands ask of the controllers and the later areas.
+        WindowServices windowServices;
     };
 
     AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent = nullptr);
@@ -101,6 +104,9 @@ public:
     PreferencesController& preferences() { return *m_preferences; }
     // The application-wide commands every main window's menus show.
     MainMenuController& mainMenu() { return *m_mainMenu; }
+    // The update feed: the configuration's address, else the build's. Without one nobody asks.
+    bool mayCheckForUpdates() const;
+    std::optional<QString> feedURLString() const;
     // The names of the launch steps run so far, in order (for diagnostics and tests).
     QStringList launchSteps() const { return m_launchSteps; }
 

@@ -19,8 +19,24 @@ void CommandAction::setStateRule(std::function<bool()> state)
     setCheckable(m_state != nullptr);
 }
 
+void CommandAction::setTitleRule(std::function<std::optional<QString>()> title)
+{
+    m_title = std::move(title);
+}
+
+void CommandAction::setVisibilityRule(std::function<bool()> visible)
+{
+    m_visible = std::move(visible);
+}
+
 void CommandAction::refresh()
 {
+    if (m_title) {
+        if (const auto title = m_title())
+            setText(*title);
+    }
+    if (m_visible)
+        setVisible(m_visible());
     // The check mark is set first: it shows also on a disabled item.
     if (m_state)
         setChecked(m_state());

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -22,6 +23,10 @@ public:
 
     // A check mark shown while `state` holds, set with the enabled state.
     void setStateRule(std::function<bool()> state);
+    // A title decided when the menu opens (none keeps the current one).
+    void setTitleRule(std::function<std::optional<QString>()> title);
+    // Whether the item shows in its menu at all.
+    void setVisibilityRule(std::function<bool()> visible);
     // Sets the enabled state (and check mark) from the rules.
     void refresh();
     // Shows the commands of the menu by their rules while it is open, and leaves them enabled for
@@ -35,6 +40,8 @@ private:
     std::function<bool()> m_rule;
     std::function<void()> m_perform;
     std::function<bool()> m_state;
+    std::function<std::optional<QString>()> m_title;
+    std::function<bool()> m_visible;
 };
 
 } // namespace Moxary

@@ -8,8 +8,8 @@ namespace {
 
 using Rules = EditingCommandRules;
 
-bool permits(
-    const Rules::Context& context, const std::shared_ptr<Quendle::Barrel>& barrel, int action)
+bool permits(const Rules::Context& context, const std::shared_ptr<Quendle::Barrel>& barrel,
+    MemberAction action)
 {
     return barrel && context.permits && context.permits(*barrel, action);
 }
@@ -43,10 +43,11 @@ Rules::Answer Rules::validate(Command command, const Context& context)
         if (!context.isSignedIn || context.searchWindowVisible || context.editingText)
             return answer;
         if (screens)
-            answer.enabled = permits(context, screens->barrel, changeScreens) && screens->count > 0;
+            answer.enabled = permits(context, screens->barrel, MemberAction::manageScreens)
+                && screens->count > 0;
         else if (components)
-            answer.enabled
-                = permits(context, components->barrel, changeComponents) && components->count > 0;
+            answer.enabled = permits(context, components->barrel, MemberAction::manageComponents)
+                && components->count > 0;
         return answer;
     }
     case Command::renameVersionCollection: {
@@ -56,11 +57,11 @@ Rules::Answer Rules::validate(Command command, const Context& context)
         if (!context.isSignedIn)
             return answer;
         if (screens)
-            answer.enabled
-                = permits(context, screens->barrel, changeScreens) && screens->count == 1;
+            answer.enabled = permits(context, screens->barrel, MemberAction::manageScreens)
+                && screens->count == 1;
         else if (components)
-            answer.enabled
-                = permits(context, components->barrel, changeComponents) && components->count == 1;
+            answer.enabled = permits(context, components->barrel, MemberAction::manageComponents)
+                && components->count == 1;
         return answer;
     }
     case Command::setAsThumbnail: {
@@ -69,7 +70,8 @@ Rules::Answer Rules::validate(Command command, const Context& context)
             item = &*screens;
         else if (components && components->count == 1)
             item = &*components;
-        if (!context.isSignedIn || !item || !permits(context, item->barrel, setThumbnail))
+        if (!context.isSignedIn || !item
+            || !permits(context, item->barrel, MemberAction::editBarrelSettings))
             return {};
         // Two absent addresses are the same; one absent one differs.
         const std::optional<QString> thumbnail = item->barrel->thumbnailURL
@@ -83,15 +85,15 @@ Rules::Answer Rules::validate(Command command, const Context& context)
             answer.title
                 = screens->anyTagged ? QStringLiteral("Manage Tags…") : QStringLiteral("Add Tag…");
         answer.enabled = context.hasWindow && !context.tagWindowOpen && screens
-            && context.isSignedIn && permits(context, screens->barrel, changeScreens)
+            && context.isSignedIn && permits(context, screens->barrel, MemberAction::manageScreens)
             && screens->count > 0;
         return answer;
     }
     case Command::leaveBarrel:
-        return { context.isSignedIn && permits(context, context.barrel, leaveBarrelAction),
+        return { context.isSignedIn && permits(context, context.barrel, MemberAction::leave),
             QStringLiteral("Leave ") + kindWord(context) };
     case Command::deleteBarrel:
-        return { context.isSignedIn && permits(context, context.barrel, deleteBarrelAction),
+        return { context.isSignedIn && permits(context, context.barrel, MemberAction::deleteBarrel),
             QStringLiteral("Delete ") + kindWord(context) + QStringLiteral("…") };
     case Command::exportColorList:
         return { context.barrel && context.isDetailed && context.isDetailed(*context.barrel)
@@ -100,7 +102,7 @@ Rules::Answer Rules::validate(Command command, const Context& context)
     case Command::importPNGs:
         return { context.isSignedIn
                 && dynamic_cast<const Quendle::Project*>(context.barrel.get()) != nullptr
-                && permits(context, context.barrel, changeScreens),
+                && permits(context, context.barrel, MemberAction::manageScreens),
             std::nullopt };
     }
     return {};

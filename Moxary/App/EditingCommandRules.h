@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+
 #include <QString>
 
 #include <functional>
@@ -30,15 +32,6 @@ public:
         importPNGs,
     };
 
-    // Permission actions of the barrel's table that the commands ask for.
-    enum Action : int {
-        setThumbnail = 5,
-        deleteBarrelAction = 15,
-        leaveBarrelAction = 16,
-        changeScreens = 18,
-        changeComponents = 19,
-    };
-
     // The selected screens or components of the acting view (the screen role wins).
     struct Selection
     {
@@ -65,7 +58,7 @@ public:
         bool editingText = false;
         bool hasWindow = true;
         bool tagWindowOpen = false;
-        std::function<bool(const Quendle::Barrel&, int action)> permits;
+        std::function<bool(const Quendle::Barrel&, MemberAction action)> permits;
         // Whether the barrel's details were fetched and its own or inherited colours exist.
         std::function<bool(const Quendle::Barrel&)> isDetailed;
         std::function<bool(const Quendle::Barrel&)> hasColors;

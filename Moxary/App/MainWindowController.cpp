@@ -38,8 +38,9 @@
 
 namespace Moxary {
 
-MainWindowController::MainWindowController(QObject* parent)
+MainWindowController::MainWindowController(WindowServices services, QObject* parent)
     : QObject(parent)
+    , m_services(std::move(services))
 {
     m_window = new Window;
     m_window->setObjectName(QStringLiteral("MainWindow"));
@@ -201,12 +202,7 @@ void MainWindowController::installRecentBarrelsMenu(PreferencesController& prefe
     recent->setObjectName(QStringLiteral("recentBarrelsMenu"));
     m_fileMenu->insertMenu(m_fileMenu->actions().value(1), recent);
     RecentBarrelsMenu::Sources sources;
-    sources.isStyleguideContext = [this] {
-        const auto route = currentRoute();
-        return route
-            && (route->destination() == Route::Destination::styleguides
-                || (route->barrelIdentifier && !route->barrelIdentifier->isProject()));
-    };
+    sources.isStyleguideContext = [this] { return isStyleguideContext(); };
     sources.loadedBarrels = std::move(loadedBarrels);
     sources.open = [this](const std::shared_ptr<Route>& route) { orderRoute(route, false); };
     new RecentBarrelsMenu(recent, preferences, std::move(sources), this);
@@ -257,6 +253,7 @@ void MainWindowController::updatePresentBarrel()
     NotificationCenter::defaultCenter().post(
         presentBarrelDidChangeNotification, m_presentBarrel.get());
     NotificationCenter::defaultCenter().post(presentBarrelClassKindDidChangeNotification);
+    updateBarrelMenuTitle();
 }
 
 SurveyPresenter::Sources MainWindowController::surveySources()
@@ -285,6 +282,15 @@ SurveyPresenter::Sources MainWindowController::surveySources()
         const auto route = currentRoute();
         return route ? std::optional(route->destination()) : std::nullopt;
     };
+    if (m_services.makeSurveyPanel) {
+        sources.makePanel = [this](const SurveyPresenter::Request& request) -> QWidget* {
+            QPointer<SurveyPresenter> survey = m_survey;
+            return m_services.makeSurveyPanel(request, [survey] {
+                if (survey)
+                    survey->finish();
+            });
+        };
+    }
     sources.topView = [this]() -> QWidget* {
         ViewController* top = m_navigation->topViewController();
         return top ? top->view() : nullptr;
@@ -400,6 +406,11 @@ void MainWindowController::buildMenus()
             QDesktopServices::openUrl(WebAppPage::notificationSettings().url(Route::webAppURL()));
         }));
 
+    buildContentCommands(file, edit, view);
+    connectAccessory();
+    buildBarrelMenu();
+    buildExtensionsMenu();
+
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     help->addAction(
@@ -409,7 +420,7 @@ void MainWindowController::buildMenus()
         help, SupportCategory::bundled(), [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
     // A menu shows what its commands can do now; the rule is asked again when one runs.
-    for (QMenu* menu : { file, edit, view, help })
+    for (QMenu* menu : { file, edit, view, help, m_barrelMenu, m_extensionsMenu })
         CommandAction::followMenu(menu);
 }
 

@@ -3,6 +3,7 @@
 #include "RecentBarrelsMenu.h"
 #include "SupportViewController.h"
 #include "SurveyPresenter.h"
+#include "WindowServices.h"
 
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
@@ -24,6 +25,9 @@ namespace Moxary {
 
 class AccessoryView;
 class CommandAction;
+class ComponentRepresenting;
+class EditingCommandRules;
+class ViewController;
 class PreferencesController;
 class ProjectTabController;
 class NavigationController;
@@ -38,7 +42,7 @@ class MainWindowController : public QObject
 {
     Q_OBJECT
 public:
-    explicit MainWindowController(QObject* parent = nullptr);
+    explicit MainWindowController(WindowServices services = {}, QObject* parent = nullptr);
     ~MainWindowController() override;
 
     Window* window() const { return m_window; }
@@ -84,6 +88,33 @@ public:
         = QStringLiteral("presentBarrelClassKindDidChangeNotification");
     // The open project's tabs, when a project is on the navigation stack.
     ProjectTabController* projectTabController() const;
+    // Whether the window speaks of styleguides: it shows one, or the workspace's styleguides.
+    bool isStyleguideContext() const;
+    // The view controller the menu commands act on.
+    ViewController* activeViewController() const;
+
+    // The search window, made on first use and re-scoped to the project or styleguide on
+    // screen afterwards.
+    void showSearch();
+    QWidget* searchWindow() const { return m_searchWindow; }
+    // The overlay of the version on screen, or of the one selected screen's latest version.
+    void showOverlayOfSelection();
+    void showPhotoshopPluginWindow();
+    // The components view's commands, run by the window with its own questions and messages.
+    void deleteSelectedComponents(ComponentRepresenting& view);
+    void renameSelectedComponent(ComponentRepresenting& view, ViewController* presentingFrom);
+    void setSelectedComponentAsThumbnail(ComponentRepresenting& view);
+    // The import button: opens the import queue's popover, or closes it.
+    void importButtonClicked();
+    void showImportPopover();
+    // The accessory's badges and import button, from the state the services report; the
+    // application calls these when that state changes.
+    void updateProfileBadge();
+    void updateNotificationBadge();
+    void updateImportButton();
+    // The menus rebuilt each time they open: the barrel menu's "Assets" and the extensions.
+    QMenu* barrelMenu() const { return m_barrelMenu; }
+    QMenu* extensionsMenu() const { return m_extensionsMenu; }
 
 Q_SIGNALS:
     void newWindowRequested();
@@ -98,6 +129,19 @@ private:
     CommandAction* addCommand(const QString& objectName, const QString& text,
         const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform);
     void buildMenus();
+    // The commands acting on the view on screen (the file, edit and view menus' editing and
+    // navigation items, the barrel and extensions menus).
+    void buildContentCommands(QMenu* file, QMenu* edit, QMenu* view);
+    void buildBarrelMenu();
+    void buildExtensionsMenu();
+    void rebuildBarrelMenuTail();
+    void rebuildExtensionsMenuTail();
+    void updateBarrelMenuTitle();
+    void connectAccessory();
+    bool isSignedIn() const;
+    template <class Role> Role* activeRole() const;
+    std::shared_ptr<Quendle::Barrel> representedBarrel() const;
+    bool runsForeignBarrelGuard(ComponentRepresenting& view);
     bool canRenderWebLink() const;
     void updateNotificationButtonImage();
     SurveyPresenter::Sources surveySources();
@@ -115,6 +159,15 @@ private:
     std::shared_ptr<Quendle::Barrel> m_presentBarrel;
     QPointer<Popover> m_popover;
     QPointer<SupportViewController> m_supportViewController;
+    WindowServices m_services;
+    QPointer<QWidget> m_searchWindow;
+    QPointer<QWidget> m_photoshopPluginWindow;
+    QPointer<QWidget> m_importView;
+    QMenu* m_barrelMenu = nullptr;
+    QMenu* m_extensionsMenu = nullptr;
+    QAction* m_barrelMenuBoundary = nullptr;
+    QAction* m_extensionsMenuBoundary = nullptr;
+    QMenu* m_namingConventionMenu = nullptr;
 };
 
 } // namespace Moxary

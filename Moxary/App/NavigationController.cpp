@@ -55,6 +55,16 @@ ViewController* NavigationController::topViewController() const
     return m_top;
 }
 
+ViewController* NavigationController::activeViewController() const
+{
+    ViewController* top = m_top;
+    if (const auto* container = dynamic_cast<const HasActiveViewController*>(top)) {
+        if (ViewController* active = container->activeViewController())
+            return active;
+    }
+    return top;
+}
+
 ViewController* NavigationController::previousViewController() const
 {
     const auto stack = viewControllers();

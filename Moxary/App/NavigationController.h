@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Moxary/Views/Kit/HasActiveViewController.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <QList>
@@ -20,7 +21,7 @@ class Route;
 // goes one step back. When the window keeps previous routes (the pages left by following links),
 // the back button goes back along them instead, asking the window to show the route again through
 // `routeRequested`.
-class NavigationController : public ViewController
+class NavigationController : public ViewController, public HasActiveViewController
 {
     Q_OBJECT
 public:
@@ -36,6 +37,9 @@ public:
     QList<ViewController*> viewControllers() const;
     ViewController* topViewController() const;
     ViewController* previousViewController() const;
+    // The controller that acts now: the top one, or what it names as acting when it is a
+    // container itself (a tab or navigation controller), through any depth.
+    ViewController* activeViewController() const override;
 
     void push(ViewController* controller);
     // Removes everything above `anchor` (when it is in the stack), then pushes.

@@ -1,17 +1,30 @@
 #include "ProjectTabController.h"
 
+#include "NavigationController.h"
 #include "PreferencesController.h"
 #include "RecentBarrelsController.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/SegmentedControl.h>
+#include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/Popover.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/States/BadgeView.h>
+#include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
+#include <Quendle/User.h>
 
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace Moxary {
 namespace {
@@ -28,7 +41,15 @@ public:
         badge->setParent(this);
         badge->raise();
     }
-    QSize sizeHint() const override { return m_control->sizeHint(); }
+    // The control's own size leaves out the wider flows segment; the title view takes the
+    // segments' whole extent so that the last title is not cut short.
+    QSize sizeHint() const override
+    {
+        QRect extent;
+        for (const auto* button : m_control->buttons())
+            extent |= button->geometry();
+        return extent.size().expandedTo(m_control->sizeHint());
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -64,12 +85,15 @@ ProjectTabController::ProjectTabController(std::shared_ptr<Quendle::Project> pro
         ColorRef(Colors::paletteAmber().darker(115)));
     m_titleView = new TitleView(m_segmentedControl, m_candidatesBadge);
     connect(m_segmentedControl, &SegmentedControl::selectionChanged, this, [this](int selected) {
-        if (selected >= 0 && selected != index())
+        if (selected >= 0 && selected != index()) {
             setIndex(selected);
+            logVisitedApp();
+        }
     });
     connect(m_segmentedControl, &SegmentedControl::segmentClicked, this,
         &ProjectTabController::segmentClicked);
     updateCandidatesBadge();
+    observe();
 }
 
 ProjectTabController::~ProjectTabController()
@@ -128,7 +152,135 @@ void ProjectTabController::segmentClicked(int position)
         }
         Tracker::track(QStringLiteral("Clicked flows button on dashboard"));
     }
-    Q_UNUSED(position)
+    // Back on the dashboard, the pages followed from links are forgotten.
+    if (position == dashboard) {
+        if (auto* navigation = ancestor<NavigationController>())
+            navigation->clearPreviousRoutes();
+    }
+}
+
+void ProjectTabController::observe()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(BarrelNotification::didChange, m_project.get(), this,
+        [this](const Notification& notification) {
+            const auto keyPaths = ModelChangeNotification::keyPaths(notification);
+            if (keyPaths
+                && (keyPaths->contains(BarrelNotification::KeyPath::candidateColors)
+                    || keyPaths->contains(BarrelNotification::KeyPath::candidateTextStyles)))
+                updateCandidatesBadge();
+        });
+    const auto availability = [this](const Notification& notification) {
+        checkAvailability(ModelChangeNotification::changeSource(notification));
+    };
+    center.addObserver(BarrelNotification::membersDidChange, m_project.get(), this, availability);
+    center.addObserver(
+        BarrelController::projectsDidChangeNotification, nullptr, this, availability);
+    center.addObserver(QLatin1String(Tracker::shouldLogVisitedAppEventNotification), this, this,
+        [this](const Notification& notification) {
+            if (notification.userInfo.value(QLatin1String(Tracker::logsVisitedAppEventNowKey))
+                    .toBool())
+                sendVisitedApp();
+            m_isVisitedAppEventHandled = true;
+        });
+}
+
+void ProjectTabController::sendVisitedApp()
+{
+    const int position = index();
+    const QString location = position == dashboard ? QStringLiteral("Project")
+        : position == flows                        ? QStringLiteral("Flow")
+                                                   : QStringLiteral("Project styleguide");
+    Tracker::track(QStringLiteral("Visited app"), { { QStringLiteral("Location"), location } },
+        Tracker::GroupSource {
+            Tracker::GroupSource::Kind::project, projectIdentifier(), std::nullopt, std::nullopt });
+}
+
+void ProjectTabController::logVisitedApp()
+{
+    // A view that logged this appearance itself has said so beforehand.
+    if (m_isVisitedAppEventHandled) {
+        m_isVisitedAppEventHandled = false;
+        return;
+    }
+    sendVisitedApp();
+}
+
+void ProjectTabController::viewDidAppear()
+{
+    TabController::viewDidAppear();
+    logVisitedApp();
+}
+
+void ProjectTabController::viewDidDisappear()
+{
+    TabController::viewDidDisappear();
+    m_isVisitedAppEventHandled = false;
+}
+
+void ProjectTabController::checkAvailability(ChangeSource source)
+{
+    const auto user
+        = m_tabs.signedInUserIdentifier ? m_tabs.signedInUserIdentifier() : std::nullopt;
+    if (!user)
+        return;
+    const bool archived = m_project->status == Quendle::Barrel::Status::archived;
+    const bool loaded = m_tabs.isLoaded && m_tabs.isLoaded(projectIdentifier());
+    const auto& members = m_project->members();
+    const bool member = std::any_of(members.cbegin(), members.cend(), [&user](const auto& entry) {
+        return entry && entry->user
+            && QString::fromStdString(entry->user->identifier.rawValue) == *user;
+    });
+    if (!archived && loaded && member)
+        return;
+    auto* navigation = ancestor<NavigationController>();
+    QWidget* window = view()->window();
+    if (navigation && !navigation->viewControllers().isEmpty())
+        navigation->popToViewController(navigation->viewControllers().first());
+    // The user's own change needs no explanation.
+    if (source == ChangeSource::api)
+        return;
+    Dialogs::Alert alert;
+    alert.messageText = tr("Project not available anymore");
+    alert.informativeText = archived
+        ? tr("It was probably archived, please contact the owner.")
+        : tr("It was either deleted or you were removed, please contact the owner.");
+    Dialogs::shared().showAlert(window, alert, nullptr, {});
+}
+
+void ProjectTabController::showFlowsHint()
+{
+    const auto& buttons = m_segmentedControl->buttons();
+    if (buttons.size() < 2)
+        return;
+    QWidget* anchor = buttons[1];
+    if (m_flowsHint)
+        m_flowsHint->close();
+    m_flowsHint = nullptr;
+    if (anchor->window() && anchor->isVisible()) {
+        auto* popover = new Popover(anchor->window());
+        popover->setAttribute(Qt::WA_DeleteOnClose);
+        auto* label = makeLabel(systemFont(13), Colors::labelColor());
+        label->setWordWrap(true);
+        label->setPlainText(
+            tr("We added your screens successfully, start creating your flows here"));
+        label->setContentsMargins(pt(12), pt(4), pt(12), pt(8));
+        label->setFixedSize(pt(280), pt(64));
+        popover->setContent(label);
+        popover->showFor(anchor, Qt::BottomEdge);
+        m_flowsHint = popover;
+    }
+    if (!m_flowsHintTimer) {
+        m_flowsHintTimer = new QTimer(this);
+        m_flowsHintTimer->setSingleShot(true);
+        connect(m_flowsHintTimer, &QTimer::timeout, this, [this] {
+            if (m_flowsHint)
+                m_flowsHint->close();
+        });
+    }
+    m_flowsHintTimer->start(5000);
+    if (m_tabs.markFlowsHintDismissed)
+        m_tabs.markFlowsHintDismissed();
 }
 
 void ProjectTabController::updateCandidatesBadge()

@@ -2,10 +2,13 @@
 
 #include "NavigationTitleViewProviding.h"
 
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Views/Kit/TabController.h>
 
 #include <QPointer>
+
+class QTimer;
 
 #include <functional>
 #include <memory>
@@ -40,6 +43,12 @@ public:
         // The identifiers of the project's flows, and the one the flows board shows.
         std::function<QStringList()> flowIdentifiers;
         std::function<std::optional<QString>()> shownFlowIdentifier;
+        // Whether the project stays open: the signed-in user's identifier (none when nobody is
+        // signed in) and whether the barrel controller still has the project loaded.
+        std::function<std::optional<QString>()> signedInUserIdentifier;
+        std::function<bool(const QString& projectIdentifier)> isLoaded;
+        // Marks the flows hint as shown once and for all.
+        std::function<void()> markFlowsHintDismissed;
     };
 
     ProjectTabController(std::shared_ptr<Quendle::Project> project,
@@ -56,6 +65,13 @@ public:
     // Shows or hides the candidates' dot from the project's candidate lists.
     void updateCandidatesBadge();
 
+    // After screens were added: a hint pointing at the flows tab, closed after five seconds.
+    void showFlowsHint();
+    QWidget* flowsHint() const { return m_flowsHint; }
+    // Closes the project when it was archived or deleted, or the user left it; only changes
+    // made by somebody else are explained in an alert.
+    void checkAvailability(ChangeSource source);
+
     // Routing
     bool canRoute(const Route& route) const override;
     void route(const std::shared_ptr<Route>& route) override;
@@ -66,12 +82,17 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
 
 private:
     void reloadSegments();
     void select(int position);
     void segmentClicked(int position);
     bool isOwnProject(const Route& route) const;
+    void logVisitedApp();
+    void sendVisitedApp();
+    void observe();
 
     std::shared_ptr<Quendle::Project> m_project;
     PreferencesController& m_preferences;
@@ -79,6 +100,9 @@ private:
     SegmentedControl* m_segmentedControl;
     QPointer<QWidget> m_titleView;
     BadgeView* m_candidatesBadge;
+    QPointer<QWidget> m_flowsHint;
+    QTimer* m_flowsHintTimer = nullptr;
+    bool m_isVisitedAppEventHandled = false;
 };
 
 } // namespace Moxary

@@ -4,9 +4,11 @@
 #include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Session/UserSessionContext.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
@@ -18,6 +20,7 @@
 #include <Moxary/Views/Kit/Sheet.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Quendle/SignedInUser.h>
+#include <Quendle/Styleguide.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -106,6 +109,25 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
         sheet->setContent(new TokenExpiredView(users, users.sessionDurationInMinutes()));
         sheet->present();
     };
+    WindowServices& window = seams.windowServices;
+    window.signedInUser = []() -> std::shared_ptr<const Quendle::User> {
+        const auto& signedIn = UserController::shared().user();
+        // Shares the signed-in record's lifetime.
+        return signedIn ? std::shared_ptr<const Quendle::User>(signedIn, &signedIn->user) : nullptr;
+    };
+    window.organizations = [] { return OrganizationController::shared().organizations(); };
+    window.isDetailed = [](const Quendle::Barrel& barrel) {
+        return BarrelController::shared().isDetailed(barrel.identifier);
+    };
+    window.hasColors = [](const Quendle::Barrel& barrel) {
+        const auto has
+            = [](const Quendle::Barrel& from) { return from.colors && !from.colors->empty(); };
+        if (has(barrel))
+            return true;
+        const auto ancestors = BarrelController::shared().ancestorStyleguides(barrel);
+        return std::any_of(ancestors.cbegin(), ancestors.cend(),
+            [&has](const auto& ancestor) { return ancestor && has(*ancestor); });
+    };
     seams.redeemLoginCode = [](const QString& code) {
         UserController& users = UserController::shared();
         users.grantToken(NetworkClient::shared(), code,
@@ -143,8 +165,8 @@ void SessionWiring::observe(AppDelegate& delegate)
         });
     // A session restored at start: reported once the launch has shown its main window.
     QTimer::singleShot(0, &delegate, [] { reportToSupportChat(true); });
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
-        [](Qt::ApplicationState state) {
+    QObject::connect(
+        qApp, &QGuiApplication::applicationStateChanged, &delegate, [](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 reportToSupportChat(false);
         });

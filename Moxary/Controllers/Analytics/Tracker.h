@@ -62,8 +62,11 @@ public:
     static QMap<QString, QString> groups(const std::optional<GroupSource>& groupSource);
     static Properties addUserRole(const std::optional<QString>& role, Properties properties);
 
+    // Posted by a view that logs a page's "Visited app" event itself, with that page's view
+    // controller as object; "logsNow" true asks the page to send its event at once.
     static constexpr const char* shouldLogVisitedAppEventNotification
         = "ShouldLogVisitedAppEventNotification";
+    static constexpr const char* logsVisitedAppEventNowKey = "logsNow";
 
     // Seams: the analytics client, the support-chat sender and the build's switch.
     static void setClient(std::shared_ptr<AnalyticsClient> client);

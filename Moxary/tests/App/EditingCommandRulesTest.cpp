@@ -15,12 +15,15 @@ using Rules = EditingCommandRules;
 using C = Rules::Command;
 
 // A member whose role allows the listed actions on every barrel.
-Rules::Context signedIn(std::set<int> allowed = { 5, 15, 16, 18, 19 })
+Rules::Context signedIn(
+    std::set<MemberAction> allowed = { MemberAction::editBarrelSettings, MemberAction::deleteBarrel,
+        MemberAction::leave, MemberAction::manageScreens, MemberAction::manageComponents })
 {
     Rules::Context context;
     context.isSignedIn = true;
-    context.permits
-        = [allowed](const Quendle::Barrel&, int action) { return allowed.contains(action); };
+    context.permits = [allowed](const Quendle::Barrel&, MemberAction action) {
+        return allowed.contains(action);
+    };
     return context;
 }
 
@@ -57,9 +60,10 @@ TEST(EditingCommandRulesTest, DeleteAndRenameFollowTheSelectionAndThePermission)
         { "one component", components(1), "Delete Component", true, "Rename Component", true },
         { "two components", components(2), "Delete Components", true, "Rename Component", false },
         { "neither role", signedIn(), "Delete Screen", false, "Rename Screen", false },
-        { "viewer", screens(1, signedIn({ 5 })), "Delete Screen", false, "Rename Screen", false },
-        { "component viewer", components(1, signedIn({ 18 })), "Delete Component", false,
-            "Rename Component", false },
+        { "viewer", screens(1, signedIn({ MemberAction::editBarrelSettings })), "Delete Screen",
+            false, "Rename Screen", false },
+        { "component viewer", components(1, signedIn({ MemberAction::manageScreens })),
+            "Delete Component", false, "Rename Component", false },
         { "signed out", screens(1, Rules::Context {}), "Delete Screen", false, "Rename Screen",
             false },
         { "search window visible", searching, "Delete Screen", false, "Rename Screen", true },

@@ -5,16 +5,23 @@
 #include <Moxary/App/ProjectTabController.h>
 #include <Moxary/App/UserDefaults.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Views/Controls/SegmentedControl.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Quendle/BarrelMember.h>
 #include <Quendle/Color.h>
 #include <Quendle/Project.h>
+#include <Quendle/User.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,6 +92,11 @@ TEST_F(ProjectTabControllerTest, TheFlowsTabIsNewUntilItIsFirstClicked)
     EXPECT_EQ(segments->segments()[1].accessoryTitle, QStringLiteral("NEW"));
     EXPECT_EQ(segments->segments()[1].width, 108);
     EXPECT_EQ(segments->segments()[0].hoverTitle, QStringLiteral("⇧⌘D"));
+    // The wider flows segment still leaves the styleguide title its whole segment.
+    navigation.view()->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(controller->navigationTitleView()->width(),
+        segments->buttons().back()->geometry().right() + 1);
 
     segments->setSelectedIndex(1);
     Q_EMIT segments->segmentClicked(1);
@@ -93,12 +105,26 @@ TEST_F(ProjectTabControllerTest, TheFlowsTabIsNewUntilItIsFirstClicked)
     EXPECT_EQ(segments->segments()[1].hoverTitle, QStringLiteral("⇧⌘L"));
     EXPECT_EQ(controller->index(), 1);
     EXPECT_EQ(segments->selectedIndex(), 1);
-    EXPECT_EQ(analytics->eventNames(), QStringList { "Clicked flows button on dashboard" });
+    // Each page shown is a visit: the dashboard as it appeared, the flows tab, the dashboard
+    // again while the segments are rebuilt without "NEW".
+    QStringList visits;
+    for (const auto& event : analytics->events) {
+        if (event.name == QStringLiteral("Visited app"))
+            visits << event.properties.value(QStringLiteral("Location")).toString();
+    }
+    EXPECT_EQ(visits, (QStringList { "Project", "Flow", "Project" }));
+    EXPECT_EQ(analytics->eventNames().last(), QStringLiteral("Clicked flows button on dashboard"));
     navigation.view()->grab().save(QDir::temp().filePath("moxary-project-tabs.png"));
 }
 
 TEST_F(ProjectTabControllerTest, TheCandidatesDotFollowsTheCandidateLists)
 {
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto changed = [&](const QStringList& keyPaths) {
+        ModelChangeNotification::post(
+            center, BarrelNotification::didChange, keyPaths, project.get());
+        QCoreApplication::processEvents();
+    };
     EXPECT_FALSE(controller->candidatesBadgeView()->isShown());
     project->candidateColors = std::vector<std::shared_ptr<Quendle::Color>> {
         std::make_shared<Quendle::Color>(
@@ -106,12 +132,105 @@ TEST_F(ProjectTabControllerTest, TheCandidatesDotFollowsTheCandidateLists)
         std::make_shared<Quendle::Color>(
             Quendle::Identifier("c2"), std::nullopt, "Blue", 0, 0, 1, 1)
     };
-    controller->updateCandidatesBadge();
+    // Only a change of the candidate lists is looked at.
+    changed({ BarrelNotification::KeyPath::name });
+    EXPECT_FALSE(controller->candidatesBadgeView()->isShown());
+    changed({ BarrelNotification::KeyPath::candidateColors });
     EXPECT_TRUE(controller->candidatesBadgeView()->isShown());
     project->candidateColors = std::vector<std::shared_ptr<Quendle::Color>> {};
     project->candidateTextStyles = std::vector<Quendle::Barrel::CandidateTextStyle> {};
-    controller->updateCandidatesBadge();
+    changed({ BarrelNotification::KeyPath::candidateTextStyles });
     EXPECT_FALSE(controller->candidatesBadgeView()->isShown());
+}
+
+TEST(ProjectAvailabilityTest, AProjectThatIsGoneClosesAndOnlyOthersChangesAreExplained)
+{
+    UserDefaults defaults;
+    PreferencesController preferences { defaults };
+    Testing::RecordingDialogs dialogs;
+    const auto me = std::make_shared<Quendle::User>(Quendle::Identifier("me"));
+    struct Case
+    {
+        const char* name;
+        bool signedIn;
+        bool member;
+        bool loaded;
+        bool archived;
+        ChangeSource source;
+        bool closes;
+        QString informative; // empty: no alert
+    };
+    const QString removed = "It was either deleted or you were removed, please contact the owner.";
+    const Case cases[] = {
+        { "still a member", true, true, true, false, ChangeSource::push, false, {} },
+        { "removed by somebody", true, false, true, false, ChangeSource::push, true, removed },
+        { "deleted", true, true, false, false, ChangeSource::push, true, removed },
+        { "archived", true, true, true, true, ChangeSource::push, true,
+            "It was probably archived, please contact the owner." },
+        { "left by the user", true, false, true, false, ChangeSource::api, true, {} },
+        { "nobody signed in", false, false, false, false, ChangeSource::push, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.shown.clear();
+        auto project = std::make_shared<Quendle::Project>();
+        project->identifier = Quendle::Identifier("p1");
+        if (c.member)
+            project->setMembers({ std::make_shared<Quendle::BarrelMember>(
+                me, Quendle::BarrelMember::Role::user, std::nullopt, std::nullopt) });
+        if (c.archived)
+            project->status = Quendle::Barrel::Status::archived;
+        ProjectTabController::Tabs tabs;
+        tabs.dashboard = new ViewController;
+        tabs.flows = new ViewController;
+        tabs.styleguide = new ViewController;
+        tabs.signedInUserIdentifier = [&c]() -> std::optional<QString> {
+            return c.signedIn ? std::optional<QString>("me") : std::nullopt;
+        };
+        tabs.isLoaded = [&c](const QString& identifier) { return c.loaded && identifier == "p1"; };
+        NavigationController navigation;
+        navigation.push(new ViewController);
+        navigation.push(new ProjectTabController(project, preferences, tabs));
+        ModelChangeNotification::post(NotificationCenter::defaultCenter(),
+            BarrelNotification::membersDidChange, QStringList {}, project.get(), c.source);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(navigation.viewControllers().size(), c.closes ? 1 : 2);
+        if (c.informative.isEmpty()) {
+            EXPECT_TRUE(dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].alert.messageText, "Project not available anymore");
+            EXPECT_EQ(dialogs.shown[0].alert.informativeText, c.informative);
+        }
+    }
+}
+
+TEST_F(ProjectTabControllerTest, TheFlowsHintShowsOnceOnScreenAndCountsAsShownEvenWithout)
+{
+    int marked = 0;
+    ProjectTabController::Tabs tabs;
+    tabs.dashboard = new ViewController;
+    tabs.flows = new ViewController;
+    tabs.styleguide = new ViewController;
+    tabs.markFlowsHintDismissed = [&marked] { ++marked; };
+    auto* hinted = new ProjectTabController(project, preferences, tabs);
+    // Before its segments exist there is nothing to point at.
+    hinted->showFlowsHint();
+    EXPECT_EQ(marked, 0);
+    // Not on screen: no popover, but the hint is used up all the same.
+    hinted->view();
+    hinted->showFlowsHint();
+    EXPECT_EQ(hinted->flowsHint(), nullptr);
+    EXPECT_EQ(marked, 1);
+
+    navigation.view()->resize(900, 500);
+    navigation.push(hinted);
+    navigation.view()->show();
+    QCoreApplication::processEvents();
+    hinted->showFlowsHint();
+    ASSERT_NE(hinted->flowsHint(), nullptr);
+    EXPECT_TRUE(hinted->flowsHint()->isVisible());
+    EXPECT_EQ(marked, 2);
 }
 
 TEST_F(ProjectTabControllerTest, RoutesGoToTheTabThatOwnsThem)
