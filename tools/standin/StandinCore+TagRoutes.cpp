@@ -378,7 +378,7 @@ void StandinCore::installTagRoutes()
                     if (at >= 0)
                         members.append(at);
                 }
-                QCollator collator;
+                QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
                 collator.setNumericMode(true);
                 collator.setCaseSensitivity(Qt::CaseInsensitive);
                 std::stable_sort(members.begin(), members.end(), [&](qsizetype a, qsizetype b) {

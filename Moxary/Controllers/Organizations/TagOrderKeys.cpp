@@ -33,7 +33,11 @@ void sortByName(std::vector<std::shared_ptr<Quendle::Tag>>& tags)
 {
     // Tag lists are sorted on the main thread only; one collator serves them all.
     static const QCollator collator = [] {
-        QCollator made;
+        // The C locale compares bytes only; names still sort as a file browser shows them.
+        QLocale locale;
+        if (locale.language() == QLocale::C)
+            locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        QCollator made(locale);
         made.setNumericMode(true);
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;
