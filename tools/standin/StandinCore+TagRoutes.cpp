@@ -116,6 +116,23 @@ void StandinCore::installTagRoutes()
     const auto save = [this](const Loaded& project) {
         m_store->updateRecord(projectKind, project.id, compact(project.record));
     };
+    // The project with one entry of its tags or tag groups, named by a path parameter; the index
+    // is negative when the project has no such entry.
+    struct Located
+    {
+        Loaded project;
+        QString id;
+        QJsonArray list;
+        qsizetype index = -1;
+    };
+    const auto locate = [load](HttpCall& call, const QString& listKey, const QString& parameter) -> std::optional<Located> {
+        auto project = load(call);
+        if (!project)
+            return std::nullopt;
+        Located found { *project, call.parameters.value(parameter), project->record.value(listKey).toArray(), -1 };
+        found.index = indexById(found.list, found.id);
+        return found;
+    };
     // Adds or removes one tag on screens of the project; other screens are left alone.
     const auto tagScreens = [this](const QString& projectId, const QString& tagId, const QJsonArray& screenIds, bool adding) {
         for (const QJsonValue& value : screenIds) {
@@ -180,15 +197,16 @@ void StandinCore::installTagRoutes()
 
     // Name, order, group and colour changes of a tag; only the keys sent change.
     m_router.add("PUT", QStringLiteral("api/v2/projects/{id}/tags/{tagId}"), Access::Session,
-        [load, save, fileTag](HttpCall& call) {
-            auto project = load(call);
-            if (!project)
+        [locate, save, fileTag](HttpCall& call) {
+            auto found = locate(call, tagsKey, QStringLiteral("tagId"));
+            if (!found)
                 return notFound(projectKind);
-            const QString tagId = call.parameters.value(QStringLiteral("tagId"));
-            QJsonArray tags = project->record.value(tagsKey).toArray();
-            const qsizetype index = indexById(tags, tagId);
-            if (index < 0)
+            if (found->index < 0)
                 return notFound(QStringLiteral("tag"));
+            auto* project = &found->project;
+            const QString& tagId = found->id;
+            QJsonArray& tags = found->list;
+            const qsizetype index = found->index;
             QJsonObject body;
             const bool valid = call.jsonObject(body) && !body.isEmpty()
                 && std::all_of(body.begin(), body.end(), [](const QJsonValueRef& value) { return value.isString() || value.isObject(); })
@@ -213,15 +231,16 @@ void StandinCore::installTagRoutes()
         });
 
     m_router.add("DELETE", QStringLiteral("api/projects/{id}/tags/{tagId}"), Access::Session,
-        [load, save, tagScreens, fileTag, allScreenIds](HttpCall& call) {
-            auto project = load(call);
-            if (!project)
+        [locate, save, tagScreens, fileTag, allScreenIds](HttpCall& call) {
+            auto found = locate(call, tagsKey, QStringLiteral("tagId"));
+            if (!found)
                 return notFound(projectKind);
-            const QString tagId = call.parameters.value(QStringLiteral("tagId"));
-            QJsonArray tags = project->record.value(tagsKey).toArray();
-            const qsizetype index = indexById(tags, tagId);
-            if (index < 0)
+            if (found->index < 0)
                 return notFound(QStringLiteral("tag"));
+            auto* project = &found->project;
+            const QString& tagId = found->id;
+            QJsonArray& tags = found->list;
+            const qsizetype index = found->index;
             tags.removeAt(index);
             project->record.insert(tagsKey, tags);
             fileTag(project->record, tagId, QString());
@@ -233,13 +252,14 @@ void StandinCore::installTagRoutes()
     // Tagging and untagging screens: {"screens": [id]}, the same body for both.
     for (const QByteArray& method : { QByteArray("PUT"), QByteArray("DELETE") }) {
         m_router.add(method, QStringLiteral("api/projects/{id}/tags/{tagId}/screens"), Access::Session,
-            [load, tagScreens, method](HttpCall& call) {
-                auto project = load(call);
-                if (!project)
+            [locate, tagScreens, method](HttpCall& call) {
+                const auto found = locate(call, tagsKey, QStringLiteral("tagId"));
+                if (!found)
                     return notFound(projectKind);
-                const QString tagId = call.parameters.value(QStringLiteral("tagId"));
-                if (indexById(project->record.value(tagsKey).toArray(), tagId) < 0)
+                if (found->index < 0)
                     return notFound(QStringLiteral("tag"));
+                const QString& tagId = found->id;
+                const auto* project = &found->project;
                 QJsonObject body;
                 if (!call.jsonObject(body) || !isStringArray(body.value(QStringLiteral("screens"))))
                     return badRequest(QStringLiteral("{\"screens\": [id]}"));
@@ -292,15 +312,16 @@ void StandinCore::installTagRoutes()
         });
 
     m_router.add("PUT", QStringLiteral("api/projects/{id}/tagGroups/{groupId}"), Access::Session,
-        [load, save, showOnlyOnThumbnails](HttpCall& call) {
-            auto project = load(call);
-            if (!project)
+        [locate, save, showOnlyOnThumbnails](HttpCall& call) {
+            auto found = locate(call, tagGroupsKey, QStringLiteral("groupId"));
+            if (!found)
                 return notFound(projectKind);
-            const QString groupId = call.parameters.value(QStringLiteral("groupId"));
-            QJsonArray groups = project->record.value(tagGroupsKey).toArray();
-            const qsizetype index = indexById(groups, groupId);
-            if (index < 0)
+            if (found->index < 0)
                 return notFound(QStringLiteral("tag group"));
+            auto* project = &found->project;
+            const QString& groupId = found->id;
+            QJsonArray& groups = found->list;
+            const qsizetype index = found->index;
             QJsonObject body;
             const bool parsed = call.jsonObject(body);
             const QStringList keys = body.keys();
@@ -326,14 +347,15 @@ void StandinCore::installTagRoutes()
 
     // Deleting a group deletes its tags, from the project and from its screens.
     m_router.add("DELETE", QStringLiteral("api/projects/{id}/tagGroups/{groupId}"), Access::Session,
-        [load, save, tagScreens, allScreenIds](HttpCall& call) {
-            auto project = load(call);
-            if (!project)
+        [locate, save, tagScreens, allScreenIds](HttpCall& call) {
+            auto found = locate(call, tagGroupsKey, QStringLiteral("groupId"));
+            if (!found)
                 return notFound(projectKind);
-            QJsonArray groups = project->record.value(tagGroupsKey).toArray();
-            const qsizetype index = indexById(groups, call.parameters.value(QStringLiteral("groupId")));
-            if (index < 0)
+            if (found->index < 0)
                 return notFound(QStringLiteral("tag group"));
+            auto* project = &found->project;
+            QJsonArray& groups = found->list;
+            const qsizetype index = found->index;
             const QJsonArray groupTags = groups.at(index)[tagsKey].toArray();
             groups.removeAt(index);
             project->record.insert(tagGroupsKey, groups);
@@ -352,15 +374,16 @@ void StandinCore::installTagRoutes()
 
     // The order mode of a group's tags; name order gives the tags keys that follow their names.
     m_router.add("PUT", QStringLiteral("api/projects/{id}/tagGroups/{groupId}/tags/order"), Access::Session,
-        [load, save](HttpCall& call) {
-            auto project = load(call);
-            if (!project)
+        [locate, save](HttpCall& call) {
+            auto found = locate(call, tagGroupsKey, QStringLiteral("groupId"));
+            if (!found)
                 return notFound(projectKind);
-            const QString groupId = call.parameters.value(QStringLiteral("groupId"));
-            QJsonArray groups = project->record.value(tagGroupsKey).toArray();
-            const qsizetype index = indexById(groups, groupId);
-            if (index < 0)
+            if (found->index < 0)
                 return notFound(QStringLiteral("tag group"));
+            auto* project = &found->project;
+            const QString& groupId = found->id;
+            QJsonArray& groups = found->list;
+            const qsizetype index = found->index;
             QJsonObject body;
             const QString orderBy = call.jsonObject(body) ? body.value(QStringLiteral("orderBy")).toString() : QString();
             if (orderBy != QLatin1String("none") && orderBy != QLatin1String("asc-alpha"))

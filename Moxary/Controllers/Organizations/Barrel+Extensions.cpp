@@ -70,11 +70,8 @@ void insertExtension(Quendle::Barrel& barrel, const std::shared_ptr<Quendle::Ext
 ActionTask fetchExtensions(const std::shared_ptr<Quendle::Barrel>& barrel,
     const ModelActionEnvironment& environment, ActionCompletion completion)
 {
-    NetworkClient::RequestDescription description;
-    description.path = extensionsPath(*barrel);
-    description.loggerInfo = classKind(*barrel).logUserInfo();
     auto& center = environment.center;
-    auto sent = environment.client.send(description,
+    auto sent = environment.client.send(actionRequest("GET", extensionsPath(*barrel), std::nullopt, classKind(*barrel).logUserInfo()),
         modelValueDecoder<ExtensionsResponse>(QStringLiteral("ExtensionsResponse")), nullptr,
         [weak = std::weak_ptr<Quendle::Barrel>(barrel), &center,
             done = boundCompletion(environment, std::move(completion))](NetworkResult<ExtensionsResponse> result) {
@@ -110,11 +107,8 @@ ActionTask deleteExtension(const std::shared_ptr<Quendle::Barrel>& barrel,
     const auto index = removeExtension(*barrel, extension, center);
     if (!index)
         return nullptr;
-    NetworkClient::RequestDescription description;
-    description.method = "DELETE";
-    description.path = extensionsPath(*barrel) + QLatin1Char('/') + NetworkClient::pathSegment(extension->identifier.rawValue);
-    description.loggerInfo = classKind(*barrel).logUserInfo();
-    return sendModelAction(environment, description,
+    const QString path = extensionsPath(*barrel) + QLatin1Char('/') + NetworkClient::pathSegment(extension->identifier.rawValue);
+    return sendModelAction(environment, actionRequest("DELETE", path, std::nullopt, classKind(*barrel).logUserInfo()),
         [weak = std::weak_ptr<Quendle::Barrel>(barrel), extension, index = *index, &center,
             done = boundCompletion(environment, std::move(completion))](const std::optional<Error>& error) {
             if (error) {

@@ -44,6 +44,19 @@ inline ActionCompletion boundCompletion(const ModelActionEnvironment& environmen
     };
 }
 
+// A request of an action: `body` is the JSON body (none sends no body); `loggerInfo` names the
+// object acted on in the log.
+inline NetworkClient::RequestDescription actionRequest(const QByteArray& method, const QString& path,
+    std::optional<NetworkClient::Parameters> body, const Logger::UserInfo& loggerInfo)
+{
+    NetworkClient::RequestDescription description;
+    description.method = method;
+    description.path = path;
+    description.parameters = std::move(body);
+    description.loggerInfo = loggerInfo;
+    return description;
+}
+
 // Sends a request whose reply carries nothing to read; `reply` runs with the outcome.
 inline ActionTask sendModelAction(const ModelActionEnvironment& environment,
     const NetworkClient::RequestDescription& description, std::function<void(const std::optional<Error>&)> reply)

@@ -7,6 +7,7 @@
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Quendle/Color.h>
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Tag.h>
@@ -44,13 +45,7 @@ QString tagPath(const Quendle::Project& project, const Quendle::Tag& tag)
 NetworkClient::RequestDescription request(const QByteArray& method, const QString& path,
     std::optional<NetworkClient::Parameters> body, const Quendle::Project& project)
 {
-    NetworkClient::RequestDescription description;
-    description.method = method;
-    description.path = path;
-    description.parameters = std::move(body);
-    description.loggerInfo = { { QLatin1String(Logger::UserInfoKey::projectID),
-        QString::fromStdString(project.identifier.rawValue) } };
-    return description;
+    return actionRequest(method, path, std::move(body), classKind(project).logUserInfo());
 }
 
 // The service's colour form: 0–255 components rounded half away from zero, alpha as it is.
@@ -95,6 +90,18 @@ std::shared_ptr<Quendle::TagGroup> firstGroupListing(const Quendle::Project& pro
         return std::find(listed.begin(), listed.end(), identifier) != listed.end();
     });
     return it == groups->end() ? nullptr : *it;
+}
+
+// Undoes a change screen by screen; an observer that releases the project ends it.
+void forEachWhileLoaded(const ProjectRef& weak, const ScreenList& screens,
+    const std::function<void(Quendle::Project&, const std::shared_ptr<Quendle::Screen>&)>& undo)
+{
+    for (const auto& screen : screens) {
+        const auto project = weak.lock();
+        if (!project)
+            return;
+        undo(*project, screen);
+    }
 }
 
 Error tagNotAddedError()
@@ -333,16 +340,13 @@ ActionTask addTagToScreens(const std::shared_ptr<Quendle::Project>& project, con
         [weak = ProjectRef(project), tag, changed, replaced, &center,
             done = boundCompletion(environment, std::move(block))](const std::optional<Error>& error) {
             if (error) {
-                for (const auto& screen : changed) {
-                    const auto project = weak.lock();
-                    if (!project)
-                        break;
+                forEachWhileLoaded(weak, changed, [&](Quendle::Project& project, const auto& screen) {
                     const auto it = replaced.find(screen->identifier());
                     std::vector<std::shared_ptr<Quendle::Tag>> restoring;
                     if (it != replaced.end())
                         restoring.push_back(it->second);
-                    updateScreenTags(*project, screen, { tag }, restoring, true, center);
-                }
+                    updateScreenTags(project, screen, { tag }, restoring, true, center);
+                });
             }
             if (done)
                 done(error);
@@ -369,12 +373,9 @@ ActionTask removeTagFromScreens(const std::shared_ptr<Quendle::Project>& project
         [weak = ProjectRef(project), tag, changed, &center,
             done = boundCompletion(environment, std::move(block))](const std::optional<Error>& error) {
             if (error) {
-                for (const auto& screen : changed) {
-                    const auto project = weak.lock();
-                    if (!project)
-                        break;
-                    updateScreenTags(*project, screen, {}, { tag }, true, center);
-                }
+                forEachWhileLoaded(weak, changed, [&](Quendle::Project& project, const auto& screen) {
+                    updateScreenTags(project, screen, {}, { tag }, true, center);
+                });
             }
             if (done)
                 done(error);

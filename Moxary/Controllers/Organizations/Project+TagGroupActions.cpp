@@ -5,6 +5,7 @@
 
 #include <Quendle/Decoder.h>
 #include <Quendle/EnumText.h>
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Quendle/Project.h>
 #include <Quendle/Tag.h>
 
@@ -50,13 +51,7 @@ QString groupPath(const Quendle::Project& project, const Quendle::TagGroup& grou
 NetworkClient::RequestDescription request(const QByteArray& method, const QString& path,
     std::optional<NetworkClient::Parameters> body, const Quendle::Project& project)
 {
-    NetworkClient::RequestDescription description;
-    description.method = method;
-    description.path = path;
-    description.parameters = std::move(body);
-    description.loggerInfo = { { QLatin1String(Logger::UserInfoKey::projectID),
-        QString::fromStdString(project.identifier.rawValue) } };
-    return description;
+    return actionRequest(method, path, std::move(body), classKind(project).logUserInfo());
 }
 
 template <class E> QString wireForm(E value)

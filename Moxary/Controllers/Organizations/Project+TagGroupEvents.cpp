@@ -5,11 +5,11 @@
 #include "TagOrderKeys.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/WeakKeyedTable.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace Moxary {
 
@@ -18,47 +18,8 @@ namespace {
 using Quendle::Identifier;
 using ThumbnailMap = std::unordered_map<Identifier, Identifier>;
 
-// The thumbnail map lives beside the project: it is the application's, not the model's. Entries
-// hold the project weakly, so a released project's map is never read for a new one at the same
-// address.
-class ThumbnailTable
-{
-public:
-    ThumbnailMap map(const Quendle::Project& project)
-    {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_entries.find(&project);
-        if (it == m_entries.end() || it->second.project.expired())
-            return {};
-        return it->second.map;
-    }
-
-    void setMap(Quendle::Project& project, ThumbnailMap map)
-    {
-        std::weak_ptr<Quendle::Barrel> weak = project.weak_from_this();
-        if (weak.expired())
-            return;
-        std::lock_guard lock(m_mutex);
-        m_entries.insert_or_assign(&project, Entry { std::move(weak), std::move(map) });
-        if (m_entries.size() >= m_pruneThreshold) {
-            std::erase_if(m_entries, [](const auto& entry) { return entry.second.project.expired(); });
-            m_pruneThreshold = std::max<std::size_t>(minimumPruneThreshold, m_entries.size() * 2);
-        }
-    }
-
-private:
-    static constexpr std::size_t minimumPruneThreshold = 64;
-
-    struct Entry
-    {
-        std::weak_ptr<Quendle::Barrel> project;
-        ThumbnailMap map;
-    };
-
-    std::mutex m_mutex;
-    std::unordered_map<const Quendle::Project*, Entry> m_entries;
-    std::size_t m_pruneThreshold = minimumPruneThreshold;
-};
+// The thumbnail map lives beside the project: it is the application's, not the model's.
+using ThumbnailTable = WeakKeyedTable<Quendle::Barrel, ThumbnailMap>;
 
 ThumbnailTable& thumbnailTable()
 {
@@ -276,7 +237,7 @@ void updateThumbnailTagIdentifiers(Quendle::Project& project, bool notify, Notif
                 map.emplace(identifier, *first);
         }
     }
-    thumbnailTable().setMap(project, std::move(map));
+    thumbnailTable().set(project, std::move(map));
     if (notify)
         ModelChangeNotification::post(center, ProjectTagNotification::tagGroupShownOnThumbnailDidChange,
             ChangeType::reload, std::nullopt, {}, &project);
@@ -285,7 +246,7 @@ void updateThumbnailTagIdentifiers(Quendle::Project& project, bool notify, Notif
 std::unordered_map<Identifier, Identifier> thumbnailTagIdentifiersByScreenIdentifier(
     const Quendle::Project& project)
 {
-    return thumbnailTable().map(project);
+    return thumbnailTable().value(project).value_or(ThumbnailMap {});
 }
 
 } // namespace Moxary
