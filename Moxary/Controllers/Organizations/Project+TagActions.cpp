@@ -245,6 +245,8 @@ ActionTask reorderTag(const std::shared_ptr<Quendle::Project>& project, const st
             return std::nullopt;
         return (*targetTags)[static_cast<std::size_t>(position)]->order;
     };
+    // A place outside the list is its nearest end, never a key unrelated to the neighbours.
+    index = std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(targetTags->size()));
     const auto key = makeOrderKey(keyAt(index - 1), keyAt(index), *project,
         QStringLiteral("Generating key to reorder screen tag failed"));
     if (!key)

@@ -163,6 +163,8 @@ ActionTask reorderTagGroup(const std::shared_ptr<Quendle::Project>& project, con
             return std::nullopt;
         return sorted[static_cast<std::size_t>(position)]->order;
     };
+    // A place outside the list is its nearest end, never a key unrelated to the neighbours.
+    index = std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(sorted.size()));
     const auto key = makeOrderKey(keyAt(index - 1), keyAt(index), *project,
         QStringLiteral("Generating key to reorder screen tag group failed"));
     if (!key)

@@ -108,8 +108,9 @@ TEST_F(TagGroupActionsTest, MovingMakesAKeyAtTheTargetPlace)
         qsizetype index;
         const char* key;
     };
-    // Before the first; after the last; right behind its own place.
-    for (const Move& move : { Move { seed.devices, 0, "Zz" }, Move { seed.devices, 2, "a1" }, Move { seed.status, 1, "a0V" } }) {
+    // Before the first; after the last; right behind its own place; places outside the list.
+    for (const Move& move : { Move { seed.devices, 0, "Zz" }, Move { seed.devices, 2, "a1" }, Move { seed.status, 1, "a0V" },
+             Move { seed.devices, -3, "a0" }, Move { seed.devices, 99, "a1" } }) {
         SCOPED_TRACE(move.key);
         const std::size_t before = codes.size();
         ASSERT_TRUE(reorderTagGroup(seed.project, move.group, move.index, environment(), record()));
@@ -118,11 +119,11 @@ TEST_F(TagGroupActionsTest, MovingMakesAKeyAtTheTargetPlace)
         EXPECT_EQ(body(sent("PUT", groupPath(move.group->identifier.rawValue)).back()),
             (QJsonObject { { "order", QString::fromLatin1(move.key) } }));
     }
-    EXPECT_EQ(codes, (std::vector<int> { 0, 0, 0 }));
+    EXPECT_EQ(codes, (std::vector<int> { 0, 0, 0, 0, 0 }));
 
     refuse("PUT", groupPath(statusGroupId));
     ASSERT_TRUE(reorderTagGroup(seed.project, seed.status, 0, environment(), record()));
-    ASSERT_TRUE(waitForCompletions(4));
+    ASSERT_TRUE(waitForCompletions(6));
     EXPECT_EQ(seed.status->order, "a0V");
 }
 
