@@ -236,3 +236,26 @@ TEST_F(TagActionsTest, UntaggingSendsTheScreensInTheDeleteBodyAndARefusalPutsThe
     EXPECT_EQ(codes[1], 0);
     EXPECT_TRUE(storedScreenTags(welcomeId).isEmpty());
 }
+
+TEST_F(TagActionsTest, AClosedCallerIsNotCalledBackButTheRefusedChangeIsStillUndone)
+{
+    refuse("PUT", tagPath(readyId));
+    auto caller = std::make_unique<QObject>();
+    ModelActionEnvironment closing { *client, center, caller.get() };
+    ASSERT_TRUE(renameTag(seed.project, seed.ready, "Done", closing, record()));
+    caller.reset();
+    ASSERT_TRUE(Testing::waitUntil([&] { return seed.ready->name == "Ready"; }));
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(TagActionsTest, AProjectReleasedInFlightSkipsTheModelStepsButNotTheBlock)
+{
+    server.scriptReply("DELETE", QStringLiteral("/api/") + projectPath(QStringLiteral("/tags/") + text(inReviewId)),
+        Standin::ScriptedReply { 500, R"({"title":"Unavailable","message":"Later."})", {}, 300 });
+    ASSERT_TRUE(deleteTag(seed.project, seed.inReview, environment(), record()));
+    const auto group = seed.status;
+    seed.project.reset();
+    ASSERT_TRUE(waitForCompletions(1));
+    EXPECT_NE(codes[0], 0);
+    EXPECT_EQ(texts(group->tagIdentifiers), (std::vector<std::string> { readyId }));
+}
