@@ -424,6 +424,10 @@ public:
         const std::shared_ptr<Quendle::Organization>&, const std::optional<Error>&)>;
     Task fetchOrganization(const std::shared_ptr<Quendle::Barrel>& barrel, OrganizationCompletion completion);
 
+    // Takes a fetched project list for a source as its reply does: projects loaded already stay
+    // the objects they are, the list is replaced and announced, waiting detail fetches start.
+    void applyFetchedProjects(const BarrelSource& source, const ProjectList& fetched);
+
     // Replies to requests made on the controller's behalf by the barrel actions arrive only while
     // the controller lives.
     QObject* replyContext() { return &m_replyContext; }
