@@ -86,31 +86,36 @@ bool isSameREMPreferences(const Quendle::REMPreferences& a, const Quendle::REMPr
         && std::abs(a.fontSize() - b.fontSize()) < 0.0001;
 }
 
-bool setREMFontSize(Quendle::Barrel& barrel, double fontSize, NotificationCenter& center)
+namespace {
+
+template <class Value>
+bool setREMValue(Quendle::Barrel& barrel, Value value, Value (Quendle::REMPreferences::*get)() const,
+    void (Quendle::REMPreferences::*set)(Value), NotificationCenter& center)
 {
-    if (!barrel.remPreferences || barrel.remPreferences->fontSize() == fontSize)
+    if (!barrel.remPreferences || (*barrel.remPreferences.*get)() == value)
         return false;
-    barrel.remPreferences->setFontSize(fontSize);
+    (*barrel.remPreferences.*set)(value);
     postChange(barrel, center);
     return true;
+}
+
+} // namespace
+
+bool setREMFontSize(Quendle::Barrel& barrel, double fontSize, NotificationCenter& center)
+{
+    return setREMValue(barrel, fontSize, &Quendle::REMPreferences::fontSize, &Quendle::REMPreferences::setFontSize, center);
 }
 
 bool setREMShouldUseForFontSizes(Quendle::Barrel& barrel, bool value, NotificationCenter& center)
 {
-    if (!barrel.remPreferences || barrel.remPreferences->shouldUseForFontSizes() == value)
-        return false;
-    barrel.remPreferences->setShouldUseForFontSizes(value);
-    postChange(barrel, center);
-    return true;
+    return setREMValue(barrel, value, &Quendle::REMPreferences::shouldUseForFontSizes,
+        &Quendle::REMPreferences::setShouldUseForFontSizes, center);
 }
 
 bool setREMShouldUseForMeasurements(Quendle::Barrel& barrel, bool value, NotificationCenter& center)
 {
-    if (!barrel.remPreferences || barrel.remPreferences->shouldUseForMeasurements() == value)
-        return false;
-    barrel.remPreferences->setShouldUseForMeasurements(value);
-    postChange(barrel, center);
-    return true;
+    return setREMValue(barrel, value, &Quendle::REMPreferences::shouldUseForMeasurements,
+        &Quendle::REMPreferences::setShouldUseForMeasurements, center);
 }
 
 namespace {
