@@ -49,8 +49,10 @@ BarrelController::Task BarrelController::linkStyleguide(const std::shared_ptr<Qu
     return sendChange(request("PUT", barrelPath(*project, QStringLiteral("styleguidelink")),
                           NetworkClient::Parameters { { QStringLiteral("styleguide"),
                               QString::fromStdString(styleguide.rawValue) } }),
-        [this, project, previous, entry, styleguide] {
-            setStyleguideLink(previous, *project);
+        [this, project, previous, link, entry, styleguide] {
+            // A link set meanwhile (a push, a later action) stands.
+            if (project->styleguideLink == link)
+                setStyleguideLink(previous, *project);
             removeLinkedProject(entry, styleguide);
         },
         std::move(completion));

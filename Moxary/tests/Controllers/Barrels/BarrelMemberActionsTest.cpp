@@ -180,4 +180,28 @@ TEST_F(BarrelMemberActionsTest, ARemovalTheServiceAcceptsIsStoredAndInvitationsA
     EXPECT_TRUE(resent.front().body.isEmpty());
 }
 
+TEST_F(BarrelMemberActionsTest, IdentifiersStayOneEncodedPathSegment)
+{
+    const auto slashed = member(QStringLiteral("a/../b"), Role::user);
+    project->modifyMembers([&](auto& members) { members.push_back(slashed); });
+    ASSERT_TRUE(deleteMember(controller, project, slashed, recordInto(codes)));
+    ASSERT_TRUE(waitForAnswers(1));
+    const auto log = server.requestLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.front().method, "DELETE");
+    EXPECT_TRUE(log.front().encodedPath.endsWith(QStringLiteral("/users/a%2F..%2Fb"))) << log.front().encodedPath.toStdString();
+}
+
+TEST_F(BarrelMemberActionsTest, AMalformedAnswerAddsNobody)
+{
+    server.scriptReply("POST", apiPath("projects/" + weatherAppId + "/users/"),
+        Standin::ScriptedReply { 201, R"({"user": "not an object"})", {}, 0 });
+    addMember(controller, project, { QStringLiteral("cleo"), std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+        recordMember());
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_NE(codes.back(), 0);
+    EXPECT_FALSE(answered.back());
+    EXPECT_EQ(project->members().size(), 2u);
+}
+
 } // namespace
