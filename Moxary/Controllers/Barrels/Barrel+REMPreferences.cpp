@@ -1,11 +1,14 @@
 #include "Barrel+REMPreferences.h"
 
+#include "Barrel+Additions.h"
+#include "BarrelController.h"
 #include "BarrelNotification.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Quendle/Barrel.h>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace Moxary {
 
@@ -17,13 +20,6 @@ std::shared_ptr<Quendle::REMPreferences> defaultPreferences()
 {
     return std::make_shared<Quendle::REMPreferences>(
         Quendle::REMPreferences::Status::disabled, false, false, defaultFontSize);
-}
-
-bool same(const Quendle::REMPreferences& a, const Quendle::REMPreferences& b)
-{
-    return a.status() == b.status() && a.shouldUseForFontSizes() == b.shouldUseForFontSizes()
-        && a.shouldUseForMeasurements() == b.shouldUseForMeasurements()
-        && std::abs(a.fontSize() - b.fontSize()) < 0.0001;
 }
 
 void postChange(Quendle::Barrel& barrel, NotificationCenter& center)
@@ -61,7 +57,7 @@ bool applyREMPreferences(Quendle::Barrel& barrel, const Quendle::REMPreferences&
         result.setShouldUseForFontSizes(result.status() == Status::enabled);
         result.setShouldUseForMeasurements(result.status() == Status::enabled);
     }
-    if (barrel.remPreferences && same(*barrel.remPreferences, result))
+    if (barrel.remPreferences && isSameREMPreferences(*barrel.remPreferences, result))
         return false;
     // Changed in place, so that views holding the record see the new values.
     if (!barrel.remPreferences)
@@ -81,6 +77,86 @@ void followStyleguideLink(Quendle::Barrel& barrel, bool linked, NotificationCent
         setREMStatus(barrel, Status::linked, center);
     else if (!linked && rem && rem->status() == Status::linked)
         applyREMPreferences(barrel, *defaultPreferences(), std::nullopt, false, center);
+}
+
+bool isSameREMPreferences(const Quendle::REMPreferences& a, const Quendle::REMPreferences& b)
+{
+    return a.status() == b.status() && a.shouldUseForFontSizes() == b.shouldUseForFontSizes()
+        && a.shouldUseForMeasurements() == b.shouldUseForMeasurements()
+        && std::abs(a.fontSize() - b.fontSize()) < 0.0001;
+}
+
+namespace {
+
+template <class Value>
+bool setREMValue(Quendle::Barrel& barrel, Value value, Value (Quendle::REMPreferences::*get)() const,
+    void (Quendle::REMPreferences::*set)(Value), NotificationCenter& center)
+{
+    if (!barrel.remPreferences || (*barrel.remPreferences.*get)() == value)
+        return false;
+    (*barrel.remPreferences.*set)(value);
+    postChange(barrel, center);
+    return true;
+}
+
+} // namespace
+
+bool setREMFontSize(Quendle::Barrel& barrel, double fontSize, NotificationCenter& center)
+{
+    return setREMValue(barrel, fontSize, &Quendle::REMPreferences::fontSize, &Quendle::REMPreferences::setFontSize, center);
+}
+
+bool setREMShouldUseForFontSizes(Quendle::Barrel& barrel, bool value, NotificationCenter& center)
+{
+    return setREMValue(barrel, value, &Quendle::REMPreferences::shouldUseForFontSizes,
+        &Quendle::REMPreferences::setShouldUseForFontSizes, center);
+}
+
+bool setREMShouldUseForMeasurements(Quendle::Barrel& barrel, bool value, NotificationCenter& center)
+{
+    return setREMValue(barrel, value, &Quendle::REMPreferences::shouldUseForMeasurements,
+        &Quendle::REMPreferences::setShouldUseForMeasurements, center);
+}
+
+namespace {
+
+std::shared_ptr<Quendle::Barrel> remParent(const Quendle::Barrel& barrel, const BarrelController& controller)
+{
+    const auto kind = classKind(barrel);
+    std::optional<Quendle::Identifier> parent;
+    if (kind.isProject()) {
+        if (const auto& link = kind.project()->styleguideLink)
+            parent = link->styleguideIdentifier;
+    } else {
+        parent = kind.styleguide()->parentIdentifier;
+    }
+    if (!parent)
+        return nullptr;
+    const auto lookup = controller.barrel(*parent);
+    return lookup ? lookup->barrel : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const Quendle::REMPreferences> inheritedREMPreferences(
+    const Quendle::Barrel& barrel, const BarrelController& controller)
+{
+    using Status = Quendle::REMPreferences::Status;
+    if (!barrel.remPreferences || barrel.remPreferences->status() != Status::linked)
+        return nullptr;
+    // Links and parents come from the service; a cycle among them ends the walk where it closes.
+    std::unordered_set<const Quendle::Barrel*> visited { &barrel };
+    std::shared_ptr<const Quendle::REMPreferences> found;
+    auto parent = remParent(barrel, controller);
+    while (parent && visited.insert(parent.get()).second) {
+        if (!parent->remPreferences)
+            break;
+        found = parent->remPreferences;
+        if (found->status() != Status::linked)
+            break;
+        parent = remParent(*parent, controller);
+    }
+    return found;
 }
 
 } // namespace Moxary

@@ -10,6 +10,7 @@ class Barrel;
 
 namespace Moxary {
 
+class BarrelController;
 class NotificationCenter;
 
 // Sets the barrel's REM status, creating the default preferences (disabled, both flags off, font
@@ -26,5 +27,20 @@ bool applyREMPreferences(Quendle::Barrel& barrel, const Quendle::REMPreferences&
 // A web barrel's REM preferences follow a styleguide link: linking turns anything but "enabled"
 // into "linked"; unlinking turns "linked" back into the defaults. Other platforms keep theirs.
 void followStyleguideLink(Quendle::Barrel& barrel, bool linked, NotificationCenter& center);
+
+// Each returns false and changes nothing when the barrel has no preferences or the value is
+// already that.
+bool setREMFontSize(Quendle::Barrel& barrel, double fontSize, NotificationCenter& center);
+bool setREMShouldUseForFontSizes(Quendle::Barrel& barrel, bool value, NotificationCenter& center);
+bool setREMShouldUseForMeasurements(Quendle::Barrel& barrel, bool value, NotificationCenter& center);
+
+// Equal statuses and flags, font sizes within 0.0001.
+bool isSameREMPreferences(const Quendle::REMPreferences& a, const Quendle::REMPreferences& b);
+
+// What a "linked" barrel takes from its loaded parent (a project's linked styleguide, a
+// styleguide's parent): the nearest ancestor's preferences that are not themselves linked, or
+// those of the last loaded one. Nothing for a barrel that is not linked or has no loaded parent.
+std::shared_ptr<const Quendle::REMPreferences> inheritedREMPreferences(
+    const Quendle::Barrel& barrel, const BarrelController& controller);
 
 } // namespace Moxary

@@ -128,6 +128,41 @@ void BarrelController::fetchWaitingDetails(const std::vector<std::shared_ptr<Que
     }
 }
 
+void BarrelController::applyFetchedProjects(const BarrelSource& source, const ProjectList& fetchedProjects)
+{
+    shareWorkspaceUsers(source, { fetchedProjects.begin(), fetchedProjects.end() });
+    const auto current = m_projectsBySource.read([&](const auto& bySource) {
+        const auto it = bySource.find(source);
+        return it == bySource.end() ? ProjectList() : it->second;
+    });
+    const auto focus = m_focusBarrelItemsBySource.read([&](const auto& bySource) {
+        const auto it = bySource.find(source);
+        return it == bySource.end() ? std::vector<FocusBarrelItem>() : it->second;
+    });
+    // One project is one object everywhere: what is loaded already keeps its place.
+    std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Project>> loaded;
+    for (auto it = current.rbegin(); it != current.rend(); ++it)
+        loaded[(*it)->identifier] = *it;
+    for (auto it = focus.rbegin(); it != focus.rend(); ++it) {
+        if (auto project = std::dynamic_pointer_cast<Quendle::Project>(it->barrel))
+            loaded.try_emplace(project->identifier, project);
+    }
+    ProjectList projects;
+    projects.reserve(fetchedProjects.size());
+    for (const auto& fetched : fetchedProjects) {
+        const auto it = loaded.find(fetched->identifier);
+        if (it != loaded.end()) {
+            projects.push_back(it->second);
+        } else {
+            setSource(*fetched, source);
+            projects.push_back(fetched);
+        }
+    }
+    writeLists(m_projectsBySource, [&](auto& bySource) { bySource[source] = projects; });
+    postListChange(projectsDidChangeNotification, source, ChangeType::reload);
+    fetchWaitingDetails({ projects.begin(), projects.end() });
+}
+
 void BarrelController::fetchProjects(const BarrelSource& source, bool force, Completion completion)
 {
     if (!force && hasEntry(m_projectsBySource, source)) {
@@ -140,37 +175,7 @@ void BarrelController::fetchProjects(const BarrelSource& source, bool force, Com
     sendListRequest<ProjectsResponse>(m_projectsTasksBySource, m_projectsBlocksBySource, source,
         projectsPath(source), QStringLiteral("ProjectsResponse"),
         [this, source](const std::shared_ptr<ProjectsResponse>& response) {
-            shareWorkspaceUsers(source, { response->projects.begin(), response->projects.end() });
-            const auto current = m_projectsBySource.read([&](const auto& bySource) {
-                const auto it = bySource.find(source);
-                return it == bySource.end() ? ProjectList() : it->second;
-            });
-            const auto focus = m_focusBarrelItemsBySource.read([&](const auto& bySource) {
-                const auto it = bySource.find(source);
-                return it == bySource.end() ? std::vector<FocusBarrelItem>() : it->second;
-            });
-            // One project is one object everywhere: what is loaded already keeps its place.
-            std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Project>> loaded;
-            for (auto it = current.rbegin(); it != current.rend(); ++it)
-                loaded[(*it)->identifier] = *it;
-            for (auto it = focus.rbegin(); it != focus.rend(); ++it) {
-                if (auto project = std::dynamic_pointer_cast<Quendle::Project>(it->barrel))
-                    loaded.try_emplace(project->identifier, project);
-            }
-            ProjectList projects;
-            projects.reserve(response->projects.size());
-            for (const auto& fetched : response->projects) {
-                const auto it = loaded.find(fetched->identifier);
-                if (it != loaded.end()) {
-                    projects.push_back(it->second);
-                } else {
-                    setSource(*fetched, source);
-                    projects.push_back(fetched);
-                }
-            }
-            writeLists(m_projectsBySource, [&](auto& bySource) { bySource[source] = projects; });
-            postListChange(projectsDidChangeNotification, source, ChangeType::reload);
-            fetchWaitingDetails({ projects.begin(), projects.end() });
+            applyFetchedProjects(source, response->projects);
         },
         [this, source, force] {
             // A refresh that fails keeps what is shown; a first load that fails leaves nothing.

@@ -7,6 +7,7 @@
 #include <Moxary/Controllers/Barrels/BarrelPinStatus.h>
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Uploads/S3Credentials.h>
 #include <Moxary/Foundation/Atomic.h>
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
@@ -31,6 +32,7 @@ namespace Quendle {
 class Barrel;
 class Organization;
 class BarrelMember;
+class ComponentSection;
 class ConnectedComponent;
 class Metadata;
 class JiraWorkspace;
@@ -370,6 +372,65 @@ public:
     // rest is dropped, and every caller still waiting for the workspace's lists or for a dropped
     // barrel gets an error.
     void removeSource(const BarrelSource& source);
+
+    // --- Links, the styleguide tree, style moves, flows, design tokens and previews ---
+    // Each returns the request it started, or nothing (and never calls its completion) when the
+    // barrels it needs are not loaded. Changes shown before the answer are undone on a refusal.
+
+    // The public flag changes only once the service has accepted it.
+    Task updateIsPublic(const std::shared_ptr<Quendle::Project>& project, bool isPublic, Completion completion);
+    Task linkStyleguide(const std::shared_ptr<Quendle::Project>& project,
+        std::shared_ptr<Quendle::Project::StyleguideLink> link, Completion completion);
+    // Always sent, also for a project no list holds or one without a link.
+    Task unlinkStyleguide(const std::shared_ptr<Quendle::Project>& project, Completion completion);
+
+    Task updateParent(const std::shared_ptr<Quendle::Styleguide>& styleguide,
+        const std::shared_ptr<Quendle::Styleguide>& parent, Completion completion);
+    Task removeParent(const std::shared_ptr<Quendle::Styleguide>& styleguide, Completion completion);
+    // The whole loaded list of the source moves; locally only when the target's list is loaded.
+    Task moveColorsToStyleguide(const std::shared_ptr<Quendle::Barrel>& source,
+        const std::shared_ptr<Quendle::Styleguide>& target, Completion completion);
+    Task moveTextStylesToStyleguide(const std::shared_ptr<Quendle::Barrel>& source,
+        const std::shared_ptr<Quendle::Styleguide>& target, Completion completion);
+    Task moveComponentSectionToStyleguide(const std::shared_ptr<Quendle::ComponentSection>& section,
+        const std::shared_ptr<Quendle::Barrel>& source, const std::shared_ptr<Quendle::Styleguide>& target,
+        Completion completion);
+
+    // Every call sends its own request; nothing is shared or cancelled by a reset.
+    void fetchFlows(const std::shared_ptr<Quendle::Project>& project, Completion completion);
+    // Merges into the flow object the project holds already; an unknown flow changes nothing.
+    void fetchFlow(const Quendle::Identifier& flowIdentifier, const std::shared_ptr<Quendle::Project>& project,
+        Completion completion);
+
+    using TextCompletion = std::function<void(const std::optional<QString>&, const std::optional<Error>&)>;
+    Task fetchDesignTokens(const std::shared_ptr<Quendle::Barrel>& barrel, bool includeLinkedStyleguides,
+        TextCompletion completion);
+    // Saves the archive into `folder` and nowhere else: a suggested name is reduced to a plain
+    // file name, and one that cannot be used gives way to the barrel's own name.
+    Task downloadDesignTokens(const std::shared_ptr<Quendle::Barrel>& barrel, bool includeLinkedStyleguides,
+        const QString& folder, Completion completion);
+    using CredentialsCompletion
+        = std::function<void(const std::optional<S3Credentials>&, const std::optional<Error>&)>;
+    // Needs no loaded barrel.
+    Task fetchExportCredentials(
+        const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels, CredentialsCompletion completion);
+
+    using BarrelCompletion
+        = std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::optional<Error>&)>;
+    // Moves a full copy's screens (projects) or sections, colours and text styles (styleguides)
+    // into the barrel given, without a notification.
+    Task fetchPreviewContents(const std::shared_ptr<Quendle::Barrel>& barrel, BarrelCompletion completion);
+    using OrganizationCompletion = std::function<void(
+        const std::shared_ptr<Quendle::Organization>&, const std::optional<Error>&)>;
+    Task fetchOrganization(const std::shared_ptr<Quendle::Barrel>& barrel, OrganizationCompletion completion);
+
+    // Takes a fetched project list for a source as its reply does: projects loaded already stay
+    // the objects they are, the list is replaced and announced, waiting detail fetches start.
+    void applyFetchedProjects(const BarrelSource& source, const ProjectList& fetched);
+
+    // Replies to requests made on the controller's behalf by the barrel actions arrive only while
+    // the controller lives.
+    QObject* replyContext() { return &m_replyContext; }
 
     // Posts a list notification about a source: its object is the interned source.
     void postListChange(const QString& name, const BarrelSource& source, ChangeType type,

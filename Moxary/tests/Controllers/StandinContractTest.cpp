@@ -4,6 +4,7 @@
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/APIConfiguration.h>
 #include <Quendle/Dot.h>
+#include <Quendle/Flow.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -168,6 +169,7 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("styleguide"), recordCheck<Quendle::Styleguide>() },
         { QStringLiteral("terms"), recordCheck<Quendle::TermsAgreement>() },
         { QStringLiteral("user"), recordCheck<Quendle::User>() },
+        { QStringLiteral("flow"), recordCheck<Quendle::Flow>() },
     };
     // Kinds the model has no record type for; their replies are read field by field. A
     // workspace membership names its user by identifier; the reply fills the user in.
