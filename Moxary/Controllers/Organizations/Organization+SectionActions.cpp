@@ -387,13 +387,26 @@ void moveSections(Quendle::Organization& organization, const Identifiers& identi
         return;
     const qsizetype position = clamped(index, countOf(oldOrder));
 
-    // The anchor is found in the lists as they were, before anything moves.
-    std::optional<qsizetype> anchor;
-    for (qsizetype i = position; i < countOf(oldOrder) && !anchor; ++i)
-        anchor = loadedIndexOfIdentifier(oldLoaded, oldOrder[i]);
-    for (qsizetype i = position - 1; i >= 0 && !anchor; --i)
-        anchor = loadedIndexOfIdentifier(oldLoaded, oldOrder[i]);
-    const qsizetype pos = anchor.value_or(countOf(oldLoaded));
+    // The position counts among the sections that stay, so the anchor is the first loaded one of
+    // those from there on (the moved sections go before it), else the last before (they go after
+    // it). Its place is read once the moved sections are out, so both lists take them at the same
+    // spot whichever side of the anchor they came from.
+    Identifiers staying;
+    for (const auto& identifier : oldOrder) {
+        if (std::find(moving.begin(), moving.end(), identifier) == moving.end())
+            staying.push_back(identifier);
+    }
+    const qsizetype place = clamped(position, countOf(staying));
+    std::optional<Quendle::Identifier> before;
+    std::optional<Quendle::Identifier> after;
+    for (qsizetype i = place; i < countOf(staying) && !before; ++i) {
+        if (loadedIndexOfIdentifier(oldLoaded, staying[i]))
+            before = staying[i];
+    }
+    for (qsizetype i = place - 1; i >= 0 && !before && !after; --i) {
+        if (loadedIndexOfIdentifier(oldLoaded, staying[i]))
+            after = staying[i];
+    }
 
     for (const auto& identifier : moving) {
         organization.modifySections([&](auto& sections) {
@@ -401,6 +414,12 @@ void moveSections(Quendle::Organization& organization, const Identifiers& identi
         });
         eraseFirstIdentifier(organization.sectionIdentifiers, identifier);
     }
+    const auto& current = *organization.sections();
+    qsizetype pos = countOf(current);
+    if (before)
+        pos = loadedIndexOfIdentifier(current, *before).value_or(pos);
+    else if (after)
+        pos = loadedIndexOfIdentifier(current, *after).value_or(pos - 1) + 1;
     std::shared_ptr<WorkspaceSection> single;
     for (auto it = moving.rbegin(); it != moving.rend(); ++it) {
         if (const auto found = loadedIndexOfIdentifier(oldLoaded, *it)) {
