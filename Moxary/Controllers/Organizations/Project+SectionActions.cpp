@@ -260,7 +260,10 @@ std::optional<RemovedSection> removeSection(Quendle::Project& project, const Sec
         QVariantList subsections;
         for (const auto& subsection : removed.subsections)
             subsections.append(childOf(subsection.get()));
-        postTreeChange(context, project, ChangeType::remove, std::nullopt, QVariant(QVariantList { subsections }));
+        // One element: the list of the removed sub-sections.
+        QVariantList child;
+        child.append(QVariant(subsections));
+        postTreeChange(context, project, ChangeType::remove, std::nullopt, QVariant(child));
     }
     return removed;
 }
