@@ -212,7 +212,7 @@ void StandinCore::installSectionRoutes()
             QJsonObject body;
             if (!call.jsonObject(body))
                 return badRequest(QStringLiteral("The body is not a JSON object."));
-            for (const QString key : { QStringLiteral("name"), QStringLiteral("description") }) {
+            for (const QString& key : { QStringLiteral("name"), QStringLiteral("description") }) {
                 if (body.value(key).isString())
                     section.insert(key, body.value(key));
             }
@@ -287,7 +287,7 @@ void StandinCore::installSectionRoutes()
             if (!call.jsonObject(body))
                 return badRequest(QStringLiteral("The body is not a JSON object."));
             QJsonObject link = links.at(at).toObject();
-            for (const QString key : { QStringLiteral("title"), QStringLiteral("url") }) {
+            for (const QString& key : { QStringLiteral("title"), QStringLiteral("url") }) {
                 if (body.value(key).isString())
                     link.insert(key, body.value(key));
             }
@@ -435,7 +435,7 @@ void StandinCore::installSectionRoutes()
             QJsonObject body;
             if (!call.jsonObject(body))
                 return badRequest(QStringLiteral("The body is not a JSON object."));
-            for (const QString key : { QStringLiteral("name"), QStringLiteral("description") }) {
+            for (const QString& key : { QStringLiteral("name"), QStringLiteral("description") }) {
                 if (body.value(key).isString())
                     section.insert(key, body.value(key));
             }
@@ -505,7 +505,7 @@ void StandinCore::installSectionRoutes()
         }));
 
     // Connected components and their settings, kept in the barrel's record.
-    for (const QString kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
+    for (const QString& kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
         const QString base = QStringLiteral("api/v3/%1s/{id}/connectedcomponents").arg(kind);
         const auto onBarrel = [this, kind](std::function<HttpReply(QJsonObject&, HttpCall&)> change) {
             return [this, kind, change](HttpCall& call) {

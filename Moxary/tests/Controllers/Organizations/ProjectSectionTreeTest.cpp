@@ -140,9 +140,10 @@ TEST_F(ProjectSectionTreeTest, RemovedScreensGoToTheSectionBeforeInTheTree)
             EXPECT_EQ(receiver->screenIdentifiers.back(), screens.front()) << test.name;
         }
         for (const auto& [identifier, other] : *project->sectionsByIdentifier()) {
-            if (!test.receiver || identifier != id(*test.receiver))
+            if (!test.receiver || identifier != id(*test.receiver)) {
                 EXPECT_EQ(std::count(other->screenIdentifiers.begin(), other->screenIdentifiers.end(), screens.front()), 0)
                     << test.name;
+            }
         }
     }
 }
