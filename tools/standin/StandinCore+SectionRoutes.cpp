@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace Moxary::Standin {
 
@@ -97,6 +99,87 @@ QStringList strings(const QJsonValue& value)
     for (const QJsonValue& item : value.toArray())
         result.append(item.toString());
     return result;
+}
+
+// Takes the identifiers out of the list under `key` of every section: an item stands in one only.
+QJsonArray takenOut(const QJsonArray& sections, const QString& key, const QStringList& ids)
+{
+    QJsonArray result;
+    for (const QJsonValue& value : sections) {
+        QJsonObject section = value.toObject();
+        section.insert(key, without(section.value(key).toArray(), ids));
+        result.append(section);
+    }
+    return result;
+}
+
+// Puts the identifiers, in their order, into the list under `key` of one section at the body's
+// "index" (the end when absent).
+void placeInto(QJsonArray& sections, int at, const QString& key, const QStringList& ids, const QJsonObject& body,
+    const QString& indexKey)
+{
+    QJsonObject target = sections.at(at).toObject();
+    QJsonArray list = target.value(key).toArray();
+    const int index = position(body, indexKey, list.size()).value_or(list.size());
+    for (int i = static_cast<int>(ids.size()) - 1; i >= 0; --i)
+        list = insertAt(list, index, ids.at(i));
+    target.insert(key, list);
+    sections.replace(at, target);
+}
+
+// The body's values of these keys that have the expected type replace the record's.
+void copyFields(const QJsonObject& body, QJsonObject& record, const std::vector<std::pair<const char*, QJsonValue::Type>>& fields)
+{
+    for (const auto& [key, type] : fields) {
+        const QString name = QLatin1String(key);
+        if (body.value(name).type() == type)
+            record.insert(name, body.value(name));
+    }
+}
+
+HttpReply renameSection(QJsonObject& section, const HttpCall& call)
+{
+    QJsonObject body;
+    if (!call.jsonObject(body))
+        return badRequest(QStringLiteral("The body is not a JSON object."));
+    copyFields(body, section, { { "name", QJsonValue::String }, { "description", QJsonValue::String } });
+    return HttpReply::empty(204);
+}
+
+// The child records kept in a list under `key` of their owner (links, workflow statuses).
+HttpReply appendChild(QJsonObject& owner, const QString& key, QJsonObject child)
+{
+    child.insert(QStringLiteral("_id"), newIdentifier());
+    QJsonArray list = owner.value(key).toArray();
+    list.append(child);
+    owner.insert(key, list);
+    return HttpReply::json(QJsonDocument(child), 201);
+}
+
+HttpReply updateChild(QJsonObject& owner, const QString& key, const QString& id, const HttpCall& call,
+    const std::vector<std::pair<const char*, QJsonValue::Type>>& fields, const QString& what)
+{
+    QJsonArray list = owner.value(key).toArray();
+    const int at = indexOfId(list, id);
+    if (at < 0)
+        return missing(what);
+    QJsonObject body;
+    if (!call.jsonObject(body))
+        return badRequest(QStringLiteral("The body is not a JSON object."));
+    QJsonObject child = list.at(at).toObject();
+    copyFields(body, child, fields);
+    list.replace(at, child);
+    owner.insert(key, list);
+    return HttpReply::empty(204);
+}
+
+HttpReply removeChild(QJsonObject& owner, const QString& key, const QString& id, const QString& what)
+{
+    const QJsonArray list = owner.value(key).toArray();
+    if (indexOfId(list, id) < 0)
+        return missing(what);
+    owner.insert(key, without(list, { id }));
+    return HttpReply::empty(204);
 }
 
 } // namespace
@@ -193,14 +276,8 @@ void StandinCore::installSectionRoutes()
                 { QStringLiteral("projects"), body.value(QStringLiteral("projects")).toArray() } };
             if (body.value(QStringLiteral("description")).isString())
                 section.insert(QStringLiteral("description"), body.value(QStringLiteral("description")));
-            // A project stands in one section only.
-            const QStringList projects = strings(section.value(QStringLiteral("projects")));
-            QJsonArray sections;
-            for (const QJsonValue& value : record.value(QStringLiteral("sections")).toArray()) {
-                QJsonObject other = value.toObject();
-                other.insert(QStringLiteral("projects"), without(other.value(QStringLiteral("projects")).toArray(), projects));
-                sections.append(other);
-            }
+            QJsonArray sections = takenOut(record.value(QStringLiteral("sections")).toArray(), QStringLiteral("projects"),
+                strings(section.value(QStringLiteral("projects"))));
             sections.append(section);
             order = insertAt(order, index.value_or(order.size()), section.value(QStringLiteral("_id")));
             record.insert(QStringLiteral("sectionIds"), order);
@@ -208,16 +285,7 @@ void StandinCore::installSectionRoutes()
             return HttpReply::json(QJsonDocument(section), 201);
         }));
     m_router.add("PUT", QStringLiteral("api/organizations/{id}/sections/{sid}"), Access::Session,
-        onWorkspaceSection([](QJsonObject& section, HttpCall& call) {
-            QJsonObject body;
-            if (!call.jsonObject(body))
-                return badRequest(QStringLiteral("The body is not a JSON object."));
-            for (const QString& key : { QStringLiteral("name"), QStringLiteral("description") }) {
-                if (body.value(key).isString())
-                    section.insert(key, body.value(key));
-            }
-            return HttpReply::empty(204);
-        }));
+        onWorkspaceSection([](QJsonObject& section, HttpCall& call) { return renameSection(section, call); }));
     m_router.add("DELETE", QStringLiteral("api/organizations/{id}/sections/{sid}"), Access::Session,
         onOrganization([sectionAt](QJsonObject& record, HttpCall& call) {
             QJsonArray sections = record.value(QStringLiteral("sections")).toArray();
@@ -249,102 +317,39 @@ void StandinCore::installSectionRoutes()
             if (at < 0)
                 return missing(QStringLiteral("section"));
             const QStringList projects = strings(body.value(QStringLiteral("projects")));
-            QJsonArray sections;
-            for (const QJsonValue& value : record.value(QStringLiteral("sections")).toArray()) {
-                QJsonObject other = value.toObject();
-                other.insert(QStringLiteral("projects"), without(other.value(QStringLiteral("projects")).toArray(), projects));
-                sections.append(other);
-            }
-            QJsonObject target = sections.at(at).toObject();
-            QJsonArray list = target.value(QStringLiteral("projects")).toArray();
-            const int index = position(body, QStringLiteral("index"), list.size()).value_or(list.size());
-            for (int i = static_cast<int>(projects.size()) - 1; i >= 0; --i)
-                list = insertAt(list, index, projects.at(i));
-            target.insert(QStringLiteral("projects"), list);
-            sections.replace(at, target);
+            QJsonArray sections = takenOut(record.value(QStringLiteral("sections")).toArray(), QStringLiteral("projects"), projects);
+            placeInto(sections, at, QStringLiteral("projects"), projects, body, QStringLiteral("index"));
             record.insert(QStringLiteral("sections"), sections);
             return HttpReply::empty(204);
         }));
-    m_router.add("POST", QStringLiteral("api/organizations/{id}/sections/{sid}/links"), Access::Session,
-        onWorkspaceSection([](QJsonObject& section, HttpCall& call) {
+    // Child lists with their own identifiers: a section's links, a workspace's workflow statuses.
+    // Creating needs the first field; the fields of the right type replace the stored ones.
+    using Fields = std::vector<std::pair<const char*, QJsonValue::Type>>;
+    const auto addChildRoutes = [this](const QString& path, const auto& wrap, const QString& key, const QString& what,
+                                    const Fields& fields) {
+        m_router.add("POST", path, Access::Session, wrap([key, fields](QJsonObject& owner, HttpCall& call) {
             QJsonObject body;
-            if (!call.jsonObject(body) || !body.value(QStringLiteral("url")).isString())
-                return badRequest(QStringLiteral("\"url\" is missing."));
-            const QJsonObject link { { QStringLiteral("_id"), newIdentifier() },
-                { QStringLiteral("title"), body.value(QStringLiteral("title")) }, { QStringLiteral("url"), body.value(QStringLiteral("url")) } };
-            QJsonArray links = section.value(QStringLiteral("links")).toArray();
-            links.append(link);
-            section.insert(QStringLiteral("links"), links);
-            return HttpReply::json(QJsonDocument(link), 201);
+            const QString required = QLatin1String(fields.front().first);
+            if (!call.jsonObject(body) || !body.value(required).isString())
+                return badRequest(QStringLiteral("\"%1\" is missing.").arg(required));
+            QJsonObject child;
+            for (const auto& [field, type] : fields)
+                child.insert(QLatin1String(field), body.value(QLatin1String(field)));
+            return appendChild(owner, key, child);
         }));
-    m_router.add("PUT", QStringLiteral("api/organizations/{id}/sections/{sid}/links/{lid}"), Access::Session,
-        onWorkspaceSection([](QJsonObject& section, HttpCall& call) {
-            QJsonObject body;
-            QJsonArray links = section.value(QStringLiteral("links")).toArray();
-            const int at = indexOfId(links, call.parameters.value(QStringLiteral("lid")));
-            if (at < 0)
-                return missing(QStringLiteral("link"));
-            if (!call.jsonObject(body))
-                return badRequest(QStringLiteral("The body is not a JSON object."));
-            QJsonObject link = links.at(at).toObject();
-            for (const QString& key : { QStringLiteral("title"), QStringLiteral("url") }) {
-                if (body.value(key).isString())
-                    link.insert(key, body.value(key));
-            }
-            links.replace(at, link);
-            section.insert(QStringLiteral("links"), links);
-            return HttpReply::empty(204);
+        const QString one = path + QStringLiteral("/{child}");
+        m_router.add("PUT", one, Access::Session, wrap([key, what, fields](QJsonObject& owner, HttpCall& call) {
+            return updateChild(owner, key, call.parameters.value(QStringLiteral("child")), call, fields, what);
         }));
-    m_router.add("DELETE", QStringLiteral("api/organizations/{id}/sections/{sid}/links/{lid}"), Access::Session,
-        onWorkspaceSection([](QJsonObject& section, HttpCall& call) {
-            const QJsonArray links = section.value(QStringLiteral("links")).toArray();
-            const QString lid = call.parameters.value(QStringLiteral("lid"));
-            if (indexOfId(links, lid) < 0)
-                return missing(QStringLiteral("link"));
-            section.insert(QStringLiteral("links"), without(links, { lid }));
-            return HttpReply::empty(204);
+        m_router.add("DELETE", one, Access::Session, wrap([key, what](QJsonObject& owner, HttpCall& call) {
+            return removeChild(owner, key, call.parameters.value(QStringLiteral("child")), what);
         }));
-
-    // Workflow statuses of a workspace.
-    m_router.add("POST", QStringLiteral("api/organizations/{id}/workflowStatuses"), Access::Session,
-        onOrganization([](QJsonObject& record, HttpCall& call) {
-            QJsonObject body;
-            if (!call.jsonObject(body) || !body.value(QStringLiteral("name")).isString())
-                return badRequest(QStringLiteral("\"name\" is missing."));
-            const QJsonObject status { { QStringLiteral("_id"), newIdentifier() },
-                { QStringLiteral("name"), body.value(QStringLiteral("name")) }, { QStringLiteral("color"), body.value(QStringLiteral("color")) } };
-            QJsonArray statuses = record.value(QStringLiteral("workflowStatuses")).toArray();
-            statuses.append(status);
-            record.insert(QStringLiteral("workflowStatuses"), statuses);
-            return HttpReply::json(QJsonDocument(status), 201);
-        }));
-    m_router.add("PUT", QStringLiteral("api/organizations/{id}/workflowStatuses/{wid}"), Access::Session,
-        onOrganization([](QJsonObject& record, HttpCall& call) {
-            QJsonObject body;
-            QJsonArray statuses = record.value(QStringLiteral("workflowStatuses")).toArray();
-            const int at = indexOfId(statuses, call.parameters.value(QStringLiteral("wid")));
-            if (at < 0)
-                return missing(QStringLiteral("workflow status"));
-            if (!call.jsonObject(body))
-                return badRequest(QStringLiteral("The body is not a JSON object."));
-            QJsonObject status = statuses.at(at).toObject();
-            if (body.value(QStringLiteral("name")).isString())
-                status.insert(QStringLiteral("name"), body.value(QStringLiteral("name")));
-            if (body.value(QStringLiteral("color")).isObject())
-                status.insert(QStringLiteral("color"), body.value(QStringLiteral("color")));
-            statuses.replace(at, status);
-            record.insert(QStringLiteral("workflowStatuses"), statuses);
-            return HttpReply::empty(204);
-        }));
-    m_router.add("DELETE", QStringLiteral("api/organizations/{id}/workflowStatuses/{wid}"), Access::Session,
-        onOrganization([](QJsonObject& record, HttpCall& call) {
-            const QJsonArray statuses = record.value(QStringLiteral("workflowStatuses")).toArray();
-            const QString wid = call.parameters.value(QStringLiteral("wid"));
-            if (indexOfId(statuses, wid) < 0)
-                return missing(QStringLiteral("workflow status"));
-            record.insert(QStringLiteral("workflowStatuses"), without(statuses, { wid }));
-            return HttpReply::empty(204);
-        }));
+    };
+    addChildRoutes(QStringLiteral("api/organizations/{id}/sections/{sid}/links"), onWorkspaceSection, QStringLiteral("links"),
+        QStringLiteral("link"), { { "url", QJsonValue::String }, { "title", QJsonValue::String } });
+    addChildRoutes(QStringLiteral("api/organizations/{id}/workflowStatuses"), onOrganization,
+        QStringLiteral("workflowStatuses"), QStringLiteral("workflow status"),
+        { { "name", QJsonValue::String }, { "color", QJsonValue::Object } });
 
     // Project sections, kept in the project's record; siblings keep their array order.
     const auto onProjectSection = [onProject, sectionAt](std::function<HttpReply(QJsonObject&, HttpCall&)> change) {
@@ -419,28 +424,14 @@ void StandinCore::installSectionRoutes()
             QJsonObject section = body;
             section.remove(QStringLiteral("index"));
             section.insert(QStringLiteral("_id"), newIdentifier());
-            const QStringList screens = strings(body.value(QStringLiteral("screens")));
-            QJsonArray sections;
-            for (const QJsonValue& value : record.value(QStringLiteral("sections")).toArray()) {
-                QJsonObject other = value.toObject();
-                other.insert(QStringLiteral("screens"), without(other.value(QStringLiteral("screens")).toArray(), screens));
-                sections.append(other);
-            }
+            QJsonArray sections = takenOut(record.value(QStringLiteral("sections")).toArray(), QStringLiteral("screens"),
+                strings(body.value(QStringLiteral("screens"))));
             sections.append(section);
             record.insert(QStringLiteral("sections"), sections);
             return HttpReply::json(QJsonDocument(section), 201);
         }));
     m_router.add("PUT", QStringLiteral("api/projects/{id}/sections/{sid}"), Access::Session,
-        onProjectSection([](QJsonObject& section, HttpCall& call) {
-            QJsonObject body;
-            if (!call.jsonObject(body))
-                return badRequest(QStringLiteral("The body is not a JSON object."));
-            for (const QString& key : { QStringLiteral("name"), QStringLiteral("description") }) {
-                if (body.value(key).isString())
-                    section.insert(key, body.value(key));
-            }
-            return HttpReply::empty(204);
-        }));
+        onProjectSection([](QJsonObject& section, HttpCall& call) { return renameSection(section, call); }));
     m_router.add("PUT", QStringLiteral("api/v3/projects/{id}/sections/{sid}/screens"), Access::Session,
         onProject([sectionAt](QJsonObject& record, HttpCall& call) {
             QJsonObject body;
@@ -454,19 +445,8 @@ void StandinCore::installSectionRoutes()
                 if (item[QStringLiteral("type")].toString() == QLatin1String("screen"))
                     screens.append(item[QStringLiteral("_id")].toString());
             }
-            QJsonArray sections;
-            for (const QJsonValue& value : record.value(QStringLiteral("sections")).toArray()) {
-                QJsonObject other = value.toObject();
-                other.insert(QStringLiteral("screens"), without(other.value(QStringLiteral("screens")).toArray(), screens));
-                sections.append(other);
-            }
-            QJsonObject target = sections.at(at).toObject();
-            QJsonArray list = target.value(QStringLiteral("screens")).toArray();
-            const int index = position(body, QStringLiteral("index"), list.size()).value_or(list.size());
-            for (int i = static_cast<int>(screens.size()) - 1; i >= 0; --i)
-                list = insertAt(list, index, screens.at(i));
-            target.insert(QStringLiteral("screens"), list);
-            sections.replace(at, target);
+            QJsonArray sections = takenOut(record.value(QStringLiteral("sections")).toArray(), QStringLiteral("screens"), screens);
+            placeInto(sections, at, QStringLiteral("screens"), screens, body, QStringLiteral("index"));
             record.insert(QStringLiteral("sections"), sections);
             return HttpReply::empty(204);
         }));
