@@ -188,53 +188,47 @@ void StandinCore::installSectionRoutes()
 {
     using Access = Router::Access;
 
-    // Runs `change` on a workspace record the caller belongs to and stores what it leaves.
-    using OrganizationChange = std::function<HttpReply(QJsonObject&, HttpCall&)>;
-    const auto onOrganization = [this](OrganizationChange change) {
-        return [this, change](HttpCall& call) {
-            const QString id = call.parameters.value(QStringLiteral("id"));
-            const QByteArray json = m_store->record(organizationKind, id);
-            if (json.isEmpty() || !m_store->isMember(organizationKind, id, call.userId))
-                return missing(QStringLiteral("workspace"));
-            QJsonObject record = object(json);
-            HttpReply reply = change(record, call);
-            if (reply.status < 300)
-                m_store->updateRecord(organizationKind, id, compact(record));
-            return reply;
+    // Runs `change` on a record of `kind` that the caller belongs to and stores what it leaves
+    // when it succeeds; strangers are told the record does not exist.
+    using Change = std::function<HttpReply(QJsonObject&, HttpCall&)>;
+    const auto onRecord = [this](const QString& kind, const QString& what) {
+        return [this, kind, what](Change change) {
+            return [this, kind, what, change](HttpCall& call) {
+                const QString id = call.parameters.value(QStringLiteral("id"));
+                const QByteArray json = m_store->record(kind, id);
+                if (json.isEmpty() || !m_store->isMember(kind, id, call.userId))
+                    return missing(what);
+                QJsonObject record = object(json);
+                HttpReply reply = change(record, call);
+                if (reply.status < 300)
+                    m_store->updateRecord(kind, id, compact(record));
+                return reply;
+            };
         };
     };
-    // The same for a project's record, with the section named in the path when there is one.
-    using ProjectChange = std::function<HttpReply(QJsonObject&, HttpCall&)>;
-    const auto onProject = [this](ProjectChange change) {
-        return [this, change](HttpCall& call) {
-            const QString id = call.parameters.value(QStringLiteral("id"));
-            const QByteArray json = m_store->record(projectKind, id);
-            if (json.isEmpty() || !m_store->isMember(projectKind, id, call.userId))
-                return missing(QStringLiteral("project"));
-            QJsonObject record = object(json);
-            HttpReply reply = change(record, call);
-            if (reply.status < 300)
-                m_store->updateRecord(projectKind, id, compact(record));
-            return reply;
-        };
-    };
+    const auto onOrganization = onRecord(organizationKind, QStringLiteral("workspace"));
+    const auto onProject = onRecord(projectKind, QStringLiteral("project"));
     const auto sectionAt = [](const QJsonObject& record, const HttpCall& call) {
         return indexOfId(record.value(QStringLiteral("sections")).toArray(), call.parameters.value(QStringLiteral("sid")));
     };
-    // Changes one workspace section in place.
-    const auto onWorkspaceSection = [onOrganization, sectionAt](std::function<HttpReply(QJsonObject&, HttpCall&)> change) {
-        return onOrganization([sectionAt, change](QJsonObject& record, HttpCall& call) {
-            QJsonArray sections = record.value(QStringLiteral("sections")).toArray();
-            const int at = sectionAt(record, call);
-            if (at < 0)
-                return missing(QStringLiteral("section"));
-            QJsonObject section = sections.at(at).toObject();
-            HttpReply reply = change(section, call);
-            sections.replace(at, section);
-            record.insert(QStringLiteral("sections"), sections);
-            return reply;
-        });
+    // Changes the one section named in the path, in place, inside a record that `wrap` opens.
+    const auto onSection = [sectionAt](const auto& wrap) {
+        return [wrap, sectionAt](Change change) {
+            return wrap([sectionAt, change](QJsonObject& record, HttpCall& call) {
+                QJsonArray sections = record.value(QStringLiteral("sections")).toArray();
+                const int at = sectionAt(record, call);
+                if (at < 0)
+                    return missing(QStringLiteral("section"));
+                QJsonObject section = sections.at(at).toObject();
+                HttpReply reply = change(section, call);
+                sections.replace(at, section);
+                record.insert(QStringLiteral("sections"), sections);
+                return reply;
+            });
+        };
     };
+    const auto onWorkspaceSection = onSection(onOrganization);
+    const auto onProjectSection = onSection(onProject);
 
     // Workspace sections. "order" comes before "{sid}": the router takes the first match.
     m_router.add("PUT", QStringLiteral("api/organizations/{id}/sections/order"), Access::Session,
@@ -352,19 +346,7 @@ void StandinCore::installSectionRoutes()
         { { "name", QJsonValue::String }, { "color", QJsonValue::Object } });
 
     // Project sections, kept in the project's record; siblings keep their array order.
-    const auto onProjectSection = [onProject, sectionAt](std::function<HttpReply(QJsonObject&, HttpCall&)> change) {
-        return onProject([sectionAt, change](QJsonObject& record, HttpCall& call) {
-            QJsonArray sections = record.value(QStringLiteral("sections")).toArray();
-            const int at = sectionAt(record, call);
-            if (at < 0)
-                return missing(QStringLiteral("section"));
-            QJsonObject section = sections.at(at).toObject();
-            HttpReply reply = change(section, call);
-            sections.replace(at, section);
-            record.insert(QStringLiteral("sections"), sections);
-            return reply;
-        });
-    };
+
     // The section and everything below it, by identifier.
     const auto subtree = [](const QJsonArray& sections, const QString& root) {
         QStringList ids { root };
@@ -487,19 +469,7 @@ void StandinCore::installSectionRoutes()
     // Connected components and their settings, kept in the barrel's record.
     for (const QString& kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
         const QString base = QStringLiteral("api/v3/%1s/{id}/connectedcomponents").arg(kind);
-        const auto onBarrel = [this, kind](std::function<HttpReply(QJsonObject&, HttpCall&)> change) {
-            return [this, kind, change](HttpCall& call) {
-                const QString id = call.parameters.value(QStringLiteral("id"));
-                const QByteArray json = m_store->record(kind, id);
-                if (json.isEmpty() || !m_store->isMember(kind, id, call.userId))
-                    return missing(kind);
-                QJsonObject record = object(json);
-                HttpReply reply = change(record, call);
-                if (reply.status < 300)
-                    m_store->updateRecord(kind, id, compact(record));
-                return reply;
-            };
-        };
+        const auto onBarrel = onRecord(kind, kind);
         m_router.add("PUT", base, Access::Session, onBarrel([](QJsonObject& record, HttpCall& call) {
             QJsonObject body;
             if (!call.jsonObject(body) || !body.value(QStringLiteral("metadata")).isObject())
