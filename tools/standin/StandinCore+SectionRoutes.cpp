@@ -346,7 +346,6 @@ void StandinCore::installSectionRoutes()
         { { "name", QJsonValue::String }, { "color", QJsonValue::Object } });
 
     // Project sections, kept in the project's record; siblings keep their array order.
-
     // The section and everything below it, by identifier.
     const auto subtree = [](const QJsonArray& sections, const QString& root) {
         QStringList ids { root };

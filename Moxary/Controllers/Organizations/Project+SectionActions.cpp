@@ -6,6 +6,7 @@
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/Project+ScreenModelUpdates.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 
 #include <Quendle/ComponentSection.h>
@@ -87,7 +88,7 @@ bool holds(const Quendle::Project& project, const Quendle::Section& section)
 void postSectionChange(const ProjectSectionContext& context, const QString& keyPath, const Quendle::Section& section,
     ChangeSource source = ChangeSource::unspecified)
 {
-    ModelChangeNotification::post(context.center, sectionDidChangeNotification, QStringList { keyPath }, &section, source);
+    ModelChangeNotification::post(context.center, ScreenNotification::sectionDidChange, QStringList { keyPath }, &section, source);
 }
 
 void postTreeChange(const ProjectSectionContext& context, const Quendle::Project& project, ChangeType type,
@@ -718,6 +719,8 @@ ProjectSectionRequest transferSection(const std::shared_ptr<Quendle::Project>& p
                         identifiers.push_back(screen->identifier());
                     // The section object itself moved along, so it already lists them.
                     addScreenIdentifiers(*target, identifiers, *each, 0, true, context);
+                    ModelChangeNotification::post(context.center, ScreenNotification::projectScreensDidChange,
+                        ChangeType::reload, std::nullopt, {}, target.get());
                 }
                 moved.insert(moved.end(), screens.begin(), screens.end());
             }

@@ -26,8 +26,6 @@ namespace Moxary {
 class BarrelController;
 class NotificationCenter;
 
-inline const QString sectionDidChangeNotification = QStringLiteral("SectionDidChangeNotification");
-
 // Where the project-section operations post, and for the actions what they send through.
 struct ProjectSectionContext
 {

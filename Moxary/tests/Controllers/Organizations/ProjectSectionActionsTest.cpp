@@ -4,6 +4,7 @@
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Organizations/Barrel+StorybookActions.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <Quendle/ConnectedComponent.h>
@@ -125,7 +126,7 @@ protected:
     ProjectSectionContext context { center };
     StorybookActionContext storybook { center };
     NotificationRecorder recorder { center,
-        { sectionDidChangeNotification, BarrelController::projectSectionsDidChangeNotification,
+        { ScreenNotification::sectionDidChange, BarrelController::projectSectionsDidChangeNotification,
             BarrelNotification::didChange, BarrelNotification::metadataDidChange } };
     std::shared_ptr<Quendle::Project> project = weather();
 };

@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/Project+DensityGuess.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
 
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -66,7 +67,7 @@ public:
     NotificationCenter center;
     ProjectSectionContext context { center };
     NotificationRecorder recorder { center,
-        { sectionDidChangeNotification, BarrelController::projectSectionsDidChangeNotification } };
+        { ScreenNotification::sectionDidChange, BarrelController::projectSectionsDidChangeNotification } };
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
     SectionPointer a = makeSection("A", { "s1" });
     SectionPointer a1 = makeSection("A1", { "s2" }, "A");
@@ -84,8 +85,8 @@ TEST_F(ProjectSectionTreeTest, InsertingTakesTheScreensFromOtherSectionsFirst)
     EXPECT_TRUE(b->screenIdentifiers.empty());
     EXPECT_EQ(fresh->project(), project);
     ASSERT_EQ(recorder.all.size(), 3u);
-    EXPECT_EQ(recorder.all[0].name, sectionDidChangeNotification);
-    EXPECT_EQ(recorder.all[1].name, sectionDidChangeNotification);
+    EXPECT_EQ(recorder.all[0].name, ScreenNotification::sectionDidChange);
+    EXPECT_EQ(recorder.all[1].name, ScreenNotification::sectionDidChange);
     EXPECT_EQ(recorder.all[2].name, BarrelController::projectSectionsDidChangeNotification);
     EXPECT_EQ(recorder.all[2].type, ChangeType::insert);
 

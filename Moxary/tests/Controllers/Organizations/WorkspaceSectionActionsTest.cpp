@@ -433,6 +433,17 @@ TEST_F(WorkspaceSectionActionsTest, WorkflowStatusesChangeOnTheWorkspaceAndItsBa
     const auto stored = storedWorkspace(sideStudio)[QStringLiteral("workflowStatuses")].toArray();
     EXPECT_EQ(stored.last()[QStringLiteral("_id")].toString(), QString::fromStdString(fresh->identifier.rawValue));
     EXPECT_EQ(trackerProperties(*inProgress).value(rawValue(TrackerPropertyKey::color)).toString(), QStringLiteral("#3498db"));
+
+    // An empty answer names no identifier: the status goes again and the caller hears of it.
+    server.scriptReply("POST", studioPath + QStringLiteral("/workflowStatuses"),
+        Standin::ScriptedReply { .status = 202, .body = {}, .headers = {} });
+    auto unanswered = std::make_shared<Quendle::WorkflowStatus>(Quendle::Identifier::local(), "Parked", inProgress->color);
+    const auto count = studio->workflowStatuses->size();
+    createWorkflowStatus(studio, unanswered, statuses, recordInto(codes));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }));
+    EXPECT_NE(codes.back(), 0);
+    EXPECT_EQ(studio->workflowStatuses->size(), count);
+    EXPECT_TRUE(unanswered->identifier.isLocal());
 }
 
 } // namespace
