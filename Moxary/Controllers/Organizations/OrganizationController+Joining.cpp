@@ -41,6 +41,15 @@ Error OrganizationController::alreadyAddedError()
 void OrganizationController::fetchSection(const Quendle::Identifier& section,
     const Quendle::Identifier& organizationIdentifier, SectionCompletion completion)
 {
+    const auto organization = this->organization(organizationIdentifier);
+    const auto inFlight = m_sectionRequests.find(section);
+    if (!organization && inFlight != m_sectionRequests.end() && inFlight->second.task) {
+        // A request for this section on behalf of a listed workspace is running; only this caller
+        // is refused.
+        if (completion)
+            completion(nullptr, organizationNotAvailableError());
+        return;
+    }
     auto& request = m_sectionRequests[section];
     if (request.blocks.empty() && !request.task)
         request.organization = organizationIdentifier;
@@ -54,16 +63,8 @@ void OrganizationController::fetchSection(const Quendle::Identifier& section,
         for (const auto& block : node.mapped().blocks)
             block(value, error);
     };
-    const auto organization = this->organization(organizationIdentifier);
-    if (!organization) {
-        if (!request.task)
-            return answer(nullptr, organizationNotAvailableError());
-        // A request for this section from another workspace is in flight; this caller alone is
-        // refused.
-        auto refused = std::move(request.blocks.back());
-        request.blocks.pop_back();
-        return refused(nullptr, organizationNotAvailableError());
-    }
+    if (!organization)
+        return answer(nullptr, organizationNotAvailableError());
     if (const auto loaded = loadedSection(*organization, section))
         return answer(loaded, std::nullopt);
     if (request.task)
