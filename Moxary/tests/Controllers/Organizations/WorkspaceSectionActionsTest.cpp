@@ -354,6 +354,53 @@ TEST_F(WorkspaceSectionActionsTest, OneSectionIsFetchedOnceAndInsertedAtAClamped
     EXPECT_EQ(codes.size(), 1u);
 }
 
+TEST_F(WorkspaceSectionActionsTest, AMalformedSectionReplyInsertsNothing)
+{
+    const auto studio = load(sideStudio);
+    const QByteArray replies[] = {
+        R"({"section": {"_id": "5f1a00000000000000000b39", "name": "Later", "links": [], "projects": []}})",
+        R"({"section": {"_id": "5f1a00000000000000000b39"}, "index": 0})",
+        R"({"section": 4, "index": 0})",
+        "not json",
+    };
+    for (const auto& reply : replies) {
+        server.scriptReply("GET", studioPath + QStringLiteral("/sections/5f1a00000000000000000b39"),
+            Standin::ScriptedReply { .status = 200, .body = reply, .headers = {} });
+        std::optional<std::optional<Error>> answer;
+        controller.fetchSection(id("5f1a00000000000000000b39"), sideStudio,
+            [&](const auto& fetched, const std::optional<Error>& error) {
+                EXPECT_FALSE(fetched);
+                answer = error;
+            });
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); })) << reply.constData();
+        EXPECT_TRUE(answer->has_value()) << reply.constData();
+        EXPECT_EQ(studio->sections()->size(), 3u) << reply.constData();
+    }
+}
+
+TEST_F(WorkspaceSectionActionsTest, AStrangerCannotChangeAWorkspacesSections)
+{
+    // Carla is no member of Side Studio; her client names its section all the same.
+    signIn(carla);
+    auto studio = std::make_shared<Quendle::Organization>(sideStudio, "Side Studio");
+    auto concepts = workspaceSection("5f1a00000000000000000b31");
+    studio->setSections(std::vector { concepts });
+    studio->sectionIdentifiers = ids({ "5f1a00000000000000000b31" });
+    std::vector<int> codes;
+    renameSection(studio, concepts, "Mine", context, recordInto(codes));
+    deleteSection(studio, concepts, context, recordInto(codes));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    EXPECT_NE(codes[0], 0);
+    EXPECT_NE(codes[1], 0);
+    EXPECT_EQ(concepts->name, "5f1a00000000000000000b31");
+    EXPECT_EQ(loadedTexts(*studio), (Strings { "5f1a00000000000000000b31" }));
+    for (const auto& request : server.requestLog())
+        EXPECT_EQ(request.status, 404);
+    EXPECT_EQ(storedWorkspace(sideStudio)[QStringLiteral("sections")].toArray().size(), 3);
+    EXPECT_EQ(storedWorkspace(sideStudio)[QStringLiteral("sections")][0][QStringLiteral("name")].toString(),
+        QStringLiteral("Concepts"));
+}
+
 TEST_F(WorkspaceSectionActionsTest, ARestrictedMemberDoesNotSeeASectionWhoseProjectsLeftIt)
 {
     signIn(carla);
