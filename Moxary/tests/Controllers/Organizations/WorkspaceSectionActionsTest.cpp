@@ -354,6 +354,26 @@ TEST_F(WorkspaceSectionActionsTest, OneSectionIsFetchedOnceAndInsertedAtAClamped
     EXPECT_EQ(codes.size(), 1u);
 }
 
+TEST_F(WorkspaceSectionActionsTest, ACallerNamingAnUnlistedWorkspaceIsRefusedAloneWhileARequestRuns)
+{
+    load(sideStudio);
+    const QString path = studioPath + QStringLiteral("/sections/5f1a00000000000000000b39");
+    server.scriptReply("GET", path,
+        Standin::ScriptedReply { .status = 200,
+            .body = R"({"section": {"_id": "5f1a00000000000000000b39", "name": "Later", "links": [], "projects": []}, "index": 1})",
+            .headers = {},
+            .delayMilliseconds = 200 });
+    std::vector<int> codes;
+    const auto record = [&](const auto&, const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
+    controller.fetchSection(id("5f1a00000000000000000b39"), sideStudio, record);
+    controller.fetchSection(id("5f1a00000000000000000b39"), id("5f1a0000000000000000beef"), record);
+    controller.fetchSection(id("5f1a00000000000000000b39"), id("5f1a0000000000000000beef"), nullptr);
+    EXPECT_EQ(codes, std::vector<int> { OrganizationController::notAvailableCode });
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(codes.back(), 0);
+    EXPECT_EQ(server.requests("GET", path).size(), 1);
+}
+
 TEST_F(WorkspaceSectionActionsTest, AMalformedSectionReplyInsertsNothing)
 {
     const auto studio = load(sideStudio);
