@@ -159,6 +159,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installOrganizationRoutes();
     installTagRoutes();
     installBarrelStyleRoutes();
+    installSectionRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))

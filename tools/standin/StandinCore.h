@@ -89,6 +89,7 @@ private:
     void installOrganizationRoutes();
     void installTagRoutes();
     void installBarrelStyleRoutes();
+    void installSectionRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;

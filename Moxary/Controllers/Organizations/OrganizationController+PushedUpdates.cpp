@@ -1,5 +1,7 @@
 #include "OrganizationController.h"
 
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 
 #include <algorithm>
@@ -59,6 +61,8 @@ void OrganizationController::removeOrganization(const std::shared_ptr<Quendle::O
     setOrganizations(std::move(organizations));
     ModelChangeNotification::post(notificationCenter(), organizationsDidChangeNotification, ChangeType::remove,
         index, QVariant::fromValue(static_cast<const void*>(organization.get())), this, ChangeSource::unspecified);
+    // The workspace's barrels go with it: the user's own move to the personal space.
+    barrelController().removeSource(BarrelSource::organization(organization->identifier));
 }
 
 void OrganizationController::updateName(const std::string& name, Quendle::Organization& organization)

@@ -504,6 +504,7 @@ void OrganizationController::removeOrganizationState(const Quendle::Organization
         block(nullptr, error);
     for (const auto& block : membersWaiting)
         block(std::nullopt, error);
+    dropSectionRequests(identifier, error);
 }
 
 void OrganizationController::reset()
@@ -520,6 +521,7 @@ void OrganizationController::reset()
     m_detailedIdentifiers.mutate([](auto& identifiers) { identifiers.clear(); });
     clear(m_detailRequests, [&](const auto& block) { block(error); });
     clear(m_sectionsRequests, [&](const auto& block) { block(error); });
+    dropSectionRequests(std::nullopt, error);
     // The list callers last, once nothing of the old state is left for them to find.
     for (const auto& block : waiting)
         block(std::nullopt, Error::cancelled());

@@ -26,6 +26,7 @@ namespace Quendle {
 class BarrelMember;
 class Organization;
 class Project;
+class Styleguide;
 class User;
 } // namespace Quendle
 
@@ -165,6 +166,24 @@ public:
     // project identifiers; every waiting caller is answered with an error.
     void reset();
 
+    // Single sections, joining a workspace, a workspace's loaded barrels.
+    using SectionCompletion = std::function<void(
+        const std::shared_ptr<Quendle::Organization::Section>&, const std::optional<Error>&)>;
+    // One section of a listed workspace: one already loaded answers at once; a fetched one is
+    // inserted at the position the reply gives (clamped). Callers of one section share a request.
+    void fetchSection(const Quendle::Identifier& section, const Quendle::Identifier& organization,
+        SectionCompletion completion);
+    // Loads a workspace the user has just joined completely (membership, members, pinned barrels,
+    // projects and styleguides, sections, details) and only then appends it to the list. A
+    // workspace already listed by identifier, or a list not loaded yet, fails with code -97.
+    void addOrganization(const std::shared_ptr<Quendle::Organization>& organization, DetailCompletion completion);
+    static Error alreadyAddedError();
+    // The workspace's projects and styleguides as the barrel controller lists them; empty when
+    // none were fetched.
+    std::vector<std::shared_ptr<Quendle::Project>> projects(const Quendle::Organization& organization) const;
+    std::vector<std::shared_ptr<Quendle::Styleguide>> styleguides(const Quendle::Organization& organization) const;
+    BarrelController& barrels() const { return barrelController(); }
+
     template <typename Completion> struct Registry
     {
         Atomic<ByIdentifier<Task>> tasks;
@@ -207,6 +226,20 @@ private:
     Registry<DetailCompletion> m_detailRequests;
     Registry<DetailCompletion> m_sectionsRequests;
     BarrelController* m_barrels = nullptr;
+
+    struct SectionRequest
+    {
+        Quendle::Identifier organization;
+        Task task;
+        std::vector<SectionCompletion> blocks;
+    };
+    // By section identifier; main thread only.
+    std::unordered_map<Quendle::Identifier, SectionRequest> m_sectionRequests;
+    // Answers and forgets the single-section callers, of one workspace or of all.
+    void dropSectionRequests(const std::optional<Quendle::Identifier>& organization, const Error& error);
+    void finishAdding(const std::shared_ptr<Quendle::Organization>& organization, const DetailCompletion& completion);
+    void failAdding(const std::shared_ptr<Quendle::Organization>& organization, const Error& error,
+        const DetailCompletion& completion);
 };
 
 } // namespace Moxary

@@ -35,4 +35,12 @@ std::shared_ptr<SectionsResponse> SectionsResponse::decode(const Quendle::Decode
     return response;
 }
 
+std::shared_ptr<SectionResponse> SectionResponse::decode(const Quendle::Decoder& decoder)
+{
+    auto response = std::make_shared<SectionResponse>();
+    response->section = decoder.decode<std::shared_ptr<Quendle::Organization::Section>>("section");
+    response->index = decoder.decode<qint64>("index");
+    return response;
+}
+
 } // namespace Moxary

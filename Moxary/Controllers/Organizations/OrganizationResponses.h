@@ -3,6 +3,8 @@
 #include <Quendle/Identifier.h>
 #include <Quendle/Organization.h>
 
+#include <QtGlobal>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +40,13 @@ struct SectionsResponse
     std::vector<Quendle::Identifier> archivedProjectIdentifiers; // "archivedProjectIds"
     std::optional<std::vector<Quendle::Identifier>> restrictedMemberProjectIdentifiers; // "restrictedMemberProjectIds"
     static std::shared_ptr<SectionsResponse> decode(const Quendle::Decoder& decoder);
+};
+
+struct SectionResponse
+{
+    std::shared_ptr<Quendle::Organization::Section> section; // "section"
+    qint64 index = 0; // "index", a position in the workspace's order list
+    static std::shared_ptr<SectionResponse> decode(const Quendle::Decoder& decoder);
 };
 
 } // namespace Moxary
