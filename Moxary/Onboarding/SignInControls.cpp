@@ -2,7 +2,10 @@
 
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/Points.h>
+
+#include <QLabel>
 
 namespace Moxary {
 
@@ -14,6 +17,37 @@ Button* SignInControls::makeTextButton(
     button->setTitleColor(color);
     button->setFixedHeight(ptInt(height));
     return button;
+}
+
+Button* SignInControls::makePrimaryButton(const QString& title, QWidget* parent)
+{
+    auto* button = new Button(parent);
+    button->applyStyle(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent());
+    button->setTitle(title);
+    button->setTitleMarginLeft(pt(12));
+    button->setTitleMarginRight(pt(12));
+    button->setKeyEquivalent(Qt::Key_Return);
+    button->setFixedHeight(ptInt(30));
+    button->setMinimumWidth(ptInt(92));
+    return button;
+}
+
+QLabel* SignInControls::makeIllustration(const QString& imageName, qreal height, QWidget* parent)
+{
+    auto* view = new QLabel(parent);
+    view->setAlignment(Qt::AlignCenter);
+    setIllustration(view, imageName, height);
+    return view;
+}
+
+void SignInControls::setIllustration(QLabel* view, const QString& imageName, qreal height)
+{
+    const QSizeF natural = AppImages::naturalSize(imageName);
+    const QSizeF size(natural.width() * height / natural.height(), height);
+    const qreal ratio = view->devicePixelRatioF() > 1 ? view->devicePixelRatioF() : 2.0;
+    view->setObjectName(imageName);
+    view->setPixmap(AppImages::pixmap(imageName, ptSizeF(size.width(), size.height()), ratio));
+    view->setFixedHeight(ptInt(height));
 }
 
 Dialogs::Alert SignInControls::errorAlert(const QString& title, const Error& error)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace Moxary {
@@ -18,6 +19,11 @@ struct SignInControls
     // A borderless text button without title margins, in `color`, `height` points high.
     static Button* makeTextButton(
         const QString& title, const ColorRef& color, qreal height, QWidget* parent);
+    // The filled button of a screen's main action, in the accent colour, 30 points high.
+    static Button* makePrimaryButton(const QString& title, QWidget* parent);
+    // One of the application's images at a fixed height, its width following the image.
+    static QLabel* makeIllustration(const QString& imageName, qreal height, QWidget* parent);
+    static void setIllustration(QLabel* view, const QString& imageName, qreal height);
     // The standard error alert with `title` as its message and the error's sentences below it.
     static Dialogs::Alert errorAlert(const QString& title, const Error& error);
 };
