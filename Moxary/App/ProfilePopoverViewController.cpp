@@ -2,6 +2,8 @@
 
 #include "NavigationController.h"
 
+#include <Moxary/Views/Controls/NavigationBar.h>
+
 #include <Moxary/Onboarding/EmotarPicker.h>
 
 #include <QVBoxLayout>
@@ -63,7 +65,16 @@ QWidget* ProfilePopoverViewController::loadView()
 
 void ProfilePopoverViewController::viewDidLoad()
 {
+    // The profile is the root and needs no bar; what it opens gets one, to come back.
+    auto updateBar = [this](ViewController* top) {
+        m_childrenNavigationController->navigationBar()->setVisible(top != m_profileViewController);
+        if (QWidget* window = view()->window())
+            window->adjustSize();
+    };
+    connect(m_childrenNavigationController, &NavigationController::topViewControllerChanged, this,
+        updateBar);
     m_childrenNavigationController->setViewControllers({ m_profileViewController });
+    updateBar(m_childrenNavigationController->topViewController());
 }
 
 void ProfilePopoverViewController::showEmotarPicker(std::optional<Quendle::User::Emotar> selected)

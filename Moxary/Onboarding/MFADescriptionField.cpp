@@ -52,7 +52,11 @@ MFADescriptionField::MFADescriptionField(QWidget* parent)
 std::optional<TextRange> MFADescriptionField::setDescription(
     const QString& text, const QString& clickableText)
 {
-    setText(text);
+    // Laid out with QTextLayout, which breaks lines only at line separators; one character for
+    // another keeps the clickable range where it is.
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    setText(shown);
     const qsizetype at = clickableText.isEmpty() ? -1 : text.indexOf(clickableText);
     const std::optional<TextRange> range
         = at < 0 ? std::nullopt : std::optional<TextRange>(TextRange { at, clickableText.size() });
@@ -72,7 +76,9 @@ int MFADescriptionField::heightForWidth(int width) const
 
 QSize MFADescriptionField::sizeHint() const
 {
-    const int width = QLabel::sizeHint().width();
+    // A field of fixed width wraps at that width.
+    const int width
+        = minimumWidth() == maximumWidth() ? maximumWidth() : QLabel::sizeHint().width();
     return { width, heightForWidth(width) };
 }
 

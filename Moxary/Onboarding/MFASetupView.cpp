@@ -30,6 +30,10 @@ namespace Moxary {
 
 namespace {
 
+// Narrower than the designs' 59 points: the texts keep the line breaks they were written with in
+// the wider fonts of this desktop.
+constexpr int sideInset = 24;
+
 const QString introductionText = QStringLiteral(
     "An authenticator app lets you generate\n access codes without needing to receive\n text "
     "messages or emails. \n\nIf you don\u2019t already use one, you can choose any of these ones "
@@ -68,27 +72,25 @@ MFASetupView::MFASetupView(std::unique_ptr<MFASetupViewModel> model, QWidget* pa
     m_notSureButton
         = makeSecondaryTextButton(QStringLiteral("Not sure why you\u2019re seeing this?"), this);
     m_submitButton = SignInControls::makePrimaryButton(QStringLiteral("Get started"), this);
-    m_submitButton->setFixedWidth(ptInt(92));
 
     m_titleTextField = makeLabel(systemFont(18), Colors::labelColor(), this);
     m_titleTextField->setPlainText(QStringLiteral("Two-step verification"));
     m_titleTextField->setAlignment(Qt::AlignCenter);
     m_descriptionTextField = new MFADescriptionField(this);
     m_descriptionTextField->setObjectName(QStringLiteral("MFADescription"));
+    // The window's width less the stack's insets.
+    m_descriptionTextField->setFixedWidth(ptInt(380 - 2 * sideInset));
 
-    m_secretKeyContainerBox = new Box(this);
-    m_secretKeyContainerBox->setFillColor(Colors::controlBackgroundColor());
-    m_secretKeyContainerBox->setBorderWidth(0);
-    m_secretKeyContainerBox->setCornerRadius(pt(2));
+    m_secretKeyContainerBox = makeBox(
+        { Colors::controlBackgroundColor(), ColorRef(Qt::transparent), true, 0, 2 }, this);
     m_secretKeyContainerBox->setFixedWidth(ptInt(252));
-    m_secretKeyTextField = new ClickToCopyTextField(QString(), m_secretKeyContainerBox);
+    m_secretKeyTextField
+        = new ClickToCopyTextField(QString(), m_secretKeyContainerBox->contentView());
     m_secretKeyTextField->setObjectName(QStringLiteral("MFASecretKey"));
     m_secretKeyTextField->setFont(systemFont(13));
     m_secretKeyTextField->setWordWrap(true);
-    QPalette keyPalette = m_secretKeyTextField->palette();
-    keyPalette.setColor(QPalette::WindowText, Colors::secondaryLabelColor().resolve());
-    m_secretKeyTextField->setPalette(keyPalette);
-    auto* boxLayout = new QVBoxLayout(m_secretKeyContainerBox);
+    SignInControls::setTextColor(m_secretKeyTextField, Colors::secondaryLabelColor());
+    auto* boxLayout = new QVBoxLayout(m_secretKeyContainerBox->contentView());
     boxLayout->setContentsMargins(ptInt(6), ptInt(4), 0, ptInt(4));
     boxLayout->addWidget(m_secretKeyTextField);
 
@@ -100,7 +102,7 @@ MFASetupView::MFASetupView(std::unique_ptr<MFASetupViewModel> model, QWidget* pa
 
     // The illustration, the content and the button; the two text buttons share the bottom edge.
     m_stackView = new QVBoxLayout;
-    m_stackView->setContentsMargins(ptInt(59), ptInt(36), ptInt(59), ptInt(24));
+    m_stackView->setContentsMargins(ptInt(sideInset), ptInt(36), ptInt(sideInset), ptInt(24));
     m_stackView->setSpacing(0);
     m_stackView->addWidget(
         SignInControls::makeIllustration(QStringLiteral("imgMFASetupOnboarding"), 135, this));
@@ -121,6 +123,10 @@ MFASetupView::MFASetupView(std::unique_ptr<MFASetupViewModel> model, QWidget* pa
 
     m_progressIndicator = new ProgressIndicator(Colors::selectedLabelColor(), m_submitButton);
     m_progressIndicator->hide();
+    // Each step shows the views it lays out; the others wait hidden.
+    for (QWidget* view : { static_cast<QWidget*>(m_titleTextField),
+             static_cast<QWidget*>(m_qrCodeImageView), static_cast<QWidget*>(m_secretKeyContainerBox) })
+        view->hide();
 
     connect(m_submitButton, &Button::clicked, this,
         [this] { m_viewModel->submitButtonClicked(); });

@@ -28,7 +28,7 @@ public:
     Button* submitButton() const { return m_submitButton; }
     QLabel* imageView() const { return m_imageView; }
     Label* titleField() const { return m_titleTextField; }
-    Label* descriptionField() const { return m_descriptionTextField; }
+    QLabel* descriptionField() const { return m_descriptionTextField; }
     QLabel* firstColumn() const { return m_firstFiveRecoveryCodesTextField; }
     QLabel* secondColumn() const { return m_secondFiveRecoveryCodesTextField; }
     // The views the content area shows now, top to bottom.
@@ -46,7 +46,7 @@ private:
     QLabel* m_imageView = nullptr;
     QVBoxLayout* m_contentStackView = nullptr;
     Label* m_titleTextField = nullptr;
-    Label* m_descriptionTextField = nullptr;
+    QLabel* m_descriptionTextField = nullptr;
     QWidget* m_recoveryCodesColumnsStackView = nullptr;
     QLabel* m_firstFiveRecoveryCodesTextField = nullptr;
     QLabel* m_secondFiveRecoveryCodesTextField = nullptr;

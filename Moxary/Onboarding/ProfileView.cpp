@@ -44,6 +44,8 @@ ProfileView::ProfileView(QWidget* parent)
     auto* hidden = new QGraphicsOpacityEffect(m_emotarButton);
     hidden->setOpacity(0);
     m_emotarButton->setGraphicsEffect(hidden);
+    m_userImageView->setFixedSize(ptSize(48, 48));
+    m_emotarButton->setFixedSize(ptSize(48, 48));
     auto* avatarLayout = new QGridLayout(m_avatarFocusView);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
     avatarLayout->addWidget(m_userImageView, 0, 0);

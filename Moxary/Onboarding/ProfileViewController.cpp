@@ -108,11 +108,10 @@ ProfileViewController::ProfileViewController(std::shared_ptr<Quendle::SignedInUs
 
 QWidget* ProfileViewController::loadView()
 {
-    auto* root = new Box;
-    root->setObjectName(QStringLiteral("ProfileViewController"));
-    root->setFillColor(Colors::backgroundColor());
-    root->setBorderWidth(0);
-    root->setFixedWidth(ptInt(292));
+    auto* box = makeBox({ Colors::backgroundColor(), ColorRef(Qt::transparent), true });
+    box->setObjectName(QStringLiteral("ProfileViewController"));
+    box->setFixedWidth(ptInt(292));
+    QWidget* root = box->contentView();
 
     m_stack = new QWidget;
     m_stackLayout = new QVBoxLayout(m_stack);
@@ -128,9 +127,7 @@ QWidget* ProfileViewController::loadView()
     m_scrollArea->setWidget(m_stack);
     m_scrollArea->setFixedHeight(ptInt(cardHeight));
 
-    auto* separator = new Box(root);
-    separator->setFillColor(Colors::separatorColor());
-    separator->setBorderWidth(0);
+    auto* separator = makeBox({ Colors::separatorColor(), ColorRef(Qt::transparent), false }, root);
     separator->setFixedHeight(ptInt(1));
 
     auto* actions = new QVBoxLayout;
@@ -159,7 +156,7 @@ QWidget* ProfileViewController::loadView()
     layout->addLayout(separatorRow);
     layout->addSpacing(ptInt(6));
     layout->addLayout(actions);
-    return root;
+    return box;
 }
 
 void ProfileViewController::viewDidLoad()

@@ -3,6 +3,7 @@
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/AppImages.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/Points.h>
 
 #include <QLabel>
@@ -48,6 +49,17 @@ void SignInControls::setIllustration(QLabel* view, const QString& imageName, qre
     view->setObjectName(imageName);
     view->setPixmap(AppImages::pixmap(imageName, ptSizeF(size.width(), size.height()), ratio));
     view->setFixedHeight(ptInt(height));
+}
+
+void SignInControls::setTextColor(QLabel* label, const ColorRef& color)
+{
+    const auto apply = [label, color] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color.resolve());
+        label->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, label, apply);
 }
 
 Dialogs::Alert SignInControls::errorAlert(const QString& title, const Error& error)

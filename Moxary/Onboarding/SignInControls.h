@@ -24,6 +24,8 @@ struct SignInControls
     // One of the application's images at a fixed height, its width following the image.
     static QLabel* makeIllustration(const QString& imageName, qreal height, QWidget* parent);
     static void setIllustration(QLabel* view, const QString& imageName, qreal height);
+    // Draws the label's text in a named colour, following the appearance.
+    static void setTextColor(QLabel* label, const ColorRef& color);
     // The standard error alert with `title` as its message and the error's sentences below it.
     static Dialogs::Alert errorAlert(const QString& title, const Error& error);
 };
