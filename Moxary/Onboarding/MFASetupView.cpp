@@ -156,11 +156,7 @@ Label* MFASetupView::titleField() const
 
 QList<QWidget*> MFASetupView::contentViews() const
 {
-    QList<QWidget*> views;
-    for (int i = 0; i < m_contentStackView->count(); ++i)
-        if (QWidget* widget = m_contentStackView->itemAt(i)->widget())
-            views.append(widget);
-    return views;
+    return SignInControls::arrangedViews(m_contentStackView);
 }
 
 void MFASetupView::showStep(const QString& submitTitle, const QString& text,
@@ -169,11 +165,7 @@ void MFASetupView::showStep(const QString& submitTitle, const QString& text,
     bool introduction)
 {
     // Every step starts from an empty content area, so nothing of the step before remains.
-    while (QLayoutItem* item = m_contentStackView->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->hide();
-        delete item;
-    }
+    SignInControls::removeArrangedViews(m_contentStackView);
     for (QWidget* view : content) {
         if (view != content.first())
             m_contentStackView->addSpacing(

@@ -114,20 +114,12 @@ MFASuccessView::~MFASuccessView()
 
 QList<QWidget*> MFASuccessView::contentViews() const
 {
-    QList<QWidget*> views;
-    for (int i = 0; i < m_contentStackView->count(); ++i)
-        if (QWidget* widget = m_contentStackView->itemAt(i)->widget())
-            views.append(widget);
-    return views;
+    return SignInControls::arrangedViews(m_contentStackView);
 }
 
 void MFASuccessView::setContent(const QList<QWidget*>& views)
 {
-    while (QLayoutItem* item = m_contentStackView->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->hide();
-        delete item;
-    }
+    SignInControls::removeArrangedViews(m_contentStackView);
     for (QWidget* view : views) {
         m_contentStackView->addWidget(view, 0,
             view == m_recoveryCodesColumnsStackView ? Qt::AlignHCenter : Qt::Alignment());

@@ -1,6 +1,7 @@
 #include "ProfileViewController.h"
 
 #include "ProfileView.h"
+#include "SignInControls.h"
 
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -16,7 +17,6 @@
 #include <Quendle/SignedInUser.h>
 
 #include <QCollator>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -177,15 +177,8 @@ void ProfileViewController::viewDidLoad()
 
 void ProfileViewController::openProfilePage() const
 {
-    if (!m_environment.profileURL)
-        return;
-    const QUrl url = m_environment.profileURL();
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return;
-    if (m_environment.openURL)
-        m_environment.openURL(url);
-    else
-        QDesktopServices::openUrl(url);
+    if (m_environment.profileURL)
+        SignInControls::openInBrowser(m_environment.profileURL(), m_environment.openURL);
 }
 
 void ProfileViewController::reload()

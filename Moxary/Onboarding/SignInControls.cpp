@@ -6,7 +6,10 @@
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/Points.h>
 
+#include <QBoxLayout>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QUrl>
 
 namespace Moxary {
 
@@ -60,6 +63,37 @@ void SignInControls::setTextColor(QLabel* label, const ColorRef& color)
     };
     apply();
     QObject::connect(&Appearance::shared(), &Appearance::changed, label, apply);
+}
+
+QList<QWidget*> SignInControls::arrangedViews(const QBoxLayout* stack)
+{
+    QList<QWidget*> views;
+    for (int i = 0; i < stack->count(); ++i)
+        if (QWidget* widget = stack->itemAt(i)->widget())
+            views.append(widget);
+    return views;
+}
+
+void SignInControls::removeArrangedViews(QBoxLayout* stack)
+{
+    while (QLayoutItem* item = stack->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->hide();
+        delete item;
+    }
+}
+
+void SignInControls::openInBrowser(const QUrl& url, const std::function<void(const QUrl&)>& opener)
+{
+    if (!url.isValid())
+        return;
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return;
+    if (opener)
+        opener(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 Dialogs::Alert SignInControls::errorAlert(const QString& title, const Error& error)

@@ -17,6 +17,7 @@
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Moxary/tests/Onboarding/LoginWindowTestSupport.h>
 #include <Quendle/SignedInUser.h>
 
 #include <QClipboard>
@@ -39,38 +40,10 @@ namespace {
 
 const QString adaId = QStringLiteral("5f1a00000000000000000a01");
 const QString keysPath = QStringLiteral("/api/users/mfa");
-const QUrl multiFactorHelp(QStringLiteral("https://support.moxary.test/two-factor"));
 
-class MFASetupFlowTest : public Testing::StandinTest
+class MFASetupFlowTest : public Testing::LoginWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        Testing::StandinTest::SetUp();
-        secrets = std::make_shared<Testing::MemorySecretStore>();
-        KeychainController::setStore(secrets);
-        QFile::remove(UserController::tokenFilePath());
-        users = std::make_unique<UserController>();
-        NetworkClient::Configuration configuration;
-        configuration.session = std::make_shared<UserSessionContext>(*users);
-        const QUrl base(server.apiBase());
-        configuration.apiBaseURL = [base] { return base; };
-        client = std::make_unique<NetworkClient>(configuration);
-        LoginView::Environment environment;
-        environment.webAppURL = [] { return QUrl(QStringLiteral("https://app.moxary.test")); };
-        environment.openURL = [this](const QUrl& url) { opened.append(url); };
-        environment.multiFactorHelpURL = [] { return multiFactorHelp; };
-        window = std::make_unique<LoginWindow>(*users, *client, environment);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        client.reset();
-        users.reset();
-        KeychainController::setStore(nullptr);
-    }
-
     void control(const QString& path, const QJsonObject& body)
     {
         QNetworkAccessManager network;
@@ -108,12 +81,6 @@ protected:
         QTest::mouseClick(field, Qt::LeftButton, {}, rects.first().center());
     }
 
-    std::shared_ptr<Testing::MemorySecretStore> secrets;
-    std::unique_ptr<UserController> users;
-    std::unique_ptr<NetworkClient> client;
-    std::unique_ptr<LoginWindow> window;
-    Testing::RecordingDialogs dialogs;
-    QList<QUrl> opened;
 };
 
 // The authenticator application's current code for a base32 secret, from an implementation
