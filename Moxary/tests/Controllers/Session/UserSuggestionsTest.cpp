@@ -13,6 +13,9 @@
 #include <Quendle/SignedInUser.h>
 #include <Quendle/Styleguide.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace Moxary;
 using Moxary::Standin::ScriptedReply;
 
@@ -162,6 +165,24 @@ TEST_F(UserSuggestionsTest, AFailedDownloadFailsTheApplicationButNotTheFetch)
     // The suggestion service itself failing is no failure of the loading either.
     server.scriptReply("GET", projectPath, json("{}", 503));
     EXPECT_FALSE(fetch(project));
+}
+
+TEST_F(UserSuggestionsTest, OnlyWebAddressesAreDownloaded)
+{
+    signIn();
+    QTemporaryDir folder;
+    const QString local = folder.filePath(QStringLiteral("colors.json"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(colorsJson);
+    file.close();
+    UserController::StyleguideSuggestionResponse response;
+    response.colorsURL = QUrl::fromLocalFile(local);
+    std::optional<std::optional<Error>> outcome;
+    users->applySuggestions(*client, response, project, [&](std::optional<Error> e) { outcome = e; });
+    ASSERT_TRUE(Testing::waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(outcome->has_value());
+    EXPECT_FALSE(project->candidateColors) << "a local file became the barrel's candidates";
 }
 
 TEST_F(UserSuggestionsTest, NobodySignedInAsksNothing)
