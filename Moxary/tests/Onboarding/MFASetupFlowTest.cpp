@@ -11,6 +11,7 @@
 #include <Moxary/Onboarding/MFAVerificationView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Text/ClickToCopyTextField.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Text/SecureFocusTextField.h>
@@ -108,7 +109,8 @@ TEST_F(MFASetupFlowTest, ASetUpAuthenticatorSignsInAndItsRecoveryCodesWorkLater)
     EXPECT_TRUE(server.requests("POST", keysPath).isEmpty());
 
     // The keys come with the step token of the refused sign-in, though nobody is signed in.
-    QTest::keyClick(setup->submitButton(), Qt::Key_Return);
+    // Return anywhere in the window is the screen's main button.
+    QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_TRUE(Testing::waitUntil(
         [&] { return setup->viewModel().state() == MFASetupViewModel::State::qrCode; }));
     const auto keyRequests = server.requests("POST", keysPath);
@@ -132,6 +134,8 @@ TEST_F(MFASetupFlowTest, ASetUpAuthenticatorSignsInAndItsRecoveryCodesWorkLater)
     EXPECT_FALSE(setup->contentViews().contains(setup->qrCodeImageView()));
     QTest::mouseClick(setup->secretKeyField(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), secret);
+    ASSERT_TRUE(Toast::of(window.get()));
+    EXPECT_EQ(Toast::of(window.get())->message(), QStringLiteral("Copied to clipboard"));
 
     QTest::mouseClick(setup->submitButton(), Qt::LeftButton);
     auto* verification = waitForScreen<MFAVerificationView>();
@@ -152,7 +156,7 @@ TEST_F(MFASetupFlowTest, ASetUpAuthenticatorSignsInAndItsRecoveryCodesWorkLater)
     EXPECT_TRUE(success->secondColumn()->text().endsWith(
         QStringLiteral("10. ") + MFASuccessViewModel::formattedRecoveryCode(codes.last())));
 
-    QTest::mouseClick(success->submitButton(), Qt::LeftButton);
+    QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_EQ(success->submitButton()->title(), QStringLiteral("Continue to workspace"));
     EXPECT_EQ(success->titleField()->fullText(), QStringLiteral("Congratulations"));
     EXPECT_EQ(success->imageView()->objectName(), QStringLiteral("imgMFASetupSuccess"));
@@ -235,4 +239,25 @@ TEST_F(MFASetupFlowTest, KeysThatDoNotDecodeShowTheErrorAndCloseTheSetUp)
         EXPECT_EQ(window->currentScreen(), window->loginView());
         Testing::drainEvents();
     }
+}
+
+TEST(MFASetupViewTest, AnAddressOutsideASCIIDrawsNoNewCode)
+{
+    NetworkClient client(NetworkClient::Configuration {});
+    MFASetupView view(std::make_unique<MFASetupViewModel>(QStringLiteral("step"), client));
+    const QString address = QStringLiteral("otpauth://totp/Moxary:ada@moxary.test?secret=AB");
+    EXPECT_FALSE(MFASetupView::makeQRCodeImage(address).isNull());
+    EXPECT_TRUE(MFASetupView::makeQRCodeImage(QStringLiteral("otpauth://totp/Mox\u00e4ry?secret=AB")).isNull());
+
+    view.showQRCode(address);
+    const QImage shown = view.qrCodeImageView()->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    view.showQRCode(QStringLiteral("otpauth://totp/Mox\u00e4ry?secret=CD"));
+    EXPECT_EQ(view.qrCodeImageView()->pixmap().toImage(), shown);
+    // Each step starts from an empty content area.
+    view.showSecretKey(QStringLiteral("AB"));
+    view.showOnboarding();
+    view.showQRCode(address);
+    EXPECT_EQ(view.contentViews(),
+        (QList<QWidget*> { view.descriptionField(), view.qrCodeImageView() }));
 }
