@@ -2,9 +2,8 @@
 
 #include "NavigationController.h"
 
-#include <Moxary/Views/Controls/NavigationBar.h>
-
 #include <Moxary/Onboarding/EmotarPicker.h>
+#include <Moxary/Views/Controls/NavigationBar.h>
 
 #include <QVBoxLayout>
 
@@ -16,8 +15,8 @@ namespace {
 class EmotarPickerViewController final : public ViewController
 {
 public:
-    EmotarPickerViewController(UserController& users, NetworkClient& client,
-        std::optional<Quendle::User::Emotar> selected)
+    EmotarPickerViewController(
+        UserController& users, NetworkClient& client, std::optional<Quendle::User::Emotar> selected)
         : m_users(users)
         , m_client(client)
         , m_selected(selected)
@@ -45,8 +44,8 @@ ProfilePopoverViewController::ProfilePopoverViewController(
     , m_client(client)
 {
     m_childrenNavigationController = new NavigationController(this);
-    m_profileViewController = new ProfileViewController(
-        std::move(user), users, organizations, std::move(environment));
+    m_profileViewController
+        = new ProfileViewController(std::move(user), users, organizations, std::move(environment));
     connect(m_profileViewController, &ProfileViewController::emotarPickerRequested, this,
         &ProfilePopoverViewController::showEmotarPicker);
     connect(m_profileViewController, &ProfileViewController::notificationSettingsRequested, this,

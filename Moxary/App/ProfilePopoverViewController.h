@@ -17,11 +17,14 @@ class ProfilePopoverViewController : public ViewController
 {
     Q_OBJECT
 public:
-    ProfilePopoverViewController(std::shared_ptr<Quendle::SignedInUser> user,
-        UserController& users, OrganizationController& organizations, NetworkClient& client,
+    ProfilePopoverViewController(std::shared_ptr<Quendle::SignedInUser> user, UserController& users,
+        OrganizationController& organizations, NetworkClient& client,
         ProfileViewController::Environment environment, QObject* parent = nullptr);
 
-    NavigationController* childrenNavigationController() const { return m_childrenNavigationController; }
+    NavigationController* childrenNavigationController() const
+    {
+        return m_childrenNavigationController;
+    }
     ProfileViewController* profileViewController() const { return m_profileViewController; }
 
 Q_SIGNALS:

@@ -65,10 +65,14 @@ QWidget* success(QWidget* parent)
     QStringList codes;
     for (int i = 0; i < 10; ++i)
         codes.append(QStringLiteral("a1b2c3d") + QString::number(i));
-    auto* recovery = new MFASuccessView(std::make_unique<MFASuccessViewModel>(
-        QStringLiteral("token"), codes, offlineClient(), galleryUsers()), page);
-    auto* message = new MFASuccessView(std::make_unique<MFASuccessViewModel>(
-        QStringLiteral("token"), codes, offlineClient(), galleryUsers()), page);
+    auto* recovery
+        = new MFASuccessView(std::make_unique<MFASuccessViewModel>(
+                                 QStringLiteral("token"), codes, offlineClient(), galleryUsers()),
+            page);
+    auto* message
+        = new MFASuccessView(std::make_unique<MFASuccessViewModel>(
+                                 QStringLiteral("token"), codes, offlineClient(), galleryUsers()),
+            page);
     message->viewModel().submitButtonClicked();
     row->addWidget(loginSized(recovery));
     row->addWidget(loginSized(message));
@@ -86,9 +90,9 @@ QWidget* profile(QWidget* parent)
         user.fullName = std::move(fullName);
         user.status = status;
         user.emotar = emotar;
-        auto* controller = new ProfileViewController(
-            std::make_shared<Quendle::SignedInUser>(user, std::nullopt), galleryUsers(),
-            OrganizationController::shared(), {}, page);
+        auto* controller
+            = new ProfileViewController(std::make_shared<Quendle::SignedInUser>(user, std::nullopt),
+                galleryUsers(), OrganizationController::shared(), {}, page);
         row->addWidget(controller->view(), 0, Qt::AlignTop);
     };
     card("Ada Lovelace", Quendle::User::Status::verified, Quendle::User::Emotar::grin);

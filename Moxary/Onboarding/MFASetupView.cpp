@@ -22,9 +22,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <qrencode.h>
-
 #include <memory>
+#include <qrencode.h>
 
 namespace Moxary {
 
@@ -124,12 +123,12 @@ MFASetupView::MFASetupView(std::unique_ptr<MFASetupViewModel> model, QWidget* pa
     m_progressIndicator = new ProgressIndicator(Colors::selectedLabelColor(), m_submitButton);
     m_progressIndicator->hide();
     // Each step shows the views it lays out; the others wait hidden.
-    for (QWidget* view : { static_cast<QWidget*>(m_titleTextField),
-             static_cast<QWidget*>(m_qrCodeImageView), static_cast<QWidget*>(m_secretKeyContainerBox) })
+    for (QWidget* view :
+        { static_cast<QWidget*>(m_titleTextField), static_cast<QWidget*>(m_qrCodeImageView),
+            static_cast<QWidget*>(m_secretKeyContainerBox) })
         view->hide();
 
-    connect(m_submitButton, &Button::clicked, this,
-        [this] { m_viewModel->submitButtonClicked(); });
+    connect(m_submitButton, &Button::clicked, this, [this] { m_viewModel->submitButtonClicked(); });
     connect(m_goBackButton, &Button::clicked, this, [this] { m_viewModel->backButtonClicked(); });
     connect(
         m_notSureButton, &Button::clicked, this, [this] { m_viewModel->notSureButtonClicked(); });
@@ -198,8 +197,9 @@ void MFASetupView::showQRCode(const QString& qrCodeMFAURL)
     showStep(QStringLiteral("Next"),
         QStringLiteral("To configure your authenticator app, scan the QR code on the left, or "
                        "enter your secret key manually."),
-        QStringLiteral("enter your secret key manually."), &MFASetupViewModel::enterSecretKeyClicked,
-        { m_descriptionTextField, m_qrCodeImageView }, 33, 33, false);
+        QStringLiteral("enter your secret key manually."),
+        &MFASetupViewModel::enterSecretKeyClicked, { m_descriptionTextField, m_qrCodeImageView },
+        33, 33, false);
     const QImage image = makeQRCodeImage(qrCodeMFAURL);
     // An address that gives no code leaves the picture as it was.
     if (!image.isNull())
@@ -258,8 +258,8 @@ void MFASetupView::stopLoading()
 void MFASetupView::showLoginError(const Error& error)
 {
     // The screen closes right after a refused key request; the alert stays with the window.
-    Dialogs::shared().showAlert(window(),
-        SignInControls::errorAlert(QStringLiteral("Login failed."), error), window(), {});
+    Dialogs::shared().showAlert(
+        window(), SignInControls::errorAlert(QStringLiteral("Login failed."), error), window(), {});
 }
 
 void MFASetupView::close()
@@ -280,8 +280,10 @@ void MFASetupView::openHelpArticle()
 void MFASetupView::copySecretKey(const QString& text)
 {
     if (QWidget* top = window(); top && top != this && isVisible()) {
-        const QRect area(m_secretKeyTextField->mapTo(top, QPoint(0, 0)), m_secretKeyTextField->size());
-        Toast::showIn(top, QStringLiteral("Copied to clipboard"), m_secretKeyTextField, area, pt(300));
+        const QRect area(
+            m_secretKeyTextField->mapTo(top, QPoint(0, 0)), m_secretKeyTextField->size());
+        Toast::showIn(
+            top, QStringLiteral("Copied to clipboard"), m_secretKeyTextField, area, pt(300));
     }
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setText(text);

@@ -63,8 +63,8 @@ Q_SIGNALS:
 
 private:
     void showStep(const QString& submitTitle, const QString& text, const QString& clickableText,
-        void (MFASetupViewModel::*action)(), const QList<QWidget*>& content, qreal spacingAfterDescription,
-        qreal spacingAfterContent, bool introduction);
+        void (MFASetupViewModel::*action)(), const QList<QWidget*>& content,
+        qreal spacingAfterDescription, qreal spacingAfterContent, bool introduction);
     void copySecretKey(const QString& text);
 
     std::unique_ptr<MFASetupViewModel> m_viewModel;

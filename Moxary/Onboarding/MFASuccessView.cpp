@@ -44,7 +44,8 @@ MFASuccessView::MFASuccessView(std::unique_ptr<MFASuccessViewModel> model, QWidg
     setWindowTitle(QStringLiteral("Moxary"));
 
     m_submitButton = SignInControls::makePrimaryButton(QStringLiteral("Next"), this);
-    m_imageView = SignInControls::makeIllustration(QStringLiteral("imgMFASetupOnboarding"), 135, this);
+    m_imageView
+        = SignInControls::makeIllustration(QStringLiteral("imgMFASetupOnboarding"), 135, this);
     m_titleTextField = makeLabel(systemFont(18), Colors::labelColor(), this);
     m_titleTextField->setPlainText(QStringLiteral("Two-step verification"));
     m_titleTextField->setAlignment(Qt::AlignCenter);
@@ -121,8 +122,8 @@ void MFASuccessView::setContent(const QList<QWidget*>& views)
 {
     SignInControls::removeArrangedViews(m_contentStackView);
     for (QWidget* view : views) {
-        m_contentStackView->addWidget(view, 0,
-            view == m_recoveryCodesColumnsStackView ? Qt::AlignHCenter : Qt::Alignment());
+        m_contentStackView->addWidget(
+            view, 0, view == m_recoveryCodesColumnsStackView ? Qt::AlignHCenter : Qt::Alignment());
         view->show();
     }
 }

@@ -98,9 +98,8 @@ void ProfileView::update(const Quendle::User& user)
 {
     m_userImageView->setUser(user);
     const QString email = QString::fromStdString(user.email);
-    m_nameTextField->setText(user.fullName && !user.fullName->empty()
-            ? QString::fromStdString(*user.fullName)
-            : email);
+    m_nameTextField->setText(
+        user.fullName && !user.fullName->empty() ? QString::fromStdString(*user.fullName) : email);
     m_emailTextField->setPlainText(email);
     m_statusTextField->setVisible(user.status != Quendle::User::Status::verified);
 }

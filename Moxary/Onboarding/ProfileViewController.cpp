@@ -89,9 +89,9 @@ ProfileViewController::ProfileViewController(std::shared_ptr<Quendle::SignedInUs
     , m_organizations(organizations)
     , m_environment(std::move(environment))
 {
-    static const QStringList shownKeyPaths = { QStringLiteral("username"),
-        QStringLiteral("fullName"), QStringLiteral("email"), QStringLiteral("emotar"),
-        QStringLiteral("avatarURL"), QStringLiteral("status") };
+    static const QStringList shownKeyPaths
+        = { QStringLiteral("username"), QStringLiteral("fullName"), QStringLiteral("email"),
+              QStringLiteral("emotar"), QStringLiteral("avatarURL"), QStringLiteral("status") };
     notificationObservers().addObservers(
         { QLatin1String(UserController::userDidChangeNotification) }, m_user.get(), this,
         [this](const Notification& notification) {
@@ -101,8 +101,9 @@ ProfileViewController::ProfileViewController(std::shared_ptr<Quendle::SignedInUs
                     [](const QString& keyPath) { return shownKeyPaths.contains(keyPath); }))
                 reload();
         });
-    notificationObservers().addObservers({ OrganizationController::organizationsDidChangeNotification,
-                                             OrganizationController::organizationDidChangeNotification },
+    notificationObservers().addObservers(
+        { OrganizationController::organizationsDidChangeNotification,
+            OrganizationController::organizationDidChangeNotification },
         nullptr, this, [this](const Notification&) { reload(); });
 }
 
@@ -190,8 +191,8 @@ void ProfileViewController::reload()
     // The workspaces the user fully belongs to: a known member profile that says so.
     m_shownOrganizations.clear();
     const auto profiles = m_organizations.memberProfilesByOrganizationIdentifier();
-    for (const auto& organization : m_organizations.organizations().value_or(
-             OrganizationController::Organizations {})) {
+    for (const auto& organization :
+        m_organizations.organizations().value_or(OrganizationController::Organizations {})) {
         if (!organization)
             continue;
         const auto profile = profiles.find(organization->identifier);
@@ -204,7 +205,9 @@ void ProfileViewController::reload()
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(m_shownOrganizations.begin(), m_shownOrganizations.end(),
         [&](const auto& a, const auto& b) {
-            return collator.compare(QString::fromStdString(a->name), QString::fromStdString(b->name)) < 0;
+            return collator.compare(
+                       QString::fromStdString(a->name), QString::fromStdString(b->name))
+                < 0;
         });
 
     while (QLayoutItem* item = m_stackLayout->takeAt(0)) {
@@ -216,8 +219,9 @@ void ProfileViewController::reload()
     for (const auto& organization : m_shownOrganizations)
         m_stackLayout->addWidget(makeOrganizationRow(*organization));
     m_stackLayout->addStretch();
-    m_scrollArea->setFixedHeight(ptInt(std::min(
-        cardHeight + organizationRowHeight * int(m_shownOrganizations.size()), maximumScrollHeight)));
+    m_scrollArea->setFixedHeight(
+        ptInt(std::min(cardHeight + organizationRowHeight * int(m_shownOrganizations.size()),
+            maximumScrollHeight)));
 }
 
 int ProfileViewController::scrollAreaHeight() const

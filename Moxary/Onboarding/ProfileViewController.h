@@ -41,8 +41,7 @@ public:
     };
 
     ProfileViewController(std::shared_ptr<Quendle::SignedInUser> user, UserController& users,
-        OrganizationController& organizations, Environment environment,
-        QObject* parent = nullptr);
+        OrganizationController& organizations, Environment environment, QObject* parent = nullptr);
 
     ProfileView* profileView() const { return m_profileView; }
     // The workspaces shown, in order.

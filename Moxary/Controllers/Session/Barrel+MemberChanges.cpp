@@ -1,5 +1,4 @@
 #include "Barrel+MemberChanges.h"
-
 #include "UserController.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
@@ -131,8 +130,7 @@ void updateRegisteredMember(Quendle::Barrel& barrel,
         });
 }
 
-void updateMemberRole(Quendle::Barrel& barrel,
-    const std::shared_ptr<Quendle::BarrelMember>& member,
+void updateMemberRole(Quendle::Barrel& barrel, const std::shared_ptr<Quendle::BarrelMember>& member,
     std::optional<Quendle::BarrelMember::Role> role, BarrelController& barrels)
 {
     const auto index = indexOf(barrel, member);
@@ -142,9 +140,10 @@ void updateMemberRole(Quendle::Barrel& barrel,
     barrels.dropSortedMembers(barrel.identifier);
     ModelChangeNotification::post(barrels.notificationCenter(), barrelMemberDidChangeNotification,
         QStringList { QStringLiteral("role") }, member.get(), ChangeSource::unspecified);
-    ModelChangeNotification::post(barrels.notificationCenter(), BarrelNotification::membersDidChange,
-        ChangeType::update, *index, QVariant::fromValue(static_cast<const void*>(member.get())),
-        &barrel, ChangeSource::unspecified);
+    ModelChangeNotification::post(barrels.notificationCenter(),
+        BarrelNotification::membersDidChange, ChangeType::update, *index,
+        QVariant::fromValue(static_cast<const void*>(member.get())), &barrel,
+        ChangeSource::unspecified);
 }
 
 std::vector<std::shared_ptr<Quendle::User>> usersWithIdentifier(
@@ -161,8 +160,8 @@ std::vector<std::shared_ptr<Quendle::User>> usersWithIdentifier(
     for (const auto& [screenIdentifier, screen] : *kind.project()->screensByIdentifier()) {
         if (!screen)
             continue;
-        for (const auto& version : screen->versions().value_or(
-                 std::vector<std::shared_ptr<Quendle::Version>> {})) {
+        for (const auto& version :
+            screen->versions().value_or(std::vector<std::shared_ptr<Quendle::Version>> {})) {
             if (!version)
                 continue;
             add(version->creator());
@@ -178,8 +177,8 @@ std::vector<std::shared_ptr<Quendle::User>> usersWithIdentifier(
                 if (comment)
                     add(comment->author());
         }
-        for (const auto& annotation : screen->annotations().value_or(
-                 std::vector<std::shared_ptr<Quendle::Annotation>> {})) {
+        for (const auto& annotation :
+            screen->annotations().value_or(std::vector<std::shared_ptr<Quendle::Annotation>> {})) {
             if (annotation)
                 add(annotation->creator());
         }

@@ -49,8 +49,7 @@ void updateRegisteredMember(Quendle::Barrel& barrel,
     const std::shared_ptr<Quendle::BarrelMember>& member, const Quendle::User& user,
     BarrelController& barrels);
 // Posts "BarrelMemberDidChangeNotification" for the member, then the member list's change.
-void updateMemberRole(Quendle::Barrel& barrel,
-    const std::shared_ptr<Quendle::BarrelMember>& member,
+void updateMemberRole(Quendle::Barrel& barrel, const std::shared_ptr<Quendle::BarrelMember>& member,
     std::optional<Quendle::BarrelMember::Role> role, BarrelController& barrels);
 
 // The copies of a user in a project's loaded content; none for a styleguide.

@@ -12,8 +12,7 @@ MFASetupViewModel::MFASetupViewModel(QString token, NetworkClient& client)
     : m_token(std::move(token))
     , m_client(client)
     , m_lifetime(std::make_unique<QObject>())
-{
-}
+{ }
 
 MFASetupViewModel::~MFASetupViewModel() = default;
 

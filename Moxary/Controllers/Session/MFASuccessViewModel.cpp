@@ -32,8 +32,7 @@ MFASuccessViewModel::MFASuccessViewModel(
     , m_users(users)
     , m_recoveryCodes(recoveryCodes.mid(0, maximumRecoveryCodes))
     , m_lifetime(std::make_unique<QObject>())
-{
-}
+{ }
 
 MFASuccessViewModel::~MFASuccessViewModel() = default;
 
@@ -82,7 +81,8 @@ void MFASuccessViewModel::submitButtonClicked()
             }
             if (alive && m_output)
                 m_output->showLoginError(*error);
-            Logger::log(Logger::Level::error, QStringLiteral("Fetching user profile failed"), *error);
+            Logger::log(
+                Logger::Level::error, QStringLiteral("Fetching user profile failed"), *error);
         });
     Tracker::track(QStringLiteral("Completed MFA setup flow"));
 }

@@ -31,8 +31,8 @@ public:
     enum class State { recoveryCodes, successMessage };
     static constexpr qsizetype maximumRecoveryCodes = 10;
 
-    MFASuccessViewModel(
-        QString token, const QStringList& recoveryCodes, NetworkClient& client, UserController& users);
+    MFASuccessViewModel(QString token, const QStringList& recoveryCodes, NetworkClient& client,
+        UserController& users);
     ~MFASuccessViewModel();
     MFASuccessViewModel(const MFASuccessViewModel&) = delete;
     MFASuccessViewModel& operator=(const MFASuccessViewModel&) = delete;

@@ -161,7 +161,8 @@ void UserController::applySuggestions(NetworkClient& client,
             pending->completion(std::nullopt);
         return;
     }
-    const auto malformed = [] { return NetworkClient::clientError(NetworkClient::ClientError::object); };
+    const auto malformed
+        = [] { return NetworkClient::clientError(NetworkClient::ClientError::object); };
     if (suggestions.colorsURL) {
         download(client, *suggestions.colorsURL, m_lifetime.get(),
             [barrel, pending, malformed](std::variant<QByteArray, Error> result) {
@@ -196,8 +197,7 @@ void UserController::applySuggestions(NetworkClient& client,
                 barrel->candidateTextStyles = std::move(*styles);
                 ModelChangeNotification::post(NotificationCenter::defaultCenter(),
                     BarrelNotification::didChange,
-                    QStringList { BarrelNotification::KeyPath::candidateTextStyles },
-                    barrel.get());
+                    QStringList { BarrelNotification::KeyPath::candidateTextStyles }, barrel.get());
                 pending->finish(std::nullopt);
             });
     }

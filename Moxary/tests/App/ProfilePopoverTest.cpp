@@ -67,12 +67,16 @@ TEST_F(ProfilePopoverTest, TheAvatarOpensTheProfileAndTheEmotarPickerStaysInside
         QStringLiteral("Ada Lovelace"));
     controller.popover()->grab().save(QDir::temp().filePath(QStringLiteral("moxary-profile.png")));
 
-    QTest::mouseClick(popover->profileViewController()->profileView()->emotarButton(), Qt::LeftButton);
+    QTest::mouseClick(
+        popover->profileViewController()->profileView()->emotarButton(), Qt::LeftButton);
     ASSERT_NE(stack->topViewController(), popover->profileViewController());
     auto* picker = qobject_cast<EmotarPicker*>(stack->topViewController()->view());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->selectedEmotar(), Quendle::User::Emotar::grin);
     EXPECT_EQ(picker->window(), controller.popover()->window());
+    Testing::drainEvents();
+    controller.popover()->grab().save(
+        QDir::temp().filePath(QStringLiteral("moxary-profile-emotar.png")));
 
     // A second click closes it; the next opening is a new profile on top of its stack.
     QPointer<ProfilePopoverViewController> first(popover);
@@ -82,6 +86,8 @@ TEST_F(ProfilePopoverTest, TheAvatarOpensTheProfileAndTheEmotarPickerStaysInside
     QTest::mouseClick(avatar->button(), Qt::LeftButton);
     ASSERT_TRUE(controller.profilePopoverViewController());
     EXPECT_FALSE(first);
-    EXPECT_EQ(controller.profilePopoverViewController()->childrenNavigationController()->topViewController(),
+    EXPECT_EQ(controller.profilePopoverViewController()
+                  ->childrenNavigationController()
+                  ->topViewController(),
         controller.profilePopoverViewController()->profileViewController());
 }

@@ -21,10 +21,10 @@ class LoginWindowTest : public StandinTest
 {
 public:
     static inline const QUrl webApp { QStringLiteral("https://app.moxary.test") };
-    static inline const QUrl multiFactorHelp { QStringLiteral("https://support.moxary.test/two-factor") };
+    static inline const QUrl multiFactorHelp { QStringLiteral(
+        "https://support.moxary.test/two-factor") };
 
 protected:
-
     void SetUp() override
     {
         StandinTest::SetUp();

@@ -15,10 +15,10 @@
 #include <Moxary/Views/Text/ClickToCopyTextField.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Text/SecureFocusTextField.h>
+#include <Moxary/tests/Onboarding/LoginWindowTestSupport.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
-#include <Moxary/tests/Onboarding/LoginWindowTestSupport.h>
 #include <Quendle/SignedInUser.h>
 
 #include <QClipboard>
@@ -58,9 +58,10 @@ protected:
 
     template <class Screen> Screen* waitForScreen()
     {
-        EXPECT_TRUE(Testing::waitUntil(
-            [&] { return qobject_cast<Screen*>(window->currentScreen()) != nullptr; }))
-            << "the screen on top is " << window->currentScreen()->objectName().toStdString();
+        EXPECT_TRUE(Testing::waitUntil([&] {
+            return qobject_cast<Screen*>(window->currentScreen()) != nullptr;
+        })) << "the screen on top is "
+            << window->currentScreen()->objectName().toStdString();
         return qobject_cast<Screen*>(window->currentScreen());
     }
 
@@ -81,7 +82,6 @@ protected:
         ASSERT_FALSE(rects.isEmpty());
         QTest::mouseClick(field, Qt::LeftButton, {}, rects.first().center());
     }
-
 };
 
 // The authenticator application's current code for a base32 secret, from an implementation
@@ -89,7 +89,8 @@ protected:
 std::optional<QString> authenticatorCode(const QString& secret)
 {
     QProcess oathtool;
-    oathtool.start(QStringLiteral("oathtool"), { QStringLiteral("--totp"), QStringLiteral("-b"), secret });
+    oathtool.start(
+        QStringLiteral("oathtool"), { QStringLiteral("--totp"), QStringLiteral("-b"), secret });
     if (!oathtool.waitForFinished(10000) || oathtool.exitCode() != 0)
         return std::nullopt;
     return QString::fromLatin1(oathtool.readAllStandardOutput().trimmed());
@@ -117,7 +118,8 @@ TEST_F(MFASetupFlowTest, ASetUpAuthenticatorSignsInAndItsRecoveryCodesWorkLater)
     ASSERT_EQ(keyRequests.size(), 1);
     bool carriedStepToken = false;
     for (const auto& [name, value] : keyRequests.front().headers)
-        carriedStepToken |= name.compare("Moxary-Token", Qt::CaseInsensitive) == 0 && !value.isEmpty();
+        carriedStepToken
+            |= name.compare("Moxary-Token", Qt::CaseInsensitive) == 0 && !value.isEmpty();
     EXPECT_TRUE(carriedStepToken);
     EXPECT_FALSE(setup->qrCodeImageView()->pixmap().isNull());
     EXPECT_EQ(setup->contentViews(),
@@ -247,7 +249,9 @@ TEST(MFASetupViewTest, AnAddressOutsideASCIIDrawsNoNewCode)
     MFASetupView view(std::make_unique<MFASetupViewModel>(QStringLiteral("step"), client));
     const QString address = QStringLiteral("otpauth://totp/Moxary:ada@moxary.test?secret=AB");
     EXPECT_FALSE(MFASetupView::makeQRCodeImage(address).isNull());
-    EXPECT_TRUE(MFASetupView::makeQRCodeImage(QStringLiteral("otpauth://totp/Mox\u00e4ry?secret=AB")).isNull());
+    EXPECT_TRUE(
+        MFASetupView::makeQRCodeImage(QStringLiteral("otpauth://totp/Mox\u00e4ry?secret=AB"))
+            .isNull());
 
     view.showQRCode(address);
     const QImage shown = view.qrCodeImageView()->pixmap().toImage();
@@ -258,6 +262,6 @@ TEST(MFASetupViewTest, AnAddressOutsideASCIIDrawsNoNewCode)
     view.showSecretKey(QStringLiteral("AB"));
     view.showOnboarding();
     view.showQRCode(address);
-    EXPECT_EQ(view.contentViews(),
-        (QList<QWidget*> { view.descriptionField(), view.qrCodeImageView() }));
+    EXPECT_EQ(
+        view.contentViews(), (QList<QWidget*> { view.descriptionField(), view.qrCodeImageView() }));
 }

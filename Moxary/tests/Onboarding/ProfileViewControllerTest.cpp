@@ -56,7 +56,8 @@ protected:
     {
         user.identifier = Identifier(userId.toStdString());
         session->token = QString::fromUtf8(server.issueToken(userId));
-        users.setUser(std::make_shared<Quendle::SignedInUser>(std::move(user), session->token->toStdString()));
+        users.setUser(std::make_shared<Quendle::SignedInUser>(
+            std::move(user), session->token->toStdString()));
     }
 
     // Loads the workspaces and the user's memberships, then shows the profile.
@@ -68,13 +69,15 @@ protected:
         if (loadMemberships) {
             int answered = 0;
             for (const auto& workspace : { demoWorkspace, sideStudio })
-                organizations.fetchMemberProfile(workspace, [&](const auto&, const auto&) { ++answered; });
+                organizations.fetchMemberProfile(
+                    workspace, [&](const auto&, const auto&) { ++answered; });
             ASSERT_TRUE(Testing::waitUntil([&] { return answered == 2; }));
         }
         ProfileViewController::Environment environment;
         environment.profileURL = [] { return profilePage; };
         environment.openURL = [this](const QUrl& url) { opened.append(url); };
-        controller = std::make_unique<ProfileViewController>(users.user(), users, organizations, environment);
+        controller = std::make_unique<ProfileViewController>(
+            users.user(), users, organizations, environment);
         controller->view()->show();
         Testing::drainEvents();
     }
@@ -119,7 +122,8 @@ TEST_F(ProfileViewControllerTest, TheCardShowsNameAddressAndTheVerificationNote)
     const Case cases[] = {
         { "verified, named", "Ada Lovelace", Quendle::User::Status::verified,
             QStringLiteral("Ada Lovelace"), false },
-        { "empty name", "", Quendle::User::Status::registered, QStringLiteral("ada@moxary.test"), true },
+        { "empty name", "", Quendle::User::Status::registered, QStringLiteral("ada@moxary.test"),
+            true },
         { "no name, invited", std::nullopt, Quendle::User::Status::invited,
             QStringLiteral("ada@moxary.test"), true },
         { "no status", "Ada", std::nullopt, QStringLiteral("Ada"), true },
@@ -145,13 +149,15 @@ TEST_F(ProfileViewControllerTest, OnlyUnrestrictedWorkspacesAreListedAndTheListG
     signIn(ada, person("ada@moxary.test", "Ada", Quendle::User::Status::verified));
     organizations.reset();
     showProfile();
-    EXPECT_EQ(shownNames(), (QStringList { QStringLiteral("Demo Workspace"), QStringLiteral("Side Studio") }));
+    EXPECT_EQ(shownNames(),
+        (QStringList { QStringLiteral("Demo Workspace"), QStringLiteral("Side Studio") }));
     EXPECT_EQ(controller->scrollAreaHeight(), ptInt(254));
 
     // Names compare as people read them: 9 before 10, case aside.
     organizations.updateName("studio 10", *organizations.organization(demoWorkspace));
     organizations.updateName("Studio 9", *organizations.organization(sideStudio));
-    EXPECT_EQ(shownNames(), (QStringList { QStringLiteral("Studio 9"), QStringLiteral("studio 10") }));
+    EXPECT_EQ(
+        shownNames(), (QStringList { QStringLiteral("Studio 9"), QStringLiteral("studio 10") }));
 }
 
 TEST_F(ProfileViewControllerTest, OnlyChangesOfTheShownFieldsOfThisUserRebuildTheCard)
@@ -172,7 +178,8 @@ TEST_F(ProfileViewControllerTest, OnlyChangesOfTheShownFieldsOfThisUserRebuildTh
     users.setFullName(QStringLiteral("Ada King"), std::nullopt);
     EXPECT_EQ(controller->profileView()->nameTextField()->text(), QStringLiteral("Ada King"));
     users.setEmail(QStringLiteral("countess@moxary.test"));
-    EXPECT_EQ(controller->profileView()->emailTextField()->fullText(), QStringLiteral("countess@moxary.test"));
+    EXPECT_EQ(controller->profileView()->emailTextField()->fullText(),
+        QStringLiteral("countess@moxary.test"));
     EXPECT_TRUE(controller->profileView()->statusTextField()->isVisible());
 }
 
@@ -200,6 +207,7 @@ TEST_F(ProfileViewControllerTest, TheCardAndTheActionRowsAnswerTheirClicks)
     EXPECT_TRUE(users.user());
 
     // Signing out does not wait for the service.
-    QTest::mouseClick(controller->actionItemView(ActionItemView::Item::logout)->button(), Qt::LeftButton);
+    QTest::mouseClick(
+        controller->actionItemView(ActionItemView::Item::logout)->button(), Qt::LeftButton);
     ASSERT_TRUE(Testing::waitUntil([&] { return !users.user(); }));
 }

@@ -68,7 +68,8 @@ TEST_F(MultiFactorSetupRoutesTest, KeysNeedAStepOfAUserWhoMustSetUp)
 
 TEST_F(MultiFactorSetupRoutesTest, TheLatestKeysAreConfirmedByAFirstCodeWithRecoveryCodes)
 {
-    control(QStringLiteral("/control/mfa-setup"), QStringLiteral(R"({"userId":"%1"})").arg(ada).toUtf8());
+    control(QStringLiteral("/control/mfa-setup"),
+        QStringLiteral(R"({"userId":"%1"})").arg(ada).toUtf8());
     const auto refused = login();
     ASSERT_EQ(refused.status, 403);
     EXPECT_TRUE(refused.json().value(QStringLiteral("mfaSetupRequired")).toBool());

@@ -7,11 +7,11 @@
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Quendle/Annotation.h>
 #include <Quendle/Comment.h>
 #include <Quendle/Commit.h>
 #include <Quendle/Dot.h>
 #include <Quendle/JsonDocument.h>
-#include <Quendle/Annotation.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Styleguide.h>
@@ -35,13 +35,13 @@ std::string projectJson()
 {
     const std::string grace = R"({"_id":"u2","username":"grace","email":"grace@moxary.test"})";
     return std::string(R"({"_id":"p1","name":"Checkout",)") + dates + R"(,"users":[)"
-        + R"({"user":{"_id":"u1","email":"ada@moxary.test"},"role":"owner"},)"
-        + R"({"user":)" + grace + R"(,"role":"pawn"}],)"
+        + R"({"user":{"_id":"u1","email":"ada@moxary.test"},"role":"owner"},)" + R"({"user":)"
+        + grace + R"(,"role":"pawn"}],)"
         + R"("screens":[{"_id":"s1","name":"Home","latestVersion":{"_id":"v1","snapshot":{"_id":"sn","width":10,"height":20}},)"
-        + R"("versions":[{"_id":"v1","snapshot":{"_id":"sn","width":10,"height":20},"creator":)" + grace
-        + R"(,"commit":{"author":)" + grace + R"(}}],)"
-        + R"("annotations":[{"_id":"a1","type":"k","text":"",)" + dates + R"(,"x":5,"y":6,"creator":)"
-        + grace + R"(}],)"
+        + R"("versions":[{"_id":"v1","snapshot":{"_id":"sn","width":10,"height":20},"creator":)"
+        + grace + R"(,"commit":{"author":)" + grace + R"(}}],)"
+        + R"("annotations":[{"_id":"a1","type":"k","text":"",)" + dates
+        + R"(,"x":5,"y":6,"creator":)" + grace + R"(}],)"
         + R"("dots":[{"_id":"d1","name":"Pin","x":1,"y":2,"color":{"r":1,"g":2,"b":3,"a":1},"creator":)"
         + grace + R"(,"comments":[{"_id":"c1","note":"Hi",)" + dates + R"(,"author":)" + grace
         + R"(},{"_id":"c2","note":"Yo",)" + dates + R"(,"author":{"_id":"u1"}}]}]}]})";
@@ -57,10 +57,11 @@ protected:
         posted.clear();
         for (const QString& name : { QString::fromLatin1(UserController::userDidChangeNotification),
                  barrelMemberDidChangeNotification, BarrelNotification::membersDidChange })
-            observers.push_back(center.addObserver(name, nullptr, nullptr, [this](const Notification& n) {
-                posted.push_back(
-                    { n.name, n.object, ModelChangeNotification::keyPaths(n).value_or(QStringList {}) });
-            }));
+            observers.push_back(
+                center.addObserver(name, nullptr, nullptr, [this](const Notification& n) {
+                    posted.push_back({ n.name, n.object,
+                        ModelChangeNotification::keyPaths(n).value_or(QStringList {}) });
+                }));
     }
     void TearDown() override
     {
@@ -134,18 +135,30 @@ TEST_F(BarrelMemberChangesTest, EachChangeReachesItsCopiesAndAnnouncesOnceForThe
     registered.username = "ghopper";
     registered.status = Quendle::User::Status::registered;
     const Case cases[] = {
-        { "user name", [&] { updateMemberUsername(*project, grace, QStringLiteral("gh"), barrels); },
-            [](const auto& u) { return u.username == "gh"; }, { QStringLiteral("username") }, true, false },
+        { "user name",
+            [&] { updateMemberUsername(*project, grace, QStringLiteral("gh"), barrels); },
+            [](const auto& u) { return u.username == "gh"; }, { QStringLiteral("username") }, true,
+            false },
         { "profile",
-            [&] { updateMemberProfile(*project, grace, QStringLiteral("Grace"), std::nullopt, barrels); },
+            [&] {
+                updateMemberProfile(
+                    *project, grace, QStringLiteral("Grace"), std::nullopt, barrels);
+            },
             [](const auto& u) { return u.fullName == "Grace" && !u.bio; },
             { QStringLiteral("fullName"), QStringLiteral("bio") }, true, true },
-        { "e-mail", [&] { updateMemberEmail(*project, grace, QStringLiteral("g@m.test"), barrels); },
-            [](const auto& u) { return u.email == "g@m.test"; }, { QStringLiteral("email") }, true, false },
-        { "avatar", [&] { updateMemberAvatar(*project, grace, QStringLiteral("https://a.test/g.png"), barrels); },
+        { "e-mail",
+            [&] { updateMemberEmail(*project, grace, QStringLiteral("g@m.test"), barrels); },
+            [](const auto& u) { return u.email == "g@m.test"; }, { QStringLiteral("email") }, true,
+            false },
+        { "avatar",
+            [&] {
+                updateMemberAvatar(
+                    *project, grace, QStringLiteral("https://a.test/g.png"), barrels);
+            },
             [](const auto& u) { return u.avatarURL == "https://a.test/g.png"; },
             { QStringLiteral("avatarURL") }, true, true },
-        { "status", [&] { updateMemberStatus(*project, grace, Quendle::User::Status::verified, barrels); },
+        { "status",
+            [&] { updateMemberStatus(*project, grace, Quendle::User::Status::verified, barrels); },
             [](const auto& u) { return u.status == Quendle::User::Status::verified; },
             { QStringLiteral("status") }, false, false },
         { "registration", [&] { updateRegisteredMember(*project, grace, registered, barrels); },

@@ -35,11 +35,12 @@ TEST(MFASuccessViewModelTest, SplitsTheCodesIntoTwoNumberedColumns)
     };
     const Case cases[] = {
         { "none", {}, {}, {} },
-        { "three, the odd one in the first column", { QStringLiteral("abcdefgh"),
-              QStringLiteral("ijklmnop"), QStringLiteral("qrstuvwx") },
+        { "three, the odd one in the first column",
+            { QStringLiteral("abcdefgh"), QStringLiteral("ijklmnop"), QStringLiteral("qrstuvwx") },
             QStringLiteral("1. abcd efgh\n2. ijkl mnop\n"), QStringLiteral("3. qrst uvwx\n") },
         { "twelve, of which ten are kept", codes(12),
-            QStringLiteral("1. aaaa aaaa\n2. bbbb bbbb\n3. cccc cccc\n4. dddd dddd\n5. eeee eeee\n"),
+            QStringLiteral(
+                "1. aaaa aaaa\n2. bbbb bbbb\n3. cccc cccc\n4. dddd dddd\n5. eeee eeee\n"),
             QStringLiteral(
                 "6. ffff ffff\n7. gggg gggg\n8. hhhh hhhh\n9. iiii iiii\n10. jjjj jjjj\n") },
     };
@@ -66,13 +67,15 @@ TEST(MFASuccessViewModelTest, FormatsACodeInTwoHalvesLosingNoCharacter)
         { QStringLiteral("e\u0301e\u0301ab"), QStringLiteral("e\u0301e\u0301 ab") },
     };
     for (const auto& [code, formatted] : cases)
-        EXPECT_EQ(MFASuccessViewModel::formattedRecoveryCode(code), formatted) << code.toStdString();
+        EXPECT_EQ(MFASuccessViewModel::formattedRecoveryCode(code), formatted)
+            << code.toStdString();
 }
 
 TEST(MultiFactorAuthenticationKeysTest, DecodesOnlyWithBothTextsAndEncodesInOrder)
 {
     const std::pair<QByteArray, bool> replies[] = {
-        { QByteArrayLiteral("{\"mfaURL\":\"otpauth://totp/a?secret=AB\",\"secret\":\"AB\"}"), true },
+        { QByteArrayLiteral("{\"mfaURL\":\"otpauth://totp/a?secret=AB\",\"secret\":\"AB\"}"),
+            true },
         { QByteArrayLiteral("{\"secret\":\"AB\",\"mfaURL\":\"u\",\"extra\":1}"), true },
         { QByteArrayLiteral("{\"mfaURL\":\"u\"}"), false },
         { QByteArrayLiteral("{\"secret\":\"AB\"}"), false },
@@ -81,7 +84,8 @@ TEST(MultiFactorAuthenticationKeysTest, DecodesOnlyWithBothTextsAndEncodesInOrde
         { QByteArrayLiteral("{\"mfaURL\":\"u\","), false },
     };
     for (const auto& [json, decodes] : replies)
-        EXPECT_EQ(MultiFactorAuthenticationKeys::decode(json).has_value(), decodes) << json.toStdString();
+        EXPECT_EQ(MultiFactorAuthenticationKeys::decode(json).has_value(), decodes)
+            << json.toStdString();
 
     const MultiFactorAuthenticationKeys keys { QStringLiteral("otpauth://totp/M:a\"b?secret=AB"),
         QStringLiteral("AB") };
@@ -103,7 +107,10 @@ public:
     void stopLoading() override { calls << QStringLiteral("stop"); }
     void showLoginError(const Error&) override { calls << QStringLiteral("error"); }
     void close() override { calls << QStringLiteral("close"); }
-    void pushVerification(const QString& token) override { calls << QStringLiteral("verify ") + token; }
+    void pushVerification(const QString& token) override
+    {
+        calls << QStringLiteral("verify ") + token;
+    }
     void openHelpArticle() override { calls << QStringLiteral("help"); }
 };
 
@@ -121,10 +128,10 @@ TEST(MFASetupViewModelTest, SwitchingWithoutKeysOnlyLogs)
     EXPECT_EQ(model.state(), MFASetupViewModel::State::onboarding);
     EXPECT_TRUE(output.calls.isEmpty());
     const QStringList logged = sink->texts();
-    EXPECT_TRUE(logged.contains(
-        QStringLiteral("Finding multi-factor authentication secret key failed")));
-    EXPECT_TRUE(logged.contains(
-        QStringLiteral("Finding multi-factor authentication QR code URL failed")));
+    EXPECT_TRUE(
+        logged.contains(QStringLiteral("Finding multi-factor authentication secret key failed")));
+    EXPECT_TRUE(
+        logged.contains(QStringLiteral("Finding multi-factor authentication QR code URL failed")));
 }
 
 TEST(MFASetupViewModelTest, TheIntroductionAnswersBackHelpAndItsOwnLoading)

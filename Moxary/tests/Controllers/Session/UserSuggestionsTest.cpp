@@ -22,10 +22,10 @@ using Moxary::Standin::ScriptedReply;
 namespace {
 
 const QString ada = QStringLiteral("5f1a00000000000000000a01");
-const QString projectPath
-    = QStringLiteral("/api/users/5f1a00000000000000000a01/projects/5f1a00000000000000000c01/suggestions");
-const QString styleguidePath
-    = QStringLiteral("/api/users/5f1a00000000000000000a01/styleguides/5f1a00000000000000000h01/suggestions");
+const QString projectPath = QStringLiteral(
+    "/api/users/5f1a00000000000000000a01/projects/5f1a00000000000000000c01/suggestions");
+const QString styleguidePath = QStringLiteral(
+    "/api/users/5f1a00000000000000000a01/styleguides/5f1a00000000000000000h01/suggestions");
 const QString colorsFile = QStringLiteral("/files/suggested-colors.json");
 const QString textStylesFile = QStringLiteral("/files/suggested-text-styles.json");
 const QByteArray colorsJson = R"([{"name":"Sky","r":10,"g":20,"b":30,"a":1}])";
@@ -68,8 +68,8 @@ protected:
     void signIn()
     {
         Quendle::User user(Quendle::Identifier(ada.toStdString()), "ada@moxary.test");
-        users->setUser(std::make_shared<Quendle::SignedInUser>(
-            user, server.issueToken(ada).toStdString()));
+        users->setUser(
+            std::make_shared<Quendle::SignedInUser>(user, server.issueToken(ada).toStdString()));
     }
 
     QByteArray suggestions(bool colors, bool textStyles) const
@@ -128,7 +128,8 @@ TEST_F(UserSuggestionsTest, WhatTheReplyLeavesOutIsLeftAlone)
     const auto kept = std::make_shared<Quendle::Color>(
         Quendle::Identifier("kept"), std::nullopt, "Kept", 1.0, 2.0, 3.0, 1.0);
     project->candidateColors = std::vector { kept };
-    const QByteArray replies[] = { "{}", R"({"colors":null,"textStyles":null})", suggestions(false, true) };
+    const QByteArray replies[]
+        = { "{}", R"({"colors":null,"textStyles":null})", suggestions(false, true) };
     for (const QByteArray& reply : replies) {
         SCOPED_TRACE(reply.toStdString());
         server.scriptReply("GET", projectPath, json(reply));
@@ -157,7 +158,8 @@ TEST_F(UserSuggestionsTest, AFailedDownloadFailsTheApplicationButNotTheFetch)
     auto response = UserController::StyleguideSuggestionResponse::decode(suggestions(true, true));
     ASSERT_TRUE(response);
     std::optional<std::optional<Error>> outcome;
-    users->applySuggestions(*client, *response, project, [&](std::optional<Error> e) { outcome = e; });
+    users->applySuggestions(
+        *client, *response, project, [&](std::optional<Error> e) { outcome = e; });
     ASSERT_TRUE(Testing::waitUntil([&] { return outcome.has_value(); }));
     EXPECT_TRUE(outcome->has_value());
     EXPECT_EQ(server.requests("GET", textStylesFile).size(), 2);
@@ -179,7 +181,8 @@ TEST_F(UserSuggestionsTest, OnlyWebAddressesAreDownloaded)
     UserController::StyleguideSuggestionResponse response;
     response.colorsURL = QUrl::fromLocalFile(local);
     std::optional<std::optional<Error>> outcome;
-    users->applySuggestions(*client, response, project, [&](std::optional<Error> e) { outcome = e; });
+    users->applySuggestions(
+        *client, response, project, [&](std::optional<Error> e) { outcome = e; });
     ASSERT_TRUE(Testing::waitUntil([&] { return outcome.has_value(); }));
     EXPECT_TRUE(outcome->has_value());
     EXPECT_FALSE(project->candidateColors) << "a local file became the barrel's candidates";
@@ -218,7 +221,8 @@ TEST_F(UserSuggestionsTest, DismissalsDeleteTheirKindAndARefusalIsLogged)
         SCOPED_TRACE(c.path.toStdString());
         server.scriptReply("DELETE", c.path, json("{}", 500));
         users->deleteCandidates(*client, *c.barrel, c.kind);
-        ASSERT_TRUE(Testing::waitUntil([&] { return server.requests("DELETE", c.path).size() == 1; }));
+        ASSERT_TRUE(
+            Testing::waitUntil([&] { return server.requests("DELETE", c.path).size() == 1; }));
         ASSERT_TRUE(Testing::waitUntil([&] {
             const QStringList texts = sink->texts();
             return std::any_of(texts.begin(), texts.end(),
