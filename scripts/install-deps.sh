@@ -17,6 +17,8 @@ packages=(
     # TIFF and SVG decoding of pasted and downloaded images
     qt6-image-formats-plugins libqt6svg6
     libsqlitecpp-dev libsqlite3-dev libspdlog-dev libssl-dev libsecret-1-dev
+    # the QR code of the authenticator set-up
+    libqrencode-dev
     # a real Secret Service for the keychain tests
     dbus dbus-x11 gnome-keyring libsecret-tools
     # the fixed font of the widget tests

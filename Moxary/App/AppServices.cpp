@@ -2,8 +2,10 @@
 
 #include "AppConfiguration.h"
 
+#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/ShortLinks.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/RouteURLController.h>
 
@@ -42,6 +44,10 @@ void AppServices::install(QObject* context)
                 return nullptr;
             return std::make_shared<NetworkClient::Request>(std::move(*request));
         });
+
+    // The barrel controller reads the workspaces, their member users and the signed-in user's
+    // memberships through the organization controller; both live for the whole process.
+    OrganizationController::shared().provideLookups(BarrelController::shared());
 }
 
 } // namespace Moxary

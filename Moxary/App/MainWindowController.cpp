@@ -5,6 +5,7 @@
 #include "CommandAction.h"
 #include "HelpMenu.h"
 #include "NavigationController.h"
+#include "ProfilePopoverViewController.h"
 #include "ProjectTabController.h"
 #include "RoutePlaceholderViewController.h"
 #include "SecondaryWindows.h"
@@ -15,15 +16,20 @@
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
+#include <Moxary/Views/Controls/UserImageView.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Window.h>
 #include <Quendle/APIConfiguration.h>
 #include <Quendle/Project.h>
+#include <Quendle/SignedInUser.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,6 +73,16 @@ MainWindowController::MainWindowController(WindowServices services, QObject* par
         &MainWindowController::notificationButtonClicked);
     connect(m_accessory, &AccessoryView::supportClicked, this,
         &MainWindowController::supportButtonClicked);
+    connect(m_accessory, &AccessoryView::profileClicked, this,
+        &MainWindowController::profileButtonClicked);
+    updateProfileImage();
+    for (const char* name : { UserController::userDidChangeNotification,
+             UserController::authenticationDidChangeNotification }) {
+        const auto token = NotificationCenter::defaultCenter().addObserver(QLatin1String(name),
+            nullptr, this, [this](const Notification&) { updateProfileImage(); });
+        connect(this, &QObject::destroyed,
+            [token] { NotificationCenter::defaultCenter().removeObserver(token); });
+    }
     connect(m_navigation, &NavigationController::topViewControllerChanged, this,
         &MainWindowController::updateNotificationButtonImage);
     connect(m_navigation, &NavigationController::topViewControllerChanged, this,
@@ -166,6 +182,51 @@ void MainWindowController::supportButtonClicked()
     m_popover = popover;
     m_supportViewController = support;
     popover->showFor(m_accessory->supportButton(), Qt::BottomEdge);
+}
+
+void MainWindowController::updateProfileImage()
+{
+    const auto& user = UserController::shared().user();
+    m_accessory->profileImageView()->setUser(
+        user ? std::optional<Quendle::User>(user->user) : std::nullopt);
+    m_accessory->setUserStatus(user ? user->user.status : std::nullopt);
+}
+
+void MainWindowController::profileButtonClicked()
+{
+    const bool showsProfile = m_popover && m_popover->isVisible() && m_profilePopoverViewController;
+    if (m_popover)
+        m_popover->close();
+    const auto& user = UserController::shared().user();
+    if (showsProfile || !user)
+        return;
+    ProfileViewController::Environment environment;
+    environment.profileURL = [] {
+        QUrl url = Route::webAppURL();
+        url.setPath(url.path().endsWith(QLatin1Char('/')) ? url.path() + QStringLiteral("profile")
+                                                          : url.path() + QStringLiteral("/profile"));
+        return url;
+    };
+    // A new profile for every opening, so that it starts on the user's current data.
+    auto* profile = new ProfilePopoverViewController(user, UserController::shared(),
+        OrganizationController::shared(), NetworkClient::shared(), std::move(environment));
+    connect(profile, &ProfilePopoverViewController::notificationSettingsRequested, this,
+        &MainWindowController::showNotificationSettings);
+    auto* popover = new Popover(m_window);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    profile->setParent(popover);
+    popover->setContent(profile->view());
+    m_popover = popover;
+    m_profilePopoverViewController = profile;
+    popover->showFor(m_accessory->profileImageView(), Qt::BottomEdge);
+}
+
+void MainWindowController::showNotificationSettings()
+{
+    if (m_popover)
+        m_popover->close();
+    // The web application's own page, in the browser: there is no embedded web view.
+    QDesktopServices::openUrl(WebAppPage::notificationSettings().url(Route::webAppURL()));
 }
 
 void MainWindowController::notificationButtonClicked()
@@ -402,9 +463,7 @@ void MainWindowController::buildMenus()
 
     // The web application's own pages open in the browser: there is no embedded web view.
     view->addAction(addCommand(QStringLiteral("notificationSettings"), tr("Notification Settings…"),
-        QKeySequence(), {}, [] {
-            QDesktopServices::openUrl(WebAppPage::notificationSettings().url(Route::webAppURL()));
-        }));
+        QKeySequence(), {}, [this] { showNotificationSettings(); }));
 
     buildContentCommands(file, edit, view);
     connectAccessory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProfilePopoverViewController.h"
 #include "RecentBarrelsMenu.h"
 #include "SupportViewController.h"
 #include "SurveyPresenter.h"
@@ -75,6 +76,14 @@ public:
     void notificationButtonClicked();
     // The help button: opens the support popover for the page on screen, or closes it.
     void supportButtonClicked();
+    // The avatar: opens the signed-in user's profile in a popover, or closes it.
+    void profileButtonClicked();
+    ProfilePopoverViewController* profilePopoverViewController() const
+    {
+        return m_profilePopoverViewController;
+    }
+    // Closes the popover and opens the web application's notification settings.
+    void showNotificationSettings();
     // The popover open from this window, if any (one at a time).
     Popover* popover() const { return m_popover; }
     SupportViewController* supportViewController() const { return m_supportViewController; }
@@ -146,6 +155,7 @@ private:
     void updateNotificationButtonImage();
     SurveyPresenter::Sources surveySources();
     void updatePresentBarrel();
+    void updateProfileImage();
 
     QPointer<Window> m_window;
     NavigationController* m_navigation = nullptr;
@@ -168,6 +178,7 @@ private:
     QAction* m_barrelMenuBoundary = nullptr;
     QAction* m_extensionsMenuBoundary = nullptr;
     QMenu* m_namingConventionMenu = nullptr;
+    QPointer<ProfilePopoverViewController> m_profilePopoverViewController;
 };
 
 } // namespace Moxary

@@ -15,7 +15,6 @@
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Text/SecureFocusTextField.h>
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
@@ -239,15 +238,7 @@ void LoginView::openMultiFactorHelp() const
 
 void LoginView::open(const QUrl& url) const
 {
-    if (!url.isValid())
-        return;
-    const QString scheme = url.scheme();
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-        return;
-    if (m_environment.openURL)
-        m_environment.openURL(url);
-    else
-        QDesktopServices::openUrl(url);
+    SignInControls::openInBrowser(url, m_environment.openURL);
 }
 
 void LoginView::submit()

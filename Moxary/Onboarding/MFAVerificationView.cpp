@@ -14,6 +14,7 @@
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -32,12 +33,13 @@ Dialogs::Alert loginFailedAlert(const Error& error)
 
 } // namespace
 
-MFAVerificationView::MFAVerificationView(
-    UserController& users, NetworkClient& client, QString stepToken, QWidget* parent)
+MFAVerificationView::MFAVerificationView(UserController& users, NetworkClient& client,
+    QString stepToken, bool isSetupVerification, QWidget* parent)
     : QWidget(parent)
     , m_users(users)
     , m_client(client)
     , m_stepToken(std::move(stepToken))
+    , m_isSetupVerification(isSetupVerification)
 {
     setObjectName(QStringLiteral("MFAVerificationView"));
     m_description = new QLabel(this);
@@ -85,7 +87,8 @@ MFAVerificationView::MFAVerificationView(
     connect(m_goBackButton, &Button::clicked, this, &MFAVerificationView::goBack);
     connect(m_helpButton, &Button::clicked, this, &MFAVerificationView::helpRequested);
     showEntry(State::authenticatorCode);
-    Tracker::track(QStringLiteral("Started MFA verification during login"));
+    if (!m_isSetupVerification)
+        Tracker::track(QStringLiteral("Started MFA verification during login"));
 }
 
 QString MFAVerificationView::description() const
@@ -104,7 +107,7 @@ void MFAVerificationView::showEntry(State state)
         m_codeField->setMaxLength(6);
         m_codeField->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_codeField));
-        m_recoveryCodeButton->show();
+        m_recoveryCodeButton->setVisible(!m_isSetupVerification);
     } else {
         m_description->setText(
             QStringLiteral("Enter one of your recovery codes \nto verify your identity."));
@@ -160,16 +163,23 @@ void MFAVerificationView::finish(NetworkResult<QByteArray> result)
     m_submitButton->setTitle(QStringLiteral("Enter"));
     std::optional<Error> error;
     QString token;
+    std::optional<QStringList> recoveryCodes;
     if (auto* failure = std::get_if<Error>(&result)) {
         error = *failure;
     } else {
-        const QJsonValue value = QJsonDocument::fromJson(std::get<QByteArray>(result))
-                                     .object()
-                                     .value(QStringLiteral("token"));
+        const QJsonObject answer = QJsonDocument::fromJson(std::get<QByteArray>(result)).object();
+        const QJsonValue value = answer.value(QStringLiteral("token"));
         if (value.isString() && !value.toString().isEmpty())
             token = value.toString();
         else
             error = NetworkClient::clientError(NetworkClient::ClientError::object);
+        const QJsonValue codes = answer.value(QStringLiteral("recoveryCodes"));
+        if (codes.isArray()) {
+            recoveryCodes.emplace();
+            for (const QJsonValue& code : codes.toArray())
+                if (code.isString())
+                    recoveryCodes->append(code.toString());
+        }
     }
     if (error) {
         Tracker::track(QStringLiteral("Failed MFA verification during login"));
@@ -180,6 +190,15 @@ void MFAVerificationView::finish(NetworkResult<QByteArray> result)
                 if (self && stepExpired)
                     Q_EMIT self->closeRequested();
             });
+        return;
+    }
+    if (m_isSetupVerification) {
+        if (!recoveryCodes) {
+            Logger::log(Logger::Level::error, QStringLiteral("Finding recovery codes failed."));
+            return;
+        }
+        Q_EMIT setupConfirmed(token, *recoveryCodes);
+        Tracker::track(QStringLiteral("Confirmed MFA TOTP during setup flow"));
         return;
     }
     Tracker::track(QStringLiteral("Completed MFA verification during login"));

@@ -16,16 +16,20 @@ class UserController;
 // The second step of a password sign-in that the service answered with a demand for a second
 // factor: the six-digit code of the user's authenticator app, or one of the eight-character
 // recovery codes, sent with the verification step's token. A good code signs in with the session
-// token it returns; the login window follows the sign-in like any other.
+// token it returns; the login window follows the sign-in like any other. At the end of a
+// multi-factor set-up the same screen confirms the first authenticator code instead: it offers no
+// recovery code, and a good code hands the recovery codes of the new set-up on rather than
+// signing in.
 class MFAVerificationView : public QWidget
 {
     Q_OBJECT
 public:
     enum class State { authenticatorCode, recoveryCode };
 
-    MFAVerificationView(
-        UserController& users, NetworkClient& client, QString stepToken, QWidget* parent = nullptr);
+    MFAVerificationView(UserController& users, NetworkClient& client, QString stepToken,
+        bool isSetupVerification = false, QWidget* parent = nullptr);
 
+    bool isSetupVerification() const { return m_isSetupVerification; }
     State state() const { return m_state; }
     FocusTextField* codeField() const { return m_codeField; }
     Button* submitButton() const { return m_submitButton; }
@@ -44,6 +48,8 @@ Q_SIGNALS:
     void closeRequested();
     // "Having issues finding a code?": the window opens the help page.
     void helpRequested();
+    // A set-up was confirmed: the session token to sign in with and the recovery codes to show.
+    void setupConfirmed(const QString& token, const QStringList& recoveryCodes);
 
 private:
     void showEntry(State state);
@@ -52,6 +58,7 @@ private:
     UserController& m_users;
     NetworkClient& m_client;
     QString m_stepToken;
+    bool m_isSetupVerification = false;
     State m_state = State::authenticatorCode;
     QLabel* m_description = nullptr;
     FocusTextField* m_codeField = nullptr;

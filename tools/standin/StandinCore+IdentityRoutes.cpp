@@ -6,6 +6,8 @@
 #include "StandinCore.h"
 #include "StandinStore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -22,6 +24,26 @@ HttpReply page(int status, const QString& title, const QString& body)
         + QStringLiteral("</title></head><body>") + body + QStringLiteral("</body></html>"))
                      .toUtf8();
     return reply;
+}
+
+// RFC 4648 base32 without padding, as authenticator applications take secrets.
+QString base32(const QByteArray& bytes)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+    QString text;
+    quint32 buffer = 0;
+    int bits = 0;
+    for (const char byte : bytes) {
+        buffer = (buffer << 8) | static_cast<quint8>(byte);
+        bits += 8;
+        while (bits >= 5) {
+            text.append(QLatin1Char(alphabet[(buffer >> (bits - 5)) & 0x1f]));
+            bits -= 5;
+        }
+    }
+    if (bits > 0)
+        text.append(QLatin1Char(alphabet[(buffer << (5 - bits)) & 0x1f]));
+    return text;
 }
 
 } // namespace
@@ -95,6 +117,66 @@ void StandinCore::installIdentityRoutes()
             return reply;
         });
     }
+}
+
+QStringList StandinCore::confirmMultiFactorSetup(const QString& userId)
+{
+    m_mfaKeys.insert(userId, m_mfaPendingKeys.take(userId));
+    m_mfaSetupRequired.remove(userId);
+    QStringList codes;
+    for (int i = 0; i < 10; ++i)
+        codes.append(QString::fromLatin1(randomSecret(4)));
+    m_mfaRecoveryCodes.insert(userId, codes);
+    return codes;
+}
+
+void StandinCore::installMultiFactorSetupRoutes()
+{
+    using Access = Router::Access;
+
+    // {"userId"}: the user's next password sign-ins demand that a second factor is set up.
+    m_router.add(
+        "POST", QStringLiteral("control/mfa-setup"), Access::Control, [this](HttpCall& call) {
+            QJsonObject body;
+            call.jsonObject(body);
+            const QString userId = body.value(QStringLiteral("userId")).toString();
+            if (m_store->record(QStringLiteral("user"), userId).isEmpty())
+                return HttpReply::error(
+                    404, QStringLiteral("Not found"), QStringLiteral("No such user."));
+            m_mfaSetupRequired.insert(userId);
+            return HttpReply::empty(204);
+        });
+
+    // The authenticator keys of a set-up, for the step token of the refused sign-in. A new
+    // request replaces the keys handed out before; the verification of a first code with the
+    // same step token confirms them.
+    m_router.add("POST", QStringLiteral("api/users/mfa"), Access::Public, [this](HttpCall& call) {
+        const QByteArray step = call.header(QByteArrayLiteral("Moxary-Token"));
+        const auto user = m_mfaTokens.constFind(step);
+        if (step.isEmpty() || user == m_mfaTokens.constEnd())
+            return HttpReply::error(401, QStringLiteral("Unauthorized"),
+                QStringLiteral("The verification step has expired."));
+        const QString userId = *user;
+        if (!m_mfaSetupRequired.contains(userId))
+            return HttpReply::error(409, QStringLiteral("Conflict"),
+                QStringLiteral("Two-step verification is already set up."));
+        const QByteArray key = QByteArray::fromHex(randomSecret(20));
+        m_mfaPendingKeys.insert(userId, key);
+        const QString secret = base32(key);
+        const QJsonObject record
+            = QJsonDocument::fromJson(m_store->record(QStringLiteral("user"), userId)).object();
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("secret"), secret);
+        query.addQueryItem(QStringLiteral("issuer"), QStringLiteral("Moxary"));
+        QUrl address;
+        address.setScheme(QStringLiteral("otpauth"));
+        address.setHost(QStringLiteral("totp"));
+        address.setPath(QStringLiteral("/Moxary:") + record.value(QStringLiteral("email")).toString());
+        address.setQuery(query);
+        return HttpReply::json(QJsonDocument(
+            QJsonObject { { QStringLiteral("mfaURL"), address.toString(QUrl::FullyEncoded) },
+                { QStringLiteral("secret"), secret } }));
+    });
 }
 
 } // namespace Moxary::Standin

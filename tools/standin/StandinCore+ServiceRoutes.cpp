@@ -56,12 +56,14 @@ void StandinCore::installServiceRoutes()
                 return HttpReply::error(401, QStringLiteral("Login failed"),
                     QStringLiteral("The e-mail address, user name or password is incorrect."));
             // A second factor first: the answer names the verification step, not a session.
-            if (m_mfaKeys.contains(entry->id)) {
+            // A user who must set one up gets the same kind of step, for the set-up.
+            const bool setupRequired = m_mfaSetupRequired.contains(entry->id);
+            if (setupRequired || m_mfaKeys.contains(entry->id)) {
                 const QByteArray step = randomSecret(16);
                 m_mfaTokens.insert(step, entry->id);
                 return HttpReply::json(QJsonDocument(QJsonObject {
                                            { QStringLiteral("token"), QString::fromLatin1(step) },
-                                           { QStringLiteral("mfaSetupRequired"), false } }),
+                                           { QStringLiteral("mfaSetupRequired"), setupRequired } }),
                     403);
             }
             QJsonObject signedIn = object(entry->json);
@@ -115,16 +117,22 @@ void StandinCore::installServiceRoutes()
                   return HttpReply::error(403, QStringLiteral("Invalid code"), refusal);
               m_mfaTokens.remove(step);
               const QByteArray token = m_tokens->issue(userId, QDateTime::currentSecsSinceEpoch());
-              return HttpReply::json(QJsonDocument(
-                  QJsonObject { { QStringLiteral("token"), QString::fromUtf8(token) } }));
+              QJsonObject answer { { QStringLiteral("token"), QString::fromUtf8(token) } };
+              // The first code of a set-up confirms it and hands out the recovery codes.
+              if (m_mfaPendingKeys.contains(userId))
+                  answer.insert(QStringLiteral("recoveryCodes"),
+                      QJsonArray::fromStringList(confirmMultiFactorSetup(userId)));
+              return HttpReply::json(QJsonDocument(answer));
           };
     // With the authenticator's current code.
     m_router.add("POST", QStringLiteral("api/users/mfa/verify"), Access::Public,
         [this, secondFactor](HttpCall& call) {
             return secondFactor(call, QStringLiteral("The code is not valid. Please try again."),
                 [this](const QString& userId, const QString& code) {
-                    return Totp::accepts(
-                        m_mfaKeys.value(userId), code, QDateTime::currentSecsSinceEpoch());
+                    const QByteArray key = m_mfaPendingKeys.contains(userId)
+                        ? m_mfaPendingKeys.value(userId)
+                        : m_mfaKeys.value(userId);
+                    return Totp::accepts(key, code, QDateTime::currentSecsSinceEpoch());
                 });
         });
     // With one of the user's recovery codes instead, each used up by its sign-in.

@@ -153,6 +153,7 @@ bool StandinCore::start(QString* error, quint16* port)
     m_port = listener->serverPort();
     installServiceRoutes();
     installIdentityRoutes();
+    installMultiFactorSetupRoutes();
     installFileRoutes();
     installUserContentRoutes();
     installBarrelRoutes();
@@ -193,6 +194,8 @@ bool StandinCore::reset(QString* error)
     m_mfaKeys.clear();
     m_mfaTokens.clear();
     m_mfaRecoveryCodes.clear();
+    m_mfaSetupRequired.clear();
+    m_mfaPendingKeys.clear();
     m_push->closeAll();
     m_push->clearTraffic();
     return true;

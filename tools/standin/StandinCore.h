@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
@@ -82,6 +83,10 @@ private:
     RequestRecord logged(RequestRecord record) const;
     void installServiceRoutes();
     void installIdentityRoutes();
+    // The second-factor set-up of a sign-in that "control/mfa-setup" demanded one for.
+    void installMultiFactorSetupRoutes();
+    // A confirmed set-up: the pending key becomes the user's, with fresh recovery codes.
+    QStringList confirmMultiFactorSetup(const QString& userId);
     void installControlRoutes();
     void installFileRoutes();
     void installUserContentRoutes();
@@ -114,6 +119,8 @@ private:
     QHash<QString, QByteArray> m_mfaKeys; // TOTP keys of users with a second factor, by user id
     QHash<QByteArray, QString> m_mfaTokens; // verification-step tokens, to user ids
     QHash<QString, QStringList> m_mfaRecoveryCodes; // unused recovery codes, by user id
+    QSet<QString> m_mfaSetupRequired; // users who must set a second factor up, by user id
+    QHash<QString, QByteArray> m_mfaPendingKeys; // keys handed out, not yet confirmed, by user id
 };
 
 } // namespace Moxary::Standin

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@ class QObject;
 #include <Quendle/User.h>
 
 namespace Quendle {
+class Barrel;
+class Identifier;
 class SignedInUser;
 } // namespace Quendle
 
@@ -172,6 +175,34 @@ public:
     // when the request fails.
     NetworkClient::Request fetchSurveyEligibility(NetworkClient& client, QObject* context,
         std::function<void(bool, std::optional<Error>)> completion);
+
+    // The colour and text-style suggestions the service prepares for a project or styleguide:
+    // the reply names a download for each kind, each fetched without the session's headers and
+    // laid into the barrel as its candidates. It is also the body of the push events that
+    // update the signed-in user's suggestions.
+    struct StyleguideSuggestionResponse
+    {
+        std::optional<QUrl> colorsURL; // "colors", absent or null when there is none
+        std::optional<QUrl> textStylesURL; // "textStyles"
+
+        // Nothing when the reply is not an object or a present address is not a text.
+        static std::optional<StyleguideSuggestionResponse> decode(const QByteArray& json);
+        QByteArray encode() const;
+    };
+    enum class CandidateKind { colors, textStyles };
+    // Never fails the caller's loading: the completion says only whether a step was cancelled.
+    // Nothing is asked while nobody is signed in.
+    void fetchSuggestions(NetworkClient& client, std::shared_ptr<Quendle::Barrel> barrel,
+        std::function<void(bool cancelled)> completion = {});
+    // Downloads what the reply names (colours first) and applies each download that arrives;
+    // the completion gets the first failure, after every download has ended.
+    void applySuggestions(NetworkClient& client, const StyleguideSuggestionResponse& suggestions,
+        std::shared_ptr<Quendle::Barrel> barrel,
+        std::function<void(std::optional<Error>)> completion = {});
+    // The user dismissed every candidate of a kind, which the caller has cleared already; a
+    // refusal is only logged.
+    void deleteCandidates(NetworkClient& client, const Quendle::Barrel& barrel, CandidateKind kind);
+    static QString suggestionsPath(const Quendle::Identifier& user, const Quendle::Barrel& barrel);
 
     // Changes of the signed-in user reported by the push channel: each sets its fields, posts
     // "UserDidChangeNotification" with their key paths and saves the session, even when the value

@@ -13,6 +13,7 @@
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Moxary/tests/Onboarding/LoginWindowTestSupport.h>
 #include <Quendle/SignedInUser.h>
 
 #include <QAbstractButton>
@@ -34,38 +35,16 @@ using Moxary::Standin::ScriptedReply;
 namespace {
 
 const QString loginPath = QStringLiteral("/api/v2/users/login");
-const QUrl webApp(QStringLiteral("https://app.moxary.test"));
-const QUrl multiFactorHelp(QStringLiteral("https://support.moxary.test/two-factor"));
+const QUrl webApp = Testing::LoginWindowTest::webApp;
+const QUrl multiFactorHelp = Testing::LoginWindowTest::multiFactorHelp;
 
-class LoginViewTest : public Testing::StandinTest
+class LoginViewTest : public Testing::LoginWindowTest
 {
 protected:
     void SetUp() override
     {
-        Testing::StandinTest::SetUp();
-        secrets = std::make_shared<Testing::MemorySecretStore>();
-        KeychainController::setStore(secrets);
-        QFile::remove(UserController::tokenFilePath());
-        users = std::make_unique<UserController>();
-        NetworkClient::Configuration configuration;
-        configuration.session = std::make_shared<UserSessionContext>(*users);
-        const QUrl base(server.apiBase());
-        configuration.apiBaseURL = [base] { return base; };
-        client = std::make_unique<NetworkClient>(configuration);
-        LoginView::Environment environment;
-        environment.webAppURL = [] { return webApp; };
-        environment.openURL = [this](const QUrl& url) { opened.append(url); };
-        environment.multiFactorHelpURL = [] { return multiFactorHelp; };
-        window = std::make_unique<LoginWindow>(*users, *client, environment);
-        window->show();
+        Testing::LoginWindowTest::SetUp();
         view = window->loginView();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        client.reset();
-        users.reset();
-        KeychainController::setStore(nullptr);
     }
 
     // Ada with a second factor signs in with her password: the verification screen comes up.
@@ -84,13 +63,7 @@ protected:
         return bodies;
     }
 
-    std::shared_ptr<Testing::MemorySecretStore> secrets;
-    std::unique_ptr<UserController> users;
-    std::unique_ptr<NetworkClient> client;
-    std::unique_ptr<LoginWindow> window;
     LoginView* view = nullptr;
-    Testing::RecordingDialogs dialogs;
-    QList<QUrl> opened;
 };
 
 } // namespace
