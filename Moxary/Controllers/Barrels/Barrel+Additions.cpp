@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/WeakKeyedTable.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
@@ -13,54 +14,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 namespace Moxary {
 
 namespace {
 
 // The barrel's source lives beside the barrel, not in it: the model library knows nothing of
-// the application's types. Entries are keyed by address and hold the barrel weakly, so an entry
-// left by a released barrel is never read for a new barrel at the same address.
-class SourceTable
-{
-public:
-    std::optional<BarrelSource> source(const Quendle::Barrel& barrel)
-    {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_entries.find(&barrel);
-        if (it == m_entries.end() || it->second.barrel.expired())
-            return std::nullopt;
-        return it->second.source;
-    }
-
-    void setSource(Quendle::Barrel& barrel, const BarrelSource& source)
-    {
-        std::weak_ptr<Quendle::Barrel> weak = barrel.weak_from_this();
-        if (weak.expired())
-            return;
-        std::lock_guard lock(m_mutex);
-        m_entries.insert_or_assign(&barrel, Entry { std::move(weak), source });
-        if (m_entries.size() >= m_pruneThreshold) {
-            std::erase_if(m_entries, [](const auto& entry) { return entry.second.barrel.expired(); });
-            m_pruneThreshold = std::max<std::size_t>(minimumPruneThreshold, m_entries.size() * 2);
-        }
-    }
-
-private:
-    static constexpr std::size_t minimumPruneThreshold = 256;
-
-    struct Entry
-    {
-        std::weak_ptr<Quendle::Barrel> barrel;
-        BarrelSource source;
-    };
-
-    std::mutex m_mutex;
-    std::unordered_map<const Quendle::Barrel*, Entry> m_entries;
-    std::size_t m_pruneThreshold = minimumPruneThreshold;
-};
+// the application's types.
+using SourceTable = WeakKeyedTable<Quendle::Barrel, BarrelSource>;
 
 SourceTable& sourceTable()
 {
@@ -128,12 +89,12 @@ BarrelClassKind classKind(const Quendle::Barrel& barrel)
 
 std::optional<BarrelSource> source(const Quendle::Barrel& barrel)
 {
-    return sourceTable().source(barrel);
+    return sourceTable().value(barrel);
 }
 
 void setSource(Quendle::Barrel& barrel, const BarrelSource& source)
 {
-    sourceTable().setSource(barrel, source);
+    sourceTable().set(barrel, source);
 }
 
 std::optional<std::vector<Quendle::Identifier>> ancestorChain(const Quendle::Barrel& barrel)
