@@ -158,6 +158,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installBarrelRoutes();
     installOrganizationRoutes();
     installTagRoutes();
+    installComponentSectionRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))
