@@ -268,8 +268,17 @@ void moveComponents(Quendle::Barrel& barrel, const std::vector<PlacedComponent>&
     ComponentSections::ComponentList moving;
     for (const auto& [component, index] : components)
         moving.push_back(component);
-    for (const auto& section : sections)
-        ComponentSections::removeComponents(*section, moving, false, center);
+    // Only the sections holding one of them are changed: a large styleguide has few of those.
+    std::unordered_set<const Quendle::Component*> leaving;
+    for (const auto& component : moving)
+        leaving.insert(component.get());
+    for (const auto& section : sections) {
+        const auto& own = section->components();
+        if (own
+            && std::any_of(own->cbegin(), own->cend(),
+                [&leaving](const auto& listed) { return leaving.contains(listed.get()); }))
+            ComponentSections::removeComponents(*section, moving, false, center);
+    }
     ComponentSections::insertComponents(target, components, true, center);
     const Section parent = target.parent();
     const ComponentSection& holder = parent ? *parent : target;
