@@ -352,6 +352,117 @@ void StandinCore::installComponentSectionRoutes()
         m_router.add("POST", base + QStringLiteral("componentSections/{s}/componentSections"),
             Access::Session, [create](HttpCall& call) { return create(call, true); });
 
+        // Variant sections: the service works out one property whose values are the components'
+        // names, takes it away again, or groups the section by a property's values.
+        m_router.add("POST", base + QStringLiteral("componentSections/{s}/variant"), Access::Session,
+            [load, save, kind](HttpCall& call) {
+                auto barrel = load(call, kind);
+                if (!barrel)
+                    return notFound(kind);
+                const QString chain = call.parameters.value(QStringLiteral("s"));
+                QJsonObject reply;
+                const QString propertyId = newIdentifier();
+                const bool found = barrel->tree.editSection(chain, [&](QJsonObject& section) {
+                    QJsonArray values;
+                    QJsonArray components = section.value(componentsKey).toArray();
+                    for (qsizetype i = 0; i < components.size(); ++i) {
+                        QJsonObject component = components.at(i).toObject();
+                        const QString name = component.value(QStringLiteral("name")).toString();
+                        values.append(name);
+                        component.insert(QStringLiteral("variant"),
+                            QJsonObject { { QStringLiteral("values"),
+                                QJsonArray { QJsonObject { { QStringLiteral("propertyId"), propertyId },
+                                    { QStringLiteral("value"), name } } } } });
+                        components.replace(i, component);
+                    }
+                    section.insert(componentsKey, components);
+                    section.insert(QStringLiteral("variant"),
+                        QJsonObject { { QStringLiteral("properties"),
+                            QJsonArray { QJsonObject { { idKey, propertyId },
+                                { QStringLiteral("name"), QStringLiteral("Variant") },
+                                { QStringLiteral("values"), values } } } } });
+                    reply = section;
+                });
+                if (!found)
+                    return notFound(QStringLiteral("component section"));
+                save(*barrel);
+                return HttpReply::json(QJsonDocument(reply));
+            });
+        m_router.add("DELETE", base + QStringLiteral("componentSections/{s}/variant"), Access::Session,
+            [load, save, kind](HttpCall& call) {
+                auto barrel = load(call, kind);
+                if (!barrel)
+                    return notFound(kind);
+                const bool found = barrel->tree.editSection(call.parameters.value(QStringLiteral("s")),
+                    [](QJsonObject& section) {
+                        section.remove(QStringLiteral("variant"));
+                        QJsonArray components = section.value(componentsKey).toArray();
+                        for (qsizetype i = 0; i < components.size(); ++i) {
+                            QJsonObject component = components.at(i).toObject();
+                            component.remove(QStringLiteral("variant"));
+                            components.replace(i, component);
+                        }
+                        section.insert(componentsKey, components);
+                    });
+                if (!found)
+                    return notFound(QStringLiteral("component section"));
+                save(*barrel);
+                return HttpReply::json(QJsonDocument(QJsonObject {}));
+            });
+        m_router.add("POST", base + QStringLiteral("componentSections/{s}/variant/groups"),
+            Access::Session, [load, save, kind](HttpCall& call) {
+                auto barrel = load(call, kind);
+                if (!barrel)
+                    return notFound(kind);
+                QJsonObject body;
+                if (!call.jsonObject(body) || !body.value(QStringLiteral("propertyId")).isString())
+                    return badRequest(QStringLiteral("{\"propertyId\"}"));
+                const QString propertyId = body.value(QStringLiteral("propertyId")).toString();
+                QJsonObject reply;
+                bool known = false;
+                const bool found = barrel->tree.editSection(call.parameters.value(QStringLiteral("s")),
+                    [&](QJsonObject& section) {
+                        for (const QJsonValue& property :
+                            section.value(QStringLiteral("variant"))[QStringLiteral("properties")].toArray())
+                            known = known || property[idKey].toString() == propertyId;
+                        if (!known)
+                            return;
+                        QJsonArray own;
+                        QJsonArray groups;
+                        for (const QJsonValue& value : section.value(componentsKey).toArray()) {
+                            QString group;
+                            for (const QJsonValue& entry : value[QStringLiteral("variant")][QStringLiteral("values")].toArray()) {
+                                if (entry[QStringLiteral("propertyId")].toString() == propertyId)
+                                    group = entry[QStringLiteral("value")].toString();
+                            }
+                            if (group.isEmpty()) {
+                                own.append(value);
+                                continue;
+                            }
+                            qsizetype index = 0;
+                            while (index < groups.size() && groups.at(index)[QStringLiteral("name")].toString() != group)
+                                ++index;
+                            if (index == groups.size())
+                                groups.append(QJsonObject { { idKey, newIdentifier() }, { QStringLiteral("name"), group },
+                                    { componentsKey, QJsonArray {} }, { sectionsKey, QJsonArray {} } });
+                            QJsonObject entry = groups.at(index).toObject();
+                            QJsonArray members = entry.value(componentsKey).toArray();
+                            members.append(value);
+                            entry.insert(componentsKey, members);
+                            groups.replace(index, entry);
+                        }
+                        section.insert(componentsKey, own);
+                        section.insert(sectionsKey, groups);
+                        reply = section;
+                    });
+                if (!found)
+                    return notFound(QStringLiteral("component section"));
+                if (!known)
+                    return badRequest(QStringLiteral("a property of the section's variant"));
+                save(*barrel);
+                return HttpReply::json(QJsonDocument(reply), 201);
+            });
+
         // A section's name or description, for a top-level section or a group.
         const auto update = [load, save, kind, chainOf](HttpCall& call) {
             auto barrel = load(call, kind);

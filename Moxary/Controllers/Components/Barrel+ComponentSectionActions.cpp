@@ -439,4 +439,99 @@ ActionTask moveComponentSection(const std::shared_ptr<Quendle::Barrel>& barrel,
         });
 }
 
+namespace {
+
+// The section as the service now has it; its model step runs only while the barrel is loaded,
+// the caller hears of the outcome in any case.
+ActionTask sendForSection(const std::shared_ptr<Quendle::Barrel>& barrel, const Section& section,
+    const QString& rest, std::optional<NetworkClient::Parameters> body,
+    const ModelActionEnvironment& environment, ActionCompletion block,
+    std::function<void(Quendle::Barrel&, const ComponentSection::Partial&)> apply)
+{
+    auto sent = environment.client.send(request("POST", *barrel, rest, std::move(body)),
+        modelValueDecoder<ComponentSection::Partial>(QStringLiteral("ComponentSection.Partial")),
+        nullptr,
+        [weak = BarrelRef(barrel), section, apply = std::move(apply),
+            done = boundCompletion(environment, std::move(block))](
+            NetworkResult<ComponentSection::Partial> result) {
+            if (auto* error = std::get_if<Error>(&result)) {
+                if (done)
+                    done(*error);
+                return;
+            }
+            if (const auto barrel = weak.lock())
+                apply(*barrel, std::get<ComponentSection::Partial>(result));
+            if (done)
+                done(std::nullopt);
+        });
+    return std::make_shared<NetworkClient::Request>(std::move(sent));
+}
+
+QString variantPath(const ComponentSection& section)
+{
+    return QStringLiteral("/componentSections/") + sectionPath(section)
+        + QStringLiteral("/variant");
+}
+
+} // namespace
+
+ActionTask setVariantSection(const std::shared_ptr<Quendle::Barrel>& barrel, const Section& section,
+    const ModelActionEnvironment& environment, ActionCompletion block)
+{
+    auto& center = environment.center;
+    return sendForSection(barrel, section, variantPath(*section), std::nullopt, environment,
+        std::move(block),
+        [section, &center](Quendle::Barrel& barrel, const ComponentSection::Partial& reply) {
+            BarrelComponentSections::mergeComponentSection(barrel, *section, reply, center);
+        });
+}
+
+ActionTask createVariantGroups(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const Section& section, const Identifier& property, const ModelActionEnvironment& environment,
+    ActionCompletion block)
+{
+    auto& center = environment.center;
+    return sendForSection(barrel, section, variantPath(*section) + QStringLiteral("/groups"),
+        NetworkClient::Parameters {
+            { QStringLiteral("propertyId"), QString::fromStdString(property.rawValue) } },
+        environment, std::move(block),
+        [section, &center](Quendle::Barrel& barrel, const ComponentSection::Partial& reply) {
+            BarrelComponentSections::replaceComponentSectionContent(
+                barrel, *section, reply, center);
+        });
+}
+
+ActionTask unsetVariantSection(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const Section& section, const ModelActionEnvironment& environment, ActionCompletion block)
+{
+    using Variant = std::shared_ptr<Quendle::Component::Variant>;
+    const auto keptSection = section->variant();
+    std::vector<std::pair<std::shared_ptr<Quendle::Component>, Variant>> kept;
+    for (const auto& component : ComponentSections::allComponents(*section))
+        kept.push_back({ component, component->variant() });
+    auto& center = environment.center;
+    if (!BarrelComponentSections::updateVariant(*barrel, *section, nullptr, center))
+        return nullptr;
+    return sendModelAction(environment,
+        request("DELETE", *barrel, variantPath(*section), std::nullopt),
+        [weak = BarrelRef(barrel), section, keptSection, kept, &center,
+            done = boundCompletion(environment, std::move(block))](
+            const std::optional<Error>& error) {
+            const auto barrel = weak.lock();
+            if (error && barrel) {
+                BarrelComponentSections::updateVariant(*barrel, *section, keptSection, center);
+                const auto below = ComponentSections::allComponents(*section);
+                for (const auto& [component, variant] : kept) {
+                    if (std::find(below.cbegin(), below.cend(), component) == below.cend())
+                        continue;
+                    component->setVariant(variant);
+                    ModelChangeNotification::post(center, ComponentNotification::componentDidChange,
+                        QStringList { ComponentKeyPath::variant }, component.get());
+                }
+            }
+            if (done)
+                done(error);
+        });
+}
+
 } // namespace Moxary::ComponentSectionActions

@@ -79,6 +79,20 @@ ActionTask moveComponentSection(const std::shared_ptr<Quendle::Barrel>& barrel,
     const std::shared_ptr<Quendle::ComponentSection>& parent,
     const ModelActionEnvironment& environment, ActionCompletion block);
 
+// A top-level section becomes a variant section: the service works out its variant definition
+// and the components' values, which are merged in from the reply.
+ActionTask setVariantSection(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const std::shared_ptr<Quendle::ComponentSection>& section,
+    const ModelActionEnvironment& environment, ActionCompletion block);
+// The section and its components lose their variant at once; a refusal gives every one back.
+ActionTask unsetVariantSection(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const std::shared_ptr<Quendle::ComponentSection>& section,
+    const ModelActionEnvironment& environment, ActionCompletion block);
+// Regroups a variant section by the values of one of its properties, as the reply says.
+ActionTask createVariantGroups(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const std::shared_ptr<Quendle::ComponentSection>& section, const Quendle::Identifier& property,
+    const ModelActionEnvironment& environment, ActionCompletion block);
+
 } // namespace ComponentSectionActions
 
 } // namespace Moxary

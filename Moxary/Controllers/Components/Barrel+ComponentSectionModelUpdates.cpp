@@ -274,9 +274,9 @@ void moveComponents(Quendle::Barrel& barrel, const std::vector<PlacedComponent>&
         leaving.insert(component.get());
     for (const auto& section : sections) {
         const auto& own = section->components();
-        if (own
-            && std::any_of(own->cbegin(), own->cend(),
-                [&leaving](const auto& listed) { return leaving.contains(listed.get()); }))
+        if (own && std::any_of(own->cbegin(), own->cend(), [&leaving](const auto& listed) {
+                return leaving.contains(listed.get());
+            }))
             ComponentSections::removeComponents(*section, moving, false, center);
     }
     ComponentSections::insertComponents(target, components, true, center);

@@ -361,3 +361,44 @@ TEST_F(ComponentSectionActionsTest, MovingASectionNamesItsChainAndNeverIntoItsel
     EXPECT_EQ(identifiers(barrel->componentSections()),
         (std::vector<std::string> { buttons, inputs, badges }));
 }
+
+TEST_F(
+    ComponentSectionActionsTest, VariantSectionsAreSetGroupedAndUnsetWithTheirValuesBackOnARefusal)
+{
+    const auto section = find(buttons);
+    ASSERT_TRUE(setVariantSection(barrel, section, environment(), record()));
+    ASSERT_TRUE(waitForCompletion());
+    ASSERT_TRUE(section->variant());
+    const auto property = section->variant()->properties().front()->identifier();
+    ASSERT_TRUE(component(primary)->variant());
+    EXPECT_EQ(component(primary)->variant()->properties().front()->value(), "Primary");
+    EXPECT_TRUE(server
+                    .requests("POST",
+                        path("/componentSections/" + QString::fromStdString(buttons) + "/variant"))
+                    .front()
+                    .body.isEmpty());
+
+    // A group is not a variant section: nothing to unset, nothing sent.
+    EXPECT_FALSE(unsetVariantSection(barrel, find(small), environment(), record()));
+
+    // Refused: the section and every component get their values back.
+    codes.clear();
+    refuse("DELETE", "/componentSections/" + QString::fromStdString(buttons) + "/variant");
+    ASSERT_TRUE(unsetVariantSection(barrel, section, environment(), record()));
+    EXPECT_FALSE(section->variant());
+    EXPECT_FALSE(component(primary)->variant());
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_NE(codes.front(), 0);
+    EXPECT_TRUE(section->variant());
+    ASSERT_TRUE(component(primary)->variant());
+
+    // Grouping by the property builds one group per value, of the loaded components.
+    codes.clear();
+    const auto primaryComponent = component(primary);
+    ASSERT_TRUE(createVariantGroups(barrel, section, property, environment(), record()));
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(codes, std::vector<int> { 0 });
+    ASSERT_EQ(section->sections()->size(), 3u);
+    EXPECT_EQ(section->sections()->front()->name(), "Primary");
+    EXPECT_EQ(section->sections()->front()->components()->front(), primaryComponent);
+}
