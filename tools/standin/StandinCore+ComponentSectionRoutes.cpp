@@ -354,8 +354,8 @@ void StandinCore::installComponentSectionRoutes()
 
         // Variant sections: the service works out one property whose values are the components'
         // names, takes it away again, or groups the section by a property's values.
-        m_router.add("POST", base + QStringLiteral("componentSections/{s}/variant"), Access::Session,
-            [load, save, kind](HttpCall& call) {
+        m_router.add("POST", base + QStringLiteral("componentSections/{s}/variant"),
+            Access::Session, [load, save, kind](HttpCall& call) {
                 auto barrel = load(call, kind);
                 if (!barrel)
                     return notFound(kind);
@@ -371,8 +371,9 @@ void StandinCore::installComponentSectionRoutes()
                         values.append(name);
                         component.insert(QStringLiteral("variant"),
                             QJsonObject { { QStringLiteral("values"),
-                                QJsonArray { QJsonObject { { QStringLiteral("propertyId"), propertyId },
-                                    { QStringLiteral("value"), name } } } } });
+                                QJsonArray {
+                                    QJsonObject { { QStringLiteral("propertyId"), propertyId },
+                                        { QStringLiteral("value"), name } } } } });
                         components.replace(i, component);
                     }
                     section.insert(componentsKey, components);
@@ -388,13 +389,13 @@ void StandinCore::installComponentSectionRoutes()
                 save(*barrel);
                 return HttpReply::json(QJsonDocument(reply));
             });
-        m_router.add("DELETE", base + QStringLiteral("componentSections/{s}/variant"), Access::Session,
-            [load, save, kind](HttpCall& call) {
+        m_router.add("DELETE", base + QStringLiteral("componentSections/{s}/variant"),
+            Access::Session, [load, save, kind](HttpCall& call) {
                 auto barrel = load(call, kind);
                 if (!barrel)
                     return notFound(kind);
-                const bool found = barrel->tree.editSection(call.parameters.value(QStringLiteral("s")),
-                    [](QJsonObject& section) {
+                const bool found = barrel->tree.editSection(
+                    call.parameters.value(QStringLiteral("s")), [](QJsonObject& section) {
                         section.remove(QStringLiteral("variant"));
                         QJsonArray components = section.value(componentsKey).toArray();
                         for (qsizetype i = 0; i < components.size(); ++i) {
@@ -420,10 +421,11 @@ void StandinCore::installComponentSectionRoutes()
                 const QString propertyId = body.value(QStringLiteral("propertyId")).toString();
                 QJsonObject reply;
                 bool known = false;
-                const bool found = barrel->tree.editSection(call.parameters.value(QStringLiteral("s")),
-                    [&](QJsonObject& section) {
+                const bool found = barrel->tree.editSection(
+                    call.parameters.value(QStringLiteral("s")), [&](QJsonObject& section) {
                         for (const QJsonValue& property :
-                            section.value(QStringLiteral("variant"))[QStringLiteral("properties")].toArray())
+                            section.value(QStringLiteral("variant"))[QStringLiteral("properties")]
+                                .toArray())
                             known = known || property[idKey].toString() == propertyId;
                         if (!known)
                             return;
@@ -431,7 +433,9 @@ void StandinCore::installComponentSectionRoutes()
                         QJsonArray groups;
                         for (const QJsonValue& value : section.value(componentsKey).toArray()) {
                             QString group;
-                            for (const QJsonValue& entry : value[QStringLiteral("variant")][QStringLiteral("values")].toArray()) {
+                            for (const QJsonValue& entry :
+                                value[QStringLiteral("variant")][QStringLiteral("values")]
+                                    .toArray()) {
                                 if (entry[QStringLiteral("propertyId")].toString() == propertyId)
                                     group = entry[QStringLiteral("value")].toString();
                             }
@@ -440,11 +444,14 @@ void StandinCore::installComponentSectionRoutes()
                                 continue;
                             }
                             qsizetype index = 0;
-                            while (index < groups.size() && groups.at(index)[QStringLiteral("name")].toString() != group)
+                            while (index < groups.size()
+                                && groups.at(index)[QStringLiteral("name")].toString() != group)
                                 ++index;
                             if (index == groups.size())
-                                groups.append(QJsonObject { { idKey, newIdentifier() }, { QStringLiteral("name"), group },
-                                    { componentsKey, QJsonArray {} }, { sectionsKey, QJsonArray {} } });
+                                groups.append(QJsonObject { { idKey, newIdentifier() },
+                                    { QStringLiteral("name"), group },
+                                    { componentsKey, QJsonArray {} },
+                                    { sectionsKey, QJsonArray {} } });
                             QJsonObject entry = groups.at(index).toObject();
                             QJsonArray members = entry.value(componentsKey).toArray();
                             members.append(value);
@@ -462,6 +469,118 @@ void StandinCore::installComponentSectionRoutes()
                 save(*barrel);
                 return HttpReply::json(QJsonDocument(reply), 201);
             });
+
+        // A component's name or description, its usage details, and one variant value set on
+        // several components of a section at once.
+        const auto findComponent = [](const QJsonObject& section, const QString& componentId) {
+            for (const QJsonValue& value : section.value(componentsKey).toArray()) {
+                if (value[idKey].toString() == componentId)
+                    return true;
+            }
+            return false;
+        };
+        const auto updateComponent = [load, save, kind, chainOf](HttpCall& call) {
+            auto barrel = load(call, kind);
+            if (!barrel)
+                return notFound(kind);
+            QJsonObject body;
+            if (!call.jsonObject(body) || body.isEmpty()
+                || (body.contains(QStringLiteral("name"))
+                    && !body.value(QStringLiteral("name")).isString())
+                || (body.contains(QStringLiteral("description"))
+                    && !body.value(QStringLiteral("description")).isString()))
+                return badRequest(QStringLiteral("{\"name\"} or {\"description\"}"));
+            const QString componentId = call.parameters.value(QStringLiteral("c"));
+            bool changed = false;
+            barrel->tree.editSection(chainOf(call), [&](QJsonObject& section) {
+                QJsonArray components = section.value(componentsKey).toArray();
+                for (qsizetype i = 0; i < components.size(); ++i) {
+                    QJsonObject component = components.at(i).toObject();
+                    if (component.value(idKey).toString() != componentId)
+                        continue;
+                    for (const QString& key :
+                        { QStringLiteral("name"), QStringLiteral("description") }) {
+                        if (body.contains(key))
+                            component.insert(key, body.value(key));
+                    }
+                    components.replace(i, component);
+                    changed = true;
+                }
+                section.insert(componentsKey, components);
+            });
+            if (!changed)
+                return notFound(QStringLiteral("component"));
+            save(*barrel);
+            return HttpReply::json(QJsonDocument(QJsonObject {}));
+        };
+        const auto usage = [load, kind, chainOf, findComponent](HttpCall& call) {
+            auto barrel = load(call, kind);
+            if (!barrel)
+                return notFound(kind);
+            const QString componentId = call.parameters.value(QStringLiteral("c"));
+            bool found = false;
+            barrel->tree.editSection(chainOf(call),
+                [&](QJsonObject& section) { found = findComponent(section, componentId); });
+            if (!found)
+                return notFound(QStringLiteral("component"));
+            return HttpReply::json(QJsonDocument(QJsonObject { { idKey, componentId },
+                { QStringLiteral("variantComponents"), QJsonArray {} },
+                { QStringLiteral("similarComponents"), QJsonArray {} } }));
+        };
+        const auto setVariantValue = [load, save, kind, chainOf](HttpCall& call) {
+            auto barrel = load(call, kind);
+            if (!barrel)
+                return notFound(kind);
+            QJsonObject body;
+            if (!call.jsonObject(body) || !body.value(componentsKey).isArray()
+                || !body.value(QStringLiteral("value")).isString())
+                return badRequest(QStringLiteral("{\"components\": [id], \"value\"}"));
+            const QString propertyId = call.parameters.value(QStringLiteral("p"));
+            QStringList wanted;
+            for (const QJsonValue& value : body.value(componentsKey).toArray())
+                wanted << value.toString();
+            std::function<void(QJsonObject&)> apply = [&](QJsonObject& section) {
+                QJsonArray components = section.value(componentsKey).toArray();
+                for (qsizetype i = 0; i < components.size(); ++i) {
+                    QJsonObject component = components.at(i).toObject();
+                    if (!wanted.contains(component.value(idKey).toString()))
+                        continue;
+                    QJsonObject variant = component.value(QStringLiteral("variant")).toObject();
+                    QJsonArray values;
+                    for (const QJsonValue& entry :
+                        variant.value(QStringLiteral("values")).toArray()) {
+                        if (entry[QStringLiteral("propertyId")].toString() != propertyId)
+                            values.append(entry);
+                    }
+                    values.append(QJsonObject { { QStringLiteral("propertyId"), propertyId },
+                        { QStringLiteral("value"), body.value(QStringLiteral("value")) } });
+                    variant.insert(QStringLiteral("values"), values);
+                    component.insert(QStringLiteral("variant"), variant);
+                    components.replace(i, component);
+                }
+                section.insert(componentsKey, components);
+                QJsonArray groups = section.value(sectionsKey).toArray();
+                for (qsizetype i = 0; i < groups.size(); ++i) {
+                    QJsonObject group = groups.at(i).toObject();
+                    apply(group);
+                    groups.replace(i, group);
+                }
+                section.insert(sectionsKey, groups);
+            };
+            if (!barrel->tree.editSection(chainOf(call), apply))
+                return notFound(QStringLiteral("component section"));
+            save(*barrel);
+            return HttpReply::json(QJsonDocument(QJsonObject {}));
+        };
+        for (const QString& chain : { QStringLiteral("componentSections/{s}/"),
+                 QStringLiteral("componentSections/{s}/{g}/") }) {
+            m_router.add("PUT", base + chain + QStringLiteral("components/variant/properties/{p}"),
+                Access::Session, setVariantValue);
+            m_router.add("PUT", base + chain + QStringLiteral("components/{c}"), Access::Session,
+                updateComponent);
+            m_router.add(
+                "GET", base + chain + QStringLiteral("components/{c}"), Access::Session, usage);
+        }
 
         // A section's name or description, for a top-level section or a group.
         const auto update = [load, save, kind, chainOf](HttpCall& call) {

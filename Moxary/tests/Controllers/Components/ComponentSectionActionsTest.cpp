@@ -1,11 +1,13 @@
 #include <Moxary/Controllers/Components/Barrel+ComponentSectionActions.h>
 #include <Moxary/Controllers/Components/Barrel+ComponentSectionModelUpdates.h>
+#include <Moxary/Controllers/Components/ComponentSection+ComponentActions.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/Component.h>
 #include <Quendle/ComponentSection.h>
 #include <Quendle/JsonDocument.h>
+#include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 
 #include <QJsonArray>
@@ -401,4 +403,84 @@ TEST_F(
     ASSERT_EQ(section->sections()->size(), 3u);
     EXPECT_EQ(section->sections()->front()->name(), "Primary");
     EXPECT_EQ(section->sections()->front()->components()->front(), primaryComponent);
+}
+
+TEST_F(ComponentSectionActionsTest, ComponentRenamesAndVariantValuesAreUndoneExactlyWhenRefused)
+{
+    using namespace Moxary::ComponentActions;
+    const auto section = find(buttons);
+    EXPECT_FALSE(renameComponent(section, component(primary), "Primary", environment(), record()));
+    refuse("PUT",
+        "/componentSections/" + QString::fromStdString(buttons) + "/components/"
+            + QString::fromStdString(primary));
+    ASSERT_TRUE(renameComponent(section, component(primary), "Main", environment(), record()));
+    EXPECT_EQ(component(primary)->name(), "Main");
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(component(primary)->name(), "Primary");
+
+    // The property offers A, B and C; Primary has A, Secondary B, Ghost nothing.
+    section->setVariant(Quendle::ComponentSection::Variant::create(
+        { std::make_shared<Quendle::ComponentSection::Variant::Property>(
+            Identifier("style"), "Style", std::vector<std::string> { "A", "B", "C" }) }));
+    const auto valued = [](const std::string& value) {
+        return Quendle::Component::Variant::create(
+            { std::make_shared<Quendle::Component::Variant::Property>(
+                Identifier("style"), std::nullopt, value) });
+    };
+    component(primary)->setVariant(valued("A"));
+    component("5f1a00000000000000000p42")->setVariant(valued("B"));
+    const auto values = [&] { return section->variant()->properties().front()->values(); };
+
+    codes.clear();
+    // Secondary and Ghost become D; Text Field is in another section and stays out.
+    ASSERT_TRUE(setVariantPropertyValue(section,
+        { component("5f1a00000000000000000p42"), component("5f1a00000000000000000p45"),
+            component(ghost) },
+        "style", "D", environment(), record()));
+    EXPECT_EQ(values(), (std::vector<std::string> { "A", "D" }));
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(codes, std::vector<int> { 0 });
+    EXPECT_EQ(sentBody("PUT",
+                  "/componentSections/" + QString::fromStdString(buttons)
+                      + "/components/variant/properties/style"),
+        (QJsonObject {
+            { "components",
+                QJsonArray { "5f1a00000000000000000p42", QString::fromStdString(ghost) } },
+            { "value", "D" } }));
+
+    codes.clear();
+    refuse("PUT",
+        "/componentSections/" + QString::fromStdString(buttons)
+            + "/components/variant/properties/style");
+    ASSERT_TRUE(setVariantPropertyValue(
+        section, { component(primary) }, "style", "D", environment(), record()));
+    EXPECT_EQ(values(), (std::vector<std::string> { "D" }));
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(values(), (std::vector<std::string> { "A", "D" }));
+    EXPECT_EQ(component(primary)->variant()->properties().front()->value(), "A");
+}
+
+TEST(ComponentUsageHeadersTest, TheViewingBarrelIsNamedUnlessItIsTheComponentsOwn)
+{
+    using ComponentActions::usageDetailsHeaders;
+    auto styleguide = std::make_shared<Quendle::Styleguide>();
+    styleguide->identifier = Identifier("sg");
+    auto other = std::make_shared<Quendle::Styleguide>();
+    other->identifier = Identifier("other");
+    auto linked = std::make_shared<Quendle::Project>();
+    linked->identifier = Identifier("p1");
+    linked->styleguideLink = std::make_shared<Quendle::Project::StyleguideLink>(
+        Identifier("sg"), std::nullopt, std::nullopt);
+    auto elsewhere = std::make_shared<Quendle::Project>();
+    elsewhere->identifier = Identifier("p2");
+    elsewhere->styleguideLink = std::make_shared<Quendle::Project::StyleguideLink>(
+        Identifier("other"), std::nullopt, std::nullopt);
+    using Headers = NetworkClient::Headers;
+    EXPECT_EQ(usageDetailsHeaders(*styleguide, *styleguide), Headers {});
+    EXPECT_EQ(
+        usageDetailsHeaders(*styleguide, *linked), (Headers { { "Moxary-Project-Id", "p1" } }));
+    EXPECT_EQ(usageDetailsHeaders(*styleguide, *elsewhere),
+        (Headers { { "Moxary-Project-Id", "p2" }, { "Moxary-Styleguide-Id", "other" } }));
+    EXPECT_EQ(usageDetailsHeaders(*styleguide, *other),
+        (Headers { { "Moxary-Styleguide-Id", "other" } }));
 }
