@@ -161,6 +161,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installTagRoutes();
     installBarrelStyleRoutes();
     installSectionRoutes();
+    installComponentSectionRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))

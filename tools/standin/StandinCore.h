@@ -95,6 +95,7 @@ private:
     void installTagRoutes();
     void installBarrelStyleRoutes();
     void installSectionRoutes();
+    void installComponentSectionRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;

@@ -10,7 +10,23 @@ namespace ComponentNotification {
 inline const QString componentDidChange = QStringLiteral("ComponentDidChangeNotification");
 inline const QString componentVersionsDidChange
     = QStringLiteral("ComponentVersionsDidChangeNotification");
+inline const QString componentSectionDidChange
+    = QStringLiteral("ComponentSectionDidChangeNotification");
+inline const QString componentSectionSectionsDidChange
+    = QStringLiteral("ComponentSectionSectionsDidChangeNotification");
+inline const QString componentSectionComponentsDidChange
+    = QStringLiteral("ComponentSectionComponentsDidChangeNotification");
 
 } // namespace ComponentNotification
+
+// Key paths of the components' and component sections' own properties.
+namespace ComponentKeyPath {
+
+inline const QString name = QStringLiteral("name");
+inline const QString description = QStringLiteral("description");
+inline const QString variant = QStringLiteral("variant");
+inline const QString sourceIdentifier = QStringLiteral("sourceIdentifier");
+
+} // namespace ComponentKeyPath
 
 } // namespace Moxary
