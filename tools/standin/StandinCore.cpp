@@ -156,6 +156,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installFileRoutes();
     installUserContentRoutes();
     installBarrelRoutes();
+    installBarrelActionRoutes();
     installOrganizationRoutes();
     if (m_settings.controlApi)
         installControlRoutes();

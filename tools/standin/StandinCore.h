@@ -86,6 +86,7 @@ private:
     void installFileRoutes();
     void installUserContentRoutes();
     void installBarrelRoutes();
+    void installBarrelActionRoutes();
     void installOrganizationRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
