@@ -89,7 +89,8 @@ BarrelController::ProjectList BarrelController::linkableProjects(const Quendle::
             continue;
         kept.push_back(project);
     }
-    QCollator collator;
+    // The comparison Finder-like lists use: numbers by value, letter case ignored.
+    QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(kept.begin(), kept.end(), [&](const auto& x, const auto& y) {
