@@ -21,7 +21,6 @@
 #include <QStringList>
 
 #include <cmath>
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -51,38 +50,41 @@ std::vector<std::shared_ptr<T>> concatenated(const std::vector<const Quendle::Ba
     return result;
 }
 
-// Patterns are compiled once each, whatever the number of components they are tested against.
-// An expression that does not compile is kept as "matches nothing".
-std::optional<QRegularExpression> compiledPattern(const std::string& pattern)
+QRegularExpression compile(const std::string& pattern)
 {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::optional<QRegularExpression>> cache;
-    const std::lock_guard lock(mutex);
-    if (const auto found = cache.find(pattern); found != cache.end())
-        return found->second;
-    // The service's patterns are few; a flood of distinct ones only costs recompiling.
-    if (cache.size() > 4096)
-        cache.clear();
     QString text = QString::fromStdString(pattern);
     text.replace(QLatin1Char('*'), QStringLiteral(".*"));
     QRegularExpression expression(QLatin1Char('^') + text + QLatin1Char('$'));
-    std::optional<QRegularExpression> compiled;
-    if (expression.isValid()) {
-        expression.optimize();
-        compiled = std::move(expression);
-    }
-    return cache.emplace(pattern, std::move(compiled)).first->second;
+    expression.optimize();
+    return expression;
 }
 
-bool belongsTo(const Quendle::ConnectedComponent& connected, const Quendle::Component& component)
+// Patterns are compiled once each (per thread, so that matching needs no lock), whatever the
+// number of components they are tested against. An expression that does not compile matches
+// nothing.
+bool matchesPattern(const std::string& pattern, const QString& name)
+{
+    thread_local std::unordered_map<std::string, QRegularExpression> cache;
+    // The service's patterns are few; past this many distinct ones they are compiled each time.
+    constexpr std::size_t cacheLimit = 4096;
+    auto found = cache.find(pattern);
+    if (found == cache.end()) {
+        if (cache.size() >= cacheLimit) {
+            const auto uncached = compile(pattern);
+            return uncached.match(name).hasMatch();
+        }
+        found = cache.emplace(pattern, compile(pattern)).first;
+    }
+    // An expression that did not compile never matches.
+    return found->second.match(name).hasMatch();
+}
+
+bool belongsTo(const Quendle::ConnectedComponent& connected, const Quendle::Component& component, const QString& name)
 {
     if (const auto& identifier = connected.barrelComponentIdentifier(); identifier && *identifier == component.identifier())
         return true;
     const auto& pattern = connected.pattern();
-    if (!pattern)
-        return false;
-    const auto expression = compiledPattern(*pattern);
-    return expression && expression->match(QString::fromStdString(component.name())).hasMatch();
+    return pattern && matchesPattern(*pattern, name);
 }
 
 void appendSections(const std::vector<std::shared_ptr<Quendle::ComponentSection>>& sections,
@@ -185,8 +187,9 @@ std::vector<std::shared_ptr<Quendle::ConnectedComponent>> connectedComponents(
     const std::vector<std::shared_ptr<Quendle::ConnectedComponent>>& candidates, const Quendle::Component& component)
 {
     std::vector<std::shared_ptr<Quendle::ConnectedComponent>> matching;
+    const QString name = QString::fromStdString(component.name());
     for (const auto& candidate : candidates) {
-        if (candidate && belongsTo(*candidate, component))
+        if (candidate && belongsTo(*candidate, component, name))
             matching.push_back(candidate);
     }
     return matching;
