@@ -309,7 +309,12 @@ TEST_F(BarrelRefusedActionsTest, ATransferToAMemberMovesTheProjectWithTheAnswere
     EXPECT_FALSE(controller.transferOwnership(project, target, [](const auto&) { FAIL(); }));
 
     controller.setProjectsBySource({ { workspace, { project } }, { BarrelSource::personal(), {} } });
+    // The versions of loaded screens are fetched again for their new place.
+    project->setScreensByIdentifier(std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>>());
+    std::vector<std::shared_ptr<Quendle::Project>> refreshed;
+    controller.setScreenVersionsRefresher([&](const auto& moved) { refreshed.push_back(moved); });
     EXPECT_FALSE(run([&](auto done) { return controller.transferOwnership(project, target, std::move(done)); }));
+    EXPECT_EQ(refreshed, std::vector { project });
     EXPECT_EQ(server.requests("POST", apiPath("projects/" + weatherAppId + "/users/") + ben + "/ownership").size(), 1);
     EXPECT_EQ(project->members()[0]->role, Role::admin);
     EXPECT_EQ(project->members()[1]->role, Role::owner);
