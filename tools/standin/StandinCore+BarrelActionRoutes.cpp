@@ -150,7 +150,7 @@ void StandinCore::installBarrelActionRoutes()
             });
 
         // Archiving and activation set the status; the reply has no body.
-        for (const QString action : { QStringLiteral("archive"), QStringLiteral("activate") }) {
+        for (const QString& action : { QStringLiteral("archive"), QStringLiteral("activate") }) {
             m_router.add("POST", QStringLiteral("api/%1/{id}/%2").arg(plural, action), Access::Session,
                 [kind, action, memberRecord, store](HttpCall& call) {
                     QJsonObject record;
@@ -261,7 +261,7 @@ void StandinCore::installBarrelActionRoutes()
 
     // Pinning: the caller's own pinned list in a workspace, one barrel per call named by "pid"
     // (a project) or "stid" (a styleguide).
-    for (const QByteArray method : { QByteArray("POST"), QByteArray("DELETE") }) {
+    for (const QByteArray& method : { QByteArray("POST"), QByteArray("DELETE") }) {
         m_router.add(method, QStringLiteral("api/organizations/{id}/members/{userId}/focus"), Access::Session,
             [this, method](HttpCall& call) {
                 const QString organizationId = call.parameters.value(QStringLiteral("id"));

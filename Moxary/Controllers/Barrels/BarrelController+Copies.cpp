@@ -83,6 +83,25 @@ template <class Response> ResponseDecoder<std::shared_ptr<Response>> copyDecoder
     return decoder;
 }
 
+// The copy an answer carries; a failure or an answer without one is answered here.
+template <class Response, class T>
+std::shared_ptr<T> takeCopy(const NetworkResult<std::shared_ptr<Response>>& result, std::shared_ptr<T> Response::*copy,
+    const BarrelController::CopyCompletion& completion)
+{
+    if (const auto* error = std::get_if<Error>(&result)) {
+        if (completion)
+            completion(std::nullopt, *error);
+        return nullptr;
+    }
+    const auto& response = std::get<0>(result);
+    if (!response || !(response.get()->*copy)) {
+        if (completion)
+            completion(std::nullopt, std::nullopt);
+        return nullptr;
+    }
+    return response.get()->*copy;
+}
+
 } // namespace
 
 BarrelController::Task BarrelController::copyProject(
@@ -102,18 +121,10 @@ BarrelController::Task BarrelController::copyProject(
         copyRequest<CopyProjectResponse>(path, std::move(parameters)),
         copyDecoder<CopyProjectResponse>(QStringLiteral("CopyProjectResponse")), &m_replyContext,
         [this, project, completion = std::move(completion)](NetworkResult<std::shared_ptr<CopyProjectResponse>> result) {
-            if (auto* error = std::get_if<Error>(&result)) {
-                if (completion)
-                    completion(std::nullopt, *error);
+            const auto copy = takeCopy(result, &CopyProjectResponse::project, completion);
+            if (!copy)
                 return;
-            }
             const auto& response = std::get<0>(result);
-            if (!response || !response->project) {
-                if (completion)
-                    completion(std::nullopt, std::nullopt);
-                return;
-            }
-            const auto& copy = response->project;
             const BarrelSource projectSource = source(*project).value_or(BarrelSource::personal());
             std::optional<Quendle::Identifier> sectionIdentifier;
             std::optional<qint64> sectionIndex;
@@ -175,18 +186,10 @@ BarrelController::Task BarrelController::copyStyleguide(
         copyDecoder<CopyStyleguideResponse>(QStringLiteral("CopyStyleguideResponse")), &m_replyContext,
         [this, styleguide, completion = std::move(completion)](
             NetworkResult<std::shared_ptr<CopyStyleguideResponse>> result) {
-            if (auto* error = std::get_if<Error>(&result)) {
-                if (completion)
-                    completion(std::nullopt, *error);
+            const auto copy = takeCopy(result, &CopyStyleguideResponse::styleguide, completion);
+            if (!copy)
                 return;
-            }
             const auto& response = std::get<0>(result);
-            if (!response || !response->styleguide) {
-                if (completion)
-                    completion(std::nullopt, std::nullopt);
-                return;
-            }
-            const auto& copy = response->styleguide;
             const BarrelSource styleguideSource = source(*styleguide).value_or(BarrelSource::personal());
             qsizetype position = 0;
             if (response->order && response->order->index) {

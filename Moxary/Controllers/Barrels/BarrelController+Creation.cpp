@@ -141,6 +141,21 @@ Error encodingError(const char* word)
         QStringLiteral("Parsing %1 model to json failed.").arg(QLatin1String(word)));
 }
 
+// The body of a new barrel; a barrel that cannot be encoded is answered here and sends nothing.
+template <class T>
+std::optional<NetworkClient::Parameters> creationBody(const T& barrel, const BarrelController::BarrelCompletion<T>& completion)
+{
+    auto body = encodedBody(barrel);
+    if (!body && completion)
+        completion(nullptr, encodingError(CreationTraits<T>::word));
+    return body;
+}
+
+BarrelSource targetSource(const BarrelController::NewBarrel& values)
+{
+    return values.workspace ? BarrelSource::organization(*values.workspace) : BarrelSource::personal();
+}
+
 } // namespace
 
 BarrelController::Task BarrelController::createProject(const NewBarrel& values,
@@ -153,16 +168,12 @@ BarrelController::Task BarrelController::createProject(const NewBarrel& values,
     fillNewBarrel(*project, values, creatorMember(*user, values.workspace, m_memberProfileLookup));
     project->setVariantGroups(std::vector<std::shared_ptr<Quendle::VariantGroup>>());
     project->projectKind = Quendle::Project::ProjectKind::normal;
-    auto body = encodedBody(*project);
-    if (!body) {
-        if (completion)
-            completion(nullptr, encodingError("project"));
+    auto body = creationBody(*project, completion);
+    if (!body)
         return nullptr;
-    }
     if (sectionIdentifier)
         body->insert(QStringLiteral("oseid"), QString::fromStdString(sectionIdentifier->rawValue));
-    const BarrelSource target
-        = values.workspace ? BarrelSource::organization(*values.workspace) : BarrelSource::personal();
+    const BarrelSource target = targetSource(values);
     return sendCreation<Quendle::Project>(networkClient(), &m_replyContext, project, std::move(*body),
         values.workspace,
         [this, target, sectionIdentifier](const std::shared_ptr<Quendle::Project>& created) {
@@ -209,14 +220,10 @@ BarrelController::Task BarrelController::createStyleguide(const NewBarrel& value
     styleguide->densityScale = values.densityScale.value_or(1);
     styleguide->parentIdentifier = parentIdentifier;
     styleguide->ancestorIdentifiers.clear();
-    auto body = encodedBody(*styleguide);
-    if (!body) {
-        if (completion)
-            completion(nullptr, encodingError("styleguide"));
+    auto body = creationBody(*styleguide, completion);
+    if (!body)
         return nullptr;
-    }
-    const BarrelSource target
-        = values.workspace ? BarrelSource::organization(*values.workspace) : BarrelSource::personal();
+    const BarrelSource target = targetSource(values);
     return sendCreation<Quendle::Styleguide>(networkClient(), &m_replyContext, styleguide, std::move(*body),
         values.workspace,
         [this, target](const std::shared_ptr<Quendle::Styleguide>& created) {

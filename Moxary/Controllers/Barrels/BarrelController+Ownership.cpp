@@ -46,6 +46,14 @@ void finishTransfer(const std::optional<std::vector<Quendle::BarrelMember::Parti
         completion(std::nullopt);
 }
 
+// "Project.Partial" / "Styleguide.Partial", the record a transfer answer decodes into.
+QString classKindTypeName(const char* word)
+{
+    QString name = QLatin1String(word);
+    name[0] = name[0].toUpper();
+    return name + QStringLiteral(".Partial");
+}
+
 } // namespace
 
 BarrelController::Task BarrelController::leaveBarrel(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion)
@@ -151,37 +159,33 @@ BarrelController::Task BarrelController::transferOwnership(
     description.loggerInfo = kind.logUserInfo();
     if (kind.isProject()) {
         const auto project = std::static_pointer_cast<Quendle::Project>(barrel);
-        auto request = networkClient().send<Quendle::Project::Partial>(description,
-            valueResponseDecoder<Quendle::Project::Partial>(QStringLiteral("Project.Partial")), &m_replyContext,
-            [this, project, organization, completion = std::move(completion)](
-                NetworkResult<Quendle::Project::Partial> result) {
-                if (auto* error = std::get_if<Error>(&result)) {
-                    if (completion)
-                        completion(*error);
-                    return;
-                }
-                finishTransfer(std::get<0>(result).members, "project", completion,
-                    [&](const auto& members) {
-                        removeFocusBarrelItem(project, false, true);
-                        moveProject(project, organization, members);
-                        if (project->screensByIdentifier() && m_screenVersionsRefresher)
-                            m_screenVersionsRefresher(project);
-                    });
+        return sendTransfer<Quendle::Project>(description, "project", std::move(completion),
+            [this, project, organization](const auto& members) {
+                removeFocusBarrelItem(project, false, true);
+                moveProject(project, organization, members);
+                if (project->screensByIdentifier() && m_screenVersionsRefresher)
+                    m_screenVersionsRefresher(project);
             });
-        return std::make_shared<NetworkClient::Request>(std::move(request));
     }
     const auto styleguide = std::static_pointer_cast<Quendle::Styleguide>(barrel);
-    auto request = networkClient().send<Quendle::Styleguide::Partial>(description,
-        valueResponseDecoder<Quendle::Styleguide::Partial>(QStringLiteral("Styleguide.Partial")), &m_replyContext,
-        [this, styleguide, organization, completion = std::move(completion)](
-            NetworkResult<Quendle::Styleguide::Partial> result) {
+    return sendTransfer<Quendle::Styleguide>(description, "styleguide", std::move(completion),
+        [this, styleguide, organization](const auto& members) { moveStyleguide(styleguide, organization, members); });
+}
+
+template <class T>
+BarrelController::Task BarrelController::sendTransfer(const NetworkClient::RequestDescription& description,
+    const char* word, Completion completion, std::function<void(const std::vector<Quendle::BarrelMember::Partial>&)> move)
+{
+    const QString typeName = classKindTypeName(word);
+    auto request = networkClient().send<typename T::Partial>(description,
+        valueResponseDecoder<typename T::Partial>(typeName), &m_replyContext,
+        [word, completion = std::move(completion), move = std::move(move)](NetworkResult<typename T::Partial> result) {
             if (auto* error = std::get_if<Error>(&result)) {
                 if (completion)
                     completion(*error);
                 return;
             }
-            finishTransfer(std::get<0>(result).members, "styleguide", completion,
-                [&](const auto& members) { moveStyleguide(styleguide, organization, members); });
+            finishTransfer(std::get<0>(result).members, word, completion, move);
         });
     return std::make_shared<NetworkClient::Request>(std::move(request));
 }

@@ -401,10 +401,10 @@ public:
     // A barrel to create; no workspace is the personal space.
     struct NewBarrel
     {
-        std::string name;
-        std::optional<Quendle::Barrel::Kind> kind;
-        std::optional<double> densityScale;
-        std::optional<Quendle::Identifier> workspace;
+        std::string name = {};
+        std::optional<Quendle::Barrel::Kind> kind = {};
+        std::optional<double> densityScale = {};
+        std::optional<Quendle::Identifier> workspace = {};
     };
     template <class T>
     using BarrelCompletion = std::function<void(const std::shared_ptr<T>&, const std::optional<Error>&)>;
@@ -426,15 +426,15 @@ public:
     // Where the service put a copy.
     struct BarrelOrder
     {
-        std::optional<Quendle::Identifier> sectionIdentifier; // "sectionId"
-        std::optional<qint64> index; // "index"
+        std::optional<Quendle::Identifier> sectionIdentifier = {}; // "sectionId"
+        std::optional<qint64> index = {}; // "index"
     };
     struct ProjectCopyOptions
     {
-        std::optional<bool> withUsers;
-        std::optional<bool> withDots;
-        std::optional<bool> withVersions;
-        std::optional<bool> withFlows;
+        std::optional<bool> withUsers = {};
+        std::optional<bool> withDots = {};
+        std::optional<bool> withVersions = {};
+        std::optional<bool> withFlows = {};
     };
     // The new barrel's identifier; neither identifier nor error for an answer without a copy.
     using CopyCompletion
@@ -501,6 +501,10 @@ private:
     // Cuts the ancestors of every loaded descendant of `styleguide` down to it and puts
     // `newAncestors` in front, posting each change.
     void rebaseDescendants(const Quendle::Styleguide& styleguide, const std::vector<Quendle::Identifier>& newAncestors);
+    // Sends an ownership transfer; `move` applies the members of the answer.
+    template <class T>
+    Task sendTransfer(const NetworkClient::RequestDescription& description, const char* word, Completion completion,
+        std::function<void(const std::vector<Quendle::BarrelMember::Partial>&)> move);
     // Sends a change and, when it fails, runs `restore` before answering.
     Task sendChange(const NetworkClient::RequestDescription& description, std::function<void()> restore,
         Completion completion);

@@ -1,3 +1,4 @@
+#include <Moxary/tests/Controllers/BarrelActions/BarrelActionTestSupport.h>
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using namespace Moxary::Testing::BarrelActions;
 using Quendle::Identifier;
 using Role = Quendle::BarrelMember::Role;
 using Kind = Quendle::Barrel::Kind;
@@ -20,12 +22,6 @@ namespace {
 
 const BarrelSource workspace = BarrelSource::organization(Identifier("w1"));
 const BarrelSource personal = BarrelSource::personal();
-
-std::shared_ptr<Quendle::BarrelMember> memberOf(const std::string& user, std::optional<Role> role)
-{
-    return std::make_shared<Quendle::BarrelMember>(
-        std::make_shared<Quendle::User>(Identifier(user)), role, std::nullopt, std::nullopt);
-}
 
 template <class T>
 std::shared_ptr<T> barrelNamed(const std::string& identifier, std::optional<Kind> kind = std::nullopt,
@@ -53,15 +49,14 @@ class BarrelChoosersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        UserController::shared().setUser(
-            std::make_shared<Quendle::SignedInUser>(Quendle::User(Identifier("me")), std::nullopt));
+        setSignedInUser(QStringLiteral("me"));
         controller.setMemberProfileLookup([this](const Identifier&) { return profile; });
     }
-    void TearDown() override { UserController::shared().setUser(nullptr); }
+    void TearDown() override { setSignedInUser(std::nullopt); }
 
     NotificationCenter center;
     BarrelController controller { &center };
-    std::shared_ptr<Quendle::BarrelMember> profile = memberOf("me", Role::rook);
+    std::shared_ptr<Quendle::BarrelMember> profile = memberOf(QStringLiteral("me"), Role::rook);
 };
 
 TEST_F(BarrelChoosersTest, LinkableWorkspaceProjectsAreActiveUnlinkedOfAFittingPlatformAndSortedNaturally)
@@ -84,17 +79,17 @@ TEST_F(BarrelChoosersTest, LinkableWorkspaceProjectsAreActiveUnlinkedOfAFittingP
     // A base styleguide takes every platform; a reviewer's workspace role links nothing.
     styleguide->kind = Kind::base;
     EXPECT_EQ(names(controller.linkableProjects(*styleguide)), (std::vector<std::string> { "app 9", "App 10", "web" }));
-    profile = memberOf("me", Role::pawn);
+    profile = memberOf(QStringLiteral("me"), Role::pawn);
     EXPECT_TRUE(controller.linkableProjects(*styleguide).empty());
 }
 
 TEST_F(BarrelChoosersTest, PersonalProjectsAreOfferedOnlyWhenTheyShareTheStyleguidesOwner)
 {
-    auto styleguide = barrelNamed<Quendle::Styleguide>("sg", std::nullopt, { memberOf("me", Role::owner) });
-    auto mine = barrelNamed<Quendle::Project>("mine", std::nullopt, { memberOf("me", Role::owner) });
+    auto styleguide = barrelNamed<Quendle::Styleguide>("sg", std::nullopt, { memberOf(QStringLiteral("me"), Role::owner) });
+    auto mine = barrelNamed<Quendle::Project>("mine", std::nullopt, { memberOf(QStringLiteral("me"), Role::owner) });
     auto theirs = barrelNamed<Quendle::Project>(
-        "theirs", std::nullopt, { memberOf("them", Role::owner), memberOf("me", Role::admin) });
-    auto ownerless = barrelNamed<Quendle::Project>("ownerless", std::nullopt, { memberOf("me", Role::user) });
+        "theirs", std::nullopt, { memberOf(QStringLiteral("them"), Role::owner), memberOf(QStringLiteral("me"), Role::admin) });
+    auto ownerless = barrelNamed<Quendle::Project>("ownerless", std::nullopt, { memberOf(QStringLiteral("me"), Role::user) });
     controller.setProjectsBySource({ { personal, { mine, theirs, ownerless } } });
     controller.setStyleguidesBySource({ { personal, { styleguide } } });
 
@@ -165,19 +160,19 @@ TEST_F(BarrelChoosersTest, LinkingAStyleguideAsksOnlyTheBarrelsOwnMembers)
     } roles[] = { { Role::user, true }, { Role::owner, true }, { Role::knight, false }, { Role::rook, true },
         { std::nullopt, false } };
     for (const auto& c : roles) {
-        auto project = barrelNamed<Quendle::Project>("p", std::nullopt, { memberOf("me", c.role) });
+        auto project = barrelNamed<Quendle::Project>("p", std::nullopt, { memberOf(QStringLiteral("me"), c.role) });
         EXPECT_EQ(canLinkStyleguide(*project), c.permitted);
         project->styleguideLink = std::make_shared<Quendle::Project::StyleguideLink>(Identifier("sg"), std::nullopt, std::nullopt);
         EXPECT_FALSE(canLinkStyleguide(*project));
     }
-    EXPECT_FALSE(canLinkStyleguide(*barrelNamed<Quendle::Styleguide>("sg", std::nullopt, { memberOf("me", Role::owner) })));
-    UserController::shared().setUser(nullptr);
-    EXPECT_FALSE(canLinkStyleguide(*barrelNamed<Quendle::Project>("p", std::nullopt, { memberOf("me", Role::owner) })));
+    EXPECT_FALSE(canLinkStyleguide(*barrelNamed<Quendle::Styleguide>("sg", std::nullopt, { memberOf(QStringLiteral("me"), Role::owner) })));
+    setSignedInUser(std::nullopt);
+    EXPECT_FALSE(canLinkStyleguide(*barrelNamed<Quendle::Project>("p", std::nullopt, { memberOf(QStringLiteral("me"), Role::owner) })));
 }
 
 TEST_F(BarrelChoosersTest, PersonalBarrelsGiveDeveloperAccessWhateverTheRole)
 {
-    auto project = barrelNamed<Quendle::Project>("p", std::nullopt, { memberOf("me", std::nullopt) });
+    auto project = barrelNamed<Quendle::Project>("p", std::nullopt, { memberOf(QStringLiteral("me"), std::nullopt) });
     EXPECT_TRUE(hasDeveloperAccess(*project));
     controller.setProjectsBySource({ { personal, { project } } });
     EXPECT_TRUE(hasDeveloperAccess(*project));

@@ -1,3 +1,4 @@
+#include <Moxary/tests/Controllers/BarrelActions/BarrelActionTestSupport.h>
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -20,16 +21,12 @@
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using namespace Moxary::Testing::BarrelActions;
 using Moxary::Testing::waitUntil;
 using Quendle::Identifier;
 using namespace Moxary::Testing::BarrelSeed;
 
 namespace {
-
-QJsonObject bodyOf(const Standin::RequestRecord& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
 
 QString apiPath(const QString& path)
 {
@@ -43,8 +40,7 @@ protected:
     {
         StandinTest::SetUp();
         session->token = QString::fromUtf8(server.issueToken(ada));
-        UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(
-            Quendle::User(Identifier(ada.toStdString())), std::nullopt));
+        setSignedInUser(ada);
         client = makeClient();
         controller.setNetworkClient(client.get());
         controller.setOrganizationLookup([this](const Identifier& identifier) {
@@ -57,7 +53,7 @@ protected:
             std::vector { Identifier("other"), Identifier(weatherAppId), Identifier("last") }) });
         server.clearRequestLog();
     }
-    void TearDown() override { UserController::shared().setUser(nullptr); }
+    void TearDown() override { setSignedInUser(std::nullopt); }
 
     NotificationCenter center;
     BarrelController controller { &center };
@@ -131,7 +127,7 @@ TEST_F(BarrelCreationAndCopiesTest, CreationFailuresReachTheCallerAndTheFutureAl
     EXPECT_TRUE(controller.projectsBySource().at(BarrelSource::personal()).empty());
 
     // Signed out, the callback form sends nothing; the future is rejected rather than left open.
-    UserController::shared().setUser(nullptr);
+    setSignedInUser(std::nullopt);
     server.clearRequestLog();
     EXPECT_FALSE(controller.createProject({ .name = "y" }, std::nullopt, [&](const auto&, const auto&) { codes.push_back(2); }));
     auto future = controller.createProject(BarrelController::NewBarrel { .name = "z" }, std::nullopt);

@@ -1,3 +1,4 @@
+#include <Moxary/tests/Controllers/BarrelActions/BarrelActionTestSupport.h>
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using namespace Moxary::Testing::BarrelActions;
 using Moxary::Testing::waitUntil;
 using Quendle::Identifier;
 using namespace Moxary::Testing::BarrelSeed;
@@ -21,12 +23,6 @@ using Role = Quendle::BarrelMember::Role;
 namespace {
 
 const QString cleo = QStringLiteral("5f1a00000000000000000a03");
-
-std::shared_ptr<Quendle::BarrelMember> memberOf(const QString& user, std::optional<Role> role)
-{
-    return std::make_shared<Quendle::BarrelMember>(
-        std::make_shared<Quendle::User>(Identifier(user.toStdString())), role, std::nullopt, std::nullopt);
-}
 
 // The seeded workspace: ada is its owner, ben a developer, cleo a restricted reviewer.
 class BarrelMemberLookupTest : public Testing::StandinTest
@@ -39,7 +35,7 @@ protected:
         organizations.setNetworkClient(client.get());
         organizations.setSignedInUserIdentifier([this] { return signedIn; });
     }
-    void TearDown() override { UserController::shared().setUser(nullptr); }
+    void TearDown() override { setSignedInUser(std::nullopt); }
 
     // Signs the user in and loads the workspace's member profile (and member list) for them.
     void signInAndLoad(const QString& user)
@@ -48,8 +44,7 @@ protected:
         organizations.reset();
         session->token = QString::fromUtf8(server.issueToken(user));
         signedIn = Identifier(user.toStdString());
-        UserController::shared().setUser(
-            std::make_shared<Quendle::SignedInUser>(Quendle::User(Identifier(user.toStdString())), std::nullopt));
+        setSignedInUser(user);
         int answers = 0;
         organizations.fetchMemberProfile(Identifier(workspaceId), [&](const auto&, const auto&) { ++answers; });
         ASSERT_TRUE(waitUntil([&] { return answers == 1; }));

@@ -1,3 +1,4 @@
+#include <Moxary/tests/Controllers/BarrelActions/BarrelActionTestSupport.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using namespace Moxary::Testing::BarrelActions;
 using Moxary::Testing::waitUntil;
 using Quendle::Identifier;
 using namespace Moxary::Testing::BarrelSeed;
@@ -36,12 +38,6 @@ QString apiPath(const std::string& path)
 Standin::ScriptedReply refusal()
 {
     return Standin::ScriptedReply::error(500, QStringLiteral("Oops"), QStringLiteral("Refused"));
-}
-
-std::shared_ptr<Quendle::BarrelMember> memberOf(const QString& user, std::optional<Role> role)
-{
-    return std::make_shared<Quendle::BarrelMember>(
-        std::make_shared<Quendle::User>(Identifier(user.toStdString())), role, std::nullopt, std::nullopt);
 }
 
 template <class T> std::shared_ptr<T> activeBarrel(const std::string& identifier)
@@ -67,8 +63,7 @@ protected:
     {
         StandinTest::SetUp();
         session->token = QString::fromUtf8(server.issueToken(ada));
-        UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(
-            Quendle::User(Identifier(ada.toStdString())), std::nullopt));
+        setSignedInUser(ada);
         client = makeClient();
         controller.setNetworkClient(client.get());
         organization->identifier = Identifier(workspaceId);
@@ -87,7 +82,7 @@ protected:
     void TearDown() override
     {
         Tracker::setClient(nullptr);
-        UserController::shared().setUser(nullptr);
+        setSignedInUser(std::nullopt);
     }
 
     std::optional<Error> run(const std::function<BarrelController::Task(BarrelController::Completion)>& action)
@@ -243,7 +238,7 @@ TEST_F(BarrelRefusedActionsTest, PinningIntoAFullListDisplacesTheFirstItemAndARe
     EXPECT_EQ(focusIdentifiers(controller, workspace), (std::vector<std::string> { "f0", "f1", "f2", "f3", "f4", "f5" }));
     const auto sent = server.requests("POST", path);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(QJsonDocument::fromJson(sent.front().body).object(), (QJsonObject { { "stid", QString::fromStdString(designSystemId) } }));
+    EXPECT_EQ(bodyOf(sent.front()), (QJsonObject { { "stid", QString::fromStdString(designSystemId) } }));
     EXPECT_TRUE(analytics->events.empty());
 
     // Accepted, then unpinned with a refusal: back at its place.
@@ -285,8 +280,7 @@ TEST_F(BarrelRefusedActionsTest, ARefusedLeaveBringsBackTheMemberAndThePersonalB
 TEST_F(BarrelRefusedActionsTest, AnUnrestrictedMemberLeavingAWorkspaceBarrelKeepsItListed)
 {
     session->token = QString::fromUtf8(server.issueToken(ben));
-    UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(
-        Quendle::User(Identifier(ben.toStdString())), std::nullopt));
+    setSignedInUser(ben);
     profile = memberOf(ben, Role::knight);
     auto project = activeBarrel<Quendle::Project>(weatherAppId);
     project->setMembers({ memberOf(ada, Role::owner), memberOf(ben, Role::user) });

@@ -1,3 +1,4 @@
+#include <Moxary/tests/Controllers/BarrelActions/BarrelActionTestSupport.h>
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
@@ -13,17 +14,12 @@
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using namespace Moxary::Testing::BarrelActions;
 using Quendle::Identifier;
 using Role = Quendle::BarrelMember::Role;
 using LinkStatus = Quendle::Project::StyleguideLink::Status;
 
 namespace {
-
-std::shared_ptr<Quendle::BarrelMember> memberOf(const std::string& user, std::optional<Role> role)
-{
-    return std::make_shared<Quendle::BarrelMember>(
-        std::make_shared<Quendle::User>(Identifier(user)), role, std::nullopt, std::nullopt);
-}
 
 Quendle::BarrelMember::Partial update(std::optional<std::string> user, std::optional<Role> role)
 {
@@ -97,7 +93,7 @@ protected:
 
 TEST_F(BarrelWorkspaceMovesTest, AProjectLeavingAWorkspaceLeavesItsSectionAndItsLinkTurnsInvalid)
 {
-    auto project = barrelNamed<Quendle::Project>("p", { memberOf("me", Role::king), memberOf("you", Role::pawn) });
+    auto project = barrelNamed<Quendle::Project>("p", { memberOf(QStringLiteral("me"), Role::king), memberOf(QStringLiteral("you"), Role::pawn) });
     project->styleguideLink = linkTo("sg");
     auto other = barrelNamed<Quendle::Project>("a");
     auto styleguide = barrelNamed<Quendle::Styleguide>("sg");
@@ -155,13 +151,13 @@ TEST_F(BarrelWorkspaceMovesTest, AMoveWithinTheSameSourceChangesNoListButClearsT
 TEST_F(BarrelWorkspaceMovesTest, AStyleguideTakesItsDescendantsAlongAndTheLinksFollowTheirSources)
 {
     auto parent = barrelNamed<Quendle::Styleguide>("parent");
-    auto moved = barrelNamed<Quendle::Styleguide>("moved", { memberOf("me", Role::owner) });
+    auto moved = barrelNamed<Quendle::Styleguide>("moved", { memberOf(QStringLiteral("me"), Role::owner) });
     moved->parentIdentifier = Identifier("parent");
     moved->ancestorIdentifiers = { Identifier("parent") };
-    auto child = barrelNamed<Quendle::Styleguide>("child", { memberOf("me", Role::owner) });
+    auto child = barrelNamed<Quendle::Styleguide>("child", { memberOf(QStringLiteral("me"), Role::owner) });
     child->parentIdentifier = Identifier("moved");
     child->ancestorIdentifiers = { Identifier("parent"), Identifier("moved") };
-    auto personalProject = barrelNamed<Quendle::Project>("pp", { memberOf("me", Role::owner) });
+    auto personalProject = barrelNamed<Quendle::Project>("pp", { memberOf(QStringLiteral("me"), Role::owner) });
     personalProject->styleguideLink = linkTo("child");
     auto workspaceProject = barrelNamed<Quendle::Project>("wp");
     workspaceProject->styleguideLink = linkTo("moved");
@@ -195,10 +191,10 @@ TEST_F(BarrelWorkspaceMovesTest, PersonalLinksStayActiveOnlyBetweenBarrelsOfTheS
     for (const auto& c : cases) {
         std::vector<std::shared_ptr<Quendle::BarrelMember>> projectMembers;
         if (c.projectOwner)
-            projectMembers.push_back(memberOf(c.projectOwner, Role::owner));
+            projectMembers.push_back(memberOf(QString::fromLatin1(c.projectOwner), Role::owner));
         std::vector<std::shared_ptr<Quendle::BarrelMember>> styleguideMembers;
         if (c.styleguideOwner)
-            styleguideMembers.push_back(memberOf(c.styleguideOwner, Role::owner));
+            styleguideMembers.push_back(memberOf(QString::fromLatin1(c.styleguideOwner), Role::owner));
         auto project = barrelNamed<Quendle::Project>("p", projectMembers);
         project->styleguideLink = linkTo("sg");
         auto styleguide = barrelNamed<Quendle::Styleguide>("sg", styleguideMembers);
