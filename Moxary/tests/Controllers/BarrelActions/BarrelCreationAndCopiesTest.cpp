@@ -33,33 +33,12 @@ QString apiPath(const QString& path)
     return QStringLiteral("/api/") + path;
 }
 
-class BarrelCreationAndCopiesTest : public Testing::StandinTest
+class BarrelCreationAndCopiesTest : public BarrelActionStandinTest
 {
 protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        session->token = QString::fromUtf8(server.issueToken(ada));
-        setSignedInUser(ada);
-        client = makeClient();
-        controller.setNetworkClient(client.get());
-        controller.setOrganizationLookup([this](const Identifier& identifier) {
-            return identifier.rawValue == workspaceId ? organization : nullptr;
-        });
-        controller.setMemberProfileLookup([this](const Identifier&) { return profile; });
-        organization->identifier = Identifier(workspaceId);
-        organization->setSections(std::vector { std::make_shared<Quendle::Organization::Section>(Identifier("sec"), "Section",
-            std::nullopt, std::vector<std::shared_ptr<Quendle::Organization::Section::Link>> {},
-            std::vector { Identifier("other"), Identifier(weatherAppId), Identifier("last") }) });
-        server.clearRequestLog();
-    }
-    void TearDown() override { setSignedInUser(std::nullopt); }
-
-    NotificationCenter center;
-    BarrelController controller { &center };
-    std::unique_ptr<NetworkClient> client;
-    std::shared_ptr<Quendle::Organization> organization = std::make_shared<Quendle::Organization>();
-    std::shared_ptr<Quendle::BarrelMember> profile;
+    BarrelCreationAndCopiesTest()
+        : BarrelActionStandinTest({ Identifier("other"), Identifier(weatherAppId), Identifier("last") })
+    { }
 };
 
 TEST_F(BarrelCreationAndCopiesTest, ACreatedProjectIsSentWhole_GetsTheServicesIdentifierAndIsListedOnce)

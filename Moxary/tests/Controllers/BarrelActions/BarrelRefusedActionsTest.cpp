@@ -56,33 +56,25 @@ std::vector<std::string> focusIdentifiers(const BarrelController& controller, co
     return result;
 }
 
-class BarrelRefusedActionsTest : public Testing::StandinTest
+class BarrelRefusedActionsTest : public BarrelActionStandinTest
 {
 protected:
+    BarrelRefusedActionsTest()
+        : BarrelActionStandinTest({ Identifier("a"), Identifier("b"), Identifier(weatherAppId) })
+    { }
+
     void SetUp() override
     {
-        StandinTest::SetUp();
-        session->token = QString::fromUtf8(server.issueToken(ada));
-        setSignedInUser(ada);
-        client = makeClient();
-        controller.setNetworkClient(client.get());
-        organization->identifier = Identifier(workspaceId);
-        organization->setSections(std::vector { std::make_shared<Quendle::Organization::Section>(Identifier("sec"), "Section",
-            std::nullopt, std::vector<std::shared_ptr<Quendle::Organization::Section::Link>> {},
-            std::vector { Identifier("a"), Identifier("b"), Identifier(weatherAppId) }) });
-        controller.setOrganizationLookup([this](const Identifier& identifier) {
-            return identifier.rawValue == workspaceId ? organization : nullptr;
-        });
-        controller.setMemberProfileLookup([this](const Identifier&) { return profile; });
+        BarrelActionStandinTest::SetUp();
+        profile = memberOf(ada, Role::king);
         analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
         Tracker::setClient(analytics);
         Tracker::setSendsEvents(true);
-        server.clearRequestLog();
     }
     void TearDown() override
     {
         Tracker::setClient(nullptr);
-        setSignedInUser(std::nullopt);
+        BarrelActionStandinTest::TearDown();
     }
 
     std::optional<Error> run(const std::function<BarrelController::Task(BarrelController::Completion)>& action)
@@ -96,11 +88,6 @@ protected:
         return outcome.value_or(Error());
     }
 
-    NotificationCenter center;
-    BarrelController controller { &center };
-    std::unique_ptr<NetworkClient> client;
-    std::shared_ptr<Quendle::Organization> organization = std::make_shared<Quendle::Organization>();
-    std::shared_ptr<Quendle::BarrelMember> profile = memberOf(ada, Role::king);
     std::shared_ptr<Testing::RecordingAnalyticsClient> analytics;
 };
 
