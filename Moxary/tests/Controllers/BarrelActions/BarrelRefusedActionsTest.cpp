@@ -117,6 +117,20 @@ TEST_F(BarrelRefusedActionsTest, ARefusedProjectDeletionPutsItBackInItsListSecti
     EXPECT_FALSE(controller.deleteProject(project, [](const auto&) { FAIL(); }));
 }
 
+TEST_F(BarrelRefusedActionsTest, AnIdentifierStaysOnePathSegment)
+{
+    // An identifier that looks like a path must not reach another endpoint.
+    auto project = activeBarrel<Quendle::Project>("../users/x?y");
+    controller.setProjectsBySource({ { BarrelSource::personal(), { project } } });
+    EXPECT_TRUE(run([&](auto done) { return controller.deleteProject(project, std::move(done)); }));
+    const auto log = server.requestLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.front().method, "DELETE");
+    EXPECT_EQ(log.front().encodedPath, QStringLiteral("/api/projects/..%2Fusers%2Fx%3Fy"));
+    EXPECT_TRUE(log.front().query.isEmpty());
+    EXPECT_EQ(controller.projectsBySource().at(BarrelSource::personal()), BarrelController::ProjectList { project });
+}
+
 TEST_F(BarrelRefusedActionsTest, ARefusedStyleguideDeletionRestoresItsChildrenDescendantsAndLinks)
 {
     auto top = activeBarrel<Quendle::Styleguide>(designSystemId);
