@@ -157,6 +157,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installFileRoutes();
     installUserContentRoutes();
     installBarrelRoutes();
+    installBarrelActionRoutes();
     installOrganizationRoutes();
     installTagRoutes();
     installBarrelStyleRoutes();

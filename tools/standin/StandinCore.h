@@ -91,6 +91,7 @@ private:
     void installFileRoutes();
     void installUserContentRoutes();
     void installBarrelRoutes();
+    void installBarrelActionRoutes();
     void installOrganizationRoutes();
     void installTagRoutes();
     void installBarrelStyleRoutes();

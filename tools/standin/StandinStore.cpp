@@ -266,6 +266,29 @@ bool StandinStore::isMember(const QString& kind, const QString& id, const QStrin
     return query.executeStep();
 }
 
+bool StandinStore::removeRecord(const QString& kind, const QString& id)
+{
+    SQLite::Statement members(*m_database, "DELETE FROM members WHERE kind = ? AND id = ?");
+    members.bind(1, kind.toStdString());
+    members.bind(2, id.toStdString());
+    members.exec();
+    SQLite::Statement query(*m_database, "DELETE FROM records WHERE kind = ? AND id = ?");
+    query.bind(1, kind.toStdString());
+    query.bind(2, id.toStdString());
+    return query.exec() == 1;
+}
+
+void StandinStore::setMember(const QString& kind, const QString& id, const QString& userId, bool isMember)
+{
+    SQLite::Statement query(*m_database,
+        isMember ? "INSERT OR IGNORE INTO members (kind, id, userId) VALUES (?, ?, ?)"
+                 : "DELETE FROM members WHERE kind = ? AND id = ? AND userId = ?");
+    query.bind(1, kind.toStdString());
+    query.bind(2, id.toStdString());
+    query.bind(3, userId.toStdString());
+    query.exec();
+}
+
 QByteArray StandinStore::configuration() const
 {
     SQLite::Statement query(*m_database, "SELECT value FROM settings WHERE name = 'config'");

@@ -50,6 +50,9 @@ public:
     bool insertRecord(
         const QString& kind, const QString& id, const QString& parent, const QByteArray& json);
     bool isMember(const QString& kind, const QString& id, const QString& userId) const;
+    // Deletes a record with its members; false when there was none.
+    bool removeRecord(const QString& kind, const QString& id);
+    void setMember(const QString& kind, const QString& id, const QString& userId, bool isMember);
     QByteArray configuration() const;
 
     void putUpload(const QString& key, const QByteArray& contentType, const QByteArray& bytes);

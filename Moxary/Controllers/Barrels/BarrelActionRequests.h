@@ -1,13 +1,20 @@
 #pragma once
 
-// What the barrel actions share to build their requests: the barrel's own API path and the
-// request descriptions they send.
+// What the barrel actions share to build their requests: the barrel's own API path, the request
+// descriptions they send and the decoding of answers that are value records rather than model
+// objects.
 
 #include "Barrel+Additions.h"
+#include "BarrelController.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 
 #include <Quendle/Barrel.h>
+#include <Quendle/JsonDocument.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace Moxary::BarrelActionRequests {
 
@@ -33,3 +40,41 @@ inline NetworkClient::RequestDescription request(const QByteArray& method, const
 }
 
 } // namespace Moxary::BarrelActionRequests
+
+namespace Moxary {
+
+// segment + "/" + identifier + tail, the identifier as one path segment.
+inline QString barrelActionPath(const Quendle::Barrel& barrel, const QString& tail)
+{
+    return BarrelActionRequests::barrelPath(barrel) + tail;
+}
+
+// Whether the source's pinned list holds an item for a barrel of this identifier.
+inline bool holdsFocusItem(
+    const BarrelController& controller, const Quendle::Barrel& barrel, const BarrelSource& source)
+{
+    const auto lists = controller.focusBarrelItemsBySource();
+    const auto list = lists.find(source);
+    return list != lists.end()
+        && std::any_of(list->second.begin(), list->second.end(), [&](const auto& item) {
+               return item.barrel && item.barrel->identifier == barrel.identifier;
+           });
+}
+
+// What an analytics event about a barrel names as its group.
+Tracker::GroupSource analyticsGroup(const Quendle::Barrel& barrel);
+
+// Decodes a reply into a value record (a partial update) with the model's strict decoder.
+template <class T> ResponseDecoder<T> valueResponseDecoder(QString typeName)
+{
+    ResponseDecoder<T> decoder;
+    decoder.typeName = std::move(typeName);
+    decoder.decode = [](const QByteArray& bytes) {
+        const Quendle::JsonDocument document(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return document.root().decode<T>();
+    };
+    return decoder;
+}
+
+} // namespace Moxary

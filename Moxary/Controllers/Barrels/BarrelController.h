@@ -18,6 +18,7 @@
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 
+#include <QFuture>
 #include <QObject>
 
 #include <functional>
@@ -437,6 +438,93 @@ public:
         std::optional<qint64> index = std::nullopt, const QVariant& child = {},
         ChangeSource changeSource = ChangeSource::unspecified) const;
 
+    // ---- Choosers, moves between workspaces and the barrel actions sent to the service ----
+
+    // Which loaded barrels the link and move choosers offer. `owner` is the reference barrel's
+    // owner (its first member with the owner role), null when it has none.
+    ProjectList linkableProjects(const Quendle::Styleguide& styleguide) const;
+    bool isLinkableStyleguide(const Quendle::Styleguide& candidate, const BarrelSource& source,
+        const Quendle::BarrelMember* owner, const Quendle::Barrel& reference) const;
+    bool isMoveTargetStyleguide(const Quendle::Styleguide& candidate, const BarrelSource& source,
+        const Quendle::BarrelMember* owner, const Quendle::Barrel& barrel, bool requiringSameDensity) const;
+
+    // A barrel changed workspace (a null destination is the personal space): its members take
+    // their new roles, it moves between the loaded lists, loses its workflow status, and the
+    // styleguide links it touches become active or invalid. A styleguide takes its loaded
+    // descendants along.
+    void moveProject(const std::shared_ptr<Quendle::Project>& project,
+        const std::shared_ptr<Quendle::Organization>& destination,
+        const std::vector<Quendle::BarrelMember::Partial>& memberUpdates);
+    void moveStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide,
+        const std::shared_ptr<Quendle::Organization>& destination,
+        const std::vector<Quendle::BarrelMember::Partial>& memberUpdates);
+
+    // A barrel to create; no workspace is the personal space.
+    struct NewBarrel
+    {
+        std::string name = {};
+        std::optional<Quendle::Barrel::Kind> kind = {};
+        std::optional<double> densityScale = {};
+        std::optional<Quendle::Identifier> workspace = {};
+    };
+    template <class T>
+    using BarrelCompletion = std::function<void(const std::shared_ptr<T>&, const std::optional<Error>&)>;
+    // Built locally, sent as the body, completed from the answer and only then listed. Nothing is
+    // sent, and the completion never runs, while nobody is signed in.
+    Task createProject(const NewBarrel& barrel, const std::optional<Quendle::Identifier>& sectionIdentifier,
+        BarrelCompletion<Quendle::Project> completion);
+    // The same as a future; rejected (with an ErrorException) also while nobody is signed in, so
+    // that a chain waiting on it always ends.
+    QFuture<std::shared_ptr<Quendle::Project>> createProject(
+        const NewBarrel& barrel, const std::optional<Quendle::Identifier>& sectionIdentifier);
+    Task createStyleguide(const NewBarrel& barrel, const std::optional<Quendle::Identifier>& parentIdentifier,
+        BarrelCompletion<Quendle::Styleguide> completion);
+
+    // Taken out of the lists at once and put back where it stood when the service refuses.
+    Task deleteProject(const std::shared_ptr<Quendle::Project>& project, Completion completion);
+    Task deleteStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide, Completion completion);
+
+    // Where the service put a copy.
+    struct BarrelOrder
+    {
+        std::optional<Quendle::Identifier> sectionIdentifier = {}; // "sectionId"
+        std::optional<qint64> index = {}; // "index"
+    };
+    struct ProjectCopyOptions
+    {
+        std::optional<bool> withUsers = {};
+        std::optional<bool> withDots = {};
+        std::optional<bool> withVersions = {};
+        std::optional<bool> withFlows = {};
+    };
+    // The new barrel's identifier; neither identifier nor error for an answer without a copy.
+    using CopyCompletion
+        = std::function<void(const std::optional<Quendle::Identifier>&, const std::optional<Error>&)>;
+    Task copyProject(const std::shared_ptr<Quendle::Project>& project, const ProjectCopyOptions& options,
+        CopyCompletion completion);
+    Task copyStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide, std::optional<bool> withUsers,
+        CopyCompletion completion);
+
+    // The new owner of a barrel: one of its members, or a workspace.
+    using OwnershipTarget
+        = std::variant<std::shared_ptr<Quendle::BarrelMember>, std::shared_ptr<Quendle::Organization>>;
+    Task leaveBarrel(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    Task transferOwnership(
+        const std::shared_ptr<Quendle::Barrel>& barrel, const OwnershipTarget& target, Completion completion);
+    // Refetches the versions of a project's loaded screens after a transfer; none unless set.
+    using ScreenVersionsRefresher = std::function<void(const std::shared_ptr<Quendle::Project>&)>;
+    void setScreenVersionsRefresher(ScreenVersionsRefresher refresher) { m_screenVersionsRefresher = std::move(refresher); }
+
+    // Applied at once; a refusal puts back exactly the statuses, links, lineage and pinned place
+    // the barrel and its family had.
+    Task archiveBarrel(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    Task activateBarrel(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+
+    // The signed-in user's pinned barrels of a workspace; pinning into a full list displaces the
+    // first item. `asRemoval` is handed to removeFocusBarrelItem.
+    Task pinBarrel(const std::shared_ptr<Quendle::Barrel>& barrel, Completion completion);
+    Task unpinBarrel(const std::shared_ptr<Quendle::Barrel>& barrel, bool asRemoval, Completion completion);
+
 private:
     // Starts the detail request of a barrel; `merge` runs only for the request that is still
     // the registered one, so an answer to a request called off never touches a newer one's state.
@@ -474,6 +562,10 @@ private:
     // Cuts the ancestors of every loaded descendant of `styleguide` down to it and puts
     // `newAncestors` in front, posting each change.
     void rebaseDescendants(const Quendle::Styleguide& styleguide, const std::vector<Quendle::Identifier>& newAncestors);
+    // Sends an ownership transfer; `move` applies the members of the answer.
+    template <class T>
+    Task sendTransfer(const NetworkClient::RequestDescription& description, const char* word, Completion completion,
+        std::function<void(const std::vector<Quendle::BarrelMember::Partial>&)> move);
     // Sends a change and, when it fails, runs `restore` before answering.
     Task sendChange(const NetworkClient::RequestDescription& description, std::function<void()> restore,
         Completion completion);
@@ -511,6 +603,7 @@ private:
     WorkspaceUsers m_workspaceUsers;
     OrganizationLookup m_organizationLookup;
     MemberProfileLookup m_memberProfileLookup;
+    ScreenVersionsRefresher m_screenVersionsRefresher;
     // Replies are delivered only while the controller lives.
     QObject m_replyContext;
 
