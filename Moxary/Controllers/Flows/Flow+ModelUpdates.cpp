@@ -378,11 +378,10 @@ PreviousPositions<Flow::Group> moveFlowGroups(const std::vector<Identifier>& ide
 {
     if (!flow.groups())
         return {};
-    qsizetype destination = index;
-    auto moved = moveByIdentifiers(*flow.groups(), identifiers, index, [&](Flow::Groups list) {
-        destination = std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(list.size()));
-        flow.setGroups(std::move(list));
-    });
+    auto moved = moveByIdentifiers(
+        *flow.groups(), identifiers, index, [&](Flow::Groups list) { flow.setGroups(std::move(list)); });
+    const auto remaining = static_cast<qsizetype>(flow.groups()->size() - moved.size());
+    const qsizetype destination = std::clamp<qsizetype>(index, 0, remaining);
     Flow::Groups groups;
     for (const auto& entry : moved)
         groups.push_back(entry.first);
