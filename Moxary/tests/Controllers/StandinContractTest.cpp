@@ -4,6 +4,7 @@
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/APIConfiguration.h>
 #include <Quendle/Dot.h>
+#include <Quendle/Flow.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -11,6 +12,7 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/TermsAgreement.h>
 #include <Quendle/User.h>
+#include <Quendle/VariantGroup.h>
 #include <Quendle/Version.h>
 
 #include <QDir>
@@ -168,6 +170,8 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("styleguide"), recordCheck<Quendle::Styleguide>() },
         { QStringLiteral("terms"), recordCheck<Quendle::TermsAgreement>() },
         { QStringLiteral("user"), recordCheck<Quendle::User>() },
+        { QStringLiteral("flow"), recordCheck<Quendle::Flow>() },
+        { QStringLiteral("variantGroup"), recordCheck<Quendle::VariantGroup>() },
     };
     // Kinds the model has no record type for; their replies are read field by field. A
     // workspace membership names its user by identifier; the reply fills the user in.
