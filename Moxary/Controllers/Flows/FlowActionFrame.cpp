@@ -1,5 +1,7 @@
 #include "FlowActionFrame.h"
 
+#include "Flow+ModelUpdates.h"
+
 #include <Quendle/FlowNode.h>
 #include <Quendle/Project.h>
 
@@ -61,6 +63,16 @@ NetworkClient::Request sendForFlow(const ModelActionServices& services, const st
             }
             succeeded(*flow, weakProject.lock());
         });
+}
+
+void insertReplyItems(const Quendle::Flow& reply, Quendle::Flow& target, NotificationCenter& center)
+{
+    if (reply.nodes())
+        insertFlowNodes(*reply.nodes(), target, center);
+    if (reply.connectors())
+        insertFlowConnectors(*reply.connectors(), target, true, center);
+    if (reply.groups())
+        insertFlowGroups(*reply.groups(), target, center);
 }
 
 std::optional<QVariantList> encodedNodes(const Quendle::Flow::Nodes& nodes)

@@ -32,6 +32,9 @@ NetworkClient::Request sendForFlow(const ModelActionServices& services, const st
     std::function<void(const std::optional<Error>&)> completion,
     std::function<void(const std::shared_ptr<Quendle::Flow>&, const std::shared_ptr<Quendle::Project>&)> succeeded);
 
+// Appends what a transfer reply made on the receiving board.
+void insertReplyItems(const Quendle::Flow& reply, Quendle::Flow& target, NotificationCenter& center);
+
 // The nodes' JSON array; none when one of them does not encode.
 std::optional<QVariantList> encodedNodes(const Quendle::Flow::Nodes& nodes);
 

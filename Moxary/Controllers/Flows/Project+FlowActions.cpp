@@ -118,8 +118,10 @@ ModelActionRequest sendAddedNodes(const std::shared_ptr<Quendle::Project>& proje
 std::optional<NetworkClient::Parameters> makeFlowNodesBody(const Flow::Nodes& nodes, bool ignoreLinks)
 {
     auto encoded = encodedNodes(nodes);
-    if (!encoded)
+    if (!encoded) {
+        ModelActions::logUnencodable(QStringLiteral("Node"));
         return std::nullopt;
+    }
     NetworkClient::Parameters body { { QStringLiteral("nodes"), *encoded } };
     if (ignoreLinks)
         body.insert(QStringLiteral("ignoreLinks"), true);
@@ -239,55 +241,42 @@ ModelActionRequest updateFlowPlaceholderNode(const std::shared_ptr<Quendle::Proj
         std::move(completion));
 }
 
-ModelActionRequest addFlowNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+namespace {
+
+// Puts the nodes on the board and sends them; copies go under fresh local identifiers once their
+// body holds what they were given.
+ModelActionRequest addNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
+    const std::shared_ptr<Flow>& flow, bool ignoreLinks, bool freshIdentifiers, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !flow)
         return std::nullopt;
-    auto body = makeFlowNodesBody(nodes, true);
-    if (!body) {
-        ModelActions::logUnencodable(QStringLiteral("Node"));
+    auto body = makeFlowNodesBody(nodes, ignoreLinks);
+    if (!body)
         return std::nullopt;
-    }
     insertFlowNodes(nodes, *flow, services.notifications());
+    if (freshIdentifiers) {
+        for (const auto& node : nodes) {
+            if (node)
+                node->setIdentifier(Identifier::local());
+        }
+    }
     return sendAddedNodes(project, nodes, flow, std::move(*body), std::move(completion), services);
+}
+
+} // namespace
+
+ModelActionRequest addFlowNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+{
+    return addNodes(project, nodes, flow, true, false, std::move(completion), services);
 }
 
 ModelActionRequest addFlowNodeCopies(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
     const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
 {
-    if (!project || !flow)
-        return std::nullopt;
-    auto body = makeFlowNodesBody(nodes, false);
-    if (!body) {
-        ModelActions::logUnencodable(QStringLiteral("Node"));
-        return std::nullopt;
-    }
-    insertFlowNodes(nodes, *flow, services.notifications());
-    for (const auto& node : nodes) {
-        if (node)
-            node->setIdentifier(Identifier::local());
-    }
-    return sendAddedNodes(project, nodes, flow, std::move(*body), std::move(completion), services);
+    return addNodes(project, nodes, flow, false, true, std::move(completion), services);
 }
-
-namespace {
-
-ModelActionRequest addSingleNode(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Flow::Node>& node, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
-    const ModelActionServices& services)
-{
-    const Flow::Nodes nodes { node };
-    auto body = makeFlowNodesBody(nodes, false);
-    if (!body) {
-        ModelActions::logUnencodable(QStringLiteral("Node"));
-        return std::nullopt;
-    }
-    insertFlowNodes(nodes, *flow, services.notifications());
-    return sendAddedNodes(project, nodes, flow, std::move(*body), std::move(completion), services);
-}
-
-} // namespace
 
 ModelActionRequest addFlowLabelNode(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Flow::LabelNode>& node, const std::string& newText, Quendle::Point position,
@@ -297,7 +286,7 @@ ModelActionRequest addFlowLabelNode(const std::shared_ptr<Quendle::Project>& pro
         return std::nullopt;
     node->setText(newText);
     node->setPosition(position);
-    return addSingleNode(project, node, flow, std::move(completion), services);
+    return addNodes(project, { node }, flow, false, false, std::move(completion), services);
 }
 
 ModelActionRequest addFlowShapeNode(const std::shared_ptr<Quendle::Project>& project,
@@ -312,7 +301,7 @@ ModelActionRequest addFlowShapeNode(const std::shared_ptr<Quendle::Project>& pro
     node->setSize(size);
     node->setColor(color);
     node->setHasFlexibleHeight(hasFlexibleHeight);
-    return addSingleNode(project, node, flow, std::move(completion), services);
+    return addNodes(project, { node }, flow, false, false, std::move(completion), services);
 }
 
 ModelActionRequest addFlowPlaceholderNode(const std::shared_ptr<Quendle::Project>& project,
@@ -323,7 +312,7 @@ ModelActionRequest addFlowPlaceholderNode(const std::shared_ptr<Quendle::Project
         return std::nullopt;
     node->setText(newText);
     node->setPosition(position);
-    return addSingleNode(project, node, flow, std::move(completion), services);
+    return addNodes(project, { node }, flow, false, false, std::move(completion), services);
 }
 
 ModelActionRequest createFlowFromNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
@@ -332,10 +321,8 @@ ModelActionRequest createFlowFromNodes(const std::shared_ptr<Quendle::Project>& 
     if (!project)
         return std::nullopt;
     auto body = makeFlowNodesBody(nodes, false);
-    if (!body) {
-        ModelActions::logUnencodable(QStringLiteral("Node"));
+    if (!body)
         return std::nullopt;
-    }
     auto flow = Flow::create(Identifier::local(), "Board 1", nodes, std::nullopt, std::nullopt, Flow::Dots {});
     NotificationCenter* center = &services.notifications();
     insertFlow(*project, flow, std::nullopt, *center);
@@ -615,12 +602,7 @@ ModelActionRequest transferFlowNodes(const std::shared_ptr<Quendle::Project>& pr
                 for (const auto& group : emptied)
                     removeFlowGroup(group, *source, *center);
             }
-            if (reply->nodes())
-                insertFlowNodes(*reply->nodes(), *target, *center);
-            if (reply->connectors())
-                insertFlowConnectors(*reply->connectors(), *target, true, *center);
-            if (reply->groups())
-                insertFlowGroups(*reply->groups(), *target, *center);
+            insertReplyItems(*reply, *target, *center);
         });
 }
 

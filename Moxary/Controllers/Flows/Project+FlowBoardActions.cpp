@@ -2,6 +2,7 @@
 
 #include "Flow+ModelUpdates.h"
 #include "FlowActionFrame.h"
+#include "Project+FlowActions.h"
 
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Quendle/FlowNode.h>
@@ -126,14 +127,12 @@ ModelActionRequest createFlowWithScreens(const std::shared_ptr<Quendle::Project>
 {
     if (!project)
         return std::nullopt;
-    auto nodes = encodedNodes(flowNodes(*project, screens));
-    if (!nodes) {
-        ModelActions::logUnencodable(QStringLiteral("Node"));
+    auto body = makeFlowNodesBody(flowNodes(*project, screens), false);
+    if (!body)
         return std::nullopt;
-    }
     NotificationCenter* center = &services.notifications();
     return sendForFlow(services, project, flowListPath(*project),
-        NetworkClient::Parameters { { QStringLiteral("nodes"), *nodes } }, {},
+        std::move(*body), {},
         [completion](const std::optional<Error>& error) {
             if (completion)
                 completion(nullptr, error);
@@ -152,14 +151,12 @@ ModelActionRequest addScreens(const std::shared_ptr<Quendle::Project>& project,
 {
     if (!project || !flow)
         return std::nullopt;
-    auto nodes = encodedNodes(flowNodes(*project, screens));
-    if (!nodes) {
-        ModelActions::logUnencodable(QStringLiteral("Node"));
+    auto body = makeFlowNodesBody(flowNodes(*project, screens), false);
+    if (!body)
         return std::nullopt;
-    }
     NotificationCenter* center = &services.notifications();
     return sendForFlow(services, project, flowPath(*project, *flow) + QStringLiteral("/nodes"),
-        NetworkClient::Parameters { { QStringLiteral("nodes"), *nodes } }, {},
+        std::move(*body), {},
         [completion](const std::optional<Error>& error) {
             if (completion)
                 completion(std::nullopt, error);

@@ -202,12 +202,7 @@ ModelActionRequest transferFlowGroups(const std::shared_ptr<Quendle::Project>& p
                 if (group)
                     removeFlowGroup(group, *source, *center);
             }
-            if (reply->nodes())
-                insertFlowNodes(*reply->nodes(), *target, *center);
-            if (reply->connectors())
-                insertFlowConnectors(*reply->connectors(), *target, true, *center);
-            if (reply->groups())
-                insertFlowGroups(*reply->groups(), *target, *center);
+            insertReplyItems(*reply, *target, *center);
         });
 }
 
