@@ -324,15 +324,17 @@ void StandinCore::installFlowRoutes()
             board.insert(QStringLiteral("connectors"), connectors);
             return HttpReply::empty(204);
         }));
-    m_router.add("POST", flow + QStringLiteral("/nodes/transfer"), Access::Session,
-        [this, projectOf, push, flowReply](HttpCall& call) {
+    // Moves items of one board to another of the project: {"targetFlid", <key>: [id]}.
+    using Transfer = std::function<HttpReply(QJsonObject& source, QJsonObject& target, const QStringList& ids)>;
+    const auto onTransfer = [this, projectOf, push](const QString& key, const QString& event, Transfer move) {
+        return [this, projectOf, push, key, event, move](HttpCall& call) {
             const auto projectId = projectOf(call);
             if (!projectId)
                 return notFound(QStringLiteral("project"));
             QJsonObject body;
             if (!call.jsonObject(body) || !body.value(QStringLiteral("targetFlid")).isString()
-                || !allStrings(body.value(QStringLiteral("nodes"))))
-                return badRequest(QStringLiteral("{\"targetFlid\", \"nodes\": [id]}"));
+                || !allStrings(body.value(key)))
+                return badRequest(QStringLiteral("{\"targetFlid\", \"%1\": [id]}").arg(key));
             const QString sourceId = call.parameters.value(QStringLiteral("flowId"));
             const QString targetId = body.value(QStringLiteral("targetFlid")).toString();
             QJsonObject source = QJsonDocument::fromJson(m_store->record(flowKind, sourceId)).object();
@@ -340,31 +342,41 @@ void StandinCore::installFlowRoutes()
             if (source.isEmpty() || target.isEmpty() || m_store->parent(flowKind, sourceId) != *projectId
                 || m_store->parent(flowKind, targetId) != *projectId)
                 return notFound(QStringLiteral("flow"));
-            const QStringList ids = strings(body.value(QStringLiteral("nodes")));
-            QJsonArray moved;
-            for (const QJsonValue& node : source.value(QStringLiteral("nodes")).toArray()) {
-                if (ids.contains(node.toObject().value(QStringLiteral("_id")).toString())) {
-                    QJsonObject copy = node.toObject();
-                    copy.insert(QStringLiteral("_id"), newIdentifier());
-                    moved.append(copy);
-                }
-            }
-            source.insert(QStringLiteral("nodes"), without(source.value(QStringLiteral("nodes")).toArray(), ids));
-            QJsonArray keptConnectors;
-            for (const QJsonValue& connector : source.value(QStringLiteral("connectors")).toArray()) {
-                if (!touches(connector.toObject(), ids))
-                    keptConnectors.append(connector);
-            }
-            source.insert(QStringLiteral("connectors"), keptConnectors);
-            QJsonArray targetNodes = target.value(QStringLiteral("nodes")).toArray();
-            for (const QJsonValue& node : moved)
-                targetNodes.append(node);
-            target.insert(QStringLiteral("nodes"), targetNodes);
+            HttpReply reply = move(source, target, strings(body.value(key)));
             m_store->updateRecord(flowKind, sourceId, compact(source));
             m_store->updateRecord(flowKind, targetId, compact(target));
-            push(call, *projectId, QStringLiteral("flow:nodes-transferred"), body);
-            return flowReply(target, { { QStringLiteral("nodes"), moved } });
-        });
+            push(call, *projectId, event, body);
+            return reply;
+        };
+    };
+    // The source keeps no connector that touched a moved node.
+    const auto dropConnectors = [](QJsonObject& source, const QStringList& nodeIds) {
+        QJsonArray kept;
+        for (const QJsonValue& connector : source.value(QStringLiteral("connectors")).toArray()) {
+            if (!touches(connector.toObject(), nodeIds))
+                kept.append(connector);
+        }
+        source.insert(QStringLiteral("connectors"), kept);
+    };
+    m_router.add("POST", flow + QStringLiteral("/nodes/transfer"), Access::Session,
+        onTransfer(QStringLiteral("nodes"), QStringLiteral("flow:nodes-transferred"),
+            [flowReply, dropConnectors](QJsonObject& source, QJsonObject& target, const QStringList& ids) {
+                QJsonArray moved;
+                for (const QJsonValue& node : source.value(QStringLiteral("nodes")).toArray()) {
+                    if (ids.contains(node.toObject().value(QStringLiteral("_id")).toString())) {
+                        QJsonObject copy = node.toObject();
+                        copy.insert(QStringLiteral("_id"), newIdentifier());
+                        moved.append(copy);
+                    }
+                }
+                source.insert(QStringLiteral("nodes"), without(source.value(QStringLiteral("nodes")).toArray(), ids));
+                dropConnectors(source, ids);
+                QJsonArray targetNodes = target.value(QStringLiteral("nodes")).toArray();
+                for (const QJsonValue& node : moved)
+                    targetNodes.append(node);
+                target.insert(QStringLiteral("nodes"), targetNodes);
+                return flowReply(target, { { QStringLiteral("nodes"), moved } });
+            }));
     m_router.add("DELETE", flow + QStringLiteral("/nodes"), Access::Session,
         onFlow(QStringLiteral("flow:nodes-deleted"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
             if (!allStrings(body.value(QStringLiteral("nodes"))))
@@ -467,56 +479,35 @@ void StandinCore::installFlowRoutes()
             return HttpReply::empty(204);
         }));
     m_router.add("POST", flow + QStringLiteral("/groups/transfer"), Access::Session,
-        [this, projectOf, push, flowReply](HttpCall& call) {
-            const auto projectId = projectOf(call);
-            if (!projectId)
-                return notFound(QStringLiteral("project"));
-            QJsonObject body;
-            if (!call.jsonObject(body) || !body.value(QStringLiteral("targetFlid")).isString()
-                || !allStrings(body.value(QStringLiteral("groups"))))
-                return badRequest(QStringLiteral("{\"targetFlid\", \"groups\": [id]}"));
-            const QString sourceId = call.parameters.value(QStringLiteral("flowId"));
-            const QString targetId = body.value(QStringLiteral("targetFlid")).toString();
-            QJsonObject source = QJsonDocument::fromJson(m_store->record(flowKind, sourceId)).object();
-            QJsonObject target = QJsonDocument::fromJson(m_store->record(flowKind, targetId)).object();
-            if (source.isEmpty() || target.isEmpty() || m_store->parent(flowKind, sourceId) != *projectId
-                || m_store->parent(flowKind, targetId) != *projectId)
-                return notFound(QStringLiteral("flow"));
-            const QStringList groupIds = strings(body.value(QStringLiteral("groups")));
-            QStringList nodeIds;
-            QJsonArray movedGroups;
-            for (const QJsonValue& group : source.value(QStringLiteral("groups")).toArray()) {
-                if (groupIds.contains(group.toObject().value(QStringLiteral("_id")).toString())) {
-                    nodeIds += strings(group.toObject().value(QStringLiteral("nodes")));
-                    movedGroups.append(group);
+        onTransfer(QStringLiteral("groups"), QStringLiteral("flow:groups-transferred"),
+            [flowReply, dropConnectors](QJsonObject& source, QJsonObject& target, const QStringList& groupIds) {
+                QStringList nodeIds;
+                QJsonArray movedGroups;
+                for (const QJsonValue& group : source.value(QStringLiteral("groups")).toArray()) {
+                    if (groupIds.contains(group.toObject().value(QStringLiteral("_id")).toString())) {
+                        nodeIds += strings(group.toObject().value(QStringLiteral("nodes")));
+                        movedGroups.append(group);
+                    }
                 }
-            }
-            QJsonArray movedNodes;
-            for (const QJsonValue& node : source.value(QStringLiteral("nodes")).toArray()) {
-                if (nodeIds.contains(node.toObject().value(QStringLiteral("_id")).toString()))
-                    movedNodes.append(node);
-            }
-            source.insert(QStringLiteral("groups"), without(source.value(QStringLiteral("groups")).toArray(), groupIds));
-            source.insert(QStringLiteral("nodes"), without(source.value(QStringLiteral("nodes")).toArray(), nodeIds));
-            QJsonArray keptConnectors;
-            for (const QJsonValue& connector : source.value(QStringLiteral("connectors")).toArray()) {
-                if (!touches(connector.toObject(), nodeIds))
-                    keptConnectors.append(connector);
-            }
-            source.insert(QStringLiteral("connectors"), keptConnectors);
-            QJsonArray targetNodes = target.value(QStringLiteral("nodes")).toArray();
-            QJsonArray targetGroups = target.value(QStringLiteral("groups")).toArray();
-            for (const QJsonValue& node : movedNodes)
-                targetNodes.append(node);
-            for (const QJsonValue& group : movedGroups)
-                targetGroups.append(group);
-            target.insert(QStringLiteral("nodes"), targetNodes);
-            target.insert(QStringLiteral("groups"), targetGroups);
-            m_store->updateRecord(flowKind, sourceId, compact(source));
-            m_store->updateRecord(flowKind, targetId, compact(target));
-            push(call, *projectId, QStringLiteral("flow:groups-transferred"), body);
-            return flowReply(target, { { QStringLiteral("nodes"), movedNodes }, { QStringLiteral("groups"), movedGroups } });
-        });
+                QJsonArray movedNodes;
+                for (const QJsonValue& node : source.value(QStringLiteral("nodes")).toArray()) {
+                    if (nodeIds.contains(node.toObject().value(QStringLiteral("_id")).toString()))
+                        movedNodes.append(node);
+                }
+                source.insert(QStringLiteral("groups"), without(source.value(QStringLiteral("groups")).toArray(), groupIds));
+                source.insert(QStringLiteral("nodes"), without(source.value(QStringLiteral("nodes")).toArray(), nodeIds));
+                dropConnectors(source, nodeIds);
+                QJsonArray targetNodes = target.value(QStringLiteral("nodes")).toArray();
+                QJsonArray targetGroups = target.value(QStringLiteral("groups")).toArray();
+                for (const QJsonValue& node : movedNodes)
+                    targetNodes.append(node);
+                for (const QJsonValue& group : movedGroups)
+                    targetGroups.append(group);
+                target.insert(QStringLiteral("nodes"), targetNodes);
+                target.insert(QStringLiteral("groups"), targetGroups);
+                return flowReply(
+                    target, { { QStringLiteral("nodes"), movedNodes }, { QStringLiteral("groups"), movedGroups } });
+            }));
     m_router.add("POST", flow + QStringLiteral("/groups"), Access::Session,
         onFlow(QStringLiteral("flow:groups-added"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
             const QJsonArray given = body.value(QStringLiteral("groups")).toArray();

@@ -102,6 +102,15 @@ std::optional<qsizetype> memberPosition(const VariantGroup& group, const Quendle
     return static_cast<qsizetype>(found - group.screens.begin());
 }
 
+// The place of the screen in a stored group, when an action may change that member.
+std::optional<qsizetype> memberToChange(const std::shared_ptr<Quendle::Project>& project,
+    const std::shared_ptr<Quendle::Screen>& screen, const std::shared_ptr<VariantGroup>& group)
+{
+    if (!project || !screen || !group || group->identifier.isLocal())
+        return std::nullopt;
+    return memberPosition(*group, *screen);
+}
+
 // A request with no reply to read; on failure the undo runs while the project is loaded.
 NetworkClient::Request sendChange(const ModelActionServices& services, const std::shared_ptr<Quendle::Project>& project,
     const QByteArray& method, const QString& path, std::optional<NetworkClient::Parameters> parameters,
@@ -260,9 +269,7 @@ ModelActionRequest changeVariantName(const std::shared_ptr<Quendle::Project>& pr
     const std::shared_ptr<Quendle::Screen>& screen, const std::string& variantName,
     const std::shared_ptr<VariantGroup>& group, ModelActionCompletion completion, const ModelActionServices& services)
 {
-    if (!project || !screen || !group || group->identifier.isLocal())
-        return std::nullopt;
-    const auto position = memberPosition(*group, *screen);
+    const auto position = memberToChange(project, screen, group);
     if (!position)
         return std::nullopt;
     const std::string old = group->screens[static_cast<std::size_t>(*position)]->variantName;
@@ -280,9 +287,7 @@ ModelActionRequest reorderVariantGroupScreen(const std::shared_ptr<Quendle::Proj
     const std::shared_ptr<Quendle::Screen>& screen, qsizetype index, const std::shared_ptr<VariantGroup>& group,
     ModelActionCompletion completion, const ModelActionServices& services)
 {
-    if (!project || !screen || !group || group->identifier.isLocal())
-        return std::nullopt;
-    const auto position = memberPosition(*group, *screen);
+    const auto position = memberToChange(project, screen, group);
     if (!position)
         return std::nullopt;
     const auto from = *position;
@@ -302,9 +307,7 @@ ModelActionRequest removeVariantGroupScreen(const std::shared_ptr<Quendle::Proje
     const std::shared_ptr<Quendle::Screen>& screen, const std::shared_ptr<VariantGroup>& group,
     ModelActionCompletion completion, const ModelActionServices& services)
 {
-    if (!project || !screen || !group || group->identifier.isLocal())
-        return std::nullopt;
-    const auto position = memberPosition(*group, *screen);
+    const auto position = memberToChange(project, screen, group);
     if (!position)
         return std::nullopt;
     const auto member = group->screens[static_cast<std::size_t>(*position)];

@@ -278,15 +278,28 @@ ModelActionRequest addFlowNodeCopies(const std::shared_ptr<Quendle::Project>& pr
     return addNodes(project, nodes, flow, false, true, std::move(completion), services);
 }
 
+namespace {
+
+// A label or placeholder placed where the user put it, with its text.
+template <class TextNode>
+ModelActionRequest addTextNode(const std::shared_ptr<Quendle::Project>& project, const std::shared_ptr<TextNode>& node,
+    const std::string& text, Quendle::Point position, const std::shared_ptr<Flow>& flow,
+    ModelActionCompletion completion, const ModelActionServices& services)
+{
+    if (!project || !node || !flow || refuseUnlessFinite(finite(position)))
+        return std::nullopt;
+    node->setText(text);
+    node->setPosition(position);
+    return addNodes(project, { node }, flow, false, false, std::move(completion), services);
+}
+
+} // namespace
+
 ModelActionRequest addFlowLabelNode(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Flow::LabelNode>& node, const std::string& newText, Quendle::Point position,
     const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
 {
-    if (!project || !node || !flow || refuseUnlessFinite(finite(position)))
-        return std::nullopt;
-    node->setText(newText);
-    node->setPosition(position);
-    return addNodes(project, { node }, flow, false, false, std::move(completion), services);
+    return addTextNode(project, node, newText, position, flow, std::move(completion), services);
 }
 
 ModelActionRequest addFlowShapeNode(const std::shared_ptr<Quendle::Project>& project,
@@ -308,11 +321,7 @@ ModelActionRequest addFlowPlaceholderNode(const std::shared_ptr<Quendle::Project
     const std::shared_ptr<Flow::PlaceholderNode>& node, const std::string& newText, Quendle::Point position,
     const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
 {
-    if (!project || !node || !flow || refuseUnlessFinite(finite(position)))
-        return std::nullopt;
-    node->setText(newText);
-    node->setPosition(position);
-    return addNodes(project, { node }, flow, false, false, std::move(completion), services);
+    return addTextNode(project, node, newText, position, flow, std::move(completion), services);
 }
 
 ModelActionRequest createFlowFromNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
