@@ -1,10 +1,9 @@
-#include "FlowTestSupport.h"
+#include "ModelActionTestSupport.h"
 
 #include <Moxary/Controllers/Flows/Project+FlowActions.h>
 #include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
 #include <Moxary/Controllers/Flows/Project+FlowConnectorActions.h>
 #include <Moxary/Controllers/Flows/Project+FlowGroupActions.h>
-#include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
 #include <Quendle/Color.h>
 #include <Quendle/Dot.h>
@@ -26,9 +25,6 @@ using Quendle::Identifier;
 
 namespace {
 
-const QString ada = QStringLiteral("5f1a00000000000000000a01");
-// What a refusal with the service's own title and message reaches the caller as.
-constexpr int refused = Error::generalFailureCode;
 const std::string projectId = "5f1a00000000000000000c01";
 const QString flowPath = QStringLiteral("/api/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01");
 
@@ -68,15 +64,12 @@ QJsonObject bodyOf(const Standin::RequestRecord& request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-class FlowActionsTest : public StandinTest
+class FlowActionsTest : public ModelActionTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        session->token = QString::fromUtf8(server.issueToken(ada));
-        client = makeClient();
-        services = { client.get(), &center };
+        ModelActionTest::SetUp();
         log = RecordingLogSink::install();
         project->identifier = Identifier(projectId);
         project->setFlows(Quendle::Barrel::List<Flow> { { board, other } });
@@ -92,36 +85,16 @@ protected:
         return nullptr;
     }
 
-    ModelActionCompletion record()
-    {
-        return [this](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
-    }
-
-    bool completed(std::size_t count = 1)
-    {
-        return waitUntil([&] { return codes.size() >= count; });
-    }
-
     QList<Standin::RequestRecord> sent(const QByteArray& method, const QString& path) const
     {
         return server.requests(method, path);
     }
 
-    void refuse(const QByteArray& method, const QString& path, int status = 500)
-    {
-        server.scriptReply(method, path, Standin::ScriptedReply::error(status, QStringLiteral("Refused"), QStringLiteral("No.")));
-    }
-
-    NotificationCenter center;
-    NotificationRecorder recorder { center };
-    std::unique_ptr<NetworkClient> client;
-    ModelActionServices services;
     std::shared_ptr<RecordingLogSink> log;
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
     std::shared_ptr<Flow> board = decodeFlow(firstRun);
     std::shared_ptr<Flow> other = decodeFlow(R"({"_id": "5f1a00000000000000000f02", "name": "Forecast",
         "nodes": [], "connectors": [], "groups": [], "dots": []})");
-    std::vector<int> codes;
 };
 
 TEST_F(FlowActionsTest, NodeUpdatesSendOnlyWhatTheyAreGiven)

@@ -1,7 +1,6 @@
-#include "FlowTestSupport.h"
+#include "ModelActionTestSupport.h"
 
 #include <Moxary/Controllers/Components/Project+VariantGroupActions.h>
-#include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/FlowNode.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -21,22 +20,16 @@ using Quendle::VariantGroup;
 
 namespace {
 
-const QString ada = QStringLiteral("5f1a00000000000000000a01");
-// What a refusal with the service's own title and message reaches the caller as.
-constexpr int refused = Error::generalFailureCode;
 const Identifier welcome("5f1a00000000000000000d01");
 const Identifier forecast("5f1a00000000000000000d02");
 const QString groupsPath = QStringLiteral("/api/projects/5f1a00000000000000000c01/variantGroups");
 
-class VariantGroupActionsTest : public StandinTest
+class VariantGroupActionsTest : public ModelActionTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        session->token = QString::fromUtf8(server.issueToken(ada));
-        client = makeClient();
-        services = { client.get(), &center };
+        ModelActionTest::SetUp();
         project->identifier = Identifier("5f1a00000000000000000c01");
         std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
         for (const auto& [identifier, name] : { std::pair { welcome, "Welcome" }, { forecast, "Forecast" } })
@@ -59,29 +52,9 @@ protected:
                 std::make_shared<VariantGroup::Screen>(forecast, "Forecast") });
     }
 
-    ModelActionCompletion record()
-    {
-        return [this](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
-    }
-
-    bool completed(std::size_t count = 1)
-    {
-        return waitUntil([&] { return codes.size() >= count; });
-    }
-
-    void refuse(const QByteArray& method, const QString& path)
-    {
-        server.scriptReply(method, path, Standin::ScriptedReply::error(500, QStringLiteral("Refused"), QStringLiteral("No.")));
-    }
-
-    NotificationCenter center;
-    NotificationRecorder recorder { center };
-    std::unique_ptr<NetworkClient> client;
-    ModelActionServices services;
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
     std::shared_ptr<Quendle::Section> onboarding;
     std::shared_ptr<Quendle::Section> forecasts;
-    std::vector<int> codes;
 };
 
 TEST_F(VariantGroupActionsTest, ACreatedGroupTakesTheServicesIdentifierAlsoOnTheBoards)
