@@ -151,26 +151,38 @@ void StandinCore::installFlowRoutes()
 
     // A change of one stored board of the caller's project; the board is stored and its write
     // pushed to the project's other subscribers when the change answers 2xx.
-    const auto onFlow = [this, projectOf, push](const QString& event, FlowChange change) {
-        return [this, projectOf, push, event, change](HttpCall& call) {
+    using RecordChange = std::function<HttpReply(
+        QJsonObject& record, const QJsonObject& body, HttpCall& call, const QString& projectId)>;
+    // A change of one stored record of the caller's project (named by the route parameter); the
+    // record is stored and its write pushed to the project's other subscribers when the change
+    // answers 2xx.
+    const auto onRecord = [this, projectOf, push](const QString& kind, const QString& parameter,
+                              const QString& word, const QString& event, RecordChange change) {
+        return [this, projectOf, push, kind, parameter, word, event, change](HttpCall& call) {
             const auto projectId = projectOf(call);
             if (!projectId)
                 return notFound(QStringLiteral("project"));
-            const QString flowId = call.parameters.value(QStringLiteral("flowId"));
-            QJsonObject flow = QJsonDocument::fromJson(m_store->record(flowKind, flowId)).object();
-            if (flow.isEmpty() || flow.value(QStringLiteral("deleted")).toBool()
-                || m_store->parent(flowKind, flowId) != *projectId)
-                return notFound(QStringLiteral("flow"));
+            const QString id = call.parameters.value(parameter);
+            QJsonObject record = QJsonDocument::fromJson(m_store->record(kind, id)).object();
+            if (record.isEmpty() || record.value(QStringLiteral("deleted")).toBool()
+                || m_store->parent(kind, id) != *projectId)
+                return notFound(word);
             QJsonObject body;
             if (!call.body.isEmpty() && !call.jsonObject(body))
                 return badRequest(QStringLiteral("a JSON object"));
-            HttpReply reply = change(flow, body, call);
+            HttpReply reply = change(record, body, call, *projectId);
             if (reply.status >= 200 && reply.status < 300) {
-                m_store->updateRecord(flowKind, flowId, compact(flow));
+                m_store->updateRecord(kind, id, compact(record));
                 push(call, *projectId, event, body);
             }
             return reply;
         };
+    };
+    const auto onFlow = [onRecord](const QString& event, FlowChange change) {
+        return onRecord(flowKind, QStringLiteral("flowId"), QStringLiteral("flow"), event,
+            [change](QJsonObject& record, const QJsonObject& body, HttpCall& call, const QString&) {
+                return change(record, body, call);
+            });
     };
     // Nodes as the service keeps them: with an identifier and a place, and the screens and
     // groups they name written out, as replies carry them.
@@ -593,28 +605,9 @@ void StandinCore::installFlowRoutes()
             return std::nullopt;
         return QJsonDocument::fromJson(json).object().value(QStringLiteral("name")).toString();
     };
-    using GroupChange = std::function<HttpReply(QJsonObject& group, const QJsonObject& body, HttpCall& call,
-        const QString& projectId)>;
-    const auto onGroup = [this, projectOf, push](const QString& event, GroupChange change) {
-        return [this, projectOf, push, event, change](HttpCall& call) {
-            const auto projectId = projectOf(call);
-            if (!projectId)
-                return notFound(QStringLiteral("project"));
-            const QString groupId = call.parameters.value(QStringLiteral("groupId"));
-            QJsonObject group = QJsonDocument::fromJson(m_store->record(variantGroupKind, groupId)).object();
-            if (group.isEmpty() || group.value(QStringLiteral("deleted")).toBool()
-                || m_store->parent(variantGroupKind, groupId) != *projectId)
-                return notFound(QStringLiteral("variant group"));
-            QJsonObject body;
-            if (!call.body.isEmpty() && !call.jsonObject(body))
-                return badRequest(QStringLiteral("a JSON object"));
-            HttpReply reply = change(group, body, call, *projectId);
-            if (reply.status >= 200 && reply.status < 300) {
-                m_store->updateRecord(variantGroupKind, groupId, compact(group));
-                push(call, *projectId, event, body);
-            }
-            return reply;
-        };
+    using GroupChange = RecordChange;
+    const auto onGroup = [onRecord](const QString& event, GroupChange change) {
+        return onRecord(variantGroupKind, QStringLiteral("groupId"), QStringLiteral("variant group"), event, change);
     };
     const auto memberIndex = [](const QJsonArray& screens, const QString& screenId) -> qsizetype {
         for (qsizetype i = 0; i < screens.size(); ++i) {
