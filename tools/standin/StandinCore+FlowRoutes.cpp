@@ -21,7 +21,8 @@ QString newIdentifier()
 {
     QString id;
     for (int i = 0; i < 3; ++i)
-        id += QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        id += QStringLiteral("%1").arg(
+            QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     return id;
 }
 
@@ -38,7 +39,8 @@ HttpReply notFound(const QString& kind)
 
 HttpReply badRequest(const QString& expected)
 {
-    return HttpReply::error(400, QStringLiteral("Bad request"), QStringLiteral("Expected %1.").arg(expected));
+    return HttpReply::error(
+        400, QStringLiteral("Bad request"), QStringLiteral("Expected %1.").arg(expected));
 }
 
 bool allStrings(const QJsonValue& value)
@@ -46,7 +48,8 @@ bool allStrings(const QJsonValue& value)
     if (!value.isArray())
         return false;
     const QJsonArray array = value.toArray();
-    return std::all_of(array.begin(), array.end(), [](const QJsonValue& entry) { return entry.isString(); });
+    return std::all_of(
+        array.begin(), array.end(), [](const QJsonValue& entry) { return entry.isString(); });
 }
 
 QStringList strings(const QJsonValue& value)
@@ -95,7 +98,9 @@ QJsonArray reordered(const QJsonArray& array, const QStringList& ids, qsizetype 
     QJsonArray kept;
     QJsonArray moved;
     for (const QJsonValue& value : array) {
-        const QString id = value.isString() ? value.toString() : value.toObject().value(QStringLiteral("_id")).toString();
+        const QString id = value.isString()
+            ? value.toString()
+            : value.toObject().value(QStringLiteral("_id")).toString();
         (ids.contains(id) ? moved : kept).append(value);
     }
     const qsizetype at = std::clamp<qsizetype>(index, 0, kept.size());
@@ -106,8 +111,14 @@ QJsonArray reordered(const QJsonArray& array, const QStringList& ids, qsizetype 
 
 bool touches(const QJsonObject& connector, const QStringList& nodeIds)
 {
-    return nodeIds.contains(connector.value(QStringLiteral("start")).toObject().value(QStringLiteral("node")).toString())
-        || nodeIds.contains(connector.value(QStringLiteral("end")).toObject().value(QStringLiteral("node")).toString());
+    return nodeIds.contains(connector.value(QStringLiteral("start"))
+                                .toObject()
+                                .value(QStringLiteral("node"))
+                                .toString())
+        || nodeIds.contains(connector.value(QStringLiteral("end"))
+                                .toObject()
+                                .value(QStringLiteral("node"))
+                                .toString());
 }
 
 } // namespace
@@ -115,7 +126,8 @@ bool touches(const QJsonObject& connector, const QStringList& nodeIds)
 void StandinCore::installFlowRoutes()
 {
     using Access = Router::Access;
-    using FlowChange = std::function<HttpReply(QJsonObject& flow, const QJsonObject& body, HttpCall& call)>;
+    using FlowChange
+        = std::function<HttpReply(QJsonObject & flow, const QJsonObject& body, HttpCall& call)>;
 
     const auto projectOf = [this](const HttpCall& call) -> std::optional<QString> {
         const QString id = call.parameters.value(QStringLiteral("id"));
@@ -125,7 +137,8 @@ void StandinCore::installFlowRoutes()
         return id;
     };
     const auto boards = [this](const QString& projectId) {
-        QJsonObject list = QJsonDocument::fromJson(m_store->record(boardListKind, projectId)).object();
+        QJsonObject list
+            = QJsonDocument::fromJson(m_store->record(boardListKind, projectId)).object();
         if (list.isEmpty()) {
             QJsonArray ids;
             for (const QByteArray& json : m_store->records(flowKind, projectId)) {
@@ -152,7 +165,7 @@ void StandinCore::installFlowRoutes()
     // A change of one stored board of the caller's project; the board is stored and its write
     // pushed to the project's other subscribers when the change answers 2xx.
     using RecordChange = std::function<HttpReply(
-        QJsonObject& record, const QJsonObject& body, HttpCall& call, const QString& projectId)>;
+        QJsonObject & record, const QJsonObject& body, HttpCall& call, const QString& projectId)>;
     // A change of one stored record of the caller's project (named by the route parameter); the
     // record is stored and its write pushed to the project's other subscribers when the change
     // answers 2xx.
@@ -191,22 +204,33 @@ void StandinCore::installFlowRoutes()
         for (const QJsonValue& value : withIdentifiers(given)) {
             QJsonObject node = value.toObject();
             if (!node.value(QStringLiteral("position")).isObject())
-                node.insert(QStringLiteral("position"), QJsonObject { { QStringLiteral("x"), 0 }, { QStringLiteral("y"), 0 } });
+                node.insert(QStringLiteral("position"),
+                    QJsonObject { { QStringLiteral("x"), 0 }, { QStringLiteral("y"), 0 } });
             if (const QJsonValue screen = node.value(QStringLiteral("screen")); screen.isString()) {
-                const QJsonObject record = QJsonDocument::fromJson(m_store->record(QStringLiteral("screen"), screen.toString())).object();
-                node.insert(QStringLiteral("screen"), QJsonObject { { QStringLiteral("_id"), screen },
-                    { QStringLiteral("name"), record.value(QStringLiteral("name")) } });
+                const QJsonObject record = QJsonDocument::fromJson(
+                    m_store->record(QStringLiteral("screen"), screen.toString()))
+                                               .object();
+                node.insert(QStringLiteral("screen"),
+                    QJsonObject { { QStringLiteral("_id"), screen },
+                        { QStringLiteral("name"), record.value(QStringLiteral("name")) } });
             }
-            if (const QJsonValue group = node.value(QStringLiteral("variantGroup")); group.isString()) {
-                QJsonObject record = QJsonDocument::fromJson(m_store->record(variantGroupKind, group.toString())).object();
+            if (const QJsonValue group = node.value(QStringLiteral("variantGroup"));
+                group.isString()) {
+                QJsonObject record
+                    = QJsonDocument::fromJson(m_store->record(variantGroupKind, group.toString()))
+                          .object();
                 if (m_store->parent(variantGroupKind, group.toString()) != projectId)
                     record = {};
                 QJsonArray screens;
                 for (const QJsonValue& member : record.value(QStringLiteral("screens")).toArray())
-                    screens.append(QJsonObject { { QStringLiteral("_id"), member.toObject().value(QStringLiteral("id")) },
-                        { QStringLiteral("variantName"), member.toObject().value(QStringLiteral("variantName")) } });
-                node.insert(QStringLiteral("variantGroup"), QJsonObject { { QStringLiteral("_id"), group },
-                    { QStringLiteral("name"), record.value(QStringLiteral("name")) }, { QStringLiteral("screens"), screens } });
+                    screens.append(QJsonObject {
+                        { QStringLiteral("_id"), member.toObject().value(QStringLiteral("id")) },
+                        { QStringLiteral("variantName"),
+                            member.toObject().value(QStringLiteral("variantName")) } });
+                node.insert(QStringLiteral("variantGroup"),
+                    QJsonObject { { QStringLiteral("_id"), group },
+                        { QStringLiteral("name"), record.value(QStringLiteral("name")) },
+                        { QStringLiteral("screens"), screens } });
             }
             nodes.append(node);
         }
@@ -235,132 +259,155 @@ void StandinCore::installFlowRoutes()
                 return badRequest(QStringLiteral("{\"index\", \"flows\": [id]}"));
             QJsonObject list = boards(*projectId);
             list.insert(QStringLiteral("flows"),
-                reordered(list.value(QStringLiteral("flows")).toArray(), strings(body.value(QStringLiteral("flows"))),
+                reordered(list.value(QStringLiteral("flows")).toArray(),
+                    strings(body.value(QStringLiteral("flows"))),
                     body.value(QStringLiteral("index")).toInteger()));
             storeBoards(*projectId, list);
             push(call, *projectId, QStringLiteral("flows:reordered"), body);
             return HttpReply::empty(204);
         });
-    m_router.add("POST", flows, Access::Session, [this, projectOf, boards, storeBoards, push, flowReply, storedNodes](HttpCall& call) {
-        const auto projectId = projectOf(call);
-        if (!projectId)
-            return notFound(QStringLiteral("project"));
-        QJsonObject body;
-        const bool named = call.jsonObject(body) && body.value(QStringLiteral("name")).isString();
-        const bool fromNodes = body.value(QStringLiteral("nodes")).isArray();
-        if (!named && !fromNodes)
-            return badRequest(QStringLiteral("{\"name\"} or {\"nodes\": [...]}"));
-        const QString id = newIdentifier();
-        const QJsonArray nodes = storedNodes(*projectId, body.value(QStringLiteral("nodes")).toArray());
-        QJsonObject created { { QStringLiteral("_id"), id },
-            { QStringLiteral("name"), named ? body.value(QStringLiteral("name")).toString() : QStringLiteral("Board 1") },
-            { QStringLiteral("nodes"), nodes }, { QStringLiteral("connectors"), QJsonArray() },
-            { QStringLiteral("groups"), QJsonArray() } };
-        QJsonObject list = boards(*projectId);
-        m_store->insertRecord(flowKind, id, *projectId, compact(created));
-        QJsonArray ids = list.value(QStringLiteral("flows")).toArray();
-        ids.append(id);
-        list.insert(QStringLiteral("flows"), ids);
-        storeBoards(*projectId, list);
-        push(call, *projectId, QStringLiteral("flow:created"), created);
-        return flowReply(created, { { QStringLiteral("nodes"), nodes } });
-    });
-    m_router.add("PUT", flow + QStringLiteral("/name"), Access::Session,
-        onFlow(QStringLiteral("flow:renamed"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
-            if (!body.value(QStringLiteral("name")).isString())
-                return badRequest(QStringLiteral("{\"name\"}"));
-            board.insert(QStringLiteral("name"), body.value(QStringLiteral("name")));
-            return HttpReply::empty(204);
-        }));
-    m_router.add("DELETE", flow, Access::Session, [this, projectOf, boards, storeBoards, push](HttpCall& call) {
-        const auto projectId = projectOf(call);
-        if (!projectId)
-            return notFound(QStringLiteral("project"));
-        const QString flowId = call.parameters.value(QStringLiteral("flowId"));
-        QJsonObject board = QJsonDocument::fromJson(m_store->record(flowKind, flowId)).object();
-        if (board.isEmpty() || board.value(QStringLiteral("deleted")).toBool()
-            || m_store->parent(flowKind, flowId) != *projectId)
-            return notFound(QStringLiteral("flow"));
-        board.insert(QStringLiteral("deleted"), true);
-        m_store->updateRecord(flowKind, flowId, compact(board));
-        QJsonObject list = boards(*projectId);
-        QJsonArray ids;
-        for (const QJsonValue& value : list.value(QStringLiteral("flows")).toArray()) {
-            if (value.toString() != flowId)
-                ids.append(value);
-        }
-        list.insert(QStringLiteral("flows"), ids);
-        storeBoards(*projectId, list);
-        push(call, *projectId, QStringLiteral("flow:deleted"), QJsonObject { { QStringLiteral("_id"), flowId } });
-        return HttpReply::empty(204);
-    });
-
-    // --- Nodes. Literal paths go first: "{nodeId}" would take "position" too.
-    const auto addNodes = [flowReply, storedNodes](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
-        if (!body.value(QStringLiteral("nodes")).isArray()
-            || (body.contains(QStringLiteral("ignoreLinks")) && !body.value(QStringLiteral("ignoreLinks")).isBool()))
-            return badRequest(QStringLiteral("{\"nodes\": [...], \"ignoreLinks\"?: true}"));
-        const QJsonArray created
-            = storedNodes(call.parameters.value(QStringLiteral("id")), body.value(QStringLiteral("nodes")).toArray());
-        QJsonArray nodes = board.value(QStringLiteral("nodes")).toArray();
-        for (const QJsonValue& node : created)
-            nodes.append(node);
-        board.insert(QStringLiteral("nodes"), nodes);
-        return flowReply(board, { { QStringLiteral("nodes"), created } });
-    };
-    m_router.add("POST", flow + QStringLiteral("/nodes"), Access::Session, onFlow(QStringLiteral("flow:nodes-added"), addNodes));
-    m_router.add("PUT", flow + QStringLiteral("/nodes/position"), Access::Session,
-        onFlow(QStringLiteral("flow:nodes-moved"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
-            if (!body.value(QStringLiteral("nodes")).isArray()
-                || (body.contains(QStringLiteral("connectors")) && !body.value(QStringLiteral("connectors")).isArray()))
-                return badRequest(QStringLiteral("{\"nodes\": [...], \"connectors\"?: [...]}"));
-            QJsonArray nodes = board.value(QStringLiteral("nodes")).toArray();
-            for (const QJsonValue& entry : body.value(QStringLiteral("nodes")).toArray()) {
-                const qsizetype at = indexOf(nodes, entry.toObject().value(QStringLiteral("_id")).toString());
-                if (at < 0)
-                    continue;
-                QJsonObject node = nodes.at(at).toObject();
-                node.insert(QStringLiteral("position"), entry.toObject().value(QStringLiteral("position")));
-                nodes.replace(at, node);
-            }
-            board.insert(QStringLiteral("nodes"), nodes);
-            QJsonArray connectors = board.value(QStringLiteral("connectors")).toArray();
-            for (const QJsonValue& entry : body.value(QStringLiteral("connectors")).toArray()) {
-                const qsizetype at = indexOf(connectors, entry.toObject().value(QStringLiteral("_id")).toString());
-                if (at < 0)
-                    continue;
-                QJsonObject connector = connectors.at(at).toObject();
-                connector.insert(QStringLiteral("lineTrajectory"), entry.toObject().value(QStringLiteral("lineTrajectory")));
-                connectors.replace(at, connector);
-            }
-            board.insert(QStringLiteral("connectors"), connectors);
-            return HttpReply::empty(204);
-        }));
-    // Moves items of one board to another of the project: {"targetFlid", <key>: [id]}.
-    using Transfer = std::function<HttpReply(QJsonObject& source, QJsonObject& target, const QStringList& ids)>;
-    const auto onTransfer = [this, projectOf, push](const QString& key, const QString& event, Transfer move) {
-        return [this, projectOf, push, key, event, move](HttpCall& call) {
+    m_router.add("POST", flows, Access::Session,
+        [this, projectOf, boards, storeBoards, push, flowReply, storedNodes](HttpCall& call) {
             const auto projectId = projectOf(call);
             if (!projectId)
                 return notFound(QStringLiteral("project"));
             QJsonObject body;
-            if (!call.jsonObject(body) || !body.value(QStringLiteral("targetFlid")).isString()
-                || !allStrings(body.value(key)))
-                return badRequest(QStringLiteral("{\"targetFlid\", \"%1\": [id]}").arg(key));
-            const QString sourceId = call.parameters.value(QStringLiteral("flowId"));
-            const QString targetId = body.value(QStringLiteral("targetFlid")).toString();
-            QJsonObject source = QJsonDocument::fromJson(m_store->record(flowKind, sourceId)).object();
-            QJsonObject target = QJsonDocument::fromJson(m_store->record(flowKind, targetId)).object();
-            if (source.isEmpty() || target.isEmpty() || m_store->parent(flowKind, sourceId) != *projectId
-                || m_store->parent(flowKind, targetId) != *projectId)
+            const bool named
+                = call.jsonObject(body) && body.value(QStringLiteral("name")).isString();
+            const bool fromNodes = body.value(QStringLiteral("nodes")).isArray();
+            if (!named && !fromNodes)
+                return badRequest(QStringLiteral("{\"name\"} or {\"nodes\": [...]}"));
+            const QString id = newIdentifier();
+            const QJsonArray nodes
+                = storedNodes(*projectId, body.value(QStringLiteral("nodes")).toArray());
+            QJsonObject created { { QStringLiteral("_id"), id },
+                { QStringLiteral("name"),
+                    named ? body.value(QStringLiteral("name")).toString()
+                          : QStringLiteral("Board 1") },
+                { QStringLiteral("nodes"), nodes }, { QStringLiteral("connectors"), QJsonArray() },
+                { QStringLiteral("groups"), QJsonArray() } };
+            QJsonObject list = boards(*projectId);
+            m_store->insertRecord(flowKind, id, *projectId, compact(created));
+            QJsonArray ids = list.value(QStringLiteral("flows")).toArray();
+            ids.append(id);
+            list.insert(QStringLiteral("flows"), ids);
+            storeBoards(*projectId, list);
+            push(call, *projectId, QStringLiteral("flow:created"), created);
+            return flowReply(created, { { QStringLiteral("nodes"), nodes } });
+        });
+    m_router.add("PUT", flow + QStringLiteral("/name"), Access::Session,
+        onFlow(QStringLiteral("flow:renamed"),
+            [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
+                if (!body.value(QStringLiteral("name")).isString())
+                    return badRequest(QStringLiteral("{\"name\"}"));
+                board.insert(QStringLiteral("name"), body.value(QStringLiteral("name")));
+                return HttpReply::empty(204);
+            }));
+    m_router.add("DELETE", flow, Access::Session,
+        [this, projectOf, boards, storeBoards, push](HttpCall& call) {
+            const auto projectId = projectOf(call);
+            if (!projectId)
+                return notFound(QStringLiteral("project"));
+            const QString flowId = call.parameters.value(QStringLiteral("flowId"));
+            QJsonObject board = QJsonDocument::fromJson(m_store->record(flowKind, flowId)).object();
+            if (board.isEmpty() || board.value(QStringLiteral("deleted")).toBool()
+                || m_store->parent(flowKind, flowId) != *projectId)
                 return notFound(QStringLiteral("flow"));
-            HttpReply reply = move(source, target, strings(body.value(key)));
-            m_store->updateRecord(flowKind, sourceId, compact(source));
-            m_store->updateRecord(flowKind, targetId, compact(target));
-            push(call, *projectId, event, body);
-            return reply;
-        };
-    };
+            board.insert(QStringLiteral("deleted"), true);
+            m_store->updateRecord(flowKind, flowId, compact(board));
+            QJsonObject list = boards(*projectId);
+            QJsonArray ids;
+            for (const QJsonValue& value : list.value(QStringLiteral("flows")).toArray()) {
+                if (value.toString() != flowId)
+                    ids.append(value);
+            }
+            list.insert(QStringLiteral("flows"), ids);
+            storeBoards(*projectId, list);
+            push(call, *projectId, QStringLiteral("flow:deleted"),
+                QJsonObject { { QStringLiteral("_id"), flowId } });
+            return HttpReply::empty(204);
+        });
+
+    // --- Nodes. Literal paths go first: "{nodeId}" would take "position" too.
+    const auto addNodes
+        = [flowReply, storedNodes](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
+              if (!body.value(QStringLiteral("nodes")).isArray()
+                  || (body.contains(QStringLiteral("ignoreLinks"))
+                      && !body.value(QStringLiteral("ignoreLinks")).isBool()))
+                  return badRequest(QStringLiteral("{\"nodes\": [...], \"ignoreLinks\"?: true}"));
+              const QJsonArray created = storedNodes(call.parameters.value(QStringLiteral("id")),
+                  body.value(QStringLiteral("nodes")).toArray());
+              QJsonArray nodes = board.value(QStringLiteral("nodes")).toArray();
+              for (const QJsonValue& node : created)
+                  nodes.append(node);
+              board.insert(QStringLiteral("nodes"), nodes);
+              return flowReply(board, { { QStringLiteral("nodes"), created } });
+          };
+    m_router.add("POST", flow + QStringLiteral("/nodes"), Access::Session,
+        onFlow(QStringLiteral("flow:nodes-added"), addNodes));
+    m_router.add("PUT", flow + QStringLiteral("/nodes/position"), Access::Session,
+        onFlow(QStringLiteral("flow:nodes-moved"),
+            [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
+                if (!body.value(QStringLiteral("nodes")).isArray()
+                    || (body.contains(QStringLiteral("connectors"))
+                        && !body.value(QStringLiteral("connectors")).isArray()))
+                    return badRequest(QStringLiteral("{\"nodes\": [...], \"connectors\"?: [...]}"));
+                QJsonArray nodes = board.value(QStringLiteral("nodes")).toArray();
+                for (const QJsonValue& entry : body.value(QStringLiteral("nodes")).toArray()) {
+                    const qsizetype at
+                        = indexOf(nodes, entry.toObject().value(QStringLiteral("_id")).toString());
+                    if (at < 0)
+                        continue;
+                    QJsonObject node = nodes.at(at).toObject();
+                    node.insert(QStringLiteral("position"),
+                        entry.toObject().value(QStringLiteral("position")));
+                    nodes.replace(at, node);
+                }
+                board.insert(QStringLiteral("nodes"), nodes);
+                QJsonArray connectors = board.value(QStringLiteral("connectors")).toArray();
+                for (const QJsonValue& entry : body.value(QStringLiteral("connectors")).toArray()) {
+                    const qsizetype at = indexOf(
+                        connectors, entry.toObject().value(QStringLiteral("_id")).toString());
+                    if (at < 0)
+                        continue;
+                    QJsonObject connector = connectors.at(at).toObject();
+                    connector.insert(QStringLiteral("lineTrajectory"),
+                        entry.toObject().value(QStringLiteral("lineTrajectory")));
+                    connectors.replace(at, connector);
+                }
+                board.insert(QStringLiteral("connectors"), connectors);
+                return HttpReply::empty(204);
+            }));
+    // Moves items of one board to another of the project: {"targetFlid", <key>: [id]}.
+    using Transfer = std::function<HttpReply(
+        QJsonObject & source, QJsonObject & target, const QStringList& ids)>;
+    const auto onTransfer
+        = [this, projectOf, push](const QString& key, const QString& event, Transfer move) {
+              return [this, projectOf, push, key, event, move](HttpCall& call) {
+                  const auto projectId = projectOf(call);
+                  if (!projectId)
+                      return notFound(QStringLiteral("project"));
+                  QJsonObject body;
+                  if (!call.jsonObject(body) || !body.value(QStringLiteral("targetFlid")).isString()
+                      || !allStrings(body.value(key)))
+                      return badRequest(QStringLiteral("{\"targetFlid\", \"%1\": [id]}").arg(key));
+                  const QString sourceId = call.parameters.value(QStringLiteral("flowId"));
+                  const QString targetId = body.value(QStringLiteral("targetFlid")).toString();
+                  QJsonObject source
+                      = QJsonDocument::fromJson(m_store->record(flowKind, sourceId)).object();
+                  QJsonObject target
+                      = QJsonDocument::fromJson(m_store->record(flowKind, targetId)).object();
+                  if (source.isEmpty() || target.isEmpty()
+                      || m_store->parent(flowKind, sourceId) != *projectId
+                      || m_store->parent(flowKind, targetId) != *projectId)
+                      return notFound(QStringLiteral("flow"));
+                  HttpReply reply = move(source, target, strings(body.value(key)));
+                  m_store->updateRecord(flowKind, sourceId, compact(source));
+                  m_store->updateRecord(flowKind, targetId, compact(target));
+                  push(call, *projectId, event, body);
+                  return reply;
+              };
+          };
     // The source keeps no connector that touched a moved node.
     const auto dropConnectors = [](QJsonObject& source, const QStringList& nodeIds) {
         QJsonArray kept;
@@ -372,7 +419,8 @@ void StandinCore::installFlowRoutes()
     };
     m_router.add("POST", flow + QStringLiteral("/nodes/transfer"), Access::Session,
         onTransfer(QStringLiteral("nodes"), QStringLiteral("flow:nodes-transferred"),
-            [flowReply, dropConnectors](QJsonObject& source, QJsonObject& target, const QStringList& ids) {
+            [flowReply, dropConnectors](
+                QJsonObject& source, QJsonObject& target, const QStringList& ids) {
                 QJsonArray moved;
                 for (const QJsonValue& node : source.value(QStringLiteral("nodes")).toArray()) {
                     if (ids.contains(node.toObject().value(QStringLiteral("_id")).toString())) {
@@ -381,7 +429,8 @@ void StandinCore::installFlowRoutes()
                         moved.append(copy);
                     }
                 }
-                source.insert(QStringLiteral("nodes"), without(source.value(QStringLiteral("nodes")).toArray(), ids));
+                source.insert(QStringLiteral("nodes"),
+                    without(source.value(QStringLiteral("nodes")).toArray(), ids));
                 dropConnectors(source, ids);
                 QJsonArray targetNodes = target.value(QStringLiteral("nodes")).toArray();
                 for (const QJsonValue& node : moved)
@@ -390,13 +439,15 @@ void StandinCore::installFlowRoutes()
                 return flowReply(target, { { QStringLiteral("nodes"), moved } });
             }));
     m_router.add("DELETE", flow + QStringLiteral("/nodes"), Access::Session,
-        onFlow(QStringLiteral("flow:nodes-deleted"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
-            if (!allStrings(body.value(QStringLiteral("nodes"))))
-                return badRequest(QStringLiteral("{\"nodes\": [id]}"));
-            const QStringList ids = strings(body.value(QStringLiteral("nodes")));
-            board.insert(QStringLiteral("nodes"), without(board.value(QStringLiteral("nodes")).toArray(), ids));
-            return HttpReply::empty(204);
-        }));
+        onFlow(QStringLiteral("flow:nodes-deleted"),
+            [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
+                if (!allStrings(body.value(QStringLiteral("nodes"))))
+                    return badRequest(QStringLiteral("{\"nodes\": [id]}"));
+                const QStringList ids = strings(body.value(QStringLiteral("nodes")));
+                board.insert(QStringLiteral("nodes"),
+                    without(board.value(QStringLiteral("nodes")).toArray(), ids));
+                return HttpReply::empty(204);
+            }));
     const auto updateNode = [](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
         QJsonArray nodes = board.value(QStringLiteral("nodes")).toArray();
         const qsizetype at = indexOf(nodes, call.parameters.value(QStringLiteral("nodeId")));
@@ -412,58 +463,68 @@ void StandinCore::installFlowRoutes()
         board.insert(QStringLiteral("nodes"), nodes);
         return HttpReply::empty(204);
     };
-    m_router.add("PUT", QStringLiteral("api/v2/projects/{id}/flows/{flowId}/nodes/{nodeId}"), Access::Session,
-        onFlow(QStringLiteral("flow:node-updated"), updateNode));
+    m_router.add("PUT", QStringLiteral("api/v2/projects/{id}/flows/{flowId}/nodes/{nodeId}"),
+        Access::Session, onFlow(QStringLiteral("flow:node-updated"), updateNode));
     m_router.add("PUT", flow + QStringLiteral("/nodes/{nodeId}"), Access::Session,
         onFlow(QStringLiteral("flow:node-updated"), updateNode));
     m_router.add("PUT", flow + QStringLiteral("/nodes/{nodeId}/swap"), Access::Session,
-        onFlow(QStringLiteral("flow:node-swapped"), [updateNode](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
-            const QString type = body.value(QStringLiteral("type")).toString();
-            const bool screen = type == QLatin1String("ScreenNode") && body.value(QStringLiteral("screen")).isString();
-            const bool group = type == QLatin1String("VariantGroupNode")
-                && body.value(QStringLiteral("variantGroup")).isString()
-                && body.value(QStringLiteral("defaultVariant")).isString();
-            if (!screen && !group)
-                return badRequest(QStringLiteral("a screen or variant-group node"));
-            return updateNode(board, body, call);
-        }));
+        onFlow(QStringLiteral("flow:node-swapped"),
+            [updateNode](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
+                const QString type = body.value(QStringLiteral("type")).toString();
+                const bool screen = type == QLatin1String("ScreenNode")
+                    && body.value(QStringLiteral("screen")).isString();
+                const bool group = type == QLatin1String("VariantGroupNode")
+                    && body.value(QStringLiteral("variantGroup")).isString()
+                    && body.value(QStringLiteral("defaultVariant")).isString();
+                if (!screen && !group)
+                    return badRequest(QStringLiteral("a screen or variant-group node"));
+                return updateNode(board, body, call);
+            }));
 
     // --- Connectors.
     m_router.add("POST", flow + QStringLiteral("/connectors"), Access::Session,
-        onFlow(QStringLiteral("flow:connectors-added"), [flowReply](QJsonObject& board, const QJsonObject& body, HttpCall&) {
-            if (!body.value(QStringLiteral("connectors")).isArray())
-                return badRequest(QStringLiteral("{\"connectors\": [...]}"));
-            const QJsonArray created = withIdentifiers(body.value(QStringLiteral("connectors")).toArray());
-            QJsonArray connectors = board.value(QStringLiteral("connectors")).toArray();
-            for (const QJsonValue& connector : created)
-                connectors.append(connector);
-            board.insert(QStringLiteral("connectors"), connectors);
-            return flowReply(board, { { QStringLiteral("connectors"), created } });
-        }));
+        onFlow(QStringLiteral("flow:connectors-added"),
+            [flowReply](QJsonObject& board, const QJsonObject& body, HttpCall&) {
+                if (!body.value(QStringLiteral("connectors")).isArray())
+                    return badRequest(QStringLiteral("{\"connectors\": [...]}"));
+                const QJsonArray created
+                    = withIdentifiers(body.value(QStringLiteral("connectors")).toArray());
+                QJsonArray connectors = board.value(QStringLiteral("connectors")).toArray();
+                for (const QJsonValue& connector : created)
+                    connectors.append(connector);
+                board.insert(QStringLiteral("connectors"), connectors);
+                return flowReply(board, { { QStringLiteral("connectors"), created } });
+            }));
     m_router.add("DELETE", flow + QStringLiteral("/connectors"), Access::Session,
-        onFlow(QStringLiteral("flow:connectors-deleted"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
-            if (!allStrings(body.value(QStringLiteral("connectors"))))
-                return badRequest(QStringLiteral("{\"connectors\": [id]}"));
-            board.insert(QStringLiteral("connectors"),
-                without(board.value(QStringLiteral("connectors")).toArray(), strings(body.value(QStringLiteral("connectors")))));
-            return HttpReply::empty(204);
-        }));
+        onFlow(QStringLiteral("flow:connectors-deleted"),
+            [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
+                if (!allStrings(body.value(QStringLiteral("connectors"))))
+                    return badRequest(QStringLiteral("{\"connectors\": [id]}"));
+                board.insert(QStringLiteral("connectors"),
+                    without(board.value(QStringLiteral("connectors")).toArray(),
+                        strings(body.value(QStringLiteral("connectors")))));
+                return HttpReply::empty(204);
+            }));
     const auto changeConnector = [](bool labelOnly, bool removing) {
         return [labelOnly, removing](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
             QJsonArray connectors = board.value(QStringLiteral("connectors")).toArray();
-            const qsizetype at = indexOf(connectors, call.parameters.value(QStringLiteral("connectorId")));
+            const qsizetype at
+                = indexOf(connectors, call.parameters.value(QStringLiteral("connectorId")));
             if (at < 0)
                 return notFound(QStringLiteral("connector"));
             QJsonObject connector = connectors.at(at).toObject();
             if (removing) {
                 connector.remove(QStringLiteral("label"));
             } else if (labelOnly) {
-                if (!body.value(QStringLiteral("text")).isString() || !body.value(QStringLiteral("position")).isObject())
+                if (!body.value(QStringLiteral("text")).isString()
+                    || !body.value(QStringLiteral("position")).isObject())
                     return badRequest(QStringLiteral("{\"text\", \"position\"}"));
                 connector.insert(QStringLiteral("label"), body);
             } else {
-                if (body.contains(QStringLiteral("_id")) || !body.value(QStringLiteral("lineTrajectory")).isArray())
-                    return badRequest(QStringLiteral("a connector without \"_id\" with \"lineTrajectory\""));
+                if (body.contains(QStringLiteral("_id"))
+                    || !body.value(QStringLiteral("lineTrajectory")).isArray())
+                    return badRequest(
+                        QStringLiteral("a connector without \"_id\" with \"lineTrajectory\""));
                 const QString id = connector.value(QStringLiteral("_id")).toString();
                 connector = body;
                 connector.insert(QStringLiteral("_id"), id);
@@ -477,26 +538,32 @@ void StandinCore::installFlowRoutes()
         onFlow(QStringLiteral("flow:connector-updated"), changeConnector(false, false)));
     m_router.add("PUT", flow + QStringLiteral("/connectors/{connectorId}/label"), Access::Session,
         onFlow(QStringLiteral("flow:connector-label-updated"), changeConnector(true, false)));
-    m_router.add("DELETE", flow + QStringLiteral("/connectors/{connectorId}/label"), Access::Session,
+    m_router.add("DELETE", flow + QStringLiteral("/connectors/{connectorId}/label"),
+        Access::Session,
         onFlow(QStringLiteral("flow:connector-label-deleted"), changeConnector(true, true)));
 
     // --- Groups. Literal paths first again.
     m_router.add("PUT", flow + QStringLiteral("/groups/order"), Access::Session,
-        onFlow(QStringLiteral("flow:groups-reordered"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
-            if (!body.value(QStringLiteral("index")).isDouble() || !allStrings(body.value(QStringLiteral("groups"))))
-                return badRequest(QStringLiteral("{\"index\", \"groups\": [id]}"));
-            board.insert(QStringLiteral("groups"),
-                reordered(board.value(QStringLiteral("groups")).toArray(), strings(body.value(QStringLiteral("groups"))),
-                    body.value(QStringLiteral("index")).toInteger()));
-            return HttpReply::empty(204);
-        }));
+        onFlow(QStringLiteral("flow:groups-reordered"),
+            [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
+                if (!body.value(QStringLiteral("index")).isDouble()
+                    || !allStrings(body.value(QStringLiteral("groups"))))
+                    return badRequest(QStringLiteral("{\"index\", \"groups\": [id]}"));
+                board.insert(QStringLiteral("groups"),
+                    reordered(board.value(QStringLiteral("groups")).toArray(),
+                        strings(body.value(QStringLiteral("groups"))),
+                        body.value(QStringLiteral("index")).toInteger()));
+                return HttpReply::empty(204);
+            }));
     m_router.add("POST", flow + QStringLiteral("/groups/transfer"), Access::Session,
         onTransfer(QStringLiteral("groups"), QStringLiteral("flow:groups-transferred"),
-            [flowReply, dropConnectors](QJsonObject& source, QJsonObject& target, const QStringList& groupIds) {
+            [flowReply, dropConnectors](
+                QJsonObject& source, QJsonObject& target, const QStringList& groupIds) {
                 QStringList nodeIds;
                 QJsonArray movedGroups;
                 for (const QJsonValue& group : source.value(QStringLiteral("groups")).toArray()) {
-                    if (groupIds.contains(group.toObject().value(QStringLiteral("_id")).toString())) {
+                    if (groupIds.contains(
+                            group.toObject().value(QStringLiteral("_id")).toString())) {
                         nodeIds += strings(group.toObject().value(QStringLiteral("nodes")));
                         movedGroups.append(group);
                     }
@@ -506,8 +573,10 @@ void StandinCore::installFlowRoutes()
                     if (nodeIds.contains(node.toObject().value(QStringLiteral("_id")).toString()))
                         movedNodes.append(node);
                 }
-                source.insert(QStringLiteral("groups"), without(source.value(QStringLiteral("groups")).toArray(), groupIds));
-                source.insert(QStringLiteral("nodes"), without(source.value(QStringLiteral("nodes")).toArray(), nodeIds));
+                source.insert(QStringLiteral("groups"),
+                    without(source.value(QStringLiteral("groups")).toArray(), groupIds));
+                source.insert(QStringLiteral("nodes"),
+                    without(source.value(QStringLiteral("nodes")).toArray(), nodeIds));
                 dropConnectors(source, nodeIds);
                 QJsonArray targetNodes = target.value(QStringLiteral("nodes")).toArray();
                 QJsonArray targetGroups = target.value(QStringLiteral("groups")).toArray();
@@ -517,30 +586,38 @@ void StandinCore::installFlowRoutes()
                     targetGroups.append(group);
                 target.insert(QStringLiteral("nodes"), targetNodes);
                 target.insert(QStringLiteral("groups"), targetGroups);
-                return flowReply(
-                    target, { { QStringLiteral("nodes"), movedNodes }, { QStringLiteral("groups"), movedGroups } });
+                return flowReply(target,
+                    { { QStringLiteral("nodes"), movedNodes },
+                        { QStringLiteral("groups"), movedGroups } });
             }));
     m_router.add("POST", flow + QStringLiteral("/groups"), Access::Session,
-        onFlow(QStringLiteral("flow:groups-added"), [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
-            const QJsonArray given = body.value(QStringLiteral("groups")).toArray();
-            if (given.isEmpty())
-                return badRequest(QStringLiteral("{\"groups\": [{\"name\", \"color\", \"nodes\"}]}"));
-            for (const QJsonValue& group : given) {
-                const QJsonObject object = group.toObject();
-                if (!object.value(QStringLiteral("name")).isString() || !object.value(QStringLiteral("color")).isObject()
-                    || !allStrings(object.value(QStringLiteral("nodes"))) || object.contains(QStringLiteral("_id")))
-                    return badRequest(QStringLiteral("{\"groups\": [{\"name\", \"color\", \"nodes\"}]}"));
-            }
-            const QJsonArray created = withIdentifiers(given);
-            QJsonArray groups = board.value(QStringLiteral("groups")).toArray();
-            QJsonArray identifiers;
-            for (const QJsonValue& group : created) {
-                groups.append(group);
-                identifiers.append(QJsonObject { { QStringLiteral("_id"), group.toObject().value(QStringLiteral("_id")) } });
-            }
-            board.insert(QStringLiteral("groups"), groups);
-            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("groups"), identifiers } }), 201);
-        }));
+        onFlow(QStringLiteral("flow:groups-added"),
+            [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
+                const QJsonArray given = body.value(QStringLiteral("groups")).toArray();
+                if (given.isEmpty())
+                    return badRequest(
+                        QStringLiteral("{\"groups\": [{\"name\", \"color\", \"nodes\"}]}"));
+                for (const QJsonValue& group : given) {
+                    const QJsonObject object = group.toObject();
+                    if (!object.value(QStringLiteral("name")).isString()
+                        || !object.value(QStringLiteral("color")).isObject()
+                        || !allStrings(object.value(QStringLiteral("nodes")))
+                        || object.contains(QStringLiteral("_id")))
+                        return badRequest(
+                            QStringLiteral("{\"groups\": [{\"name\", \"color\", \"nodes\"}]}"));
+                }
+                const QJsonArray created = withIdentifiers(given);
+                QJsonArray groups = board.value(QStringLiteral("groups")).toArray();
+                QJsonArray identifiers;
+                for (const QJsonValue& group : created) {
+                    groups.append(group);
+                    identifiers.append(QJsonObject {
+                        { QStringLiteral("_id"), group.toObject().value(QStringLiteral("_id")) } });
+                }
+                board.insert(QStringLiteral("groups"), groups);
+                return HttpReply::json(
+                    QJsonDocument(QJsonObject { { QStringLiteral("groups"), identifiers } }), 201);
+            }));
     const auto changeGroup = [](const QString& key, QJsonValue::Type type) {
         return [key, type](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
             QJsonArray groups = board.value(QStringLiteral("groups")).toArray();
@@ -557,17 +634,21 @@ void StandinCore::installFlowRoutes()
         };
     };
     m_router.add("PUT", flow + QStringLiteral("/groups/{groupId}/name"), Access::Session,
-        onFlow(QStringLiteral("flow:group-updated"), changeGroup(QStringLiteral("name"), QJsonValue::String)));
+        onFlow(QStringLiteral("flow:group-updated"),
+            changeGroup(QStringLiteral("name"), QJsonValue::String)));
     m_router.add("PUT", flow + QStringLiteral("/groups/{groupId}/color"), Access::Session,
-        onFlow(QStringLiteral("flow:group-updated"), changeGroup(QStringLiteral("color"), QJsonValue::Object)));
+        onFlow(QStringLiteral("flow:group-updated"),
+            changeGroup(QStringLiteral("color"), QJsonValue::Object)));
     m_router.add("DELETE", flow + QStringLiteral("/groups/{groupId}"), Access::Session,
-        onFlow(QStringLiteral("flow:group-deleted"), [](QJsonObject& board, const QJsonObject&, HttpCall& call) {
-            const QString id = call.parameters.value(QStringLiteral("groupId"));
-            if (indexOf(board.value(QStringLiteral("groups")).toArray(), id) < 0)
-                return notFound(QStringLiteral("group"));
-            board.insert(QStringLiteral("groups"), without(board.value(QStringLiteral("groups")).toArray(), { id }));
-            return HttpReply::empty(204);
-        }));
+        onFlow(QStringLiteral("flow:group-deleted"),
+            [](QJsonObject& board, const QJsonObject&, HttpCall& call) {
+                const QString id = call.parameters.value(QStringLiteral("groupId"));
+                if (indexOf(board.value(QStringLiteral("groups")).toArray(), id) < 0)
+                    return notFound(QStringLiteral("group"));
+                board.insert(QStringLiteral("groups"),
+                    without(board.value(QStringLiteral("groups")).toArray(), { id }));
+                return HttpReply::empty(204);
+            }));
     const auto membership = [](bool joining) {
         return [joining](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
             if (!allStrings(body.value(QStringLiteral("nodes"))))
@@ -599,7 +680,8 @@ void StandinCore::installFlowRoutes()
         onFlow(QStringLiteral("flow:group-nodes-removed"), membership(false)));
 
     // --- Variant groups: {"_id", "name", "screens": [{"id", "variantName"}]} under the project.
-    const auto screenName = [this](const QString& projectId, const QString& screenId) -> std::optional<QString> {
+    const auto screenName
+        = [this](const QString& projectId, const QString& screenId) -> std::optional<QString> {
         const QByteArray json = m_store->record(QStringLiteral("screen"), screenId);
         if (json.isEmpty() || m_store->parent(QStringLiteral("screen"), screenId) != projectId)
             return std::nullopt;
@@ -607,7 +689,8 @@ void StandinCore::installFlowRoutes()
     };
     using GroupChange = RecordChange;
     const auto onGroup = [onRecord](const QString& event, GroupChange change) {
-        return onRecord(variantGroupKind, QStringLiteral("groupId"), QStringLiteral("variant group"), event, change);
+        return onRecord(variantGroupKind, QStringLiteral("groupId"),
+            QStringLiteral("variant group"), event, change);
     };
     const auto memberIndex = [](const QJsonArray& screens, const QString& screenId) -> qsizetype {
         for (qsizetype i = 0; i < screens.size(); ++i) {
@@ -617,13 +700,15 @@ void StandinCore::installFlowRoutes()
         return -1;
     };
     // New members, named after their screens; every screen must be one of the project's.
-    const auto members = [screenName](const QString& projectId, const QStringList& ids) -> std::optional<QJsonArray> {
+    const auto members = [screenName](const QString& projectId,
+                             const QStringList& ids) -> std::optional<QJsonArray> {
         QJsonArray screens;
         for (const QString& id : ids) {
             const auto name = screenName(projectId, id);
             if (!name)
                 return std::nullopt;
-            screens.append(QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("variantName"), *name } });
+            screens.append(QJsonObject {
+                { QStringLiteral("id"), id }, { QStringLiteral("variantName"), *name } });
         }
         return screens;
     };
@@ -641,9 +726,11 @@ void StandinCore::installFlowRoutes()
         if (!screens)
             return notFound(QStringLiteral("screen"));
         const QJsonObject created { { QStringLiteral("_id"), newIdentifier() },
-            { QStringLiteral("name"), screens->first().toObject().value(QStringLiteral("variantName")) },
+            { QStringLiteral("name"),
+                screens->first().toObject().value(QStringLiteral("variantName")) },
             { QStringLiteral("screens"), *screens } };
-        m_store->insertRecord(variantGroupKind, created.value(QStringLiteral("_id")).toString(), *projectId, compact(created));
+        m_store->insertRecord(variantGroupKind, created.value(QStringLiteral("_id")).toString(),
+            *projectId, compact(created));
         push(call, *projectId, QStringLiteral("variantGroup:created"), created);
         return HttpReply::json(QJsonDocument(created), 201);
     });
@@ -660,44 +747,55 @@ void StandinCore::installFlowRoutes()
                     return notFound(QStringLiteral("variant"));
                 const QJsonValue member = screens.at(from);
                 screens.removeAt(from);
-                screens.insert(std::clamp<qsizetype>(body.value(QStringLiteral("index")).toInteger(), 0, screens.size()), member);
+                screens.insert(
+                    std::clamp<qsizetype>(
+                        body.value(QStringLiteral("index")).toInteger(), 0, screens.size()),
+                    member);
                 stored.insert(QStringLiteral("screens"), screens);
                 return HttpReply::empty(204);
             }));
     m_router.add("PUT", group, Access::Session,
         onGroup(QStringLiteral("variantGroup:screens-added"),
-            [members, memberIndex](QJsonObject& stored, const QJsonObject& body, HttpCall&, const QString& projectId) {
+            [members, memberIndex](
+                QJsonObject& stored, const QJsonObject& body, HttpCall&, const QString& projectId) {
                 if (!allStrings(body.value(QStringLiteral("screenIds"))))
                     return badRequest(QStringLiteral("{\"screenIds\": [id]}"));
-                const auto added = members(projectId, strings(body.value(QStringLiteral("screenIds"))));
+                const auto added
+                    = members(projectId, strings(body.value(QStringLiteral("screenIds"))));
                 if (!added)
                     return notFound(QStringLiteral("screen"));
                 QJsonArray screens = stored.value(QStringLiteral("screens")).toArray();
                 for (const QJsonValue& member : *added) {
-                    if (memberIndex(screens, member.toObject().value(QStringLiteral("id")).toString()) < 0)
+                    if (memberIndex(
+                            screens, member.toObject().value(QStringLiteral("id")).toString())
+                        < 0)
                         screens.append(member);
                 }
                 stored.insert(QStringLiteral("screens"), screens);
                 return HttpReply::json(QJsonDocument(stored));
             }));
     m_router.add("PUT", group + QStringLiteral("/name"), Access::Session,
-        onGroup(QStringLiteral("variantGroup:renamed"), [](QJsonObject& stored, const QJsonObject& body, HttpCall&, const QString&) {
-            if (!body.value(QStringLiteral("name")).isString())
-                return badRequest(QStringLiteral("{\"name\"}"));
-            stored.insert(QStringLiteral("name"), body.value(QStringLiteral("name")));
-            return HttpReply::empty(204);
-        }));
+        onGroup(QStringLiteral("variantGroup:renamed"),
+            [](QJsonObject& stored, const QJsonObject& body, HttpCall&, const QString&) {
+                if (!body.value(QStringLiteral("name")).isString())
+                    return badRequest(QStringLiteral("{\"name\"}"));
+                stored.insert(QStringLiteral("name"), body.value(QStringLiteral("name")));
+                return HttpReply::empty(204);
+            }));
     m_router.add("PUT", group + QStringLiteral("/screens/{screenId}/variantName"), Access::Session,
         onGroup(QStringLiteral("variantGroup:variant-renamed"),
-            [memberIndex](QJsonObject& stored, const QJsonObject& body, HttpCall& call, const QString&) {
+            [memberIndex](
+                QJsonObject& stored, const QJsonObject& body, HttpCall& call, const QString&) {
                 if (!body.value(QStringLiteral("variantName")).isString())
                     return badRequest(QStringLiteral("{\"variantName\"}"));
                 QJsonArray screens = stored.value(QStringLiteral("screens")).toArray();
-                const qsizetype at = memberIndex(screens, call.parameters.value(QStringLiteral("screenId")));
+                const qsizetype at
+                    = memberIndex(screens, call.parameters.value(QStringLiteral("screenId")));
                 if (at < 0)
                     return notFound(QStringLiteral("variant"));
                 QJsonObject member = screens.at(at).toObject();
-                member.insert(QStringLiteral("variantName"), body.value(QStringLiteral("variantName")));
+                member.insert(
+                    QStringLiteral("variantName"), body.value(QStringLiteral("variantName")));
                 screens.replace(at, member);
                 stored.insert(QStringLiteral("screens"), screens);
                 return HttpReply::empty(204);
@@ -706,7 +804,8 @@ void StandinCore::installFlowRoutes()
         onGroup(QStringLiteral("variantGroup:screen-removed"),
             [memberIndex](QJsonObject& stored, const QJsonObject&, HttpCall& call, const QString&) {
                 QJsonArray screens = stored.value(QStringLiteral("screens")).toArray();
-                const qsizetype at = memberIndex(screens, call.parameters.value(QStringLiteral("screenId")));
+                const qsizetype at
+                    = memberIndex(screens, call.parameters.value(QStringLiteral("screenId")));
                 if (at < 0)
                     return notFound(QStringLiteral("variant"));
                 screens.removeAt(at);
@@ -717,10 +816,11 @@ void StandinCore::installFlowRoutes()
                 return HttpReply::empty(204);
             }));
     m_router.add("DELETE", group, Access::Session,
-        onGroup(QStringLiteral("variantGroup:deleted"), [](QJsonObject& stored, const QJsonObject&, HttpCall&, const QString&) {
-            stored.insert(QStringLiteral("deleted"), true);
-            return HttpReply::empty(204);
-        }));
+        onGroup(QStringLiteral("variantGroup:deleted"),
+            [](QJsonObject& stored, const QJsonObject&, HttpCall&, const QString&) {
+                stored.insert(QStringLiteral("deleted"), true);
+                return HttpReply::empty(204);
+            }));
 }
 
 } // namespace Moxary::Standin

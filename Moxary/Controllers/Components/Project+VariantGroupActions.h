@@ -30,20 +30,22 @@ ModelActionRequest addVariantGroupScreens(const std::shared_ptr<Quendle::Project
     const VariantGroupMembers& members, const std::shared_ptr<Quendle::VariantGroup>& group,
     ModelActionCompletion completion, const ModelActionServices& services = {});
 ModelActionRequest renameVariantGroup(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Quendle::VariantGroup>& group, const std::string& name, ModelActionCompletion completion,
-    const ModelActionServices& services = {});
+    const std::shared_ptr<Quendle::VariantGroup>& group, const std::string& name,
+    ModelActionCompletion completion, const ModelActionServices& services = {});
 ModelActionRequest changeVariantName(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Quendle::Screen>& screen, const std::string& variantName,
     const std::shared_ptr<Quendle::VariantGroup>& group, ModelActionCompletion completion,
     const ModelActionServices& services = {});
 ModelActionRequest reorderVariantGroupScreen(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Quendle::Screen>& screen, qsizetype index, const std::shared_ptr<Quendle::VariantGroup>& group,
-    ModelActionCompletion completion, const ModelActionServices& services = {});
+    const std::shared_ptr<Quendle::Screen>& screen, qsizetype index,
+    const std::shared_ptr<Quendle::VariantGroup>& group, ModelActionCompletion completion,
+    const ModelActionServices& services = {});
 // A refused removal puts the member back at its place, and the group back into the project
 // when the removal had dissolved it.
 ModelActionRequest removeVariantGroupScreen(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Quendle::Screen>& screen, const std::shared_ptr<Quendle::VariantGroup>& group,
-    ModelActionCompletion completion, const ModelActionServices& services = {});
+    const std::shared_ptr<Quendle::Screen>& screen,
+    const std::shared_ptr<Quendle::VariantGroup>& group, ModelActionCompletion completion,
+    const ModelActionServices& services = {});
 // A refused deletion puts the group back at the end of the list.
 ModelActionRequest deleteVariantGroup(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Quendle::VariantGroup>& group, ModelActionCompletion completion,

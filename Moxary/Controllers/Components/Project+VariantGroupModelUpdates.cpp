@@ -1,5 +1,4 @@
 #include "Project+VariantGroupModelUpdates.h"
-
 #include "VariantGroupNotifications.h"
 
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
@@ -19,14 +18,14 @@ namespace {
 
 void postMembersChanged(NotificationCenter& center, const VariantGroup& group)
 {
-    ModelChangeNotification::post(
-        center, VariantGroupNotification::variantGroupDidChange, { VariantGroupKeyPath::screens }, &group);
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupDidChange,
+        { VariantGroupKeyPath::screens }, &group);
 }
 
 void postSection(NotificationCenter& center, const Quendle::Section& section)
 {
-    ModelChangeNotification::post(
-        center, ScreenNotification::sectionDidChange, { ScreenKeyPath::screenIdentifiers }, &section);
+    ModelChangeNotification::post(center, ScreenNotification::sectionDidChange,
+        { ScreenKeyPath::screenIdentifiers }, &section);
 }
 
 std::vector<std::shared_ptr<Quendle::Section>> sectionsInOrder(const Quendle::Project& project)
@@ -43,7 +42,8 @@ std::vector<std::shared_ptr<Quendle::Section>> sectionsInOrder(const Quendle::Pr
     return sections;
 }
 
-std::shared_ptr<Quendle::Screen> loadedScreen(const Quendle::Project& project, const Identifier& identifier)
+std::shared_ptr<Quendle::Screen> loadedScreen(
+    const Quendle::Project& project, const Identifier& identifier)
 {
     const auto& screens = project.screensByIdentifier();
     if (!screens)
@@ -60,7 +60,8 @@ auto memberWithIdentifier(VariantGroupMembers& members, const Identifier& identi
 
 } // namespace
 
-std::shared_ptr<Quendle::Section> sectionContainingScreen(const Identifier& screenIdentifier, const Quendle::Project& project)
+std::shared_ptr<Quendle::Section> sectionContainingScreen(
+    const Identifier& screenIdentifier, const Quendle::Project& project)
 {
     for (const auto& section : sectionsInOrder(project)) {
         const auto& ids = section->screenIdentifiers;
@@ -70,8 +71,9 @@ std::shared_ptr<Quendle::Section> sectionContainingScreen(const Identifier& scre
     return nullptr;
 }
 
-void moveScreens(Quendle::Project& project, const std::vector<Identifier>& identifiers, qsizetype index,
-    const std::shared_ptr<Quendle::Section>& section, bool notify, NotificationCenter& center)
+void moveScreens(Quendle::Project& project, const std::vector<Identifier>& identifiers,
+    qsizetype index, const std::shared_ptr<Quendle::Section>& section, bool notify,
+    NotificationCenter& center)
 {
     const auto& sections = project.sectionsByIdentifier();
     if (!section || !sections)
@@ -83,7 +85,8 @@ void moveScreens(Quendle::Project& project, const std::vector<Identifier>& ident
         if (!other)
             continue;
         for (const auto& screen : identifiers) {
-            const auto found = std::find(other->screenIdentifiers.begin(), other->screenIdentifiers.end(), screen);
+            const auto found = std::find(
+                other->screenIdentifiers.begin(), other->screenIdentifiers.end(), screen);
             if (found != other->screenIdentifiers.end())
                 other->screenIdentifiers.erase(found);
         }
@@ -95,8 +98,8 @@ void moveScreens(Quendle::Project& project, const std::vector<Identifier>& ident
         postSection(center, *section);
 }
 
-void removeScreenIdentifiers(
-    const std::vector<Identifier>& identifiers, Quendle::Section& section, bool notify, NotificationCenter& center)
+void removeScreenIdentifiers(const std::vector<Identifier>& identifiers, Quendle::Section& section,
+    bool notify, NotificationCenter& center)
 {
     auto& list = section.screenIdentifiers;
     bool removed = false;
@@ -111,7 +114,8 @@ void removeScreenIdentifiers(
         postSection(center, section);
 }
 
-void addVariantGroup(Quendle::Project& project, const std::shared_ptr<VariantGroup>& group, NotificationCenter& center)
+void addVariantGroup(Quendle::Project& project, const std::shared_ptr<VariantGroup>& group,
+    NotificationCenter& center)
 {
     if (!group)
         return;
@@ -120,13 +124,13 @@ void addVariantGroup(Quendle::Project& project, const std::shared_ptr<VariantGro
             groups.emplace();
         groups->push_back(group);
     });
-    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupsDidChange, ChangeType::insert,
-        std::nullopt, {}, &project);
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupsDidChange,
+        ChangeType::insert, std::nullopt, {}, &project);
     gatherVariantGroupScreens(project, *group, false, center);
 }
 
-void removeVariantGroups(
-    Quendle::Project& project, const std::vector<std::shared_ptr<VariantGroup>>& groups, NotificationCenter& center)
+void removeVariantGroups(Quendle::Project& project,
+    const std::vector<std::shared_ptr<VariantGroup>>& groups, NotificationCenter& center)
 {
     for (const auto& group : groups) {
         const auto& held = project.variantGroups();
@@ -137,13 +141,14 @@ void removeVariantGroups(
             continue;
         const auto position = found - held->begin();
         project.modifyVariantGroups([&](auto& list) { list->erase(list->begin() + position); });
-        ModelChangeNotification::post(center, VariantGroupNotification::variantGroupsDidChange, ChangeType::remove,
-            std::nullopt, {}, &project);
+        ModelChangeNotification::post(center, VariantGroupNotification::variantGroupsDidChange,
+            ChangeType::remove, std::nullopt, {}, &project);
     }
 }
 
 void insertVariantGroupScreens(Quendle::Project& project, const VariantGroupMembers& members,
-    const std::shared_ptr<VariantGroup>& group, qsizetype index, bool ordered, NotificationCenter& center)
+    const std::shared_ptr<VariantGroup>& group, qsizetype index, bool ordered,
+    NotificationCenter& center)
 {
     if (!group)
         return;
@@ -154,13 +159,15 @@ void insertVariantGroupScreens(Quendle::Project& project, const VariantGroupMemb
             if (!member || !member->requestProperties)
                 return false;
             const auto& properties = *member->requestProperties;
-            return properties.index > added.index && (!added.identifier || properties.identifier == added.identifier);
+            return properties.index > added.index
+                && (!added.identifier || properties.identifier == added.identifier);
         });
         screens.insert(later, members.front());
     } else if (ordered) {
         screens.insert(screens.end(), members.begin(), members.end());
     } else {
-        const qsizetype at = std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(screens.size()));
+        const qsizetype at
+            = std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(screens.size()));
         screens.insert(screens.begin() + at, members.begin(), members.end());
     }
     for (const auto& member : members) {
@@ -181,11 +188,13 @@ void removeVariantGroupScreens(Quendle::Project& project, const VariantGroupMemb
         return std::any_of(members.begin(), members.end(),
             [&](const auto& member) { return member && member->identifier == identifier; });
     };
-    if (std::none_of(screens.begin(), screens.end(), [&](const auto& member) { return member && isGiven(member->identifier); }))
+    if (std::none_of(screens.begin(), screens.end(),
+            [&](const auto& member) { return member && isGiven(member->identifier); }))
         return;
     bool firstScreenRemoved = false;
     if (!screens.empty() && screens.front() && isGiven(screens.front()->identifier))
-        firstScreenRemoved = sectionContainingScreen(screens.front()->identifier, project) != nullptr;
+        firstScreenRemoved
+            = sectionContainingScreen(screens.front()->identifier, project) != nullptr;
     for (const auto& member : members) {
         if (!member)
             continue;
@@ -226,8 +235,8 @@ void moveVariantGroupScreen(Quendle::Project& project, qsizetype from, qsizetype
     gatherVariantGroupScreens(project, *group, false, center);
 }
 
-void gatherVariantGroupScreens(
-    Quendle::Project& project, const VariantGroup& group, bool firstScreenRemoved, NotificationCenter& center)
+void gatherVariantGroupScreens(Quendle::Project& project, const VariantGroup& group,
+    bool firstScreenRemoved, NotificationCenter& center)
 {
     if (group.screens.empty() || !group.screens.front())
         return;
@@ -254,8 +263,8 @@ void gatherVariantGroupScreens(
     moveScreens(project, ids, place, section, true, center);
 }
 
-bool updateVariantName(
-    const Quendle::Screen& screen, const std::string& variantName, VariantGroup& group, NotificationCenter& center)
+bool updateVariantName(const Quendle::Screen& screen, const std::string& variantName,
+    VariantGroup& group, NotificationCenter& center)
 {
     const auto found = memberWithIdentifier(group.screens, screen.identifier());
     if (found == group.screens.end())
@@ -266,20 +275,22 @@ bool updateVariantName(
     return true;
 }
 
-bool updateVariantGroupScreens(VariantGroup& group, VariantGroupMembers members, NotificationCenter& center)
+bool updateVariantGroupScreens(
+    VariantGroup& group, VariantGroupMembers members, NotificationCenter& center)
 {
     group.screens = std::move(members);
     postMembersChanged(center, group);
     return true;
 }
 
-bool updateVariantGroupName(VariantGroup& group, const std::string& name, NotificationCenter& center)
+bool updateVariantGroupName(
+    VariantGroup& group, const std::string& name, NotificationCenter& center)
 {
     if (group.name == name)
         return false;
     group.name = name;
-    ModelChangeNotification::post(
-        center, VariantGroupNotification::variantGroupDidChange, { VariantGroupKeyPath::name }, &group);
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupDidChange,
+        { VariantGroupKeyPath::name }, &group);
     return true;
 }
 

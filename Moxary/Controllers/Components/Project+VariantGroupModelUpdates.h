@@ -29,7 +29,8 @@ using VariantGroupMembers = std::vector<std::shared_ptr<Quendle::VariantGroup::S
 void addVariantGroup(Quendle::Project& project, const std::shared_ptr<Quendle::VariantGroup>& group,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 // Takes these very group objects out; sections are left alone.
-void removeVariantGroups(Quendle::Project& project, const std::vector<std::shared_ptr<Quendle::VariantGroup>>& groups,
+void removeVariantGroups(Quendle::Project& project,
+    const std::vector<std::shared_ptr<Quendle::VariantGroup>>& groups,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 // Ordered insertion places a single member with request properties after the members of its
 // batch with smaller indexes and appends anything else; otherwise the members go to `index`
@@ -40,13 +41,15 @@ void insertVariantGroupScreens(Quendle::Project& project, const VariantGroupMemb
 // Below two members the group is dissolved (taken out of the project without a list
 // notification); the group object keeps what is left.
 void removeVariantGroupScreens(Quendle::Project& project, const VariantGroupMembers& members,
-    const std::shared_ptr<Quendle::VariantGroup>& group, NotificationCenter& center = NotificationCenter::defaultCenter());
+    const std::shared_ptr<Quendle::VariantGroup>& group,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 void moveVariantGroupScreen(Quendle::Project& project, qsizetype from, qsizetype to,
-    const std::shared_ptr<Quendle::VariantGroup>& group, NotificationCenter& center = NotificationCenter::defaultCenter());
+    const std::shared_ptr<Quendle::VariantGroup>& group,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 // Moves the members into one run where the first member stands among the section's other
 // screens; one place earlier when the former first member has just left the group.
-void gatherVariantGroupScreens(Quendle::Project& project, const Quendle::VariantGroup& group, bool firstScreenRemoved,
-    NotificationCenter& center = NotificationCenter::defaultCenter());
+void gatherVariantGroupScreens(Quendle::Project& project, const Quendle::VariantGroup& group,
+    bool firstScreenRemoved, NotificationCenter& center = NotificationCenter::defaultCenter());
 
 // False when the screen is not a member; announced even when the name is the same.
 bool updateVariantName(const Quendle::Screen& screen, const std::string& variantName,
@@ -59,12 +62,13 @@ bool updateVariantGroupName(Quendle::VariantGroup& group, const std::string& nam
 
 // Section helpers: every section loses the identifiers, then `section` takes them all at
 // `index` (clamped), in order. Nothing happens for a section the project does not hold.
-void moveScreens(Quendle::Project& project, const std::vector<Quendle::Identifier>& identifiers, qsizetype index,
-    const std::shared_ptr<Quendle::Section>& section, bool notify,
+void moveScreens(Quendle::Project& project, const std::vector<Quendle::Identifier>& identifiers,
+    qsizetype index, const std::shared_ptr<Quendle::Section>& section, bool notify,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 // Removes the first occurrence of each identifier; announced only when something was there.
-void removeScreenIdentifiers(const std::vector<Quendle::Identifier>& identifiers, Quendle::Section& section,
-    bool notify, NotificationCenter& center = NotificationCenter::defaultCenter());
+void removeScreenIdentifiers(const std::vector<Quendle::Identifier>& identifiers,
+    Quendle::Section& section, bool notify,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 // The section listing the screen; sections are searched in identifier order.
 std::shared_ptr<Quendle::Section> sectionContainingScreen(
     const Quendle::Identifier& screenIdentifier, const Quendle::Project& project);

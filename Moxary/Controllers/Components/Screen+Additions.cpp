@@ -1,6 +1,5 @@
-#include "Screen+Additions.h"
-
 #include "Project+VariantGroupModelUpdates.h"
+#include "Screen+Additions.h"
 
 #include <Moxary/Controllers/Images/ImageCache.h>
 #include <Moxary/Controllers/Images/SnapshotImageFile.h>
@@ -85,10 +84,12 @@ bool copyFile(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
-std::optional<QString> zipFiles(const QString& folder, const QString& root, const QStringList& names, const QString& archivePath)
+std::optional<QString> zipFiles(const QString& folder, const QString& root,
+    const QStringList& names, const QString& archivePath)
 {
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive
+        = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         return QStringLiteral("Could not create ") + archivePath;
     zip_dir_add(archive, (root + QLatin1Char('/')).toUtf8().constData(), ZIP_FL_ENC_UTF_8);
@@ -116,7 +117,8 @@ std::shared_ptr<Quendle::Project> screenProject(const Quendle::Screen& screen)
 {
     auto project = std::dynamic_pointer_cast<Quendle::Project>(screen.barrel());
     if (!project)
-        Logger::log(Logger::Level::error, QStringLiteral("Retrieving project data from screen failed"));
+        Logger::log(
+            Logger::Level::error, QStringLiteral("Retrieving project data from screen failed"));
     return project;
 }
 
@@ -135,7 +137,8 @@ std::shared_ptr<Quendle::Section> screenSection(const Quendle::Screen& screen)
     return project ? sectionContainingScreen(screen.identifier(), *project) : nullptr;
 }
 
-std::optional<std::string> nextDotName(const std::optional<std::vector<std::shared_ptr<Quendle::Dot>>>& dots)
+std::optional<std::string> nextDotName(
+    const std::optional<std::vector<std::shared_ptr<Quendle::Dot>>>& dots)
 {
     if (!dots)
         return std::nullopt;
@@ -173,15 +176,17 @@ bool isFirstScreenOfVariantGroup(const Quendle::Screen& screen)
     const auto project = screenProject(screen);
     if (!project || !project->variantGroups())
         return false;
-    return std::any_of(project->variantGroups()->begin(), project->variantGroups()->end(), [&](const auto& group) {
-        return group && !group->screens.empty() && group->screens.front()
-            && group->screens.front()->identifier == screen.identifier();
-    });
+    return std::any_of(
+        project->variantGroups()->begin(), project->variantGroups()->end(), [&](const auto& group) {
+            return group && !group->screens.empty() && group->screens.front()
+                && group->screens.front()->identifier == screen.identifier();
+        });
 }
 
 namespace {
 
-std::shared_ptr<Quendle::Screen> loadedScreen(const Quendle::Screen& screen, const Quendle::Identifier& identifier)
+std::shared_ptr<Quendle::Screen> loadedScreen(
+    const Quendle::Screen& screen, const Quendle::Identifier& identifier)
 {
     const auto project = screenProject(screen);
     if (!project || !project->screensByIdentifier())
@@ -192,7 +197,8 @@ std::shared_ptr<Quendle::Screen> loadedScreen(const Quendle::Screen& screen, con
 
 } // namespace
 
-std::shared_ptr<Quendle::Screen> variantGroupScreen(const Quendle::Screen& screen, qsizetype position)
+std::shared_ptr<Quendle::Screen> variantGroupScreen(
+    const Quendle::Screen& screen, qsizetype position)
 {
     const auto& group = screen.variantGroup();
     if (!group || position < 0 || position >= static_cast<qsizetype>(group->screens.size()))
@@ -201,7 +207,8 @@ std::shared_ptr<Quendle::Screen> variantGroupScreen(const Quendle::Screen& scree
     return member ? loadedScreen(screen, member->identifier) : nullptr;
 }
 
-std::shared_ptr<Quendle::Screen> variantGroupScreen(const Quendle::Screen& screen, const Quendle::Identifier& identifier)
+std::shared_ptr<Quendle::Screen> variantGroupScreen(
+    const Quendle::Screen& screen, const Quendle::Identifier& identifier)
 {
     const auto& group = screen.variantGroup();
     if (!group)
@@ -255,8 +262,8 @@ std::optional<QUrl> exportImageURL(const Quendle::Screen& screen)
     return exportImageURL(screen, ImageCache::snapshot());
 }
 
-std::optional<QUrl> archiveVariantGroupImages(const Quendle::Screen& screen, const Quendle::VariantGroup& group,
-    const QString& imagePath, ImageCache& cache)
+std::optional<QUrl> archiveVariantGroupImages(const Quendle::Screen& screen,
+    const Quendle::VariantGroup& group, const QString& imagePath, ImageCache& cache)
 {
     const QString groupName = safePathComponent(qt(group.name));
     const QString folder = QFileInfo(imagePath).absolutePath() + QLatin1Char('/') + groupName;
@@ -264,10 +271,12 @@ std::optional<QUrl> archiveVariantGroupImages(const Quendle::Screen& screen, con
     if (!isInside(folder, SnapshotImageFile::snapshotFolderPath()))
         return std::nullopt;
     if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) {
-        const bool removed = QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink() ? QDir(folder).removeRecursively()
-                                                                                            : QFile::remove(folder);
+        const bool removed = QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink()
+            ? QDir(folder).removeRecursively()
+            : QFile::remove(folder);
         if (!removed) {
-            Logger::log(Logger::Level::error, QStringLiteral("Deleting variant group directory failed"),
+            Logger::log(Logger::Level::error,
+                QStringLiteral("Deleting variant group directory failed"),
                 QStringLiteral("Could not remove ") + folder);
             return std::nullopt;
         }
@@ -281,7 +290,8 @@ std::optional<QUrl> archiveVariantGroupImages(const Quendle::Screen& screen, con
             return std::nullopt;
         const QString base = safePathComponent(qt(member->name()));
         QString name = base;
-        for (qsizetype suffix = 2; used.contains(name) && suffix <= static_cast<qsizetype>(members.size()); ++suffix)
+        for (qsizetype suffix = 2;
+             used.contains(name) && suffix <= static_cast<qsizetype>(members.size()); ++suffix)
             name = base + QLatin1Char('-') + QString::number(suffix);
         used.append(name);
         const QString file = name + QStringLiteral(".png");
@@ -291,7 +301,8 @@ std::optional<QUrl> archiveVariantGroupImages(const Quendle::Screen& screen, con
     }
     // The archive is written beside the folder first, so that it does not read itself.
     QDir().mkpath(SnapshotImageFile::snapshotFolderPath());
-    QTemporaryDir scratch(SnapshotImageFile::snapshotFolderPath() + QStringLiteral("/archive-XXXXXX"));
+    QTemporaryDir scratch(
+        SnapshotImageFile::snapshotFolderPath() + QStringLiteral("/archive-XXXXXX"));
     if (!scratch.isValid()) {
         Logger::log(Logger::Level::error, QStringLiteral("Archiving variant group images failed"),
             QStringLiteral("No temporary folder"));
@@ -299,7 +310,8 @@ std::optional<QUrl> archiveVariantGroupImages(const Quendle::Screen& screen, con
     }
     const QString temporaryArchive = scratch.filePath(groupName + QStringLiteral(".zip"));
     if (const auto failure = zipFiles(folder, groupName, files, temporaryArchive)) {
-        Logger::log(Logger::Level::error, QStringLiteral("Archiving variant group images failed"), *failure);
+        Logger::log(Logger::Level::error, QStringLiteral("Archiving variant group images failed"),
+            *failure);
         return std::nullopt;
     }
     const QString archivePath = folder + QLatin1Char('/') + groupName + QStringLiteral(".zip");

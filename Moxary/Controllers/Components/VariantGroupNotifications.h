@@ -14,7 +14,8 @@ inline const QString& variantGroupsDidChange = BarrelController::variantGroupsDi
 // Object: the group; key path VariantGroupKeyPath::screens or ::name.
 inline const QString variantGroupDidChange = QStringLiteral("VariantGroupDidChangeNotification");
 // Object: the member; key path VariantGroupKeyPath::variantName.
-inline const QString variantGroupScreenDidChange = QStringLiteral("VariantGroupScreenDidChangeNotification");
+inline const QString variantGroupScreenDidChange
+    = QStringLiteral("VariantGroupScreenDidChangeNotification");
 
 } // namespace VariantGroupNotification
 

@@ -1,5 +1,4 @@
 #include "Flow+ItemReplacement.h"
-
 #include "Flow+ModelUpdates.h"
 #include "FlowNotifications.h"
 
@@ -25,7 +24,9 @@ bool contains(const std::vector<Identifier>& identifiers, const Identifier& iden
     return std::find(identifiers.begin(), identifiers.end(), identifier) != identifiers.end();
 }
 
-template <class T> void removeFirstWithIdentifier(std::optional<std::vector<std::shared_ptr<T>>>& list, const T& element)
+template <class T>
+void removeFirstWithIdentifier(
+    std::optional<std::vector<std::shared_ptr<T>>>& list, const T& element)
 {
     if (!list)
         return;
@@ -35,7 +36,8 @@ template <class T> void removeFirstWithIdentifier(std::optional<std::vector<std:
         list->erase(found);
 }
 
-void removeConnectorsPermanently(const Flow::Connectors& connectors, Flow& flow, NotificationCenter& center)
+void removeConnectorsPermanently(
+    const Flow::Connectors& connectors, Flow& flow, NotificationCenter& center)
 {
     removeFlowConnectors(connectors, flow, true, center);
 }
@@ -46,7 +48,8 @@ bool groupHolds(const Quendle::VariantGroup& group, const Identifier& screenIden
         [&](const auto& member) { return member && member->identifier == screenIdentifier; });
 }
 
-std::vector<std::shared_ptr<Flow::Screen>> flowScreens(const Quendle::Project& project, const Quendle::VariantGroup& group)
+std::vector<std::shared_ptr<Flow::Screen>> flowScreens(
+    const Quendle::Project& project, const Quendle::VariantGroup& group)
 {
     std::vector<std::shared_ptr<Flow::Screen>> screens;
     const auto& loaded = project.screensByIdentifier();
@@ -65,7 +68,8 @@ std::vector<std::shared_ptr<Flow::Screen>> flowScreens(const Quendle::Project& p
     return screens;
 }
 
-std::shared_ptr<Flow::Node> substituteFor(const Quendle::Project& project, const std::shared_ptr<Flow::Node>& node)
+std::shared_ptr<Flow::Node> substituteFor(
+    const Quendle::Project& project, const std::shared_ptr<Flow::Node>& node)
 {
     const auto& groups = project.variantGroups();
     if (auto* screenNode = dynamic_cast<Flow::ScreenNode*>(node.get())) {
@@ -76,8 +80,8 @@ std::shared_ptr<Flow::Node> substituteFor(const Quendle::Project& project, const
             if (group && group->screens.size() >= 2 && groupHolds(*group, screenIdentifier)) {
                 auto variantGroup = std::make_shared<Flow::VariantGroup>(
                     group->identifier, group->name, flowScreens(project, *group));
-                return std::make_shared<Flow::VariantGroupNode>(
-                    node->identifier(), node->position(), std::move(variantGroup), screenIdentifier);
+                return std::make_shared<Flow::VariantGroupNode>(node->identifier(),
+                    node->position(), std::move(variantGroup), screenIdentifier);
             }
         }
         return nullptr;
@@ -107,30 +111,34 @@ std::shared_ptr<Flow::Node> substituteFor(const Quendle::Project& project, const
 
 } // namespace
 
-Flow::Connectors connectorsAttached(const std::vector<Identifier>& nodeIdentifiers, const Flow::Connectors& connectors)
+Flow::Connectors connectorsAttached(
+    const std::vector<Identifier>& nodeIdentifiers, const Flow::Connectors& connectors)
 {
     Flow::Connectors attached;
     for (const auto& connector : connectors) {
         if (!connector)
             continue;
-        const bool start = connector->startPoint() && contains(nodeIdentifiers, connector->startPoint()->nodeIdentifier());
-        const bool end = connector->endPoint() && contains(nodeIdentifiers, connector->endPoint()->nodeIdentifier());
+        const bool start = connector->startPoint()
+            && contains(nodeIdentifiers, connector->startPoint()->nodeIdentifier());
+        const bool end = connector->endPoint()
+            && contains(nodeIdentifiers, connector->endPoint()->nodeIdentifier());
         if (start || end)
             attached.push_back(connector);
     }
     return attached;
 }
 
-void replaceFlowItems(const std::optional<Flow::Nodes>& nodes, const std::optional<Flow::Connectors>& connectors,
-    const std::optional<Flow::Groups>& groups, Flow& flow, NotificationCenter& center)
+void replaceFlowItems(const std::optional<Flow::Nodes>& nodes,
+    const std::optional<Flow::Connectors>& connectors, const std::optional<Flow::Groups>& groups,
+    Flow& flow, NotificationCenter& center)
 {
     if (groups) {
         for (const auto& group : *groups) {
             if (!group)
                 continue;
             flow.modifyGroups([&](auto& list) { removeFirstWithIdentifier(list, *group); });
-            ModelChangeNotification::post(center, FlowNotification::flowGroupsDidChange, ChangeType::remove,
-                std::nullopt, childList(Flow::Groups { group }), &flow);
+            ModelChangeNotification::post(center, FlowNotification::flowGroupsDidChange,
+                ChangeType::remove, std::nullopt, childList(Flow::Groups { group }), &flow);
         }
     }
     if (connectors)
@@ -141,7 +149,8 @@ void replaceFlowItems(const std::optional<Flow::Nodes>& nodes, const std::option
             if (node)
                 identifiers.push_back(node->identifier());
         }
-        removeConnectorsPermanently(connectorsAttached(identifiers, *flow.connectors()), flow, center);
+        removeConnectorsPermanently(
+            connectorsAttached(identifiers, *flow.connectors()), flow, center);
     }
     if (nodes) {
         removeFlowNodes(*nodes, flow, true, center);
@@ -153,17 +162,21 @@ void replaceFlowItems(const std::optional<Flow::Nodes>& nodes, const std::option
         insertFlowGroups(*groups, flow, center);
 }
 
-void substituteFlowNode(const std::shared_ptr<Flow::Node>& substitute, Flow& flow, NotificationCenter& center)
+void substituteFlowNode(
+    const std::shared_ptr<Flow::Node>& substitute, Flow& flow, NotificationCenter& center)
 {
     std::shared_ptr<Flow::Node> current;
     if (flow.nodes()) {
-        const auto found = std::find_if(flow.nodes()->begin(), flow.nodes()->end(),
-            [&](const auto& node) { return node && node->identifier() == substitute->identifier(); });
+        const auto found
+            = std::find_if(flow.nodes()->begin(), flow.nodes()->end(), [&](const auto& node) {
+                  return node && node->identifier() == substitute->identifier();
+              });
         if (found != flow.nodes()->end())
             current = *found;
     }
-    ModelChangeNotification::post(center, FlowNotification::flowDidRemoveNodesPermanently, ChangeType::remove,
-        std::nullopt, current ? childList(Flow::Nodes { current }) : QVariant(QVariantList {}), &flow);
+    ModelChangeNotification::post(center, FlowNotification::flowDidRemoveNodesPermanently,
+        ChangeType::remove, std::nullopt,
+        current ? childList(Flow::Nodes { current }) : QVariant(QVariantList {}), &flow);
     flow.modifyNodes([&](auto& list) {
         if (!list)
             return;
@@ -171,7 +184,8 @@ void substituteFlowNode(const std::shared_ptr<Flow::Node>& substitute, Flow& flo
             list->erase(std::find(list->begin(), list->end(), current));
         list->push_back(substitute);
     });
-    ModelChangeNotification::post(center, FlowNotification::nodeDidChange, { FlowKeyPath::nodeKind }, substitute.get());
+    ModelChangeNotification::post(
+        center, FlowNotification::nodeDidChange, { FlowKeyPath::nodeKind }, substitute.get());
 }
 
 void refreshVariantGroupNodes(Quendle::Project& project, NotificationCenter& center)

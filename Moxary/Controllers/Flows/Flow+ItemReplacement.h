@@ -34,6 +34,7 @@ void substituteFlowNode(const std::shared_ptr<Quendle::Flow::Node>& substitute, 
 
 // The connectors with either end on one of the nodes, in list order.
 Quendle::Flow::Connectors connectorsAttached(
-    const std::vector<Quendle::Identifier>& nodeIdentifiers, const Quendle::Flow::Connectors& connectors);
+    const std::vector<Quendle::Identifier>& nodeIdentifiers,
+    const Quendle::Flow::Connectors& connectors);
 
 } // namespace Moxary

@@ -1,5 +1,4 @@
 #include "Flow+ModelUpdates.h"
-
 #include "FlowNotifications.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -14,16 +13,20 @@ namespace {
 using Quendle::Flow;
 using Quendle::Identifier;
 
-template <class T> auto findByIdentifier(std::vector<std::shared_ptr<T>>& list, const Identifier& identifier)
+template <class T>
+auto findByIdentifier(std::vector<std::shared_ptr<T>>& list, const Identifier& identifier)
 {
-    return std::find_if(list.begin(), list.end(),
-        [&](const std::shared_ptr<T>& element) { return element && element->identifier() == identifier; });
+    return std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<T>& element) {
+        return element && element->identifier() == identifier;
+    });
 }
 
-template <class T> bool holds(const std::optional<std::vector<std::shared_ptr<T>>>& list, const Identifier& identifier)
+template <class T>
+bool holds(const std::optional<std::vector<std::shared_ptr<T>>>& list, const Identifier& identifier)
 {
-    return list && std::any_of(list->begin(), list->end(),
-               [&](const std::shared_ptr<T>& element) { return element && element->identifier() == identifier; });
+    return list && std::any_of(list->begin(), list->end(), [&](const std::shared_ptr<T>& element) {
+        return element && element->identifier() == identifier;
+    });
 }
 
 // Removes the first element with each given element's identifier.
@@ -42,8 +45,8 @@ void removeEachByIdentifier(std::optional<std::vector<std::shared_ptr<T>>>& list
     }
 }
 
-void postList(NotificationCenter& center, const QString& name, ChangeType type, const QVariant& child,
-    const void* object, std::optional<qint64> index = std::nullopt)
+void postList(NotificationCenter& center, const QString& name, ChangeType type,
+    const QVariant& child, const void* object, std::optional<qint64> index = std::nullopt)
 {
     ModelChangeNotification::post(center, name, type, index, child, object);
 }
@@ -82,8 +85,8 @@ PreviousPositions<T> moveByIdentifiers(std::vector<std::shared_ptr<T>> list,
 
 } // namespace
 
-void insertFlow(Quendle::Barrel& barrel, const std::shared_ptr<Flow>& flow, std::optional<qsizetype> index,
-    NotificationCenter& center)
+void insertFlow(Quendle::Barrel& barrel, const std::shared_ptr<Flow>& flow,
+    std::optional<qsizetype> index, NotificationCenter& center)
 {
     if (!barrel.flows() || !flow)
         return;
@@ -92,33 +95,39 @@ void insertFlow(Quendle::Barrel& barrel, const std::shared_ptr<Flow>& flow, std:
         const qsizetype at = index ? std::clamp<qsizetype>(*index, 0, count) : count;
         flows->insert(flows->begin() + at, flow);
     });
-    ModelChangeNotification::post(center, FlowNotification::flowsDidChange, QStringList {}, &barrel);
+    ModelChangeNotification::post(
+        center, FlowNotification::flowsDidChange, QStringList {}, &barrel);
 }
 
-void removeFlow(Quendle::Barrel& barrel, const std::shared_ptr<Flow>& flow, NotificationCenter& center)
+void removeFlow(
+    Quendle::Barrel& barrel, const std::shared_ptr<Flow>& flow, NotificationCenter& center)
 {
     const auto& flows = barrel.flows();
     if (!flows || std::find(flows->begin(), flows->end(), flow) == flows->end())
         return;
-    barrel.modifyFlows([&](auto& list) { list->erase(std::find(list->begin(), list->end(), flow)); });
-    ModelChangeNotification::post(center, FlowNotification::flowsDidChange, QStringList {}, &barrel);
+    barrel.modifyFlows(
+        [&](auto& list) { list->erase(std::find(list->begin(), list->end(), flow)); });
+    ModelChangeNotification::post(
+        center, FlowNotification::flowsDidChange, QStringList {}, &barrel);
 }
 
-PreviousPositions<Flow> moveFlows(Quendle::Barrel& barrel, const std::vector<Identifier>& identifiers,
-    qsizetype index, NotificationCenter& center)
+PreviousPositions<Flow> moveFlows(Quendle::Barrel& barrel,
+    const std::vector<Identifier>& identifiers, qsizetype index, NotificationCenter& center)
 {
     if (!barrel.flows())
         return {};
     auto moved = moveByIdentifiers(*barrel.flows(), identifiers, index,
         [&](std::vector<std::shared_ptr<Flow>> list) { barrel.setFlows(std::move(list)); });
-    ModelChangeNotification::post(center, FlowNotification::flowsDidChange, QStringList {}, &barrel);
+    ModelChangeNotification::post(
+        center, FlowNotification::flowsDidChange, QStringList {}, &barrel);
     return moved;
 }
 
 void setFlowName(Flow& flow, std::string name, NotificationCenter& center)
 {
     flow.setName(std::move(name));
-    ModelChangeNotification::post(center, FlowNotification::flowDidChange, { FlowKeyPath::name }, &flow);
+    ModelChangeNotification::post(
+        center, FlowNotification::flowDidChange, { FlowKeyPath::name }, &flow);
 }
 
 void insertFlowNodes(const Flow::Nodes& nodes, Flow& flow, NotificationCenter& center)
@@ -128,20 +137,23 @@ void insertFlowNodes(const Flow::Nodes& nodes, Flow& flow, NotificationCenter& c
             list.emplace();
         list->insert(list->end(), nodes.begin(), nodes.end());
     });
-    postList(center, FlowNotification::flowNodesDidChange, ChangeType::insert, childList(nodes), &flow);
+    postList(
+        center, FlowNotification::flowNodesDidChange, ChangeType::insert, childList(nodes), &flow);
 }
 
-void removeFlowNodes(const Flow::Nodes& nodes, Flow& flow, bool permanently, NotificationCenter& center)
+void removeFlowNodes(
+    const Flow::Nodes& nodes, Flow& flow, bool permanently, NotificationCenter& center)
 {
     flow.modifyNodes([&](auto& list) { removeEachByIdentifier(list, nodes); });
-    postList(center, FlowNotification::flowNodesDidChange, ChangeType::remove, childList(nodes), &flow);
+    postList(
+        center, FlowNotification::flowNodesDidChange, ChangeType::remove, childList(nodes), &flow);
     if (permanently)
-        postList(center, FlowNotification::flowDidRemoveNodesPermanently, ChangeType::remove, childList(nodes),
-            &flow);
+        postList(center, FlowNotification::flowDidRemoveNodesPermanently, ChangeType::remove,
+            childList(nodes), &flow);
 }
 
-void replaceFlowNode(const Flow::Node& old, const std::shared_ptr<Flow::Node>& replacement, Flow& flow,
-    bool notify, NotificationCenter& center)
+void replaceFlowNode(const Flow::Node& old, const std::shared_ptr<Flow::Node>& replacement,
+    Flow& flow, bool notify, NotificationCenter& center)
 {
     if (!holds(flow.nodes(), old.identifier()) || !replacement)
         return;
@@ -168,7 +180,8 @@ void moveFlowNodes(const Flow::Nodes& nodes, const FlowNodePositions& positions,
             }
         }
     });
-    postList(center, FlowNotification::flowNodesDidChange, ChangeType::update, childList(*flow.nodes()), &flow);
+    postList(center, FlowNotification::flowNodesDidChange, ChangeType::update,
+        childList(*flow.nodes()), &flow);
     if (connectorPathPoints.empty())
         return;
     Flow::Connectors connectors;
@@ -178,10 +191,12 @@ void moveFlowNodes(const Flow::Nodes& nodes, const FlowNodePositions& positions,
         connector->setPathPoints(points);
         connectors.push_back(connector);
     }
-    postList(center, FlowNotification::flowConnectorsDidChange, ChangeType::update, childList(connectors), &flow);
+    postList(center, FlowNotification::flowConnectorsDidChange, ChangeType::update,
+        childList(connectors), &flow);
 }
 
-void applyFlowNodeUpdate(Flow::Node& node, const std::optional<Identifier>& defaultVariantIdentifier,
+void applyFlowNodeUpdate(Flow::Node& node,
+    const std::optional<Identifier>& defaultVariantIdentifier,
     const std::optional<std::string>& text, std::optional<double> width, Flow& flow, bool notify,
     NotificationCenter& center)
 {
@@ -201,8 +216,8 @@ void applyFlowNodeUpdate(Flow::Node& node, const std::optional<Identifier>& defa
 
 void applyFlowShapeNodeUpdate(Flow::ShapeNode& node, const std::optional<std::string>& text,
     const std::optional<Quendle::Size>& size, const std::shared_ptr<Quendle::Color>& color,
-    std::optional<Flow::ShapeNode::ShapeKind> shapeKind, std::optional<bool> hasFlexibleHeight, Flow& flow,
-    bool notify, NotificationCenter& center)
+    std::optional<Flow::ShapeNode::ShapeKind> shapeKind, std::optional<bool> hasFlexibleHeight,
+    Flow& flow, bool notify, NotificationCenter& center)
 {
     if (!holds(flow.nodes(), node.identifier()))
         return;
@@ -220,8 +235,10 @@ void applyFlowShapeNodeUpdate(Flow::ShapeNode& node, const std::optional<std::st
         postNode(center, node);
 }
 
-void applyFlowPlaceholderNodeUpdate(Flow::PlaceholderNode& node, const std::optional<std::string>& text,
-    std::optional<Flow::PlaceholderNode::PlaceholderKind> placeholderKind, const std::optional<Quendle::Size>& size,
+void applyFlowPlaceholderNodeUpdate(Flow::PlaceholderNode& node,
+    const std::optional<std::string>& text,
+    std::optional<Flow::PlaceholderNode::PlaceholderKind> placeholderKind,
+    const std::optional<Quendle::Size>& size,
     std::optional<Flow::PlaceholderNode::Template> templateKind, Flow& flow, bool notify,
     NotificationCenter& center)
 {
@@ -272,8 +289,8 @@ void updateFlowScreens(const Identifier& screenIdentifier, Flow& flow, const QSt
 
 } // namespace
 
-void updateFlowScreenName(const Identifier& screenIdentifier, const std::optional<std::string>& name,
-    Flow& flow, NotificationCenter& center)
+void updateFlowScreenName(const Identifier& screenIdentifier,
+    const std::optional<std::string>& name, Flow& flow, NotificationCenter& center)
 {
     updateFlowScreens(screenIdentifier, flow, FlowKeyPath::screenName, center,
         [&](Flow::Screen& screen) { screen.setName(name); });
@@ -286,7 +303,8 @@ void updateFlowScreenLatestVersion(const Identifier& screenIdentifier,
         [&](Flow::Screen& screen) { screen.setLatestVersion(latestVersion); });
 }
 
-void insertFlowConnectors(const Flow::Connectors& connectors, Flow& flow, bool notify, NotificationCenter& center)
+void insertFlowConnectors(
+    const Flow::Connectors& connectors, Flow& flow, bool notify, NotificationCenter& center)
 {
     flow.modifyConnectors([&](auto& list) {
         if (!list)
@@ -294,23 +312,26 @@ void insertFlowConnectors(const Flow::Connectors& connectors, Flow& flow, bool n
         list->insert(list->end(), connectors.begin(), connectors.end());
     });
     if (notify)
-        postList(center, FlowNotification::flowConnectorsDidChange, ChangeType::insert, childList(connectors),
-            &flow);
+        postList(center, FlowNotification::flowConnectorsDidChange, ChangeType::insert,
+            childList(connectors), &flow);
 }
 
-void removeFlowConnectors(const Flow::Connectors& connectors, Flow& flow, bool permanently,
-    NotificationCenter& center)
+void removeFlowConnectors(
+    const Flow::Connectors& connectors, Flow& flow, bool permanently, NotificationCenter& center)
 {
     flow.modifyConnectors([&](auto& list) { removeEachByIdentifier(list, connectors); });
-    postList(center, FlowNotification::flowConnectorsDidChange, ChangeType::remove, childList(connectors), &flow);
+    postList(center, FlowNotification::flowConnectorsDidChange, ChangeType::remove,
+        childList(connectors), &flow);
     if (permanently)
         postList(center, FlowNotification::flowDidRemoveConnectorsPermanently, ChangeType::remove,
             childList(connectors), &flow);
 }
 
 void applyFlowConnectorUpdate(Flow::Connector& connector, std::optional<Flow::Connector::Kind> kind,
-    const std::shared_ptr<Quendle::Color>& color, const std::shared_ptr<Flow::Connector::Point>& startPoint,
-    const std::shared_ptr<Flow::Connector::Point>& endPoint, const std::shared_ptr<Flow::Connector::Label>& label,
+    const std::shared_ptr<Quendle::Color>& color,
+    const std::shared_ptr<Flow::Connector::Point>& startPoint,
+    const std::shared_ptr<Flow::Connector::Point>& endPoint,
+    const std::shared_ptr<Flow::Connector::Label>& label,
     const std::optional<std::vector<Quendle::Point>>& pathPoints, Flow& flow, bool notify,
     NotificationCenter& center)
 {
@@ -323,17 +344,20 @@ void applyFlowConnectorUpdate(Flow::Connector& connector, std::optional<Flow::Co
     connector.setLabel(label);
     connector.setPathPoints(pathPoints);
     if (notify)
-        ModelChangeNotification::post(center, FlowNotification::connectorDidChange, QStringList {}, &connector);
+        ModelChangeNotification::post(
+            center, FlowNotification::connectorDidChange, QStringList {}, &connector);
 }
 
-void applyFlowConnectorLabel(Flow::Connector& connector, const std::shared_ptr<Flow::Connector::Label>& label,
-    Flow& flow, bool notify, NotificationCenter& center)
+void applyFlowConnectorLabel(Flow::Connector& connector,
+    const std::shared_ptr<Flow::Connector::Label>& label, Flow& flow, bool notify,
+    NotificationCenter& center)
 {
     if (!holds(flow.connectors(), connector.identifier()))
         return;
     connector.setLabel(label);
     if (notify)
-        ModelChangeNotification::post(center, FlowNotification::connectorDidChange, QStringList {}, &connector);
+        ModelChangeNotification::post(
+            center, FlowNotification::connectorDidChange, QStringList {}, &connector);
 }
 
 void insertFlowGroups(const Flow::Groups& groups, Flow& flow, NotificationCenter& center)
@@ -343,15 +367,18 @@ void insertFlowGroups(const Flow::Groups& groups, Flow& flow, NotificationCenter
             list.emplace();
         list->insert(list->end(), groups.begin(), groups.end());
     });
-    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::insert, childList(groups), &flow);
+    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::insert, childList(groups),
+        &flow);
 }
 
-void removeFlowGroup(const std::shared_ptr<Flow::Group>& group, Flow& flow, NotificationCenter& center)
+void removeFlowGroup(
+    const std::shared_ptr<Flow::Group>& group, Flow& flow, NotificationCenter& center)
 {
     if (group)
-        flow.modifyGroups([&](auto& list) { removeEachByIdentifier(list, Flow::Groups { group }); });
-    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::remove, childList(Flow::Groups { group }),
-        &flow);
+        flow.modifyGroups(
+            [&](auto& list) { removeEachByIdentifier(list, Flow::Groups { group }); });
+    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::remove,
+        childList(Flow::Groups { group }), &flow);
 }
 
 void removeEmptyFlowGroups(Flow& flow, NotificationCenter& center)
@@ -370,23 +397,24 @@ void removeEmptyFlowGroups(Flow& flow, NotificationCenter& center)
             return std::find(removed.begin(), removed.end(), group) != removed.end();
         });
     });
-    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::remove, childList(removed), &flow);
+    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::remove, childList(removed),
+        &flow);
 }
 
-PreviousPositions<Flow::Group> moveFlowGroups(const std::vector<Identifier>& identifiers, qsizetype index,
-    Flow& flow, NotificationCenter& center)
+PreviousPositions<Flow::Group> moveFlowGroups(const std::vector<Identifier>& identifiers,
+    qsizetype index, Flow& flow, NotificationCenter& center)
 {
     if (!flow.groups())
         return {};
-    auto moved = moveByIdentifiers(
-        *flow.groups(), identifiers, index, [&](Flow::Groups list) { flow.setGroups(std::move(list)); });
+    auto moved = moveByIdentifiers(*flow.groups(), identifiers, index,
+        [&](Flow::Groups list) { flow.setGroups(std::move(list)); });
     const auto remaining = static_cast<qsizetype>(flow.groups()->size() - moved.size());
     const qsizetype destination = std::clamp<qsizetype>(index, 0, remaining);
     Flow::Groups groups;
     for (const auto& entry : moved)
         groups.push_back(entry.first);
-    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::update, childList(groups), &flow,
-        destination);
+    postList(center, FlowNotification::flowGroupsDidChange, ChangeType::update, childList(groups),
+        &flow, destination);
     return moved;
 }
 
@@ -396,25 +424,27 @@ void postFlowGroupChange(const Flow* flow, const Flow::Groups& groups, const QSt
     QVariantHash userInfo;
     userInfo.insert(QLatin1String(ModelChangeNotification::keyPathsKey), QStringList { keyPath });
     userInfo.insert(QLatin1String(ModelChangeNotification::childKey), childList(groups));
-    userInfo.insert(QLatin1String(ModelChangeNotification::sourceKey), static_cast<int>(ChangeSource::unspecified));
+    userInfo.insert(QLatin1String(ModelChangeNotification::sourceKey),
+        static_cast<int>(ChangeSource::unspecified));
     center.post(FlowNotification::flowGroupDidChange, flow, userInfo);
 }
 
-void setFlowGroupName(const std::shared_ptr<Flow::Group>& group, std::string name, NotificationCenter& center)
+void setFlowGroupName(
+    const std::shared_ptr<Flow::Group>& group, std::string name, NotificationCenter& center)
 {
     group->setName(std::move(name));
     postFlowGroupChange(group->flow().get(), { group }, FlowKeyPath::groupName, center);
 }
 
-void setFlowGroupColor(
-    const std::shared_ptr<Flow::Group>& group, std::shared_ptr<Quendle::Color> color, NotificationCenter& center)
+void setFlowGroupColor(const std::shared_ptr<Flow::Group>& group,
+    std::shared_ptr<Quendle::Color> color, NotificationCenter& center)
 {
     group->setColor(std::move(color));
     postFlowGroupChange(group->flow().get(), { group }, FlowKeyPath::groupColor, center);
 }
 
-void addNodeIdentifiers(const std::vector<Identifier>& nodeIdentifiers, const Identifier& groupIdentifier,
-    Flow& flow, NotificationCenter& center)
+void addNodeIdentifiers(const std::vector<Identifier>& nodeIdentifiers,
+    const Identifier& groupIdentifier, Flow& flow, NotificationCenter& center)
 {
     if (!flow.groups())
         return;
@@ -431,7 +461,8 @@ void addNodeIdentifiers(const std::vector<Identifier>& nodeIdentifiers, const Id
     postFlowGroupChange(&flow, { group }, FlowKeyPath::groupNodes, center);
 }
 
-std::vector<std::pair<Identifier, std::shared_ptr<Flow::Group>>> removeNodeIdentifiersFromFlowGroups(
+std::vector<std::pair<Identifier, std::shared_ptr<Flow::Group>>>
+removeNodeIdentifiersFromFlowGroups(
     const std::vector<Identifier>& nodeIdentifiers, Flow& flow, NotificationCenter& center)
 {
     std::vector<std::pair<Identifier, std::shared_ptr<Flow::Group>>> left;

@@ -29,8 +29,8 @@ namespace Moxary {
 // nothing here talks to the service or treats local identifiers specially.
 
 using FlowNodePositions = std::vector<std::pair<Quendle::Identifier, Quendle::Point>>;
-using FlowConnectorPaths = std::vector<
-    std::pair<std::shared_ptr<Quendle::Flow::Connector>, std::optional<std::vector<Quendle::Point>>>>;
+using FlowConnectorPaths = std::vector<std::pair<std::shared_ptr<Quendle::Flow::Connector>,
+    std::optional<std::vector<Quendle::Point>>>>;
 template <class T> using PreviousPositions = std::vector<std::pair<std::shared_ptr<T>, qsizetype>>;
 
 // --- The board list of a barrel. Nothing happens to a barrel whose list was never loaded.
@@ -58,8 +58,9 @@ void insertFlowNodes(const Quendle::Flow::Nodes& nodes, Quendle::Flow& flow,
 // Announces the removal (and, when permanent, the permanent removal) even when nothing matched.
 void removeFlowNodes(const Quendle::Flow::Nodes& nodes, Quendle::Flow& flow, bool permanently,
     NotificationCenter& center = NotificationCenter::defaultCenter());
-void replaceFlowNode(const Quendle::Flow::Node& old, const std::shared_ptr<Quendle::Flow::Node>& replacement,
-    Quendle::Flow& flow, bool notify, NotificationCenter& center = NotificationCenter::defaultCenter());
+void replaceFlowNode(const Quendle::Flow::Node& old,
+    const std::shared_ptr<Quendle::Flow::Node>& replacement, Quendle::Flow& flow, bool notify,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 // Gives every node of the board named in `positions` its point, and the given connectors their
 // paths. Nothing happens when no given node is on the board.
 void moveFlowNodes(const Quendle::Flow::Nodes& nodes, const FlowNodePositions& positions,
@@ -72,10 +73,12 @@ void applyFlowNodeUpdate(Quendle::Flow::Node& node,
     const std::optional<std::string>& text, std::optional<double> width, Quendle::Flow& flow,
     bool notify, NotificationCenter& center = NotificationCenter::defaultCenter());
 // Sets what is given (a null colour is not given) and leaves the rest.
-void applyFlowShapeNodeUpdate(Quendle::Flow::ShapeNode& node, const std::optional<std::string>& text,
-    const std::optional<Quendle::Size>& size, const std::shared_ptr<Quendle::Color>& color,
-    std::optional<Quendle::Flow::ShapeNode::ShapeKind> shapeKind, std::optional<bool> hasFlexibleHeight,
-    Quendle::Flow& flow, bool notify, NotificationCenter& center = NotificationCenter::defaultCenter());
+void applyFlowShapeNodeUpdate(Quendle::Flow::ShapeNode& node,
+    const std::optional<std::string>& text, const std::optional<Quendle::Size>& size,
+    const std::shared_ptr<Quendle::Color>& color,
+    std::optional<Quendle::Flow::ShapeNode::ShapeKind> shapeKind,
+    std::optional<bool> hasFlexibleHeight, Quendle::Flow& flow, bool notify,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 void applyFlowPlaceholderNodeUpdate(Quendle::Flow::PlaceholderNode& node,
     const std::optional<std::string>& text,
     std::optional<Quendle::Flow::PlaceholderNode::PlaceholderKind> placeholderKind,
@@ -93,13 +96,14 @@ void updateFlowScreenLatestVersion(const Quendle::Identifier& screenIdentifier,
 
 // --- Connectors.
 
-void insertFlowConnectors(const Quendle::Flow::Connectors& connectors, Quendle::Flow& flow, bool notify,
-    NotificationCenter& center = NotificationCenter::defaultCenter());
+void insertFlowConnectors(const Quendle::Flow::Connectors& connectors, Quendle::Flow& flow,
+    bool notify, NotificationCenter& center = NotificationCenter::defaultCenter());
 void removeFlowConnectors(const Quendle::Flow::Connectors& connectors, Quendle::Flow& flow,
     bool permanently, NotificationCenter& center = NotificationCenter::defaultCenter());
 // Only for a connector the board holds: assigns all six values, absent ones included.
 void applyFlowConnectorUpdate(Quendle::Flow::Connector& connector,
-    std::optional<Quendle::Flow::Connector::Kind> kind, const std::shared_ptr<Quendle::Color>& color,
+    std::optional<Quendle::Flow::Connector::Kind> kind,
+    const std::shared_ptr<Quendle::Color>& color,
     const std::shared_ptr<Quendle::Flow::Connector::Point>& startPoint,
     const std::shared_ptr<Quendle::Flow::Connector::Point>& endPoint,
     const std::shared_ptr<Quendle::Flow::Connector::Label>& label,
@@ -116,13 +120,16 @@ void insertFlowGroups(const Quendle::Flow::Groups& groups, Quendle::Flow& flow,
 // Announced even when the board does not hold the group.
 void removeFlowGroup(const std::shared_ptr<Quendle::Flow::Group>& group, Quendle::Flow& flow,
     NotificationCenter& center = NotificationCenter::defaultCenter());
-void removeEmptyFlowGroups(Quendle::Flow& flow, NotificationCenter& center = NotificationCenter::defaultCenter());
-PreviousPositions<Quendle::Flow::Group> moveFlowGroups(const std::vector<Quendle::Identifier>& identifiers,
-    qsizetype index, Quendle::Flow& flow, NotificationCenter& center = NotificationCenter::defaultCenter());
+void removeEmptyFlowGroups(
+    Quendle::Flow& flow, NotificationCenter& center = NotificationCenter::defaultCenter());
+PreviousPositions<Quendle::Flow::Group> moveFlowGroups(
+    const std::vector<Quendle::Identifier>& identifiers, qsizetype index, Quendle::Flow& flow,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 void setFlowGroupName(const std::shared_ptr<Quendle::Flow::Group>& group, std::string name,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 void setFlowGroupColor(const std::shared_ptr<Quendle::Flow::Group>& group,
-    std::shared_ptr<Quendle::Color> color, NotificationCenter& center = NotificationCenter::defaultCenter());
+    std::shared_ptr<Quendle::Color> color,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 // Appends to the member list of the board's group with that identifier; a group without a member
 // list gets none.
 void addNodeIdentifiers(const std::vector<Quendle::Identifier>& nodeIdentifiers,
@@ -133,7 +140,7 @@ std::vector<std::pair<Quendle::Identifier, std::shared_ptr<Quendle::Flow::Group>
 removeNodeIdentifiersFromFlowGroups(const std::vector<Quendle::Identifier>& nodeIdentifiers,
     Quendle::Flow& flow, NotificationCenter& center = NotificationCenter::defaultCenter());
 // Announces a change of the groups' properties (one key path); the object is the groups' board.
-void postFlowGroupChange(const Quendle::Flow* flow, const Quendle::Flow::Groups& groups, const QString& keyPath,
-    NotificationCenter& center = NotificationCenter::defaultCenter());
+void postFlowGroupChange(const Quendle::Flow* flow, const Quendle::Flow::Groups& groups,
+    const QString& keyPath, NotificationCenter& center = NotificationCenter::defaultCenter());
 
 } // namespace Moxary

@@ -9,17 +9,20 @@ namespace Moxary::FlowActions {
 
 QString flowListPath(const Quendle::Project& project)
 {
-    return QStringLiteral("projects/") + ModelActions::segment(project.identifier.rawValue) + QStringLiteral("/flows");
+    return QStringLiteral("projects/") + ModelActions::segment(project.identifier.rawValue)
+        + QStringLiteral("/flows");
 }
 
 QString flowPath(const Quendle::Project& project, const Quendle::Flow& flow)
 {
-    return flowListPath(project) + QLatin1Char('/') + ModelActions::segment(flow.identifier().rawValue);
+    return flowListPath(project) + QLatin1Char('/')
+        + ModelActions::segment(flow.identifier().rawValue);
 }
 
-NetworkClient::Request sendWithUndo(const ModelActionServices& services, const std::shared_ptr<Quendle::Project>& project,
-    const QByteArray& method, const QString& path, std::optional<NetworkClient::Parameters> parameters,
-    std::function<void()> undo, ModelActionCompletion completion, std::function<void()> succeeded)
+NetworkClient::Request sendWithUndo(const ModelActionServices& services,
+    const std::shared_ptr<Quendle::Project>& project, const QByteArray& method, const QString& path,
+    std::optional<NetworkClient::Parameters> parameters, std::function<void()> undo,
+    ModelActionCompletion completion, std::function<void()> succeeded)
 {
     std::weak_ptr<Quendle::Project> weakProject = project;
     return ModelActions::send(services, method, path, std::move(parameters),
@@ -40,20 +43,25 @@ NetworkClient::Request sendWithUndo(const ModelActionServices& services, const s
         });
 }
 
-NetworkClient::Request sendForFlow(const ModelActionServices& services, const std::shared_ptr<Quendle::Project>& project,
-    const QString& path, NetworkClient::Parameters parameters, std::function<void()> undo,
+NetworkClient::Request sendForFlow(const ModelActionServices& services,
+    const std::shared_ptr<Quendle::Project>& project, const QString& path,
+    NetworkClient::Parameters parameters, std::function<void()> undo,
     std::function<void(const std::optional<Error>&)> completion,
-    std::function<void(const std::shared_ptr<Quendle::Flow>&, const std::shared_ptr<Quendle::Project>&)> succeeded)
+    std::function<void(
+        const std::shared_ptr<Quendle::Flow>&, const std::shared_ptr<Quendle::Project>&)>
+        succeeded)
 {
     std::weak_ptr<Quendle::Project> weakProject = project;
     return ModelActions::sendDecoding<Quendle::Flow>(services, "POST", path, std::move(parameters),
         QStringLiteral("Flow"),
         [weakProject, undo = std::move(undo), completion = std::move(completion),
-            succeeded = std::move(succeeded)](NetworkResult<std::shared_ptr<Quendle::Flow>> result) {
+            succeeded = std::move(succeeded)](
+            NetworkResult<std::shared_ptr<Quendle::Flow>> result) {
             const auto* flow = std::get_if<0>(&result);
             if (!flow || !*flow) {
-                const Error error = flow ? NetworkClient::clientError(NetworkClient::ClientError::object)
-                                         : std::get<1>(result);
+                const Error error = flow
+                    ? NetworkClient::clientError(NetworkClient::ClientError::object)
+                    : std::get<1>(result);
                 if (weakProject.lock() && undo)
                     undo();
                 if (completion)

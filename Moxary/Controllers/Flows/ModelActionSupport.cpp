@@ -14,8 +14,9 @@ void logFailure(const Error& error)
     Logger::log(Logger::Level::error, error.localizedDescription().value_or(error.description()));
 }
 
-NetworkClient::Request send(const ModelActionServices& services, const QByteArray& method, const QString& path,
-    std::optional<NetworkClient::Parameters> parameters, std::function<void(std::optional<Error>)> handler)
+NetworkClient::Request send(const ModelActionServices& services, const QByteArray& method,
+    const QString& path, std::optional<NetworkClient::Parameters> parameters,
+    std::function<void(std::optional<Error>)> handler)
 {
     NetworkClient::RequestDescription description;
     description.method = method;

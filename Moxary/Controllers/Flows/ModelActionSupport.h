@@ -25,7 +25,10 @@ struct ModelActionServices
     NotificationCenter* center = nullptr;
 
     NetworkClient& network() const { return client ? *client : NetworkClient::shared(); }
-    NotificationCenter& notifications() const { return center ? *center : NotificationCenter::defaultCenter(); }
+    NotificationCenter& notifications() const
+    {
+        return center ? *center : NotificationCenter::defaultCenter();
+    }
 };
 
 // Called once on the main thread for every request an action sent: nothing on success, the
@@ -64,8 +67,9 @@ void logFailure(const Error& error);
 
 // Sends a request whose reply is not read. The completion is bound to the client, not to a
 // context: the caller's completion runs even when the object it changed has gone.
-NetworkClient::Request send(const ModelActionServices& services, const QByteArray& method, const QString& path,
-    std::optional<NetworkClient::Parameters> parameters, std::function<void(std::optional<Error>)> handler);
+NetworkClient::Request send(const ModelActionServices& services, const QByteArray& method,
+    const QString& path, std::optional<NetworkClient::Parameters> parameters,
+    std::function<void(std::optional<Error>)> handler);
 
 // Sends a request whose reply is decoded as a model record.
 template <class T>

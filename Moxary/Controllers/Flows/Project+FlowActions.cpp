@@ -1,8 +1,7 @@
-#include "Project+FlowActions.h"
-
 #include "Flow+ItemReplacement.h"
 #include "FlowActionFrame.h"
 #include "FlowNotifications.h"
+#include "Project+FlowActions.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Quendle/Color.h>
@@ -31,7 +30,8 @@ QString text(const std::string& value)
 
 QString nodePath(const Quendle::Project& project, const Flow& flow, const Flow::Node& node)
 {
-    return flowPath(project, flow) + QStringLiteral("/nodes/") + ModelActions::segment(node.identifier().rawValue);
+    return flowPath(project, flow) + QStringLiteral("/nodes/")
+        + ModelActions::segment(node.identifier().rawValue);
 }
 
 bool finite(std::optional<double> value)
@@ -78,7 +78,8 @@ std::vector<Identifier> identifiersOf(const Flow::Nodes& nodes)
 
 // The service's identifiers, matched to the sent objects by position.
 template <class T, class U>
-void adoptIdentifiers(const std::vector<std::shared_ptr<T>>& sent, const std::optional<std::vector<std::shared_ptr<U>>>& reply)
+void adoptIdentifiers(const std::vector<std::shared_ptr<T>>& sent,
+    const std::optional<std::vector<std::shared_ptr<U>>>& reply)
 {
     if (!reply)
         return;
@@ -99,14 +100,16 @@ std::optional<QVariant> encodedColor(const std::shared_ptr<Quendle::Color>& colo
 }
 
 // The frame of an addition: append, send, adopt identifiers, or take the nodes off again.
-ModelActionRequest sendAddedNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow>& flow, NetworkClient::Parameters body, ModelActionCompletion completion,
-    const ModelActionServices& services)
+ModelActionRequest sendAddedNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const std::shared_ptr<Flow>& flow, NetworkClient::Parameters body,
+    ModelActionCompletion completion, const ModelActionServices& services)
 {
     NotificationCenter* center = &services.notifications();
-    return sendForFlow(services, project, flowPath(*project, *flow) + QStringLiteral("/nodes"), std::move(body),
+    return sendForFlow(
+        services, project, flowPath(*project, *flow) + QStringLiteral("/nodes"), std::move(body),
         [nodes, flow, center] { removeFlowNodes(nodes, *flow, false, *center); }, completion,
-        [nodes, completion](const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>&) {
+        [nodes, completion](
+            const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>&) {
             adoptIdentifiers(nodes, reply->nodes());
             if (completion)
                 completion(std::nullopt);
@@ -115,7 +118,8 @@ ModelActionRequest sendAddedNodes(const std::shared_ptr<Quendle::Project>& proje
 
 } // namespace
 
-std::optional<NetworkClient::Parameters> makeFlowNodesBody(const Flow::Nodes& nodes, bool ignoreLinks)
+std::optional<NetworkClient::Parameters> makeFlowNodesBody(
+    const Flow::Nodes& nodes, bool ignoreLinks)
 {
     auto encoded = encodedNodes(nodes);
     if (!encoded) {
@@ -129,11 +133,14 @@ std::optional<NetworkClient::Parameters> makeFlowNodesBody(const Flow::Nodes& no
 }
 
 ModelActionRequest updateFlowNode(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Flow::Node>& node, const std::optional<Identifier>& defaultVariantIdentifier,
-    const std::optional<std::string>& newText, std::optional<double> width, const std::shared_ptr<Flow>& flow,
-    bool notify, ModelActionCompletion completion, const ModelActionServices& services)
+    const std::shared_ptr<Flow::Node>& node,
+    const std::optional<Identifier>& defaultVariantIdentifier,
+    const std::optional<std::string>& newText, std::optional<double> width,
+    const std::shared_ptr<Flow>& flow, bool notify, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
-    if (!project || !node || !flow || node->identifier().isLocal() || refuseUnlessFinite(finite(width)))
+    if (!project || !node || !flow || node->identifier().isLocal()
+        || refuseUnlessFinite(finite(width)))
         return std::nullopt;
     std::optional<Identifier> oldDefault;
     std::optional<std::string> oldText;
@@ -155,7 +162,8 @@ ModelActionRequest updateFlowNode(const std::shared_ptr<Quendle::Project>& proje
     }
     NotificationCenter* center = &services.notifications();
     applyFlowNodeUpdate(*node, defaultVariantIdentifier, newText, width, *flow, notify, *center);
-    return sendWithUndo(services, project, "PUT", QStringLiteral("v2/") + nodePath(*project, *flow, *node), body,
+    return sendWithUndo(
+        services, project, "PUT", QStringLiteral("v2/") + nodePath(*project, *flow, *node), body,
         [node, flow, oldDefault, oldText, oldWidth, center] {
             applyFlowNodeUpdate(*node, oldDefault, oldText, oldWidth, *flow, true, *center);
         },
@@ -169,7 +177,8 @@ ModelActionRequest updateFlowShapeNode(const std::shared_ptr<Quendle::Project>& 
     const std::shared_ptr<Flow>& flow, bool notify, ModelActionCompletion completion,
     const ModelActionServices& services)
 {
-    if (!project || !node || !flow || node->identifier().isLocal() || refuseUnlessFinite(finite(size)))
+    if (!project || !node || !flow || node->identifier().isLocal()
+        || refuseUnlessFinite(finite(size)))
         return std::nullopt;
     const std::string oldText = node->text();
     const Quendle::Size oldSize = node->size();
@@ -187,13 +196,17 @@ ModelActionRequest updateFlowShapeNode(const std::shared_ptr<Quendle::Project>& 
     if (const auto encoded = encodedColor(color))
         body.insert(QStringLiteral("color"), *encoded);
     if (shapeKind)
-        body.insert(QStringLiteral("shapeType"), text(std::string(Quendle::enumToText(*shapeKind))));
+        body.insert(
+            QStringLiteral("shapeType"), text(std::string(Quendle::enumToText(*shapeKind))));
 
     NotificationCenter* center = &services.notifications();
-    applyFlowShapeNodeUpdate(*node, newText, size, color, shapeKind, hasFlexibleHeight, *flow, notify, *center);
-    return sendWithUndo(services, project, "PUT", nodePath(*project, *flow, *node), body,
+    applyFlowShapeNodeUpdate(
+        *node, newText, size, color, shapeKind, hasFlexibleHeight, *flow, notify, *center);
+    return sendWithUndo(
+        services, project, "PUT", nodePath(*project, *flow, *node), body,
         [=] {
-            applyFlowShapeNodeUpdate(*node, oldText, oldSize, oldColor, oldKind, oldFlexible, *flow, true, *center);
+            applyFlowShapeNodeUpdate(
+                *node, oldText, oldSize, oldColor, oldKind, oldFlexible, *flow, true, *center);
             // A colour that was absent stays absent.
             if (!oldColor)
                 node->setColor(nullptr);
@@ -205,11 +218,13 @@ ModelActionRequest updateFlowShapeNode(const std::shared_ptr<Quendle::Project>& 
 
 ModelActionRequest updateFlowPlaceholderNode(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Flow::PlaceholderNode>& node, const std::optional<std::string>& newText,
-    std::optional<Flow::PlaceholderNode::PlaceholderKind> placeholderKind, const std::optional<Quendle::Size>& size,
-    std::optional<Flow::PlaceholderNode::Template> templateKind, const std::shared_ptr<Flow>& flow, bool notify,
-    ModelActionCompletion completion, const ModelActionServices& services)
+    std::optional<Flow::PlaceholderNode::PlaceholderKind> placeholderKind,
+    const std::optional<Quendle::Size>& size,
+    std::optional<Flow::PlaceholderNode::Template> templateKind, const std::shared_ptr<Flow>& flow,
+    bool notify, ModelActionCompletion completion, const ModelActionServices& services)
 {
-    if (!project || !node || !flow || node->identifier().isLocal() || refuseUnlessFinite(finite(size)))
+    if (!project || !node || !flow || node->identifier().isLocal()
+        || refuseUnlessFinite(finite(size)))
         return std::nullopt;
     const std::string oldText = node->text();
     const auto oldKind = node->placeholderKind();
@@ -220,19 +235,24 @@ ModelActionRequest updateFlowPlaceholderNode(const std::shared_ptr<Quendle::Proj
     if (newText)
         body.insert(QStringLiteral("text"), text(*newText));
     if (placeholderKind)
-        body.insert(QStringLiteral("placeholderType"), text(std::string(Quendle::enumToText(*placeholderKind))));
+        body.insert(QStringLiteral("placeholderType"),
+            text(std::string(Quendle::enumToText(*placeholderKind))));
     if (size) {
         body.insert(QStringLiteral("width"), size->width);
         body.insert(QStringLiteral("height"), size->height);
     }
     if (templateKind)
-        body.insert(QStringLiteral("template"), text(std::string(Quendle::enumToText(*templateKind))));
+        body.insert(
+            QStringLiteral("template"), text(std::string(Quendle::enumToText(*templateKind))));
 
     NotificationCenter* center = &services.notifications();
-    applyFlowPlaceholderNodeUpdate(*node, newText, placeholderKind, size, templateKind, *flow, notify, *center);
-    return sendWithUndo(services, project, "PUT", nodePath(*project, *flow, *node), body,
+    applyFlowPlaceholderNodeUpdate(
+        *node, newText, placeholderKind, size, templateKind, *flow, notify, *center);
+    return sendWithUndo(
+        services, project, "PUT", nodePath(*project, *flow, *node), body,
         [=] {
-            applyFlowPlaceholderNodeUpdate(*node, oldText, oldKind, oldSize, oldTemplate, *flow, true, *center);
+            applyFlowPlaceholderNodeUpdate(
+                *node, oldText, oldKind, oldSize, oldTemplate, *flow, true, *center);
             if (!oldKind)
                 node->setPlaceholderKind(std::nullopt);
             if (!oldTemplate)
@@ -245,9 +265,9 @@ namespace {
 
 // Puts the nodes on the board and sends them; copies go under fresh local identifiers once their
 // body holds what they were given.
-ModelActionRequest addNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow>& flow, bool ignoreLinks, bool freshIdentifiers, ModelActionCompletion completion,
-    const ModelActionServices& services)
+ModelActionRequest addNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const std::shared_ptr<Flow>& flow, bool ignoreLinks,
+    bool freshIdentifiers, ModelActionCompletion completion, const ModelActionServices& services)
 {
     if (!project || !flow)
         return std::nullopt;
@@ -266,14 +286,16 @@ ModelActionRequest addNodes(const std::shared_ptr<Quendle::Project>& project, co
 
 } // namespace
 
-ModelActionRequest addFlowNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest addFlowNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     return addNodes(project, nodes, flow, true, false, std::move(completion), services);
 }
 
-ModelActionRequest addFlowNodeCopies(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest addFlowNodeCopies(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     return addNodes(project, nodes, flow, false, true, std::move(completion), services);
 }
@@ -282,9 +304,10 @@ namespace {
 
 // A label or placeholder placed where the user put it, with its text.
 template <class TextNode>
-ModelActionRequest addTextNode(const std::shared_ptr<Quendle::Project>& project, const std::shared_ptr<TextNode>& node,
-    const std::string& text, Quendle::Point position, const std::shared_ptr<Flow>& flow,
-    ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest addTextNode(const std::shared_ptr<Quendle::Project>& project,
+    const std::shared_ptr<TextNode>& node, const std::string& text, Quendle::Point position,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !node || !flow || refuseUnlessFinite(finite(position)))
         return std::nullopt;
@@ -296,18 +319,21 @@ ModelActionRequest addTextNode(const std::shared_ptr<Quendle::Project>& project,
 } // namespace
 
 ModelActionRequest addFlowLabelNode(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Flow::LabelNode>& node, const std::string& newText, Quendle::Point position,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+    const std::shared_ptr<Flow::LabelNode>& node, const std::string& newText,
+    Quendle::Point position, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     return addTextNode(project, node, newText, position, flow, std::move(completion), services);
 }
 
 ModelActionRequest addFlowShapeNode(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Flow::ShapeNode>& node, const std::string& newText,
-    const std::shared_ptr<Quendle::Color>& color, bool hasFlexibleHeight, Quendle::Point position, Quendle::Size size,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+    const std::shared_ptr<Quendle::Color>& color, bool hasFlexibleHeight, Quendle::Point position,
+    Quendle::Size size, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
-    if (!project || !node || !flow || refuseUnlessFinite(finite(position) && finite(std::optional(size))))
+    if (!project || !node || !flow
+        || refuseUnlessFinite(finite(position) && finite(std::optional(size))))
         return std::nullopt;
     node->setText(newText);
     node->setPosition(position);
@@ -318,25 +344,28 @@ ModelActionRequest addFlowShapeNode(const std::shared_ptr<Quendle::Project>& pro
 }
 
 ModelActionRequest addFlowPlaceholderNode(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Flow::PlaceholderNode>& node, const std::string& newText, Quendle::Point position,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+    const std::shared_ptr<Flow::PlaceholderNode>& node, const std::string& newText,
+    Quendle::Point position, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     return addTextNode(project, node, newText, position, flow, std::move(completion), services);
 }
 
-ModelActionRequest createFlowFromNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    FlowNodesCompletion completion, const ModelActionServices& services)
+ModelActionRequest createFlowFromNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, FlowNodesCompletion completion, const ModelActionServices& services)
 {
     if (!project)
         return std::nullopt;
     auto body = makeFlowNodesBody(nodes, false);
     if (!body)
         return std::nullopt;
-    auto flow = Flow::create(Identifier::local(), "Board 1", nodes, std::nullopt, std::nullopt, Flow::Dots {});
+    auto flow = Flow::create(
+        Identifier::local(), "Board 1", nodes, std::nullopt, std::nullopt, Flow::Dots {});
     NotificationCenter* center = &services.notifications();
     insertFlow(*project, flow, std::nullopt, *center);
     std::weak_ptr<Quendle::Project> weakProject = project;
-    return sendForFlow(services, project, flowListPath(*project), std::move(*body),
+    return sendForFlow(
+        services, project, flowListPath(*project), std::move(*body),
         [weakProject, flow, center] {
             if (const auto loaded = weakProject.lock())
                 removeFlow(*loaded, flow, *center);
@@ -345,7 +374,8 @@ ModelActionRequest createFlowFromNodes(const std::shared_ptr<Quendle::Project>& 
             if (completion)
                 completion(std::nullopt, error);
         },
-        [flow, nodes, completion, center](const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
+        [flow, nodes, completion, center](
+            const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
             flow->setIdentifier(reply->identifier());
             flow->setName(reply->name());
             adoptIdentifiers(nodes, reply->nodes());
@@ -356,21 +386,24 @@ ModelActionRequest createFlowFromNodes(const std::shared_ptr<Quendle::Project>& 
         });
 }
 
-ModelActionRequest updateFlowNodePositions(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const FlowNodePositions& positions, const FlowConnectorPaths& connectorPathPoints,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest updateFlowNodePositions(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const FlowNodePositions& positions,
+    const FlowConnectorPaths& connectorPathPoints, const std::shared_ptr<Flow>& flow,
+    ModelActionCompletion completion, const ModelActionServices& services)
 {
     if (!project || !flow)
         return std::nullopt;
     FlowNodePositions oldPositions;
     for (const auto& node : nodes) {
         if (node)
-            oldPositions.emplace_back(node->identifier(), node->position().value_or(Quendle::Point {}));
+            oldPositions.emplace_back(
+                node->identifier(), node->position().value_or(Quendle::Point {}));
     }
     FlowConnectorPaths oldPaths;
     for (const auto& [connector, points] : connectorPathPoints) {
         if (connector)
-            oldPaths.emplace_back(connector, connector->pathPoints().value_or(std::vector<Quendle::Point> {}));
+            oldPaths.emplace_back(
+                connector, connector->pathPoints().value_or(std::vector<Quendle::Point> {}));
     }
 
     Flow::Nodes bare;
@@ -383,7 +416,8 @@ ModelActionRequest updateFlowNodePositions(const std::shared_ptr<Quendle::Projec
             continue;
         if (refuseUnlessFinite(finite(pair->second)))
             return std::nullopt;
-        bare.push_back(std::make_shared<Flow::Node>(node->identifier(), std::nullopt, pair->second));
+        bare.push_back(
+            std::make_shared<Flow::Node>(node->identifier(), std::nullopt, pair->second));
     }
     auto encoded = encodedNodes(bare);
     QVariantList connectorEntries;
@@ -394,10 +428,12 @@ ModelActionRequest updateFlowNodePositions(const std::shared_ptr<Quendle::Projec
         for (const auto& point : points.value_or(std::vector<Quendle::Point> {})) {
             if (refuseUnlessFinite(finite(point)))
                 return std::nullopt;
-            trajectory.append(QVariantMap { { QStringLiteral("x"), point.x }, { QStringLiteral("y"), point.y } });
+            trajectory.append(
+                QVariantMap { { QStringLiteral("x"), point.x }, { QStringLiteral("y"), point.y } });
         }
-        connectorEntries.append(QVariantMap { { QStringLiteral("_id"), text(connector->identifier().rawValue) },
-            { QStringLiteral("lineTrajectory"), trajectory } });
+        connectorEntries.append(
+            QVariantMap { { QStringLiteral("_id"), text(connector->identifier().rawValue) },
+                { QStringLiteral("lineTrajectory"), trajectory } });
     }
     if (!encoded) {
         ModelActions::logUnencodable(QStringLiteral("Node"));
@@ -408,14 +444,19 @@ ModelActionRequest updateFlowNodePositions(const std::shared_ptr<Quendle::Projec
     NetworkClient::Parameters body { { QStringLiteral("nodes"), *encoded } };
     if (!connectorEntries.isEmpty())
         body.insert(QStringLiteral("connectors"), connectorEntries);
-    return sendWithUndo(services, project, "PUT", flowPath(*project, *flow) + QStringLiteral("/nodes/position"), body,
-        [nodes, oldPositions, oldPaths, flow, center] { moveFlowNodes(nodes, oldPositions, oldPaths, *flow, *center); },
+    return sendWithUndo(
+        services, project, "PUT", flowPath(*project, *flow) + QStringLiteral("/nodes/position"),
+        body,
+        [nodes, oldPositions, oldPaths, flow, center] {
+            moveFlowNodes(nodes, oldPositions, oldPaths, *flow, *center);
+        },
         std::move(completion));
 }
 
-ModelActionRequest swapFlowNode(const std::shared_ptr<Quendle::Project>& project, const std::shared_ptr<Flow::Node>& node,
-    const std::shared_ptr<Flow::Node>& replacement, const std::shared_ptr<Flow>& flow,
-    ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest swapFlowNode(const std::shared_ptr<Quendle::Project>& project,
+    const std::shared_ptr<Flow::Node>& node, const std::shared_ptr<Flow::Node>& replacement,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !node || !replacement || !flow)
         return std::nullopt;
@@ -423,20 +464,26 @@ ModelActionRequest swapFlowNode(const std::shared_ptr<Quendle::Project>& project
     if (auto* screenNode = dynamic_cast<Flow::ScreenNode*>(replacement.get())) {
         body.insert(QStringLiteral("type"), QStringLiteral("ScreenNode"));
         if (screenNode->screen())
-            body.insert(QStringLiteral("screen"), text(screenNode->screen()->identifier().rawValue));
+            body.insert(
+                QStringLiteral("screen"), text(screenNode->screen()->identifier().rawValue));
     } else if (auto* variantNode = dynamic_cast<Flow::VariantGroupNode*>(replacement.get())) {
         body.insert(QStringLiteral("type"), QStringLiteral("VariantGroupNode"));
         if (variantNode->variantGroup())
-            body.insert(QStringLiteral("variantGroup"), text(variantNode->variantGroup()->identifier().rawValue));
-        body.insert(QStringLiteral("defaultVariant"), text(variantNode->defaultVariantIdentifier().rawValue));
+            body.insert(QStringLiteral("variantGroup"),
+                text(variantNode->variantGroup()->identifier().rawValue));
+        body.insert(QStringLiteral("defaultVariant"),
+            text(variantNode->defaultVariantIdentifier().rawValue));
     } else {
         // Only a screen can take a node's place.
         return std::nullopt;
     }
     NotificationCenter* center = &services.notifications();
     replaceFlowNode(*node, replacement, *flow, true, *center);
-    return sendWithUndo(services, project, "PUT", nodePath(*project, *flow, *node) + QStringLiteral("/swap"), body,
-        [node, replacement, flow, center] { replaceFlowNode(*replacement, node, *flow, true, *center); },
+    return sendWithUndo(
+        services, project, "PUT", nodePath(*project, *flow, *node) + QStringLiteral("/swap"), body,
+        [node, replacement, flow, center] {
+            replaceFlowNode(*replacement, node, *flow, true, *center);
+        },
         std::move(completion));
 }
 
@@ -450,8 +497,10 @@ void restoreMemberships(const Memberships& memberships, Flow& flow, Notification
     for (const auto& [nodeIdentifier, former] : memberships) {
         if (!flow.groups())
             continue;
-        const auto found = std::find_if(flow.groups()->begin(), flow.groups()->end(),
-            [&](const auto& group) { return group && group->identifier() == former->identifier(); });
+        const auto found
+            = std::find_if(flow.groups()->begin(), flow.groups()->end(), [&](const auto& group) {
+                  return group && group->identifier() == former->identifier();
+              });
         if (found == flow.groups()->end())
             continue;
         const auto group = *found;
@@ -465,9 +514,9 @@ void restoreMemberships(const Memberships& memberships, Flow& flow, Notification
 
 } // namespace
 
-ModelActionRequest deleteFlowNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const Flow::Connectors& connectors, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
-    const ModelActionServices& services)
+ModelActionRequest deleteFlowNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const Flow::Connectors& connectors, const std::shared_ptr<Flow>& flow,
+    ModelActionCompletion completion, const ModelActionServices& services)
 {
     if (!project || !flow)
         return std::nullopt;
@@ -481,10 +530,13 @@ ModelActionRequest deleteFlowNodes(const std::shared_ptr<Quendle::Project>& proj
     NotificationCenter* center = &services.notifications();
     removeFlowConnectors(connectors, *flow, false, *center);
     removeFlowNodes(stored, *flow, false, *center);
-    const auto memberships = removeNodeIdentifiersFromFlowGroups(identifiersOf(nodes), *flow, *center);
+    const auto memberships
+        = removeNodeIdentifiersFromFlowGroups(identifiersOf(nodes), *flow, *center);
     std::weak_ptr<Quendle::Project> weakProject = project;
-    return sendWithUndo(services, project, "DELETE", flowPath(*project, *flow) + QStringLiteral("/nodes"),
-        NetworkClient::Parameters { { QStringLiteral("nodes"), identifierList(identifiersOf(stored)) } },
+    return sendWithUndo(
+        services, project, "DELETE", flowPath(*project, *flow) + QStringLiteral("/nodes"),
+        NetworkClient::Parameters {
+            { QStringLiteral("nodes"), identifierList(identifiersOf(stored)) } },
         [stored, connectors, memberships, flow, center] {
             insertFlowNodes(stored, *flow, *center);
             insertFlowConnectors(connectors, *flow, true, *center);
@@ -499,8 +551,9 @@ ModelActionRequest deleteFlowNodes(const std::shared_ptr<Quendle::Project>& proj
         });
 }
 
-ModelActionRequest groupFlowNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow::Group>& group, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+ModelActionRequest groupFlowNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const std::shared_ptr<Flow::Group>& group,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
     const ModelActionServices& services)
 {
     if (!project || !group || !flow)
@@ -510,9 +563,10 @@ ModelActionRequest groupFlowNodes(const std::shared_ptr<Quendle::Project>& proje
     const auto memberships = removeNodeIdentifiersFromFlowGroups(identifiers, *flow, *center);
     addNodeIdentifiers(identifiers, group->identifier(), *flow, *center);
     std::weak_ptr<Quendle::Project> weakProject = project;
-    return sendWithUndo(services, project, "POST",
-        flowPath(*project, *flow) + QStringLiteral("/groups/") + ModelActions::segment(group->identifier().rawValue)
-            + QStringLiteral("/nodes"),
+    return sendWithUndo(
+        services, project, "POST",
+        flowPath(*project, *flow) + QStringLiteral("/groups/")
+            + ModelActions::segment(group->identifier().rawValue) + QStringLiteral("/nodes"),
         NetworkClient::Parameters { { QStringLiteral("nodes"), identifierList(identifiers) } },
         [identifiers, memberships, flow, center] {
             removeNodeIdentifiersFromFlowGroups(identifiers, *flow, *center);
@@ -527,8 +581,9 @@ ModelActionRequest groupFlowNodes(const std::shared_ptr<Quendle::Project>& proje
         });
 }
 
-ModelActionRequest ungroupFlowNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow::Group>& group, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+ModelActionRequest ungroupFlowNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const std::shared_ptr<Flow::Group>& group,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
     const ModelActionServices& services)
 {
     if (!project || !group || !flow)
@@ -536,18 +591,23 @@ ModelActionRequest ungroupFlowNodes(const std::shared_ptr<Quendle::Project>& pro
     std::vector<Identifier> members;
     if (const auto& listed = group->nodes()) {
         for (const auto& node : nodes) {
-            if (node && std::find(listed->begin(), listed->end(), node->identifier()) != listed->end())
+            if (node
+                && std::find(listed->begin(), listed->end(), node->identifier()) != listed->end())
                 members.push_back(node->identifier());
         }
     }
     NotificationCenter* center = &services.notifications();
     removeNodeIdentifiersFromFlowGroups(members, *flow, *center);
     std::weak_ptr<Quendle::Project> weakProject = project;
-    return sendWithUndo(services, project, "DELETE",
-        flowPath(*project, *flow) + QStringLiteral("/groups/") + ModelActions::segment(group->identifier().rawValue)
-            + QStringLiteral("/nodes"),
-        NetworkClient::Parameters { { QStringLiteral("nodes"), identifierList(identifiersOf(nodes)) } },
-        [members, group, flow, center] { addNodeIdentifiers(members, group->identifier(), *flow, *center); },
+    return sendWithUndo(
+        services, project, "DELETE",
+        flowPath(*project, *flow) + QStringLiteral("/groups/")
+            + ModelActions::segment(group->identifier().rawValue) + QStringLiteral("/nodes"),
+        NetworkClient::Parameters {
+            { QStringLiteral("nodes"), identifierList(identifiersOf(nodes)) } },
+        [members, group, flow, center] {
+            addNodeIdentifiers(members, group->identifier(), *flow, *center);
+        },
         std::move(completion),
         [group, weakProject, flow, center] {
             if ((!group->nodes() || group->nodes()->empty()) && weakProject.lock())
@@ -555,18 +615,21 @@ ModelActionRequest ungroupFlowNodes(const std::shared_ptr<Quendle::Project>& pro
         });
 }
 
-ModelActionRequest transferFlowNodes(const std::shared_ptr<Quendle::Project>& project, const Flow::Nodes& nodes,
-    const std::shared_ptr<Flow>& target, const std::shared_ptr<Flow>& source, ModelActionCompletion completion,
+ModelActionRequest transferFlowNodes(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Nodes& nodes, const std::shared_ptr<Flow>& target,
+    const std::shared_ptr<Flow>& source, ModelActionCompletion completion,
     const ModelActionServices& services)
 {
     if (!project || !target || !source)
         return std::nullopt;
     const auto identifiers = identifiersOf(nodes);
     NotificationCenter* center = &services.notifications();
-    NetworkClient::Parameters body { { QStringLiteral("targetFlid"), text(target->identifier().rawValue) },
+    NetworkClient::Parameters body { { QStringLiteral("targetFlid"),
+                                         text(target->identifier().rawValue) },
         { QStringLiteral("nodes"), identifierList(identifiers) } };
-    return sendForFlow(services, project, flowPath(*project, *source) + QStringLiteral("/nodes/transfer"),
-        std::move(body), {}, completion,
+    return sendForFlow(services, project,
+        flowPath(*project, *source) + QStringLiteral("/nodes/transfer"), std::move(body), {},
+        completion,
         [nodes, identifiers, target, source, completion, center](
             const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
             if (completion)
@@ -574,13 +637,15 @@ ModelActionRequest transferFlowNodes(const std::shared_ptr<Quendle::Project>& pr
             if (!loaded)
                 return;
             if (source->connectors())
-                removeFlowConnectors(connectorsAttached(identifiers, *source->connectors()), *source, true, *center);
+                removeFlowConnectors(
+                    connectorsAttached(identifiers, *source->connectors()), *source, true, *center);
             removeFlowNodes(nodes, *source, true, *center);
             if (source->dots()) {
                 Flow::Dots leaving;
                 for (const auto& dot : *source->dots()) {
                     if (dot && dot->nodeIdentifier()
-                        && std::find(identifiers.begin(), identifiers.end(), *dot->nodeIdentifier()) != identifiers.end())
+                        && std::find(identifiers.begin(), identifiers.end(), *dot->nodeIdentifier())
+                            != identifiers.end())
                         leaving.push_back(dot);
                 }
                 for (const auto& dot : leaving) {
@@ -593,8 +658,9 @@ ModelActionRequest transferFlowNodes(const std::shared_ptr<Quendle::Project>& pr
                     const auto index = static_cast<qint64>(found - dots.begin());
                     source->modifyDots([&](auto& list) { list->erase(list->begin() + index); });
                     // Dot lists are observed per board: the board the dot left is the object.
-                    ModelChangeNotification::post(*center, FlowNotification::flowDotsDidChange, ChangeType::remove,
-                        index, QVariant::fromValue(static_cast<const void*>(dot.get())), source.get());
+                    ModelChangeNotification::post(*center, FlowNotification::flowDotsDidChange,
+                        ChangeType::remove, index,
+                        QVariant::fromValue(static_cast<const void*>(dot.get())), source.get());
                 }
             }
             if (source->groups()) {
@@ -604,7 +670,8 @@ ModelActionRequest transferFlowNodes(const std::shared_ptr<Quendle::Project>& pr
                         continue;
                     const auto& members = *group->nodes();
                     if (std::all_of(members.begin(), members.end(), [&](const auto& member) {
-                            return std::find(identifiers.begin(), identifiers.end(), member) != identifiers.end();
+                            return std::find(identifiers.begin(), identifiers.end(), member)
+                                != identifiers.end();
                         }))
                         emptied.push_back(group);
                 }

@@ -1,8 +1,7 @@
-#include "Project+FlowBoardActions.h"
-
 #include "Flow+ModelUpdates.h"
 #include "FlowActionFrame.h"
 #include "Project+FlowActions.h"
+#include "Project+FlowBoardActions.h"
 
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Quendle/FlowNode.h>
@@ -15,8 +14,9 @@ namespace Moxary {
 using Quendle::Flow;
 using namespace FlowActions;
 
-ModelActionRequest createFlow(const std::shared_ptr<Quendle::Project>& project, const std::shared_ptr<Flow>& flow,
-    ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest createFlow(const std::shared_ptr<Quendle::Project>& project,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !flow)
         return std::nullopt;
@@ -28,8 +28,11 @@ ModelActionRequest createFlow(const std::shared_ptr<Quendle::Project>& project, 
             removeFlow(*loaded, flow, *center);
     };
     return sendForFlow(services, project, flowListPath(*project),
-        NetworkClient::Parameters { { QStringLiteral("name"), QString::fromStdString(flow->name()) } }, undo,
-        completion, [flow, completion, undo](const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>&) {
+        NetworkClient::Parameters {
+            { QStringLiteral("name"), QString::fromStdString(flow->name()) } },
+        undo, completion,
+        [flow, completion, undo](
+            const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>&) {
             // A reply without an identifier leaves the board unknown to the service: as refused.
             if (reply->identifier().isLocal()) {
                 const Error error = Error::findingFailed(QStringLiteral("flow identifier"));
@@ -45,30 +48,35 @@ ModelActionRequest createFlow(const std::shared_ptr<Quendle::Project>& project, 
         });
 }
 
-ModelActionRequest renameFlow(const std::shared_ptr<Quendle::Project>& project, const std::shared_ptr<Flow>& flow,
-    const std::string& name, ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest renameFlow(const std::shared_ptr<Quendle::Project>& project,
+    const std::shared_ptr<Flow>& flow, const std::string& name, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !flow)
         return std::nullopt;
     const std::string old = flow->name();
     NotificationCenter* center = &services.notifications();
     setFlowName(*flow, name, *center);
-    return sendWithUndo(services, project, "PUT", flowPath(*project, *flow) + QStringLiteral("/name"),
+    return sendWithUndo(
+        services, project, "PUT", flowPath(*project, *flow) + QStringLiteral("/name"),
         NetworkClient::Parameters { { QStringLiteral("name"), QString::fromStdString(name) } },
         [flow, old, center] { setFlowName(*flow, old, *center); }, std::move(completion));
 }
 
-ModelActionRequest moveFlow(const std::shared_ptr<Quendle::Project>& project, const std::shared_ptr<Flow>& flow,
-    qsizetype index, ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest moveFlow(const std::shared_ptr<Quendle::Project>& project,
+    const std::shared_ptr<Flow>& flow, qsizetype index, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !flow)
         return std::nullopt;
     NotificationCenter* center = &services.notifications();
     const auto previous = moveFlows(*project, { flow->identifier() }, index, *center);
     std::weak_ptr<Quendle::Project> weakProject = project;
-    return sendWithUndo(services, project, "PUT", flowListPath(*project) + QStringLiteral("/order"),
+    return sendWithUndo(
+        services, project, "PUT", flowListPath(*project) + QStringLiteral("/order"),
         NetworkClient::Parameters { { QStringLiteral("index"), static_cast<qlonglong>(index) },
-            { QStringLiteral("flows"), QVariantList { QString::fromStdString(flow->identifier().rawValue) } } },
+            { QStringLiteral("flows"),
+                QVariantList { QString::fromStdString(flow->identifier().rawValue) } } },
         [previous, weakProject, center] {
             const auto loaded = weakProject.lock();
             for (const auto& [moved, position] : previous)
@@ -77,8 +85,9 @@ ModelActionRequest moveFlow(const std::shared_ptr<Quendle::Project>& project, co
         std::move(completion));
 }
 
-ModelActionRequest deleteFlow(const std::shared_ptr<Quendle::Project>& project, const std::shared_ptr<Flow>& flow,
-    ModelActionCompletion completion, const ModelActionServices& services)
+ModelActionRequest deleteFlow(const std::shared_ptr<Quendle::Project>& project,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !flow || !project->flows())
         return std::nullopt;
@@ -90,13 +99,15 @@ ModelActionRequest deleteFlow(const std::shared_ptr<Quendle::Project>& project, 
     const auto position = static_cast<qsizetype>(found - flows.begin());
     if (flow->isFlowSelected) {
         const qsizetype neighbour = position > 0 ? position - 1 : 1;
-        if (neighbour < static_cast<qsizetype>(flows.size()) && flows[static_cast<std::size_t>(neighbour)])
+        if (neighbour < static_cast<qsizetype>(flows.size())
+            && flows[static_cast<std::size_t>(neighbour)])
             flows[static_cast<std::size_t>(neighbour)]->isFlowSelected = true;
     }
     NotificationCenter* center = &services.notifications();
     removeFlow(*project, flow, *center);
     std::weak_ptr<Quendle::Project> weakProject = project;
-    return sendWithUndo(services, project, "DELETE", flowPath(*project, *flow), std::nullopt,
+    return sendWithUndo(
+        services, project, "DELETE", flowPath(*project, *flow), std::nullopt,
         [weakProject, flow, position, center] {
             const auto loaded = weakProject.lock();
             if (flow->isFlowSelected && loaded->flows()) {
@@ -111,7 +122,8 @@ ModelActionRequest deleteFlow(const std::shared_ptr<Quendle::Project>& project, 
         std::move(completion));
 }
 
-Flow::Nodes flowNodes(const Quendle::Project& project, const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
+Flow::Nodes flowNodes(
+    const Quendle::Project& project, const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
 {
     Flow::Nodes nodes;
     for (const auto& screen : screens) {
@@ -131,13 +143,14 @@ ModelActionRequest createFlowWithScreens(const std::shared_ptr<Quendle::Project>
     if (!body)
         return std::nullopt;
     NotificationCenter* center = &services.notifications();
-    return sendForFlow(services, project, flowListPath(*project),
-        std::move(*body), {},
+    return sendForFlow(
+        services, project, flowListPath(*project), std::move(*body), {},
         [completion](const std::optional<Error>& error) {
             if (completion)
                 completion(nullptr, error);
         },
-        [completion, center](const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
+        [completion, center](
+            const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
             if (loaded)
                 insertFlow(*loaded, reply, std::nullopt, *center);
             if (completion)
@@ -155,13 +168,15 @@ ModelActionRequest addScreens(const std::shared_ptr<Quendle::Project>& project,
     if (!body)
         return std::nullopt;
     NotificationCenter* center = &services.notifications();
-    return sendForFlow(services, project, flowPath(*project, *flow) + QStringLiteral("/nodes"),
-        std::move(*body), {},
+    return sendForFlow(
+        services, project, flowPath(*project, *flow) + QStringLiteral("/nodes"), std::move(*body),
+        {},
         [completion](const std::optional<Error>& error) {
             if (completion)
                 completion(std::nullopt, error);
         },
-        [flow, completion, center](const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
+        [flow, completion, center](
+            const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
             if (loaded && reply->nodes())
                 insertFlowNodes(*reply->nodes(), *flow, *center);
             if (loaded && reply->connectors())

@@ -25,8 +25,8 @@ ModelActionRequest createFlow(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Quendle::Flow>& flow, ModelActionCompletion completion,
     const ModelActionServices& services = {});
 ModelActionRequest renameFlow(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Quendle::Flow>& flow, const std::string& name, ModelActionCompletion completion,
-    const ModelActionServices& services = {});
+    const std::shared_ptr<Quendle::Flow>& flow, const std::string& name,
+    ModelActionCompletion completion, const ModelActionServices& services = {});
 // `index` is a place in the list without the board.
 ModelActionRequest moveFlow(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Quendle::Flow>& flow, qsizetype index, ModelActionCompletion completion,
@@ -41,7 +41,8 @@ ModelActionRequest deleteFlow(const std::shared_ptr<Quendle::Project>& project,
 Quendle::Flow::Nodes flowNodes(
     const Quendle::Project& project, const std::vector<std::shared_ptr<Quendle::Screen>>& screens);
 // A new board from screens; nothing changes until the service answers.
-using NewFlowCompletion = std::function<void(const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>&)>;
+using NewFlowCompletion
+    = std::function<void(const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>&)>;
 ModelActionRequest createFlowWithScreens(const std::shared_ptr<Quendle::Project>& project,
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens, NewFlowCompletion completion,
     const ModelActionServices& services = {});
@@ -49,7 +50,8 @@ ModelActionRequest createFlowWithScreens(const std::shared_ptr<Quendle::Project>
 using AddedNodesCompletion
     = std::function<void(const std::optional<Quendle::Flow::Nodes>&, const std::optional<Error>&)>;
 ModelActionRequest addScreens(const std::shared_ptr<Quendle::Project>& project,
-    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const std::shared_ptr<Quendle::Flow>& flow,
-    AddedNodesCompletion completion, const ModelActionServices& services = {});
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
+    const std::shared_ptr<Quendle::Flow>& flow, AddedNodesCompletion completion,
+    const ModelActionServices& services = {});
 
 } // namespace Moxary

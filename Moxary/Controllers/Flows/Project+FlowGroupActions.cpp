@@ -1,8 +1,7 @@
-#include "Project+FlowGroupActions.h"
-
 #include "Flow+ItemReplacement.h"
 #include "Flow+ModelUpdates.h"
 #include "FlowActionFrame.h"
+#include "Project+FlowGroupActions.h"
 
 #include <Quendle/Color.h>
 #include <Quendle/Decoder.h>
@@ -22,7 +21,8 @@ namespace {
 
 QString groupPath(const Quendle::Project& project, const Flow& flow, const Flow::Group& group)
 {
-    return flowPath(project, flow) + QStringLiteral("/groups/") + ModelActions::segment(group.identifier().rawValue);
+    return flowPath(project, flow) + QStringLiteral("/groups/")
+        + ModelActions::segment(group.identifier().rawValue);
 }
 
 // The identifiers of the groups a creation made, in order; every entry must carry one.
@@ -53,8 +53,8 @@ std::optional<QVariantMap> encodedColor(const std::shared_ptr<Quendle::Color>& c
 } // namespace
 
 ModelActionRequest createFlowGroup(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Flow::Group>& group, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
-    const ModelActionServices& services)
+    const std::shared_ptr<Flow::Group>& group, const std::shared_ptr<Flow>& flow,
+    ModelActionCompletion completion, const ModelActionServices& services)
 {
     if (!project || !group || !flow)
         return std::nullopt;
@@ -65,7 +65,8 @@ ModelActionRequest createFlowGroup(const std::shared_ptr<Quendle::Project>& proj
     for (const auto& identifier : group->nodes().value_or(std::vector<Identifier> {}))
         members.append(QString::fromStdString(identifier.rawValue));
     const QVariantMap object { { QStringLiteral("name"),
-                                   group->name().empty() ? QStringLiteral("Untitled") : QString::fromStdString(group->name()) },
+                                   group->name().empty() ? QStringLiteral("Untitled")
+                                                         : QString::fromStdString(group->name()) },
         { QStringLiteral("color"), *color }, { QStringLiteral("nodes"), members } };
     NotificationCenter* center = &services.notifications();
     insertFlowGroups({ group }, *flow, *center);
@@ -73,10 +74,12 @@ ModelActionRequest createFlowGroup(const std::shared_ptr<Quendle::Project>& proj
     NetworkClient::RequestDescription description;
     description.method = "POST";
     description.path = flowPath(*project, *flow) + QStringLiteral("/groups");
-    description.parameters = NetworkClient::Parameters { { QStringLiteral("groups"), QVariantList { object } } };
+    description.parameters
+        = NetworkClient::Parameters { { QStringLiteral("groups"), QVariantList { object } } };
     return services.network().send<std::shared_ptr<CreatedGroups>>(description,
         modelResponseDecoder<CreatedGroups>(QStringLiteral("CreateGroupsResponse")), nullptr,
-        [weakProject, group, flow, center, completion](NetworkResult<std::shared_ptr<CreatedGroups>> result) {
+        [weakProject, group, flow, center, completion](
+            NetworkResult<std::shared_ptr<CreatedGroups>> result) {
             const auto* created = std::get_if<0>(&result);
             std::optional<Error> error;
             if (!created)
@@ -99,22 +102,25 @@ ModelActionRequest createFlowGroup(const std::shared_ptr<Quendle::Project>& proj
 }
 
 ModelActionRequest renameFlowGroup(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Flow::Group>& group, const std::string& name, const std::shared_ptr<Flow>& flow,
-    ModelActionCompletion completion, const ModelActionServices& services)
+    const std::shared_ptr<Flow::Group>& group, const std::string& name,
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !group || !flow)
         return std::nullopt;
     const std::string old = group->name().empty() ? std::string("Untitled") : group->name();
     NotificationCenter* center = &services.notifications();
     setFlowGroupName(group, name, *center);
-    return sendWithUndo(services, project, "PUT", groupPath(*project, *flow, *group) + QStringLiteral("/name"),
+    return sendWithUndo(
+        services, project, "PUT", groupPath(*project, *flow, *group) + QStringLiteral("/name"),
         NetworkClient::Parameters { { QStringLiteral("name"), QString::fromStdString(name) } },
         [group, old, center] { setFlowGroupName(group, old, *center); }, std::move(completion));
 }
 
 ModelActionRequest recolorFlowGroup(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Flow::Group>& group, const std::shared_ptr<Quendle::Color>& color,
-    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion, const ModelActionServices& services)
+    const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services)
 {
     if (!project || !group || !flow)
         return std::nullopt;
@@ -124,7 +130,8 @@ ModelActionRequest recolorFlowGroup(const std::shared_ptr<Quendle::Project>& pro
     const auto old = group->color();
     NotificationCenter* center = &services.notifications();
     setFlowGroupColor(group, color, *center);
-    return sendWithUndo(services, project, "PUT", groupPath(*project, *flow, *group) + QStringLiteral("/color"),
+    return sendWithUndo(
+        services, project, "PUT", groupPath(*project, *flow, *group) + QStringLiteral("/color"),
         NetworkClient::Parameters { { QStringLiteral("color"), *encoded } },
         [group, old, center] { setFlowGroupColor(group, old, *center); }, std::move(completion));
 }
@@ -137,9 +144,11 @@ ModelActionRequest moveFlowGroup(const std::shared_ptr<Quendle::Project>& projec
         return std::nullopt;
     NotificationCenter* center = &services.notifications();
     const auto previous = moveFlowGroups({ group->identifier() }, index, *flow, *center);
-    return sendWithUndo(services, project, "PUT", flowPath(*project, *flow) + QStringLiteral("/groups/order"),
+    return sendWithUndo(
+        services, project, "PUT", flowPath(*project, *flow) + QStringLiteral("/groups/order"),
         NetworkClient::Parameters { { QStringLiteral("index"), static_cast<qlonglong>(index) },
-            { QStringLiteral("groups"), QVariantList { QString::fromStdString(group->identifier().rawValue) } } },
+            { QStringLiteral("groups"),
+                QVariantList { QString::fromStdString(group->identifier().rawValue) } } },
         [previous, flow, center] {
             for (const auto& [moved, position] : previous)
                 moveFlowGroups({ moved->identifier() }, position, *flow, *center);
@@ -148,19 +157,22 @@ ModelActionRequest moveFlowGroup(const std::shared_ptr<Quendle::Project>& projec
 }
 
 ModelActionRequest deleteFlowGroup(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Flow::Group>& group, const std::shared_ptr<Flow>& flow, ModelActionCompletion completion,
-    const ModelActionServices& services)
+    const std::shared_ptr<Flow::Group>& group, const std::shared_ptr<Flow>& flow,
+    ModelActionCompletion completion, const ModelActionServices& services)
 {
     if (!project || !group || !flow)
         return std::nullopt;
     NotificationCenter* center = &services.notifications();
     removeFlowGroup(group, *flow, *center);
-    return sendWithUndo(services, project, "DELETE", groupPath(*project, *flow, *group), std::nullopt,
-        [group, flow, center] { insertFlowGroups({ group }, *flow, *center); }, std::move(completion));
+    return sendWithUndo(
+        services, project, "DELETE", groupPath(*project, *flow, *group), std::nullopt,
+        [group, flow, center] { insertFlowGroups({ group }, *flow, *center); },
+        std::move(completion));
 }
 
-ModelActionRequest transferFlowGroups(const std::shared_ptr<Quendle::Project>& project, const Flow::Groups& groups,
-    const std::shared_ptr<Flow>& target, const std::shared_ptr<Flow>& source, ModelActionCompletion completion,
+ModelActionRequest transferFlowGroups(const std::shared_ptr<Quendle::Project>& project,
+    const Flow::Groups& groups, const std::shared_ptr<Flow>& target,
+    const std::shared_ptr<Flow>& source, ModelActionCompletion completion,
     const ModelActionServices& services)
 {
     if (!project || !target || !source)
@@ -171,8 +183,10 @@ ModelActionRequest transferFlowGroups(const std::shared_ptr<Quendle::Project>& p
             identifiers.append(QString::fromStdString(group->identifier().rawValue));
     }
     NotificationCenter* center = &services.notifications();
-    return sendForFlow(services, project, flowPath(*project, *source) + QStringLiteral("/groups/transfer"),
-        NetworkClient::Parameters { { QStringLiteral("targetFlid"), QString::fromStdString(target->identifier().rawValue) },
+    return sendForFlow(services, project,
+        flowPath(*project, *source) + QStringLiteral("/groups/transfer"),
+        NetworkClient::Parameters {
+            { QStringLiteral("targetFlid"), QString::fromStdString(target->identifier().rawValue) },
             { QStringLiteral("groups"), identifiers } },
         {}, completion,
         [groups, target, source, completion, center](
@@ -184,18 +198,21 @@ ModelActionRequest transferFlowGroups(const std::shared_ptr<Quendle::Project>& p
             std::vector<Identifier> nodeIdentifiers;
             for (const auto& group : groups) {
                 if (group && group->nodes())
-                    nodeIdentifiers.insert(nodeIdentifiers.end(), group->nodes()->begin(), group->nodes()->end());
+                    nodeIdentifiers.insert(
+                        nodeIdentifiers.end(), group->nodes()->begin(), group->nodes()->end());
             }
             if (source->nodes()) {
                 Flow::Nodes moved;
                 for (const auto& node : *source->nodes()) {
-                    if (node && std::find(nodeIdentifiers.begin(), nodeIdentifiers.end(), node->identifier())
+                    if (node
+                        && std::find(
+                               nodeIdentifiers.begin(), nodeIdentifiers.end(), node->identifier())
                             != nodeIdentifiers.end())
                         moved.push_back(node);
                 }
                 if (source->connectors())
-                    removeFlowConnectors(connectorsAttached(nodeIdentifiers, *source->connectors()), *source, true,
-                        *center);
+                    removeFlowConnectors(connectorsAttached(nodeIdentifiers, *source->connectors()),
+                        *source, true, *center);
                 removeFlowNodes(moved, *source, true, *center);
             }
             for (const auto& group : groups) {

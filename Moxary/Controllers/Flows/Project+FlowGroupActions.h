@@ -27,13 +27,14 @@ ModelActionRequest renameFlowGroup(const std::shared_ptr<Quendle::Project>& proj
     const std::shared_ptr<Quendle::Flow>& flow, ModelActionCompletion completion,
     const ModelActionServices& services = {});
 ModelActionRequest recolorFlowGroup(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Quendle::Flow::Group>& group, const std::shared_ptr<Quendle::Color>& color,
-    const std::shared_ptr<Quendle::Flow>& flow, ModelActionCompletion completion,
-    const ModelActionServices& services = {});
+    const std::shared_ptr<Quendle::Flow::Group>& group,
+    const std::shared_ptr<Quendle::Color>& color, const std::shared_ptr<Quendle::Flow>& flow,
+    ModelActionCompletion completion, const ModelActionServices& services = {});
 // `index` is a place in the group list without the group.
 ModelActionRequest moveFlowGroup(const std::shared_ptr<Quendle::Project>& project,
-    const std::shared_ptr<Quendle::Flow::Group>& group, qsizetype index, const std::shared_ptr<Quendle::Flow>& flow,
-    ModelActionCompletion completion, const ModelActionServices& services = {});
+    const std::shared_ptr<Quendle::Flow::Group>& group, qsizetype index,
+    const std::shared_ptr<Quendle::Flow>& flow, ModelActionCompletion completion,
+    const ModelActionServices& services = {});
 // A refused deletion puts the group back at the end of the list.
 ModelActionRequest deleteFlowGroup(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Quendle::Flow::Group>& group, const std::shared_ptr<Quendle::Flow>& flow,

@@ -26,7 +26,8 @@ using Quendle::Identifier;
 namespace {
 
 const std::string projectId = "5f1a00000000000000000c01";
-const QString flowPath = QStringLiteral("/api/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01");
+const QString flowPath
+    = QStringLiteral("/api/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01");
 
 // The seeded boards of the Weather App, as the application holds them once loaded.
 constexpr const char* firstRun = R"({"_id": "5f1a00000000000000000f01", "name": "First run",
@@ -56,7 +57,8 @@ constexpr const char* firstRun = R"({"_id": "5f1a00000000000000000f01", "name": 
 
 std::shared_ptr<Quendle::Color> color(double red, double green, double blue)
 {
-    return std::make_shared<Quendle::Color>(Identifier("c"), std::nullopt, std::nullopt, red, green, blue, 1.0);
+    return std::make_shared<Quendle::Color>(
+        Identifier("c"), std::nullopt, std::nullopt, red, green, blue, 1.0);
 }
 
 QJsonObject bodyOf(const Standin::RequestRecord& request)
@@ -93,33 +95,41 @@ protected:
     std::shared_ptr<RecordingLogSink> log;
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
     std::shared_ptr<Flow> board = decodeFlow(firstRun);
-    std::shared_ptr<Flow> other = decodeFlow(R"({"_id": "5f1a00000000000000000f02", "name": "Forecast",
+    std::shared_ptr<Flow> other
+        = decodeFlow(R"({"_id": "5f1a00000000000000000f02", "name": "Forecast",
         "nodes": [], "connectors": [], "groups": [], "dots": []})");
 };
 
 TEST_F(FlowActionsTest, NodeUpdatesSendOnlyWhatTheyAreGiven)
 {
     const auto label = std::static_pointer_cast<Flow::LabelNode>(node("f13"));
-    ASSERT_TRUE(updateFlowNode(project, label, std::nullopt, std::string("Hello"), std::nullopt, board, false, record(), services));
+    ASSERT_TRUE(updateFlowNode(project, label, std::nullopt, std::string("Hello"), std::nullopt,
+        board, false, record(), services));
     EXPECT_FALSE(label->width());
     const auto variant = node("f12");
-    updateFlowNode(project, variant, Identifier("5f1a00000000000000000d01"), std::string("ignored"), 40.0, board, true,
-        record(), services);
+    updateFlowNode(project, variant, Identifier("5f1a00000000000000000d01"), std::string("ignored"),
+        40.0, board, true, record(), services);
     const auto shape = std::static_pointer_cast<Flow::ShapeNode>(node("f14"));
-    updateFlowShapeNode(project, shape, std::nullopt, Quendle::Size { 300, 90 }, nullptr, Flow::ShapeNode::ShapeKind::diamond,
-        true, board, false, record(), services);
+    updateFlowShapeNode(project, shape, std::nullopt, Quendle::Size { 300, 90 }, nullptr,
+        Flow::ShapeNode::ShapeKind::diamond, true, board, false, record(), services);
     ASSERT_TRUE(completed(3));
     EXPECT_EQ(codes, (std::vector<int> { 0, 0, 0 }));
 
-    const auto labelPut = sent("PUT", QStringLiteral("/api/v2/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01/nodes/5f1a00000000000000000f13"));
+    const auto labelPut = sent("PUT",
+        QStringLiteral("/api/v2/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01/"
+                       "nodes/5f1a00000000000000000f13"));
     ASSERT_EQ(labelPut.size(), 1);
     EXPECT_EQ(bodyOf(labelPut.front()), (QJsonObject { { "text", "Hello" } }));
-    const auto variantPut = sent("PUT", QStringLiteral("/api/v2/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01/nodes/5f1a00000000000000000f12"));
+    const auto variantPut = sent("PUT",
+        QStringLiteral("/api/v2/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01/"
+                       "nodes/5f1a00000000000000000f12"));
     ASSERT_EQ(variantPut.size(), 1);
-    EXPECT_EQ(bodyOf(variantPut.front()), (QJsonObject { { "defaultVariant", "5f1a00000000000000000d01" } }));
+    EXPECT_EQ(bodyOf(variantPut.front()),
+        (QJsonObject { { "defaultVariant", "5f1a00000000000000000d01" } }));
     const auto shapePut = sent("PUT", flowPath + QStringLiteral("/nodes/5f1a00000000000000000f14"));
     ASSERT_EQ(shapePut.size(), 1);
-    EXPECT_EQ(bodyOf(shapePut.front()), (QJsonObject { { "width", 300 }, { "height", 90 }, { "shapeType", "diamond" } }));
+    EXPECT_EQ(bodyOf(shapePut.front()),
+        (QJsonObject { { "width", 300 }, { "height", 90 }, { "shapeType", "diamond" } }));
     EXPECT_TRUE(shape->hasFlexibleHeight());
     // Only the call that asked to be told posted.
     EXPECT_EQ(recorder.named(FlowNotification::nodeDidChange).size(), 1U);
@@ -127,15 +137,20 @@ TEST_F(FlowActionsTest, NodeUpdatesSendOnlyWhatTheyAreGiven)
 
 TEST_F(FlowActionsTest, ItemsTheServiceDoesNotKnowYetAreLeftAlone)
 {
-    auto local = std::make_shared<Flow::LabelNode>(Identifier::local(), Quendle::Point {}, 10.0, "New");
+    auto local
+        = std::make_shared<Flow::LabelNode>(Identifier::local(), Quendle::Point {}, 10.0, "New");
     board->modifyNodes([&](auto& nodes) { nodes->push_back(local); });
-    auto localConnector = std::make_shared<Flow::Connector>(Identifier::local(), std::nullopt, nullptr,
-        board->connectors()->front()->startPoint(), board->connectors()->front()->endPoint(), nullptr, std::nullopt);
-    EXPECT_FALSE(updateFlowNode(project, local, std::nullopt, std::string("x"), 1.0, board, true, record(), services));
+    auto localConnector = std::make_shared<Flow::Connector>(Identifier::local(), std::nullopt,
+        nullptr, board->connectors()->front()->startPoint(),
+        board->connectors()->front()->endPoint(), nullptr, std::nullopt);
+    EXPECT_FALSE(updateFlowNode(
+        project, local, std::nullopt, std::string("x"), 1.0, board, true, record(), services));
     EXPECT_FALSE(updateFlowConnectorLabel(project, localConnector,
-        std::make_shared<Flow::Connector::Label>("x", 0.5, std::nullopt), board, true, record(), services));
+        std::make_shared<Flow::Connector::Label>("x", 0.5, std::nullopt), board, true, record(),
+        services));
     EXPECT_FALSE(deleteFlowConnectors(project, { localConnector }, board, record(), services));
-    EXPECT_FALSE(deleteFlowNodes(project, { local }, board->connectors().value(), board, record(), services));
+    EXPECT_FALSE(deleteFlowNodes(
+        project, { local }, board->connectors().value(), board, record(), services));
     drainEvents();
     EXPECT_EQ(local->text(), "New");
     EXPECT_EQ(board->connectors()->size(), 1U);
@@ -147,12 +162,14 @@ TEST_F(FlowActionsTest, ItemsTheServiceDoesNotKnowYetAreLeftAlone)
 TEST_F(FlowActionsTest, UserNumbersThatAreNotFiniteAreRefusedBeforeAnythingChanges)
 {
     const auto shape = std::static_pointer_cast<Flow::ShapeNode>(node("f14"));
-    EXPECT_FALSE(updateFlowShapeNode(project, shape, std::nullopt, Quendle::Size { std::nan(""), 10 }, nullptr,
-        std::nullopt, std::nullopt, board, true, record(), services));
+    EXPECT_FALSE(
+        updateFlowShapeNode(project, shape, std::nullopt, Quendle::Size { std::nan(""), 10 },
+            nullptr, std::nullopt, std::nullopt, board, true, record(), services));
     const auto label = std::static_pointer_cast<Flow::LabelNode>(node("f13"));
-    EXPECT_FALSE(updateFlowNode(project, label, std::nullopt, std::nullopt, INFINITY, board, true, record(), services));
-    EXPECT_FALSE(updateFlowNodePositions(project, { label }, { { label->identifier(), { INFINITY, 0 } } }, {}, board,
-        record(), services));
+    EXPECT_FALSE(updateFlowNode(
+        project, label, std::nullopt, std::nullopt, INFINITY, board, true, record(), services));
+    EXPECT_FALSE(updateFlowNodePositions(project, { label },
+        { { label->identifier(), { INFINITY, 0 } } }, {}, board, record(), services));
     drainEvents();
     EXPECT_EQ(shape->size().width, 200);
     EXPECT_EQ(label->width(), 160);
@@ -166,8 +183,8 @@ TEST_F(FlowActionsTest, ARefusedUpdatePutsTheValuesBackAnnouncesItAndLogs)
     const auto shape = std::static_pointer_cast<Flow::ShapeNode>(node("f14"));
     refuse("PUT", flowPath + QStringLiteral("/nodes/5f1a00000000000000000f14"));
     updateFlowShapeNode(project, shape, std::string("Log in"), Quendle::Size { 10, 10 },
-        color(0, 0, 0), Flow::ShapeNode::ShapeKind::rectangle, true, board, false,
-        record(), services);
+        color(0, 0, 0), Flow::ShapeNode::ShapeKind::rectangle, true, board, false, record(),
+        services);
     EXPECT_EQ(shape->text(), "Log in");
     ASSERT_TRUE(completed());
     EXPECT_EQ(codes, std::vector<int> { refused });
@@ -183,10 +200,15 @@ TEST_F(FlowActionsTest, ARefusedUpdatePutsTheValuesBackAnnouncesItAndLogs)
 TEST_F(FlowActionsTest, AReplyAfterTheProjectWasReleasedStillCompletesButChangesNothing)
 {
     const auto label = std::static_pointer_cast<Flow::LabelNode>(node("f13"));
-    auto stalled = Standin::ScriptedReply::error(500, QStringLiteral("Refused"), QStringLiteral("No."));
+    auto stalled
+        = Standin::ScriptedReply::error(500, QStringLiteral("Refused"), QStringLiteral("No."));
     stalled.delayMilliseconds = 300;
-    server.scriptReply("PUT", QStringLiteral("/api/v2/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01/nodes/5f1a00000000000000000f13"), stalled);
-    updateFlowNode(project, label, std::nullopt, std::string("Gone"), 50.0, board, true, record(), services);
+    server.scriptReply("PUT",
+        QStringLiteral("/api/v2/projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01/"
+                       "nodes/5f1a00000000000000000f13"),
+        stalled);
+    updateFlowNode(
+        project, label, std::nullopt, std::string("Gone"), 50.0, board, true, record(), services);
     project.reset();
     ASSERT_TRUE(completed());
     EXPECT_EQ(codes, std::vector<int> { refused });
@@ -195,8 +217,10 @@ TEST_F(FlowActionsTest, AReplyAfterTheProjectWasReleasedStillCompletesButChanges
 
 TEST_F(FlowActionsTest, AddedNodesTakeTheServicesIdentifiersByPosition)
 {
-    auto first = std::make_shared<Flow::LabelNode>(Identifier::local(), Quendle::Point { 1, 2 }, std::nullopt, "One");
-    auto second = std::make_shared<Flow::LabelNode>(Identifier::local(), Quendle::Point { 3, 4 }, std::nullopt, "Two");
+    auto first = std::make_shared<Flow::LabelNode>(
+        Identifier::local(), Quendle::Point { 1, 2 }, std::nullopt, "One");
+    auto second = std::make_shared<Flow::LabelNode>(
+        Identifier::local(), Quendle::Point { 3, 4 }, std::nullopt, "Two");
     addFlowNodes(project, { first, second }, board, record(), services);
     EXPECT_EQ(board->nodes()->size(), 6U);
     ASSERT_TRUE(completed());
@@ -214,22 +238,26 @@ TEST_F(FlowActionsTest, AddedNodesTakeTheServicesIdentifiersByPosition)
     // permanent removal.
     refuse("POST", flowPath + QStringLiteral("/nodes"));
     recorder.entries.clear();
-    auto copy = std::make_shared<Flow::LabelNode>(first->identifier(), Quendle::Point { 5, 5 }, std::nullopt, "One");
+    auto copy = std::make_shared<Flow::LabelNode>(
+        first->identifier(), Quendle::Point { 5, 5 }, std::nullopt, "One");
     addFlowNodeCopies(project, { copy }, board, record(), services);
     EXPECT_TRUE(copy->identifier().isLocal());
     ASSERT_TRUE(completed(2));
     EXPECT_EQ(codes.back(), refused);
     EXPECT_EQ(board->nodes()->size(), 6U);
-    EXPECT_FALSE(bodyOf(sent("POST", flowPath + QStringLiteral("/nodes")).back()).contains("ignoreLinks"));
+    EXPECT_FALSE(
+        bodyOf(sent("POST", flowPath + QStringLiteral("/nodes")).back()).contains("ignoreLinks"));
     EXPECT_TRUE(recorder.named(FlowNotification::flowDidRemoveNodesPermanently).empty());
 }
 
 TEST_F(FlowActionsTest, ANewBoardFromNodesTakesTheReplysNameAndIdentifier)
 {
     auto shape = std::make_shared<Flow::ShapeNode>(Identifier::local(), Quendle::Point { 0, 0 },
-        Flow::ShapeNode::ShapeKind::rectangle, Quendle::Size { 10, 10 }, "Box", color(1, 2, 3), false);
+        Flow::ShapeNode::ShapeKind::rectangle, Quendle::Size { 10, 10 }, "Box", color(1, 2, 3),
+        false);
     std::optional<Flow::Nodes> reported;
-    createFlowFromNodes(project, { shape },
+    createFlowFromNodes(
+        project, { shape },
         [&](const std::optional<Flow::Nodes>& nodes, const std::optional<Error>& error) {
             reported = nodes;
             codes.push_back(error ? error->code() : 0);
@@ -249,9 +277,11 @@ TEST_F(FlowActionsTest, ANewBoardFromNodesTakesTheReplysNameAndIdentifier)
 
 TEST_F(FlowActionsTest, DeletingNodesSendsOnlyStoredOnesAndARefusalRestoresMemberships)
 {
-    auto local = std::make_shared<Flow::LabelNode>(Identifier::local(), Quendle::Point {}, std::nullopt, "Draft");
+    auto local = std::make_shared<Flow::LabelNode>(
+        Identifier::local(), Quendle::Point {}, std::nullopt, "Draft");
     board->modifyNodes([&](auto& nodes) { nodes->push_back(local); });
-    board->groups()->front()->setNodes(std::vector { node("f11")->identifier(), node("f12")->identifier(), local->identifier() });
+    board->groups()->front()->setNodes(
+        std::vector { node("f11")->identifier(), node("f12")->identifier(), local->identifier() });
     refuse("DELETE", flowPath + QStringLiteral("/nodes"));
     const auto connectors = *board->connectors();
     deleteFlowNodes(project, { node("f11"), local }, connectors, board, record(), services);
@@ -260,7 +290,8 @@ TEST_F(FlowActionsTest, DeletingNodesSendsOnlyStoredOnesAndARefusalRestoresMembe
     ASSERT_TRUE(completed());
     const auto request = sent("DELETE", flowPath + QStringLiteral("/nodes"));
     ASSERT_EQ(request.size(), 1);
-    EXPECT_EQ(bodyOf(request.front()).value("nodes").toArray(), QJsonArray { "5f1a00000000000000000f11" });
+    EXPECT_EQ(bodyOf(request.front()).value("nodes").toArray(),
+        QJsonArray { "5f1a00000000000000000f11" });
     // Back at the ends of their lists, memberships included.
     EXPECT_EQ(board->nodes()->back()->identifier().rawValue, "5f1a00000000000000000f11");
     EXPECT_EQ(board->connectors()->size(), 1U);
@@ -274,7 +305,8 @@ TEST_F(FlowActionsTest, GroupsADeletionEmptiesGoOnceTheServiceAgrees)
     std::vector<std::string> order;
     center.addObserver(FlowNotification::flowGroupsDidChange, nullptr, nullptr,
         [&](const Notification&) { order.push_back("groups"); });
-    deleteFlowNodes(project, { node("f11"), node("f12") }, {}, board,
+    deleteFlowNodes(
+        project, { node("f11"), node("f12") }, {}, board,
         [&](const std::optional<Error>& error) {
             order.push_back("completion");
             codes.push_back(error ? error->code() : 0);
@@ -288,7 +320,8 @@ TEST_F(FlowActionsTest, GroupsADeletionEmptiesGoOnceTheServiceAgrees)
 
 TEST_F(FlowActionsTest, TransferringNodesCleansTheSourceAndFillsTheTarget)
 {
-    auto pin = Quendle::Dot::create(Identifier("dot1"), std::nullopt, "1", nullptr, 0, 0, nullptr, {});
+    auto pin
+        = Quendle::Dot::create(Identifier("dot1"), std::nullopt, "1", nullptr, 0, 0, nullptr, {});
     pin->setNodeIdentifier(node("f11")->identifier());
     board->setDots(Flow::Dots { pin });
     const auto moved = node("f11");
@@ -309,7 +342,8 @@ TEST_F(FlowActionsTest, TransferringNodesCleansTheSourceAndFillsTheTarget)
     EXPECT_EQ(recorder.named(FlowNotification::flowDidRemoveConnectorsPermanently).size(), 1U);
     const auto request = sent("POST", flowPath + QStringLiteral("/nodes/transfer"));
     ASSERT_EQ(request.size(), 1);
-    EXPECT_EQ(bodyOf(request.front()).value("targetFlid").toString(), QStringLiteral("5f1a00000000000000000f02"));
+    EXPECT_EQ(bodyOf(request.front()).value("targetFlid").toString(),
+        QStringLiteral("5f1a00000000000000000f02"));
 }
 
 TEST_F(FlowActionsTest, AGroupCreationWithoutAnIdentifierIsUndone)
@@ -320,9 +354,10 @@ TEST_F(FlowActionsTest, AGroupCreationWithoutAnIdentifierIsUndone)
         std::optional<QByteArray> reply;
         int code;
     };
-    for (const Case& test : { Case { "no group", QByteArray(R"({"groups": []})"), Error::findingFailedCode },
-             Case { "a group without _id", QByteArray(R"({"groups": [{"name": "x"}]})"), 0 },
-             Case { "refused", std::nullopt, refused } }) {
+    for (const Case& test :
+        { Case { "no group", QByteArray(R"({"groups": []})"), Error::findingFailedCode },
+            Case { "a group without _id", QByteArray(R"({"groups": [{"name": "x"}]})"), 0 },
+            Case { "refused", std::nullopt, refused } }) {
         SCOPED_TRACE(test.name);
         codes.clear();
         if (test.reply) {
@@ -333,21 +368,23 @@ TEST_F(FlowActionsTest, AGroupCreationWithoutAnIdentifierIsUndone)
         } else {
             refuse("POST", flowPath + QStringLiteral("/groups"));
         }
-        auto group = std::make_shared<Flow::Group>(Identifier::local(), "", color(1, 2, 3),
-            std::vector { node("f13")->identifier() });
+        auto group = std::make_shared<Flow::Group>(
+            Identifier::local(), "", color(1, 2, 3), std::vector { node("f13")->identifier() });
         createFlowGroup(project, group, board, record(), services);
         EXPECT_EQ(board->groups()->size(), 2U);
         ASSERT_TRUE(completed());
         EXPECT_NE(codes.front(), 0);
         if (test.code != 0)
             EXPECT_EQ(codes.front(), test.code);
-        EXPECT_EQ(identifiersOf(board->groups()), std::vector<std::string> { "5f1a00000000000000000f31" });
+        EXPECT_EQ(identifiersOf(board->groups()),
+            std::vector<std::string> { "5f1a00000000000000000f31" });
     }
 }
 
 TEST_F(FlowActionsTest, ANewGroupIsSentUntitledAndTakesTheFirstIdentifier)
 {
-    auto group = std::make_shared<Flow::Group>(Identifier::local(), "", color(1, 2, 3), std::nullopt);
+    auto group
+        = std::make_shared<Flow::Group>(Identifier::local(), "", color(1, 2, 3), std::nullopt);
     createFlowGroup(project, group, board, record(), services);
     ASSERT_TRUE(completed());
     EXPECT_EQ(codes, std::vector<int> { 0 });
@@ -365,7 +402,8 @@ TEST_F(FlowActionsTest, DeletingTheSelectedBoardPassesTheSelectionAndARefusalTak
     board->isFlowSelected = true;
     refuse("DELETE", flowPath);
     deleteFlow(project, board, record(), services);
-    EXPECT_EQ(identifiersOf(project->flows()), std::vector<std::string> { "5f1a00000000000000000f02" });
+    EXPECT_EQ(
+        identifiersOf(project->flows()), std::vector<std::string> { "5f1a00000000000000000f02" });
     EXPECT_TRUE(other->isFlowSelected);
     ASSERT_TRUE(completed());
     EXPECT_EQ(identifiersOf(project->flows()),
@@ -379,8 +417,10 @@ TEST_F(FlowActionsTest, ABoardCreationAnsweredWithoutAnIdentifierIsUndone)
     Standin::ScriptedReply reply;
     reply.status = 201;
     reply.body = R"({"name": "Checkout"})";
-    server.scriptReply("POST", QStringLiteral("/api/projects/5f1a00000000000000000c01/flows"), reply);
-    auto created = Flow::create(Identifier::local(), "Checkout", Flow::Nodes {}, std::nullopt, std::nullopt, Flow::Dots {});
+    server.scriptReply(
+        "POST", QStringLiteral("/api/projects/5f1a00000000000000000c01/flows"), reply);
+    auto created = Flow::create(
+        Identifier::local(), "Checkout", Flow::Nodes {}, std::nullopt, std::nullopt, Flow::Dots {});
     createFlow(project, created, record(), services);
     EXPECT_EQ(project->flows()->size(), 3U);
     ASSERT_TRUE(completed());
@@ -401,7 +441,8 @@ TEST_F(FlowActionsTest, ARefusedBoardMoveGoesBack)
     EXPECT_EQ(project->flows()->back(), board);
     ASSERT_TRUE(completed());
     EXPECT_EQ(project->flows()->front(), board);
-    const auto request = sent("PUT", QStringLiteral("/api/projects/5f1a00000000000000000c01/flows/order"));
+    const auto request
+        = sent("PUT", QStringLiteral("/api/projects/5f1a00000000000000000c01/flows/order"));
     ASSERT_EQ(request.size(), 1);
     EXPECT_EQ(bodyOf(request.front()).value("index").toInt(), 1);
 }
@@ -409,10 +450,12 @@ TEST_F(FlowActionsTest, ARefusedBoardMoveGoesBack)
 TEST_F(FlowActionsTest, AConnectorUpdateSendsACopyWithoutIdentifierAndWithItsPath)
 {
     const auto connector = board->connectors()->front();
-    updateFlowConnector(project, connector, Flow::Connector::Kind::dashed, nullptr, connector->startPoint(),
-        connector->endPoint(), nullptr, std::nullopt, board, true, record(), services);
+    updateFlowConnector(project, connector, Flow::Connector::Kind::dashed, nullptr,
+        connector->startPoint(), connector->endPoint(), nullptr, std::nullopt, board, true,
+        record(), services);
     ASSERT_TRUE(completed());
-    const auto request = sent("PUT", flowPath + QStringLiteral("/connectors/5f1a00000000000000000f21"));
+    const auto request
+        = sent("PUT", flowPath + QStringLiteral("/connectors/5f1a00000000000000000f21"));
     ASSERT_EQ(request.size(), 1);
     const auto body = bodyOf(request.front());
     EXPECT_FALSE(body.contains("_id"));

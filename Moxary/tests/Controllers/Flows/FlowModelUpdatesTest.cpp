@@ -28,7 +28,8 @@ protected:
         Quendle::Barrel::List<Flow> flows;
         flows.emplace();
         for (const auto& identifier : identifiers)
-            flows->push_back(Flow::create(Identifier(identifier), identifier, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+            flows->push_back(Flow::create(Identifier(identifier), identifier, std::nullopt,
+                std::nullopt, std::nullopt, std::nullopt));
         project->setFlows(std::move(flows));
         return project;
     }
@@ -45,10 +46,12 @@ TEST_F(FlowModelUpdatesTest, InsertingABoardClampsItsPlaceAndLeavesAnUnloadedLis
         std::optional<qsizetype> index;
         std::vector<std::string> expected;
     };
-    for (const Case& test : { Case { std::nullopt, { "a", "b", "new" } }, Case { 100, { "a", "b", "new" } },
-             Case { -3, { "new", "a", "b" } }, Case { 1, { "a", "new", "b" } } }) {
+    for (const Case& test :
+        { Case { std::nullopt, { "a", "b", "new" } }, Case { 100, { "a", "b", "new" } },
+            Case { -3, { "new", "a", "b" } }, Case { 1, { "a", "new", "b" } } }) {
         auto project = projectWithFlows({ "a", "b" });
-        auto added = Flow::create(Identifier("new"), "New", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        auto added = Flow::create(
+            Identifier("new"), "New", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         insertFlow(*project, added, test.index, center);
         EXPECT_EQ(identifiersOf(project->flows()), test.expected);
         EXPECT_EQ(added->barrel(), project);
@@ -64,7 +67,8 @@ TEST_F(FlowModelUpdatesTest, InsertingABoardClampsItsPlaceAndLeavesAnUnloadedLis
 TEST_F(FlowModelUpdatesTest, RemovingABoardTakesOnlyThatVeryObject)
 {
     auto project = projectWithFlows({ "a", "b" });
-    auto twin = Flow::create(Identifier("a"), "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    auto twin = Flow::create(
+        Identifier("a"), "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     removeFlow(*project, twin, center);
     EXPECT_EQ(identifiersOf(project->flows()), (std::vector<std::string> { "a", "b" }));
     EXPECT_TRUE(recorder.entries.empty());
@@ -86,7 +90,8 @@ TEST_F(FlowModelUpdatesTest, MovingBoardsKeepsTheirOrderAndReturnsWhereTheyWere)
     for (const Case& test : { Case { { "d", "b" }, 0, { "d", "b", "a", "c", "e" } },
              Case { { "a" }, 4, { "b", "c", "d", "e", "a" } },
              // Places outside the list land at its nearest end instead of corrupting it.
-             Case { { "a" }, 99, { "b", "c", "d", "e", "a" } }, Case { { "e" }, -5, { "e", "a", "b", "c", "d" } },
+             Case { { "a" }, 99, { "b", "c", "d", "e", "a" } },
+             Case { { "e" }, -5, { "e", "a", "b", "c", "d" } },
              Case { { "zz" }, 0, { "a", "b", "c", "d", "e" } } }) {
         auto project = projectWithFlows({ "a", "b", "c", "d", "e" });
         std::vector<Identifier> identifiers;
@@ -119,18 +124,21 @@ TEST_F(FlowModelUpdatesTest, NodeRemovalsAreAnnouncedEvenWhenNothingMatched)
 
 TEST_F(FlowModelUpdatesTest, EditsOfItemsTheBoardDoesNotHoldChangeNothing)
 {
-    auto outsider = std::make_shared<Flow::LabelNode>(Identifier("nx"), Quendle::Point {}, 50.0, "Old");
-    replaceFlowNode(*outsider, std::make_shared<Flow::LabelNode>(Identifier("nx"), Quendle::Point {}, 1.0, "x"), *flow,
+    auto outsider
+        = std::make_shared<Flow::LabelNode>(Identifier("nx"), Quendle::Point {}, 50.0, "Old");
+    replaceFlowNode(*outsider,
+        std::make_shared<Flow::LabelNode>(Identifier("nx"), Quendle::Point {}, 1.0, "x"), *flow,
         true, center);
-    applyFlowNodeUpdate(*outsider, std::nullopt, std::string("New"), std::nullopt, *flow, true, center);
+    applyFlowNodeUpdate(
+        *outsider, std::nullopt, std::string("New"), std::nullopt, *flow, true, center);
     EXPECT_EQ(outsider->text(), "Old");
-    auto connector = std::make_shared<Flow::Connector>(Identifier("cx"), Flow::Connector::Kind::solid, nullptr,
-        nullptr, nullptr, nullptr, std::nullopt);
-    applyFlowConnectorUpdate(*connector, Flow::Connector::Kind::dashed, nullptr, nullptr, nullptr, nullptr,
-        std::vector<Quendle::Point> { { 1, 1 } }, *flow, true, center);
+    auto connector = std::make_shared<Flow::Connector>(Identifier("cx"),
+        Flow::Connector::Kind::solid, nullptr, nullptr, nullptr, nullptr, std::nullopt);
+    applyFlowConnectorUpdate(*connector, Flow::Connector::Kind::dashed, nullptr, nullptr, nullptr,
+        nullptr, std::vector<Quendle::Point> { { 1, 1 } }, *flow, true, center);
     EXPECT_EQ(connector->kind(), Flow::Connector::Kind::solid);
-    moveFlowNodes({ outsider }, { { Identifier("n1"), { 5, 5 } } }, { { flow->connectors()->front(), std::nullopt } },
-        *flow, center);
+    moveFlowNodes({ outsider }, { { Identifier("n1"), { 5, 5 } } },
+        { { flow->connectors()->front(), std::nullopt } }, *flow, center);
     EXPECT_EQ(flow->nodes()->front()->position()->x, 0);
     EXPECT_TRUE(flow->connectors()->front()->pathPoints());
     EXPECT_TRUE(recorder.entries.empty());
@@ -139,7 +147,8 @@ TEST_F(FlowModelUpdatesTest, EditsOfItemsTheBoardDoesNotHoldChangeNothing)
 TEST_F(FlowModelUpdatesTest, ALabelGivenTextButNoWidthSizesItself)
 {
     auto label = std::static_pointer_cast<Flow::LabelNode>((*flow->nodes())[2]);
-    applyFlowNodeUpdate(*label, std::nullopt, std::string("Longer note"), std::nullopt, *flow, false, center);
+    applyFlowNodeUpdate(
+        *label, std::nullopt, std::string("Longer note"), std::nullopt, *flow, false, center);
     EXPECT_EQ(label->text(), "Longer note");
     EXPECT_FALSE(label->width());
     EXPECT_TRUE(recorder.entries.empty());
@@ -148,11 +157,13 @@ TEST_F(FlowModelUpdatesTest, ALabelGivenTextButNoWidthSizesItself)
 TEST_F(FlowModelUpdatesTest, MovingNodesSetsEveryMatchAndTheGivenConnectorPaths)
 {
     const auto connector = flow->connectors()->front();
-    moveFlowNodes(*flow->nodes(), { { Identifier("n2"), { 7, 8 } } }, { { connector, std::nullopt } }, *flow, center);
+    moveFlowNodes(*flow->nodes(), { { Identifier("n2"), { 7, 8 } } },
+        { { connector, std::nullopt } }, *flow, center);
     EXPECT_EQ((*flow->nodes())[1]->position()->x, 7);
     EXPECT_FALSE(connector->pathPoints());
     EXPECT_EQ(recorder.names(),
-        (QStringList { FlowNotification::flowNodesDidChange, FlowNotification::flowConnectorsDidChange }));
+        (QStringList {
+            FlowNotification::flowNodesDidChange, FlowNotification::flowConnectorsDidChange }));
     EXPECT_EQ(recorder.entries[0].children.size(), 3);
 }
 
@@ -164,7 +175,8 @@ TEST_F(FlowModelUpdatesTest, GroupMembershipEdits)
     EXPECT_FALSE((*flow->groups())[1]->nodes());
     EXPECT_EQ(recorder.named(FlowNotification::flowGroupDidChange).size(), 1U);
 
-    const auto left = removeNodeIdentifiersFromFlowGroups({ Identifier("n1"), Identifier("nx") }, *flow, center);
+    const auto left = removeNodeIdentifiersFromFlowGroups(
+        { Identifier("n1"), Identifier("nx") }, *flow, center);
     ASSERT_EQ(left.size(), 1U);
     EXPECT_EQ(left[0].second->identifier().rawValue, "g1");
     EXPECT_EQ(*(*flow->groups())[0]->nodes(), (std::vector<Identifier> { Identifier("n2") }));
@@ -208,7 +220,8 @@ TEST_F(FlowModelUpdatesTest, ReplacedItemsGoToTheEndAndTakeTheirConnectorsAlong)
     recorder.entries.clear();
     replaceFlowItems(std::nullopt, Flow::Connectors {}, std::nullopt, *flow, center);
     EXPECT_EQ(recorder.names(),
-        (QStringList { FlowNotification::flowConnectorsDidChange, FlowNotification::flowDidRemoveConnectorsPermanently,
+        (QStringList { FlowNotification::flowConnectorsDidChange,
+            FlowNotification::flowDidRemoveConnectorsPermanently,
             FlowNotification::flowConnectorsDidChange }));
 }
 
@@ -219,10 +232,11 @@ protected:
     {
         project = std::make_shared<Quendle::Project>();
         std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        for (const auto& [id, name] : { std::pair { "s1", "Home" }, { "s2", "List" }, { "s3", "Detail" } })
+        for (const auto& [id, name] :
+            { std::pair { "s1", "Home" }, { "s2", "List" }, { "s3", "Detail" } })
             screens.emplace(Identifier(id),
-                Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt, std::nullopt, std::nullopt,
-                    std::nullopt, std::nullopt, nullptr, std::nullopt));
+                Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt, std::nullopt,
+                    std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt));
         project->setScreensByIdentifier(std::move(screens));
         flow->isFlowDetailFetched = true;
         project->setFlows(Quendle::Barrel::List<Flow> { { flow } });
@@ -238,8 +252,10 @@ protected:
     {
         std::vector<std::shared_ptr<Quendle::VariantGroup::Screen>> screens;
         for (const auto& [id, variant] : members)
-            screens.push_back(std::make_shared<Quendle::VariantGroup::Screen>(Identifier(id), variant));
-        return std::make_shared<Quendle::VariantGroup>(Identifier(identifier), "Group " + identifier, std::move(screens));
+            screens.push_back(
+                std::make_shared<Quendle::VariantGroup::Screen>(Identifier(id), variant));
+        return std::make_shared<Quendle::VariantGroup>(
+            Identifier(identifier), "Group " + identifier, std::move(screens));
     }
 
     NotificationCenter center;
@@ -250,7 +266,8 @@ protected:
 
 TEST_F(VariantGroupNodeRefreshTest, AScreenInAGroupOfTwoBecomesAVariantGroupNodeAtTheEnd)
 {
-    setGroups({ group("v0", { { "s2", "Only" } }), group("v1", { { "s3", "Dark" }, { "s1", "Light" } }) });
+    setGroups({ group("v0", { { "s2", "Only" } }),
+        group("v1", { { "s3", "Dark" }, { "s1", "Light" } }) });
     refreshVariantGroupNodes(*project, center);
     ASSERT_EQ(identifiersOf(flow->nodes()), (std::vector<std::string> { "n2", "n3", "n1" }));
     auto* node = dynamic_cast<Flow::VariantGroupNode*>(flow->nodes()->back().get());
@@ -262,7 +279,8 @@ TEST_F(VariantGroupNodeRefreshTest, AScreenInAGroupOfTwoBecomesAVariantGroupNode
     // A group of one screen leaves its screen node alone.
     EXPECT_TRUE(dynamic_cast<Flow::ScreenNode*>(flow->nodes()->front().get()));
     EXPECT_EQ(recorder.names(),
-        (QStringList { FlowNotification::flowDidRemoveNodesPermanently, FlowNotification::nodeDidChange }));
+        (QStringList {
+            FlowNotification::flowDidRemoveNodesPermanently, FlowNotification::nodeDidChange }));
 }
 
 TEST_F(VariantGroupNodeRefreshTest, AVariantGroupNodeWhoseGroupIsGoneShowsItsDefaultVariant)

@@ -51,7 +51,8 @@ inline std::shared_ptr<Quendle::Flow> sampleFlow(const std::string& identifier =
         "dots": []})");
 }
 
-template <class T> std::vector<std::string> identifiersOf(const std::optional<std::vector<std::shared_ptr<T>>>& list)
+template <class T>
+std::vector<std::string> identifiersOf(const std::optional<std::vector<std::shared_ptr<T>>>& list)
 {
     std::vector<std::string> identifiers;
     if (list) {
@@ -78,28 +79,37 @@ public:
     explicit NotificationRecorder(NotificationCenter& center)
         : m_center(center)
     {
-        for (const QString& name : { FlowNotification::flowsDidChange, FlowNotification::flowDidChange,
-                 FlowNotification::flowNodesDidChange, FlowNotification::flowDidRemoveNodesPermanently,
-                 FlowNotification::flowConnectorsDidChange, FlowNotification::flowDidRemoveConnectorsPermanently,
+        for (const QString& name : { FlowNotification::flowsDidChange,
+                 FlowNotification::flowDidChange, FlowNotification::flowNodesDidChange,
+                 FlowNotification::flowDidRemoveNodesPermanently,
+                 FlowNotification::flowConnectorsDidChange,
+                 FlowNotification::flowDidRemoveConnectorsPermanently,
                  FlowNotification::flowGroupsDidChange, FlowNotification::flowDotsDidChange,
                  FlowNotification::nodeDidChange, FlowNotification::connectorDidChange,
-                 FlowNotification::flowGroupDidChange, VariantGroupNotification::variantGroupsDidChange,
-                 VariantGroupNotification::variantGroupDidChange, VariantGroupNotification::variantGroupScreenDidChange,
+                 FlowNotification::flowGroupDidChange,
+                 VariantGroupNotification::variantGroupsDidChange,
+                 VariantGroupNotification::variantGroupDidChange,
+                 VariantGroupNotification::variantGroupScreenDidChange,
                  ScreenNotification::sectionDidChange }) {
-            m_tokens.push_back(center.addObserver(name, nullptr, nullptr, [this](const Notification& notification) {
-                Entry entry;
-                entry.name = notification.name;
-                entry.object = notification.object;
-                entry.type = ModelChangeNotification::changeType(notification);
-                const auto index = notification.userInfo.value(QLatin1String(ModelChangeNotification::indexKey));
-                if (index.isValid())
-                    entry.index = index.toLongLong();
-                const auto child = notification.userInfo.value(QLatin1String(ModelChangeNotification::childKey));
-                entry.children = child.typeId() == QMetaType::QVariantList ? child.toList()
-                                                                           : (child.isValid() ? QVariantList { child } : QVariantList {});
-                entry.keyPaths = ModelChangeNotification::keyPaths(notification).value_or(QStringList {});
-                entries.push_back(entry);
-            }));
+            m_tokens.push_back(center.addObserver(
+                name, nullptr, nullptr, [this](const Notification& notification) {
+                    Entry entry;
+                    entry.name = notification.name;
+                    entry.object = notification.object;
+                    entry.type = ModelChangeNotification::changeType(notification);
+                    const auto index = notification.userInfo.value(
+                        QLatin1String(ModelChangeNotification::indexKey));
+                    if (index.isValid())
+                        entry.index = index.toLongLong();
+                    const auto child = notification.userInfo.value(
+                        QLatin1String(ModelChangeNotification::childKey));
+                    entry.children = child.typeId() == QMetaType::QVariantList
+                        ? child.toList()
+                        : (child.isValid() ? QVariantList { child } : QVariantList {});
+                    entry.keyPaths
+                        = ModelChangeNotification::keyPaths(notification).value_or(QStringList {});
+                    entries.push_back(entry);
+                }));
         }
     }
     ~NotificationRecorder()

@@ -21,7 +21,8 @@ protected:
     void SetUp() override
     {
         StandinTest::SetUp();
-        session->token = QString::fromUtf8(server.issueToken(QStringLiteral("5f1a00000000000000000a01")));
+        session->token
+            = QString::fromUtf8(server.issueToken(QStringLiteral("5f1a00000000000000000a01")));
         client = makeClient();
         services = { client.get(), &center };
     }
@@ -29,7 +30,9 @@ protected:
     // Records 0 for success and the error's code otherwise.
     ModelActionCompletion record()
     {
-        return [this](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
+        return [this](const std::optional<Error>& error) {
+            codes.push_back(error ? error->code() : 0);
+        };
     }
 
     bool completed(std::size_t count = 1)
@@ -39,8 +42,8 @@ protected:
 
     void refuse(const QByteArray& method, const QString& path)
     {
-        server.scriptReply(
-            method, path, Standin::ScriptedReply::error(500, QStringLiteral("Refused"), QStringLiteral("No.")));
+        server.scriptReply(method, path,
+            Standin::ScriptedReply::error(500, QStringLiteral("Refused"), QStringLiteral("No.")));
     }
 
     NotificationCenter center;

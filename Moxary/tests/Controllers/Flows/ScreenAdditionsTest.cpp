@@ -17,13 +17,14 @@ namespace {
 
 std::shared_ptr<Quendle::Dot> dot(const std::string& identifier, const std::string& name)
 {
-    return Quendle::Dot::create(Identifier(identifier), std::nullopt, name, nullptr, 0, 0, nullptr, {});
+    return Quendle::Dot::create(
+        Identifier(identifier), std::nullopt, name, nullptr, 0, 0, nullptr, {});
 }
 
 std::shared_ptr<Quendle::Screen> makeScreen(const std::string& identifier)
 {
-    return Quendle::Screen::make(Identifier(identifier), identifier, "", nullptr, std::nullopt, std::nullopt,
-        std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    return Quendle::Screen::make(Identifier(identifier), identifier, "", nullptr, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
 }
 
 TEST(NextDotNameTest, OneMoreThanTheHighestStoredNumber)
@@ -53,8 +54,10 @@ TEST(NextDotNameTest, OneMoreThanTheHighestStoredNumber)
             dots.push_back(dot(identifier, name));
         auto screen = makeScreen("s");
         screen->setDots(dots);
-        EXPECT_EQ(nextDotName(*screen), test.expected) << (test.dots.empty() ? "" : test.dots.front().second);
-        const auto flow = Quendle::Flow::create(Identifier("f"), "Board", std::nullopt, std::nullopt, std::nullopt, dots);
+        EXPECT_EQ(nextDotName(*screen), test.expected)
+            << (test.dots.empty() ? "" : test.dots.front().second);
+        const auto flow = Quendle::Flow::create(
+            Identifier("f"), "Board", std::nullopt, std::nullopt, std::nullopt, dots);
         EXPECT_EQ(nextDotName(*flow), test.expected);
     }
     EXPECT_EQ(nextDotName(*makeScreen("s")), std::nullopt);
@@ -67,8 +70,9 @@ TEST(SafePathComponentTest, NamesBecomeOneHarmlessComponent)
         QString name;
         QString expected;
     };
-    for (const Case& test : { Case { "Home", "Home" }, Case { "a/b", "a:b" }, Case { "../../etc", "..:..:etc" },
-             Case { "..", "___" }, Case { ".", "__" }, Case { "", "_" }, Case { "x\\y", "x:y" } }) {
+    for (const Case& test :
+        { Case { "Home", "Home" }, Case { "a/b", "a:b" }, Case { "../../etc", "..:..:etc" },
+            Case { "..", "___" }, Case { ".", "__" }, Case { "", "_" }, Case { "x\\y", "x:y" } }) {
         EXPECT_EQ(safePathComponent(test.name), test.expected) << test.name.toStdString();
         EXPECT_FALSE(safePathComponent(test.name).contains(QLatin1Char('/')));
     }
@@ -84,10 +88,11 @@ protected:
             screens.emplace(screen->identifier(), screen);
         project->identifier = Identifier("p1");
         project->setScreensByIdentifier(std::move(screens));
-        auto section = std::make_shared<Quendle::Section>(
-            Identifier("sec"), "Section", std::nullopt, std::vector { Identifier("b") }, std::nullopt, std::nullopt);
+        auto section = std::make_shared<Quendle::Section>(Identifier("sec"), "Section",
+            std::nullopt, std::vector { Identifier("b") }, std::nullopt, std::nullopt);
         project->setSectionsByIdentifier(
-            std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> { { section->identifier, section } });
+            std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> {
+                { section->identifier, section } });
         group = std::make_shared<Quendle::VariantGroup>(Identifier("v1"), "Group",
             std::vector { std::make_shared<Quendle::VariantGroup::Screen>(Identifier("b"), "Light"),
                 std::make_shared<Quendle::VariantGroup::Screen>(Identifier("gone"), "Lost"),
@@ -132,7 +137,8 @@ TEST_F(ScreenPlaceTest, AScreenWhoseProjectIsGoneAnswersNothingInsteadOfStopping
     {
         auto released = std::make_shared<Quendle::Project>();
         released->setScreensByIdentifier(
-            std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> { { orphan->identifier(), orphan } });
+            std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> {
+                { orphan->identifier(), orphan } });
     }
     EXPECT_EQ(screenRoute(*orphan), nullptr);
     EXPECT_EQ(screenSection(*orphan), nullptr);

@@ -37,23 +37,26 @@ protected:
     void TearDown() override
     {
         for (const auto& identifier : snapshotIdentifiers)
-            QDir(SnapshotImageFile::snapshotFolderPath() + QLatin1Char('/') + identifier).removeRecursively();
+            QDir(SnapshotImageFile::snapshotFolderPath() + QLatin1Char('/') + identifier)
+                .removeRecursively();
     }
 
-    std::shared_ptr<Quendle::Screen> withImage(const std::string& identifier, const std::string& name, bool cached = true)
+    std::shared_ptr<Quendle::Screen> withImage(
+        const std::string& identifier, const std::string& name, bool cached = true)
     {
         const QString snapshot = QUuid::createUuid().toString(QUuid::WithoutBraces);
         snapshotIdentifiers.append(snapshot);
         const std::string url = "https://images.example/" + snapshot.toStdString() + ".png";
         auto version = Quendle::Version::make(Identifier("v-" + identifier),
-            Quendle::Snapshot::make(Identifier(snapshot.toStdString()), {}, url, std::nullopt, std::nullopt, {}, {},
-                nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, nullptr, std::nullopt),
+            Quendle::Snapshot::make(Identifier(snapshot.toStdString()), {}, url, std::nullopt,
+                std::nullopt, {}, {}, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt,
+                nullptr, nullptr, std::nullopt),
             {});
         if (cached)
             cache.storeOnDisk(ImageCache::cacheKey(QUrl(QString::fromStdString(url))), QString(),
                 QByteArray("png of ") + QByteArray::fromStdString(identifier));
-        return Quendle::Screen::make(Identifier(identifier), name, "", version, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+        return Quendle::Screen::make(Identifier(identifier), name, "", version, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     }
 
     std::shared_ptr<Quendle::Screen> screen(const char* identifier) const
@@ -66,8 +69,8 @@ protected:
         std::vector<std::shared_ptr<Quendle::VariantGroup::Screen>> screens;
         for (const char* id : members)
             screens.push_back(std::make_shared<Quendle::VariantGroup::Screen>(Identifier(id), id));
-        project->setVariantGroups(
-            std::vector { std::make_shared<Quendle::VariantGroup>(Identifier("v1"), name, std::move(screens)) });
+        project->setVariantGroups(std::vector {
+            std::make_shared<Quendle::VariantGroup>(Identifier("v1"), name, std::move(screens)) });
     }
 
     static QStringList archiveEntries(const QString& archive)
@@ -76,7 +79,8 @@ protected:
         unzip.start(QStringLiteral("unzip"), { QStringLiteral("-Z1"), archive });
         if (!unzip.waitForFinished(20'000) || unzip.exitCode() != 0)
             return { QStringLiteral("unzip failed") };
-        QStringList entries = QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList entries = QString::fromUtf8(unzip.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         entries.sort();
         return entries;
     }
@@ -109,14 +113,16 @@ TEST_F(ScreenExportArchiveTest, AGroupNameCannotReachOutsideTheSnapshotFolder)
     const auto archive = exportImageURL(*screen("a"), cache);
     ASSERT_TRUE(archive);
     const QString path = QDir::cleanPath(archive->toLocalFile());
-    EXPECT_TRUE(path.startsWith(QDir::cleanPath(SnapshotImageFile::snapshotFolderPath()) + QLatin1Char('/')));
+    EXPECT_TRUE(path.startsWith(
+        QDir::cleanPath(SnapshotImageFile::snapshotFolderPath()) + QLatin1Char('/')));
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("..:..:..:escape.zip"));
 }
 
 TEST_F(ScreenExportArchiveTest, AMemberWhoseImageIsNotCachedMakesNoArchive)
 {
     auto uncached = withImage("d", "Later", false);
-    project->modifyScreensByIdentifier([&](auto& screens) { screens->emplace(uncached->identifier(), uncached); });
+    project->modifyScreensByIdentifier(
+        [&](auto& screens) { screens->emplace(uncached->identifier(), uncached); });
     group("Welcome", { "a", "d" });
     EXPECT_FALSE(exportImageURL(*screen("a"), cache));
 }

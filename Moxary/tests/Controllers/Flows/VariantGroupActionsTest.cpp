@@ -32,16 +32,19 @@ protected:
         ModelActionTest::SetUp();
         project->identifier = Identifier("5f1a00000000000000000c01");
         std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        for (const auto& [identifier, name] : { std::pair { welcome, "Welcome" }, { forecast, "Forecast" } })
-            screens.emplace(identifier, Quendle::Screen::make(identifier, name, "", nullptr, std::nullopt, std::nullopt,
-                std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt));
+        for (const auto& [identifier, name] :
+            { std::pair { welcome, "Welcome" }, { forecast, "Forecast" } })
+            screens.emplace(identifier,
+                Quendle::Screen::make(identifier, name, "", nullptr, std::nullopt, std::nullopt,
+                    std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt));
         project->setScreensByIdentifier(std::move(screens));
-        onboarding = std::make_shared<Quendle::Section>(Identifier("5f1a00000000000000000c11"), "Onboarding",
-            std::nullopt, std::vector { welcome }, std::nullopt, std::nullopt);
-        forecasts = std::make_shared<Quendle::Section>(Identifier("5f1a00000000000000000c12"), "Forecast",
-            std::nullopt, std::vector { forecast }, std::nullopt, std::nullopt);
-        project->setSectionsByIdentifier(std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> {
-            { onboarding->identifier, onboarding }, { forecasts->identifier, forecasts } });
+        onboarding = std::make_shared<Quendle::Section>(Identifier("5f1a00000000000000000c11"),
+            "Onboarding", std::nullopt, std::vector { welcome }, std::nullopt, std::nullopt);
+        forecasts = std::make_shared<Quendle::Section>(Identifier("5f1a00000000000000000c12"),
+            "Forecast", std::nullopt, std::vector { forecast }, std::nullopt, std::nullopt);
+        project->setSectionsByIdentifier(
+            std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> {
+                { onboarding->identifier, onboarding }, { forecasts->identifier, forecasts } });
         server.clearRequestLog();
     }
 
@@ -63,8 +66,9 @@ TEST_F(VariantGroupActionsTest, ACreatedGroupTakesTheServicesIdentifierAlsoOnThe
     const Identifier local = group->identifier;
     auto node = std::make_shared<Quendle::Flow::VariantGroupNode>(Identifier("n1"), std::nullopt,
         std::make_shared<Quendle::Flow::VariantGroup>(local, "Welcome", std::nullopt), welcome);
-    project->setFlows(Quendle::Barrel::List<Quendle::Flow> {
-        { Quendle::Flow::create(Identifier("f1"), "Board", Quendle::Flow::Nodes { node }, std::nullopt, std::nullopt, std::nullopt) } });
+    project->setFlows(
+        Quendle::Barrel::List<Quendle::Flow> { { Quendle::Flow::create(Identifier("f1"), "Board",
+            Quendle::Flow::Nodes { node }, std::nullopt, std::nullopt, std::nullopt) } });
 
     ASSERT_TRUE(createVariantGroup(project, group, record(), services));
     EXPECT_EQ(onboarding->screenIdentifiers, (std::vector { welcome, forecast }));
@@ -78,7 +82,8 @@ TEST_F(VariantGroupActionsTest, ACreatedGroupTakesTheServicesIdentifierAlsoOnThe
     const auto request = server.requests("POST", groupsPath);
     ASSERT_EQ(request.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(request.front().body).object().value("screenIds").toArray(),
-        (QJsonArray { QString::fromStdString(welcome.rawValue), QString::fromStdString(forecast.rawValue) }));
+        (QJsonArray {
+            QString::fromStdString(welcome.rawValue), QString::fromStdString(forecast.rawValue) }));
 }
 
 TEST_F(VariantGroupActionsTest, ARefusedCreationPutsEveryScreenBackInItsSection)
@@ -96,12 +101,14 @@ TEST_F(VariantGroupActionsTest, ARefusedCreationPutsEveryScreenBackInItsSection)
 
 TEST_F(VariantGroupActionsTest, ARefusedRemovalThatDissolvedTheGroupBringsTheGroupBack)
 {
-    const auto group = std::make_shared<VariantGroup>(Identifier("5f1a00000000000000000v01"), "Welcome",
-        std::vector { std::make_shared<VariantGroup::Screen>(welcome, "Light"),
-            std::make_shared<VariantGroup::Screen>(forecast, "Dark") });
+    const auto group
+        = std::make_shared<VariantGroup>(Identifier("5f1a00000000000000000v01"), "Welcome",
+            std::vector { std::make_shared<VariantGroup::Screen>(welcome, "Light"),
+                std::make_shared<VariantGroup::Screen>(forecast, "Dark") });
     project->setVariantGroups(std::vector { group });
     const auto screen = project->screensByIdentifier()->at(forecast);
-    refuse("DELETE", groupsPath + QStringLiteral("/5f1a00000000000000000v01/screens/5f1a00000000000000000d02"));
+    refuse("DELETE",
+        groupsPath + QStringLiteral("/5f1a00000000000000000v01/screens/5f1a00000000000000000d02"));
     removeVariantGroupScreen(project, screen, group, record(), services);
     EXPECT_TRUE(project->variantGroups()->empty());
     ASSERT_TRUE(completed());
@@ -133,18 +140,25 @@ TEST_F(VariantGroupActionsTest, ActionsThatWouldChangeNothingSendNothing)
 
 TEST_F(VariantGroupActionsTest, RenamesAndReordersAreStoredAndARefusedDeleteAppendsTheGroup)
 {
-    const auto group = std::make_shared<VariantGroup>(Identifier("5f1a00000000000000000v01"), "Welcome",
-        std::vector { std::make_shared<VariantGroup::Screen>(welcome, "Light"),
-            std::make_shared<VariantGroup::Screen>(forecast, "Dark") });
-    const auto second = std::make_shared<VariantGroup>(Identifier("v2"), "Other", VariantGroupMembers {});
+    const auto group
+        = std::make_shared<VariantGroup>(Identifier("5f1a00000000000000000v01"), "Welcome",
+            std::vector { std::make_shared<VariantGroup::Screen>(welcome, "Light"),
+                std::make_shared<VariantGroup::Screen>(forecast, "Dark") });
+    const auto second
+        = std::make_shared<VariantGroup>(Identifier("v2"), "Other", VariantGroupMembers {});
     project->setVariantGroups(std::vector { group, second });
     renameVariantGroup(project, group, "Start", record(), services);
-    reorderVariantGroupScreen(project, project->screensByIdentifier()->at(forecast), 0, group, record(), services);
+    reorderVariantGroupScreen(
+        project, project->screensByIdentifier()->at(forecast), 0, group, record(), services);
     ASSERT_TRUE(completed(2));
     EXPECT_EQ(codes, (std::vector<int> { 0, 0 }));
-    const auto stored = QJsonDocument::fromJson(server.record("variantGroup", "5f1a00000000000000000v01")).object();
+    const auto stored
+        = QJsonDocument::fromJson(server.record("variantGroup", "5f1a00000000000000000v01"))
+              .object();
     EXPECT_EQ(stored.value("name").toString(), QStringLiteral("Start"));
-    EXPECT_EQ(stored.value("screens").toArray().first().toObject().value("id").toString().toStdString(), forecast.rawValue);
+    EXPECT_EQ(
+        stored.value("screens").toArray().first().toObject().value("id").toString().toStdString(),
+        forecast.rawValue);
 
     refuse("DELETE", groupsPath + QStringLiteral("/5f1a00000000000000000v01"));
     deleteVariantGroup(project, group, record(), services);

@@ -32,20 +32,23 @@ public:
         std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> loaded;
         for (const char* name : screens)
             loaded.emplace(Identifier(name),
-                Quendle::Screen::make(Identifier(name), name, "", nullptr, std::nullopt, std::nullopt, std::nullopt,
-                    std::nullopt, std::nullopt, nullptr, std::nullopt));
+                Quendle::Screen::make(Identifier(name), name, "", nullptr, std::nullopt,
+                    std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt));
         project->setScreensByIdentifier(std::move(loaded));
         section = std::make_shared<Quendle::Section>(
             Identifier("sec"), "Section", std::nullopt, ids(screens), std::nullopt, std::nullopt);
         project->setSectionsByIdentifier(
-            std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> { { section->identifier, section } });
+            std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> {
+                { section->identifier, section } });
     }
 
-    static std::shared_ptr<VariantGroup::Screen> member(const char* name, std::optional<std::int64_t> requestIndex = {})
+    static std::shared_ptr<VariantGroup::Screen> member(
+        const char* name, std::optional<std::int64_t> requestIndex = {})
     {
         auto screen = std::make_shared<VariantGroup::Screen>(Identifier(name), name);
         if (requestIndex)
-            screen->requestProperties = VariantGroup::Screen::RequestProperties { std::string("batch"), *requestIndex };
+            screen->requestProperties
+                = VariantGroup::Screen::RequestProperties { std::string("batch"), *requestIndex };
         return screen;
     }
 
@@ -74,7 +77,8 @@ TEST_F(VariantGroupModelUpdatesTest, AddingAGroupGathersItsMembersWhereTheFirstS
     EXPECT_EQ(screen("A")->variantGroup(), added);
     EXPECT_FALSE(screen("X")->variantGroup());
     EXPECT_EQ(recorder.names(),
-        (QStringList { VariantGroupNotification::variantGroupsDidChange, ScreenNotification::sectionDidChange }));
+        (QStringList { VariantGroupNotification::variantGroupsDidChange,
+            ScreenNotification::sectionDidChange }));
 }
 
 TEST_F(VariantGroupModelUpdatesTest, RemovingOrMovingMembersKeepsTheRunTogether)
@@ -82,7 +86,9 @@ TEST_F(VariantGroupModelUpdatesTest, RemovingOrMovingMembersKeepsTheRunTogether)
     struct Case
     {
         const char* name;
-        std::function<void(Quendle::Project&, NotificationCenter&, const std::shared_ptr<VariantGroup>&)> change;
+        std::function<void(
+            Quendle::Project&, NotificationCenter&, const std::shared_ptr<VariantGroup>&)>
+            change;
         std::vector<Identifier> expected;
     };
     const std::vector<Case> cases {
@@ -177,9 +183,10 @@ TEST_F(VariantGroupModelUpdatesTest, NamesAreAnnouncedAsTheyChange)
     EXPECT_FALSE(updateVariantGroupName(*named, "Group", center));
     EXPECT_TRUE(recorder.entries.empty());
     EXPECT_TRUE(updateVariantName(*screen("A"), "A", *named, center));
-    EXPECT_EQ(recorder.names(), QStringList { VariantGroupNotification::variantGroupScreenDidChange });
-    const auto outsider = Quendle::Screen::make(Identifier("Z"), "Z", "", nullptr, std::nullopt, std::nullopt,
-        std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    EXPECT_EQ(
+        recorder.names(), QStringList { VariantGroupNotification::variantGroupScreenDidChange });
+    const auto outsider = Quendle::Screen::make(Identifier("Z"), "Z", "", nullptr, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     EXPECT_FALSE(updateVariantName(*outsider, "Z", *named, center));
     EXPECT_EQ(recorder.entries.size(), 1U);
 }
