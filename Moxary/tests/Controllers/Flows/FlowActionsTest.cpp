@@ -11,6 +11,8 @@
 #include <Quendle/FlowGroup.h>
 #include <Quendle/FlowNode.h>
 #include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/VariantGroup.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -476,6 +478,136 @@ TEST_F(FlowActionsTest, TransferringAGroupTakesTheConnectorsOfItsNodes)
     EXPECT_EQ(other->nodes()->size(), 2U);
     EXPECT_EQ(other->groups()->size(), 1U);
     EXPECT_EQ(recorder.named(FlowNotification::flowDidRemoveConnectorsPermanently).size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FlowActionsTest, JoiningAGroupTakesTheLastNodeOfAnotherGroupAndThatGroupGoesAfterwards)
+{
+    auto labels = std::make_shared<Flow::Group>(Identifier("5f1a00000000000000000f32"), "Labels",
+        color(1, 2, 3), std::vector { node("f13")->identifier() });
+    insertFlowGroups({ labels }, *board, center);
+    const auto welcomeGroup = board->groups()->front();
+    groupFlowNodes(project, { node("f13") }, welcomeGroup, board, record(), services);
+    EXPECT_EQ(welcomeGroup->nodes()->size(), 3U);
+    EXPECT_EQ(board->groups()->size(), 2U); // the emptied group waits for the answer
+    // The stand-in does not hold that second group: its answer for the membership is about
+    // the first only, which it accepts.
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(codes, std::vector<int> { 0 });
+    EXPECT_EQ(
+        identifiersOf(board->groups()), std::vector<std::string> { "5f1a00000000000000000f31" });
+}
+
+TEST_F(FlowActionsTest, LeavingAGroupSendsEveryNodeButOnlyMembersLeave)
+{
+    const auto welcomeGroup = board->groups()->front();
+    refuse("DELETE", flowPath + QStringLiteral("/groups/5f1a00000000000000000f31/nodes"));
+    ungroupFlowNodes(
+        project, { node("f11"), node("f13") }, welcomeGroup, board, record(), services);
+    EXPECT_EQ(*welcomeGroup->nodes(), std::vector { node("f12")->identifier() });
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(codes, std::vector<int> { refused });
+    EXPECT_EQ(*welcomeGroup->nodes(),
+        (std::vector { node("f12")->identifier(), node("f11")->identifier() }));
+    const auto request
+        = sent("DELETE", flowPath + QStringLiteral("/groups/5f1a00000000000000000f31/nodes"));
+    ASSERT_EQ(request.size(), 1);
+    EXPECT_EQ(bodyOf(request.front()).value("nodes").toArray().size(), 2);
+
+    ungroupFlowNodes(
+        project, { node("f11"), node("f12") }, welcomeGroup, board, record(), services);
+    ASSERT_TRUE(completed(2));
+    EXPECT_TRUE(board->groups()->empty());
+}
+
+TEST_F(FlowActionsTest, SwappingANodeSendsItsNewKindAndARefusalPutsTheOldOneBack)
+{
+    const auto old = node("f11");
+    auto replacement = std::make_shared<Flow::VariantGroupNode>(old->identifier(), old->position(),
+        std::make_shared<Flow::VariantGroup>(
+            Identifier("5f1a00000000000000000v01"), "Welcome", std::nullopt),
+        Identifier("5f1a00000000000000000d02"));
+    const QString swapPath = flowPath + QStringLiteral("/nodes/5f1a00000000000000000f11/swap");
+    refuse("PUT", swapPath);
+    swapFlowNode(project, old, replacement, board, record(), services);
+    EXPECT_EQ(board->nodes()->front(), replacement);
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(board->nodes()->front(), old);
+    const auto request = sent("PUT", swapPath);
+    ASSERT_EQ(request.size(), 1);
+    EXPECT_EQ(bodyOf(request.front()),
+        (QJsonObject { { "type", "VariantGroupNode" },
+            { "variantGroup", "5f1a00000000000000000v01" },
+            { "defaultVariant", "5f1a00000000000000000d02" } }));
+}
+
+TEST_F(FlowActionsTest, CreatedConnectorsTakeTheServicesIdentifiersAndARefusedDeletionAppendsThem)
+{
+    const auto template_ = board->connectors()->front();
+    Flow::Connectors created;
+    for (int i = 0; i < 2; ++i)
+        created.push_back(
+            std::make_shared<Flow::Connector>(Identifier::local(), Flow::Connector::Kind::dashed,
+                nullptr, template_->startPoint(), template_->endPoint(), nullptr, std::nullopt));
+    createFlowConnectors(project, created, board, true, record(), services);
+    ASSERT_TRUE(completed());
+    EXPECT_FALSE(created[0]->identifier().isLocal());
+    EXPECT_FALSE(created[1]->identifier().isLocal());
+    EXPECT_FALSE(bodyOf(sent("POST", flowPath + QStringLiteral("/connectors")).front())
+                     .value("connectors")
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .contains("_id"));
+
+    refuse("DELETE", flowPath + QStringLiteral("/connectors"));
+    deleteFlowConnectors(project, { template_, created[0] }, board, record(), services);
+    EXPECT_EQ(board->connectors()->size(), 1U);
+    ASSERT_TRUE(completed(2));
+    EXPECT_EQ(identifiersOf(board->connectors()),
+        (std::vector<std::string> { created[1]->identifier().rawValue,
+            template_->identifier().rawValue, created[0]->identifier().rawValue }));
+}
+
+TEST_F(FlowActionsTest, ABoardFromScreensAppearsOnlyWithTheServicesAnswer)
+{
+    auto welcome = Quendle::Screen::make(Identifier("5f1a00000000000000000d01"), "Welcome", "",
+        nullptr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr,
+        std::nullopt);
+    auto forecast = Quendle::Screen::make(Identifier("5f1a00000000000000000d02"), "Forecast", "",
+        nullptr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr,
+        std::nullopt);
+    project->setScreensByIdentifier(
+        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> {
+            { welcome->identifier(), welcome }, { forecast->identifier(), forecast } });
+    project->setVariantGroups(std::vector { std::make_shared<Quendle::VariantGroup>(
+        Identifier("5f1a00000000000000000v01"), "Welcome",
+        std::vector {
+            std::make_shared<Quendle::VariantGroup::Screen>(welcome->identifier(), "Light"),
+            std::make_shared<Quendle::VariantGroup::Screen>(forecast->identifier(), "Dark") }) });
+    std::shared_ptr<Flow> created;
+    createFlowWithScreens(
+        project, { forecast },
+        [&](const std::shared_ptr<Flow>& flow, const std::optional<Error>& error) {
+            created = flow;
+            codes.push_back(error ? error->code() : 0);
+        },
+        services);
+    EXPECT_EQ(project->flows()->size(), 2U);
+    ASSERT_TRUE(completed());
+    ASSERT_TRUE(created);
+    EXPECT_EQ(project->flows()->back(), created);
+    ASSERT_EQ(created->nodes()->size(), 1U);
+    auto* variantNode = dynamic_cast<Flow::VariantGroupNode*>(created->nodes()->front().get());
+    ASSERT_TRUE(variantNode);
+    EXPECT_EQ(variantNode->defaultVariantIdentifier(), forecast->identifier());
+    const auto body = bodyOf(
+        sent("POST", QStringLiteral("/api/projects/5f1a00000000000000000c01/flows")).front());
+    EXPECT_FALSE(body.contains("name"));
+    EXPECT_FALSE(body.contains("ignoreLinks"));
 }
 
 } // namespace

@@ -168,3 +168,44 @@ TEST_F(VariantGroupActionsTest, RenamesAndReordersAreStoredAndARefusedDeleteAppe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VariantGroupActionsTest, AddedMembersTakeTheVariantNamesTheServiceChose)
+{
+    const auto group = std::make_shared<VariantGroup>(Identifier("5f1a00000000000000000v01"),
+        "Welcome", std::vector { std::make_shared<VariantGroup::Screen>(welcome, "Light") });
+    project->setVariantGroups(std::vector { group });
+    const auto added = std::make_shared<VariantGroup::Screen>(forecast, "Forecast");
+    ASSERT_TRUE(addVariantGroupScreens(project, { added }, group, record(), services));
+    EXPECT_EQ(onboarding->screenIdentifiers, (std::vector { welcome, forecast }));
+    EXPECT_EQ(project->screensByIdentifier()->at(forecast)->variantGroup(), group);
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(codes, std::vector<int> { 0 });
+    EXPECT_EQ(added->variantName, "Dark");
+    EXPECT_EQ(group->screens.front()->variantName, "Light");
+    const auto request
+        = server.requests("PUT", groupsPath + QStringLiteral("/5f1a00000000000000000v01"));
+    ASSERT_EQ(request.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(request.front().body).object().value("screenIds").toArray(),
+        QJsonArray { QString::fromStdString(forecast.rawValue) });
+}
+
+TEST_F(VariantGroupActionsTest, ARefusedAdditionPutsTheScreenBackWhereItStood)
+{
+    const auto group = std::make_shared<VariantGroup>(Identifier("5f1a00000000000000000v01"),
+        "Welcome", std::vector { std::make_shared<VariantGroup::Screen>(welcome, "Light") });
+    project->setVariantGroups(std::vector { group });
+    refuse("PUT", groupsPath + QStringLiteral("/5f1a00000000000000000v01"));
+    addVariantGroupScreens(project,
+        { std::make_shared<VariantGroup::Screen>(forecast, "Forecast") }, group, record(),
+        services);
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(codes, std::vector<int> { refused });
+    EXPECT_EQ(onboarding->screenIdentifiers, std::vector { welcome });
+    EXPECT_EQ(forecasts->screenIdentifiers, std::vector { forecast });
+    EXPECT_EQ(group->screens.size(), 1U);
+    EXPECT_FALSE(project->screensByIdentifier()->at(forecast)->variantGroup());
+}
+
+} // namespace
