@@ -611,3 +611,27 @@ TEST_F(FlowActionsTest, ABoardFromScreensAppearsOnlyWithTheServicesAnswer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FlowActionsTest, AMalformedReplyToAnAdditionTakesTheNodesOffAgain)
+{
+    for (const QByteArray& reply :
+        { QByteArray(R"({"_id": "x", "nodes": "none"})"), QByteArray("[1, 2]"), QByteArray("{") }) {
+        SCOPED_TRACE(reply.toStdString());
+        codes.clear();
+        Standin::ScriptedReply scripted;
+        scripted.status = 200;
+        scripted.body = reply;
+        server.scriptReply("POST", flowPath + QStringLiteral("/nodes"), scripted);
+        auto added = std::make_shared<Flow::LabelNode>(
+            Identifier::local(), Quendle::Point {}, std::nullopt, "New");
+        addFlowNodes(project, { added }, board, record(), services);
+        ASSERT_TRUE(completed());
+        EXPECT_NE(codes.front(), 0);
+        EXPECT_EQ(board->nodes()->size(), 4U);
+        EXPECT_TRUE(added->identifier().isLocal());
+    }
+}
+
+} // namespace

@@ -209,3 +209,28 @@ TEST_F(VariantGroupActionsTest, ARefusedAdditionPutsTheScreenBackWhereItStood)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VariantGroupActionsTest, AMalformedCreationReplyIsUndoneLikeARefusal)
+{
+    for (const QByteArray& reply : { QByteArray(R"({"name": "Welcome", "screens": []})"),
+             QByteArray(R"({"_id": 7, "name": "Welcome"})"), QByteArray("not json") }) {
+        SCOPED_TRACE(reply.toStdString());
+        codes.clear();
+        Standin::ScriptedReply scripted;
+        scripted.status = 201;
+        scripted.body = reply;
+        server.scriptReply("POST", groupsPath, scripted);
+        const auto group = newGroup();
+        createVariantGroup(project, group, record(), services);
+        ASSERT_TRUE(completed());
+        EXPECT_NE(codes.front(), 0);
+        EXPECT_TRUE(group->identifier.isLocal());
+        EXPECT_TRUE(project->variantGroups()->empty());
+        EXPECT_EQ(onboarding->screenIdentifiers, std::vector { welcome });
+        EXPECT_EQ(forecasts->screenIdentifiers, std::vector { forecast });
+    }
+}
+
+} // namespace
