@@ -263,7 +263,7 @@ void StandinCore::installFlowRoutes()
                     strings(body.value(QStringLiteral("flows"))),
                     body.value(QStringLiteral("index")).toInteger()));
             storeBoards(*projectId, list);
-            push(call, *projectId, QStringLiteral("flows:reordered"), body);
+            push(call, *projectId, QStringLiteral("UpdateFlowOrder"), body);
             return HttpReply::empty(204);
         });
     m_router.add("POST", flows, Access::Session,
@@ -292,11 +292,11 @@ void StandinCore::installFlowRoutes()
             ids.append(id);
             list.insert(QStringLiteral("flows"), ids);
             storeBoards(*projectId, list);
-            push(call, *projectId, QStringLiteral("flow:created"), created);
+            push(call, *projectId, QStringLiteral("CreateFlow"), created);
             return flowReply(created, { { QStringLiteral("nodes"), nodes } });
         });
     m_router.add("PUT", flow + QStringLiteral("/name"), Access::Session,
-        onFlow(QStringLiteral("flow:renamed"),
+        onFlow(QStringLiteral("UpdateFlowName"),
             [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
                 if (!body.value(QStringLiteral("name")).isString())
                     return badRequest(QStringLiteral("{\"name\"}"));
@@ -323,7 +323,7 @@ void StandinCore::installFlowRoutes()
             }
             list.insert(QStringLiteral("flows"), ids);
             storeBoards(*projectId, list);
-            push(call, *projectId, QStringLiteral("flow:deleted"),
+            push(call, *projectId, QStringLiteral("DeleteFlow"),
                 QJsonObject { { QStringLiteral("_id"), flowId } });
             return HttpReply::empty(204);
         });
@@ -344,9 +344,9 @@ void StandinCore::installFlowRoutes()
               return flowReply(board, { { QStringLiteral("nodes"), created } });
           };
     m_router.add("POST", flow + QStringLiteral("/nodes"), Access::Session,
-        onFlow(QStringLiteral("flow:nodes-added"), addNodes));
+        onFlow(QStringLiteral("CreateFlowNodes"), addNodes));
     m_router.add("PUT", flow + QStringLiteral("/nodes/position"), Access::Session,
-        onFlow(QStringLiteral("flow:nodes-moved"),
+        onFlow(QStringLiteral("UpdateFlowNodesPosition"),
             [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
                 if (!body.value(QStringLiteral("nodes")).isArray()
                     || (body.contains(QStringLiteral("connectors"))
@@ -418,7 +418,7 @@ void StandinCore::installFlowRoutes()
         source.insert(QStringLiteral("connectors"), kept);
     };
     m_router.add("POST", flow + QStringLiteral("/nodes/transfer"), Access::Session,
-        onTransfer(QStringLiteral("nodes"), QStringLiteral("flow:nodes-transferred"),
+        onTransfer(QStringLiteral("nodes"), QStringLiteral("TransferFlowNodes"),
             [flowReply, dropConnectors](
                 QJsonObject& source, QJsonObject& target, const QStringList& ids) {
                 QJsonArray moved;
@@ -439,7 +439,7 @@ void StandinCore::installFlowRoutes()
                 return flowReply(target, { { QStringLiteral("nodes"), moved } });
             }));
     m_router.add("DELETE", flow + QStringLiteral("/nodes"), Access::Session,
-        onFlow(QStringLiteral("flow:nodes-deleted"),
+        onFlow(QStringLiteral("DeleteFlowNodes"),
             [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
                 if (!allStrings(body.value(QStringLiteral("nodes"))))
                     return badRequest(QStringLiteral("{\"nodes\": [id]}"));
@@ -464,11 +464,11 @@ void StandinCore::installFlowRoutes()
         return HttpReply::empty(204);
     };
     m_router.add("PUT", QStringLiteral("api/v2/projects/{id}/flows/{flowId}/nodes/{nodeId}"),
-        Access::Session, onFlow(QStringLiteral("flow:node-updated"), updateNode));
+        Access::Session, onFlow(QStringLiteral("UpdateFlowNode"), updateNode));
     m_router.add("PUT", flow + QStringLiteral("/nodes/{nodeId}"), Access::Session,
-        onFlow(QStringLiteral("flow:node-updated"), updateNode));
+        onFlow(QStringLiteral("UpdateFlowNode"), updateNode));
     m_router.add("PUT", flow + QStringLiteral("/nodes/{nodeId}/swap"), Access::Session,
-        onFlow(QStringLiteral("flow:node-swapped"),
+        onFlow(QStringLiteral("SwapFlowNode"),
             [updateNode](QJsonObject& board, const QJsonObject& body, HttpCall& call) {
                 const QString type = body.value(QStringLiteral("type")).toString();
                 const bool screen = type == QLatin1String("ScreenNode")
@@ -483,7 +483,7 @@ void StandinCore::installFlowRoutes()
 
     // --- Connectors.
     m_router.add("POST", flow + QStringLiteral("/connectors"), Access::Session,
-        onFlow(QStringLiteral("flow:connectors-added"),
+        onFlow(QStringLiteral("CreateFlowConnectors"),
             [flowReply](QJsonObject& board, const QJsonObject& body, HttpCall&) {
                 if (!body.value(QStringLiteral("connectors")).isArray())
                     return badRequest(QStringLiteral("{\"connectors\": [...]}"));
@@ -496,7 +496,7 @@ void StandinCore::installFlowRoutes()
                 return flowReply(board, { { QStringLiteral("connectors"), created } });
             }));
     m_router.add("DELETE", flow + QStringLiteral("/connectors"), Access::Session,
-        onFlow(QStringLiteral("flow:connectors-deleted"),
+        onFlow(QStringLiteral("DeleteFlowConnectors"),
             [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
                 if (!allStrings(body.value(QStringLiteral("connectors"))))
                     return badRequest(QStringLiteral("{\"connectors\": [id]}"));
@@ -535,16 +535,16 @@ void StandinCore::installFlowRoutes()
         };
     };
     m_router.add("PUT", flow + QStringLiteral("/connectors/{connectorId}"), Access::Session,
-        onFlow(QStringLiteral("flow:connector-updated"), changeConnector(false, false)));
+        onFlow(QStringLiteral("UpdateFlowConnector"), changeConnector(false, false)));
     m_router.add("PUT", flow + QStringLiteral("/connectors/{connectorId}/label"), Access::Session,
-        onFlow(QStringLiteral("flow:connector-label-updated"), changeConnector(true, false)));
+        onFlow(QStringLiteral("UpdateFlowConnectorLabel"), changeConnector(true, false)));
     m_router.add("DELETE", flow + QStringLiteral("/connectors/{connectorId}/label"),
         Access::Session,
-        onFlow(QStringLiteral("flow:connector-label-deleted"), changeConnector(true, true)));
+        onFlow(QStringLiteral("DeleteFlowConnectorLabel"), changeConnector(true, true)));
 
     // --- Groups. Literal paths first again.
     m_router.add("PUT", flow + QStringLiteral("/groups/order"), Access::Session,
-        onFlow(QStringLiteral("flow:groups-reordered"),
+        onFlow(QStringLiteral("UpdateFlowGroupOrder"),
             [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
                 if (!body.value(QStringLiteral("index")).isDouble()
                     || !allStrings(body.value(QStringLiteral("groups"))))
@@ -556,7 +556,7 @@ void StandinCore::installFlowRoutes()
                 return HttpReply::empty(204);
             }));
     m_router.add("POST", flow + QStringLiteral("/groups/transfer"), Access::Session,
-        onTransfer(QStringLiteral("groups"), QStringLiteral("flow:groups-transferred"),
+        onTransfer(QStringLiteral("groups"), QStringLiteral("TransferFlowGroups"),
             [flowReply, dropConnectors](
                 QJsonObject& source, QJsonObject& target, const QStringList& groupIds) {
                 QStringList nodeIds;
@@ -591,7 +591,7 @@ void StandinCore::installFlowRoutes()
                         { QStringLiteral("groups"), movedGroups } });
             }));
     m_router.add("POST", flow + QStringLiteral("/groups"), Access::Session,
-        onFlow(QStringLiteral("flow:groups-added"),
+        onFlow(QStringLiteral("CreateFlowGroups"),
             [](QJsonObject& board, const QJsonObject& body, HttpCall&) {
                 const QJsonArray given = body.value(QStringLiteral("groups")).toArray();
                 if (given.isEmpty())
@@ -634,13 +634,13 @@ void StandinCore::installFlowRoutes()
         };
     };
     m_router.add("PUT", flow + QStringLiteral("/groups/{groupId}/name"), Access::Session,
-        onFlow(QStringLiteral("flow:group-updated"),
+        onFlow(QStringLiteral("UpdateFlowGroup"),
             changeGroup(QStringLiteral("name"), QJsonValue::String)));
     m_router.add("PUT", flow + QStringLiteral("/groups/{groupId}/color"), Access::Session,
-        onFlow(QStringLiteral("flow:group-updated"),
+        onFlow(QStringLiteral("UpdateFlowGroup"),
             changeGroup(QStringLiteral("color"), QJsonValue::Object)));
     m_router.add("DELETE", flow + QStringLiteral("/groups/{groupId}"), Access::Session,
-        onFlow(QStringLiteral("flow:group-deleted"),
+        onFlow(QStringLiteral("DeleteFlowGroup"),
             [](QJsonObject& board, const QJsonObject&, HttpCall& call) {
                 const QString id = call.parameters.value(QStringLiteral("groupId"));
                 if (indexOf(board.value(QStringLiteral("groups")).toArray(), id) < 0)
@@ -675,9 +675,9 @@ void StandinCore::installFlowRoutes()
         };
     };
     m_router.add("POST", flow + QStringLiteral("/groups/{groupId}/nodes"), Access::Session,
-        onFlow(QStringLiteral("flow:group-nodes-added"), membership(true)));
+        onFlow(QStringLiteral("AddFlowGroupNodes"), membership(true)));
     m_router.add("DELETE", flow + QStringLiteral("/groups/{groupId}/nodes"), Access::Session,
-        onFlow(QStringLiteral("flow:group-nodes-removed"), membership(false)));
+        onFlow(QStringLiteral("RemoveFlowGroupNodes"), membership(false)));
 
     // --- Variant groups: {"_id", "name", "screens": [{"id", "variantName"}]} under the project.
     const auto screenName
@@ -731,11 +731,11 @@ void StandinCore::installFlowRoutes()
             { QStringLiteral("screens"), *screens } };
         m_store->insertRecord(variantGroupKind, created.value(QStringLiteral("_id")).toString(),
             *projectId, compact(created));
-        push(call, *projectId, QStringLiteral("variantGroup:created"), created);
+        push(call, *projectId, QStringLiteral("CreateVariantGroup"), created);
         return HttpReply::json(QJsonDocument(created), 201);
     });
     m_router.add("PUT", group + QStringLiteral("/screens/order"), Access::Session,
-        onGroup(QStringLiteral("variantGroup:reordered"),
+        onGroup(QStringLiteral("UpdateVariantGroupOrder"),
             [memberIndex](QJsonObject& stored, const QJsonObject& body, HttpCall&, const QString&) {
                 const QStringList ids = strings(body.value(QStringLiteral("screenIds")));
                 if (!allStrings(body.value(QStringLiteral("screenIds"))) || ids.size() != 1
@@ -755,7 +755,7 @@ void StandinCore::installFlowRoutes()
                 return HttpReply::empty(204);
             }));
     m_router.add("PUT", group, Access::Session,
-        onGroup(QStringLiteral("variantGroup:screens-added"),
+        onGroup(QStringLiteral("AddVariantGroupScreens"),
             [members, memberIndex](
                 QJsonObject& stored, const QJsonObject& body, HttpCall&, const QString& projectId) {
                 if (!allStrings(body.value(QStringLiteral("screenIds"))))
@@ -775,7 +775,7 @@ void StandinCore::installFlowRoutes()
                 return HttpReply::json(QJsonDocument(stored));
             }));
     m_router.add("PUT", group + QStringLiteral("/name"), Access::Session,
-        onGroup(QStringLiteral("variantGroup:renamed"),
+        onGroup(QStringLiteral("UpdateVariantGroupName"),
             [](QJsonObject& stored, const QJsonObject& body, HttpCall&, const QString&) {
                 if (!body.value(QStringLiteral("name")).isString())
                     return badRequest(QStringLiteral("{\"name\"}"));
@@ -783,7 +783,7 @@ void StandinCore::installFlowRoutes()
                 return HttpReply::empty(204);
             }));
     m_router.add("PUT", group + QStringLiteral("/screens/{screenId}/variantName"), Access::Session,
-        onGroup(QStringLiteral("variantGroup:variant-renamed"),
+        onGroup(QStringLiteral("UpdateVariantName"),
             [memberIndex](
                 QJsonObject& stored, const QJsonObject& body, HttpCall& call, const QString&) {
                 if (!body.value(QStringLiteral("variantName")).isString())
@@ -801,7 +801,7 @@ void StandinCore::installFlowRoutes()
                 return HttpReply::empty(204);
             }));
     m_router.add("DELETE", group + QStringLiteral("/screens/{screenId}"), Access::Session,
-        onGroup(QStringLiteral("variantGroup:screen-removed"),
+        onGroup(QStringLiteral("RemoveVariantGroupScreen"),
             [memberIndex](QJsonObject& stored, const QJsonObject&, HttpCall& call, const QString&) {
                 QJsonArray screens = stored.value(QStringLiteral("screens")).toArray();
                 const qsizetype at
@@ -816,7 +816,7 @@ void StandinCore::installFlowRoutes()
                 return HttpReply::empty(204);
             }));
     m_router.add("DELETE", group, Access::Session,
-        onGroup(QStringLiteral("variantGroup:deleted"),
+        onGroup(QStringLiteral("DeleteVariantGroup"),
             [](QJsonObject& stored, const QJsonObject&, HttpCall&, const QString&) {
                 stored.insert(QStringLiteral("deleted"), true);
                 return HttpReply::empty(204);

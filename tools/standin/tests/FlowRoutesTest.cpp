@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 using Testing::send;
 
 const QString ada = QStringLiteral("5f1a00000000000000000a01");
+const QString ben = QStringLiteral("5f1a00000000000000000a02");
 const QString cleo = QStringLiteral("5f1a00000000000000000a03");
 const QString board
     = QStringLiteral("projects/5f1a00000000000000000c01/flows/5f1a00000000000000000f01");
@@ -93,6 +95,37 @@ TEST_F(FlowRoutesTest, ACreatedBoardIsStoredWithIdentifiedPlacedNodes)
     const QJsonObject list
         = QJsonDocument::fromJson(server->record("flowList", "5f1a00000000000000000c01")).object();
     EXPECT_EQ(list.value("flows").toArray().last().toString(), id);
+}
+
+TEST_F(FlowRoutesTest, AWriteReachesTheProjectsOtherSubscribers)
+{
+    Testing::PushClient client(QStringLiteral("ws://127.0.0.1:%1/app/%2?protocol=7&client=test")
+                                   .arg(server->port())
+                                   .arg(QString::fromUtf8(server->pushKey())));
+    ASSERT_TRUE(client.established());
+    const QString channel = QStringLiteral("private-project@5f1a00000000000000000c01");
+    const QJsonObject authorisation { { QStringLiteral("socket_id"), client.socketId() },
+        { QStringLiteral("channel_name[0]"), channel } };
+    const auto reply = send("POST", server->pushBatchAuthUrl(),
+        QJsonDocument(authorisation).toJson(), { { "Moxary-Token", server->issueToken(ben) } });
+    client.send({ { QStringLiteral("event"), QStringLiteral("pusher:subscribe") },
+        { QStringLiteral("data"),
+            QJsonObject { { QStringLiteral("channel"), channel },
+                { QStringLiteral("auth"),
+                    reply.json().value(
+                        channel)[QStringLiteral("data")][QStringLiteral("auth")] } } } });
+    ASSERT_EQ(client.next().value(QStringLiteral("event")).toString(),
+        QStringLiteral("pusher_internal:subscription_succeeded"));
+
+    ASSERT_EQ(call("PUT", board + "/name", R"({"name": "Intro"})").status, 204);
+    const QJsonObject event = client.next();
+    EXPECT_EQ(event.value(QStringLiteral("event")).toString(), QStringLiteral("UpdateFlowName"));
+    const QJsonObject data
+        = QJsonDocument::fromJson(event.value(QStringLiteral("data")).toString().toUtf8()).object();
+    EXPECT_EQ(data[QStringLiteral("params")][QStringLiteral("flowId")].toString(),
+        QStringLiteral("5f1a00000000000000000f01"));
+    EXPECT_EQ(
+        data[QStringLiteral("body")][QStringLiteral("name")].toString(), QStringLiteral("Intro"));
 }
 
 } // namespace
