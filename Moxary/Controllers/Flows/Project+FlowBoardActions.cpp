@@ -151,6 +151,14 @@ ModelActionRequest createFlowWithScreens(const std::shared_ptr<Quendle::Project>
         },
         [completion, center](
             const std::shared_ptr<Flow>& reply, const std::shared_ptr<Quendle::Project>& loaded) {
+            // A board the service did not name is not one it stored.
+            if (reply->identifier().isLocal()) {
+                const Error error = Error::findingFailed(QStringLiteral("flow identifier"));
+                if (completion)
+                    completion(nullptr, error);
+                ModelActions::logFailure(error);
+                return;
+            }
             if (loaded)
                 insertFlow(*loaded, reply, std::nullopt, *center);
             if (completion)

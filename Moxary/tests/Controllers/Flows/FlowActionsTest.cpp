@@ -608,6 +608,23 @@ TEST_F(FlowActionsTest, ABoardFromScreensAppearsOnlyWithTheServicesAnswer)
         sent("POST", QStringLiteral("/api/projects/5f1a00000000000000000c01/flows")).front());
     EXPECT_FALSE(body.contains("name"));
     EXPECT_FALSE(body.contains("ignoreLinks"));
+
+    // A reply that names no board adds none.
+    Standin::ScriptedReply unnamed;
+    unnamed.status = 200;
+    unnamed.body = R"({"name": "Board", "nodes": []})";
+    server.scriptReply(
+        "POST", QStringLiteral("/api/projects/5f1a00000000000000000c01/flows"), unnamed);
+    createFlowWithScreens(
+        project, { welcome },
+        [&](const std::shared_ptr<Flow>& flow, const std::optional<Error>& error) {
+            EXPECT_FALSE(flow);
+            codes.push_back(error ? error->code() : 0);
+        },
+        services);
+    ASSERT_TRUE(completed(2));
+    EXPECT_EQ(codes.back(), Error::findingFailedCode);
+    EXPECT_EQ(project->flows()->size(), 3U);
 }
 
 } // namespace
