@@ -88,6 +88,14 @@ public:
     std::shared_ptr<Barrel> barrel() const { return m_barrel.lock(); }
     void setBarrel(const std::shared_ptr<Barrel>& barrel) { m_barrel = barrel; }
 
+    // Kept by the application on the loaded board; never coded, never sent.
+    // A board just added whose name is still being typed.
+    bool isNewFlow = false;
+    // The board the flow editor shows.
+    bool isFlowSelected = false;
+    // The board's nodes, connectors and groups have been fetched.
+    bool isFlowDetailFetched = false;
+
 private:
     void wireNodes();
     void wireConnectors();

@@ -163,6 +163,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installBarrelStyleRoutes();
     installSectionRoutes();
     installComponentSectionRoutes();
+    installFlowRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))

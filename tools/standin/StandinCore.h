@@ -97,6 +97,7 @@ private:
     void installBarrelStyleRoutes();
     void installSectionRoutes();
     void installComponentSectionRoutes();
+    void installFlowRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;

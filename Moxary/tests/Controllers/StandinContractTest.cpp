@@ -12,6 +12,7 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/TermsAgreement.h>
 #include <Quendle/User.h>
+#include <Quendle/VariantGroup.h>
 #include <Quendle/Version.h>
 
 #include <QDir>
@@ -170,6 +171,7 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("terms"), recordCheck<Quendle::TermsAgreement>() },
         { QStringLiteral("user"), recordCheck<Quendle::User>() },
         { QStringLiteral("flow"), recordCheck<Quendle::Flow>() },
+        { QStringLiteral("variantGroup"), recordCheck<Quendle::VariantGroup>() },
     };
     // Kinds the model has no record type for; their replies are read field by field. A
     // workspace membership names its user by identifier; the reply fills the user in.

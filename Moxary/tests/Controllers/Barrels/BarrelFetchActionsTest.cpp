@@ -96,9 +96,9 @@ TEST_F(BarrelFetchActionsTest, OneFlowMergesIntoTheHeldObjectAndKeepsItsDots)
     ASSERT_EQ(codes.back(), 0);
     ASSERT_EQ(project->flows()->size(), 1u);
     EXPECT_EQ(project->flows()->front(), held);
-    EXPECT_EQ(held->name(), "Onboarding flow");
+    EXPECT_EQ(held->name(), "First run");
     ASSERT_TRUE(held->nodes());
-    EXPECT_EQ(held->nodes()->size(), 1u);
+    EXPECT_EQ(held->nodes()->size(), 4u);
     EXPECT_EQ(held->dots(), (std::vector { dot }));
     EXPECT_EQ(server.requests("GET", apiPath("v3/projects/" + weatherAppId + "/flows/" + onboardingFlowId)).size(), 1);
 }
