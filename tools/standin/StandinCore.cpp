@@ -157,6 +157,8 @@ bool StandinCore::start(QString* error, quint16* port)
     installUserContentRoutes();
     installBarrelRoutes();
     installOrganizationRoutes();
+    installNoteRoutes();
+    installStyleRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))

@@ -256,6 +256,14 @@ bool StandinStore::insertRecord(
     return query.exec() == 1;
 }
 
+bool StandinStore::removeRecord(const QString& kind, const QString& id)
+{
+    SQLite::Statement query(*m_database, "DELETE FROM records WHERE kind = ? AND id = ?");
+    query.bind(1, kind.toStdString());
+    query.bind(2, id.toStdString());
+    return query.exec() == 1;
+}
+
 bool StandinStore::isMember(const QString& kind, const QString& id, const QString& userId) const
 {
     SQLite::Statement query(

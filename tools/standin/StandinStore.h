@@ -49,6 +49,7 @@ public:
     bool updateRecord(const QString& kind, const QString& id, const QByteArray& json);
     bool insertRecord(
         const QString& kind, const QString& id, const QString& parent, const QByteArray& json);
+    bool removeRecord(const QString& kind, const QString& id);
     bool isMember(const QString& kind, const QString& id, const QString& userId) const;
     QByteArray configuration() const;
 

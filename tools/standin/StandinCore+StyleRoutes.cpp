@@ -1,0 +1,10 @@
+#include "StandinCore.h"
+#include "StandinStore.h"
+
+namespace Moxary::Standin {
+
+void StandinCore::installStyleRoutes()
+{
+}
+
+} // namespace Moxary::Standin
