@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace Moxary::Standin {
 
 namespace {
@@ -126,6 +128,15 @@ void StandinCore::installNoteRoutes()
                 comment.insert(QStringLiteral("created"), created);
                 comment.insert(QStringLiteral("updated"), created);
                 comments.append(comment);
+            }
+            // The service numbers and opens a new dot itself when the client leaves that out.
+            if (!dot.value(QStringLiteral("status")).isString())
+                dot.insert(QStringLiteral("status"), QStringLiteral("open"));
+            if (!dot.value(QStringLiteral("name")).isString()) {
+                int largest = 0;
+                for (const QByteArray& json : m_store->records(owner.dotKind, *ownerId))
+                    largest = std::max(largest, object(json).value(QStringLiteral("name")).toString().toInt());
+                dot.insert(QStringLiteral("name"), QString::number(largest + 1));
             }
             dot.insert(QStringLiteral("_id"), id);
             dot.insert(QStringLiteral("createdBy"), author(call));

@@ -23,7 +23,7 @@ struct CommentsPath
 
 std::optional<CommentsPath> commentsPath(const Quendle::Dot& dot)
 {
-    const auto dotSegment = QStringLiteral("/dots/") + segment(dot.identifier().rawValue);
+    const QString dotSegment = QStringLiteral("/dots/") + segment(dot.identifier().rawValue);
     if (const auto screen = dot.screen()) {
         if (const auto project = std::dynamic_pointer_cast<Quendle::Project>(screen->barrel()))
             return CommentsPath { Owner::screen,

@@ -12,6 +12,7 @@
 #include <Quendle/Flow.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
 #include <QStringList>
