@@ -1,11 +1,11 @@
 #include "StandinCore.h"
+#include "StandinRecordHelpers.h"
 #include "StandinStore.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -13,23 +13,7 @@ namespace Moxary::Standin {
 
 namespace {
 
-QJsonObject object(const QByteArray& json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-QByteArray compact(const QJsonObject& value)
-{
-    return QJsonDocument(value).toJson(QJsonDocument::Compact);
-}
-
-QString newIdentifier()
-{
-    QString id;
-    for (int i = 0; i < 3; ++i)
-        id += QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    return id;
-}
+using namespace RecordHelpers;
 
 QString now()
 {

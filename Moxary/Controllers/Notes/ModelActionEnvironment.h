@@ -4,6 +4,7 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 
 #include <Quendle/DateCoding.h>
+#include <Quendle/Identifier.h>
 
 #include <QString>
 #include <QVariantMap>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 class QObject;
 
@@ -93,5 +95,18 @@ NetworkClient::Request sendChange(const ModelActionEnvironment& environment,
 Error missingItem(const char* item);
 // Creations log what went wrong after the caller heard of it.
 void logCreationFailure(const Error& error);
+
+// The identifier a create reply names, or why there is none: the request's error, or the
+// missing-item error for `item` when the reply lacks it.
+template <class Partial>
+std::variant<Quendle::Identifier, Error> createdIdentifier(
+    const NetworkResult<Partial>& result, const char* item)
+{
+    if (const auto* error = std::get_if<Error>(&result))
+        return *error;
+    if (const auto& identifier = std::get<Partial>(result).identifier)
+        return *identifier;
+    return missingItem(item);
+}
 
 } // namespace Moxary

@@ -100,21 +100,18 @@ ActionRequest createColor(const std::shared_ptr<Quendle::Barrel>& barrel,
         environment.context,
         [weakBarrel, color, inserted, center, preferences, completion = std::move(completion)](
             NetworkResult<Quendle::BarrelColor::Partial> result) {
-            std::optional<Error> error;
-            if (const auto* failure = std::get_if<Error>(&result))
-                error = *failure;
-            else if (!std::get<Quendle::BarrelColor::Partial>(result).identifier)
-                error = missingItem("partial color identifier");
+            const auto created = createdIdentifier(result, "partial color identifier");
+            const auto* error = std::get_if<Error>(&created);
             const auto stillLoaded = weakBarrel.lock();
             if (error) {
                 if (inserted && stillLoaded)
                     BarrelColors::removeColor(*stillLoaded, color, true, *center);
                 if (completion)
-                    completion(color, error);
+                    completion(color, *error);
                 logCreationFailure(*error);
                 return;
             }
-            color->setIdentifier(*std::get<Quendle::BarrelColor::Partial>(result).identifier);
+            color->setIdentifier(std::get<Quendle::Identifier>(created));
             ModelChangeNotification::post(*center, barrelColorDidChangeNotification,
                 QStringList { QStringLiteral("identifier") }, color.get());
             if (stillLoaded)

@@ -79,13 +79,10 @@ ActionRequest createSpacingSection(const std::shared_ptr<Quendle::Barrel>& barre
         environment.context,
         [weakBarrel, section, center, completion = std::move(completion)](
             NetworkResult<Quendle::SpacingSection::Partial> result) {
-            std::optional<Error> error;
-            if (const auto* failure = std::get_if<Error>(&result))
-                error = *failure;
-            else if (!std::get<Quendle::SpacingSection::Partial>(result).identifier)
-                error = missingItem("partial spacing section identifier");
+            const auto created = createdIdentifier(result, "partial spacing section identifier");
+            const auto* error = std::get_if<Error>(&created);
             if (!error) {
-                section->setIdentifier(*std::get<Quendle::SpacingSection::Partial>(result).identifier);
+                section->setIdentifier(std::get<Quendle::Identifier>(created));
                 if (completion)
                     completion(std::nullopt);
                 return;
@@ -93,7 +90,7 @@ ActionRequest createSpacingSection(const std::shared_ptr<Quendle::Barrel>& barre
             if (const auto stillLoaded = weakBarrel.lock())
                 removeSpacingSection(*stillLoaded, section, *center);
             if (completion)
-                completion(error);
+                completion(*error);
             logCreationFailure(*error);
         });
 }

@@ -88,21 +88,18 @@ ActionRequest createTextStyle(const std::shared_ptr<Quendle::Barrel>& barrel,
         environment.context,
         [weakBarrel, style, inserted, center, preferences, completion = std::move(completion)](
             NetworkResult<Quendle::BarrelTextStyle::Partial> result) {
-            std::optional<Error> error;
-            if (const auto* failure = std::get_if<Error>(&result))
-                error = *failure;
-            else if (!std::get<Quendle::BarrelTextStyle::Partial>(result).identifier)
-                error = missingItem("partial text style identifier");
+            const auto created = createdIdentifier(result, "partial text style identifier");
+            const auto* error = std::get_if<Error>(&created);
             const auto stillLoaded = weakBarrel.lock();
             if (error) {
                 if (inserted && stillLoaded)
                     BarrelTextStyles::removeTextStyle(*stillLoaded, style, *center);
                 if (completion)
-                    completion(error);
+                    completion(*error);
                 logCreationFailure(*error);
                 return;
             }
-            style->setIdentifier(*std::get<Quendle::BarrelTextStyle::Partial>(result).identifier);
+            style->setIdentifier(std::get<Quendle::Identifier>(created));
             postStyleChange(*center, *style, QStringLiteral("identifier"));
             if (stillLoaded && style->sourceIdentifier())
                 preferences->insertProcessedTextStyleSourceIdentifiers(

@@ -56,15 +56,12 @@ ActionRequest createSpacingToken(const std::shared_ptr<Quendle::SpacingSection>&
         environment.context,
         [weakSection, token, center, completion = std::move(completion)](
             NetworkResult<Quendle::SpacingToken::Partial> result) {
-            std::optional<Error> error;
-            if (const auto* failure = std::get_if<Error>(&result))
-                error = *failure;
-            else if (!std::get<Quendle::SpacingToken::Partial>(result).identifier)
-                error = missingItem("partial spacing token identifier");
+            const auto created = createdIdentifier(result, "partial spacing token identifier");
+            const auto* error = std::get_if<Error>(&created);
             const auto stillLoaded = weakSection.lock();
             if (!error) {
                 const auto local = token->identifier();
-                token->setIdentifier(*std::get<Quendle::SpacingToken::Partial>(result).identifier);
+                token->setIdentifier(std::get<Quendle::Identifier>(created));
                 if (stillLoaded && stillLoaded->baseTokenIdentifier() == local)
                     setBaseToken(*stillLoaded, token->identifier(), *center);
                 if (completion)
@@ -74,7 +71,7 @@ ActionRequest createSpacingToken(const std::shared_ptr<Quendle::SpacingSection>&
             if (stillLoaded)
                 removeSpacingToken(*stillLoaded, token, *center);
             if (completion)
-                completion(error);
+                completion(*error);
             logCreationFailure(*error);
         });
 }

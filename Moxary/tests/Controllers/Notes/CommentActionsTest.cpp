@@ -3,8 +3,7 @@
 #include <Moxary/Controllers/Notes/Dot+ModelUpdates.h>
 #include <Moxary/Controllers/Notes/NoteNotifications.h>
 #include <Moxary/Controllers/Notes/Project+FlowDotActions.h>
-#include <Moxary/tests/Controllers/Notes/NoteTestSupport.h>
-#include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Controllers/Notes/ActionStandinTest.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,17 +19,14 @@ namespace {
 
 const std::string seededCommentId = "5f1a00000000000000000g11";
 
-class CommentActionsTest : public Testing::StandinTest
+class CommentActionsTest : public ActionStandinTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        session->token = QString::fromUtf8(server.issueToken(adaId));
-        client = makeClient();
-        environment.client = client.get();
-        environment.center = &center;
-        environment.signedInUser = [this] { return ada; };
+        ActionStandinTest::SetUp();
+        configure(environment);
+        ada->email = "ada@old.test";
         environment.now = [this] { return clock; };
         seeded->setComments({ seededComment });
         ScreenDots::insert(*loaded.screen, seeded, 0, center);
@@ -38,31 +34,19 @@ protected:
         recorder.posted.clear();
     }
 
-    ActionCompletion record()
-    {
-        return [this](const std::optional<Error>& error) { outcomes.push_back(error); };
-    }
-    bool waitForOutcomes(std::size_t count)
-    {
-        return waitUntil([&] { return outcomes.size() == count; });
-    }
     QString seededDotPath() const
     {
         return QStringLiteral("/api/projects/") + QString::fromStdString(projectId) + QStringLiteral("/screens/")
             + QString::fromStdString(screenId) + QStringLiteral("/dots/") + QString::fromStdString(seededDotId);
     }
 
-    NotificationCenter center;
     NotificationRecorder recorder { center,
         { NoteNotification::dotCommentsDidChange, NoteNotification::commentDidChange } };
-    std::unique_ptr<NetworkClient> client;
     ModelActionEnvironment environment;
     Quendle::Date clock = Quendle::Date {} + std::chrono::hours(24 * 365 * 50);
-    std::shared_ptr<Quendle::User> ada = user(adaId.toStdString(), "ada@old.test");
     LoadedProject loaded;
     std::shared_ptr<Quendle::Comment> seededComment = comment(seededCommentId, "Should it scroll?");
     std::shared_ptr<Quendle::Dot> seeded = dot(seededDotId);
-    std::vector<std::optional<Error>> outcomes;
 };
 
 TEST_F(CommentActionsTest, AnAddedReplyTakesTheServiceIdentifierAndRefreshesItsAuthor)

@@ -3,8 +3,7 @@
 #include <Moxary/Controllers/Notes/NoteNotifications.h>
 #include <Moxary/Controllers/Notes/Project+FlowDotActions.h>
 #include <Moxary/Controllers/Notes/Screen+DotActions.h>
-#include <Moxary/tests/Controllers/Notes/NoteTestSupport.h>
-#include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Controllers/Notes/ActionStandinTest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,32 +21,14 @@ using Quendle::Identifier;
 
 namespace {
 
-QJsonObject bodyOf(const Standin::RequestRecord& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-class DotActionsTest : public Testing::StandinTest
+class DotActionsTest : public ActionStandinTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        session->token = QString::fromUtf8(server.issueToken(adaId));
-        client = makeClient();
-        environment.client = client.get();
-        environment.center = &center;
-        environment.signedInUser = [this] { return ada; };
+        ActionStandinTest::SetUp();
+        configure(environment);
         server.clearRequestLog();
-    }
-
-    ActionCompletion record()
-    {
-        return [this](const std::optional<Error>& error) { outcomes.push_back(error); };
-    }
-    bool waitForOutcomes(std::size_t count)
-    {
-        return waitUntil([&] { return outcomes.size() == count; });
     }
 
     // A local dot with its first comment, as the note popover hands it over.
@@ -58,15 +39,11 @@ protected:
         return made;
     }
 
-    NotificationCenter center;
     NotificationRecorder recorder { center,
         { NoteNotification::screenDotsDidChange, NoteNotification::dotDidChange,
             NoteNotification::flowDotsDidChange, NoteNotification::flowDotDidChange } };
-    std::unique_ptr<NetworkClient> client;
     ModelActionEnvironment environment;
-    std::shared_ptr<Quendle::User> ada = user(adaId.toStdString(), "ada@demo.moxary.test", "ada");
     LoadedProject loaded;
-    std::vector<std::optional<Error>> outcomes;
     const QString screenDots = QStringLiteral("/api/projects/") + QString::fromStdString(projectId)
         + QStringLiteral("/screens/") + QString::fromStdString(screenId) + QStringLiteral("/dots");
 };

@@ -8,8 +8,7 @@
 #include <Moxary/Controllers/Styles/Barrel+TextStyleModelUpdates.h>
 #include <Moxary/Controllers/Styles/SpacingSection+ModelUpdates.h>
 #include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
-#include <Moxary/tests/Controllers/Notes/NoteTestSupport.h>
-#include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Controllers/Notes/ActionStandinTest.h>
 #include <Moxary/tests/Support/TestApplication.h>
 #include <Quendle/BarrelColor.h>
 #include <Quendle/BarrelTextStyle.h>
@@ -43,18 +42,14 @@ inline std::shared_ptr<Quendle::BarrelTextStyle> textStyle(const std::string& id
         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
-class StyleActionsTest : public StandinTest
+class StyleActionsTest : public Notes::ActionStandinTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
+        ActionStandinTest::SetUp();
         clearSettings();
-        session->token = QString::fromUtf8(server.issueToken(Notes::adaId));
-        client = makeClient();
-        environment.client = client.get();
-        environment.center = &center;
-        environment.signedInUser = [this] { return ada; };
+        configure(environment);
         preferences = std::make_unique<BarrelPreferencesController>();
         environment.preferences = preferences.get();
         environment.learnColorName = [this](const Quendle::BarrelColor& old, const Quendle::BarrelColor& values) {
@@ -66,14 +61,6 @@ protected:
         server.clearRequestLog();
     }
 
-    ActionCompletion record()
-    {
-        return [this](const std::optional<Error>& error) { outcomes.push_back(error); };
-    }
-    bool waitForOutcomes(std::size_t count)
-    {
-        return waitUntil([&] { return outcomes.size() == count; });
-    }
     QJsonObject storedStyleguide() const
     {
         return QJsonDocument::fromJson(server.record("styleguide", QString::fromStdString(styleguideId))).object();
@@ -86,24 +73,20 @@ protected:
         return QJsonDocument::fromJson(server.requestLog().back().body).object();
     }
 
-    NotificationCenter center;
     Notes::NotificationRecorder recorder { center,
         { BarrelNotification::colorsDidChange, barrelColorDidChangeNotification,
             BarrelNotification::textStylesDidChange, barrelTextStyleDidChangeNotification,
             BarrelNotification::didChange, BarrelNotification::spacingSectionsDidChange,
             SpacingNotification::sectionDidChange, SpacingNotification::sectionTokensDidChange,
             SpacingNotification::tokenDidChange } };
-    std::unique_ptr<NetworkClient> client;
     StyleActionEnvironment environment;
     std::unique_ptr<BarrelPreferencesController> preferences;
-    std::shared_ptr<Quendle::User> ada = Notes::user(Notes::adaId.toStdString(), "ada@demo.moxary.test", "ada");
     std::shared_ptr<Quendle::Styleguide> styleguide = std::make_shared<Quendle::Styleguide>();
     std::shared_ptr<Quendle::BarrelColor> sky = barrelColor("5f1a00000000000000000h11", "Sky", 52);
     std::shared_ptr<Quendle::BarrelColor> ink = barrelColor("5f1a00000000000000000h12", "Ink", 20);
     std::shared_ptr<Quendle::BarrelColor> mist = barrelColor("5f1a00000000000000000h13", "Mist", 240);
     std::shared_ptr<Quendle::BarrelTextStyle> title = textStyle("5f1a00000000000000000h21", "Title", 32);
     std::shared_ptr<Quendle::BarrelTextStyle> body = textStyle("5f1a00000000000000000h22", "Body", 16);
-    std::vector<std::optional<Error>> outcomes;
     std::vector<std::pair<std::string, std::string>> learnt;
 };
 
