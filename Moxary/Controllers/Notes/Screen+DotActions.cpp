@@ -53,6 +53,17 @@ QString dotPath(const QString& screenPath, const Quendle::Dot& dot)
     return screenPath + QStringLiteral("/dots/") + segment(dot.identifier().rawValue);
 }
 
+// The dot's path, or nothing without a screen, a dot or the screen's project.
+std::optional<QString> dotPathOn(const Quendle::Screen* screen, const Quendle::Dot* dot)
+{
+    if (!screen || !dot)
+        return std::nullopt;
+    const auto path = screenPath(*screen);
+    if (!path)
+        return std::nullopt;
+    return dotPath(*path, *dot);
+}
+
 } // namespace
 
 ActionRequest createDot(const std::shared_ptr<Quendle::Screen>& screen,
@@ -72,22 +83,20 @@ ActionRequest updateDotColor(const std::shared_ptr<Quendle::Screen>& screen,
     const std::shared_ptr<Quendle::Dot>& dot, std::shared_ptr<Quendle::Color> color,
     ActionCompletion completion, const ModelActionEnvironment& environment)
 {
-    if (!screen || !dot)
-        return std::nullopt;
-    const auto path = screenPath(*screen);
+    const auto path = dotPathOn(screen.get(), dot.get());
     if (!path)
         return std::nullopt;
     return DotActionSupport::updateColor<ScreenUpdates>(
-        screen, dot, std::move(color), dotPath(*path, *dot), std::move(completion), environment);
+        screen, dot, std::move(color), *path, std::move(completion), environment);
 }
 
 ActionRequest moveDot(const std::shared_ptr<Quendle::Screen>& screen,
     const std::shared_ptr<Quendle::Dot>& dot, double x, double y, ActionCompletion completion,
     const ModelActionEnvironment& environment)
 {
-    if (!screen || !dot || dot->identifier().isLocal() || !std::isfinite(x) || !std::isfinite(y))
+    if (!dot || dot->identifier().isLocal() || !std::isfinite(x) || !std::isfinite(y))
         return std::nullopt;
-    const auto path = screenPath(*screen);
+    const auto path = dotPathOn(screen.get(), dot.get());
     if (!path)
         return std::nullopt;
     NotificationCenter* center = &environment.notifications();
@@ -98,7 +107,7 @@ ActionRequest moveDot(const std::shared_ptr<Quendle::Screen>& screen,
     std::weak_ptr<Quendle::Screen> weakScreen = screen;
     return sendChange(environment,
         { .method = "PUT",
-            .path = dotPath(*path, *dot),
+            .path = *path,
             .parameters = QVariantMap { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } },
         [weakScreen, dot, oldX, oldY, center] {
             if (const auto stillLoaded = weakScreen.lock())
@@ -111,26 +120,22 @@ ActionRequest updateDotStatus(const std::shared_ptr<Quendle::Screen>& screen,
     const std::shared_ptr<Quendle::Dot>& dot, bool resolved, ActionCompletion completion,
     const ModelActionEnvironment& environment)
 {
-    if (!screen || !dot)
-        return std::nullopt;
-    const auto path = screenPath(*screen);
+    const auto path = dotPathOn(screen.get(), dot.get());
     if (!path)
         return std::nullopt;
     return DotActionSupport::updateStatus<ScreenUpdates>(
-        screen, dot, resolved, dotPath(*path, *dot), std::move(completion), environment);
+        screen, dot, resolved, *path, std::move(completion), environment);
 }
 
 ActionRequest deleteDot(const std::shared_ptr<Quendle::Screen>& screen,
     const std::shared_ptr<Quendle::Dot>& dot, ActionCompletion completion,
     const ModelActionEnvironment& environment)
 {
-    if (!screen || !dot)
-        return std::nullopt;
-    const auto path = screenPath(*screen);
+    const auto path = dotPathOn(screen.get(), dot.get());
     if (!path)
         return std::nullopt;
     return DotActionSupport::remove<ScreenUpdates>(
-        screen, dot, dotPath(*path, *dot), std::move(completion), environment);
+        screen, dot, *path, std::move(completion), environment);
 }
 
 } // namespace Moxary

@@ -28,6 +28,17 @@ QString tokenPath(const QString& sectionPath, const Quendle::SpacingToken& token
     return sectionPath + QStringLiteral("/spacingtokens/") + segment(token.identifier().rawValue);
 }
 
+// The token's path, or nothing without a section, a token or the section's barrel.
+std::optional<QString> tokenPathIn(const Quendle::SpacingSection* section, const Quendle::SpacingToken* token)
+{
+    if (!section || !token)
+        return std::nullopt;
+    const auto path = sectionPath(*section);
+    if (!path)
+        return std::nullopt;
+    return tokenPath(*path, *token);
+}
+
 NetworkClient::RequestDescription put(const QString& path, const QString& key, const QVariant& value)
 {
     return { .method = "PUT", .path = path, .parameters = QVariantMap { { key, value } } };
@@ -80,9 +91,7 @@ ActionRequest updateSpacingTokenName(const std::shared_ptr<Quendle::SpacingSecti
     const std::shared_ptr<Quendle::SpacingToken>& token, const std::string& name,
     ActionCompletion completion, const ModelActionEnvironment& environment)
 {
-    if (!section || !token)
-        return std::nullopt;
-    const auto path = sectionPath(*section);
+    const auto path = tokenPathIn(section.get(), token.get());
     if (!path)
         return std::nullopt;
     NotificationCenter* center = &environment.notifications();
@@ -91,7 +100,7 @@ ActionRequest updateSpacingTokenName(const std::shared_ptr<Quendle::SpacingSecti
         return std::nullopt;
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
     return sendChange(environment,
-        put(tokenPath(*path, *token), QStringLiteral("token"), QString::fromStdString(name)),
+        put(*path, QStringLiteral("token"), QString::fromStdString(name)),
         [weakSection, token, old, center] {
             if (weakSection.lock())
                 setName(*token, old, *center);
@@ -103,16 +112,16 @@ ActionRequest updateSpacingTokenValue(const std::shared_ptr<Quendle::SpacingSect
     const std::shared_ptr<Quendle::SpacingToken>& token, double value, ActionCompletion completion,
     const ModelActionEnvironment& environment)
 {
-    if (!section || !token || !std::isfinite(value) || token->value() == value)
+    if (!token || !std::isfinite(value) || token->value() == value)
         return std::nullopt;
-    const auto path = sectionPath(*section);
+    const auto path = tokenPathIn(section.get(), token.get());
     if (!path)
         return std::nullopt;
     NotificationCenter* center = &environment.notifications();
     const double old = token->value();
     setValue(*token, value, *center);
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment, put(tokenPath(*path, *token), QStringLiteral("value"), value),
+    return sendChange(environment, put(*path, QStringLiteral("value"), value),
         [weakSection, token, old, center] {
             if (weakSection.lock())
                 setValue(*token, old, *center);
@@ -124,9 +133,9 @@ ActionRequest updateSpacingTokenColor(const std::shared_ptr<Quendle::SpacingSect
     const std::shared_ptr<Quendle::SpacingToken>& token, std::shared_ptr<Quendle::Color> color,
     ActionCompletion completion, const ModelActionEnvironment& environment)
 {
-    if (!section || !token || !color)
+    if (!color)
         return std::nullopt;
-    const auto path = sectionPath(*section);
+    const auto path = tokenPathIn(section.get(), token.get());
     if (!path)
         return std::nullopt;
     auto encoded = encodedParameters(*color);
@@ -137,7 +146,7 @@ ActionRequest updateSpacingTokenColor(const std::shared_ptr<Quendle::SpacingSect
     if (!setColor(*token, color, *center))
         return std::nullopt;
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment, put(tokenPath(*path, *token), QStringLiteral("color"), *encoded),
+    return sendChange(environment, put(*path, QStringLiteral("color"), *encoded),
         [weakSection, token, old, center] {
             if (weakSection.lock())
                 setColor(*token, old, *center);
@@ -173,9 +182,7 @@ ActionRequest deleteSpacingToken(const std::shared_ptr<Quendle::SpacingSection>&
     const std::shared_ptr<Quendle::SpacingToken>& token, ActionCompletion completion,
     const ModelActionEnvironment& environment)
 {
-    if (!section || !token)
-        return std::nullopt;
-    const auto path = sectionPath(*section);
+    const auto path = tokenPathIn(section.get(), token.get());
     if (!path)
         return std::nullopt;
     NotificationCenter* center = &environment.notifications();
@@ -183,7 +190,7 @@ ActionRequest deleteSpacingToken(const std::shared_ptr<Quendle::SpacingSection>&
     if (!removed)
         return std::nullopt;
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment, { .method = "DELETE", .path = tokenPath(*path, *token) },
+    return sendChange(environment, { .method = "DELETE", .path = *path },
         [weakSection, token, removed = *removed, center] {
             const auto stillLoaded = weakSection.lock();
             if (!stillLoaded)
