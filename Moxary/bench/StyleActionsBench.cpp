@@ -34,10 +34,11 @@ std::vector<std::shared_ptr<Quendle::Color>> dropSuggestionsOfChangedColors(cons
 {
     std::vector<std::shared_ptr<Quendle::Color>> kept;
     kept.reserve(candidates.size());
-    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(kept), [&](const auto& candidate) {
-        return std::none_of(changed.begin(), changed.end(),
-            [&](const auto& color) { return sameChannels(*candidate, *color); });
-    });
+    std::copy_if(
+        candidates.begin(), candidates.end(), std::back_inserter(kept), [&](const auto& candidate) {
+            return std::none_of(changed.begin(), changed.end(),
+                [&](const auto& color) { return sameChannels(*candidate, *color); });
+        });
     return kept;
 }
 
@@ -48,8 +49,8 @@ void createColorsOneByOne(benchmark::State& state)
     NotificationCenter center;
     std::vector<std::shared_ptr<Quendle::BarrelColor>> created;
     for (int i = 0; i < colorCount; ++i)
-        created.push_back(std::make_shared<Quendle::BarrelColor>(Quendle::Identifier::local(), std::nullopt,
-            "Colour " + std::to_string(i), i % 256, (i / 256) % 256, 7, 1));
+        created.push_back(std::make_shared<Quendle::BarrelColor>(Quendle::Identifier::local(),
+            std::nullopt, "Colour " + std::to_string(i), i % 256, (i / 256) % 256, 7, 1));
 
     for (auto _ : state) {
         state.PauseTiming();

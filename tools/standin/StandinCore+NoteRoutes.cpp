@@ -22,7 +22,8 @@ QString now()
 
 HttpReply notFound()
 {
-    return HttpReply::error(404, QStringLiteral("Not found"), QStringLiteral("The note does not exist."));
+    return HttpReply::error(
+        404, QStringLiteral("Not found"), QStringLiteral("The note does not exist."));
 }
 
 HttpReply badRequest(const QString& message)
@@ -39,7 +40,8 @@ struct DotOwner
     QString eventPrefix; // "" or "Flow"
 };
 
-const DotOwner screenOwner { QStringLiteral("dot"), QStringLiteral("sid"), QStringLiteral("sid"), QString() };
+const DotOwner screenOwner { QStringLiteral("dot"), QStringLiteral("sid"), QStringLiteral("sid"),
+    QString() };
 const DotOwner flowOwner { QStringLiteral("flowDot"), QStringLiteral("fid"), QStringLiteral("fid"),
     QStringLiteral("Flow") };
 
@@ -50,7 +52,8 @@ void StandinCore::installNoteRoutes()
     using Access = Router::Access;
 
     // The project must hold the caller, and a screen owner must belong to the project.
-    const auto ownerOf = [this](const HttpCall& call, const DotOwner& owner) -> std::optional<QString> {
+    const auto ownerOf
+        = [this](const HttpCall& call, const DotOwner& owner) -> std::optional<QString> {
         const QString projectId = call.parameters.value(QStringLiteral("pid"));
         const QString ownerId = call.parameters.value(owner.ownerParameter);
         if (!m_store->isMember(QStringLiteral("project"), projectId, call.userId))
@@ -60,7 +63,8 @@ void StandinCore::installNoteRoutes()
             return std::nullopt;
         return ownerId;
     };
-    const auto storedDot = [this, ownerOf](const HttpCall& call, const DotOwner& owner) -> QJsonObject {
+    const auto storedDot
+        = [this, ownerOf](const HttpCall& call, const DotOwner& owner) -> QJsonObject {
         const auto ownerId = ownerOf(call, owner);
         const QString dotId = call.parameters.value(QStringLiteral("did"));
         if (!ownerId || m_store->parent(owner.dotKind, dotId) != *ownerId)
@@ -68,7 +72,8 @@ void StandinCore::installNoteRoutes()
         return object(m_store->record(owner.dotKind, dotId));
     };
     const auto params = [](const HttpCall& call, const DotOwner& owner) {
-        QJsonObject result { { QStringLiteral("pid"), call.parameters.value(QStringLiteral("pid")) },
+        QJsonObject result { { QStringLiteral("pid"),
+                                 call.parameters.value(QStringLiteral("pid")) },
             { owner.ownerIdKey, call.parameters.value(owner.ownerParameter) },
             { QStringLiteral("uid"), call.userId } };
         if (call.parameters.contains(QStringLiteral("did")))
@@ -119,7 +124,8 @@ void StandinCore::installNoteRoutes()
             if (!dot.value(QStringLiteral("name")).isString()) {
                 int largest = 0;
                 for (const QByteArray& json : m_store->records(owner.dotKind, *ownerId))
-                    largest = std::max(largest, object(json).value(QStringLiteral("name")).toString().toInt());
+                    largest = std::max(
+                        largest, object(json).value(QStringLiteral("name")).toString().toInt());
                 dot.insert(QStringLiteral("name"), QString::number(largest + 1));
             }
             dot.insert(QStringLiteral("_id"), id);
@@ -128,7 +134,8 @@ void StandinCore::installNoteRoutes()
             dot.insert(QStringLiteral("comments"), comments);
             m_store->insertRecord(owner.dotKind, id, *ownerId, compact(dot));
             call.parameters.insert(QStringLiteral("did"), id);
-            pushWrite(call, channel(call), QStringLiteral("Create") + owner.eventPrefix + QStringLiteral("Dot"),
+            pushWrite(call, channel(call),
+                QStringLiteral("Create") + owner.eventPrefix + QStringLiteral("Dot"),
                 params(call, owner), dot);
             return HttpReply::json(QJsonDocument(dot));
         };
@@ -145,8 +152,10 @@ void StandinCore::installNoteRoutes()
                 if (body.contains(QLatin1String(key)))
                     dot.insert(QLatin1String(key), body.value(QLatin1String(key)));
             }
-            m_store->updateRecord(owner.dotKind, dot.value(QStringLiteral("_id")).toString(), compact(dot));
-            pushWrite(call, channel(call), QStringLiteral("Update") + owner.eventPrefix + QStringLiteral("Dot"),
+            m_store->updateRecord(
+                owner.dotKind, dot.value(QStringLiteral("_id")).toString(), compact(dot));
+            pushWrite(call, channel(call),
+                QStringLiteral("Update") + owner.eventPrefix + QStringLiteral("Dot"),
                 params(call, owner), body);
             return HttpReply::json(QJsonDocument(dot));
         };
@@ -157,7 +166,8 @@ void StandinCore::installNoteRoutes()
             if (dot.isEmpty())
                 return notFound();
             m_store->removeRecord(owner.dotKind, dot.value(QStringLiteral("_id")).toString());
-            pushWrite(call, channel(call), QStringLiteral("Delete") + owner.eventPrefix + QStringLiteral("Dot"),
+            pushWrite(call, channel(call),
+                QStringLiteral("Delete") + owner.eventPrefix + QStringLiteral("Dot"),
                 params(call, owner), QJsonObject {});
             return HttpReply::json(QJsonDocument(QJsonObject {}));
         };
@@ -178,11 +188,13 @@ void StandinCore::installNoteRoutes()
             QJsonArray comments = dot.value(QStringLiteral("comments")).toArray();
             comments.append(comment);
             dot.insert(QStringLiteral("comments"), comments);
-            m_store->updateRecord(owner.dotKind, dot.value(QStringLiteral("_id")).toString(), compact(dot));
-            call.parameters.insert(QStringLiteral("cid"), comment.value(QStringLiteral("_id")).toString());
+            m_store->updateRecord(
+                owner.dotKind, dot.value(QStringLiteral("_id")).toString(), compact(dot));
+            call.parameters.insert(
+                QStringLiteral("cid"), comment.value(QStringLiteral("_id")).toString());
             pushWrite(call, channel(call),
-                QStringLiteral("Create") + owner.eventPrefix + QStringLiteral("DotComment"), params(call, owner),
-                comment);
+                QStringLiteral("Create") + owner.eventPrefix + QStringLiteral("DotComment"),
+                params(call, owner), comment);
             return HttpReply::json(QJsonDocument(comment));
         };
     };
@@ -193,7 +205,8 @@ void StandinCore::installNoteRoutes()
             if (dot.isEmpty())
                 return notFound();
             QJsonObject body;
-            if (!remove && (!call.jsonObject(body) || !body.value(QStringLiteral("note")).isString()))
+            if (!remove
+                && (!call.jsonObject(body) || !body.value(QStringLiteral("note")).isString()))
                 return badRequest(QStringLiteral("A comment needs a note."));
             QJsonArray comments = dot.value(QStringLiteral("comments")).toArray();
             const QString commentId = call.parameters.value(QStringLiteral("cid"));
@@ -213,7 +226,8 @@ void StandinCore::installNoteRoutes()
                 comments.replace(found, comment);
             }
             dot.insert(QStringLiteral("comments"), comments);
-            m_store->updateRecord(owner.dotKind, dot.value(QStringLiteral("_id")).toString(), compact(dot));
+            m_store->updateRecord(
+                owner.dotKind, dot.value(QStringLiteral("_id")).toString(), compact(dot));
             pushWrite(call, channel(call),
                 (remove ? QStringLiteral("Delete") : QStringLiteral("Update")) + owner.eventPrefix
                     + (remove ? QStringLiteral("DotComment") : QStringLiteral("DotCommentNote")),
@@ -225,10 +239,12 @@ void StandinCore::installNoteRoutes()
     const QString screenDots = QStringLiteral("api/projects/{pid}/screens/{sid}/dots");
     const QString flowDots = QStringLiteral("api/projects/{pid}/flows/{fid}/dots");
     // Only the creations on a screen take the "v2" prefix.
-    m_router.add("POST", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/dots"), Access::Session,
-        createDot(screenOwner));
-    m_router.add("PUT", screenDots + QStringLiteral("/{did}"), Access::Session, updateDot(screenOwner));
-    m_router.add("DELETE", screenDots + QStringLiteral("/{did}"), Access::Session, deleteDot(screenOwner));
+    m_router.add("POST", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/dots"),
+        Access::Session, createDot(screenOwner));
+    m_router.add(
+        "PUT", screenDots + QStringLiteral("/{did}"), Access::Session, updateDot(screenOwner));
+    m_router.add(
+        "DELETE", screenDots + QStringLiteral("/{did}"), Access::Session, deleteDot(screenOwner));
     m_router.add("POST", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/dots/{did}/comments"),
         Access::Session, addComment(screenOwner));
     m_router.add("PUT", screenDots + QStringLiteral("/{did}/comments/{cid}/note"), Access::Session,
@@ -247,8 +263,10 @@ void StandinCore::installNoteRoutes()
     });
     m_router.add("POST", flowDots, Access::Session, createDot(flowOwner));
     m_router.add("PUT", flowDots + QStringLiteral("/{did}"), Access::Session, updateDot(flowOwner));
-    m_router.add("DELETE", flowDots + QStringLiteral("/{did}"), Access::Session, deleteDot(flowOwner));
-    m_router.add("POST", flowDots + QStringLiteral("/{did}/comments"), Access::Session, addComment(flowOwner));
+    m_router.add(
+        "DELETE", flowDots + QStringLiteral("/{did}"), Access::Session, deleteDot(flowOwner));
+    m_router.add("POST", flowDots + QStringLiteral("/{did}/comments"), Access::Session,
+        addComment(flowOwner));
     m_router.add("PUT", flowDots + QStringLiteral("/{did}/comments/{cid}/note"), Access::Session,
         changeComment(flowOwner, false));
     // The service's flow-dot comment deletion ends in "/".

@@ -24,7 +24,8 @@ inline QString newIdentifier()
 {
     QString id;
     for (int i = 0; i < 3; ++i)
-        id += QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        id += QStringLiteral("%1").arg(
+            QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     return id;
 }
 

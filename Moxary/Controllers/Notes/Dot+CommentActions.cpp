@@ -1,5 +1,4 @@
 #include "Dot+CommentActions.h"
-
 #include "Dot+CommentModelUpdates.h"
 
 #include <Quendle/Comment.h>
@@ -92,7 +91,8 @@ ActionRequest addComment(const std::shared_ptr<Quendle::Dot>& dot, const std::st
     return environment.network().send<Quendle::Comment::Partial>(
         { .method = "POST",
             .path = prefix + path->dotPath + QStringLiteral("/comments"),
-            .parameters = QVariantMap { { QStringLiteral("note"), QString::fromStdString(note) } } },
+            .parameters
+            = QVariantMap { { QStringLiteral("note"), QString::fromStdString(note) } } },
         partialDecoder<Quendle::Comment::Partial>(QStringLiteral("Comment.Partial")),
         environment.context,
         [weakDot, comment, center, completion = std::move(completion)](
@@ -143,7 +143,8 @@ ActionRequest editComment(const std::shared_ptr<Quendle::Dot>& dot,
     return environment.network().send(
         { .method = "PUT",
             .path = commentPath(*path, *comment) + QStringLiteral("/note"),
-            .parameters = QVariantMap { { QStringLiteral("note"), QString::fromStdString(note) } } },
+            .parameters
+            = QVariantMap { { QStringLiteral("note"), QString::fromStdString(note) } } },
         environment.context,
         [weakDot, comment, previous, center, clock, completion = std::move(completion)](
             const std::optional<Error>& error) {
@@ -175,8 +176,8 @@ ActionRequest deleteComment(const std::shared_ptr<Quendle::Dot>& dot,
     // The service's flow-dot comment path ends in "/".
     const QString trailing = path->owner == Owner::flow ? QStringLiteral("/") : QString();
     std::weak_ptr<Quendle::Dot> weakDot = dot;
-    return sendChange(environment,
-        { .method = "DELETE", .path = commentPath(*path, *comment) + trailing },
+    return sendChange(
+        environment, { .method = "DELETE", .path = commentPath(*path, *comment) + trailing },
         [weakDot, comment, index = *index, center] {
             if (const auto stillLoaded = weakDot.lock())
                 DotComments::insert(*stillLoaded, comment, index, *center);

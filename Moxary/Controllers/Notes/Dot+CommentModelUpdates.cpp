@@ -1,5 +1,4 @@
 #include "Dot+CommentModelUpdates.h"
-
 #include "NoteNotifications.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -40,8 +39,8 @@ void insert(Quendle::Dot& dot, const std::shared_ptr<Quendle::Comment>& comment,
     dot.modifyComments([&](CommentList& comments) {
         comments.insert(comments.begin() + static_cast<std::ptrdiff_t>(index), comment);
     });
-    ModelChangeNotification::post(center, NoteNotification::dotCommentsDidChange, ChangeType::insert,
-        static_cast<qint64>(index), child(comment.get()), &dot);
+    ModelChangeNotification::post(center, NoteNotification::dotCommentsDidChange,
+        ChangeType::insert, static_cast<qint64>(index), child(comment.get()), &dot);
 }
 
 std::optional<std::size_t> remove(
@@ -55,8 +54,8 @@ std::optional<std::size_t> remove(
     dot.modifyComments([&](CommentList& comments) {
         comments.erase(comments.begin() + static_cast<std::ptrdiff_t>(*index));
     });
-    ModelChangeNotification::post(center, NoteNotification::dotCommentsDidChange, ChangeType::remove,
-        static_cast<qint64>(*index), child(comment.get()), &dot);
+    ModelChangeNotification::post(center, NoteNotification::dotCommentsDidChange,
+        ChangeType::remove, static_cast<qint64>(*index), child(comment.get()), &dot);
     return index;
 }
 

@@ -23,7 +23,8 @@ namespace DotComments {
 void insert(Quendle::Dot& dot, const std::shared_ptr<Quendle::Comment>& comment, std::size_t at,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 // The position the comment had.
-std::optional<std::size_t> remove(Quendle::Dot& dot, const std::shared_ptr<Quendle::Comment>& comment,
+std::optional<std::size_t> remove(Quendle::Dot& dot,
+    const std::shared_ptr<Quendle::Comment>& comment,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 bool updateNote(const Quendle::Dot& dot, Quendle::Comment& comment, const std::string& note,
     NotificationCenter& center = NotificationCenter::defaultCenter());

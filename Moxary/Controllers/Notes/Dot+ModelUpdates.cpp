@@ -1,5 +1,4 @@
 #include "Dot+ModelUpdates.h"
-
 #include "NoteNotifications.h"
 
 #include <Moxary/Foundation/Color+Hexadecimal.h>
@@ -107,7 +106,8 @@ QStringList applyPosition(Quendle::Dot& dot, std::optional<double> x, std::optio
 }
 
 std::shared_ptr<Quendle::Dot> newDot(const std::optional<DotList>& dots,
-    std::shared_ptr<Quendle::Color> color, double x, double y, std::shared_ptr<Quendle::User> creator)
+    std::shared_ptr<Quendle::Color> color, double x, double y,
+    std::shared_ptr<Quendle::User> creator)
 {
     if (!dots)
         return nullptr;
@@ -216,8 +216,8 @@ std::optional<std::size_t> remove(
     return removeFrom(flow, dot, NoteNotification::flowDotsDidChange, center);
 }
 
-bool updateColor(const Quendle::Flow& flow, Quendle::Dot& dot, std::shared_ptr<Quendle::Color> color,
-    NotificationCenter& center)
+bool updateColor(const Quendle::Flow& flow, Quendle::Dot& dot,
+    std::shared_ptr<Quendle::Color> color, NotificationCenter& center)
 {
     return updateColorIn(flow, dot, std::move(color), NoteNotification::flowDotDidChange, center);
 }
@@ -236,7 +236,8 @@ bool updatePosition(const Quendle::Flow& flow, Quendle::Dot& dot, std::optional<
     return true;
 }
 
-bool updateStatus(const Quendle::Flow& flow, Quendle::Dot& dot, bool resolved, NotificationCenter& center)
+bool updateStatus(
+    const Quendle::Flow& flow, Quendle::Dot& dot, bool resolved, NotificationCenter& center)
 {
     return updateStatusIn(flow, dot, resolved, NoteNotification::flowDotDidChange, center);
 }

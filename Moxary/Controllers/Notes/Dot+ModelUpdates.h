@@ -56,7 +56,8 @@ void insert(Quendle::Flow& flow, const std::shared_ptr<Quendle::Dot>& dot, std::
     NotificationCenter& center = NotificationCenter::defaultCenter());
 std::optional<std::size_t> remove(Quendle::Flow& flow, const std::shared_ptr<Quendle::Dot>& dot,
     NotificationCenter& center = NotificationCenter::defaultCenter());
-bool updateColor(const Quendle::Flow& flow, Quendle::Dot& dot, std::shared_ptr<Quendle::Color> color,
+bool updateColor(const Quendle::Flow& flow, Quendle::Dot& dot,
+    std::shared_ptr<Quendle::Color> color,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 // The node identifier is always stored (none clears it), so a listed dot always changes.
 bool updatePosition(const Quendle::Flow& flow, Quendle::Dot& dot, std::optional<double> x,

@@ -65,9 +65,9 @@ ActionRequest create(const std::shared_ptr<Owner>& owner, const std::shared_ptr<
 }
 
 template <class Updates, class Owner>
-ActionRequest updateColor(const std::shared_ptr<Owner>& owner, const std::shared_ptr<Quendle::Dot>& dot,
-    std::shared_ptr<Quendle::Color> color, const QString& path, ActionCompletion completion,
-    const ModelActionEnvironment& environment)
+ActionRequest updateColor(const std::shared_ptr<Owner>& owner,
+    const std::shared_ptr<Quendle::Dot>& dot, std::shared_ptr<Quendle::Color> color,
+    const QString& path, ActionCompletion completion, const ModelActionEnvironment& environment)
 {
     if (!owner || !dot || !color || dot->identifier().isLocal())
         return std::nullopt;
@@ -79,8 +79,11 @@ ActionRequest updateColor(const std::shared_ptr<Owner>& owner, const std::shared
     if (!Updates::updateColor(*owner, *dot, color, *center))
         return std::nullopt;
     std::weak_ptr<Owner> weakOwner = owner;
-    return sendChange(environment,
-        { .method = "PUT", .path = path, .parameters = QVariantMap { { QStringLiteral("color"), *encoded } } },
+    return sendChange(
+        environment,
+        { .method = "PUT",
+            .path = path,
+            .parameters = QVariantMap { { QStringLiteral("color"), *encoded } } },
         [weakOwner, dot, previous, center] {
             if (const auto stillLoaded = weakOwner.lock())
                 Updates::updateColor(*stillLoaded, *dot, previous, *center);
@@ -89,9 +92,9 @@ ActionRequest updateColor(const std::shared_ptr<Owner>& owner, const std::shared
 }
 
 template <class Updates, class Owner>
-ActionRequest updateStatus(const std::shared_ptr<Owner>& owner, const std::shared_ptr<Quendle::Dot>& dot,
-    bool resolved, const QString& path, ActionCompletion completion,
-    const ModelActionEnvironment& environment)
+ActionRequest updateStatus(const std::shared_ptr<Owner>& owner,
+    const std::shared_ptr<Quendle::Dot>& dot, bool resolved, const QString& path,
+    ActionCompletion completion, const ModelActionEnvironment& environment)
 {
     if (!owner || !dot || dot->identifier().isLocal() || !dot->status())
         return std::nullopt;
@@ -100,7 +103,8 @@ ActionRequest updateStatus(const std::shared_ptr<Owner>& owner, const std::share
     if (!Updates::updateStatus(*owner, *dot, resolved, *center))
         return std::nullopt;
     std::weak_ptr<Owner> weakOwner = owner;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT",
             .path = path,
             .parameters = QVariantMap { { QStringLiteral("status"), statusText(resolved) } } },
@@ -122,7 +126,8 @@ ActionRequest remove(const std::shared_ptr<Owner>& owner, const std::shared_ptr<
     if (!index)
         return std::nullopt;
     std::weak_ptr<Owner> weakOwner = owner;
-    return sendChange(environment, { .method = "DELETE", .path = path },
+    return sendChange(
+        environment, { .method = "DELETE", .path = path },
         [weakOwner, dot, index = *index, center] {
             if (const auto stillLoaded = weakOwner.lock())
                 Updates::insert(*stillLoaded, dot, index, *center);

@@ -2,7 +2,6 @@
 
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/NotificationCenter.h>
-
 #include <Quendle/DateCoding.h>
 #include <Quendle/Identifier.h>
 

@@ -79,7 +79,8 @@ Tracker::GroupSource groupSource(const Quendle::Barrel& barrel)
         ? Tracker::GroupSource::Kind::styleguide
         : Tracker::GroupSource::Kind::project;
     group.identifier = QString::fromStdString(barrel.identifier.rawValue);
-    if (const auto barrelSource = source(barrel); barrelSource && barrelSource->organizationIdentifier())
+    if (const auto barrelSource = source(barrel);
+        barrelSource && barrelSource->organizationIdentifier())
         group.organizationIdentifier
             = QString::fromStdString(barrelSource->organizationIdentifier()->rawValue);
     return group;
@@ -92,7 +93,8 @@ void addKind(QVariantMap& properties, const Quendle::Project* project,
         return;
     for (const auto& kind : *project->noteKinds) {
         if (kind && kind->identifier() == *kindIdentifier) {
-            properties.insert(QStringLiteral("Type ID"), QString::fromStdString(kind->identifier().rawValue));
+            properties.insert(
+                QStringLiteral("Type ID"), QString::fromStdString(kind->identifier().rawValue));
             properties.insert(QStringLiteral("Type Name"), QString::fromStdString(kind->name()));
             return;
         }
@@ -188,7 +190,8 @@ bool isReplyToMention(const Quendle::Dot& dot, const Quendle::User* signedInUser
     return true;
 }
 
-void trackAdded(const Quendle::Note& note, const NoteAddition& addition, const NoteAnalytics& analytics)
+void trackAdded(
+    const Quendle::Note& note, const NoteAddition& addition, const NoteAnalytics& analytics)
 {
     const auto barrel = noteBarrel(note);
     const auto track = [&](const QString& event, const QVariantMap& properties) {
@@ -208,11 +211,13 @@ void trackAdded(const Quendle::Note& note, const NoteAddition& addition, const N
 
     static const QRegularExpression markdownImage(QStringLiteral("!\\[.*\\]\\(.+\\)"));
     QVariantMap properties {
-        { QStringLiteral("Has Mention"), hasMemberMention(note, addition.text, analytics.workspaceMembers) },
+        { QStringLiteral("Has Mention"),
+            hasMemberMention(note, addition.text, analytics.workspaceMembers) },
         { QStringLiteral("Has Image"), markdownImage.match(addition.text).hasMatch() },
     };
 
-    if (const auto* componentAnnotation = dynamic_cast<const Quendle::ComponentAnnotation*>(&note)) {
+    if (const auto* componentAnnotation
+        = dynamic_cast<const Quendle::ComponentAnnotation*>(&note)) {
         properties.insert(QStringLiteral("Is Linked"), true);
         const auto project = componentAnnotation->project();
         addKind(properties, project.get(), componentAnnotation->kindIdentifier());
@@ -221,7 +226,8 @@ void trackAdded(const Quendle::Note& note, const NoteAddition& addition, const N
             properties.insert(QStringLiteral("Component Type"),
                 normal ? QStringLiteral("Styleguide") : QStringLiteral("Non-styleguide"));
             if (component->name)
-                properties.insert(QStringLiteral("Component Name"), QString::fromStdString(*component->name));
+                properties.insert(
+                    QStringLiteral("Component Name"), QString::fromStdString(*component->name));
         }
         track(QStringLiteral("Added annotation"), properties);
         return;
@@ -243,7 +249,8 @@ void trackAdded(const Quendle::Note& note, const NoteAddition& addition, const N
     const auto signedIn = analytics.signedInUser ? analytics.signedInUser() : defaultSignedInUser();
     properties.insert(QStringLiteral("Is Reply"), addition.isReply);
     properties.insert(QStringLiteral("Is Reaction Reply"), addition.isReactionReply);
-    properties.insert(QStringLiteral("Is Reply To Mention"), isReplyToMention(*dot, signedIn.get()));
+    properties.insert(
+        QStringLiteral("Is Reply To Mention"), isReplyToMention(*dot, signedIn.get()));
     properties.insert(QStringLiteral("Source"), addition.source);
     track(QStringLiteral("Added note"), properties);
     if (dot->screen())

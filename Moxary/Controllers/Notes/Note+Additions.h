@@ -35,8 +35,9 @@ bool mentions(const Quendle::Note& note, const Quendle::User& user);
 
 // The members a mention may name: the barrel's workspace's cached members when there are any,
 // else the barrel's own.
-using WorkspaceMembers = std::function<std::optional<std::vector<std::shared_ptr<Quendle::BarrelMember>>>(
-    const Quendle::Barrel&)>;
+using WorkspaceMembers
+    = std::function<std::optional<std::vector<std::shared_ptr<Quendle::BarrelMember>>>(
+        const Quendle::Barrel&)>;
 // Whether the text mentions a member by "@" and display name.
 bool hasMemberMention(
     const Quendle::Note& note, const QString& text, const WorkspaceMembers& workspaceMembers = {});
@@ -59,8 +60,8 @@ enum class OnboardingStep { createAnnotation, createComment };
 // onboarding step (the onboarding controller lives above this layer and installs its own).
 struct NoteAnalytics
 {
-    std::function<void(const QString& event, const QVariantMap& properties,
-        const Quendle::Barrel* groupSource)>
+    std::function<void(
+        const QString& event, const QVariantMap& properties, const Quendle::Barrel* groupSource)>
         track;
     std::function<void(OnboardingStep)> markStepCompleted;
     std::function<std::shared_ptr<Quendle::User>()> signedInUser;
@@ -78,7 +79,7 @@ struct NoteAddition
 
 // Sends "Added annotation" or "Added note" for a note, comment or reply the user just posted, and
 // marks the matching onboarding step. A note whose owner is gone is not reported.
-void trackAdded(const Quendle::Note& note, const NoteAddition& addition,
-    const NoteAnalytics& analytics = {});
+void trackAdded(
+    const Quendle::Note& note, const NoteAddition& addition, const NoteAnalytics& analytics = {});
 
 } // namespace Moxary

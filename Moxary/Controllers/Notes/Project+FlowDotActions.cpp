@@ -1,7 +1,6 @@
-#include "Project+FlowDotActions.h"
-
 #include "DotActionSupport.h"
 #include "NoteNotifications.h"
+#include "Project+FlowDotActions.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Quendle/Flow.h>
@@ -15,8 +14,8 @@ namespace {
 
 struct FlowUpdates
 {
-    static void insert(Quendle::Flow& flow, const std::shared_ptr<Quendle::Dot>& dot, std::size_t at,
-        NotificationCenter& center)
+    static void insert(Quendle::Flow& flow, const std::shared_ptr<Quendle::Dot>& dot,
+        std::size_t at, NotificationCenter& center)
     {
         FlowDots::insert(flow, dot, at, center);
     }
@@ -101,7 +100,8 @@ ActionRequest moveDot(const std::shared_ptr<Quendle::Project>& project,
                            : QVariant::fromValue(nullptr) } };
     // The project is the owner the request keeps weakly; the dot goes back to the node it left.
     std::weak_ptr<Quendle::Project> weakProject = project;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT", .path = dotPath(*project, *flow, *dot), .parameters = std::move(body) },
         [weakProject, flow, dot, oldX, oldY, oldNode, center] {
             if (weakProject.lock())
@@ -135,8 +135,8 @@ ActionRequest fetchDots(const Quendle::Project& project, const std::shared_ptr<Q
 {
     const auto& flows = project.flows();
     if (!flow || !flows
-        || std::none_of(flows->cbegin(), flows->cend(),
-            [&flow](const auto& listed) { return listed == flow; }))
+        || std::none_of(
+            flows->cbegin(), flows->cend(), [&flow](const auto& listed) { return listed == flow; }))
         return std::nullopt;
     NotificationCenter* center = &environment.notifications();
     return environment.network().send<DotsResponse>(

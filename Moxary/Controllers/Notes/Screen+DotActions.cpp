@@ -1,6 +1,5 @@
-#include "Screen+DotActions.h"
-
 #include "DotActionSupport.h"
+#include "Screen+DotActions.h"
 
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Quendle/Project.h>
@@ -17,8 +16,8 @@ struct ScreenUpdates
     {
         ScreenDots::insert(screen, dot, at, center);
     }
-    static std::optional<std::size_t> remove(
-        Quendle::Screen& screen, const std::shared_ptr<Quendle::Dot>& dot, NotificationCenter& center)
+    static std::optional<std::size_t> remove(Quendle::Screen& screen,
+        const std::shared_ptr<Quendle::Dot>& dot, NotificationCenter& center)
     {
         return ScreenDots::remove(screen, dot, center);
     }
@@ -41,7 +40,8 @@ std::optional<QString> screenPath(const Quendle::Screen& screen)
 {
     const auto project = std::dynamic_pointer_cast<Quendle::Project>(screen.barrel());
     if (!project) {
-        Logger::log(Logger::Level::error, QStringLiteral("Retrieving project data from screen failed"));
+        Logger::log(
+            Logger::Level::error, QStringLiteral("Retrieving project data from screen failed"));
         return std::nullopt;
     }
     return QStringLiteral("projects/") + segment(project->identifier.rawValue)
@@ -76,7 +76,8 @@ ActionRequest createDot(const std::shared_ptr<Quendle::Screen>& screen,
     if (!path)
         return std::nullopt;
     return DotActionSupport::create<ScreenUpdates>(screen, dot,
-        QStringLiteral("v2/") + *path + QStringLiteral("/dots"), std::move(completion), environment);
+        QStringLiteral("v2/") + *path + QStringLiteral("/dots"), std::move(completion),
+        environment);
 }
 
 ActionRequest updateDotColor(const std::shared_ptr<Quendle::Screen>& screen,
@@ -105,7 +106,8 @@ ActionRequest moveDot(const std::shared_ptr<Quendle::Screen>& screen,
     if (!ScreenDots::updatePosition(*screen, *dot, x, y, true, *center))
         return std::nullopt;
     std::weak_ptr<Quendle::Screen> weakScreen = screen;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT",
             .path = *path,
             .parameters = QVariantMap { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } },

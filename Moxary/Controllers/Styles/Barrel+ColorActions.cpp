@@ -1,5 +1,4 @@
 #include "Barrel+ColorActions.h"
-
 #include "Barrel+ColorModelUpdates.h"
 #include "Color+BarrelColor.h"
 
@@ -82,9 +81,9 @@ ActionRequest createColor(const std::shared_ptr<Quendle::Barrel>& barrel,
 {
     if (!barrel || !color || !hasFiniteChannels(*color))
         return std::nullopt;
-    color->setName(leftCharacters(QString::fromStdString(color->name()),
-        environment.colorNameCharacterLimit())
-                       .toStdString());
+    color->setName(
+        leftCharacters(QString::fromStdString(color->name()), environment.colorNameCharacterLimit())
+            .toStdString());
     auto body = encodedParameters(*color);
     if (!body)
         return std::nullopt;
@@ -115,7 +114,8 @@ ActionRequest createColor(const std::shared_ptr<Quendle::Barrel>& barrel,
             ModelChangeNotification::post(*center, barrelColorDidChangeNotification,
                 QStringList { QStringLiteral("identifier") }, color.get());
             if (stillLoaded)
-                preferences->insertProcessedColors({ processedEntry(*color) }, preferencesBarrel(*stillLoaded));
+                preferences->insertProcessedColors(
+                    { processedEntry(*color) }, preferencesBarrel(*stillLoaded));
             if (completion)
                 completion(color, std::nullopt);
         });
@@ -139,9 +139,11 @@ ActionRequest editColor(const std::shared_ptr<Quendle::Barrel>& barrel,
         { QStringLiteral("r"), values.red() }, { QStringLiteral("g"), values.green() },
         { QStringLiteral("b"), values.blue() }, { QStringLiteral("a"), values.alpha() } };
     if (values.sourceIdentifier())
-        body.insert(QStringLiteral("sourceId"), QString::fromStdString(values.sourceIdentifier()->rawValue));
+        body.insert(QStringLiteral("sourceId"),
+            QString::fromStdString(values.sourceIdentifier()->rawValue));
     std::weak_ptr<Quendle::Barrel> weakBarrel = barrel;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT", .path = colorPath(*barrel, *color), .parameters = std::move(body) },
         [weakBarrel, color, kept, center] {
             if (const auto stillLoaded = weakBarrel.lock())
@@ -173,7 +175,8 @@ ActionRequest deleteColor(const std::shared_ptr<Quendle::Barrel>& barrel,
             if (error && removedAt && stillLoaded)
                 BarrelColors::insertIndexedColors(*stillLoaded, { { color, *removedAt } }, *center);
             if (!error && stillLoaded)
-                preferences->removeProcessedColors({ processedEntry(*color) }, preferencesBarrel(*stillLoaded));
+                preferences->removeProcessedColors(
+                    { processedEntry(*color) }, preferencesBarrel(*stillLoaded));
             if (completion)
                 completion(error);
         });
@@ -201,9 +204,11 @@ ActionRequest deleteAllColors(const std::shared_ptr<Quendle::Barrel>& barrel,
             const std::optional<Error>& error) {
             if (const auto stillLoaded = weakBarrel.lock()) {
                 if (error && stillLoaded->colors)
-                    BarrelColors::insertColors(*stillLoaded, removed, stillLoaded->colors->size(), *center);
+                    BarrelColors::insertColors(
+                        *stillLoaded, removed, stillLoaded->colors->size(), *center);
                 if (!error)
-                    preferences->removeProcessedColors(processedEntries(removed), preferencesBarrel(*stillLoaded));
+                    preferences->removeProcessedColors(
+                        processedEntries(removed), preferencesBarrel(*stillLoaded));
             }
             if (completion)
                 completion(error);
@@ -226,8 +231,9 @@ ActionRequest reorderColors(const std::shared_ptr<Quendle::Barrel>& barrel,
     for (std::size_t i = 0; i < former.size(); ++i) {
         targets.push_back({ former[i].element, destination + i });
         if (!former[i].element->identifier().isLocal())
-            items.append(QVariantMap { { QStringLiteral("_id"),
-                                           QString::fromStdString(former[i].element->identifier().rawValue) },
+            items.append(QVariantMap {
+                { QStringLiteral("_id"),
+                    QString::fromStdString(former[i].element->identifier().rawValue) },
                 { QStringLiteral("to"), static_cast<qulonglong>(destination + i) } });
     }
     if (items.isEmpty())
@@ -235,7 +241,8 @@ ActionRequest reorderColors(const std::shared_ptr<Quendle::Barrel>& barrel,
     NotificationCenter* center = &environment.notifications();
     BarrelColors::moveColors(*barrel, targets, *center);
     std::weak_ptr<Quendle::Barrel> weakBarrel = barrel;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT",
             .path = colorsPath(*barrel) + QStringLiteral("/order"),
             .parameters = QVariantMap { { QStringLiteral("colors"), items } } },
@@ -257,7 +264,8 @@ void applyImportedColors(Quendle::Barrel& barrel,
     if (reconciled.parentStyleguide && import.addParentStyleguideHint)
         import.addParentStyleguideHint(barrel);
     if (!reconciled.candidates.empty())
-        BarrelColors::setCandidateColors(barrel, reconciled.candidates, environment.notifications());
+        BarrelColors::setCandidateColors(
+            barrel, reconciled.candidates, environment.notifications());
     if (!reconciled.updates.empty() && import.importUpdates)
         import.importUpdates(reconciled, barrel);
     if (reconciled.additions.empty())
@@ -277,7 +285,8 @@ void dismissCandidateColors(Quendle::Barrel& barrel, const StyleActionEnvironmen
     if (!barrel.candidateColors)
         return;
     environment.barrelPreferences().insertProcessedColors(
-        QList<std::shared_ptr<Quendle::Color>>(barrel.candidateColors->cbegin(), barrel.candidateColors->cend()),
+        QList<std::shared_ptr<Quendle::Color>>(
+            barrel.candidateColors->cbegin(), barrel.candidateColors->cend()),
         preferencesBarrel(barrel));
     barrel.candidateColors = std::vector<std::shared_ptr<Quendle::Color>> {};
     ModelChangeNotification::post(environment.notifications(), BarrelNotification::didChange,

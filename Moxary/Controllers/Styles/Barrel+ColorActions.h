@@ -47,15 +47,16 @@ ActionRequest reorderColors(const std::shared_ptr<Quendle::Barrel>& barrel,
 // the import queue, which live elsewhere.
 struct ColorReconciliation
 {
-    std::vector<std::pair<std::shared_ptr<Quendle::BarrelColor>, std::shared_ptr<Quendle::Color>>> updates;
+    std::vector<std::pair<std::shared_ptr<Quendle::BarrelColor>, std::shared_ptr<Quendle::Color>>>
+        updates;
     std::vector<std::shared_ptr<Quendle::Color>> additions;
     std::vector<std::shared_ptr<Quendle::Color>> candidates;
     bool parentStyleguide = false;
 };
 struct ColorImport
 {
-    std::function<ColorReconciliation(
-        const Quendle::Barrel&, const std::vector<std::shared_ptr<Quendle::Color>>&, bool updateNames)>
+    std::function<ColorReconciliation(const Quendle::Barrel&,
+        const std::vector<std::shared_ptr<Quendle::Color>>&, bool updateNames)>
         reconcile;
     std::function<void(const Quendle::Barrel&)> addParentStyleguideHint;
     std::function<void(const std::vector<std::shared_ptr<Quendle::Color>>&, const Quendle::Barrel&)>
@@ -72,6 +73,7 @@ void applyImportedColors(Quendle::Barrel& barrel,
     const ColorImport& import, const StyleActionEnvironment& environment = {});
 
 // Puts the suggested colours aside for good: they become processed and the service hears of it.
-void dismissCandidateColors(Quendle::Barrel& barrel, const StyleActionEnvironment& environment = {});
+void dismissCandidateColors(
+    Quendle::Barrel& barrel, const StyleActionEnvironment& environment = {});
 
 } // namespace Moxary

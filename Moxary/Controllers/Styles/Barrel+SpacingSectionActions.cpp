@@ -1,5 +1,4 @@
 #include "Barrel+SpacingSectionActions.h"
-
 #include "SpacingSection+ModelUpdates.h"
 #include "StyleActionEnvironment.h"
 
@@ -15,7 +14,8 @@ QString spacingSectionsPath(const Quendle::Barrel& barrel)
     return barrelPath(barrel) + QStringLiteral("/spacingsections");
 }
 
-using TextSetter = bool (*)(Quendle::Barrel&, const std::string&, Quendle::SpacingSection&, NotificationCenter&);
+using TextSetter
+    = bool (*)(Quendle::Barrel&, const std::string&, Quendle::SpacingSection&, NotificationCenter&);
 
 ActionRequest updateText(const std::shared_ptr<Quendle::Barrel>& barrel,
     const std::shared_ptr<Quendle::SpacingSection>& section, const std::string& text,
@@ -29,7 +29,8 @@ ActionRequest updateText(const std::shared_ptr<Quendle::Barrel>& barrel,
     if (!set(*barrel, text, *section, *center))
         return std::nullopt;
     std::weak_ptr<Quendle::Barrel> weakBarrel = barrel;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT",
             .path = spacingSectionPath(*barrel, *section),
             .parameters = QVariantMap { { key, QString::fromStdString(text) } } },
@@ -126,7 +127,8 @@ ActionRequest deleteSpacingSection(const std::shared_ptr<Quendle::Barrel>& barre
     if (!index)
         return std::nullopt;
     std::weak_ptr<Quendle::Barrel> weakBarrel = barrel;
-    return sendChange(environment, { .method = "DELETE", .path = spacingSectionPath(*barrel, *section) },
+    return sendChange(
+        environment, { .method = "DELETE", .path = spacingSectionPath(*barrel, *section) },
         [weakBarrel, section, index = *index, center] {
             if (const auto stillLoaded = weakBarrel.lock())
                 insertSpacingSections(*stillLoaded, { { section, index } }, *center);

@@ -1,5 +1,4 @@
 #include "Barrel+TextStyleActions.h"
-
 #include "Barrel+TextStyleModelUpdates.h"
 
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
@@ -31,9 +30,11 @@ bool isListed(const Quendle::Barrel& barrel, const Quendle::BarrelTextStyle& sty
             [&style](const auto& listed) { return listed->isSame(style); });
 }
 
-void postStyleChange(NotificationCenter& center, const Quendle::BarrelTextStyle& style, const QString& keyPath)
+void postStyleChange(
+    NotificationCenter& center, const Quendle::BarrelTextStyle& style, const QString& keyPath)
 {
-    ModelChangeNotification::post(center, barrelTextStyleDidChangeNotification, QStringList { keyPath }, &style);
+    ModelChangeNotification::post(
+        center, barrelTextStyleDidChangeNotification, QStringList { keyPath }, &style);
 }
 
 QStringList sourceIdentifiers(const std::vector<std::shared_ptr<Quendle::BarrelTextStyle>>& styles)
@@ -84,7 +85,8 @@ ActionRequest createTextStyle(const std::shared_ptr<Quendle::Barrel>& barrel,
     auto* preferences = &environment.barrelPreferences();
     return environment.network().send<Quendle::BarrelTextStyle::Partial>(
         { .method = "POST", .path = textStylesPath(*barrel), .parameters = std::move(*body) },
-        partialDecoder<Quendle::BarrelTextStyle::Partial>(QStringLiteral("BarrelTextStyle.Partial")),
+        partialDecoder<Quendle::BarrelTextStyle::Partial>(
+            QStringLiteral("BarrelTextStyle.Partial")),
         environment.context,
         [weakBarrel, style, inserted, center, preferences, completion = std::move(completion)](
             NetworkResult<Quendle::BarrelTextStyle::Partial> result) {
@@ -120,10 +122,12 @@ ActionRequest renameTextStyle(const std::shared_ptr<Quendle::Barrel>& barrel,
     const std::string old = style->name();
     style->setName(name);
     postStyleChange(*center, *style, QStringLiteral("name"));
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT",
             .path = textStylePath(*barrel, *style),
-            .parameters = QVariantMap { { QStringLiteral("name"), QString::fromStdString(name) } } },
+            .parameters
+            = QVariantMap { { QStringLiteral("name"), QString::fromStdString(name) } } },
         [style, old, center] {
             style->setName(old);
             postStyleChange(*center, *style, QStringLiteral("name"));
@@ -135,16 +139,19 @@ ActionRequest removeTextStyleColor(const std::shared_ptr<Quendle::Barrel>& barre
     const std::shared_ptr<Quendle::BarrelTextStyle>& style, ActionCompletion completion,
     const StyleActionEnvironment& environment)
 {
-    if (!barrel || !style || style->identifier().isLocal() || !isListed(*barrel, *style) || !style->color())
+    if (!barrel || !style || style->identifier().isLocal() || !isListed(*barrel, *style)
+        || !style->color())
         return std::nullopt;
     NotificationCenter* center = &environment.notifications();
     const auto old = style->color();
     style->setColor(nullptr);
     postStyleChange(*center, *style, QStringLiteral("color"));
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT",
             .path = textStylePath(*barrel, *style),
-            .parameters = QVariantMap { { QStringLiteral("color"), QVariant::fromValue(nullptr) } } },
+            .parameters
+            = QVariantMap { { QStringLiteral("color"), QVariant::fromValue(nullptr) } } },
         [style, old, center] {
             style->setColor(old);
             postStyleChange(*center, *style, QStringLiteral("color"));
@@ -166,7 +173,8 @@ ActionRequest updateTextStyle(const std::shared_ptr<Quendle::Barrel>& barrel,
     NotificationCenter* center = &environment.notifications();
     BarrelTextStyles::updateTextStyle(*barrel, *style, values, *center);
     std::weak_ptr<Quendle::Barrel> weakBarrel = barrel;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         { .method = "PUT", .path = textStylePath(*barrel, *style), .parameters = std::move(*body) },
         [weakBarrel, style, kept, center] {
             if (const auto stillLoaded = weakBarrel.lock())
@@ -196,7 +204,8 @@ ActionRequest deleteTextStyle(const std::shared_ptr<Quendle::Barrel>& barrel,
             const std::optional<Error>& error) {
             const auto stillLoaded = weakBarrel.lock();
             if (error && removedAt && stillLoaded)
-                BarrelTextStyles::insertTextStyles(*stillLoaded, { { style, *removedAt } }, *center);
+                BarrelTextStyles::insertTextStyles(
+                    *stillLoaded, { { style, *removedAt } }, *center);
             if (!error && stillLoaded && style->sourceIdentifier())
                 preferences->removeProcessedTextStyleSourceIdentifiers(
                     sourceIdentifiers({ style }), preferencesBarrel(*stillLoaded));

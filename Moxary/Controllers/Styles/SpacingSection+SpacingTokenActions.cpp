@@ -1,7 +1,6 @@
-#include "SpacingSection+SpacingTokenActions.h"
-
 #include "Barrel+SpacingSectionActions.h"
 #include "SpacingSection+ModelUpdates.h"
+#include "SpacingSection+SpacingTokenActions.h"
 
 #include <Quendle/Barrel.h>
 #include <Quendle/Color.h>
@@ -29,7 +28,8 @@ QString tokenPath(const QString& sectionPath, const Quendle::SpacingToken& token
 }
 
 // The token's path, or nothing without a section, a token or the section's barrel.
-std::optional<QString> tokenPathIn(const Quendle::SpacingSection* section, const Quendle::SpacingToken* token)
+std::optional<QString> tokenPathIn(
+    const Quendle::SpacingSection* section, const Quendle::SpacingToken* token)
 {
     if (!section || !token)
         return std::nullopt;
@@ -39,7 +39,8 @@ std::optional<QString> tokenPathIn(const Quendle::SpacingSection* section, const
     return tokenPath(*path, *token);
 }
 
-NetworkClient::RequestDescription put(const QString& path, const QString& key, const QVariant& value)
+NetworkClient::RequestDescription put(
+    const QString& path, const QString& key, const QVariant& value)
 {
     return { .method = "PUT", .path = path, .parameters = QVariantMap { { key, value } } };
 }
@@ -62,7 +63,9 @@ ActionRequest createSpacingToken(const std::shared_ptr<Quendle::SpacingSection>&
     appendSpacingToken(*section, token, *center);
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
     return environment.network().send<Quendle::SpacingToken::Partial>(
-        { .method = "POST", .path = *path + QStringLiteral("/spacingtokens"), .parameters = std::move(*body) },
+        { .method = "POST",
+            .path = *path + QStringLiteral("/spacingtokens"),
+            .parameters = std::move(*body) },
         partialDecoder<Quendle::SpacingToken::Partial>(QStringLiteral("SpacingToken.Partial")),
         environment.context,
         [weakSection, token, center, completion = std::move(completion)](
@@ -99,8 +102,8 @@ ActionRequest updateSpacingTokenName(const std::shared_ptr<Quendle::SpacingSecti
     if (!setName(*token, name, *center))
         return std::nullopt;
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment,
-        put(*path, QStringLiteral("token"), QString::fromStdString(name)),
+    return sendChange(
+        environment, put(*path, QStringLiteral("token"), QString::fromStdString(name)),
         [weakSection, token, old, center] {
             if (weakSection.lock())
                 setName(*token, old, *center);
@@ -121,7 +124,8 @@ ActionRequest updateSpacingTokenValue(const std::shared_ptr<Quendle::SpacingSect
     const double old = token->value();
     setValue(*token, value, *center);
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment, put(*path, QStringLiteral("value"), value),
+    return sendChange(
+        environment, put(*path, QStringLiteral("value"), value),
         [weakSection, token, old, center] {
             if (weakSection.lock())
                 setValue(*token, old, *center);
@@ -146,7 +150,8 @@ ActionRequest updateSpacingTokenColor(const std::shared_ptr<Quendle::SpacingSect
     if (!setColor(*token, color, *center))
         return std::nullopt;
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment, put(*path, QStringLiteral("color"), *encoded),
+    return sendChange(
+        environment, put(*path, QStringLiteral("color"), *encoded),
         [weakSection, token, old, center] {
             if (weakSection.lock())
                 setColor(*token, old, *center);
@@ -168,7 +173,8 @@ ActionRequest updateBaseToken(const std::shared_ptr<Quendle::SpacingSection>& se
     if (!setBaseToken(*section, identifier, *center))
         return std::nullopt;
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment,
+    return sendChange(
+        environment,
         put(*path, QStringLiteral("baseTokenId"), QString::fromStdString(identifier.rawValue)),
         [weakSection, old, center] {
             const auto stillLoaded = weakSection.lock();
@@ -190,7 +196,8 @@ ActionRequest deleteSpacingToken(const std::shared_ptr<Quendle::SpacingSection>&
     if (!removed)
         return std::nullopt;
     std::weak_ptr<Quendle::SpacingSection> weakSection = section;
-    return sendChange(environment, { .method = "DELETE", .path = *path },
+    return sendChange(
+        environment, { .method = "DELETE", .path = *path },
         [weakSection, token, removed = *removed, center] {
             const auto stillLoaded = weakSection.lock();
             if (!stillLoaded)

@@ -28,7 +28,8 @@ qsizetype StyleActionEnvironment::colorNameCharacterLimit() const
     if (colorNameLimit)
         return *colorNameLimit;
     const auto configuration = APIConfigurationController::shared().configuration();
-    if (configuration && configuration->characterCount && configuration->characterCount->colorName > 0)
+    if (configuration && configuration->characterCount
+        && configuration->characterCount->colorName > 0)
         return static_cast<qsizetype>(configuration->characterCount->colorName);
     return defaultColorNameLimit;
 }
@@ -39,7 +40,8 @@ PreferencesBarrel preferencesBarrel(const Quendle::Barrel& barrel)
     result.identifier = QString::fromStdString(barrel.identifier.rawValue);
     result.object = &barrel;
     result.isStyleguide = dynamic_cast<const Quendle::Styleguide*>(&barrel) != nullptr;
-    if (const auto barrelSource = source(barrel); barrelSource && barrelSource->organizationIdentifier())
+    if (const auto barrelSource = source(barrel);
+        barrelSource && barrelSource->organizationIdentifier())
         result.organizationIdentifier
             = QString::fromStdString(barrelSource->organizationIdentifier()->rawValue);
     return result;
@@ -76,7 +78,7 @@ void dismissStyleSuggestions(
             .path = QStringLiteral("users/") + segment(user->identifier.rawValue) + QLatin1Char('/')
                 + barrelPath(barrel) + QStringLiteral("/suggestions/")
                 + (textStyles ? QStringLiteral("textStyles") : QStringLiteral("colors")) },
-        environment.context, [](const std::optional<Error>&) { });
+        environment.context, [](const std::optional<Error>&) {});
 }
 
 } // namespace Moxary

@@ -43,7 +43,7 @@ QString leftCharacters(const QString& text, qsizetype limit);
 
 // Tells the service that the signed-in user put the barrel's suggestions aside; nothing without
 // a signed-in user.
-void dismissStyleSuggestions(const Quendle::Barrel& barrel, bool textStyles,
-    const ModelActionEnvironment& environment);
+void dismissStyleSuggestions(
+    const Quendle::Barrel& barrel, bool textStyles, const ModelActionEnvironment& environment);
 
 } // namespace Moxary

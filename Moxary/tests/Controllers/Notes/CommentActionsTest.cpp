@@ -36,8 +36,9 @@ protected:
 
     QString seededDotPath() const
     {
-        return QStringLiteral("/api/projects/") + QString::fromStdString(projectId) + QStringLiteral("/screens/")
-            + QString::fromStdString(screenId) + QStringLiteral("/dots/") + QString::fromStdString(seededDotId);
+        return QStringLiteral("/api/projects/") + QString::fromStdString(projectId)
+            + QStringLiteral("/screens/") + QString::fromStdString(screenId)
+            + QStringLiteral("/dots/") + QString::fromStdString(seededDotId);
     }
 
     NotificationRecorder recorder { center,
@@ -64,8 +65,12 @@ TEST_F(CommentActionsTest, AnAddedReplyTakesTheServiceIdentifierAndRefreshesItsA
     // The signed-in user's own object learnt the service's e-mail; what the reply lacks stays.
     EXPECT_EQ(ada->email, "ada@demo.moxary.test");
     EXPECT_EQ(ada->fullName, "Ada Local");
-    EXPECT_EQ(server.requests("POST", QStringLiteral("/api/v2") + seededDotPath().mid(4) + "/comments").size(), 1);
-    EXPECT_EQ(recorder.changes(), (std::vector<std::string> { "DotCommentsDidChangeNotification 1 @1" }));
+    EXPECT_EQ(
+        server.requests("POST", QStringLiteral("/api/v2") + seededDotPath().mid(4) + "/comments")
+            .size(),
+        1);
+    EXPECT_EQ(
+        recorder.changes(), (std::vector<std::string> { "DotCommentsDidChangeNotification 1 @1" }));
 }
 
 struct ReplyCase
@@ -98,12 +103,14 @@ TEST_P(CommentReplyTest, RepliesWithoutTheirIdentifiersUndoTheAddition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, CommentReplyTest,
-    ::testing::Values(ReplyCase { R"({"note":"x"})", QStringLiteral("Finding partial comment identifier failed."), false },
+    ::testing::Values(ReplyCase { R"({"note":"x"})",
+                          QStringLiteral("Finding partial comment identifier failed."), false },
         ReplyCase { R"({"_id":"c9","author":{"email":"a@x.test"}})",
             QStringLiteral("Finding partial author identifier failed."), false },
         // An author without an e-mail address is not made up.
         ReplyCase { R"({"_id":"c9","author":{"_id":"u9"}})", std::nullopt, false },
-        ReplyCase { R"({"_id":"c9","author":{"_id":"u9","email":"u9@x.test"}})", std::nullopt, true }));
+        ReplyCase {
+            R"({"_id":"c9","author":{"_id":"u9","email":"u9@x.test"}})", std::nullopt, true }));
 
 TEST_F(CommentActionsTest, AnEditIsAnnouncedBeforeAndDatedAfterTheReply)
 {
@@ -113,11 +120,15 @@ TEST_F(CommentActionsTest, AnEditIsAnnouncedBeforeAndDatedAfterTheReply)
     EXPECT_FALSE(outcomes.front());
     EXPECT_EQ(seededComment->updateDate(), clock);
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "CommentDidChangeNotification note", "CommentDidChangeNotification updateDate" }));
-    const auto stored = QJsonDocument::fromJson(server.record("dot", QString::fromStdString(seededDotId))).object();
+        (std::vector<std::string> {
+            "CommentDidChangeNotification note", "CommentDidChangeNotification updateDate" }));
+    const auto stored
+        = QJsonDocument::fromJson(server.record("dot", QString::fromStdString(seededDotId)))
+              .object();
     EXPECT_EQ(stored["comments"][0]["note"].toString(), "Should it snap?");
 
-    server.scriptReply("PUT", seededDotPath() + "/comments/" + QString::fromStdString(seededCommentId) + "/note",
+    server.scriptReply("PUT",
+        seededDotPath() + "/comments/" + QString::fromStdString(seededCommentId) + "/note",
         Standin::ScriptedReply::error(500, "Oops", "Broken"));
     ASSERT_TRUE(editComment(seeded, seededComment, "Refused", record(), environment));
     ASSERT_TRUE(waitForOutcomes(2));
@@ -126,7 +137,8 @@ TEST_F(CommentActionsTest, AnEditIsAnnouncedBeforeAndDatedAfterTheReply)
 
 TEST_F(CommentActionsTest, ARefusedDeletionPutsTheCommentBack)
 {
-    server.scriptReply("DELETE", seededDotPath() + "/comments/" + QString::fromStdString(seededCommentId),
+    server.scriptReply("DELETE",
+        seededDotPath() + "/comments/" + QString::fromStdString(seededCommentId),
         Standin::ScriptedReply::error(403, "Forbidden", "No"));
     ASSERT_TRUE(deleteComment(seeded, seededComment, record(), environment));
     EXPECT_TRUE(seeded->comments().empty());
@@ -160,9 +172,11 @@ TEST_F(CommentActionsTest, WithNowhereToSendNothingChanges)
     auto styleguideScreen = screen("sg-screen");
     const auto styleguide = std::make_shared<Quendle::Styleguide>();
     styleguideScreen->setBarrel(styleguide);
-    const auto onStyleguide = dot("d-sg", "1", Quendle::Dot::Status::open, { comment("c-sg", "text") });
+    const auto onStyleguide
+        = dot("d-sg", "1", Quendle::Dot::Status::open, { comment("c-sg", "text") });
     styleguideScreen->setDots(std::vector { onStyleguide });
-    const auto loose = dot("d-loose", "1", Quendle::Dot::Status::open, { comment("c-loose", "text") });
+    const auto loose
+        = dot("d-loose", "1", Quendle::Dot::Status::open, { comment("c-loose", "text") });
 
     for (const auto& target : { onStyleguide, loose }) {
         const auto first = target->comments().front();

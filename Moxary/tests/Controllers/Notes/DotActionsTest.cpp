@@ -35,7 +35,8 @@ protected:
     std::shared_ptr<Quendle::Dot> newDotOnScreen()
     {
         auto made = ScreenDots::make(*loaded.screen, color(10, 20, 30), 0.3, 0.4, ada, center);
-        DotComments::insert(*made, comment(Identifier::local().rawValue, "Why here?", ada), 0, center);
+        DotComments::insert(
+            *made, comment(Identifier::local().rawValue, "Why here?", ada), 0, center);
         return made;
     }
 
@@ -58,14 +59,16 @@ TEST_F(DotActionsTest, ACreatedDotTakesTheServiceIdentifiersOfItselfAndItsFirstC
     EXPECT_FALSE(made->comments().front()->identifier().isLocal());
 
     const auto sent = server.requests("POST",
-        QStringLiteral("/api/v2/projects/") + QString::fromStdString(projectId) + QStringLiteral("/screens/")
-            + QString::fromStdString(screenId) + QStringLiteral("/dots"));
+        QStringLiteral("/api/v2/projects/") + QString::fromStdString(projectId)
+            + QStringLiteral("/screens/") + QString::fromStdString(screenId)
+            + QStringLiteral("/dots"));
     ASSERT_EQ(sent.size(), 1);
     const QJsonObject body = bodyOf(sent.front());
     EXPECT_EQ(body.value("y").toDouble(), 0.4);
     EXPECT_EQ(body.value("comments").toArray().first()["note"].toString(), "Why here?");
     EXPECT_FALSE(body.contains("_id"));
-    EXPECT_FALSE(server.record("dot", QString::fromStdString(made->identifier().rawValue)).isEmpty());
+    EXPECT_FALSE(
+        server.record("dot", QString::fromStdString(made->identifier().rawValue)).isEmpty());
 }
 
 struct BrokenCreateReply
@@ -74,15 +77,17 @@ struct BrokenCreateReply
     QString expectedDescription;
 };
 
-class DotCreateReplyTest : public DotActionsTest, public ::testing::WithParamInterface<BrokenCreateReply>
+class DotCreateReplyTest : public DotActionsTest,
+                           public ::testing::WithParamInterface<BrokenCreateReply>
 {
 };
 
 TEST_P(DotCreateReplyTest, ARefusedOrIncompleteCreationTakesTheDotOutAgain)
 {
     server.scriptReply("POST",
-        QStringLiteral("/api/v2/projects/") + QString::fromStdString(projectId) + QStringLiteral("/screens/")
-            + QString::fromStdString(screenId) + QStringLiteral("/dots"),
+        QStringLiteral("/api/v2/projects/") + QString::fromStdString(projectId)
+            + QStringLiteral("/screens/") + QString::fromStdString(screenId)
+            + QStringLiteral("/dots"),
         Standin::ScriptedReply { 200, GetParam().body, {}, 0 });
     const auto made = newDotOnScreen();
     ASSERT_TRUE(createDot(loaded.screen, made, record(), environment));
@@ -91,12 +96,14 @@ TEST_P(DotCreateReplyTest, ARefusedOrIncompleteCreationTakesTheDotOutAgain)
     EXPECT_EQ(outcomes.front()->localizedDescription(), GetParam().expectedDescription);
     EXPECT_TRUE(loaded.screen->dots()->empty());
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "ScreenDotsDidChangeNotification 1 @0", "ScreenDotsDidChangeNotification 2 @0" }));
+        (std::vector<std::string> {
+            "ScreenDotsDidChangeNotification 1 @0", "ScreenDotsDidChangeNotification 2 @0" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, DotCreateReplyTest,
     ::testing::Values(BrokenCreateReply { R"({"_id":"d1"})", "Finding created comment failed." },
-        BrokenCreateReply { R"({"comments":[{"_id":"c1"}]})", "Finding partial dot identifier failed." },
+        BrokenCreateReply {
+            R"({"comments":[{"_id":"c1"}]})", "Finding partial dot identifier failed." },
         BrokenCreateReply { R"({"_id":"d1","comments":[{"note":"x"}]})",
             "Finding partial comment identifier failed." }));
 
@@ -104,7 +111,8 @@ TEST_F(DotActionsTest, ARefusedStatusChangeReopensTheDot)
 {
     const auto stored = dot(seededDotId);
     ScreenDots::insert(*loaded.screen, stored, 0, center);
-    server.scriptReply("PUT", screenDots + QStringLiteral("/") + QString::fromStdString(seededDotId),
+    server.scriptReply("PUT",
+        screenDots + QStringLiteral("/") + QString::fromStdString(seededDotId),
         Standin::ScriptedReply::error(500, "Oops", "Broken"));
 
     EXPECT_FALSE(updateDotStatus(loaded.screen, stored, false, record(), environment));
@@ -125,13 +133,15 @@ TEST_F(DotActionsTest, ARefusedDeletionPutsTheDotBackInItsPlace)
         ScreenDots::insert(*loaded.screen, dots.back(), 9, center);
     }
     recorder.posted.clear();
-    server.scriptReply("DELETE", screenDots + QStringLiteral("/") + QString::fromStdString(seededDotId),
+    server.scriptReply("DELETE",
+        screenDots + QStringLiteral("/") + QString::fromStdString(seededDotId),
         Standin::ScriptedReply::error(403, "Forbidden", "No"));
     ASSERT_TRUE(deleteDot(loaded.screen, dots[2], record(), environment));
     ASSERT_TRUE(waitForOutcomes(1));
     EXPECT_EQ(loaded.screen->dots()->at(2), dots[2]);
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "ScreenDotsDidChangeNotification 2 @2", "ScreenDotsDidChangeNotification 1 @2" }));
+        (std::vector<std::string> {
+            "ScreenDotsDidChangeNotification 2 @2", "ScreenDotsDidChangeNotification 1 @2" }));
 
     // Unrefused, the service forgets the dot.
     ASSERT_TRUE(deleteDot(loaded.screen, dots[2], record(), environment));
@@ -170,7 +180,8 @@ TEST_F(DotActionsTest, AScreenWhoseProjectWasReleasedSendsNothingAndKeepsRunning
         orphan->setBarrel(released);
     }
     const auto listed = orphan->dots()->front();
-    EXPECT_FALSE(createDot(orphan, ScreenDots::make(*orphan, color(1), 0, 0, ada, center), record(), environment));
+    EXPECT_FALSE(createDot(
+        orphan, ScreenDots::make(*orphan, color(1), 0, 0, ada, center), record(), environment));
     EXPECT_FALSE(updateDotStatus(orphan, listed, true, record(), environment));
     EXPECT_FALSE(deleteDot(orphan, listed, record(), environment));
     EXPECT_EQ(orphan->dots()->front(), listed);
@@ -184,7 +195,8 @@ TEST_F(DotActionsTest, AReleasedScreenOnlyHearsTheOutcome)
     screenToRelease->setBarrel(loaded.project);
     const auto stored = dot(seededDotId);
     screenToRelease->setDots(std::vector { stored });
-    server.scriptReply("PUT", screenDots + QStringLiteral("/") + QString::fromStdString(seededDotId),
+    server.scriptReply("PUT",
+        screenDots + QStringLiteral("/") + QString::fromStdString(seededDotId),
         Standin::ScriptedReply { 500, "{}", {}, 100 });
     ASSERT_TRUE(moveDot(screenToRelease, stored, 0.9, 0.8, record(), environment));
     screenToRelease.reset();
@@ -200,7 +212,8 @@ protected:
     {
         DotActionsTest::SetUp();
         const auto made = FlowDots::make(*loaded.flow, color(1), 10, 20, ada, {}, center);
-        DotComments::insert(*made, comment(Identifier::local().rawValue, "Start here", ada), 0, center);
+        DotComments::insert(
+            *made, comment(Identifier::local().rawValue, "Start here", ada), 0, center);
         ASSERT_TRUE(createDot(loaded.project, loaded.flow, made, record(), environment));
         ASSERT_TRUE(waitForOutcomes(1));
         ASSERT_FALSE(outcomes.front());
@@ -211,9 +224,9 @@ protected:
 
     QString flowDotPath() const
     {
-        return QStringLiteral("/api/projects/") + QString::fromStdString(projectId) + QStringLiteral("/flows/")
-            + QString::fromStdString(loaded.flow->identifier().rawValue) + QStringLiteral("/dots/")
-            + QString::fromStdString(flowDot->identifier().rawValue);
+        return QStringLiteral("/api/projects/") + QString::fromStdString(projectId)
+            + QStringLiteral("/flows/") + QString::fromStdString(loaded.flow->identifier().rawValue)
+            + QStringLiteral("/dots/") + QString::fromStdString(flowDot->identifier().rawValue);
     }
 
     std::shared_ptr<Quendle::Dot> flowDot;
@@ -221,9 +234,11 @@ protected:
 
 TEST_F(FlowDotActionsTest, ARefusedMoveReturnsTheDotToItsPlaceAndItsNode)
 {
-    FlowDots::updatePosition(*loaded.flow, *flowDot, std::nullopt, std::nullopt, Identifier("first-node"), false, center);
+    FlowDots::updatePosition(*loaded.flow, *flowDot, std::nullopt, std::nullopt,
+        Identifier("first-node"), false, center);
     server.scriptReply("PUT", flowDotPath(), Standin::ScriptedReply::error(500, "Oops", "Broken"));
-    ASSERT_TRUE(moveDot(loaded.project, loaded.flow, flowDot, 50, 60, Identifier("second-node"), record(), environment));
+    ASSERT_TRUE(moveDot(loaded.project, loaded.flow, flowDot, 50, 60, Identifier("second-node"),
+        record(), environment));
     EXPECT_EQ(flowDot->nodeIdentifier(), Identifier("second-node"));
     ASSERT_TRUE(waitForOutcomes(1));
     EXPECT_EQ(flowDot->x(), 10);
@@ -233,7 +248,8 @@ TEST_F(FlowDotActionsTest, ARefusedMoveReturnsTheDotToItsPlaceAndItsNode)
 
 TEST_F(FlowDotActionsTest, AMoveOffEveryNodeSendsANullNode)
 {
-    ASSERT_TRUE(moveDot(loaded.project, loaded.flow, flowDot, 5, 6, std::nullopt, record(), environment));
+    ASSERT_TRUE(
+        moveDot(loaded.project, loaded.flow, flowDot, 5, 6, std::nullopt, record(), environment));
     ASSERT_TRUE(waitForOutcomes(1));
     EXPECT_FALSE(outcomes.front());
     const QJsonObject body = bodyOf(server.requests("PUT", flowDotPath()).front());
@@ -254,8 +270,9 @@ TEST_F(FlowDotActionsTest, FetchingReplacesTheFlowsDots)
 
     // A reply without "dots" leaves an empty list; a flow the project does not hold sends nothing.
     server.scriptReply("GET",
-        QStringLiteral("/api/projects/") + QString::fromStdString(projectId) + QStringLiteral("/flows/")
-            + QString::fromStdString(loaded.flow->identifier().rawValue) + QStringLiteral("/dots"),
+        QStringLiteral("/api/projects/") + QString::fromStdString(projectId)
+            + QStringLiteral("/flows/") + QString::fromStdString(loaded.flow->identifier().rawValue)
+            + QStringLiteral("/dots"),
         Standin::ScriptedReply { 200, "{}", {}, 0 });
     ASSERT_TRUE(fetchDots(*loaded.project, loaded.flow, record(), environment));
     ASSERT_TRUE(waitForOutcomes(2));

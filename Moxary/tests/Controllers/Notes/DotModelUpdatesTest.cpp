@@ -54,9 +54,12 @@ TEST_F(DotModelUpdatesTest, RemovalFindsTheVeryObjectAndReportsItsPlace)
     EXPECT_FALSE(FlowDots::remove(flow, dot("b"), center)); // same identifier, other object
     EXPECT_TRUE(recorder.posted.empty());
     EXPECT_EQ(FlowDots::remove(flow, b, center), 1U);
-    EXPECT_EQ(recorder.changes(), (std::vector<std::string> { "FlowDotsDidChangeNotification 2 @1" }));
+    EXPECT_EQ(
+        recorder.changes(), (std::vector<std::string> { "FlowDotsDidChangeNotification 2 @1" }));
     EXPECT_EQ(recorder.posted.front().object, &flow);
-    EXPECT_EQ(recorder.posted.front().userInfo.value(ModelChangeNotification::childKey).value<const void*>(),
+    EXPECT_EQ(recorder.posted.front()
+                  .userInfo.value(ModelChangeNotification::childKey)
+                  .value<const void*>(),
         b.get());
 }
 
@@ -87,7 +90,8 @@ TEST_F(DotModelUpdatesTest, ColourAndStatusChangeOnlyWhenTheyDiffer)
     EXPECT_FALSE(ScreenDots::updateStatus(screen, *a, true, center));
     EXPECT_FALSE(ScreenDots::updateStatus(screen, *dot("stranger"), false, center));
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "DotDidChangeNotification color", "DotDidChangeNotification status" }));
+        (std::vector<std::string> {
+            "DotDidChangeNotification color", "DotDidChangeNotification status" }));
     EXPECT_EQ(a->status(), Quendle::Dot::Status::resolved);
 }
 
@@ -100,12 +104,14 @@ TEST_F(DotModelUpdatesTest, ScreenMovesNeedAValueWhileFlowMovesAlwaysSetTheNode)
     onFlow->setNodeIdentifier(Identifier("node1"));
     recorder.posted.clear();
 
-    EXPECT_FALSE(ScreenDots::updatePosition(screen, *onScreen, std::nullopt, std::nullopt, true, center));
+    EXPECT_FALSE(
+        ScreenDots::updatePosition(screen, *onScreen, std::nullopt, std::nullopt, true, center));
     EXPECT_TRUE(ScreenDots::updatePosition(screen, *onScreen, 0.9, std::nullopt, false, center));
     EXPECT_EQ(onScreen->x(), 0.9);
     EXPECT_TRUE(recorder.posted.empty());
 
-    EXPECT_TRUE(FlowDots::updatePosition(flow, *onFlow, std::nullopt, std::nullopt, std::nullopt, true, center));
+    EXPECT_TRUE(FlowDots::updatePosition(
+        flow, *onFlow, std::nullopt, std::nullopt, std::nullopt, true, center));
     EXPECT_FALSE(onFlow->nodeIdentifier());
     EXPECT_TRUE(FlowDots::updatePosition(flow, *onFlow, 3, 4, Identifier("node2"), true, center));
     EXPECT_EQ(recorder.changes(),
@@ -126,7 +132,8 @@ TEST_F(DotModelUpdatesTest, MadeDotsAreLocalOpenAndNumberedAfterTheStoredOnes)
     EXPECT_EQ(screen.dots()->back(), made);
     EXPECT_EQ(recorder.changes().back(), "ScreenDotsDidChangeNotification 1 @1");
 
-    const auto onBoard = FlowDots::make(flow, color(5), 7, 8, nullptr,
+    const auto onBoard = FlowDots::make(
+        flow, color(5), 7, 8, nullptr,
         [](const Quendle::Flow&, double x, double) -> std::optional<Identifier> {
             if (x > 5)
                 return Identifier("under");
@@ -157,7 +164,8 @@ TEST_P(NextDotNameTest, FollowsTheLargestStoredNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextDotNameTest,
-    ::testing::Values(DotNameCase { {}, "1" }, DotNameCase { { { "a", "1" }, { "b", "7" }, { "c", "3" } }, "8" },
+    ::testing::Values(DotNameCase { {}, "1" },
+        DotNameCase { { { "a", "1" }, { "b", "7" }, { "c", "3" } }, "8" },
         // Local dots after the first do not count; a name that is no number counts as 1.
         DotNameCase { { { "a", "2" }, { "MACOS-1", "9" } }, "3" },
         DotNameCase { { { "a", "x" }, { "b", "1" } }, "1" },
@@ -201,10 +209,11 @@ TEST_F(CommentModelUpdatesTest, NotesAndDatesChangeOnlyForListedCommentsWithNewV
     EXPECT_EQ(stray->note(), "two");
     EXPECT_TRUE(DotComments::updateNote(*owner, *listed, "changed", center));
     EXPECT_FALSE(DotComments::updateDate(*owner, *listed, Quendle::Date {}, center));
-    EXPECT_TRUE(DotComments::updateDate(*owner, *listed, Quendle::Date {} + std::chrono::hours(1), center));
+    EXPECT_TRUE(
+        DotComments::updateDate(*owner, *listed, Quendle::Date {} + std::chrono::hours(1), center));
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "CommentDidChangeNotification note",
-            "CommentDidChangeNotification updateDate" }));
+        (std::vector<std::string> {
+            "CommentDidChangeNotification note", "CommentDidChangeNotification updateDate" }));
 }
 
 } // namespace

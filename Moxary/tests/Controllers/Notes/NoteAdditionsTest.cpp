@@ -16,11 +16,11 @@ using Role = Quendle::BarrelMember::Role;
 
 namespace {
 
-std::shared_ptr<Quendle::Annotation> annotation(const std::string& text, std::shared_ptr<Quendle::User> creator = nullptr,
-    std::optional<Identifier> kind = std::nullopt)
+std::shared_ptr<Quendle::Annotation> annotation(const std::string& text,
+    std::shared_ptr<Quendle::User> creator = nullptr, std::optional<Identifier> kind = std::nullopt)
 {
-    return Quendle::Annotation::create(Identifier("an1"), std::move(kind), text, 0, 0, std::move(creator),
-        Quendle::Date {}, Quendle::Date {});
+    return Quendle::Annotation::create(Identifier("an1"), std::move(kind), text, 0, 0,
+        std::move(creator), Quendle::Date {}, Quendle::Date {});
 }
 
 class NoteAdditionsTest : public ::testing::Test
@@ -28,8 +28,10 @@ class NoteAdditionsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        loaded.project->setMembers({ std::make_shared<Quendle::BarrelMember>(admin, Role::admin, std::nullopt, std::nullopt),
-            std::make_shared<Quendle::BarrelMember>(member, Role::user, std::nullopt, std::nullopt) });
+        loaded.project->setMembers({ std::make_shared<Quendle::BarrelMember>(
+                                         admin, Role::admin, std::nullopt, std::nullopt),
+            std::make_shared<Quendle::BarrelMember>(
+                member, Role::user, std::nullopt, std::nullopt) });
         loaded.screen->setBarrel(loaded.project);
         loaded.project->noteKinds = std::vector { std::make_shared<Quendle::NoteKind>(
             Identifier("k1"), "Copy", color(1), false) };
@@ -38,7 +40,8 @@ protected:
     NoteAnalytics recording()
     {
         NoteAnalytics analytics;
-        analytics.track = [this](const QString& event, const QVariantMap& properties, const Quendle::Barrel* group) {
+        analytics.track = [this](const QString& event, const QVariantMap& properties,
+                              const Quendle::Barrel* group) {
             events.push_back({ event, properties, group });
         };
         analytics.markStepCompleted = [this](OnboardingStep step) { steps.push_back(step); };
@@ -83,7 +86,8 @@ TEST_F(NoteAdditionsTest, RolesThatMayDeleteOthersNotesOrTheCreatorMayModify)
         const auto note = annotation("text", creator);
         loaded.screen->setAnnotations(std::vector { note });
         EXPECT_EQ(canBeModified(*note, asking), expected)
-            << (creator ? creator->email : "nobody") << " asked by " << (asking ? asking->email : "nobody");
+            << (creator ? creator->email : "nobody") << " asked by "
+            << (asking ? asking->email : "nobody");
     }
     // A note whose screen is gone belongs to nobody.
     EXPECT_FALSE(canBeModified(*annotation("loose", admin), admin.get()));
@@ -108,10 +112,12 @@ TEST_F(NoteAdditionsTest, DotsMentionTheirCreatorAuthorsAndHandles)
     byMember->setCreator(member);
     EXPECT_TRUE(mentions(*byMember, *member));
 
-    const auto answered = dot("d2", "1", Quendle::Dot::Status::open, { comment("c1", "hello", member) });
+    const auto answered
+        = dot("d2", "1", Quendle::Dot::Status::open, { comment("c1", "hello", member) });
     EXPECT_TRUE(mentions(*answered, *member));
 
-    const auto named = dot("d3", "1", Quendle::Dot::Status::open, { comment("c1", "ping mem", admin) });
+    const auto named
+        = dot("d3", "1", Quendle::Dot::Status::open, { comment("c1", "ping mem", admin) });
     named->setCreator(admin);
     EXPECT_TRUE(mentions(*named, *member));
     EXPECT_FALSE(mentions(*named, *stranger));
@@ -127,14 +133,15 @@ TEST_F(NoteAdditionsTest, AReplyToAMentionCountsUntilTheMentionedUserAnswered)
 {
     member->fullName = "Mem Ber";
     const auto mention = comment("c1", "@Mem Ber what do you think?", admin);
-    const auto thread = dot("d1", "1", Quendle::Dot::Status::open, { mention, comment("c2", "me too", stranger),
-        comment("c3", "my reply", member) });
+    const auto thread = dot("d1", "1", Quendle::Dot::Status::open,
+        { mention, comment("c2", "me too", stranger), comment("c3", "my reply", member) });
     EXPECT_TRUE(isReplyToMention(*thread, member.get()));
 
     const auto answeredBefore = dot("d2", "1", Quendle::Dot::Status::open,
         { mention, comment("c2", "first answer", member), comment("c3", "again", member) });
     EXPECT_FALSE(isReplyToMention(*answeredBefore, member.get()));
-    EXPECT_FALSE(isReplyToMention(*dot("d3", "1", Quendle::Dot::Status::open, { comment("c1", "plain", admin) }),
+    EXPECT_FALSE(isReplyToMention(
+        *dot("d3", "1", Quendle::Dot::Status::open, { comment("c1", "plain", admin) }),
         member.get()));
     EXPECT_FALSE(isReplyToMention(*thread, nullptr));
 }
@@ -144,7 +151,9 @@ TEST_F(NoteAdditionsTest, ADotCommentOnAScreenIsReportedAndCompletesTheOnboardin
     admin->fullName = "The Boss";
     const auto thread = dot("d1");
     ScreenDots::insert(*loaded.screen, thread, 0, center);
-    trackAdded(*thread, { .text = QStringLiteral("cc @The Boss ![shot](https://x.test/a.png)"), .source = "Screen" },
+    trackAdded(*thread,
+        { .text = QStringLiteral("cc @The Boss ![shot](https://x.test/a.png)"),
+            .source = "Screen" },
         recording());
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events.front().name, "Added note");
@@ -179,7 +188,8 @@ TEST_F(NoteAdditionsTest, MarkdownImagesNeedAnAddress)
         events.clear();
         trackAdded(*thread, { .text = text }, recording());
         ASSERT_EQ(events.size(), 1U);
-        EXPECT_EQ(events.front().properties.value("Has Image").toBool(), expected) << text.toStdString();
+        EXPECT_EQ(events.front().properties.value("Has Image").toBool(), expected)
+            << text.toStdString();
     }
 }
 
@@ -194,12 +204,14 @@ TEST_F(NoteAdditionsTest, AnnotationsCarryTheirKindAndComponent)
     EXPECT_EQ(events.back().properties.value("Type Name").toString(), "Copy");
     EXPECT_EQ(steps, std::vector { OnboardingStep::createAnnotation });
 
-    const auto onComponent = Quendle::ComponentAnnotation::create(Identifier("ca"), Identifier("unknown"),
-        Identifier("src"), "text", 0, 0, member, Quendle::Date {}, Quendle::Date {});
+    const auto onComponent
+        = Quendle::ComponentAnnotation::create(Identifier("ca"), Identifier("unknown"),
+            Identifier("src"), "text", 0, 0, member, Quendle::Date {}, Quendle::Date {});
     onComponent->setProject(loaded.project);
     trackAdded(*onComponent,
         { .text = QStringLiteral("text"),
-            .component = AnnotatedComponent { AnnotatedComponent::Kind::virtualComponent, std::nullopt } },
+            .component
+            = AnnotatedComponent { AnnotatedComponent::Kind::virtualComponent, std::nullopt } },
         recording());
     ASSERT_EQ(events.size(), 2U);
     const auto& properties = events.back().properties;

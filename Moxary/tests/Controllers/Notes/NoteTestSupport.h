@@ -35,22 +35,23 @@ inline std::shared_ptr<Quendle::Color> color(double red, double green = 0, doubl
         Quendle::Identifier::local(), std::nullopt, std::nullopt, red, green, blue, 1);
 }
 
-inline std::shared_ptr<Quendle::User> user(
-    const std::string& identifier, const std::string& email, std::optional<std::string> username = {})
+inline std::shared_ptr<Quendle::User> user(const std::string& identifier, const std::string& email,
+    std::optional<std::string> username = {})
 {
     auto result = std::make_shared<Quendle::User>(Quendle::Identifier(identifier), email);
     result->username = std::move(username);
     return result;
 }
 
-inline std::shared_ptr<Quendle::Comment> comment(const std::string& identifier, const std::string& note,
-    std::shared_ptr<Quendle::User> author = nullptr)
+inline std::shared_ptr<Quendle::Comment> comment(const std::string& identifier,
+    const std::string& note, std::shared_ptr<Quendle::User> author = nullptr)
 {
-    return std::make_shared<Quendle::Comment>(
-        Quendle::Identifier(identifier), note, std::move(author), Quendle::Date {}, Quendle::Date {});
+    return std::make_shared<Quendle::Comment>(Quendle::Identifier(identifier), note,
+        std::move(author), Quendle::Date {}, Quendle::Date {});
 }
 
-inline std::shared_ptr<Quendle::Dot> dot(const std::string& identifier, const std::string& name = "1",
+inline std::shared_ptr<Quendle::Dot> dot(const std::string& identifier,
+    const std::string& name = "1",
     std::optional<Quendle::Dot::Status> status = Quendle::Dot::Status::open,
     std::vector<std::shared_ptr<Quendle::Comment>> comments = {})
 {
@@ -65,7 +66,8 @@ inline std::shared_ptr<Quendle::Screen> screen(const std::string& identifier = s
         std::vector<std::shared_ptr<Quendle::Dot>> {}, nullptr, std::nullopt);
 }
 
-inline std::shared_ptr<Quendle::Flow> flow(const std::string& identifier = "5f1a0000000000000000f001")
+inline std::shared_ptr<Quendle::Flow> flow(
+    const std::string& identifier = "5f1a0000000000000000f001")
 {
     return Quendle::Flow::create(Quendle::Identifier(identifier), "Onboarding", std::nullopt,
         std::nullopt, std::nullopt, std::vector<std::shared_ptr<Quendle::Dot>> {});
@@ -110,7 +112,9 @@ public:
                 text += " " + std::to_string(static_cast<int>(*type));
             if (notification.userInfo.contains(ModelChangeNotification::indexKey))
                 text += " @"
-                    + notification.userInfo.value(ModelChangeNotification::indexKey).toString().toStdString();
+                    + notification.userInfo.value(ModelChangeNotification::indexKey)
+                          .toString()
+                          .toStdString();
             if (const auto keyPaths = ModelChangeNotification::keyPaths(notification))
                 text += " " + keyPaths->join(",").toStdString();
             result.push_back(text);

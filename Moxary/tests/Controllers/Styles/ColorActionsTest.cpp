@@ -48,18 +48,19 @@ TEST_F(ColorActionsTest, ACreatedColourIsCutToTheLimitAndTakesTheServiceIdentifi
     EXPECT_EQ(stored.last()["_id"].toString().toStdString(), created->identifier().rawValue);
     EXPECT_EQ(stored.last()["name"].toString().size(), 100);
     EXPECT_EQ(stored.last()["sourceId"].toString(), "design-src");
-    const auto processed
-        = preferences->processedColors(preferencesBarrel(*styleguide));
+    const auto processed = preferences->processedColors(preferencesBarrel(*styleguide));
     ASSERT_EQ(processed.size(), 1);
     EXPECT_EQ(processed.front()->red(), 1);
 }
 
 TEST_F(ColorActionsTest, ARefusedCreationTakesTheColourOutAndHandsItBack)
 {
-    server.scriptReply("POST", styleguidePath + "/colors", Standin::ScriptedReply { 200, R"({"name":"x"})", {}, 0 });
+    server.scriptReply("POST", styleguidePath + "/colors",
+        Standin::ScriptedReply { 200, R"({"name":"x"})", {}, 0 });
     const auto created = barrelColor(Identifier::local().rawValue, "New", 9);
     std::shared_ptr<Quendle::BarrelColor> handedBack;
-    ASSERT_TRUE(createColor(styleguide, created, true,
+    ASSERT_TRUE(createColor(
+        styleguide, created, true,
         [&](const std::shared_ptr<Quendle::BarrelColor>& color, std::optional<Error> error) {
             handedBack = color;
             outcomes.push_back(std::move(error));
@@ -71,7 +72,8 @@ TEST_F(ColorActionsTest, ARefusedCreationTakesTheColourOutAndHandsItBack)
     EXPECT_EQ(handedBack, created);
     EXPECT_EQ(names(*styleguide), (std::vector<std::string> { "Sky", "Ink", "Mist" }));
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "BarrelColorsDidChangeNotification 1 @3", "BarrelColorsDidChangeNotification 2 @3" }));
+        (std::vector<std::string> {
+            "BarrelColorsDidChangeNotification 1 @3", "BarrelColorsDidChangeNotification 2 @3" }));
 }
 
 TEST_F(ColorActionsTest, ARefusedEditRestoresTheColourAndTheNameMemoryLearns)
@@ -87,7 +89,9 @@ TEST_F(ColorActionsTest, ARefusedEditRestoresTheColourAndTheNameMemoryLearns)
     EXPECT_EQ(learnt, (std::vector<std::pair<std::string, std::string>> { { "Sky", "Ocean" } }));
     const auto posted = recorder.changes();
     EXPECT_EQ(std::count_if(posted.begin(), posted.end(),
-                  [](const std::string& change) { return change.starts_with("BarrelColorDidChangeNotification"); }),
+                  [](const std::string& change) {
+                      return change.starts_with("BarrelColorDidChangeNotification");
+                  }),
         2);
     EXPECT_FALSE(lastBody().contains("sourceId"));
     EXPECT_EQ(lastBody().value("a").toDouble(), 0.5);
@@ -98,11 +102,14 @@ TEST_F(ColorActionsTest, EditsThatCannotBeSentChangeNothing)
     const auto local = barrelColor(Identifier::local().rawValue, "Local", 1);
     styleguide->colors->push_back(local);
     const Quendle::BarrelColor values(Identifier::local(), std::nullopt, "New", 1, 1, 1, 1);
-    const Quendle::BarrelColor broken(Identifier::local(), std::nullopt, "New", std::nan(""), 1, 1, 1);
+    const Quendle::BarrelColor broken(
+        Identifier::local(), std::nullopt, "New", std::nan(""), 1, 1, 1);
     EXPECT_FALSE(editColor(styleguide, local, values, record(), environment));
-    EXPECT_FALSE(editColor(styleguide, barrelColor("5f1a00000000000000000h99", "Stranger", 1), values, record(), environment));
+    EXPECT_FALSE(editColor(styleguide, barrelColor("5f1a00000000000000000h99", "Stranger", 1),
+        values, record(), environment));
     EXPECT_FALSE(editColor(styleguide, sky, broken, record(), environment));
-    EXPECT_FALSE(createColor(styleguide, barrelColor(Identifier::local().rawValue, "Inf", INFINITY), true, nullptr, environment));
+    EXPECT_FALSE(createColor(styleguide, barrelColor(Identifier::local().rawValue, "Inf", INFINITY),
+        true, nullptr, environment));
     EXPECT_TRUE(learnt.empty());
     EXPECT_TRUE(recorder.posted.empty());
     EXPECT_TRUE(server.requestLog().isEmpty());
@@ -110,7 +117,8 @@ TEST_F(ColorActionsTest, EditsThatCannotBeSentChangeNothing)
 
 TEST_F(ColorActionsTest, ARefusedDeletionPutsTheColourBackWhereItWas)
 {
-    EXPECT_FALSE(deleteColor(styleguide, barrelColor("5f1a00000000000000000h99", "Stranger", 1), true, record(), environment));
+    EXPECT_FALSE(deleteColor(styleguide, barrelColor("5f1a00000000000000000h99", "Stranger", 1),
+        true, record(), environment));
     server.scriptReply("DELETE", styleguidePath + "/colors/5f1a00000000000000000h12",
         Standin::ScriptedReply::error(403, "Forbidden", "No"));
     ASSERT_TRUE(deleteColor(styleguide, ink, true, record(), environment));
@@ -126,7 +134,8 @@ TEST_F(ColorActionsTest, ARefusedDeletionPutsTheColourBackWhereItWas)
 
 TEST_F(ColorActionsTest, ARefusedDeleteAllAppendsAfterColoursAddedMeanwhile)
 {
-    server.scriptReply("DELETE", styleguidePath + "/colors", Standin::ScriptedReply { 500, "{}", {}, 100 });
+    server.scriptReply(
+        "DELETE", styleguidePath + "/colors", Standin::ScriptedReply { 500, "{}", {}, 100 });
     ASSERT_TRUE(deleteAllColors(styleguide, record(), environment));
     EXPECT_TRUE(styleguide->colors->empty());
     EXPECT_EQ(lastBody().value("colors").toArray().size(), 3);
@@ -147,7 +156,8 @@ TEST_F(ColorActionsTest, ReorderingMovesTheColoursAndBackWhenRefused)
     ASSERT_TRUE(waitForOutcomes(1));
     EXPECT_FALSE(outcomes.front());
 
-    server.scriptReply("PUT", styleguidePath + "/colors/order", Standin::ScriptedReply::error(500, "Oops", "Broken"));
+    server.scriptReply("PUT", styleguidePath + "/colors/order",
+        Standin::ScriptedReply::error(500, "Oops", "Broken"));
     ASSERT_TRUE(reorderColors(styleguide, { mist }, 2, record(), environment));
     ASSERT_TRUE(waitForOutcomes(2));
     EXPECT_EQ(names(*styleguide), (std::vector<std::string> { "Mist", "Sky", "Ink" }));
@@ -164,12 +174,13 @@ TEST_F(ColorActionsTest, DismissedSuggestionsBecomeProcessedAndTheServiceHears)
     styleguide->candidateColors = std::vector { Moxary::Testing::Notes::color(5) };
     dismissCandidateColors(*styleguide, environment);
     EXPECT_TRUE(styleguide->candidateColors->empty());
-    EXPECT_EQ(recorder.changes(), (std::vector<std::string> { "BarrelDidChangeNotification candidateColors" }));
+    EXPECT_EQ(recorder.changes(),
+        (std::vector<std::string> { "BarrelDidChangeNotification candidateColors" }));
     EXPECT_EQ(preferences->processedColors(preferencesBarrel(*styleguide)).size(), 1);
     ASSERT_TRUE(waitUntil([&] { return !server.requestLog().isEmpty(); }));
     EXPECT_EQ(server.requestLog().back().path,
-        "/api/users/" + Moxary::Testing::Notes::adaId + "/styleguides/" + QString::fromStdString(styleguideId)
-            + "/suggestions/colors");
+        "/api/users/" + Moxary::Testing::Notes::adaId + "/styleguides/"
+            + QString::fromStdString(styleguideId) + "/suggestions/colors");
     EXPECT_EQ(server.requestLog().back().status, 204);
 }
 
@@ -177,29 +188,37 @@ TEST_F(ColorActionsTest, ImportedColoursGoToSuggestionsHintsAndJobs)
 {
     std::vector<std::string> calls;
     ColorImport import;
-    import.reconcile = [&](const Quendle::Barrel&, const std::vector<std::shared_ptr<Quendle::Color>>& colors,
-                           bool updateNames) {
+    import.reconcile = [&](const Quendle::Barrel&,
+        const std::vector<std::shared_ptr<Quendle::Color>>& colors, bool updateNames) {
         calls.push_back(updateNames ? "reconcile names" : "reconcile");
-        ColorReconciliation result;
-        result.candidates = { colors.front() };
-        result.additions = colors;
-        result.updates = { { sky, colors.front() } };
-        return result;
-    };
-    import.addParentStyleguideHint = [&](const Quendle::Barrel&) { calls.push_back("parent hint"); };
-    import.addMigratedColorsHint = [&](const auto& colors, const Quendle::Barrel&) {
-        calls.push_back("migrated hint " + std::to_string(colors.size()));
-    };
-    import.importUpdates = [&](const ColorReconciliation&, const Quendle::Barrel&) { calls.push_back("update job"); };
-    import.importAdditions = [&](const auto&, const Quendle::Barrel&) { calls.push_back("add job"); };
+    ColorReconciliation result;
+    result.candidates = { colors.front() };
+    result.additions = colors;
+    result.updates = { { sky, colors.front() } };
+    return result;
+};
+import.addParentStyleguideHint = [&](const Quendle::Barrel&) { calls.push_back("parent hint");
+}; // namespace
+import.addMigratedColorsHint = [&](const auto& colors, const Quendle::Barrel&) {
+    calls.push_back("migrated hint " + std::to_string(colors.size()));
+}
+;
+import.importUpdates = [&](const ColorReconciliation&, const Quendle::Barrel&) {
+    calls.push_back("update job");
+}
+;
+import.importAdditions = [&](const auto&, const Quendle::Barrel&) { calls.push_back("add job");
+}
+;
 
-    applyImportedColors(*styleguide, {}, std::nullopt, import, environment);
-    EXPECT_TRUE(calls.empty());
-    applyImportedColors(*styleguide, { Moxary::Testing::Notes::color(1), Moxary::Testing::Notes::color(2) },
-        std::nullopt, import, environment);
-    EXPECT_EQ(calls,
-        (std::vector<std::string> { "reconcile names", "update job", "migrated hint 3", "add job" }));
-    EXPECT_EQ(styleguide->candidateColors->size(), 1U);
+applyImportedColors(*styleguide, {}, std::nullopt, import, environment);
+EXPECT_TRUE(calls.empty());
+applyImportedColors(*styleguide,
+    { Moxary::Testing::Notes::color(1), Moxary::Testing::Notes::color(2) }, std::nullopt, import,
+    environment);
+EXPECT_EQ(calls,
+    (std::vector<std::string> { "reconcile names", "update job", "migrated hint 3", "add job" }));
+EXPECT_EQ(styleguide->candidateColors->size(), 1U);
 }
 
 TEST(ColorNameCutTest, NamesAreCutBetweenTheCharactersTheUserSees)
@@ -207,7 +226,8 @@ TEST(ColorNameCutTest, NamesAreCutBetweenTheCharactersTheUserSees)
     const std::vector<std::tuple<QString, qsizetype, QString>> cases {
         { QStringLiteral("abcdef"), 3, QStringLiteral("abc") },
         { QStringLiteral("ab"), 3, QStringLiteral("ab") },
-        // A thumbs-up with its skin tone and a letter with a combining accent are one character each.
+        // A thumbs-up with its skin tone and a letter with a combining accent are one character
+        // each.
         { QStringLiteral("a\U0001F44D\U0001F3FDbc"), 2, QStringLiteral("a\U0001F44D\U0001F3FD") },
         { QStringLiteral("e\u0301xyz"), 1, QStringLiteral("e\u0301") },
         { QStringLiteral("abc"), 0, QString() },

@@ -27,7 +27,8 @@ protected:
         recorder.posted.clear();
     }
 
-    std::shared_ptr<Quendle::SpacingToken> token(const std::string& identifier, const std::string& name, double value)
+    std::shared_ptr<Quendle::SpacingToken> token(
+        const std::string& identifier, const std::string& name, double value)
     {
         return std::make_shared<Quendle::SpacingToken>(
             Identifier(identifier), name, Moxary::Testing::Notes::color(1), value);
@@ -39,13 +40,15 @@ protected:
 
     std::shared_ptr<Quendle::SpacingToken> small = token(smallId, "Small", 8);
     std::shared_ptr<Quendle::SpacingToken> large = token(largeId, "Large", 24);
-    std::shared_ptr<Quendle::SpacingSection> layout = Quendle::SpacingSection::create(
-        Identifier(layoutId), "Layout", "Gaps between blocks", Identifier(smallId), { small, large });
+    std::shared_ptr<Quendle::SpacingSection> layout
+        = Quendle::SpacingSection::create(Identifier(layoutId), "Layout", "Gaps between blocks",
+            Identifier(smallId), { small, large });
 };
 
 TEST_F(SpacingActionsTest, ANewSectionIsStoredUnderTheLowerCasePath)
 {
-    const auto added = Quendle::SpacingSection::create(Identifier::local(), "Insets", "", std::nullopt, {});
+    const auto added
+        = Quendle::SpacingSection::create(Identifier::local(), "Insets", "", std::nullopt, {});
     ASSERT_TRUE(createSpacingSection(styleguide, added, record(), environment));
     EXPECT_EQ(styleguide->spacingSections()->back(), added);
     ASSERT_TRUE(waitForOutcomes(1));
@@ -57,12 +60,15 @@ TEST_F(SpacingActionsTest, ANewSectionIsStoredUnderTheLowerCasePath)
 
 TEST_F(SpacingActionsTest, ACreateReplyWithoutIdentifierRemovesTheSection)
 {
-    server.scriptReply("POST", styleguidePath + "/spacingsections", Standin::ScriptedReply { 200, "{}", {}, 0 });
-    const auto added = Quendle::SpacingSection::create(Identifier::local(), "Insets", "", std::nullopt, {});
+    server.scriptReply(
+        "POST", styleguidePath + "/spacingsections", Standin::ScriptedReply { 200, "{}", {}, 0 });
+    const auto added
+        = Quendle::SpacingSection::create(Identifier::local(), "Insets", "", std::nullopt, {});
     ASSERT_TRUE(createSpacingSection(styleguide, added, record(), environment));
     ASSERT_TRUE(waitForOutcomes(1));
     ASSERT_TRUE(outcomes.front());
-    EXPECT_EQ(outcomes.front()->localizedDescription(), "Finding partial spacing section identifier failed.");
+    EXPECT_EQ(outcomes.front()->localizedDescription(),
+        "Finding partial spacing section identifier failed.");
     EXPECT_EQ(styleguide->spacingSections()->size(), 1U);
 }
 
@@ -70,7 +76,8 @@ TEST_F(SpacingActionsTest, RefusedSectionEditsAreTakenBack)
 {
     EXPECT_FALSE(updateSpacingSectionName(styleguide, layout, "Layout", record(), environment));
     server.scriptReply("PUT", layoutPath(), Standin::ScriptedReply::error(500, "Oops", "Broken"));
-    server.scriptReply("DELETE", layoutPath(), Standin::ScriptedReply::error(500, "Oops", "Broken"));
+    server.scriptReply(
+        "DELETE", layoutPath(), Standin::ScriptedReply::error(500, "Oops", "Broken"));
     ASSERT_TRUE(updateSpacingSectionName(styleguide, layout, "Grid", record(), environment));
     ASSERT_TRUE(deleteSpacingSection(styleguide, layout, record(), environment));
     EXPECT_TRUE(styleguide->spacingSections()->empty());
@@ -78,19 +85,23 @@ TEST_F(SpacingActionsTest, RefusedSectionEditsAreTakenBack)
     EXPECT_EQ(layout->name(), "Layout");
     EXPECT_EQ(styleguide->spacingSections()->front(), layout);
 
-    ASSERT_TRUE(updateSpacingSectionDescription(styleguide, layout, "Between cards", record(), environment));
+    ASSERT_TRUE(updateSpacingSectionDescription(
+        styleguide, layout, "Between cards", record(), environment));
     ASSERT_TRUE(waitForOutcomes(3));
     EXPECT_FALSE(outcomes.back());
-    EXPECT_EQ(storedStyleguide().value("spacingSections")[0]["description"].toString(), "Between cards");
+    EXPECT_EQ(
+        storedStyleguide().value("spacingSections")[0]["description"].toString(), "Between cards");
 
-    const auto local = Quendle::SpacingSection::create(Identifier::local(), "Draft", "", std::nullopt, {});
+    const auto local
+        = Quendle::SpacingSection::create(Identifier::local(), "Draft", "", std::nullopt, {});
     EXPECT_FALSE(updateSpacingSectionName(styleguide, local, "x", record(), environment));
     EXPECT_FALSE(deleteSpacingSection(styleguide, local, record(), environment));
 }
 
 TEST_F(SpacingActionsTest, TheFirstTokenOfASectionStaysItsBaseUnderTheServiceIdentifier)
 {
-    const auto empty = Quendle::SpacingSection::create(Identifier(layoutId), "Layout", "", std::nullopt, {});
+    const auto empty
+        = Quendle::SpacingSection::create(Identifier(layoutId), "Layout", "", std::nullopt, {});
     styleguide->setSpacingSections(std::vector { empty });
     const auto first = token(Identifier::local().rawValue, "Tiny", 2);
     ASSERT_TRUE(createSpacingToken(empty, first, record(), environment));
@@ -119,9 +130,11 @@ TEST_F(SpacingActionsTest, TokenChangesThatChangeNothingOrCannotBeWrittenSendNot
     EXPECT_FALSE(updateSpacingTokenValue(layout, small, 8, record(), environment));
     EXPECT_FALSE(updateSpacingTokenValue(layout, small, std::nan(""), record(), environment));
     EXPECT_FALSE(updateSpacingTokenValue(layout, small, INFINITY, record(), environment));
-    EXPECT_FALSE(updateSpacingTokenColor(layout, small, Moxary::Testing::Notes::color(1), record(), environment));
+    EXPECT_FALSE(updateSpacingTokenColor(
+        layout, small, Moxary::Testing::Notes::color(1), record(), environment));
     EXPECT_FALSE(updateBaseToken(layout, Identifier("not-in-section"), record(), environment));
-    EXPECT_FALSE(createSpacingToken(layout, token(Identifier::local().rawValue, "Bad", NAN), record(), environment));
+    EXPECT_FALSE(createSpacingToken(
+        layout, token(Identifier::local().rawValue, "Bad", NAN), record(), environment));
     EXPECT_EQ(layout->tokens().size(), 2U);
     EXPECT_TRUE(recorder.posted.empty());
     EXPECT_TRUE(server.requestLog().isEmpty());
@@ -137,17 +150,20 @@ TEST_F(SpacingActionsTest, ARefusedValueIsRestoredAndAnAcceptedOneStored)
     ASSERT_TRUE(updateSpacingTokenValue(layout, small, 10, record(), environment));
     ASSERT_TRUE(waitForOutcomes(2));
     EXPECT_FALSE(outcomes.back());
-    EXPECT_EQ(storedStyleguide().value("spacingSections")[0]["spacingTokens"][0]["value"].toDouble(), 10);
+    EXPECT_EQ(
+        storedStyleguide().value("spacingSections")[0]["spacingTokens"][0]["value"].toDouble(), 10);
 }
 
 TEST_F(SpacingActionsTest, ASectionWhoseBarrelWasReleasedSendsNothing)
 {
-    const auto orphan = Quendle::SpacingSection::create(Identifier(layoutId), "Layout", "", std::nullopt, {});
+    const auto orphan
+        = Quendle::SpacingSection::create(Identifier(layoutId), "Layout", "", std::nullopt, {});
     {
         auto released = std::make_shared<Quendle::Styleguide>();
         released->setSpacingSections(std::vector { orphan });
     }
-    EXPECT_FALSE(createSpacingToken(orphan, token(Identifier::local().rawValue, "x", 1), record(), environment));
+    EXPECT_FALSE(createSpacingToken(
+        orphan, token(Identifier::local().rawValue, "x", 1), record(), environment));
     EXPECT_TRUE(orphan->tokens().empty());
     EXPECT_TRUE(server.requestLog().isEmpty());
 }

@@ -23,7 +23,8 @@
 namespace Moxary::Testing::Styles {
 
 inline const std::string styleguideId = "5f1a00000000000000000h01";
-inline const QString styleguidePath = QStringLiteral("/api/styleguides/") + QString::fromStdString(styleguideId);
+inline const QString styleguidePath
+    = QStringLiteral("/api/styleguides/") + QString::fromStdString(styleguideId);
 
 inline std::shared_ptr<Quendle::BarrelColor> barrelColor(
     const std::string& identifier, const std::string& name, double red)
@@ -52,9 +53,10 @@ protected:
         configure(environment);
         preferences = std::make_unique<BarrelPreferencesController>();
         environment.preferences = preferences.get();
-        environment.learnColorName = [this](const Quendle::BarrelColor& old, const Quendle::BarrelColor& values) {
-            learnt.emplace_back(old.name(), values.name());
-        };
+        environment.learnColorName
+            = [this](const Quendle::BarrelColor& old, const Quendle::BarrelColor& values) {
+                  learnt.emplace_back(old.name(), values.name());
+              };
         styleguide->identifier = Quendle::Identifier(styleguideId);
         styleguide->colors = std::vector { sky, ink, mist };
         styleguide->textStyles = std::vector { title, body };
@@ -63,7 +65,9 @@ protected:
 
     QJsonObject storedStyleguide() const
     {
-        return QJsonDocument::fromJson(server.record("styleguide", QString::fromStdString(styleguideId))).object();
+        return QJsonDocument::fromJson(
+            server.record("styleguide", QString::fromStdString(styleguideId)))
+            .object();
     }
     // The body of the latest request, once one has arrived.
     QJsonObject lastBody() const
@@ -84,9 +88,12 @@ protected:
     std::shared_ptr<Quendle::Styleguide> styleguide = std::make_shared<Quendle::Styleguide>();
     std::shared_ptr<Quendle::BarrelColor> sky = barrelColor("5f1a00000000000000000h11", "Sky", 52);
     std::shared_ptr<Quendle::BarrelColor> ink = barrelColor("5f1a00000000000000000h12", "Ink", 20);
-    std::shared_ptr<Quendle::BarrelColor> mist = barrelColor("5f1a00000000000000000h13", "Mist", 240);
-    std::shared_ptr<Quendle::BarrelTextStyle> title = textStyle("5f1a00000000000000000h21", "Title", 32);
-    std::shared_ptr<Quendle::BarrelTextStyle> body = textStyle("5f1a00000000000000000h22", "Body", 16);
+    std::shared_ptr<Quendle::BarrelColor> mist
+        = barrelColor("5f1a00000000000000000h13", "Mist", 240);
+    std::shared_ptr<Quendle::BarrelTextStyle> title
+        = textStyle("5f1a00000000000000000h21", "Title", 32);
+    std::shared_ptr<Quendle::BarrelTextStyle> body
+        = textStyle("5f1a00000000000000000h22", "Body", 16);
     std::vector<std::pair<std::string, std::string>> learnt;
 };
 

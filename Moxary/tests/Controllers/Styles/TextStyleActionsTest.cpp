@@ -22,8 +22,7 @@ TEST_F(TextStyleActionsTest, AStyleWithoutANameTakesTheFirstFreeDefault)
         std::string expected;
     };
     const std::vector<Case> cases {
-        { {}, "Text Style" },
-        { { "Text Style", "Text Style 2" }, "Text Style 3" },
+        { {}, "Text Style" }, { { "Text Style", "Text Style 2" }, "Text Style 3" },
         { { "Text Style 2" }, "Text Style" },
         { { "text style" }, "Text Style" }, // names compare exactly
     };
@@ -46,7 +45,8 @@ TEST_F(TextStyleActionsTest, ACreatedStyleIsNamedStoredAndItsSourceProcessedOnce
     EXPECT_FALSE(outcomes.front());
     EXPECT_FALSE(created->identifier().isLocal());
     EXPECT_EQ(recorder.changes().back(), "BarrelTextStyleDidChangeNotification identifier");
-    EXPECT_EQ(storedStyleguide().value("textStyles").toArray().last()["name"].toString(), "Text Style");
+    EXPECT_EQ(
+        storedStyleguide().value("textStyles").toArray().last()["name"].toString(), "Text Style");
 
     const auto twin = textStyle(Identifier::local().rawValue, "Twin", 22, "design-1");
     ASSERT_TRUE(createTextStyle(styleguide, twin, false, record(), environment));
@@ -59,7 +59,8 @@ TEST_F(TextStyleActionsTest, ACreatedStyleIsNamedStoredAndItsSourceProcessedOnce
 
 TEST_F(TextStyleActionsTest, ARefusedCreationTakesTheStyleOut)
 {
-    server.scriptReply("POST", styleguidePath + "/textStyles", Standin::ScriptedReply::error(500, "Oops", "Broken"));
+    server.scriptReply("POST", styleguidePath + "/textStyles",
+        Standin::ScriptedReply::error(500, "Oops", "Broken"));
     const auto created = textStyle(Identifier::local().rawValue, "New", 20);
     ASSERT_TRUE(createTextStyle(styleguide, created, true, record(), environment));
     ASSERT_TRUE(waitForOutcomes(1));
@@ -80,14 +81,17 @@ TEST_F(TextStyleActionsTest, ARefusedRenameAndColourRemovalAreTakenBack)
     ASSERT_TRUE(removeTextStyleColor(styleguide, title, record(), environment));
     EXPECT_FALSE(title->color());
     ASSERT_TRUE(waitForOutcomes(2));
-    const auto sent = server.requests("PUT", styleguidePath + "/textStyles/5f1a00000000000000000h21");
+    const auto sent
+        = server.requests("PUT", styleguidePath + "/textStyles/5f1a00000000000000000h21");
     ASSERT_EQ(sent.size(), 2);
     const QJsonObject removal = QJsonDocument::fromJson(sent.back().body).object();
     EXPECT_TRUE(removal.contains("color") && removal.value("color").isNull());
     EXPECT_TRUE(title->color());
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "BarrelTextStyleDidChangeNotification name", "BarrelTextStyleDidChangeNotification name",
-            "BarrelTextStyleDidChangeNotification color", "BarrelTextStyleDidChangeNotification color" }));
+        (std::vector<std::string> { "BarrelTextStyleDidChangeNotification name",
+            "BarrelTextStyleDidChangeNotification name",
+            "BarrelTextStyleDidChangeNotification color",
+            "BarrelTextStyleDidChangeNotification color" }));
 }
 
 TEST_F(TextStyleActionsTest, ARefusedUpdateRestoresTheStyle)
@@ -105,7 +109,8 @@ TEST_F(TextStyleActionsTest, ARefusedUpdateRestoresTheStyle)
 
 TEST_F(TextStyleActionsTest, DeletionsPutStylesBackAndForgetTheirSources)
 {
-    EXPECT_FALSE(deleteTextStyle(styleguide, textStyle("5f1a0000000000000000ffff", "Gone", 99), true, record(), environment));
+    EXPECT_FALSE(deleteTextStyle(styleguide, textStyle("5f1a0000000000000000ffff", "Gone", 99),
+        true, record(), environment));
     server.scriptReply("DELETE", styleguidePath + "/textStyles/5f1a00000000000000000h21",
         Standin::ScriptedReply::error(403, "Forbidden", "No"));
     ASSERT_TRUE(deleteTextStyle(styleguide, title, true, record(), environment));
@@ -125,17 +130,22 @@ TEST_F(TextStyleActionsTest, DeletionsPutStylesBackAndForgetTheirSources)
 
 TEST_F(TextStyleActionsTest, SuggestionsAreSetThroughTheReconciliationAndDismissed)
 {
-    Quendle::Barrel::CandidateTextStyle kept { "Kept", Identifier("src-kept"), textStyle("x", "Kept", 11) };
-    Quendle::Barrel::CandidateTextStyle dropped { "Dropped", Identifier("src-dropped"), textStyle("y", "Dropped", 12) };
-    setCandidateTextStyles(*styleguide, { kept, dropped },
-        [](const Quendle::Barrel&, const std::vector<Quendle::Barrel::CandidateTextStyle>& candidates) {
+    Quendle::Barrel::CandidateTextStyle kept { "Kept", Identifier("src-kept"),
+        textStyle("x", "Kept", 11) };
+    Quendle::Barrel::CandidateTextStyle dropped { "Dropped", Identifier("src-dropped"),
+        textStyle("y", "Dropped", 12) };
+    setCandidateTextStyles(
+        *styleguide, { kept, dropped },
+        [](const Quendle::Barrel&,
+            const std::vector<Quendle::Barrel::CandidateTextStyle>& candidates) {
             return std::vector { candidates.front() };
         },
         environment);
     ASSERT_EQ(styleguide->candidateTextStyles->size(), 1U);
     dismissCandidateTextStyles(*styleguide, environment);
     EXPECT_TRUE(styleguide->candidateTextStyles->empty());
-    EXPECT_EQ(preferences->processedTextStyleSourceIdentifiers(preferencesBarrel(*styleguide)), QStringList { "src-kept" });
+    EXPECT_EQ(preferences->processedTextStyleSourceIdentifiers(preferencesBarrel(*styleguide)),
+        QStringList { "src-kept" });
     EXPECT_EQ(recorder.changes(),
         (std::vector<std::string> { "BarrelDidChangeNotification candidateTextStyles",
             "BarrelDidChangeNotification candidateTextStyles" }));

@@ -23,14 +23,17 @@ struct Attributes
     std::optional<std::map<std::string, double>> variations;
 };
 
-std::shared_ptr<Quendle::BarrelTextStyle> style(const Attributes& attributes, const std::string& name = "s")
+std::shared_ptr<Quendle::BarrelTextStyle> style(
+    const Attributes& attributes, const std::string& name = "s")
 {
     std::shared_ptr<Quendle::Color> color;
     if (attributes.red)
-        color = std::make_shared<Quendle::Color>(Identifier::local(), std::nullopt, std::nullopt, *attributes.red, 0, 0, 1);
-    return std::make_shared<Quendle::BarrelTextStyle>(Identifier(name), name, std::nullopt, attributes.font,
-        attributes.size, attributes.lineHeight, attributes.letterSpacing, std::nullopt, color, attributes.alignment,
-        std::nullopt, attributes.variations, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        color = std::make_shared<Quendle::Color>(
+            Identifier::local(), std::nullopt, std::nullopt, *attributes.red, 0, 0, 1);
+    return std::make_shared<Quendle::BarrelTextStyle>(Identifier(name), name, std::nullopt,
+        attributes.font, attributes.size, attributes.lineHeight, attributes.letterSpacing,
+        std::nullopt, color, attributes.alignment, std::nullopt, attributes.variations,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
 struct MatchCase
@@ -48,25 +51,33 @@ class MatchedAttributesTest : public ::testing::TestWithParam<MatchCase>
 TEST_P(MatchedAttributesTest, ScoresWhatBothHaveAndAgreeOn)
 {
     const auto matched = matchedAttributes(*style(GetParam().candidate), *style(GetParam().layer));
-    EXPECT_EQ(matched ? std::optional(matched->size()) : std::nullopt, GetParam().score) << GetParam().what;
+    EXPECT_EQ(matched ? std::optional(matched->size()) : std::nullopt, GetParam().score)
+        << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchedAttributesTest,
     ::testing::Values(MatchCase { "font names in any case", { .font = "inter-regular" }, {}, 0 },
         MatchCase { "sizes within a ten-thousandth", { .size = 14.00005 }, {}, 0 },
         MatchCase { "sizes further apart", { .size = 14.001 }, {}, std::nullopt },
-        MatchCase { "line height and colour shared", { .lineHeight = 20, .red = 10 }, { .lineHeight = 20, .red = 10 }, 2 },
+        MatchCase { "line height and colour shared", { .lineHeight = 20, .red = 10 },
+            { .lineHeight = 20, .red = 10 }, 2 },
         MatchCase { "a line height only one side has", { .lineHeight = 20 }, {}, 0 },
-        MatchCase { "different letter spacing", { .letterSpacing = 1 }, { .letterSpacing = 2 }, std::nullopt },
-        MatchCase { "different colours", { .red = 10 }, { .red = 200 }, std::nullopt },
-        MatchCase { "a candidate alignment the layer lacks", { .alignment = Alignment::center }, {}, std::nullopt },
-        MatchCase { "a candidate without alignment takes any", {}, { .alignment = Alignment::right }, 0 },
-        MatchCase { "the same alignment", { .alignment = Alignment::left }, { .alignment = Alignment::left }, 1 },
-        MatchCase { "variations almost equal", { .variations = std::map<std::string, double> { { "wght", 700 } } },
-            { .variations = std::map<std::string, double> { { "wght", 700.00001 } } }, 0 },
-        MatchCase { "variations on one side only", { .variations = std::map<std::string, double> {} }, {},
+        MatchCase { "different letter spacing", { .letterSpacing = 1 }, { .letterSpacing = 2 },
             std::nullopt },
-        MatchCase { "other variation tags", { .variations = std::map<std::string, double> { { "wght", 1 } } },
+        MatchCase { "different colours", { .red = 10 }, { .red = 200 }, std::nullopt },
+        MatchCase { "a candidate alignment the layer lacks", { .alignment = Alignment::center }, {},
+            std::nullopt },
+        MatchCase {
+            "a candidate without alignment takes any", {}, { .alignment = Alignment::right }, 0 },
+        MatchCase { "the same alignment", { .alignment = Alignment::left },
+            { .alignment = Alignment::left }, 1 },
+        MatchCase { "variations almost equal",
+            { .variations = std::map<std::string, double> { { "wght", 700 } } },
+            { .variations = std::map<std::string, double> { { "wght", 700.00001 } } }, 0 },
+        MatchCase { "variations on one side only",
+            { .variations = std::map<std::string, double> {} }, {}, std::nullopt },
+        MatchCase { "other variation tags",
+            { .variations = std::map<std::string, double> { { "wght", 1 } } },
             { .variations = std::map<std::string, double> { { "wdth", 1 } } }, std::nullopt }));
 
 class MatchingBarrelTextStyleTest : public ::testing::Test
