@@ -79,10 +79,12 @@ TEST_F(SpacingActionsTest, RefusedSectionEditsAreTakenBack)
     server.scriptReply(
         "DELETE", layoutPath(), Standin::ScriptedReply::error(500, "Oops", "Broken"));
     ASSERT_TRUE(updateSpacingSectionName(styleguide, layout, "Grid", record(), environment));
+    EXPECT_EQ(layout->name(), "Grid");
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(layout->name(), "Layout");
     ASSERT_TRUE(deleteSpacingSection(styleguide, layout, record(), environment));
     EXPECT_TRUE(styleguide->spacingSections()->empty());
     ASSERT_TRUE(waitForOutcomes(2));
-    EXPECT_EQ(layout->name(), "Layout");
     EXPECT_EQ(styleguide->spacingSections()->front(), layout);
 
     ASSERT_TRUE(updateSpacingSectionDescription(
