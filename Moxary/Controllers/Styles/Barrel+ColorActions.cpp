@@ -255,29 +255,29 @@ ActionRequest reorderColors(const std::shared_ptr<Quendle::Barrel>& barrel,
 
 void applyImportedColors(Quendle::Barrel& barrel,
     const std::vector<std::shared_ptr<Quendle::Color>>& colors, std::optional<bool> autoUpdateNames,
-    const ColorImport& import, const StyleActionEnvironment& environment)
+    const ColorImport& colorImport, const StyleActionEnvironment& environment)
 {
-    if (colors.empty() || !import.reconcile)
+    if (colors.empty() || !colorImport.reconcile)
         return;
     const bool updateNames = autoUpdateNames.value_or(updateColorNamesPreference());
-    const auto reconciled = import.reconcile(barrel, colors, updateNames);
-    if (reconciled.parentStyleguide && import.addParentStyleguideHint)
-        import.addParentStyleguideHint(barrel);
+    const auto reconciled = colorImport.reconcile(barrel, colors, updateNames);
+    if (reconciled.parentStyleguide && colorImport.addParentStyleguideHint)
+        colorImport.addParentStyleguideHint(barrel);
     if (!reconciled.candidates.empty())
         BarrelColors::setCandidateColors(
             barrel, reconciled.candidates, environment.notifications());
-    if (!reconciled.updates.empty() && import.importUpdates)
-        import.importUpdates(reconciled, barrel);
+    if (!reconciled.updates.empty() && colorImport.importUpdates)
+        colorImport.importUpdates(reconciled, barrel);
     if (reconciled.additions.empty())
         return;
-    if (!reconciled.parentStyleguide && import.addMigratedColorsHint) {
+    if (!reconciled.parentStyleguide && colorImport.addMigratedColorsHint) {
         auto migrated = reconciled.additions;
         for (const auto& update : reconciled.updates)
             migrated.push_back(update.second);
-        import.addMigratedColorsHint(migrated, barrel);
+        colorImport.addMigratedColorsHint(migrated, barrel);
     }
-    if (import.importAdditions)
-        import.importAdditions(reconciled.additions, barrel);
+    if (colorImport.importAdditions)
+        colorImport.importAdditions(reconciled.additions, barrel);
 }
 
 void dismissCandidateColors(Quendle::Barrel& barrel, const StyleActionEnvironment& environment)

@@ -70,7 +70,7 @@ struct ColorImport
 // queue. Whether names are updated defaults to the "UpdateColorNames" preference.
 void applyImportedColors(Quendle::Barrel& barrel,
     const std::vector<std::shared_ptr<Quendle::Color>>& colors, std::optional<bool> autoUpdateNames,
-    const ColorImport& import, const StyleActionEnvironment& environment = {});
+    const ColorImport& colorImport, const StyleActionEnvironment& environment = {});
 
 // Puts the suggested colours aside for good: they become processed and the service hears of it.
 void dismissCandidateColors(

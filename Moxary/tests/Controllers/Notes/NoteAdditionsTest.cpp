@@ -171,6 +171,13 @@ TEST_F(NoteAdditionsTest, ADotCommentOnAScreenIsReportedAndCompletesTheOnboardin
     trackAdded(*onFlow, { .text = QStringLiteral("x"), .isReply = true }, recording());
     EXPECT_EQ(events.size(), 2U);
     EXPECT_EQ(steps.size(), 1U);
+
+    // A dot whose screen and flow are gone (the caches were reset) is neither reported nor fatal.
+    const auto detached = dot("d3");
+    EXPECT_FALSE(noteBarrel(*detached));
+    trackAdded(*detached, { .text = QStringLiteral("x") }, recording());
+    EXPECT_FALSE(mentions(*detached, *member));
+    EXPECT_EQ(events.size(), 2U);
 }
 
 TEST_F(NoteAdditionsTest, MarkdownImagesNeedAnAddress)

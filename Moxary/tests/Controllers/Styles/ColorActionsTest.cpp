@@ -187,38 +187,51 @@ TEST_F(ColorActionsTest, DismissedSuggestionsBecomeProcessedAndTheServiceHears)
 TEST_F(ColorActionsTest, ImportedColoursGoToSuggestionsHintsAndJobs)
 {
     std::vector<std::string> calls;
-    ColorImport import;
-    import.reconcile = [&](const Quendle::Barrel&,
-        const std::vector<std::shared_ptr<Quendle::Color>>& colors, bool updateNames) {
-        calls.push_back(updateNames ? "reconcile names" : "reconcile");
-    ColorReconciliation result;
-    result.candidates = { colors.front() };
-    result.additions = colors;
-    result.updates = { { sky, colors.front() } };
-    return result;
-};
-import.addParentStyleguideHint = [&](const Quendle::Barrel&) { calls.push_back("parent hint");
-}; // namespace
-import.addMigratedColorsHint = [&](const auto& colors, const Quendle::Barrel&) {
-    calls.push_back("migrated hint " + std::to_string(colors.size()));
-}
-;
-import.importUpdates = [&](const ColorReconciliation&, const Quendle::Barrel&) {
-    calls.push_back("update job");
-}
-;
-import.importAdditions = [&](const auto&, const Quendle::Barrel&) { calls.push_back("add job");
-}
-;
+    ColorImport colorImport;
+    colorImport.reconcile
+        = [&](const Quendle::Barrel&, const std::vector<std::shared_ptr<Quendle::Color>>& colors,
+              bool updateNames) {
+              calls.push_back(updateNames ? "reconcile names" : "reconcile");
+              ColorReconciliation result;
+              result.candidates = { colors.front() };
+              result.additions = colors;
+              result.updates = { { sky, colors.front() } };
+              return result;
+          };
+    colorImport.addParentStyleguideHint
+        = [&](const Quendle::Barrel&) { calls.push_back("parent hint"); };
+    colorImport.addMigratedColorsHint = [&](const auto& colors, const Quendle::Barrel&) {
+        calls.push_back("migrated hint " + std::to_string(colors.size()));
+    };
+    colorImport.importUpdates = [&](const ColorReconciliation&, const Quendle::Barrel&) {
+        calls.push_back("update job");
+    };
+    colorImport.importAdditions
+        = [&](const auto&, const Quendle::Barrel&) { calls.push_back("add job"); };
 
-applyImportedColors(*styleguide, {}, std::nullopt, import, environment);
-EXPECT_TRUE(calls.empty());
-applyImportedColors(*styleguide,
-    { Moxary::Testing::Notes::color(1), Moxary::Testing::Notes::color(2) }, std::nullopt, import,
-    environment);
-EXPECT_EQ(calls,
-    (std::vector<std::string> { "reconcile names", "update job", "migrated hint 3", "add job" }));
-EXPECT_EQ(styleguide->candidateColors->size(), 1U);
+    applyImportedColors(*styleguide, {}, std::nullopt, colorImport, environment);
+    EXPECT_TRUE(calls.empty());
+    applyImportedColors(*styleguide,
+        { Moxary::Testing::Notes::color(1), Moxary::Testing::Notes::color(2) }, std::nullopt,
+        colorImport, environment);
+    EXPECT_EQ(calls,
+        (std::vector<std::string> {
+            "reconcile names", "update job", "migrated hint 3", "add job" }));
+    EXPECT_EQ(styleguide->candidateColors->size(), 1U);
+
+    // Colours that belong in the parent styleguide: the hint says so, and no migration is claimed.
+    const auto reconcile = colorImport.reconcile;
+    colorImport.reconcile
+        = [&](const Quendle::Barrel& barrel, const auto& colors, bool updateNames) {
+              auto result = reconcile(barrel, colors, updateNames);
+              result.parentStyleguide = true;
+              return result;
+          };
+    calls.clear();
+    applyImportedColors(
+        *styleguide, { Moxary::Testing::Notes::color(3) }, false, colorImport, environment);
+    EXPECT_EQ(
+        calls, (std::vector<std::string> { "reconcile", "parent hint", "update job", "add job" }));
 }
 
 TEST(ColorNameCutTest, NamesAreCutBetweenTheCharactersTheUserSees)
