@@ -281,3 +281,34 @@ TEST_F(FlowDotActionsTest, FetchingReplacesTheFlowsDots)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DotActionsTest, ADotForAnUnloadedListIsSentWithoutBeingListed)
+{
+    loaded.screen->setDots(std::nullopt);
+    const auto made = Quendle::Dot::create(Identifier::local(), Quendle::Dot::Status::open, "1",
+        ada, 0.1, 0.2, color(1), { comment(Identifier::local().rawValue, "First", ada) });
+    ASSERT_TRUE(createDot(loaded.screen, made, record(), environment));
+    EXPECT_FALSE(loaded.screen->dots());
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_FALSE(outcomes.front());
+    EXPECT_FALSE(made->identifier().isLocal());
+    EXPECT_TRUE(recorder.posted.empty());
+}
+
+TEST_F(DotActionsTest, IdentifiersStayOneSegmentOfThePath)
+{
+    const auto stray = dot("../../screens/other");
+    ScreenDots::insert(*loaded.screen, stray, 0, center);
+    ASSERT_TRUE(deleteDot(loaded.screen, stray, record(), environment));
+    ASSERT_TRUE(waitForOutcomes(1));
+    // No route takes the escaped identifier: the service refuses and the dot comes back.
+    EXPECT_TRUE(outcomes.front());
+    EXPECT_EQ(loaded.screen->dots()->front(), stray);
+    const auto sent = server.requestLog().back();
+    EXPECT_TRUE(sent.encodedPath.endsWith("/dots/..%2F..%2Fscreens%2Fother"))
+        << sent.encodedPath.toStdString();
+}
+
+} // namespace

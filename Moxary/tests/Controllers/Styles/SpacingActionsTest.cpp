@@ -58,6 +58,19 @@ TEST_F(SpacingActionsTest, ANewSectionIsStoredUnderTheLowerCasePath)
     EXPECT_EQ(storedStyleguide().value("spacingSections").toArray().size(), 2);
 }
 
+TEST_F(SpacingActionsTest, ASectionForSpacingNeverLoadedIsSentWithoutBeingListed)
+{
+    styleguide->setSpacingSections(std::nullopt);
+    const auto added
+        = Quendle::SpacingSection::create(Identifier::local(), "Insets", "", std::nullopt, {});
+    ASSERT_TRUE(createSpacingSection(styleguide, added, record(), environment));
+    EXPECT_FALSE(styleguide->spacingSections());
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_FALSE(outcomes.front());
+    EXPECT_FALSE(styleguide->spacingSections());
+    EXPECT_TRUE(recorder.posted.empty());
+}
+
 TEST_F(SpacingActionsTest, ACreateReplyWithoutIdentifierRemovesTheSection)
 {
     server.scriptReply(
