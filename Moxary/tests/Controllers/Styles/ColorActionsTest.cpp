@@ -144,6 +144,22 @@ TEST_F(ColorActionsTest, ARefusedDeleteAllAppendsAfterColoursAddedMeanwhile)
     EXPECT_EQ(names(*styleguide), (std::vector<std::string> { "Pushed", "Sky", "Ink", "Mist" }));
 }
 
+TEST_F(ColorActionsTest, DeletingAllOfAnEmptyListStillTellsTheService)
+{
+    styleguide->colors->clear();
+    ASSERT_TRUE(deleteAllColors(styleguide, record(), environment));
+    EXPECT_EQ(
+        recorder.changes(), (std::vector<std::string> { "BarrelColorsDidChangeNotification 0" }));
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_FALSE(outcomes.front());
+    const QJsonObject sent = lastBody();
+    EXPECT_TRUE(sent.value("colors").isArray());
+    EXPECT_TRUE(sent.value("colors").toArray().isEmpty());
+    // A barrel whose colours were never loaded sends nothing.
+    styleguide->colors.reset();
+    EXPECT_FALSE(deleteAllColors(styleguide, record(), environment));
+}
+
 TEST_F(ColorActionsTest, ReorderingMovesTheColoursAndBackWhenRefused)
 {
     ASSERT_TRUE(reorderColors(styleguide, { sky, ink }, 1, record(), environment));
