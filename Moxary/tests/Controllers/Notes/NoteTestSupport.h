@@ -3,9 +3,7 @@
 // What the note tests share: a project with one screen and one flow, dots and comments made the
 // way the views make them, and a recorder of the notifications the updates post.
 
-#include <Moxary/Foundation/ModelChangeNotification.h>
-#include <Moxary/Foundation/Notification.h>
-#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/tests/Support/NotificationRecorder.h>
 #include <Quendle/Color.h>
 #include <Quendle/Comment.h>
 #include <Quendle/Dot.h>
@@ -91,38 +89,6 @@ struct LoadedProject
     }
 };
 
-// Each notification as "<name> <type> @<index>" or "<name> <key paths>".
-class NotificationRecorder
-{
-public:
-    NotificationRecorder(NotificationCenter& center, const QStringList& names)
-    {
-        for (const QString& name : names) {
-            center.addObserver(name, nullptr, nullptr,
-                [this](const Notification& notification) { posted.push_back(notification); });
-        }
-    }
-
-    std::vector<std::string> changes() const
-    {
-        std::vector<std::string> result;
-        for (const auto& notification : posted) {
-            std::string text = notification.name.toStdString();
-            if (const auto type = ModelChangeNotification::changeType(notification))
-                text += " " + std::to_string(static_cast<int>(*type));
-            if (notification.userInfo.contains(ModelChangeNotification::indexKey))
-                text += " @"
-                    + notification.userInfo.value(ModelChangeNotification::indexKey)
-                          .toString()
-                          .toStdString();
-            if (const auto keyPaths = ModelChangeNotification::keyPaths(notification))
-                text += " " + keyPaths->join(",").toStdString();
-            result.push_back(text);
-        }
-        return result;
-    }
-
-    std::vector<Notification> posted;
-};
+using Testing::NotificationRecorder;
 
 } // namespace Moxary::Testing::Notes
