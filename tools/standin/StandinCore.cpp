@@ -164,6 +164,8 @@ bool StandinCore::start(QString* error, quint16* port)
     installSectionRoutes();
     installComponentSectionRoutes();
     installFlowRoutes();
+    installNoteRoutes();
+    installStyleRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))

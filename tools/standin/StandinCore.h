@@ -98,6 +98,8 @@ private:
     void installSectionRoutes();
     void installComponentSectionRoutes();
     void installFlowRoutes();
+    void installNoteRoutes();
+    void installStyleRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;

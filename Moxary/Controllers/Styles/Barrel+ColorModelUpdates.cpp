@@ -47,7 +47,11 @@ void insertIndexedColors(
     const std::size_t landed = insertIndexed(*barrel.colors, colors);
     postIndexedListChange(center, BarrelNotification::colorsDidChange, &barrel, ChangeType::insert,
         colors.size(), landed);
-    updateCandidateColors(barrel, center);
+    std::vector<std::shared_ptr<Quendle::BarrelColor>> inserted;
+    inserted.reserve(colors.size());
+    for (const auto& indexed : colors)
+        inserted.push_back(indexed.element);
+    updateCandidateColors(barrel, inserted, center);
 }
 
 void insertColors(Quendle::Barrel& barrel,
@@ -96,7 +100,13 @@ void updateColor(Quendle::Barrel& barrel, Quendle::BarrelColor& color,
             QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"),
             QStringLiteral("alpha") },
         &color);
-    updateCandidateColors(barrel, center);
+    // The listed object itself: the reconciliation may keep it.
+    const auto listed = std::find_if(barrel.colors->cbegin(), barrel.colors->cend(),
+        [&color](const auto& element) { return element.get() == &color; });
+    if (listed != barrel.colors->cend())
+        updateCandidateColors(barrel, { *listed }, center);
+    else
+        updateCandidateColors(barrel, { std::make_shared<Quendle::BarrelColor>(color) }, center);
 }
 
 void moveColors(
@@ -120,12 +130,13 @@ void setCandidateColorReconciler(CandidateColorReconciler installed)
     reconciler() = std::move(installed);
 }
 
-void updateCandidateColors(Quendle::Barrel& barrel, NotificationCenter& center)
+void updateCandidateColors(Quendle::Barrel& barrel,
+    const std::vector<std::shared_ptr<Quendle::BarrelColor>>& changed, NotificationCenter& center)
 {
     if (!barrel.colors || !barrel.candidateColors)
         return;
     if (const auto& reconcile = reconciler())
-        barrel.candidateColors = reconcile(barrel, *barrel.candidateColors);
+        barrel.candidateColors = reconcile(barrel, *barrel.candidateColors, changed);
     postCandidatesChange(center, barrel);
 }
 

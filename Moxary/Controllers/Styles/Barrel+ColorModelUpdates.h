@@ -63,13 +63,17 @@ void moveColors(Quendle::Barrel& barrel, const std::vector<IndexedColor>& target
     NotificationCenter& center = NotificationCenter::defaultCenter());
 
 // Suggestions are reconciled with the barrel's colours through the barrel's style reconciliation;
-// until one is installed the suggestions are kept as they are.
+// until one is installed the suggestions are kept as they are. The reconciliation is told which
+// colours just changed: the others were reconciled when they changed, so colours created one by
+// one cost the same however long the list has grown.
 using CandidateColorReconciler = std::function<std::vector<std::shared_ptr<Quendle::Color>>(
-    const Quendle::Barrel&, const std::vector<std::shared_ptr<Quendle::Color>>&)>;
+    const Quendle::Barrel&, const std::vector<std::shared_ptr<Quendle::Color>>& candidates,
+    const std::vector<std::shared_ptr<Quendle::BarrelColor>>& changed)>;
 void setCandidateColorReconciler(CandidateColorReconciler reconciler);
 
-void updateCandidateColors(
-    Quendle::Barrel& barrel, NotificationCenter& center = NotificationCenter::defaultCenter());
+void updateCandidateColors(Quendle::Barrel& barrel,
+    const std::vector<std::shared_ptr<Quendle::BarrelColor>>& changed,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 void setCandidateColors(Quendle::Barrel& barrel,
     std::vector<std::shared_ptr<Quendle::Color>> candidates,
     NotificationCenter& center = NotificationCenter::defaultCenter());

@@ -27,4 +27,9 @@ std::shared_ptr<Quendle::BarrelColor> makeBarrelColor(const Quendle::Color& colo
 // empty.
 std::optional<QString> learntColorName(const QString& hexadecimalText);
 
+// Teaches the colour-name memory an edit: the name remembered for the old text goes, and the new
+// name, its words separated by single spaces, is remembered for the new values' text. An unchanged
+// name with nothing remembered teaches nothing. A memory that is not a map of texts starts afresh.
+void learnColorName(const Quendle::BarrelColor& old, const Quendle::BarrelColor& values);
+
 } // namespace Moxary

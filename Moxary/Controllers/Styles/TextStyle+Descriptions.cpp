@@ -149,3 +149,127 @@ std::optional<std::vector<VariationAxis>> variationAxes(const Quendle::TextStyle
 }
 
 } // namespace Moxary
+
+#include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
+#include <Quendle/Barrel.h>
+#include <Quendle/BarrelTextStyle.h>
+#include <Quendle/Color.h>
+#include <Quendle/Styleguide.h>
+
+#include <cmath>
+
+namespace Moxary {
+
+namespace {
+
+bool isAlmostEqual(double lhs, double rhs)
+{
+    return std::abs(lhs - rhs) <= 0.0001;
+}
+
+bool variationSettingsAgree(const Quendle::TextStyle& candidate, const Quendle::TextStyle& style)
+{
+    const auto& ours = candidate.fontVariationSettings();
+    const auto& theirs = style.fontVariationSettings();
+    if (!ours || !theirs)
+        return !ours && !theirs;
+    if (*ours == *theirs)
+        return true;
+    if (ours->size() != theirs->size())
+        return false;
+    return std::all_of(theirs->cbegin(), theirs->cend(), [&ours](const auto& entry) {
+        const auto found = ours->find(entry.first);
+        return found != ours->cend() && isAlmostEqual(found->second, entry.second);
+    });
+}
+
+// Both present and agreeing adds the attribute; both present and differing refuses the match.
+bool compareOptional(const std::optional<double>& lhs, const std::optional<double>& rhs,
+    MatchedAttribute attribute, MatchedAttributes& matched)
+{
+    if (!lhs || !rhs)
+        return true;
+    if (!isAlmostEqual(*lhs, *rhs))
+        return false;
+    matched.insert(attribute);
+    return true;
+}
+
+struct Scored
+{
+    std::shared_ptr<Quendle::BarrelTextStyle> style;
+    std::size_t score = 0;
+};
+
+// Every matching style of the list with its score, in list order.
+std::vector<Scored> matches(const Quendle::TextStyle& style,
+    const std::vector<std::shared_ptr<Quendle::BarrelTextStyle>>& candidates,
+    std::optional<double> sourceScale, std::optional<double> candidateScale)
+{
+    std::vector<Scored> result;
+    for (const auto& candidate : candidates) {
+        const auto copy = scaled(*candidate, candidateScale.value_or(1), sourceScale.value_or(1));
+        if (const auto matched = matchedAttributes(*copy, style))
+            result.push_back({ candidate, matched->size() });
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<MatchedAttributes> matchedAttributes(
+    const Quendle::TextStyle& candidate, const Quendle::TextStyle& style)
+{
+    if (QString::fromStdString(candidate.fontName())
+            .compare(QString::fromStdString(style.fontName()), Qt::CaseInsensitive)
+            != 0
+        || !isAlmostEqual(candidate.fontSize(), style.fontSize()))
+        return std::nullopt;
+    if (!variationSettingsAgree(candidate, style))
+        return std::nullopt;
+    MatchedAttributes matched;
+    if (!compareOptional(candidate.lineHeight(), style.lineHeight(), MatchedAttribute::lineHeight, matched)
+        || !compareOptional(
+            candidate.letterSpacing(), style.letterSpacing(), MatchedAttribute::letterSpacing, matched))
+        return std::nullopt;
+    if (candidate.color() && style.color()) {
+        if (!candidate.color()->isSame(*style.color()))
+            return std::nullopt;
+        matched.insert(MatchedAttribute::color);
+    }
+    if (!candidate.alignment())
+        return matched;
+    if (style.alignment() != candidate.alignment())
+        return std::nullopt;
+    matched.insert(MatchedAttribute::alignment);
+    return matched;
+}
+
+TextStyleMatch matchingBarrelTextStyle(const Quendle::TextStyle& style, const Quendle::Barrel& barrel,
+    const Quendle::Barrel& sourceBarrel,
+    const std::vector<std::shared_ptr<Quendle::Styleguide>>& ancestorStyleguides)
+{
+    if (barrel.textStyles) {
+        const auto found = matches(style, *barrel.textStyles, sourceBarrel.densityScale, barrel.densityScale);
+        if (!found.empty()) {
+            const auto best = std::max_element(found.cbegin(), found.cend(),
+                [](const Scored& lhs, const Scored& rhs) { return lhs.score < rhs.score; });
+            return { best->style, nullptr };
+        }
+    }
+    for (const auto& styleguide : ancestorStyleguides) {
+        if (!styleguide || !styleguide->textStyles)
+            continue;
+        const auto found
+            = matches(style, *styleguide->textStyles, sourceBarrel.densityScale, styleguide->densityScale);
+        if (found.empty())
+            continue;
+        // Above the barrel itself the least specific match wins.
+        const auto fewest = std::min_element(found.cbegin(), found.cend(),
+            [](const Scored& lhs, const Scored& rhs) { return lhs.score < rhs.score; });
+        return { fewest->style, styleguide };
+    }
+    return {};
+}
+
+} // namespace Moxary

@@ -2,10 +2,16 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Quendle {
+class Barrel;
+class BarrelTextStyle;
+class Styleguide;
 class TextStyle;
 } // namespace Quendle
 
@@ -54,5 +60,30 @@ struct VariationAxis
 // Known axes first (weight, width, slant, italic, optical sizing), then the others by tag,
 // numbers in tags ordered by value. Nothing when the style has no variation settings.
 std::optional<std::vector<VariationAxis>> variationAxes(const Quendle::TextStyle& style);
+
+// The attributes beyond font and size that a candidate shares with a text style.
+enum class MatchedAttribute { lineHeight, letterSpacing, color, alignment };
+using MatchedAttributes = std::set<MatchedAttribute>;
+
+// Whether the candidate matches the style: the same font name in any letter case, sizes and
+// variation settings within 0.0001, and no conflict in line height, letter spacing, colour or
+// alignment (a candidate without alignment takes any). The set names what both had and agreed on;
+// its size is the match's score. Nothing when they do not match.
+std::optional<MatchedAttributes> matchedAttributes(
+    const Quendle::TextStyle& candidate, const Quendle::TextStyle& style);
+
+struct TextStyleMatch
+{
+    std::shared_ptr<Quendle::BarrelTextStyle> textStyle;
+    // Where it was found when that is not the searched barrel.
+    std::shared_ptr<Quendle::Styleguide> styleguide;
+};
+
+// The barrel text style a style from `sourceBarrel` stands for: the barrel's own best match (the
+// highest score, the first on a tie), else the first ancestor styleguide with a match, where the
+// lowest score wins. Sizes are compared after scaling between the barrels' densities.
+TextStyleMatch matchingBarrelTextStyle(const Quendle::TextStyle& style, const Quendle::Barrel& barrel,
+    const Quendle::Barrel& sourceBarrel,
+    const std::vector<std::shared_ptr<Quendle::Styleguide>>& ancestorStyleguides);
 
 } // namespace Moxary

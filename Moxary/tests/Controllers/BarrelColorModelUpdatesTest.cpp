@@ -153,8 +153,11 @@ TEST_F(BarrelColorModelUpdatesTest, MovingReinsertsEachColourInTheGivenOrder)
 TEST_F(BarrelColorModelUpdatesTest, SuggestionsAreReconciledAfterInsertionsAndUpdates)
 {
     int reconciled = 0;
-    setCandidateColorReconciler([&reconciled](const Quendle::Barrel&, const auto& candidates) {
+    std::vector<std::string> changedNames;
+    setCandidateColorReconciler([&](const Quendle::Barrel&, const auto& candidates, const auto& changed) {
         ++reconciled;
+        for (const auto& color : changed)
+            changedNames.push_back(color->name());
         return std::vector(candidates.begin() + 1, candidates.end());
     });
     insertColors(*barrel, { makeColor("E") }, 0, center);
@@ -170,6 +173,8 @@ TEST_F(BarrelColorModelUpdatesTest, SuggestionsAreReconciledAfterInsertionsAndUp
     insertColors(*barrel, { makeColor("F") }, 0, center);
     updateColor(*barrel, *a, *makeColor("A2"), center);
     EXPECT_EQ(reconciled, 2);
+    // Only the colour that changed is reconciled again, not the whole list.
+    EXPECT_EQ(changedNames, (std::vector<std::string> { "F", "A2" }));
     EXPECT_EQ(barrel->candidateColors->size(), 1u);
     const std::string didChange = BarrelNotification::didChange.toStdString();
     EXPECT_EQ(changes(),

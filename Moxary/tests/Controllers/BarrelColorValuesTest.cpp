@@ -80,3 +80,39 @@ TEST_F(BarrelColorValuesTest, MalformedLearntNamesReadAsEmpty)
         EXPECT_EQ(make(red)->name(), "Suggested");
     }
 }
+
+TEST_F(BarrelColorValuesTest, AnEditTeachesTheNameMemoryTheNewNamesWords)
+{
+    const Quendle::BarrelColor old(Identifier("c1"), std::nullopt, "Sky", 52, 152, 219, 1);
+    const Quendle::BarrelColor same(Identifier("c1"), std::nullopt, "Sky", 10, 10, 10, 1);
+    const Quendle::BarrelColor renamed(Identifier("c1"), std::nullopt, "deepSKYBlue2", 10, 10, 10, 1);
+    const Quendle::BarrelColor symbols(Identifier("c1"), std::nullopt, "#!?", 1, 1, 1, 1);
+
+    // The name stayed and nothing was remembered for the old text: nothing to learn.
+    learnColorName(old, same);
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("ColorNames")));
+
+    learnColorName(old, renamed);
+    const auto learnt = QSettings().value(QStringLiteral("ColorNames")).toMap();
+    ASSERT_EQ(learnt.size(), 1);
+    EXPECT_EQ(learnt.first().toString(), "deep SKY Blue 2");
+    EXPECT_EQ(make(Quendle::Color(Identifier::local(), std::nullopt, std::nullopt, 10, 10, 10, 1))->name(),
+        "deep SKY Blue 2");
+
+    // Moving on forgets the old text's entry; a name without words is kept whole.
+    learnColorName(renamed, symbols);
+    const auto moved = QSettings().value(QStringLiteral("ColorNames")).toMap();
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.first().toString(), "#!?");
+}
+
+TEST_F(BarrelColorValuesTest, AMalformedNameMemoryStartsAfreshWhenItLearns)
+{
+    QSettings().setValue(QStringLiteral("ColorNames"), QStringLiteral("not a map"));
+    const Quendle::BarrelColor old(Identifier("c1"), std::nullopt, "Sky", 52, 152, 219, 1);
+    const Quendle::BarrelColor renamed(Identifier("c1"), std::nullopt, "Ocean", 52, 152, 219, 1);
+    learnColorName(old, renamed);
+    const QVariant stored = QSettings().value(QStringLiteral("ColorNames"));
+    ASSERT_EQ(stored.typeId(), QMetaType::QVariantMap);
+    EXPECT_EQ(stored.toMap().size(), 1);
+}

@@ -1,5 +1,6 @@
 #include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Controllers/Styles/Barrel+ColorModelUpdates.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/BarrelColor.h>
@@ -8,6 +9,8 @@
 #include <Quendle/Styleguide.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Moxary;
 using Quendle::Identifier;
@@ -90,11 +93,15 @@ TEST(BarrelStyleListsTest, RemovedColorsReportTheirFormerIndexes)
     const auto b = color("b", std::nullopt, 2);
     const auto c = color("c", std::nullopt, 3);
     project.colors = std::vector { a, b, c };
-    const auto removed = removeColors(project, { c, a }, false, center);
-    ASSERT_EQ(removed.size(), 2u);
-    EXPECT_EQ(removed[0], std::make_pair(a, qsizetype(0)));
-    EXPECT_EQ(removed[1], std::make_pair(c, qsizetype(2)));
-    insertColors(project, { a }, 99, center);
+    auto removed = BarrelColors::removeColors(project, { c, a }, false, center);
+    ASSERT_TRUE(removed);
+    ASSERT_EQ(removed->size(), 2u);
+    std::sort(removed->begin(), removed->end(), [](const auto& lhs, const auto& rhs) { return lhs.index < rhs.index; });
+    EXPECT_EQ(removed->at(0).element, a);
+    EXPECT_EQ(removed->at(0).index, 0u);
+    EXPECT_EQ(removed->at(1).element, c);
+    EXPECT_EQ(removed->at(1).index, 2u);
+    BarrelColors::insertColors(project, { a }, 99, center);
     EXPECT_EQ(project.colors->back(), a);
 }
 

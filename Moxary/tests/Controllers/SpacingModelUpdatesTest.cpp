@@ -2,6 +2,7 @@
 #include <Moxary/Controllers/Styles/SpacingSection+ModelUpdates.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
+#include <Moxary/tests/Support/NotificationRecorder.h>
 #include <Quendle/Color.h>
 #include <Quendle/SpacingSection.h>
 #include <Quendle/SpacingToken.h>
@@ -41,38 +42,14 @@ std::shared_ptr<Quendle::SpacingSection> section(
 class SpacingModelUpdatesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const QString& name : { SpacingNotification::tokenDidChange,
-                 SpacingNotification::sectionDidChange, SpacingNotification::sectionTokensDidChange,
-                 BarrelNotification::spacingSectionsDidChange }) {
-            center.addObserver(name, nullptr, nullptr,
-                [this](const Notification& notification) { posted.push_back(notification); });
-        }
-    }
-
-    // The name of each notification with its type or key path.
-    std::vector<std::string> changes() const
-    {
-        std::vector<std::string> result;
-        for (const auto& notification : posted) {
-            std::string text = notification.name.toStdString();
-            if (const auto type = ModelChangeNotification::changeType(notification))
-                text += " " + std::to_string(static_cast<int>(*type));
-            if (notification.userInfo.contains(ModelChangeNotification::indexKey))
-                text += " @"
-                    + notification.userInfo.value(ModelChangeNotification::indexKey)
-                          .toString()
-                          .toStdString();
-            if (const auto keyPaths = ModelChangeNotification::keyPaths(notification))
-                text += " " + keyPaths->join(",").toStdString();
-            result.push_back(text);
-        }
-        return result;
-    }
+    std::vector<std::string> changes() const { return recorder.changes(); }
 
     NotificationCenter center;
-    std::vector<Notification> posted;
+    Testing::NotificationRecorder recorder { center,
+        { SpacingNotification::tokenDidChange, SpacingNotification::sectionDidChange,
+            SpacingNotification::sectionTokensDidChange,
+            BarrelNotification::spacingSectionsDidChange } };
+    std::vector<Notification>& posted = recorder.posted;
 };
 
 const std::string tokens = "SpacingSectionSpacingTokensDidChangeNotification";
