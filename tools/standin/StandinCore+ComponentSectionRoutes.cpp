@@ -313,6 +313,43 @@ void StandinCore::installComponentSectionRoutes()
                 return HttpReply::json(QJsonDocument(variantSectionsReply()));
             });
 
+        // Deletes components named per section (a group's under its parent section).
+        m_router.add("DELETE", base + QStringLiteral("componentsections/components"),
+            Access::Session, [load, save, kind](HttpCall& call) {
+                auto barrel = load(call, kind);
+                if (!barrel)
+                    return notFound(kind);
+                QJsonObject body;
+                if (!call.jsonObject(body) || !body.value(componentsKey).isArray())
+                    return badRequest(
+                        QStringLiteral("{\"components\": [{\"csid\", \"coids\": [id]}]}"));
+                for (const QJsonValue& value : body.value(componentsKey).toArray()) {
+                    const QString chain = value[QStringLiteral("csid")].toString();
+                    QStringList coids;
+                    for (const QJsonValue& id : value[QStringLiteral("coids")].toArray())
+                        coids << id.toString();
+                    std::function<void(QJsonObject&)> drop = [&](QJsonObject& section) {
+                        QJsonArray kept;
+                        for (const QJsonValue& component : section.value(componentsKey).toArray()) {
+                            if (!coids.contains(component[idKey].toString()))
+                                kept.append(component);
+                        }
+                        section.insert(componentsKey, kept);
+                        QJsonArray groups = section.value(sectionsKey).toArray();
+                        for (qsizetype i = 0; i < groups.size(); ++i) {
+                            QJsonObject group = groups.at(i).toObject();
+                            drop(group);
+                            groups.replace(i, group);
+                        }
+                        section.insert(sectionsKey, groups);
+                    };
+                    if (!barrel->tree.editSection(chain, drop))
+                        return notFound(QStringLiteral("component section"));
+                }
+                save(*barrel);
+                return HttpReply::json(QJsonDocument(variantSectionsReply()));
+            });
+
         // A new section, at the top level or as a group, taking the listed components along.
         const auto create = [load, save, kind, chainOf](HttpCall& call, bool group) {
             auto barrel = load(call, kind);
@@ -581,6 +618,114 @@ void StandinCore::installComponentSectionRoutes()
             m_router.add(
                 "GET", base + chain + QStringLiteral("components/{c}"), Access::Session, usage);
         }
+
+        // The properties of a variant section: added, renamed, given new values, removed and
+        // reordered in the section's "variant".
+        const auto editProperties
+            = [load, save, kind](HttpCall& call,
+                  const std::function<std::optional<HttpReply>(QJsonArray&)>& change) {
+                  auto barrel = load(call, kind);
+                  if (!barrel)
+                      return notFound(kind);
+                  std::optional<HttpReply> reply;
+                  bool variantFound = false;
+                  const bool found = barrel->tree.editSection(
+                      call.parameters.value(QStringLiteral("s")), [&](QJsonObject& section) {
+                          QJsonObject variant = section.value(QStringLiteral("variant")).toObject();
+                          if (!section.value(QStringLiteral("variant")).isObject())
+                              return;
+                          variantFound = true;
+                          QJsonArray properties
+                              = variant.value(QStringLiteral("properties")).toArray();
+                          reply = change(properties);
+                          variant.insert(QStringLiteral("properties"), properties);
+                          section.insert(QStringLiteral("variant"), variant);
+                      });
+                  if (!found || !variantFound)
+                      return notFound(QStringLiteral("variant section"));
+                  if (reply && reply->status >= 400)
+                      return *reply;
+                  save(*barrel);
+                  return reply.value_or(HttpReply::json(QJsonDocument(QJsonObject {})));
+              };
+        const auto indexOf = [](const QJsonArray& properties, const QString& id) {
+            for (qsizetype i = 0; i < properties.size(); ++i) {
+                if (properties.at(i)[idKey].toString() == id)
+                    return i;
+            }
+            return qsizetype(-1);
+        };
+        m_router.add("POST", base + QStringLiteral("componentSections/{s}/variant/properties"),
+            Access::Session, [editProperties](HttpCall& call) {
+                QJsonObject body;
+                if (!call.jsonObject(body) || !body.value(QStringLiteral("name")).isString()
+                    || !body.value(QStringLiteral("values")).isArray() || body.contains(idKey))
+                    return badRequest(QStringLiteral("{\"name\", \"values\"} without \"_id\""));
+                return editProperties(
+                    call, [&body](QJsonArray& properties) -> std::optional<HttpReply> {
+                        QJsonObject property { { idKey, newIdentifier() },
+                            { QStringLiteral("name"), body.value(QStringLiteral("name")) },
+                            { QStringLiteral("values"), body.value(QStringLiteral("values")) } };
+                        properties.append(property);
+                        return HttpReply::json(QJsonDocument(property), 201);
+                    });
+            });
+        m_router.add("POST",
+            base + QStringLiteral("componentSections/{s}/variant/properties/order"),
+            Access::Session, [editProperties, indexOf](HttpCall& call) {
+                QJsonObject body;
+                if (!call.jsonObject(body) || !body.value(QStringLiteral("properties")).isArray())
+                    return badRequest(QStringLiteral("{\"properties\": [{\"_id\", \"to\"}]}"));
+                return editProperties(
+                    call, [&](QJsonArray& properties) -> std::optional<HttpReply> {
+                        QList<QPair<QJsonValue, qsizetype>> moved;
+                        for (const QJsonValue& item :
+                            body.value(QStringLiteral("properties")).toArray()) {
+                            const qsizetype at = indexOf(properties, item[idKey].toString());
+                            if (at < 0 || !item[QStringLiteral("to")].isDouble())
+                                return badRequest(QStringLiteral("properties of the variant"));
+                            moved.append(
+                                { properties.takeAt(at), item[QStringLiteral("to")].toInteger() });
+                        }
+                        for (const auto& [property, to] : moved)
+                            properties.insert(
+                                std::clamp<qsizetype>(to, 0, properties.size()), property);
+                        return std::nullopt;
+                    });
+            });
+        const auto propertyChange = [editProperties, indexOf](HttpCall& call, bool removing) {
+            QJsonObject body;
+            if (!removing
+                && (!call.jsonObject(body) || body.isEmpty()
+                    || (body.contains(QStringLiteral("name"))
+                        && !body.value(QStringLiteral("name")).isString())
+                    || (body.contains(QStringLiteral("values"))
+                        && !body.value(QStringLiteral("values")).isArray())))
+                return badRequest(QStringLiteral("{\"name\"} or {\"values\"}"));
+            const QString id = call.parameters.value(QStringLiteral("p"));
+            return editProperties(call, [&](QJsonArray& properties) -> std::optional<HttpReply> {
+                const qsizetype at = indexOf(properties, id);
+                if (at < 0)
+                    return notFound(QStringLiteral("variant property"));
+                if (removing) {
+                    properties.removeAt(at);
+                    return std::nullopt;
+                }
+                QJsonObject property = properties.at(at).toObject();
+                for (const QString& key : { QStringLiteral("name"), QStringLiteral("values") }) {
+                    if (body.contains(key))
+                        property.insert(key, body.value(key));
+                }
+                properties.replace(at, property);
+                return std::nullopt;
+            });
+        };
+        m_router.add("PUT", base + QStringLiteral("componentSections/{s}/variant/properties/{p}"),
+            Access::Session,
+            [propertyChange](HttpCall& call) { return propertyChange(call, false); });
+        m_router.add("DELETE",
+            base + QStringLiteral("componentSections/{s}/variant/properties/{p}"), Access::Session,
+            [propertyChange](HttpCall& call) { return propertyChange(call, true); });
 
         // A section's name or description, for a top-level section or a group.
         const auto update = [load, save, kind, chainOf](HttpCall& call) {

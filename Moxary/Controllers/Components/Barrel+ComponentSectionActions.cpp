@@ -534,4 +534,81 @@ ActionTask unsetVariantSection(const std::shared_ptr<Quendle::Barrel>& barrel,
         });
 }
 
+ActionTask deleteComponents(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const Components& components, const ModelActionEnvironment& environment, ActionCompletion block)
+{
+    auto& center = environment.center;
+    // Grouped by the section each is in, in the order the sections first appear.
+    std::vector<std::pair<Section, Components>> groups;
+    for (const auto& component : components) {
+        const Section section = component ? component->section() : nullptr;
+        if (!section)
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(),
+            [&section](const auto& entry) { return entry.first == section; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), { section, {} });
+        group->second.push_back(component);
+    }
+    std::vector<std::pair<Section, std::vector<Placed>>> removed;
+    for (const auto& [section, members] : groups) {
+        if (auto placed = ComponentSections::removeComponents(*section, members, true, center))
+            removed.push_back({ section, std::move(*placed) });
+    }
+    if (removed.empty())
+        return nullptr;
+    // A group's components are listed under its parent section.
+    std::vector<std::pair<QString, QVariantList>> listed;
+    for (const auto& [section, placed] : removed) {
+        const Section parent = section->parent();
+        const QString csid
+            = QString::fromStdString((parent ? parent : section)->identifier().rawValue);
+        auto entry = std::find_if(
+            listed.begin(), listed.end(), [&csid](const auto& each) { return each.first == csid; });
+        if (entry == listed.end())
+            entry = listed.insert(listed.end(), { csid, {} });
+        for (const auto& [component, index] : placed)
+            entry->second.append(QString::fromStdString(component->identifier().rawValue));
+    }
+    QVariantList items;
+    for (const auto& [csid, coids] : listed)
+        items.append(
+            QVariantMap { { QStringLiteral("csid"), csid }, { QStringLiteral("coids"), coids } });
+    return sendDecoding(environment,
+        request("DELETE", *barrel, QStringLiteral("/componentsections/components"),
+            NetworkClient::Parameters { { QStringLiteral("components"), items } }),
+        [weak = BarrelRef(barrel), removed, &center,
+            done = boundCompletion(environment, std::move(block))](
+            NetworkResult<VariantSectionsResponse> result) {
+            const auto barrel = weak.lock();
+            if (auto* error = std::get_if<Error>(&result)) {
+                if (barrel) {
+                    for (const auto& [section, placed] : removed)
+                        ComponentSections::insertComponents(*section, placed, true, center);
+                }
+                if (done)
+                    done(*error);
+                return;
+            }
+            const auto& response = std::get<VariantSectionsResponse>(result);
+            if (barrel && response.sections) {
+                for (const auto& record : *response.sections) {
+                    if (!record.identifier || !record.variant || !barrel->componentSections())
+                        continue;
+                    for (const auto& top : *barrel->componentSections()) {
+                        if (!top || top->identifier() != *record.identifier)
+                            continue;
+                        top->setVariant(record.variant);
+                        ModelChangeNotification::post(center,
+                            ComponentNotification::componentSectionDidChange,
+                            QStringList { ComponentKeyPath::variant }, top.get());
+                        break;
+                    }
+                }
+            }
+            if (done)
+                done(std::nullopt);
+        });
+}
+
 } // namespace Moxary::ComponentSectionActions

@@ -93,6 +93,12 @@ ActionTask createVariantGroups(const std::shared_ptr<Quendle::Barrel>& barrel,
     const std::shared_ptr<Quendle::ComponentSection>& section, const Quendle::Identifier& property,
     const ModelActionEnvironment& environment, ActionCompletion block);
 
+// Deletes components of several sections with one request; the service answers the variants it
+// worked out again. A refusal puts every component back where it was.
+ActionTask deleteComponents(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const Components& components, const ModelActionEnvironment& environment,
+    ActionCompletion block);
+
 } // namespace ComponentSectionActions
 
 } // namespace Moxary

@@ -16,6 +16,10 @@ inline const QString componentSectionSectionsDidChange
     = QStringLiteral("ComponentSectionSectionsDidChangeNotification");
 inline const QString componentSectionComponentsDidChange
     = QStringLiteral("ComponentSectionComponentsDidChangeNotification");
+inline const QString variantPropertiesDidChange
+    = QStringLiteral("ComponentSectionVariantPropertiesDidChangeNotification");
+inline const QString variantPropertyDidChange
+    = QStringLiteral("ComponentSectionVariantPropertyDidChangeNotification");
 
 } // namespace ComponentNotification
 
@@ -26,6 +30,7 @@ inline const QString name = QStringLiteral("name");
 inline const QString description = QStringLiteral("description");
 inline const QString variant = QStringLiteral("variant");
 inline const QString sourceIdentifier = QStringLiteral("sourceIdentifier");
+inline const QString values = QStringLiteral("values");
 
 } // namespace ComponentKeyPath
 

@@ -107,25 +107,6 @@ ActionTask updateComponentDescription(const Section& section,
         std::move(block));
 }
 
-bool updateVariantPropertyValues(ComponentSection& section, const std::string& propertyIdentifier,
-    const std::vector<std::string>& values, NotificationCenter& center)
-{
-    const auto& variant = section.variant();
-    if (!variant)
-        return false;
-    for (const auto& property : variant->properties()) {
-        if (!property || property->identifier().rawValue != propertyIdentifier)
-            continue;
-        if (property->values() == values)
-            return false;
-        property->setValues(values);
-        ModelChangeNotification::post(center, ComponentNotification::componentSectionDidChange,
-            QStringList { ComponentKeyPath::variant }, &section);
-        return true;
-    }
-    return false;
-}
-
 ActionTask setVariantPropertyValue(const Section& section,
     const std::vector<std::shared_ptr<Quendle::Component>>& components,
     const std::string& propertyIdentifier, const std::string& value,
@@ -147,13 +128,15 @@ ActionTask setVariantPropertyValue(const Section& section,
     if (changed.empty())
         return nullptr;
     // The values still in use keep their order; the new one comes last.
-    std::vector<std::string> oldValues;
+    ComponentSections::VariantProperty property;
     if (const auto& variant = section->variant()) {
-        for (const auto& property : variant->properties()) {
-            if (property && property->identifier().rawValue == propertyIdentifier)
-                oldValues = property->values();
+        for (const auto& each : variant->properties()) {
+            if (each && each->identifier().rawValue == propertyIdentifier)
+                property = each;
         }
     }
+    const std::vector<std::string> oldValues
+        = property ? property->values() : std::vector<std::string> {};
     std::set<std::string> inUse;
     for (const auto& component : ComponentSections::allComponents(*section)) {
         if (const auto used = valueOf(*component, propertyIdentifier))
@@ -166,7 +149,7 @@ ActionTask setVariantPropertyValue(const Section& section,
     }
     if (std::find(values.cbegin(), values.cend(), value) == values.cend())
         values.push_back(value);
-    updateVariantPropertyValues(*section, propertyIdentifier, values, center);
+    ComponentSections::updateVariantPropertyValues(*section, property, values, center);
 
     QVariantList identifiers;
     for (const auto& [component, previous] : changed)
@@ -179,7 +162,7 @@ ActionTask setVariantPropertyValue(const Section& section,
             NetworkClient::Parameters { { QStringLiteral("components"), identifiers },
                 { QStringLiteral("value"), QString::fromStdString(value) } },
             BarrelClassKind::of(*barrel).logUserInfo()),
-        [weak = SectionRef(section), changed, propertyIdentifier, oldValues, &center,
+        [weak = SectionRef(section), changed, propertyIdentifier, property, oldValues, &center,
             done = boundCompletion(environment, std::move(block))](
             const std::optional<Error>& error) {
             if (error) {
@@ -187,7 +170,8 @@ ActionTask setVariantPropertyValue(const Section& section,
                     for (const auto& [component, previous] : changed)
                         ComponentSections::updateComponentVariantValue(
                             *section, component, propertyIdentifier, previous, center);
-                    updateVariantPropertyValues(*section, propertyIdentifier, oldValues, center);
+                    ComponentSections::updateVariantPropertyValues(
+                        *section, property, oldValues, center);
                 }
             }
             if (done)

@@ -45,11 +45,6 @@ ActionTask fetchUsageDetails(const std::shared_ptr<Quendle::ComponentSection>& s
 NetworkClient::Headers usageDetailsHeaders(
     const Quendle::Barrel& sectionBarrel, const Quendle::Barrel& viewingBarrel);
 
-// A variant property's offered values; announced only when they change.
-bool updateVariantPropertyValues(Quendle::ComponentSection& section,
-    const std::string& propertyIdentifier, const std::vector<std::string>& values,
-    NotificationCenter& center);
-
 } // namespace ComponentActions
 
 } // namespace Moxary

@@ -226,4 +226,77 @@ bool updateComponentVariantValue(Quendle::ComponentSection& section,
     return true;
 }
 
+namespace {
+
+bool holdsProperty(const Quendle::ComponentSection& section, const VariantProperty& property)
+{
+    const auto& variant = section.variant();
+    if (!variant || !property)
+        return false;
+    const auto& properties = variant->properties();
+    return std::find(properties.cbegin(), properties.cend(), property) != properties.cend();
+}
+
+void postProperty(
+    NotificationCenter& center, const VariantProperty& property, const QString& keyPath)
+{
+    ModelChangeNotification::post(center, ComponentNotification::variantPropertyDidChange,
+        QStringList { keyPath }, property.get());
+}
+
+} // namespace
+
+bool updateVariantPropertyName(Quendle::ComponentSection& section, const VariantProperty& property,
+    const std::string& name, NotificationCenter& center)
+{
+    if (!holdsProperty(section, property) || property->name() == name)
+        return false;
+    property->setName(name);
+    postProperty(center, property, ComponentKeyPath::name);
+    return true;
+}
+
+bool updateVariantPropertyValues(Quendle::ComponentSection& section,
+    const VariantProperty& property, const std::vector<std::string>& values,
+    NotificationCenter& center)
+{
+    if (!holdsProperty(section, property) || property->values() == values)
+        return false;
+    property->setValues(values);
+    postProperty(center, property, ComponentKeyPath::values);
+    return true;
+}
+
+std::optional<std::size_t> removeVariantProperty(
+    Quendle::ComponentSection& section, const VariantProperty& property, NotificationCenter& center)
+{
+    const auto& variant = section.variant();
+    if (!variant || !property)
+        return std::nullopt;
+    auto properties = variant->properties();
+    const auto found = std::find(properties.begin(), properties.end(), property);
+    if (found == properties.end())
+        return std::nullopt;
+    const std::size_t index = std::size_t(found - properties.begin());
+    properties.erase(found);
+    variant->setProperties(std::move(properties));
+    ModelChangeNotification::post(center, ComponentNotification::variantPropertiesDidChange,
+        ChangeType::remove, qint64(index), child(property.get()), variant.get());
+    return index;
+}
+
+void insertVariantProperty(Quendle::ComponentSection& section, const VariantProperty& property,
+    std::size_t index, NotificationCenter& center)
+{
+    const auto& variant = section.variant();
+    if (!variant || !property)
+        return;
+    auto properties = variant->properties();
+    const std::size_t landed = std::min(index, properties.size());
+    properties.insert(properties.begin() + std::ptrdiff_t(landed), property);
+    variant->setProperties(std::move(properties));
+    ModelChangeNotification::post(center, ComponentNotification::variantPropertiesDidChange,
+        ChangeType::insert, qint64(landed), child(property.get()), variant.get());
+}
+
 } // namespace Moxary::ComponentSections

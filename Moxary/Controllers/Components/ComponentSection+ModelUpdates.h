@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Quendle/ComponentSection.h>
 
 #include <cstddef>
 #include <memory>
@@ -8,11 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace Quendle {
-class Component;
-class ComponentSection;
-} // namespace Quendle
 
 namespace Moxary {
 
@@ -58,6 +54,22 @@ bool updateComponentVariantValue(Quendle::ComponentSection& section,
     const std::shared_ptr<Quendle::Component>& component, const std::string& propertyIdentifier,
     const std::optional<std::string>& value,
     NotificationCenter& center = NotificationCenter::defaultCenter());
+
+// The section's variant properties: a property's name or offered values (only for a property of
+// the section's own variant, only when they differ), and the property list.
+using VariantProperty = std::shared_ptr<Quendle::ComponentSection::Variant::Property>;
+bool updateVariantPropertyName(Quendle::ComponentSection& section, const VariantProperty& property,
+    const std::string& name, NotificationCenter& center = NotificationCenter::defaultCenter());
+bool updateVariantPropertyValues(Quendle::ComponentSection& section,
+    const VariantProperty& property, const std::vector<std::string>& values,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
+// The index the property had, none when the section's variant does not hold it.
+std::optional<std::size_t> removeVariantProperty(Quendle::ComponentSection& section,
+    const VariantProperty& property,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
+// Inserts at the index clamped to the list's end; nothing without a variant.
+void insertVariantProperty(Quendle::ComponentSection& section, const VariantProperty& property,
+    std::size_t index, NotificationCenter& center = NotificationCenter::defaultCenter());
 
 } // namespace ComponentSections
 

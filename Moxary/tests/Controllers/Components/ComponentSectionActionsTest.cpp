@@ -1,6 +1,7 @@
 #include <Moxary/Controllers/Components/Barrel+ComponentSectionActions.h>
 #include <Moxary/Controllers/Components/Barrel+ComponentSectionModelUpdates.h>
 #include <Moxary/Controllers/Components/ComponentSection+ComponentActions.h>
+#include <Moxary/Controllers/Components/ComponentSection+VariantActions.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
@@ -483,4 +484,89 @@ TEST(ComponentUsageHeadersTest, TheViewingBarrelIsNamedUnlessItIsTheComponentsOw
         (Headers { { "Moxary-Project-Id", "p2" }, { "Moxary-Styleguide-Id", "other" } }));
     EXPECT_EQ(usageDetailsHeaders(*styleguide, *other),
         (Headers { { "Moxary-Styleguide-Id", "other" } }));
+}
+
+TEST_F(ComponentSectionActionsTest,
+    DeletingComponentsListsAGroupsUnderItsParentAndARefusalPutsThemBack)
+{
+    const auto smallPrimary = component("5f1a00000000000000000p44");
+    ASSERT_TRUE(deleteComponents(
+        barrel, { component(primary), smallPrimary, component(ghost) }, environment(), record()));
+    EXPECT_EQ(identifiers(find(buttons)->components()),
+        std::vector<std::string> { "5f1a00000000000000000p42" });
+    EXPECT_TRUE(find(small)->components()->empty());
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(codes, std::vector<int> { 0 });
+    const QJsonArray items
+        = sentBody("DELETE", "/componentsections/components").value("components").toArray();
+    ASSERT_EQ(items.size(), 1) << "the group's component is listed under its parent";
+    EXPECT_EQ(items.at(0).toObject().value("csid").toString(), QString::fromStdString(buttons));
+    EXPECT_EQ(items.at(0).toObject().value("coids").toArray().size(), 3);
+    EXPECT_EQ(storedTree().mid(0, 2), (QStringList { "Buttons: Secondary", "  Small: " }));
+
+    server.reset();
+    load();
+    refuse("DELETE", "/componentsections/components");
+    ASSERT_TRUE(deleteComponents(barrel, { component(ghost) }, environment(), record()));
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_NE(codes.front(), 0);
+    EXPECT_EQ(identifiers(find(buttons)->components()),
+        (std::vector<std::string> { primary, "5f1a00000000000000000p42", ghost }));
+}
+
+TEST_F(ComponentSectionActionsTest, VariantPropertiesMoveAsOneBlockAndComeBackWhenRefused)
+{
+    using namespace Moxary::VariantActions;
+    const auto section = find(buttons);
+    ASSERT_TRUE(
+        ComponentSectionActions::setVariantSection(barrel, section, environment(), record()));
+    ASSERT_TRUE(waitForCompletion());
+    // Four more properties, added through the service: A (the worked-out one), B, C, D, E.
+    for (const char* name : { "B", "C", "D", "E" }) {
+        codes.clear();
+        const auto property = std::make_shared<Quendle::ComponentSection::Variant::Property>(
+            Identifier::local(), name, std::vector<std::string> { "x" });
+        ASSERT_TRUE(createVariantProperty(section, property, environment(), record()));
+        EXPECT_EQ(section->variant()->properties().size(), std::size_t(1 + (name[0] - 'B')))
+            << "joins only when stored";
+        ASSERT_TRUE(waitForCompletion());
+        EXPECT_FALSE(property->identifier().isLocal());
+    }
+    const auto names = [&] {
+        std::string result;
+        for (const auto& property : section->variant()->properties())
+            result += property->name() == "Variant" ? "A" : property->name();
+        return result;
+    };
+    ASSERT_EQ(names(), "ABCDE");
+    const auto& list = section->variant()->properties();
+    const auto b = list[1];
+    const auto d = list[3];
+
+    codes.clear();
+    refuse("POST",
+        "/componentSections/" + QString::fromStdString(buttons) + "/variant/properties/order");
+    ASSERT_TRUE(moveVariantProperties(section, { b, d }, 1, environment(), record()));
+    EXPECT_EQ(names(), "ABDCE");
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(names(), "ABCDE");
+    const QJsonArray sent = sentBody("POST",
+        "/componentSections/" + QString::fromStdString(buttons) + "/variant/properties/order")
+                                .value("properties")
+                                .toArray();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(1).toObject().value("to").toInt(), 2);
+
+    // A refused deletion puts the property back at its place; a local one is never sent.
+    codes.clear();
+    refuse("DELETE",
+        "/componentSections/" + QString::fromStdString(buttons) + "/variant/properties/"
+            + QString::fromStdString(d->identifier().rawValue));
+    ASSERT_TRUE(deleteVariantProperty(section, d, environment(), record()));
+    EXPECT_EQ(names(), "ABCE");
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(names(), "ABCDE");
+    const auto local = std::make_shared<Quendle::ComponentSection::Variant::Property>(
+        Identifier::local(), "Z", std::vector<std::string> {});
+    EXPECT_FALSE(renameVariantProperty(section, local, "Y", environment(), record()));
 }
