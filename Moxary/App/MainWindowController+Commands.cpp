@@ -11,7 +11,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+DisplayTexts.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
-#include <Moxary/Controllers/Preferences/PreferencesBarrel+Barrel.h>
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>

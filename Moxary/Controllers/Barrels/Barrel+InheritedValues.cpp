@@ -17,7 +17,6 @@
 #include <Quendle/SpacingToken.h>
 #include <Quendle/Styleguide.h>
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -48,43 +47,6 @@ std::vector<std::shared_ptr<T>> concatenated(const std::vector<const Quendle::Ba
             result.insert(result.end(), values->begin(), values->end());
     }
     return result;
-}
-
-QRegularExpression compile(const std::string& pattern)
-{
-    QString text = QString::fromStdString(pattern);
-    text.replace(QLatin1Char('*'), QStringLiteral(".*"));
-    QRegularExpression expression(QLatin1Char('^') + text + QLatin1Char('$'));
-    expression.optimize();
-    return expression;
-}
-
-// Patterns are compiled once each (per thread, so that matching needs no lock), whatever the
-// number of components they are tested against. An expression that does not compile matches
-// nothing.
-bool matchesPattern(const std::string& pattern, const QString& name)
-{
-    thread_local std::unordered_map<std::string, QRegularExpression> cache;
-    // The service's patterns are few; past this many distinct ones they are compiled each time.
-    constexpr std::size_t cacheLimit = 4096;
-    auto found = cache.find(pattern);
-    if (found == cache.end()) {
-        if (cache.size() >= cacheLimit) {
-            const auto uncached = compile(pattern);
-            return uncached.match(name).hasMatch();
-        }
-        found = cache.emplace(pattern, compile(pattern)).first;
-    }
-    // An expression that did not compile never matches.
-    return found->second.match(name).hasMatch();
-}
-
-bool belongsTo(const Quendle::ConnectedComponent& connected, const Quendle::Component& component, const QString& name)
-{
-    if (const auto& identifier = connected.barrelComponentIdentifier(); identifier && *identifier == component.identifier())
-        return true;
-    const auto& pattern = connected.pattern();
-    return pattern && matchesPattern(*pattern, name);
 }
 
 void appendSections(const std::vector<std::shared_ptr<Quendle::ComponentSection>>& sections,
@@ -181,18 +143,6 @@ std::vector<std::shared_ptr<Quendle::SpacingToken>> spacingTokens(
     auto tokens = spacingTokensIncludingAncestors(barrel, controller);
     std::erase_if(tokens, [&](const auto& token) { return !token || !Quendle::isAlmostEqual(token->value(), value); });
     return tokens;
-}
-
-std::vector<std::shared_ptr<Quendle::ConnectedComponent>> connectedComponents(
-    const std::vector<std::shared_ptr<Quendle::ConnectedComponent>>& candidates, const Quendle::Component& component)
-{
-    std::vector<std::shared_ptr<Quendle::ConnectedComponent>> matching;
-    const QString name = QString::fromStdString(component.name());
-    for (const auto& candidate : candidates) {
-        if (candidate && belongsTo(*candidate, component, name))
-            matching.push_back(candidate);
-    }
-    return matching;
 }
 
 std::vector<std::shared_ptr<Quendle::ConnectedComponent>> connectedComponents(

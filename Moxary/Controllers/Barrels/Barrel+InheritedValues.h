@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectedComponentMatching.h"
+
 #include <QColor>
 #include <QString>
 
@@ -39,8 +41,6 @@ std::vector<std::shared_ptr<Quendle::SpacingToken>> spacingTokens(
 // identifier, or by a name pattern in which "*" stands for anything.
 std::vector<std::shared_ptr<Quendle::ConnectedComponent>> connectedComponents(
     const Quendle::Barrel& barrel, const Quendle::Component& component, const BarrelController& controller);
-std::vector<std::shared_ptr<Quendle::ConnectedComponent>> connectedComponents(
-    const std::vector<std::shared_ptr<Quendle::ConnectedComponent>>& candidates, const Quendle::Component& component);
 
 // Every component of the barrel's section tree, section by section, depth first.
 std::vector<std::shared_ptr<Quendle::Component>> allComponents(const Quendle::Barrel& barrel);

@@ -138,25 +138,4 @@ std::shared_ptr<Quendle::Barrel> remParent(const Quendle::Barrel& barrel, const 
 
 } // namespace
 
-std::shared_ptr<const Quendle::REMPreferences> inheritedREMPreferences(
-    const Quendle::Barrel& barrel, const BarrelController& controller)
-{
-    using Status = Quendle::REMPreferences::Status;
-    if (!barrel.remPreferences || barrel.remPreferences->status() != Status::linked)
-        return nullptr;
-    // Links and parents come from the service; a cycle among them ends the walk where it closes.
-    std::unordered_set<const Quendle::Barrel*> visited { &barrel };
-    std::shared_ptr<const Quendle::REMPreferences> found;
-    auto parent = remParent(barrel, controller);
-    while (parent && visited.insert(parent.get()).second) {
-        if (!parent->remPreferences)
-            break;
-        found = parent->remPreferences;
-        if (found->status() != Status::linked)
-            break;
-        parent = remParent(*parent, controller);
-    }
-    return found;
-}
-
 } // namespace Moxary

@@ -1,5 +1,8 @@
 #pragma once
 
+// The linked preferences a barrel inherits: `inheritedREMPreferences` in Barrel+InheritedValues.
+#include "Barrel+InheritedValues.h"
+
 #include <Quendle/REMPreferences.h>
 
 #include <optional>
@@ -37,10 +40,5 @@ bool setREMShouldUseForMeasurements(Quendle::Barrel& barrel, bool value, Notific
 // Equal statuses and flags, font sizes within 0.0001.
 bool isSameREMPreferences(const Quendle::REMPreferences& a, const Quendle::REMPreferences& b);
 
-// What a "linked" barrel takes from its loaded parent (a project's linked styleguide, a
-// styleguide's parent): the nearest ancestor's preferences that are not themselves linked, or
-// those of the last loaded one. Nothing for a barrel that is not linked or has no loaded parent.
-std::shared_ptr<const Quendle::REMPreferences> inheritedREMPreferences(
-    const Quendle::Barrel& barrel, const BarrelController& controller);
 
 } // namespace Moxary

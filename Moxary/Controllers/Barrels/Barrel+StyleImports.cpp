@@ -391,7 +391,9 @@ void setCandidateTextStyles(Quendle::Barrel& barrel, const std::vector<Quendle::
 void installCandidateColorReconciler(const BarrelController& controller)
 {
     BarrelColors::setCandidateColorReconciler(
-        [&controller](const Quendle::Barrel& barrel, const std::vector<std::shared_ptr<Quendle::Color>>& candidates) {
+        [&controller](const Quendle::Barrel& barrel, const std::vector<std::shared_ptr<Quendle::Color>>& candidates,
+            const std::vector<std::shared_ptr<Quendle::BarrelColor>>&) {
+            // The import analysis compares every candidate with all the barrel's colours anyway.
             return colorImportAnalysis(barrel, candidates, true, true, controller).newColors;
         });
 }

@@ -45,7 +45,7 @@ std::shared_ptr<Quendle::Organization> organization(const Quendle::Organization:
 } // namespace
 
 BarrelController::Task BarrelController::fetchPreviewContents(
-    const std::shared_ptr<Quendle::Barrel>& barrel, BarrelCompletion completion)
+    const std::shared_ptr<Quendle::Barrel>& barrel, FetchedBarrelCompletion completion)
 {
     if (!barrel || !this->barrel(barrel->identifier))
         return nullptr;

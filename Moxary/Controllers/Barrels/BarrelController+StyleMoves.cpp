@@ -5,6 +5,8 @@
 #include "BarrelActionRequests.h"
 #include "BarrelNotification.h"
 
+#include <Moxary/Controllers/Styles/Barrel+ColorModelUpdates.h>
+#include <Moxary/Controllers/Styles/Barrel+TextStyleModelUpdates.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 
@@ -122,14 +124,14 @@ BarrelController::Task BarrelController::moveColorsToStyleguide(const std::share
                 // Back the other way: the target gives up exactly these objects, and the source
                 // takes back those it no longer holds.
                 if (source->colors) {
-                    removeColors(*target, moved, true, *m_center);
+                    BarrelColors::removeColors(*target, moved, true, *m_center);
                     std::vector<std::shared_ptr<Quendle::BarrelColor>> missing;
                     for (const auto& color : moved) {
                         if (std::find(source->colors->begin(), source->colors->end(), color) == source->colors->end())
                             missing.push_back(color);
                     }
                     if (!missing.empty())
-                        insertColors(*source, missing, static_cast<qsizetype>(source->colors->size()), *m_center);
+                        BarrelColors::insertColors(*source, missing, source->colors->size(), *m_center);
                 }
             } else {
                 QList<std::shared_ptr<Quendle::Color>> processed;
@@ -177,7 +179,7 @@ BarrelController::Task BarrelController::moveTextStylesToStyleguide(const std::s
                         ChangeType::reload, std::nullopt, {}, target.get());
                 }
                 if (source->textStyles)
-                    insertTextStyles(*source, moved, static_cast<qsizetype>(source->textStyles->size()), *m_center);
+                    BarrelTextStyles::insertTextStyles(*source, moved, source->textStyles->size(), *m_center);
             } else if (!error) {
                 QStringList identifiers;
                 for (const auto& style : moved) {

@@ -416,11 +416,11 @@ public:
     Task fetchExportCredentials(
         const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels, CredentialsCompletion completion);
 
-    using BarrelCompletion
+    using FetchedBarrelCompletion
         = std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::optional<Error>&)>;
     // Moves a full copy's screens (projects) or sections, colours and text styles (styleguides)
     // into the barrel given, without a notification.
-    Task fetchPreviewContents(const std::shared_ptr<Quendle::Barrel>& barrel, BarrelCompletion completion);
+    Task fetchPreviewContents(const std::shared_ptr<Quendle::Barrel>& barrel, FetchedBarrelCompletion completion);
     using OrganizationCompletion = std::function<void(
         const std::shared_ptr<Quendle::Organization>&, const std::optional<Error>&)>;
     Task fetchOrganization(const std::shared_ptr<Quendle::Barrel>& barrel, OrganizationCompletion completion);

@@ -7,6 +7,7 @@
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/Barrel.h>
+#include <Quendle/BarrelColor.h>
 #include <Quendle/Color.h>
 #include <Quendle/JsonDocument.h>
 #include <Quendle/SignedInUser.h>
@@ -177,7 +178,9 @@ void UserController::applySuggestions(NetworkClient& client,
                     return;
                 }
                 BarrelColors::setCandidateColors(*barrel, std::move(*colors));
-                BarrelColors::updateCandidateColors(*barrel);
+                // New suggestions are weighed against every colour the barrel has.
+                BarrelColors::updateCandidateColors(
+                    *barrel, barrel->colors.value_or(std::vector<std::shared_ptr<Quendle::BarrelColor>> {}));
                 pending->finish(std::nullopt);
             });
     }

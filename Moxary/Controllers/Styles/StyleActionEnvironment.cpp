@@ -34,19 +34,6 @@ qsizetype StyleActionEnvironment::colorNameCharacterLimit() const
     return defaultColorNameLimit;
 }
 
-PreferencesBarrel preferencesBarrel(const Quendle::Barrel& barrel)
-{
-    PreferencesBarrel result;
-    result.identifier = QString::fromStdString(barrel.identifier.rawValue);
-    result.object = &barrel;
-    result.isStyleguide = dynamic_cast<const Quendle::Styleguide*>(&barrel) != nullptr;
-    if (const auto barrelSource = source(barrel);
-        barrelSource && barrelSource->organizationIdentifier())
-        result.organizationIdentifier
-            = QString::fromStdString(barrelSource->organizationIdentifier()->rawValue);
-    return result;
-}
-
 QString barrelPath(const Quendle::Barrel& barrel)
 {
     const bool styleguide = dynamic_cast<const Quendle::Styleguide*>(&barrel) != nullptr;

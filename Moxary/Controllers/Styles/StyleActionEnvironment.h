@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
+
 #include <Moxary/Controllers/Notes/ActionEnvironment.h>
 #include <Moxary/Controllers/Preferences/PreferencesBarrel.h>
 
@@ -30,9 +32,6 @@ struct StyleActionEnvironment : ActionEnvironment
     BarrelPreferencesController& barrelPreferences() const;
     qsizetype colorNameCharacterLimit() const;
 };
-
-// How the barrel preferences know a project or styleguide.
-PreferencesBarrel preferencesBarrel(const Quendle::Barrel& barrel);
 
 // "projects" or "styleguides", then the barrel's identifier.
 QString barrelPath(const Quendle::Barrel& barrel);

@@ -42,7 +42,7 @@ class BarrelFetchActionsTest : public BarrelActionTest
 protected:
     std::vector<std::shared_ptr<Quendle::Barrel>> barrels;
     std::vector<std::shared_ptr<Quendle::Organization>> organizations;
-    BarrelController::BarrelCompletion recordBarrel()
+    BarrelController::FetchedBarrelCompletion recordBarrel()
     {
         return [this](const std::shared_ptr<Quendle::Barrel>& barrel, const std::optional<Error>& error) {
             barrels.push_back(barrel);
