@@ -163,24 +163,31 @@ void StandinCore::installBarrelActionRoutes()
                 });
         }
 
-        // Leaving: only the caller's own membership, and never by the owner.
+        // Leaving (the caller's own membership, never by the owner) or removing another member
+        // (only by the owner or an admin, and never the owner).
         m_router.add("DELETE", QStringLiteral("api/%1/{id}/users/{userId}").arg(plural), Access::Session,
             [this, kind, memberRecord, store](HttpCall& call) {
                 QJsonObject record;
                 if (auto refused = memberRecord(kind, call, record))
                     return *refused;
-                if (call.parameters.value(QStringLiteral("userId")) != call.userId)
-                    return forbidden(QStringLiteral("Members can only remove themselves."));
-                if (roleOf(record, call.userId) == QLatin1String("owner"))
+                const QString leaving = call.parameters.value(QStringLiteral("userId"));
+                if (leaving != call.userId) {
+                    const QString role = roleOf(record, call.userId);
+                    if (role != QLatin1String("owner") && role != QLatin1String("admin"))
+                        return forbidden(QStringLiteral("Only the owner or an admin can remove members."));
+                    if (roleOf(record, leaving).isEmpty())
+                        return notFound(QStringLiteral("member"));
+                }
+                if (roleOf(record, leaving) == QLatin1String("owner"))
                     return forbidden(QStringLiteral("The owner cannot leave."));
                 QJsonArray users;
                 for (const QJsonValue& entry : record.value(QStringLiteral("users")).toArray()) {
-                    if (entry[QStringLiteral("user")][QStringLiteral("_id")].toString() != call.userId)
+                    if (entry[QStringLiteral("user")][QStringLiteral("_id")].toString() != leaving)
                         users.append(entry);
                 }
                 record.insert(QStringLiteral("users"), users);
                 store(kind, record);
-                m_store->setMember(kind, record.value(QStringLiteral("_id")).toString(), call.userId, false);
+                m_store->setMember(kind, record.value(QStringLiteral("_id")).toString(), leaving, false);
                 return HttpReply::empty(204);
             });
 

@@ -293,11 +293,7 @@ void StandinCore::installBarrelStyleRoutes()
                 return HttpReply::empty(204);
             };
         };
-        m_router.add("DELETE", QStringLiteral("api/%1/{id}/users/{userId}").arg(plural), Access::Session,
-            memberChange([](QJsonArray& users, qsizetype at, HttpCall&) -> std::optional<HttpReply> {
-                users.removeAt(at);
-                return std::nullopt;
-            }));
+        // Removing a member is the leave route's (the barrel action routes).
         m_router.add("PUT", QStringLiteral("api/%1/{id}/users/{userId}/role").arg(plural), Access::Session,
             memberChange([](QJsonArray& users, qsizetype at, HttpCall& call) -> std::optional<HttpReply> {
                 QJsonObject body;

@@ -56,12 +56,13 @@ TEST_F(StandinBarrelActionRoutesTest, PinningNamesExactlyOneBarrelOfTheCallersOw
     EXPECT_EQ(items.first()[QStringLiteral("barrel")][QStringLiteral("_id")].toString(), designSystem);
 }
 
-TEST_F(StandinBarrelActionRoutesTest, OnlyTheOwnerDeletesOrTransfersAndNobodyLeavesForSomeoneElse)
+TEST_F(StandinBarrelActionRoutesTest, OnlyTheOwnerDeletesOrTransfersAndOnlyAdminsRemoveOthers)
 {
     const QString project = QStringLiteral("projects/") + weatherApp;
     EXPECT_EQ(as(ben, "DELETE", project).status, 403);
     EXPECT_EQ(as(ben, "POST", project + QStringLiteral("/users/") + ben + QStringLiteral("/ownership")).status, 403);
-    EXPECT_EQ(as(ada, "DELETE", project + QStringLiteral("/users/") + ben).status, 403);
+    // A plain member removes nobody else; the owner is never removed, nor leaves.
+    EXPECT_EQ(as(ben, "DELETE", project + QStringLiteral("/users/") + ada).status, 403);
     EXPECT_EQ(as(ada, "DELETE", project + QStringLiteral("/users/") + ada).status, 403);
     EXPECT_FALSE(server->record(QStringLiteral("project"), weatherApp).isEmpty());
 

@@ -35,7 +35,7 @@ protected:
     }
 
     NotificationCenter center;
-    NotificationRecorder recorder { center };
+    FlowNotificationRecorder recorder { center };
     std::shared_ptr<Flow> flow = sampleFlow();
 };
 
@@ -259,7 +259,7 @@ protected:
     }
 
     NotificationCenter center;
-    NotificationRecorder recorder { center };
+    FlowNotificationRecorder recorder { center };
     std::shared_ptr<Quendle::Project> project;
     std::shared_ptr<Flow> flow = sampleFlow();
 };

@@ -63,7 +63,7 @@ std::vector<std::string> identifiersOf(const std::optional<std::vector<std::shar
 }
 
 // Every notification of the board, variant-group and section names, in order.
-class NotificationRecorder
+class FlowNotificationRecorder
 {
 public:
     struct Entry
@@ -76,7 +76,7 @@ public:
         QStringList keyPaths;
     };
 
-    explicit NotificationRecorder(NotificationCenter& center)
+    explicit FlowNotificationRecorder(NotificationCenter& center)
         : m_center(center)
     {
         for (const QString& name : { FlowNotification::flowsDidChange,
@@ -112,7 +112,7 @@ public:
                 }));
         }
     }
-    ~NotificationRecorder()
+    ~FlowNotificationRecorder()
     {
         for (const auto token : m_tokens)
             m_center.removeObserver(token);

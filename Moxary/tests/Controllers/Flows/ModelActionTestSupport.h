@@ -47,7 +47,7 @@ protected:
     }
 
     NotificationCenter center;
-    NotificationRecorder recorder { center };
+    FlowNotificationRecorder recorder { center };
     std::unique_ptr<NetworkClient> client;
     ModelActionServices services;
     std::vector<int> codes;

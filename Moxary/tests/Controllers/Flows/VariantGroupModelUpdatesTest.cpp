@@ -63,7 +63,7 @@ public:
     }
 
     NotificationCenter center;
-    NotificationRecorder recorder { center };
+    FlowNotificationRecorder recorder { center };
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
     std::shared_ptr<Quendle::Section> section;
 };

@@ -56,7 +56,7 @@ protected:
     OrganizationController controller { &center };
     BarrelController barrels { &center };
     std::unique_ptr<NetworkClient> client;
-    NotificationRecorder recorder { center, { OrganizationController::organizationsDidChangeNotification } };
+    SectionNotificationRecorder recorder { center, { OrganizationController::organizationsDidChangeNotification } };
 };
 
 TEST_F(OrganizationJoiningTest, AWorkspaceAlreadyAddedOrAListNotLoadedIsRefusedBeforeAnyRequest)

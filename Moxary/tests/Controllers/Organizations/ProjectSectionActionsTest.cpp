@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<NetworkClient> client;
     ProjectSectionContext context { center };
     StorybookActionContext storybook { center };
-    NotificationRecorder recorder { center,
+    SectionNotificationRecorder recorder { center,
         { ScreenNotification::sectionDidChange, BarrelController::projectSectionsDidChangeNotification,
             BarrelNotification::didChange, BarrelNotification::metadataDidChange } };
     std::shared_ptr<Quendle::Project> project = weather();

@@ -66,7 +66,7 @@ public:
 
     NotificationCenter center;
     ProjectSectionContext context { center };
-    NotificationRecorder recorder { center,
+    SectionNotificationRecorder recorder { center,
         { ScreenNotification::sectionDidChange, BarrelController::projectSectionsDidChangeNotification } };
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
     SectionPointer a = makeSection("A", { "s1" });

@@ -19,7 +19,7 @@
 
 namespace Moxary::Testing {
 
-struct Posted
+struct SectionPosted
 {
     QString name;
     const void* object = nullptr;
@@ -31,14 +31,14 @@ struct Posted
 };
 
 // Records every notification of the given names, in order.
-class NotificationRecorder
+class SectionNotificationRecorder
 {
 public:
-    NotificationRecorder(NotificationCenter& center, const QStringList& names)
+    SectionNotificationRecorder(NotificationCenter& center, const QStringList& names)
     {
         for (const auto& name : names) {
             center.addObserver(name, nullptr, &m_context, [this](const Notification& notification) {
-                Posted posted { notification.name, notification.object, ModelChangeNotification::changeType(notification),
+                SectionPosted posted { notification.name, notification.object, ModelChangeNotification::changeType(notification),
                     std::nullopt, ModelChangeNotification::keyPaths(notification).value_or(QStringList()),
                     ModelChangeNotification::changeSource(notification),
                     notification.userInfo.value(QLatin1String(ModelChangeNotification::childKey)) };
@@ -58,7 +58,7 @@ public:
         return result;
     }
 
-    std::vector<Posted> all;
+    std::vector<SectionPosted> all;
 
 private:
     QObject m_context;

@@ -108,7 +108,7 @@ protected:
     BarrelController barrels { &center };
     std::unique_ptr<NetworkClient> client;
     WorkspaceSectionContext context { center, &controller, &barrels, nullptr, nullptr };
-    NotificationRecorder recorder { center,
+    SectionNotificationRecorder recorder { center,
         { OrganizationController::sectionsDidChangeNotification, organizationSectionDidChangeNotification,
             organizationSectionLinkDidChangeNotification, workflowStatusesDidChangeNotification,
             workflowStatusDidChangeNotification, BarrelNotification::didChange } };

@@ -30,7 +30,7 @@ protected:
 
     NotificationCenter center;
     WorkspaceSectionContext context { center };
-    NotificationRecorder recorder { center,
+    SectionNotificationRecorder recorder { center,
         { OrganizationController::sectionsDidChangeNotification, organizationSectionDidChangeNotification,
             organizationSectionLinkDidChangeNotification } };
     std::shared_ptr<Quendle::Organization> organization;
