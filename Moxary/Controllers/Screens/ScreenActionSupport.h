@@ -1,0 +1,45 @@
+#pragma once
+
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Foundation/JSONEncoding.h>
+#include <Quendle/JsonDocument.h>
+#include <Quendle/JsonEncoder.h>
+
+#include <QString>
+
+#include <string_view>
+
+namespace Moxary {
+
+// A reply record decoded strictly with the model's decoder: a missing key or a value of the wrong
+// type fails the request with the decoder's error.
+template <class T> ResponseDecoder<T> recordDecoder(QString typeName)
+{
+    ResponseDecoder<T> decoder;
+    decoder.typeName = std::move(typeName);
+    decoder.decode = [](const QByteArray& bytes) {
+        const Quendle::JsonDocument document(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return document.root().decode<T>();
+    };
+    return decoder;
+}
+
+// A JSON object text as request parameters; nothing when it is not an object.
+std::optional<NetworkClient::Parameters> objectParameters(const std::string& json);
+
+// A model object in the JSON form the service takes (dates in the API's format), as request
+// parameters; nothing when the object cannot be encoded.
+template <class T> std::optional<NetworkClient::Parameters> modelParameters(const T& value)
+{
+    try {
+        return objectParameters(Quendle::encodeJson(value, makeJSONEncoderOptions(false, false)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// One identifier as a path segment.
+QString segment(const std::string& identifier);
+
+} // namespace Moxary

@@ -1,0 +1,252 @@
+#include "VersionCollection+VersionActions.h"
+
+#include "ScreenActionSupport.h"
+#include "VersionCollection+ModelUpdates.h"
+
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
+#include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
+#include <Quendle/Barrel.h>
+#include <Quendle/Color.h>
+#include <Quendle/Commit.h>
+#include <Quendle/DetachedObjectError.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Version.h>
+#include <Quendle/VersionCollection.h>
+
+namespace Moxary {
+
+namespace {
+
+// Only versions the service knows, of collections whose barrel is loaded, are changed there.
+std::optional<QString> versionPath(
+    const Quendle::Version& version, const Quendle::VersionCollection& collection)
+{
+    const auto barrel = collection.barrel();
+    if (!barrel || version.identifier().isLocal())
+        return std::nullopt;
+    return classKind(*barrel).pathSegment() + QLatin1Char('/') + segment(barrel->identifier.rawValue)
+        + QLatin1Char('/') + QString::fromStdString(collection.pathComponent())
+        + QStringLiteral("/versions/") + segment(version.identifier().rawValue);
+}
+
+std::optional<QString> versionsPathOf(const Quendle::VersionCollection& collection)
+{
+    try {
+        return QString::fromStdString(collection.versionsPath());
+    } catch (const Quendle::DetachedObjectError& error) {
+        Logger::log(Logger::Level::error, QStringLiteral("Locating versions failed"),
+            QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+Error detachedError()
+{
+    return Error::findingFailed(QStringLiteral("project or styleguide of the versions"));
+}
+
+std::shared_ptr<Quendle::Color> commitColor(const Quendle::Version& version)
+{
+    return version.commit() ? version.commit()->color : nullptr;
+}
+
+std::optional<std::string> commitMessage(const Quendle::Version& version)
+{
+    return version.commit() ? version.commit()->message : std::nullopt;
+}
+
+struct VersionsReply
+{
+    VersionsResponse response;
+    static VersionsReply decode(const Quendle::Decoder& decoder)
+    {
+        return { { decoder.decode<std::vector<std::shared_ptr<Quendle::Version>>>("versions"),
+            decoder.decode<std::int64_t>("totalVersionCount") } };
+    }
+};
+
+} // namespace
+
+ActionRequest updateCommitColor(const std::shared_ptr<Quendle::Version>& version,
+    const std::shared_ptr<Quendle::Color>& color,
+    const std::shared_ptr<Quendle::VersionCollection>& collection, ActionCompletion completion,
+    const ModelActionContext& context)
+{
+    if (!version || !color || !collection)
+        return std::nullopt;
+    const auto path = versionPath(*version, *collection);
+    if (!path)
+        return std::nullopt;
+    const auto body = modelParameters(*color);
+    if (!body)
+        return std::nullopt;
+    const auto old = commitColor(*version);
+    setCommitColor(*collection, color, *version, context.notifications());
+    NetworkClient::RequestDescription description { .method = "PUT",
+        .path = *path + QStringLiteral("/commit/color"),
+        .parameters = NetworkClient::Parameters { { QStringLiteral("color"), *body } } };
+    return context.network().send(description, nullptr,
+        [version, color, old, weakCollection = std::weak_ptr(collection), context,
+            completion = std::move(completion)](std::optional<Error> error) {
+            if (error) {
+                if (const auto collection = weakCollection.lock())
+                    setCommitColor(*collection, old, *version, context.notifications());
+            } else {
+                QString remembered;
+                try {
+                    const std::string json = Quendle::encodeJson(*color, makeJSONEncoderOptions(false, false));
+                    remembered = QString::fromLatin1(QByteArray::fromStdString(json).toBase64());
+                } catch (const std::exception&) {
+                    remembered = colorString(*color, ColorStringRepresentation::hexARGB);
+                }
+                context.storeSetting(VersionPreferenceKey::lastSelectedCommitColor, remembered);
+            }
+            if (completion)
+                completion(error);
+        });
+}
+
+ActionRequest updateCommitMessage(const std::shared_ptr<Quendle::Version>& version,
+    const std::optional<std::string>& message,
+    const std::shared_ptr<Quendle::VersionCollection>& collection, ActionCompletion completion,
+    const ModelActionContext& context)
+{
+    if (!version || !collection)
+        return std::nullopt;
+    const auto path = versionPath(*version, *collection);
+    if (!path)
+        return std::nullopt;
+    const auto old = commitMessage(*version);
+    setCommitMessage(*collection, message, *version, context.notifications());
+    NetworkClient::RequestDescription description { .method = "PUT",
+        .path = *path + QStringLiteral("/commit/message"),
+        .parameters = NetworkClient::Parameters { { QStringLiteral("message"),
+            message ? QVariant(QString::fromStdString(*message)) : QVariant() } } };
+    return context.network().send(description, nullptr,
+        [version, old, weakCollection = std::weak_ptr(collection), context,
+            completion = std::move(completion)](std::optional<Error> error) {
+            if (error) {
+                if (const auto collection = weakCollection.lock())
+                    setCommitMessage(*collection, old, *version, context.notifications());
+            }
+            if (completion)
+                completion(error);
+        });
+}
+
+ActionRequest deleteVersion(const std::shared_ptr<Quendle::Version>& version,
+    const std::shared_ptr<Quendle::VersionCollection>& collection, ActionCompletion completion,
+    const ModelActionContext& context)
+{
+    if (!version || !collection)
+        return std::nullopt;
+    const auto path = versionPath(*version, *collection);
+    if (!path)
+        return std::nullopt;
+    const auto position = removeVersion(*collection, *version, context.notifications());
+    if (!position)
+        return std::nullopt;
+    NetworkClient::RequestDescription description { .method = "DELETE", .path = *path };
+    return context.network().send(description, nullptr,
+        [version, position, weakCollection = std::weak_ptr(collection), context,
+            completion = std::move(completion)](std::optional<Error> error) {
+            if (error) {
+                if (const auto collection = weakCollection.lock()) {
+                    insertVersion(*collection, version, collection->name(), collection->sourceIdentifier(),
+                        *position, context.notifications());
+                }
+            }
+            if (completion)
+                completion(error);
+        });
+}
+
+ActionRequest createVersion(const std::shared_ptr<Quendle::VersionCollection>& collection,
+    const std::shared_ptr<Quendle::Version>& version, const std::optional<std::string>& name,
+    const std::optional<std::string>& sourceIdentifier, const QVariantMap& parameters,
+    ActionCompletion completion, const ModelActionContext& context)
+{
+    const auto path = versionsPathOf(*collection);
+    if (!path) {
+        if (completion)
+            completion(detachedError());
+        return std::nullopt;
+    }
+    auto body = modelParameters(*version);
+    if (!body)
+        qFatal("Encoding Version model failed.");
+    if (sourceIdentifier)
+        body->insert(QStringLiteral("sourceId"), QString::fromStdString(*sourceIdentifier));
+    if (name)
+        body->insert(QStringLiteral("name"), QString::fromStdString(*name));
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        body->insert(it.key(), it.value());
+    NetworkClient::RequestDescription description { .method = "POST", .path = *path, .parameters = *body };
+    return context.network().send<std::shared_ptr<Quendle::Version>>(description,
+        recordDecoder<std::shared_ptr<Quendle::Version>>(QStringLiteral("Version")), nullptr,
+        [version, name, sourceIdentifier, weakCollection = std::weak_ptr(collection), context,
+            completion = std::move(completion)](NetworkResult<std::shared_ptr<Quendle::Version>> result) {
+            if (const auto* error = std::get_if<Error>(&result)) {
+                if (completion)
+                    completion(*error);
+                return;
+            }
+            const auto& replied = std::get<std::shared_ptr<Quendle::Version>>(result);
+            version->setIdentifier(replied->identifier());
+            if (version->snapshot() && replied->snapshot()) {
+                version->snapshot()->identifier = replied->snapshot()->identifier;
+                version->snapshot()->tilingInfo = replied->snapshot()->tilingInfo;
+            }
+            version->setCreator(replied->creator());
+            version->setCreateDate(replied->createDate());
+            version->setSnapshotURL(replied->snapshotURL());
+            if (const auto collection = weakCollection.lock()) {
+                std::optional<Quendle::Identifier> source;
+                if (sourceIdentifier)
+                    source = Quendle::Identifier(*sourceIdentifier);
+                insertVersion(*collection, version, name, source, 0, context.notifications());
+            }
+            if (completion)
+                completion(std::nullopt);
+        });
+}
+
+ActionRequest fetchVersions(const std::shared_ptr<Quendle::Screen>& screen,
+    ActionCompletion completion, const ModelActionContext& context)
+{
+    const auto path = versionsPathOf(*screen);
+    if (!path) {
+        if (completion)
+            completion(detachedError());
+        return std::nullopt;
+    }
+    NetworkClient::RequestDescription description { .path = *path };
+    return context.network().send<VersionsReply>(description,
+        recordDecoder<VersionsReply>(QStringLiteral("VersionsResponse")), nullptr,
+        [screen, context, completion = std::move(completion)](NetworkResult<VersionsReply> result) {
+            if (auto* reply = std::get_if<VersionsReply>(&result))
+                applyVersionsResponse(std::move(reply->response), *screen, completion, context);
+            else
+                applyVersionsResponse(std::get<Error>(result), *screen, completion, context);
+        });
+}
+
+void applyVersionsResponse(const std::variant<VersionsResponse, Error>& outcome,
+    Quendle::Screen& screen, const ActionCompletion& completion, const ModelActionContext& context)
+{
+    if (const auto* error = std::get_if<Error>(&outcome)) {
+        if (completion)
+            completion(*error);
+        return;
+    }
+    const auto& response = std::get<VersionsResponse>(outcome);
+    screen.setVersionCount(response.totalVersionCount);
+    screen.setVersions(response.versions);
+    context.notifications().post(VersionNotification::screenVersionsDidChange, &screen);
+    if (completion)
+        completion(std::nullopt);
+}
+
+} // namespace Moxary
