@@ -9,6 +9,11 @@
 
 #include <string_view>
 
+namespace Quendle {
+class Version;
+class VersionCollection;
+} // namespace Quendle
+
 namespace Moxary {
 
 // A reply record decoded strictly with the model's decoder: a missing key or a value of the wrong
@@ -41,5 +46,10 @@ template <class T> std::optional<NetworkClient::Parameters> modelParameters(cons
 
 // One identifier as a path segment.
 QString segment(const std::string& identifier);
+
+// A version's API path under its barrel; nothing for a version made on this machine or one whose
+// barrel is gone, which the service cannot be asked about.
+std::optional<QString> versionPath(
+    const Quendle::Version& version, const Quendle::VersionCollection& collection);
 
 } // namespace Moxary

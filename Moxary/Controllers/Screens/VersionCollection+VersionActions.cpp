@@ -19,18 +19,6 @@ namespace Moxary {
 
 namespace {
 
-// Only versions the service knows, of collections whose barrel is loaded, are changed there.
-std::optional<QString> versionPath(
-    const Quendle::Version& version, const Quendle::VersionCollection& collection)
-{
-    const auto barrel = collection.barrel();
-    if (!barrel || version.identifier().isLocal())
-        return std::nullopt;
-    return classKind(*barrel).pathSegment() + QLatin1Char('/') + segment(barrel->identifier.rawValue)
-        + QLatin1Char('/') + QString::fromStdString(collection.pathComponent())
-        + QStringLiteral("/versions/") + segment(version.identifier().rawValue);
-}
-
 std::optional<QString> versionsPathOf(const Quendle::VersionCollection& collection)
 {
     try {
