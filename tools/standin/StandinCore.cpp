@@ -157,6 +157,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installUserContentRoutes();
     installBarrelRoutes();
     installOrganizationRoutes();
+    installScreenRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))
