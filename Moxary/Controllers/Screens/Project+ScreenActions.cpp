@@ -375,10 +375,11 @@ void restoreVariantGroups(Quendle::Project& project, const DeletionRecord& recor
         if (group == groups->end())
             continue;
         const auto target = *group;
-        auto places = recorded;
-        std::stable_sort(places.begin(), places.end(),
-            [](const auto& a, const auto& b) { return a.second < b.second; });
-        for (const auto& [memberIdentifier, index] : places) {
+        // Each index was taken after the earlier members had left, so undoing the removals
+        // last to first puts every member back at its old place; ascending order would swap
+        // neighbours that left from the same index.
+        for (auto place = recorded.rbegin(); place != recorded.rend(); ++place) {
+            const auto& [memberIdentifier, index] = *place;
             const auto member = std::find_if(record.removedMembers.begin(), record.removedMembers.end(),
                 [&](const auto& removed) { return removed->identifier == memberIdentifier; });
             if (member != record.removedMembers.end())
