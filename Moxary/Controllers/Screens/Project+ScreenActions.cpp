@@ -161,7 +161,9 @@ struct FlowsResponse
 };
 
 // What a deletion took away, to put back when the service refuses it.
-struct DeletionRecord
+} // namespace
+
+struct ScreenDeletion
 {
     std::map<Quendle::Identifier, std::vector<std::pair<Quendle::Identifier, std::size_t>>>
         sectionPlaces;
@@ -178,8 +180,10 @@ struct DeletionRecord
         groupMemberships;
 };
 
+namespace {
+
 std::vector<std::pair<Quendle::Identifier, std::size_t>>& placesOf(
-    DeletionRecord& record, const Quendle::Identifier& group)
+    ScreenDeletion& record, const Quendle::Identifier& group)
 {
     for (auto& [identifier, places] : record.memberPlaces) {
         if (identifier == group)
@@ -206,7 +210,7 @@ QVariant pointerList(const auto& objects)
     return list;
 }
 
-void removeFlowReferences(Quendle::Project& project, DeletionRecord& record, NotificationCenter& center)
+void removeFlowReferences(Quendle::Project& project, ScreenDeletion& record, NotificationCenter& center)
 {
     const auto& flows = project.flows();
     if (!flows)
@@ -278,7 +282,7 @@ void removeFlowReferences(Quendle::Project& project, DeletionRecord& record, Not
     }
 }
 
-void restoreScreens(Quendle::Project& project, const DeletionRecord& record, NotificationCenter& center)
+void restoreScreens(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
 {
     std::unordered_set<const Quendle::Screen*> restored;
     const auto& sections = project.sectionsByIdentifier();
@@ -319,7 +323,7 @@ void restoreScreens(Quendle::Project& project, const DeletionRecord& record, Not
         ChangeType::reload, std::nullopt, {}, &project, ChangeSource::api);
 }
 
-void restoreFlows(Quendle::Project& project, const DeletionRecord& record, NotificationCenter& center)
+void restoreFlows(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
 {
     for (const auto& [flowIdentifier, nodes] : record.removedNodes) {
         if (const auto flow = flowNamed(project, flowIdentifier))
@@ -362,7 +366,7 @@ void restoreFlows(Quendle::Project& project, const DeletionRecord& record, Notif
     }
 }
 
-void restoreVariantGroups(Quendle::Project& project, const DeletionRecord& record, NotificationCenter& center)
+void restoreVariantGroups(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
 {
     for (const auto& group : record.removedGroups)
         Edits::addVariantGroup(project, group, center);
@@ -619,9 +623,17 @@ ActionRequest createScreen(const std::shared_ptr<Quendle::Project>& project,
 
 QVariantMap dashboardItemsParameters(const Screens& screens)
 {
+    std::unordered_set<Quendle::Identifier> given;
+    for (const auto& screen : screens)
+        given.insert(screen->identifier());
     std::vector<std::shared_ptr<Quendle::VariantGroup>> whole;
+    std::unordered_set<const Quendle::VariantGroup*> checked;
     for (const auto& screen : screens) {
-        if (const auto& group = screen->variantGroup(); group && isFullyContained(*group, screens))
+        const auto& group = screen->variantGroup();
+        if (!group || !checked.insert(group.get()).second)
+            continue;
+        if (std::all_of(group->screens.begin(), group->screens.end(),
+                [&](const auto& member) { return given.contains(member->identifier); }))
             whole.push_back(group);
     }
     std::vector<std::shared_ptr<Quendle::VariantGroup>> emitted;
@@ -638,26 +650,34 @@ QVariantMap dashboardItemsParameters(const Screens& screens)
     return { { QStringLiteral("items"), items } };
 }
 
-NetworkClient::Request deleteScreens(const std::shared_ptr<Quendle::Project>& project,
-    const Screens& screens, ActionCompletion completion, const ModelActionContext& context)
+std::shared_ptr<ScreenDeletion> takeScreensForDeletion(
+    Quendle::Project& project, const Screens& screens, NotificationCenter& center)
 {
-    auto& center = context.notifications();
-    auto record = std::make_shared<DeletionRecord>();
-
-    if (const auto& sections = project->sectionsByIdentifier()) {
-        for (const auto& screen : screens) {
-            for (const auto& [identifier, section] : *sections) {
-                const auto& listed = section->screenIdentifiers;
-                const auto found = std::find(listed.begin(), listed.end(), screen->identifier());
-                if (found != listed.end())
-                    record->sectionPlaces[identifier].emplace_back(
-                        screen->identifier(), static_cast<std::size_t>(found - listed.begin()));
+    auto record = std::make_shared<ScreenDeletion>();
+    if (const auto& sections = project.sectionsByIdentifier()) {
+        // Where each given screen first stands in each section, found in one pass per section
+        // and recorded in the order of the given screens.
+        std::unordered_map<Quendle::Identifier, std::size_t> order;
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            order.emplace(screens[i]->identifier(), i);
+        for (const auto& [identifier, section] : *sections) {
+            std::vector<std::pair<std::size_t, std::pair<Quendle::Identifier, std::size_t>>> found;
+            std::unordered_set<Quendle::Identifier> seen;
+            const auto& listed = section->screenIdentifiers;
+            for (std::size_t index = 0; index < listed.size(); ++index) {
+                const auto given = order.find(listed[index]);
+                if (given != order.end() && seen.insert(listed[index]).second)
+                    found.push_back({ given->second, { listed[index], index } });
             }
+            if (found.empty())
+                continue;
+            std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto& places = record->sectionPlaces[identifier];
+            for (const auto& [position, place] : found)
+                places.push_back(place);
         }
     }
-    const QVariantMap body = dashboardItemsParameters(screens);
-
-    const auto removed = removeScreens(*project, screens, ChangeSource::api, true, center);
+    const auto removed = removeScreens(project, screens, ChangeSource::api, true, center);
     const std::unordered_set<Quendle::Identifier> removedIdentifiers(removed.begin(), removed.end());
     for (const auto& screen : screens) {
         if (removedIdentifiers.contains(screen->identifier()))
@@ -678,7 +698,7 @@ NetworkClient::Request deleteScreens(const std::shared_ptr<Quendle::Project>& pr
         if (left < 2 && !listed)
             record->removedGroups.push_back(group);
     }
-    Edits::removeVariantGroups(*project, record->removedGroups, center);
+    Edits::removeVariantGroups(project, record->removedGroups, center);
 
     for (const auto& screen : screens) {
         const auto group = screen->variantGroup();
@@ -692,23 +712,34 @@ NetworkClient::Request deleteScreens(const std::shared_ptr<Quendle::Project>& pr
         placesOf(*record, group->identifier)
             .emplace_back(kept->identifier, static_cast<std::size_t>(member - group->screens.begin()));
         record->removedMembers.push_back(kept);
-        Edits::removeVariantGroupScreens(*project, { kept }, group, center);
+        Edits::removeVariantGroupScreens(project, { kept }, group, center);
     }
 
-    removeFlowReferences(*project, *record, center);
+    removeFlowReferences(project, *record, center);
+    return record;
+}
 
+void restoreDeletedScreens(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
+{
+    restoreScreens(project, record, center);
+    restoreFlows(project, record, center);
+    restoreVariantGroups(project, record, center);
+}
+
+NetworkClient::Request deleteScreens(const std::shared_ptr<Quendle::Project>& project,
+    const Screens& screens, ActionCompletion completion, const ModelActionContext& context)
+{
+    // The body names the screens (and whole groups) before anything is taken apart.
+    const QVariantMap body = dashboardItemsParameters(screens);
+    const auto record = takeScreensForDeletion(*project, screens, context.notifications());
     NetworkClient::RequestDescription description { .method = "DELETE", .path = screensPath(*project),
         .parameters = body };
     return context.network().send(description, nullptr,
         [weakProject = std::weak_ptr(project), record, context,
             completion = std::move(completion)](std::optional<Error> error) {
             if (error) {
-                if (const auto project = weakProject.lock()) {
-                    auto& center = context.notifications();
-                    restoreScreens(*project, *record, center);
-                    restoreFlows(*project, *record, center);
-                    restoreVariantGroups(*project, *record, center);
-                }
+                if (const auto project = weakProject.lock())
+                    restoreDeletedScreens(*project, *record, context.notifications());
             }
             if (completion)
                 completion(error);

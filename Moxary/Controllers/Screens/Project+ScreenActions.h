@@ -77,6 +77,13 @@ NetworkClient::Request deleteScreens(const std::shared_ptr<Quendle::Project>& pr
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens, ActionCompletion completion,
     const ModelActionContext& context = {});
 
+// The two local halves of a deletion: what was taken apart, and putting it back.
+struct ScreenDeletion;
+std::shared_ptr<ScreenDeletion> takeScreensForDeletion(Quendle::Project& project,
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, NotificationCenter& center);
+void restoreDeletedScreens(
+    Quendle::Project& project, const ScreenDeletion& deletion, NotificationCenter& center);
+
 // Moves the screens and their variant groups to another project once the service has done so.
 NetworkClient::Request transferScreens(const std::shared_ptr<Quendle::Project>& project,
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens,

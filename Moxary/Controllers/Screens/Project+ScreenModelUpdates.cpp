@@ -6,6 +6,7 @@
 #include <Quendle/Section.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Moxary {
 
@@ -76,18 +77,27 @@ void removeScreenIdentifiersFromSections(Quendle::Project& project,
     const auto& sections = project.sectionsByIdentifier();
     if (!sections || identifiers.empty())
         return;
+    // One pass per section: deleting many screens from long sections stays linear.
+    std::unordered_map<Quendle::Identifier, std::size_t> wanted;
+    for (const auto& removed : identifiers)
+        ++wanted[removed];
     for (const auto& [identifier, section] : *sections) {
         auto& listed = section->screenIdentifiers;
-        bool changed = false;
-        for (const auto& removed : identifiers) {
-            const auto it = std::find(listed.begin(), listed.end(), removed);
-            if (it == listed.end())
-                continue;
-            listed.erase(it);
-            changed = true;
-        }
-        if (changed)
-            postSectionChange(center, *section);
+        std::unordered_map<Quendle::Identifier, std::size_t> taken;
+        const auto kept = std::remove_if(listed.begin(), listed.end(), [&](const Quendle::Identifier& listedIdentifier) {
+            const auto found = wanted.find(listedIdentifier);
+            if (found == wanted.end())
+                return false;
+            auto& count = taken[listedIdentifier];
+            if (count == found->second)
+                return false;
+            ++count;
+            return true;
+        });
+        if (kept == listed.end())
+            continue;
+        listed.erase(kept, listed.end());
+        postSectionChange(center, *section);
     }
 }
 
