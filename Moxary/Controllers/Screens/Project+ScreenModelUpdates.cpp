@@ -54,15 +54,16 @@ std::vector<Quendle::Identifier> removeScreens(Quendle::Project& project,
 {
     if (!project.screensByIdentifier())
         return identifiers(screens);
-    auto loaded = project.screensByIdentifier();
+    // Erased in place: a copy of a large project's screens would cost more than the removal.
     std::vector<Quendle::Identifier> removed;
-    for (const auto& screen : screens) {
-        if (loaded->erase(screen->identifier()) > 0)
-            removed.push_back(screen->identifier());
-    }
+    project.modifyScreensByIdentifier([&](auto& loaded) {
+        for (const auto& screen : screens) {
+            if (loaded->erase(screen->identifier()) > 0)
+                removed.push_back(screen->identifier());
+        }
+    });
     if (removed.empty())
         return identifiers(screens);
-    project.setScreensByIdentifier(std::move(loaded));
     removeScreenIdentifiersFromSections(project, removed, center);
     if (notify) {
         ModelChangeNotification::post(center, ScreenNotification::projectScreensDidChange,
