@@ -47,6 +47,11 @@ template <class T> std::optional<NetworkClient::Parameters> modelParameters(cons
 // One identifier as a path segment.
 QString segment(const std::string& identifier);
 
+// A screen's or component's part of an API path, every identifier of a screen as one segment.
+QString collectionPathComponent(const Quendle::VersionCollection& collection);
+// The collection's versions list; nothing (and a log line) once its barrel or section is gone.
+std::optional<QString> versionsListPath(const Quendle::VersionCollection& collection);
+
 // A version's API path under its barrel; nothing for a version made on this machine or one whose
 // barrel is gone, which the service cannot be asked about.
 std::optional<QString> versionPath(

@@ -19,17 +19,6 @@ namespace Moxary {
 
 namespace {
 
-std::optional<QString> versionsPathOf(const Quendle::VersionCollection& collection)
-{
-    try {
-        return QString::fromStdString(collection.versionsPath());
-    } catch (const Quendle::DetachedObjectError& error) {
-        Logger::log(Logger::Level::error, QStringLiteral("Locating versions failed"),
-            QString::fromUtf8(error.what()));
-        return std::nullopt;
-    }
-}
-
 Error detachedError()
 {
     return Error::findingFailed(QStringLiteral("project or styleguide of the versions"));
@@ -156,7 +145,7 @@ ActionRequest createVersion(const std::shared_ptr<Quendle::VersionCollection>& c
     const std::optional<std::string>& sourceIdentifier, const QVariantMap& parameters,
     ActionCompletion completion, const ModelActionContext& context)
 {
-    const auto path = versionsPathOf(*collection);
+    const auto path = versionsListPath(*collection);
     if (!path) {
         if (completion)
             completion(detachedError());
@@ -204,7 +193,7 @@ ActionRequest createVersion(const std::shared_ptr<Quendle::VersionCollection>& c
 ActionRequest fetchVersions(const std::shared_ptr<Quendle::Screen>& screen,
     ActionCompletion completion, const ModelActionContext& context)
 {
-    const auto path = versionsPathOf(*screen);
+    const auto path = versionsListPath(*screen);
     if (!path) {
         if (completion)
             completion(detachedError());

@@ -421,3 +421,18 @@ TEST_F(ScreenActionsTest, CreatedScreensTakeTheServicesIdentityAndJoinTheirGroup
     project->setScreensByIdentifier(std::nullopt);
     EXPECT_FALSE(createScreen(project, second, record(), context));
 }
+
+TEST_F(ScreenActionsTest, IdentifiersStayOneSegmentOfThePath)
+{
+    const auto odd = makeScreen("x/../y", "Odd");
+    loadScreens(*project, { odd });
+    ASSERT_TRUE(renameScreen(project, odd, "Renamed", record(), context));
+    ASSERT_TRUE(fetchScreenDots(*project, odd, record(), context));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    const auto log = server.requestLog();
+    ASSERT_EQ(log.size(), 2);
+    for (const auto& request : log)
+        EXPECT_TRUE(request.encodedPath.contains("/screens/x%2F..%2Fy/")
+            || request.encodedPath.endsWith("/screens/x%2F..%2Fy"))
+            << request.encodedPath.toStdString();
+}
