@@ -3,13 +3,12 @@
 #include "ScreenActionSupport.h"
 #include "VersionCollection+ModelUpdates.h"
 
-#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
 #include <Quendle/Barrel.h>
 #include <Quendle/Color.h>
 #include <Quendle/Commit.h>
-#include <Quendle/DetachedObjectError.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Snapshot.h>
 #include <Quendle/Version.h>
@@ -224,6 +223,30 @@ void applyVersionsResponse(const std::variant<VersionsResponse, Error>& outcome,
     context.notifications().post(VersionNotification::screenVersionsDidChange, &screen);
     if (completion)
         completion(std::nullopt);
+}
+
+ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version, ActionCompletion completion,
+    const ModelActionContext& context)
+{
+    if (!version || !version->snapshotURL())
+        return std::nullopt;
+    const QUrl address(QString::fromStdString(*version->snapshotURL()), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return std::nullopt;
+    NetworkClient::RequestDescription description { .path = address.toString(QUrl::FullyEncoded) };
+    return context.network().send<std::shared_ptr<Quendle::Snapshot>>(description,
+        recordDecoder<std::shared_ptr<Quendle::Snapshot>>(QStringLiteral("Snapshot")), nullptr,
+        [version, context, completion = std::move(completion)](NetworkResult<std::shared_ptr<Quendle::Snapshot>> result) {
+            if (auto* snapshot = std::get_if<std::shared_ptr<Quendle::Snapshot>>(&result)) {
+                version->setSnapshot(std::move(*snapshot));
+                ModelChangeNotification::post(context.notifications(), VersionNotification::versionDidChange,
+                    QStringList { QStringLiteral("snapshot") }, version.get(), ChangeSource::api);
+            }
+            if (completion)
+                completion(std::holds_alternative<Error>(result) ? std::optional(std::get<Error>(result)) : std::nullopt);
+        });
 }
 
 } // namespace Moxary

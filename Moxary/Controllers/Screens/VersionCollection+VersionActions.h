@@ -61,6 +61,12 @@ void applyVersionsResponse(const std::variant<VersionsResponse, Error>& outcome,
     Quendle::Screen& screen, const ActionCompletion& completion,
     const ModelActionContext& context = {});
 
+// Loads the version's snapshot document from its address and stores it on the version. Nothing
+// is sent for a version without an address, or with one that is not http(s): the address comes
+// from the service and must not reach local files.
+ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version, ActionCompletion completion,
+    const ModelActionContext& context = {});
+
 namespace VersionPreferenceKey {
 inline const QString lastSelectedCommitColor = QStringLiteral("LastSelectedCommitColor");
 }

@@ -289,3 +289,27 @@ TEST_F(AnnotationAndVersionActionsTest, AssetListsAndProcessingAlwaysSettle)
     EXPECT_THROW(failed.waitForFinished(), ErrorException);
     EXPECT_EQ(ready->status, Quendle::AssetContent::Status::error);
 }
+
+TEST_F(AnnotationAndVersionActionsTest, SnapshotDocumentsLoadOnlyFromWebAddresses)
+{
+    std::vector<QString> snapshotChanges;
+    center.addObserver(VersionNotification::versionDidChange, first.get(), nullptr,
+        [&](const Notification& notification) { snapshotChanges.push_back(ModelChangeNotification::keyPaths(notification)->join(",")); });
+    EXPECT_FALSE(fetchSnapshot(first, record(), context));
+
+    for (const char* address : { "file:///etc/passwd", "ftp://cdn.test/s.json", "not an address" }) {
+        first->setSnapshotURL(std::string(address));
+        EXPECT_FALSE(fetchSnapshot(first, record(), context)) << address;
+    }
+    EXPECT_TRUE(codes.empty());
+
+    const QUrl document = QUrl(server.apiBase()).resolved(QUrl("/documents/snapshot-e11.json"));
+    server.scriptReply("GET", "/documents/snapshot-e11.json",
+        Standin::ScriptedReply { 200, R"({"_id": "s-new", "width": 375, "height": 812, "layers": []})", {}, 0 }, 1);
+    first->setSnapshotURL(document.toString().toStdString());
+    ASSERT_TRUE(fetchSnapshot(first, record(), context));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
+    EXPECT_EQ(codes.back(), 0);
+    EXPECT_EQ(first->snapshot()->identifier, Identifier("s-new"));
+    EXPECT_EQ(snapshotChanges, std::vector<QString> { "snapshot" });
+}
