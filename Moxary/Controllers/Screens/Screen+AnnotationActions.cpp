@@ -100,7 +100,7 @@ ActionRequest createAnnotation(const std::shared_ptr<Quendle::Screen>& screen,
     const ModelActionContext& context)
 {
     const auto path = annotationsPath(*screen, true);
-    if (!path)
+    if (!path || !std::isfinite(annotation->x()) || !std::isfinite(annotation->y()))
         return std::nullopt;
     const auto body = modelParameters(*annotation);
     if (!body)

@@ -2,7 +2,10 @@
 
 #include <Moxary/Foundation/StringHelpers.h>
 #include <Quendle/APIConfiguration.h>
+#include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Version.h>
 #include <Quendle/VariantGroup.h>
 
 #include <algorithm>
@@ -104,6 +107,27 @@ QString renameFailureTitle(const QString& newName)
 QString thumbnailFailureTitle(const Quendle::Screen& screen)
 {
     return QStringLiteral("Setting ") + curlyQuoted(screen.name()) + QStringLiteral(" as thumbnail failed");
+}
+
+std::shared_ptr<Quendle::Screen> thumbnailScreen(const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
+{
+    if (screens.empty())
+        return nullptr;
+    const auto& first = screens.front();
+    const auto barrel = first->barrel();
+    if (screens.size() > 1) {
+        const auto project = std::dynamic_pointer_cast<Quendle::Project>(barrel);
+        const auto& groups = project ? project->variantGroups() : std::nullopt;
+        const bool leads = groups && std::any_of(groups->begin(), groups->end(), [&](const auto& group) {
+            return !group->screens.empty() && group->screens.front()->identifier == first->identifier();
+        });
+        if (!leads)
+            return nullptr;
+    }
+    const auto& version = first->latestVersion();
+    if (!barrel || !version || !version->snapshot() || !version->snapshot()->url)
+        return nullptr;
+    return first;
 }
 
 std::int64_t screenNameLimit(const Quendle::APIConfiguration* configuration)

@@ -4,8 +4,9 @@
 #include "VersionCollection+ModelUpdates.h"
 
 #include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Foundation/Color+Hexadecimal.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
-#include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
+#include <Moxary/Controllers/Preferences/PreferenceValues.h>
 #include <Quendle/Barrel.h>
 #include <Quendle/Color.h>
 #include <Quendle/Commit.h>
@@ -75,7 +76,7 @@ ActionRequest updateCommitColor(const std::shared_ptr<Quendle::Version>& version
                     const std::string json = Quendle::encodeJson(*color, makeJSONEncoderOptions(false, false));
                     remembered = QString::fromLatin1(QByteArray::fromStdString(json).toBase64());
                 } catch (const std::exception&) {
-                    remembered = colorString(*color, ColorStringRepresentation::hexARGB);
+                    remembered = hexadecimalARGBString(*color);
                 }
                 context.storeSetting(VersionPreferenceKey::lastSelectedCommitColor, remembered);
             }
@@ -247,6 +248,24 @@ ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version, Ac
             if (completion)
                 completion(std::holds_alternative<Error>(result) ? std::optional(std::get<Error>(result)) : std::nullopt);
         });
+}
+
+std::shared_ptr<Quendle::Color> lastSelectedCommitColor(const QSettings& settings)
+{
+    const auto stored = PreferenceValues::string(settings.value(VersionPreferenceKey::lastSelectedCommitColor));
+    if (!stored || stored->isEmpty())
+        return nullptr;
+    if (stored->startsWith(QLatin1Char('#')))
+        return makeColor(stored->toStdString());
+    const QByteArray json = QByteArray::fromBase64(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (json.isEmpty())
+        return nullptr;
+    try {
+        const Quendle::JsonDocument document(std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+        return document.root().decode<std::shared_ptr<Quendle::Color>>();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 } // namespace Moxary

@@ -67,6 +67,10 @@ void applyVersionsResponse(const std::variant<VersionsResponse, Error>& outcome,
 ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version, ActionCompletion completion,
     const ModelActionContext& context = {});
 
+// The last commit colour the service accepted, for the colour picker; nothing when none was
+// stored or the stored value is neither of the two forms written.
+std::shared_ptr<Quendle::Color> lastSelectedCommitColor(const QSettings& settings);
+
 namespace VersionPreferenceKey {
 inline const QString lastSelectedCommitColor = QStringLiteral("LastSelectedCommitColor");
 }

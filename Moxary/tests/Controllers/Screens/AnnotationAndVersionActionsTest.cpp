@@ -155,6 +155,11 @@ TEST_F(AnnotationAndVersionActionsTest, CreationTakesTheServicesIdentifierOrTake
     EXPECT_EQ(codes.back(), Error::findingFailedCode);
     EXPECT_EQ(screen->annotations()->size(), 2u);
 
+    // A note placed at a position that is not a number is never encoded.
+    const auto nowhere = annotation(Identifier::local().rawValue, std::nan(""));
+    EXPECT_FALSE(createAnnotation(screen, nowhere, record(), context));
+    EXPECT_EQ(screen->annotations()->size(), 2u);
+
     // A screen whose project has been dropped sends nothing and does not stop the program.
     const auto orphan = Quendle::Screen::make(Identifier("orphan"), "Orphan", "", nullptr, std::nullopt,
         std::nullopt, std::nullopt, std::vector<std::shared_ptr<Quendle::Annotation>> {}, std::nullopt, nullptr,
@@ -312,4 +317,26 @@ TEST_F(AnnotationAndVersionActionsTest, SnapshotDocumentsLoadOnlyFromWebAddresse
     EXPECT_EQ(codes.back(), 0);
     EXPECT_EQ(first->snapshot()->identifier, Identifier("s-new"));
     EXPECT_EQ(snapshotChanges, std::vector<QString> { "snapshot" });
+}
+
+TEST_F(AnnotationAndVersionActionsTest, TheRememberedCommitColourReadsBackOrAsNone)
+{
+    const auto key = VersionPreferenceKey::lastSelectedCommitColor;
+    EXPECT_FALSE(lastSelectedCommitColor(settings));
+    for (const QVariant& malformed : { QVariant(QStringLiteral("not base64 !")), QVariant(QStringLiteral("e30=")),
+             QVariant(42), QVariant(QStringList { "a" }), QVariant(QStringLiteral("#zz")) }) {
+        settings.setValue(key, malformed);
+        EXPECT_FALSE(lastSelectedCommitColor(settings)) << malformed.toString().toStdString();
+    }
+    settings.setValue(key, QStringLiteral("#80ff0000"));
+    const auto hexadecimal = lastSelectedCommitColor(settings);
+    ASSERT_TRUE(hexadecimal);
+    EXPECT_EQ(hexadecimal->red(), 255);
+
+    const auto color = std::make_shared<Quendle::Color>(Identifier::local(), std::nullopt, std::nullopt, 12, 34, 56, 1);
+    ASSERT_TRUE(updateCommitColor(first, color, screen, record(), context));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
+    const auto remembered = lastSelectedCommitColor(settings);
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(remembered->green(), 34);
 }

@@ -1,6 +1,9 @@
 #include <Moxary/Controllers/Screens/Asset+ExportNames.h>
 #include <Moxary/Controllers/Screens/Screen+CommandTexts.h>
 #include <Quendle/APIConfiguration.h>
+#include <Quendle/Project.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Version.h>
 #include <Quendle/Screen.h>
 #include <Quendle/VariantGroup.h>
 
@@ -99,4 +102,31 @@ TEST(AssetFormatOrder, FollowsTheListedOrder)
     EXPECT_TRUE(sortsBefore(Format::pdf, Format::webp));
     EXPECT_FALSE(sortsBefore(Format::webp, Format::pdf));
     EXPECT_FALSE(sortsBefore(Format::png, Format::png));
+}
+
+TEST(ScreenCommandTexts, ThumbnailComesFromOneScreenOrTheLeaderOfAGroup)
+{
+    const auto project = std::make_shared<Quendle::Project>();
+    const auto withSnapshot = [](const std::string& identifier) {
+        auto snapshot = Quendle::Snapshot::make(Identifier("snap"), {}, "https://cdn.test/" + identifier + ".png",
+            std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+        return Quendle::Screen::make(Identifier(identifier), identifier, "", Quendle::Version::make(Identifier("v"), snapshot, {}),
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    };
+    const auto lead = withSnapshot("lead"), variant = withSnapshot("variant"), bare = makeScreen("bare");
+    Quendle::Project::Map<Quendle::Screen> screens;
+    screens.emplace();
+    for (const auto& screen : { lead, variant, bare })
+        screens->emplace(screen->identifier(), screen);
+    project->setScreensByIdentifier(std::move(screens));
+    group("Buttons", { lead, variant });
+    project->setVariantGroups(std::vector { lead->variantGroup() });
+
+    EXPECT_FALSE(thumbnailScreen({}));
+    EXPECT_EQ(thumbnailScreen({ variant }), variant);
+    EXPECT_EQ(thumbnailScreen({ lead, variant }), lead);
+    EXPECT_FALSE(thumbnailScreen({ variant, lead }));
+    EXPECT_FALSE(thumbnailScreen({ bare }));
+    const auto detached = withSnapshot("detached");
+    EXPECT_FALSE(thumbnailScreen({ detached }));
 }
