@@ -65,7 +65,8 @@ QFuture<void> whenAllOrFirstFailure(const QList<QFuture<void>>& futures)
                     combination->memberFulfilled();
                 })
             .onCanceled([combination] {
-                combination->memberFailed(std::make_exception_ptr(ErrorException(Error::cancelled())));
+                combination->memberFailed(
+                    std::make_exception_ptr(ErrorException(Error::cancelled())));
             });
     }
     return result;

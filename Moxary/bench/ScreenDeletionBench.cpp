@@ -40,8 +40,9 @@ Fixture makeFixture(int scale)
     Quendle::Project::Map<Quendle::Screen> map;
     map.emplace();
     for (int i = 0; i < screenCount; ++i) {
-        auto screen = Quendle::Screen::make(Identifier("s" + std::to_string(i)), "Screen", "", nullptr, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+        auto screen = Quendle::Screen::make(Identifier("s" + std::to_string(i)), "Screen", "",
+            nullptr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr,
+            std::nullopt);
         map->emplace(screen->identifier(), screen);
         screens.push_back(screen);
         if (i % 10 == 0)
@@ -56,8 +57,8 @@ Fixture makeFixture(int scale)
         std::vector<Identifier> listed;
         for (int i = s; i < screenCount; i += sectionCount)
             listed.push_back(screens[static_cast<std::size_t>(i)]->identifier());
-        auto section = std::make_shared<Quendle::Section>(
-            Identifier("sec" + std::to_string(s)), "Section", std::nullopt, listed, std::nullopt, std::nullopt);
+        auto section = std::make_shared<Quendle::Section>(Identifier("sec" + std::to_string(s)),
+            "Section", std::nullopt, listed, std::nullopt, std::nullopt);
         roots.push_back(section->identifier);
         sections->emplace(section->identifier, section);
     }
@@ -73,13 +74,16 @@ Fixture makeFixture(int scale)
             const auto& screen = screens[static_cast<std::size_t>((b * 97 + n * 13) % screenCount)];
             const Identifier node("b" + std::to_string(b) + "n" + std::to_string(n));
             nodes.push_back(std::make_shared<Quendle::Flow::ScreenNode>(node, std::nullopt,
-                std::make_shared<Quendle::Flow::Screen>(screen->identifier(), std::nullopt, nullptr, std::nullopt)));
+                std::make_shared<Quendle::Flow::Screen>(
+                    screen->identifier(), std::nullopt, nullptr, std::nullopt)));
             if (n > 0) {
                 connectors.push_back(std::make_shared<Quendle::Flow::Connector>(
                     Identifier(node.rawValue + "c"), std::nullopt, nullptr,
-                    std::make_shared<Quendle::Flow::Connector::Point>(nodes[static_cast<std::size_t>(n - 1)]->identifier(),
-                        nullptr, std::nullopt, std::nullopt),
-                    std::make_shared<Quendle::Flow::Connector::Point>(node, nullptr, std::nullopt, std::nullopt),
+                    std::make_shared<Quendle::Flow::Connector::Point>(
+                        nodes[static_cast<std::size_t>(n - 1)]->identifier(), nullptr, std::nullopt,
+                        std::nullopt),
+                    std::make_shared<Quendle::Flow::Connector::Point>(
+                        node, nullptr, std::nullopt, std::nullopt),
                     nullptr, std::nullopt));
             }
             if (n < 10)
@@ -87,8 +91,8 @@ Fixture makeFixture(int scale)
         }
         Quendle::Flow::Groups groups { std::make_shared<Quendle::Flow::Group>(
             Identifier("b" + std::to_string(b) + "g"), "Group", nullptr, grouped) };
-        flows.push_back(Quendle::Flow::create(Identifier("f" + std::to_string(b)), "Board", std::move(nodes),
-            std::move(connectors), std::move(groups), std::nullopt));
+        flows.push_back(Quendle::Flow::create(Identifier("f" + std::to_string(b)), "Board",
+            std::move(nodes), std::move(connectors), std::move(groups), std::nullopt));
     }
     fixture.project->setFlows(std::move(flows));
     return fixture;

@@ -104,7 +104,8 @@ void StandinCore::installScreenRoutes()
             if (pushed.size() == 1)
                 return badRequest(QStringLiteral("Nothing to change."));
             m_store->updateRecord(screenKind, screenId, compact(screen));
-            pushWrite(call, projectChannel(call), QStringLiteral("UpdateScreen"), pathParameters(call), pushed);
+            pushWrite(call, projectChannel(call), QStringLiteral("UpdateScreen"),
+                pathParameters(call), pushed);
             return HttpReply::empty(204);
         });
 
@@ -118,43 +119,52 @@ void StandinCore::installScreenRoutes()
                 return badRequest(QStringLiteral("\"screens\" must be a list."));
             bool open = false;
             for (const QJsonValue& screen : screens.toArray()) {
-                for (const QJsonValue& dot : recordsOf(*m_store, QStringLiteral("dot"), screen.toString()))
-                    open = open || dot.toObject().value(QStringLiteral("status")).toString() == QLatin1String("open");
+                for (const QJsonValue& dot :
+                    recordsOf(*m_store, QStringLiteral("dot"), screen.toString()))
+                    open = open
+                        || dot.toObject().value(QStringLiteral("status")).toString()
+                            == QLatin1String("open");
             }
-            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("hasOpenNotes"), open } }));
+            return HttpReply::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("hasOpenNotes"), open } }));
         });
 
     // The notes and flows of one screen.
-    m_router.add("GET", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations"), Access::Session,
-        [=, this](HttpCall& call) {
+    m_router.add("GET", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations"),
+        Access::Session, [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
                 return *refusal;
             return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("annotations"),
-                recordsOf(*m_store, annotationKind, call.parameters.value(QStringLiteral("sid"))) } }));
+                recordsOf(
+                    *m_store, annotationKind, call.parameters.value(QStringLiteral("sid"))) } }));
         });
     m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/dots"), Access::Session,
         [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
                 return *refusal;
             return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("dots"),
-                recordsOf(*m_store, QStringLiteral("dot"), call.parameters.value(QStringLiteral("sid"))) } }));
+                recordsOf(*m_store, QStringLiteral("dot"),
+                    call.parameters.value(QStringLiteral("sid"))) } }));
         });
     m_router.add("GET", QStringLiteral("api/projects/{pid}/screens/{sid}/flows"), Access::Session,
         [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
                 return *refusal;
             return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("flows"),
-                recordsOf(*m_store, QStringLiteral("flow"), call.parameters.value(QStringLiteral("sid"))) } }));
+                recordsOf(*m_store, QStringLiteral("flow"),
+                    call.parameters.value(QStringLiteral("sid"))) } }));
         });
 
     // The version list of a screen, newest first as seeded.
-    m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"), Access::Session,
-        [=, this](HttpCall& call) {
+    m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"),
+        Access::Session, [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
                 return *refusal;
-            const QJsonArray versions = recordsOf(*m_store, versionKind, call.parameters.value(QStringLiteral("sid")));
-            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("versions"), versions },
-                { QStringLiteral("totalVersionCount"), versions.size() } }));
+            const QJsonArray versions
+                = recordsOf(*m_store, versionKind, call.parameters.value(QStringLiteral("sid")));
+            return HttpReply::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("versions"), versions },
+                    { QStringLiteral("totalVersionCount"), versions.size() } }));
         });
 
     // A new screen: the record as sent, with the service's identifier and version data.
@@ -181,10 +191,13 @@ void StandinCore::installScreenRoutes()
                         { QStringLiteral("name"), group.value(QStringLiteral("name")) },
                         { QStringLiteral("screens"),
                             QJsonArray { QJsonObject { { QStringLiteral("id"), screenId },
-                                { QStringLiteral("variantName"), screen.value(QStringLiteral("name")) } } } } });
+                                { QStringLiteral("variantName"),
+                                    screen.value(QStringLiteral("name")) } } } } });
             }
-            m_store->insertRecord(screenKind, screenId, call.parameters.value(QStringLiteral("pid")), compact(screen));
-            pushWrite(call, projectChannel(call), QStringLiteral("CreateScreen"), pathParameters(call), screen);
+            m_store->insertRecord(screenKind, screenId,
+                call.parameters.value(QStringLiteral("pid")), compact(screen));
+            pushWrite(call, projectChannel(call), QStringLiteral("CreateScreen"),
+                pathParameters(call), screen);
             return HttpReply::json(QJsonDocument(screen), 201);
         });
 
@@ -208,12 +221,14 @@ void StandinCore::installScreenRoutes()
                 return *refusal;
             const QJsonObject sent = body(call);
             if (!takesItems(sent))
-                return badRequest(QStringLiteral("\"items\" must list screens and variant groups."));
-            pushWrite(call, projectChannel(call), QStringLiteral("DeleteScreens"), pathParameters(call), sent);
+                return badRequest(
+                    QStringLiteral("\"items\" must list screens and variant groups."));
+            pushWrite(call, projectChannel(call), QStringLiteral("DeleteScreens"),
+                pathParameters(call), sent);
             return HttpReply::empty(204);
         });
-    m_router.add("PUT", QStringLiteral("api/v2/projects/{pid}/screens/projects/{tid}"), Access::Session,
-        [=, this](HttpCall& call) {
+    m_router.add("PUT", QStringLiteral("api/v2/projects/{pid}/screens/projects/{tid}"),
+        Access::Session, [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, false))
                 return *refusal;
             const QString targetId = call.parameters.value(QStringLiteral("tid"));
@@ -221,24 +236,28 @@ void StandinCore::installScreenRoutes()
                 return notFound(projectKind);
             const QJsonObject sent = body(call);
             if (!takesItems(sent))
-                return badRequest(QStringLiteral("\"items\" must list screens and variant groups."));
-            pushWrite(call, projectChannel(call), QStringLiteral("TransferScreens"), pathParameters(call), sent);
+                return badRequest(
+                    QStringLiteral("\"items\" must list screens and variant groups."));
+            pushWrite(call, projectChannel(call), QStringLiteral("TransferScreens"),
+                pathParameters(call), sent);
             return HttpReply::empty(204);
         });
 
     // Annotations: created with the service's identifier, changed one property at a time.
-    m_router.add("POST", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations"), Access::Session,
-        [=, this](HttpCall& call) {
+    m_router.add("POST", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations"),
+        Access::Session, [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
                 return *refusal;
             QJsonObject annotation = body(call);
-            if (!annotation.value(QStringLiteral("x")).isDouble() || !annotation.value(QStringLiteral("y")).isDouble())
+            if (!annotation.value(QStringLiteral("x")).isDouble()
+                || !annotation.value(QStringLiteral("y")).isDouble())
                 return badRequest(QStringLiteral("\"x\" and \"y\" must be numbers."));
             const QString annotationId = newIdentifier();
             annotation.insert(QStringLiteral("_id"), annotationId);
-            m_store->insertRecord(annotationKind, annotationId, call.parameters.value(QStringLiteral("sid")),
-                compact(annotation));
-            pushWrite(call, projectChannel(call), QStringLiteral("CreateAnnotation"), pathParameters(call), annotation);
+            m_store->insertRecord(annotationKind, annotationId,
+                call.parameters.value(QStringLiteral("sid")), compact(annotation));
+            pushWrite(call, projectChannel(call), QStringLiteral("CreateAnnotation"),
+                pathParameters(call), annotation);
             return HttpReply::json(QJsonDocument(annotation), 201);
         });
     const auto changeAnnotation = [=, this](const QStringList& keys) {
@@ -247,7 +266,9 @@ void StandinCore::installScreenRoutes()
                 return *refusal;
             const QString annotationId = call.parameters.value(QStringLiteral("aid"));
             QJsonObject annotation = object(m_store->record(annotationKind, annotationId));
-            if (annotation.isEmpty() || m_store->parent(annotationKind, annotationId) != call.parameters.value(QStringLiteral("sid")))
+            if (annotation.isEmpty()
+                || m_store->parent(annotationKind, annotationId)
+                    != call.parameters.value(QStringLiteral("sid")))
                 return notFound(annotationKind);
             const QJsonObject change = body(call);
             for (const QString& key : keys) {
@@ -256,18 +277,21 @@ void StandinCore::installScreenRoutes()
                 annotation.insert(key, change.value(key));
             }
             m_store->updateRecord(annotationKind, annotationId, compact(annotation));
-            pushWrite(call, projectChannel(call), QStringLiteral("UpdateAnnotation"), pathParameters(call), annotation);
+            pushWrite(call, projectChannel(call), QStringLiteral("UpdateAnnotation"),
+                pathParameters(call), annotation);
             return HttpReply::empty(204);
         };
     };
-    m_router.add("PUT", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}/coordinates"),
+    m_router.add("PUT",
+        QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}/coordinates"),
         Access::Session, changeAnnotation({ QStringLiteral("x"), QStringLiteral("y") }));
     m_router.add("PUT", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}/text"),
         Access::Session, changeAnnotation({ QStringLiteral("text") }));
     m_router.add("PUT", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}/type"),
         Access::Session, changeAnnotation({ QStringLiteral("type") }));
-    m_router.add("DELETE", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}/type"),
-        Access::Session, changeAnnotation({}));
+    m_router.add("DELETE",
+        QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}/type"), Access::Session,
+        changeAnnotation({}));
     m_router.add("DELETE", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}"),
         Access::Session, changeAnnotation({}));
 
@@ -277,19 +301,23 @@ void StandinCore::installScreenRoutes()
             return *refusal;
         const QString versionId = call.parameters.value(QStringLiteral("vid"));
         if (m_store->record(versionKind, versionId).isEmpty()
-            || m_store->parent(versionKind, versionId) != call.parameters.value(QStringLiteral("sid")))
+            || m_store->parent(versionKind, versionId)
+                != call.parameters.value(QStringLiteral("sid")))
             return notFound(versionKind);
-        pushWrite(call, projectChannel(call), QStringLiteral("UpdateVersion"), pathParameters(call), body(call));
+        pushWrite(call, projectChannel(call), QStringLiteral("UpdateVersion"), pathParameters(call),
+            body(call));
         return HttpReply::empty(204);
     };
-    m_router.add("PUT", QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}/commit/color"),
+    m_router.add("PUT",
+        QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}/commit/color"),
         Access::Session, changeVersion);
-    m_router.add("PUT", QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}/commit/message"),
+    m_router.add("PUT",
+        QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}/commit/message"),
         Access::Session, changeVersion);
     m_router.add("DELETE", QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}"),
         Access::Session, changeVersion);
-    m_router.add("POST", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"), Access::Session,
-        [=, this](HttpCall& call) {
+    m_router.add("POST", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"),
+        Access::Session, [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
                 return *refusal;
             QJsonObject version = body(call);
@@ -299,8 +327,10 @@ void StandinCore::installScreenRoutes()
             QJsonObject snapshot = version.value(QStringLiteral("snapshot")).toObject();
             snapshot.insert(QStringLiteral("_id"), newIdentifier());
             version.insert(QStringLiteral("snapshot"), snapshot);
-            m_store->insertRecord(versionKind, versionId, call.parameters.value(QStringLiteral("sid")), compact(version));
-            pushWrite(call, projectChannel(call), QStringLiteral("CreateVersion"), pathParameters(call), version);
+            m_store->insertRecord(versionKind, versionId,
+                call.parameters.value(QStringLiteral("sid")), compact(version));
+            pushWrite(call, projectChannel(call), QStringLiteral("CreateVersion"),
+                pathParameters(call), version);
             return HttpReply::json(QJsonDocument(version), 201);
         });
 
@@ -310,11 +340,12 @@ void StandinCore::installScreenRoutes()
             if (auto refusal = inProject(call, true))
                 return *refusal;
             return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("url"),
-                origin() + QStringLiteral("/files/assets-") + call.parameters.value(QStringLiteral("vid"))
-                    + QStringLiteral(".json") } }));
+                origin() + QStringLiteral("/files/assets-")
+                    + call.parameters.value(QStringLiteral("vid")) + QStringLiteral(".json") } }));
         });
     m_router.add("POST",
-        QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}/assets/{aid}/contents/{cid}/process"),
+        QStringLiteral(
+            "api/projects/{pid}/screens/{sid}/versions/{vid}/assets/{aid}/contents/{cid}/process"),
         Access::Session, [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
                 return *refusal;

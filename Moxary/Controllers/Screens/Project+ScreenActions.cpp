@@ -1,5 +1,4 @@
 #include "Project+ScreenActions.h"
-
 #include "Project+ScreenModelUpdates.h"
 #include "Screen+ModelUpdates.h"
 #include "ScreenActionSupport.h"
@@ -79,9 +78,9 @@ bool sectionHasComponents(const Quendle::ComponentSection& section)
 bool hasComponents(const Quendle::Barrel& barrel)
 {
     const auto& sections = barrel.componentSections();
-    return sections
-        && std::any_of(sections->begin(), sections->end(),
-            [](const auto& section) { return sectionHasComponents(*section); });
+    return sections && std::any_of(sections->begin(), sections->end(), [](const auto& section) {
+        return sectionHasComponents(*section);
+    });
 }
 
 bool hasNoScreens(const Quendle::Project& project)
@@ -98,8 +97,8 @@ std::optional<QUrl> latestSnapshotURL(const Quendle::Screen& screen)
 }
 
 // Renaming and describing share everything but the property.
-using TextSetter = bool (*)(const Quendle::Project&, Quendle::Screen&, const std::string&,
-    NotificationCenter&);
+using TextSetter
+    = bool (*)(const Quendle::Project&, Quendle::Screen&, const std::string&, NotificationCenter&);
 
 ActionRequest changeScreenText(const std::shared_ptr<Quendle::Project>& project,
     const std::shared_ptr<Quendle::Screen>& screen, const std::string& text, const std::string& old,
@@ -111,16 +110,11 @@ ActionRequest changeScreenText(const std::shared_ptr<Quendle::Project>& project,
     NetworkClient::RequestDescription description { .method = "PUT",
         .path = screenPath(*project, *screen),
         .parameters = NetworkClient::Parameters { { key, QString::fromStdString(text) } } };
-    return context.network().send(description, nullptr,
-        [weakProject = std::weak_ptr(project), screen, old, set, context,
-            completion = std::move(completion)](std::optional<Error> error) {
-            if (error) {
-                if (const auto project = weakProject.lock())
-                    set(*project, *screen, old, context.notifications());
-            }
-            if (completion)
-                completion(error);
-        });
+    return sendUndoable<Quendle::Project>(
+        context, description, project,
+        [screen, old, set, context](
+            Quendle::Project& project) { set(project, *screen, old, context.notifications()); },
+        std::move(completion));
 }
 
 // Replies of the screen requests: every key is required.
@@ -160,6 +154,30 @@ struct FlowsResponse
     }
 };
 
+// Replaces one of a loaded screen's note lists with the service's and announces the whole list.
+template <class Response>
+ActionRequest fetchScreenNotes(const Quendle::Project& project,
+    const std::shared_ptr<Quendle::Screen>& screen, const QString& prefix, const QString& suffix,
+    const QString& typeName, void (*store)(Quendle::Screen&, Response&),
+    const QString& notification, ActionCompletion completion, const ModelActionContext& context)
+{
+    if (!isLoadedScreen(project, screen))
+        return std::nullopt;
+    NetworkClient::RequestDescription description {
+        .path = prefix + screenPath(project, *screen) + suffix, .loggerInfo = screenInfo(*screen)
+    };
+    return context.network().send<Response>(description, recordDecoder<Response>(typeName), nullptr,
+        [screen, store, notification, context, completion = std::move(completion)](
+            NetworkResult<Response> result) {
+            if (auto* response = std::get_if<Response>(&result)) {
+                store(*screen, *response);
+                context.notifications().post(notification, screen.get());
+            }
+            if (completion)
+                completion(errorOf(result));
+        });
+}
+
 // What a deletion took away, to put back when the service refuses it.
 } // namespace
 
@@ -169,8 +187,8 @@ struct ScreenDeletion
         sectionPlaces;
     Screens removedScreens;
     std::vector<std::shared_ptr<Quendle::VariantGroup>> removedGroups;
-    std::vector<std::pair<Quendle::Identifier,
-        std::vector<std::pair<Quendle::Identifier, std::size_t>>>>
+    std::vector<
+        std::pair<Quendle::Identifier, std::vector<std::pair<Quendle::Identifier, std::size_t>>>>
         memberPlaces;
     std::vector<std::shared_ptr<Quendle::VariantGroupScreen>> removedMembers;
     std::vector<std::pair<Quendle::Identifier, Quendle::Flow::Nodes>> removedNodes;
@@ -189,10 +207,13 @@ std::vector<std::pair<Quendle::Identifier, std::size_t>>& placesOf(
         if (identifier == group)
             return places;
     }
-    return record.memberPlaces.emplace_back(group, std::vector<std::pair<Quendle::Identifier, std::size_t>> {}).second;
+    return record.memberPlaces
+        .emplace_back(group, std::vector<std::pair<Quendle::Identifier, std::size_t>> {})
+        .second;
 }
 
-std::shared_ptr<Quendle::Flow> flowNamed(const Quendle::Barrel& barrel, const Quendle::Identifier& identifier)
+std::shared_ptr<Quendle::Flow> flowNamed(
+    const Quendle::Barrel& barrel, const Quendle::Identifier& identifier)
 {
     const auto& flows = barrel.flows();
     if (!flows)
@@ -210,15 +231,15 @@ QVariant pointerList(const auto& objects)
     return list;
 }
 
-void removeFlowReferences(Quendle::Project& project, ScreenDeletion& record, NotificationCenter& center)
+void removeFlowReferences(
+    Quendle::Project& project, ScreenDeletion& record, NotificationCenter& center)
 {
     const auto& flows = project.flows();
     if (!flows)
         return;
     const auto& loaded = project.screensByIdentifier();
-    const auto isGone = [&](const Quendle::Identifier& screen) {
-        return !loaded || !loaded->contains(screen);
-    };
+    const auto isGone
+        = [&](const Quendle::Identifier& screen) { return !loaded || !loaded->contains(screen); };
     for (const auto& flow : *flows) {
         if (!flow->nodes())
             continue;
@@ -235,9 +256,10 @@ void removeFlowReferences(Quendle::Project& project, ScreenDeletion& record, Not
 
         if (flow->connectors()) {
             Quendle::Flow::Connectors connectors;
-            const auto touches = [&](const std::shared_ptr<Quendle::Flow::Connector::Point>& point) {
-                return point && nodeIdentifiers.contains(point->nodeIdentifier());
-            };
+            const auto touches
+                = [&](const std::shared_ptr<Quendle::Flow::Connector::Point>& point) {
+                      return point && nodeIdentifiers.contains(point->nodeIdentifier());
+                  };
             for (const auto& connector : *flow->connectors()) {
                 if (touches(connector->startPoint()) || touches(connector->endPoint()))
                     connectors.push_back(connector);
@@ -245,8 +267,10 @@ void removeFlowReferences(Quendle::Project& project, ScreenDeletion& record, Not
             record.removedConnectors.emplace_back(flow->identifier(), connectors);
             flow->modifyConnectors([&](auto& list) {
                 for (const auto& removed : connectors) {
-                    const auto found = std::find_if(list->begin(), list->end(),
-                        [&](const auto& held) { return held->identifier() == removed->identifier(); });
+                    const auto found
+                        = std::find_if(list->begin(), list->end(), [&](const auto& held) {
+                              return held->identifier() == removed->identifier();
+                          });
                     if (found != list->end())
                         list->erase(found);
                 }
@@ -263,7 +287,8 @@ void removeFlowReferences(Quendle::Project& project, ScreenDeletion& record, Not
         std::vector<Quendle::Identifier> removedIdentifiers;
         for (const auto& node : nodes)
             removedIdentifiers.push_back(node->identifier());
-        auto memberships = Edits::removeNodeIdentifiersFromGroups(*flow, removedIdentifiers, center);
+        auto memberships
+            = Edits::removeNodeIdentifiersFromGroups(*flow, removedIdentifiers, center);
         for (const auto& [node, group] : memberships) {
             if (group->nodes() && !group->nodes()->empty())
                 continue;
@@ -282,7 +307,8 @@ void removeFlowReferences(Quendle::Project& project, ScreenDeletion& record, Not
     }
 }
 
-void restoreScreens(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
+void restoreScreens(
+    Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
 {
     std::unordered_set<const Quendle::Screen*> restored;
     const auto& sections = project.sectionsByIdentifier();
@@ -323,7 +349,8 @@ void restoreScreens(Quendle::Project& project, const ScreenDeletion& record, Not
         ChangeType::reload, std::nullopt, {}, &project, ChangeSource::api);
 }
 
-void restoreFlows(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
+void restoreFlows(
+    Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
 {
     for (const auto& [flowIdentifier, nodes] : record.removedNodes) {
         if (const auto flow = flowNamed(project, flowIdentifier))
@@ -348,13 +375,16 @@ void restoreFlows(Quendle::Project& project, const ScreenDeletion& record, Notif
         for (const auto& [node, group] : memberships) {
             if (!flow->groups())
                 continue;
-            const auto sameGroup = [&](const auto& held) { return held->identifier() == group->identifier(); };
+            const auto sameGroup
+                = [&](const auto& held) { return held->identifier() == group->identifier(); };
             if (std::none_of(flow->groups()->begin(), flow->groups()->end(), sameGroup)) {
                 flow->modifyGroups([&](auto& list) { list->push_back(group); });
                 ModelChangeNotification::post(center, ScreenNotification::flowGroupsDidChange,
-                    ChangeType::insert, std::nullopt, pointerList(std::vector { group }), flow.get());
+                    ChangeType::insert, std::nullopt, pointerList(std::vector { group }),
+                    flow.get());
             }
-            const auto found = std::find_if(flow->groups()->begin(), flow->groups()->end(), sameGroup);
+            const auto found
+                = std::find_if(flow->groups()->begin(), flow->groups()->end(), sameGroup);
             if (found == flow->groups()->end() || !(*found)->nodes())
                 continue;
             auto listed = (*found)->nodes();
@@ -366,7 +396,8 @@ void restoreFlows(Quendle::Project& project, const ScreenDeletion& record, Notif
     }
 }
 
-void restoreVariantGroups(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
+void restoreVariantGroups(
+    Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
 {
     for (const auto& group : record.removedGroups)
         Edits::addVariantGroup(project, group, center);
@@ -384,10 +415,12 @@ void restoreVariantGroups(Quendle::Project& project, const ScreenDeletion& recor
         // neighbours that left from the same index.
         for (auto place = recorded.rbegin(); place != recorded.rend(); ++place) {
             const auto& [memberIdentifier, index] = *place;
-            const auto member = std::find_if(record.removedMembers.begin(), record.removedMembers.end(),
-                [&](const auto& removed) { return removed->identifier == memberIdentifier; });
+            const auto member
+                = std::find_if(record.removedMembers.begin(), record.removedMembers.end(),
+                    [&](const auto& removed) { return removed->identifier == memberIdentifier; });
             if (member != record.removedMembers.end())
-                Edits::insertVariantGroupScreens(project, { *member }, target, index, false, center);
+                Edits::insertVariantGroupScreens(
+                    project, { *member }, target, index, false, center);
         }
     }
 }
@@ -442,52 +475,34 @@ ActionRequest fetchAnnotations(const Quendle::Project& project,
     const std::shared_ptr<Quendle::Screen>& screen, ActionCompletion completion,
     const ModelActionContext& context)
 {
-    if (!isLoadedScreen(project, screen))
-        return std::nullopt;
-    NetworkClient::RequestDescription description { .path = screenPath(project, *screen)
-            + QStringLiteral("/annotations"),
-        .loggerInfo = screenInfo(*screen) };
-    return context.network().send<AnnotationsResponse>(description,
-        recordDecoder<AnnotationsResponse>(QStringLiteral("AnnotationsResponse")), nullptr,
-        [screen, context, completion = std::move(completion)](NetworkResult<AnnotationsResponse> result) {
-            if (auto* response = std::get_if<AnnotationsResponse>(&result)) {
-                screen->setAnnotations(std::move(response->annotations));
-                context.notifications().post(ScreenNotification::screenAnnotationsDidChange, screen.get());
-            }
-            if (completion)
-                completion(std::holds_alternative<Error>(result) ? std::optional(std::get<Error>(result))
-                                                                 : std::nullopt);
-        });
+    return fetchScreenNotes<AnnotationsResponse>(
+        project, screen, QString(), QStringLiteral("/annotations"),
+        QStringLiteral("AnnotationsResponse"),
+        [](Quendle::Screen& screen, AnnotationsResponse& response) {
+            screen.setAnnotations(std::move(response.annotations));
+        },
+        ScreenNotification::screenAnnotationsDidChange, std::move(completion), context);
 }
 
 ActionRequest fetchScreenDots(const Quendle::Project& project,
     const std::shared_ptr<Quendle::Screen>& screen, ActionCompletion completion,
     const ModelActionContext& context)
 {
-    if (!isLoadedScreen(project, screen))
-        return std::nullopt;
-    NetworkClient::RequestDescription description { .path = QStringLiteral("v2/")
-            + screenPath(project, *screen) + QStringLiteral("/dots"),
-        .loggerInfo = screenInfo(*screen) };
-    return context.network().send<ScreenDotsResponse>(description,
-        recordDecoder<ScreenDotsResponse>(QStringLiteral("ScreenDotsResponse")), nullptr,
-        [screen, context, completion = std::move(completion)](NetworkResult<ScreenDotsResponse> result) {
-            if (auto* response = std::get_if<ScreenDotsResponse>(&result)) {
-                screen->setDots(std::move(response->dots));
-                context.notifications().post(ScreenNotification::screenDotsDidChange, screen.get());
-            }
-            if (completion)
-                completion(std::holds_alternative<Error>(result) ? std::optional(std::get<Error>(result))
-                                                                 : std::nullopt);
-        });
+    return fetchScreenNotes<ScreenDotsResponse>(
+        project, screen, QStringLiteral("v2/"), QStringLiteral("/dots"),
+        QStringLiteral("ScreenDotsResponse"),
+        [](Quendle::Screen& screen, ScreenDotsResponse& response) {
+            screen.setDots(std::move(response.dots));
+        },
+        ScreenNotification::screenDotsDidChange, std::move(completion), context);
 }
 
 NetworkClient::Request fetchConnectedFlows(const Quendle::Project& project,
     const std::shared_ptr<Quendle::Screen>& screen, ActionCompletion completion,
     const ModelActionContext& context)
 {
-    NetworkClient::RequestDescription description { .path = screenPath(project, *screen)
-            + QStringLiteral("/flows") };
+    NetworkClient::RequestDescription description { .path
+        = screenPath(project, *screen) + QStringLiteral("/flows") };
     return context.network().send<FlowsResponse>(description,
         recordDecoder<FlowsResponse>(QStringLiteral("FlowsResponse")), nullptr,
         [screen, completion = std::move(completion)](NetworkResult<FlowsResponse> result) {
@@ -498,8 +513,9 @@ NetworkClient::Request fetchConnectedFlows(const Quendle::Project& project,
                 screen->setConnectedFlowIdentifiers(std::move(identifiers));
             }
             if (completion)
-                completion(std::holds_alternative<Error>(result) ? std::optional(std::get<Error>(result))
-                                                                 : std::nullopt);
+                completion(std::holds_alternative<Error>(result)
+                        ? std::optional(std::get<Error>(result))
+                        : std::nullopt);
         });
 }
 
@@ -528,7 +544,8 @@ void logScreenVersionsFailure(const QFuture<void>& failed)
     try {
         QFuture<void>(failed).waitForFinished();
     } catch (const ErrorException& exception) {
-        Logger::log(Logger::Level::error, QStringLiteral("Updating screen versions failed"), exception.error());
+        Logger::log(Logger::Level::error, QStringLiteral("Updating screen versions failed"),
+            exception.error());
     } catch (const std::exception& exception) {
         Logger::log(Logger::Level::error, QStringLiteral("Updating screen versions failed"),
             QString::fromUtf8(exception.what()));
@@ -548,7 +565,8 @@ ActionRequest createScreen(const std::shared_ptr<Quendle::Project>& project,
 
     NetworkClient::Headers headers;
     if (const auto& properties = screen->requestProperties())
-        headers.append({ QByteArrayLiteral("Moxary-Request-Id"), QByteArray::fromStdString(properties->identifier) });
+        headers.append({ QByteArrayLiteral("Moxary-Request-Id"),
+            QByteArray::fromStdString(properties->identifier) });
 
     std::optional<Quendle::VariantGroupScreen::RequestProperties> kept;
     if (const auto& group = screen->variantGroup(); group && screen->sourceIdentifier()) {
@@ -563,7 +581,9 @@ ActionRequest createScreen(const std::shared_ptr<Quendle::Project>& project,
     }
 
     NetworkClient::RequestDescription description { .method = "POST",
-        .path = QStringLiteral("v4/") + screensPath(*project), .parameters = *body, .headers = headers };
+        .path = QStringLiteral("v4/") + screensPath(*project),
+        .parameters = *body,
+        .headers = headers };
     return context.network().send<Quendle::Screen::Partial>(description,
         recordDecoder<Quendle::Screen::Partial>(QStringLiteral("Screen.Partial")), nullptr,
         [weakProject = std::weak_ptr(project), screen, wasEmpty, kept, context,
@@ -613,7 +633,8 @@ ActionRequest createScreen(const std::shared_ptr<Quendle::Project>& project,
                         existing = *found;
                 }
                 if (existing)
-                    Edits::insertVariantGroupScreens(*project, group->screens, existing, 0, true, center);
+                    Edits::insertVariantGroupScreens(
+                        *project, group->screens, existing, 0, true, center);
                 else
                     Edits::addVariantGroup(*project, group, center);
             }
@@ -642,7 +663,8 @@ QVariantMap dashboardItemsParameters(const Screens& screens)
         const auto item = dashboardItem(*screen, whole, emitted);
         if (!item)
             continue;
-        items.append(QVariantMap { { QStringLiteral("_id"), QString::fromStdString(item->identifier.rawValue) },
+        items.append(QVariantMap {
+            { QStringLiteral("_id"), QString::fromStdString(item->identifier.rawValue) },
             { QStringLiteral("type"),
                 item->type == DashboardItem::Kind::variantGroup ? QStringLiteral("variantGroup")
                                                                 : QStringLiteral("screen") } });
@@ -671,14 +693,16 @@ std::shared_ptr<ScreenDeletion> takeScreensForDeletion(
             }
             if (found.empty())
                 continue;
-            std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::sort(found.begin(), found.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
             auto& places = record->sectionPlaces[identifier];
             for (const auto& [position, place] : found)
                 places.push_back(place);
         }
     }
     const auto removed = removeScreens(project, screens, ChangeSource::api, true, center);
-    const std::unordered_set<Quendle::Identifier> removedIdentifiers(removed.begin(), removed.end());
+    const std::unordered_set<Quendle::Identifier> removedIdentifiers(
+        removed.begin(), removed.end());
     for (const auto& screen : screens) {
         if (removedIdentifiers.contains(screen->identifier()))
             record->removedScreens.push_back(screen);
@@ -710,7 +734,8 @@ std::shared_ptr<ScreenDeletion> takeScreensForDeletion(
             continue;
         const auto kept = *member;
         placesOf(*record, group->identifier)
-            .emplace_back(kept->identifier, static_cast<std::size_t>(member - group->screens.begin()));
+            .emplace_back(
+                kept->identifier, static_cast<std::size_t>(member - group->screens.begin()));
         record->removedMembers.push_back(kept);
         Edits::removeVariantGroupScreens(project, { kept }, group, center);
     }
@@ -719,7 +744,8 @@ std::shared_ptr<ScreenDeletion> takeScreensForDeletion(
     return record;
 }
 
-void restoreDeletedScreens(Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
+void restoreDeletedScreens(
+    Quendle::Project& project, const ScreenDeletion& record, NotificationCenter& center)
 {
     restoreScreens(project, record, center);
     restoreFlows(project, record, center);
@@ -732,31 +758,30 @@ NetworkClient::Request deleteScreens(const std::shared_ptr<Quendle::Project>& pr
     // The body names the screens (and whole groups) before anything is taken apart.
     const QVariantMap body = dashboardItemsParameters(screens);
     const auto record = takeScreensForDeletion(*project, screens, context.notifications());
-    NetworkClient::RequestDescription description { .method = "DELETE", .path = screensPath(*project),
-        .parameters = body };
-    return context.network().send(description, nullptr,
-        [weakProject = std::weak_ptr(project), record, context,
-            completion = std::move(completion)](std::optional<Error> error) {
-            if (error) {
-                if (const auto project = weakProject.lock())
-                    restoreDeletedScreens(*project, *record, context.notifications());
-            }
-            if (completion)
-                completion(error);
-        });
+    NetworkClient::RequestDescription description {
+        .method = "DELETE", .path = screensPath(*project), .parameters = body
+    };
+    return sendUndoable<Quendle::Project>(
+        context, description, project,
+        [record, context](Quendle::Project& project) {
+            restoreDeletedScreens(project, *record, context.notifications());
+        },
+        std::move(completion));
 }
 
 NetworkClient::Request transferScreens(const std::shared_ptr<Quendle::Project>& project,
     const Screens& screens, const std::shared_ptr<Quendle::Project>& target,
     ActionCompletion completion, const ModelActionContext& context)
 {
-    const bool targetWasEmpty = !target->thumbnailURL && hasNoScreens(*target) && !hasComponents(*target);
+    const bool targetWasEmpty
+        = !target->thumbnailURL && hasNoScreens(*target) && !hasComponents(*target);
     const QVariantMap body = dashboardItemsParameters(screens);
     std::vector<std::shared_ptr<Quendle::VariantGroup>> groups;
     for (const auto& screen : screens) {
         const auto& group = screen->variantGroup();
-        if (group && std::none_of(groups.begin(), groups.end(),
-                [&](const auto& held) { return held->identifier == group->identifier; }))
+        if (group && std::none_of(groups.begin(), groups.end(), [&](const auto& held) {
+                return held->identifier == group->identifier;
+            }))
             groups.push_back(group);
     }
     NetworkClient::RequestDescription description { .method = "PUT",

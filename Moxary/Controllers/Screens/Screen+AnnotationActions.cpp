@@ -1,5 +1,4 @@
 #include "Screen+AnnotationActions.h"
-
 #include "Screen+Annotations.h"
 #include "ScreenActionSupport.h"
 
@@ -31,33 +30,14 @@ std::optional<QString> annotationsPath(const Quendle::Screen& screen, bool requi
         }
         return std::nullopt;
     }
-    return QStringLiteral("projects/") + segment(project->identifier.rawValue) + QStringLiteral("/screens/")
-        + segment(screen.identifier().rawValue) + QStringLiteral("/annotations");
+    return QStringLiteral("projects/") + segment(project->identifier.rawValue)
+        + QStringLiteral("/screens/") + segment(screen.identifier().rawValue)
+        + QStringLiteral("/annotations");
 }
 
 QString annotationPath(const QString& annotations, const Quendle::Annotation& annotation)
 {
     return annotations + QLatin1Char('/') + segment(annotation.identifier().rawValue);
-}
-
-// Sends the change and, on failure, undoes it while the screen exists.
-ActionRequest sendChange(const ModelActionContext& context, NetworkClient::RequestDescription description,
-    const std::shared_ptr<Quendle::Screen>& screen,
-    std::function<void(Quendle::Screen&)> undo, std::function<void(Quendle::Screen&)> confirm,
-    ActionCompletion completion)
-{
-    return context.network().send(description, nullptr,
-        [weakScreen = std::weak_ptr(screen), undo = std::move(undo), confirm = std::move(confirm),
-            completion = std::move(completion)](std::optional<Error> error) {
-            if (const auto screen = weakScreen.lock()) {
-                if (error && undo)
-                    undo(*screen);
-                else if (!error && confirm)
-                    confirm(*screen);
-            }
-            if (completion)
-                completion(error);
-        });
 }
 
 // The text, kind and kind-removal changes share their preconditions.
@@ -73,8 +53,9 @@ std::optional<QString> savedAnnotationPath(
 }
 
 ActionRequest changeKind(const std::shared_ptr<Quendle::Screen>& screen,
-    const std::shared_ptr<Quendle::Annotation>& annotation, const std::optional<Quendle::Identifier>& kind,
-    ActionCompletion completion, const ModelActionContext& context)
+    const std::shared_ptr<Quendle::Annotation>& annotation,
+    const std::optional<Quendle::Identifier>& kind, ActionCompletion completion,
+    const ModelActionContext& context)
 {
     const auto path = savedAnnotationPath(*screen, *annotation);
     if (!path)
@@ -85,12 +66,14 @@ ActionRequest changeKind(const std::shared_ptr<Quendle::Screen>& screen,
     NetworkClient::RequestDescription description { .method = kind ? "PUT" : "DELETE",
         .path = *path + QStringLiteral("/type") };
     if (kind)
-        description.parameters = NetworkClient::Parameters { { QStringLiteral("type"), QString::fromStdString(kind->rawValue) } };
-    return sendChange(context, description, screen,
+        description.parameters = NetworkClient::Parameters { { QStringLiteral("type"),
+            QString::fromStdString(kind->rawValue) } };
+    return sendUndoable<Quendle::Screen>(
+        context, description, screen,
         [annotation, old, context](Quendle::Screen& screen) {
             updateAnnotationKind(screen, *annotation, old, context.notifications());
         },
-        {}, std::move(completion));
+        std::move(completion));
 }
 
 } // namespace
@@ -106,15 +89,19 @@ ActionRequest createAnnotation(const std::shared_ptr<Quendle::Screen>& screen,
     if (!body)
         return std::nullopt;
     insertAnnotation(*screen, annotation, context.notifications());
-    NetworkClient::RequestDescription description { .method = "POST", .path = *path, .parameters = *body };
+    NetworkClient::RequestDescription description {
+        .method = "POST", .path = *path, .parameters = *body
+    };
     return context.network().send<Quendle::Annotation::Partial>(description,
         recordDecoder<Quendle::Annotation::Partial>(QStringLiteral("Annotation.Partial")), nullptr,
         [weakScreen = std::weak_ptr(screen), annotation, context,
-            completion = std::move(completion)](NetworkResult<Quendle::Annotation::Partial> result) {
+            completion = std::move(completion)](
+            NetworkResult<Quendle::Annotation::Partial> result) {
             std::optional<Error> error;
             if (const auto* failure = std::get_if<Error>(&result))
                 error = *failure;
-            else if (const auto& identifier = std::get<Quendle::Annotation::Partial>(result).identifier)
+            else if (const auto& identifier
+                = std::get<Quendle::Annotation::Partial>(result).identifier)
                 annotation->setIdentifier(*identifier);
             else
                 error = Error::findingFailed(QStringLiteral("partial annotation identifier"));
@@ -138,16 +125,20 @@ ActionRequest moveAnnotation(const std::shared_ptr<Quendle::Screen>& screen,
         return std::nullopt;
     const double oldX = annotation->x();
     const double oldY = annotation->y();
-    if (!updateAnnotation(*screen, *annotation, x, y, ChangeSource::api, true, context.notifications()))
+    if (!updateAnnotation(
+            *screen, *annotation, x, y, ChangeSource::api, true, context.notifications()))
         return std::nullopt;
     NetworkClient::RequestDescription description { .method = "PUT",
         .path = annotationPath(*path, *annotation) + QStringLiteral("/coordinates"),
-        .parameters = NetworkClient::Parameters { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } };
-    return sendChange(context, description, screen,
+        .parameters
+        = NetworkClient::Parameters { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } } };
+    return sendUndoable<Quendle::Screen>(
+        context, description, screen,
         [annotation, oldX, oldY, context](Quendle::Screen& screen) {
-            updateAnnotation(screen, *annotation, oldX, oldY, ChangeSource::api, true, context.notifications());
+            updateAnnotation(
+                screen, *annotation, oldX, oldY, ChangeSource::api, true, context.notifications());
         },
-        {}, std::move(completion));
+        std::move(completion));
 }
 
 ActionRequest changeAnnotationText(const std::shared_ptr<Quendle::Screen>& screen,
@@ -160,17 +151,20 @@ ActionRequest changeAnnotationText(const std::shared_ptr<Quendle::Screen>& scree
     const std::string old = annotation->text();
     if (!updateAnnotationText(*screen, *annotation, text, context.notifications()))
         return std::nullopt;
-    NetworkClient::RequestDescription description { .method = "PUT", .path = *path + QStringLiteral("/text"),
-        .parameters = NetworkClient::Parameters { { QStringLiteral("text"), QString::fromStdString(text) } } };
-    return sendChange(context, description, screen,
+    NetworkClient::RequestDescription description { .method = "PUT",
+        .path = *path + QStringLiteral("/text"),
+        .parameters
+        = NetworkClient::Parameters { { QStringLiteral("text"), QString::fromStdString(text) } } };
+    return sendUndoable<Quendle::Screen>(
+        context, description, screen,
         [annotation, old, context](Quendle::Screen& screen) {
             updateAnnotationText(screen, *annotation, old, context.notifications());
         },
+        std::move(completion),
         [annotation, context](Quendle::Screen& screen) {
             updateAnnotationUpdateDate(
                 screen, *annotation, std::chrono::system_clock::now(), context.notifications());
-        },
-        std::move(completion));
+        });
 }
 
 ActionRequest setAnnotationKind(const std::shared_ptr<Quendle::Screen>& screen,
@@ -199,12 +193,14 @@ ActionRequest deleteAnnotation(const std::shared_ptr<Quendle::Screen>& screen,
     const auto position = removeAnnotation(*screen, *annotation, context.notifications());
     if (!position)
         return std::nullopt;
-    NetworkClient::RequestDescription description { .method = "DELETE", .path = annotationPath(*path, *annotation) };
-    return sendChange(context, description, screen,
+    NetworkClient::RequestDescription description { .method = "DELETE",
+        .path = annotationPath(*path, *annotation) };
+    return sendUndoable<Quendle::Screen>(
+        context, description, screen,
         [annotation, position, context](Quendle::Screen& screen) {
             insertAnnotation(screen, annotation, *position, context.notifications());
         },
-        {}, std::move(completion));
+        std::move(completion));
 }
 
 } // namespace Moxary

@@ -1,5 +1,4 @@
 #include "Screen+Annotations.h"
-
 #include "ScreenNotifications.h"
 
 #include <Quendle/Annotation.h>
@@ -14,27 +13,42 @@ namespace {
 bool belongs(const Quendle::Screen& screen, const Quendle::Annotation& annotation)
 {
     const auto& list = screen.annotations();
-    return list
-        && std::any_of(list->begin(), list->end(), [&](const auto& held) { return held.get() == &annotation; });
+    return list && std::any_of(list->begin(), list->end(), [&](const auto& held) {
+        return held.get() == &annotation;
+    });
 }
 
 void postListChange(NotificationCenter& center, Quendle::Screen& screen, ChangeType type,
     std::size_t index, const Quendle::Annotation& annotation)
 {
     ModelChangeNotification::post(center, ScreenNotification::screenAnnotationsDidChange, type,
-        static_cast<qint64>(index), QVariant::fromValue(static_cast<const void*>(&annotation)), &screen);
+        static_cast<qint64>(index), QVariant::fromValue(static_cast<const void*>(&annotation)),
+        &screen);
 }
 
 void postPropertyChange(NotificationCenter& center, const Quendle::Annotation& annotation,
     const QStringList& keyPaths, ChangeSource source = ChangeSource::unspecified)
 {
-    ModelChangeNotification::post(center, ScreenNotification::annotationDidChange, keyPaths, &annotation, source);
+    ModelChangeNotification::post(
+        center, ScreenNotification::annotationDidChange, keyPaths, &annotation, source);
+}
+
+// A new value of a listed annotation is stored and announced; an equal one changes nothing.
+template <class Value, class Getter, class Setter>
+bool changeProperty(Quendle::Screen& screen, Quendle::Annotation& annotation, const Value& value,
+    Getter get, Setter set, const QString& keyPath, NotificationCenter& center)
+{
+    if ((annotation.*get)() == value || !belongs(screen, annotation))
+        return false;
+    (annotation.*set)(value);
+    postPropertyChange(center, annotation, { keyPath });
+    return true;
 }
 
 } // namespace
 
-void insertAnnotation(Quendle::Screen& screen, const std::shared_ptr<Quendle::Annotation>& annotation,
-    NotificationCenter& center)
+void insertAnnotation(Quendle::Screen& screen,
+    const std::shared_ptr<Quendle::Annotation>& annotation, NotificationCenter& center)
 {
     const auto& list = screen.annotations();
     if (!list)
@@ -44,8 +58,9 @@ void insertAnnotation(Quendle::Screen& screen, const std::shared_ptr<Quendle::An
     insertAnnotation(screen, annotation, static_cast<std::size_t>(below - list->begin()), center);
 }
 
-void insertAnnotation(Quendle::Screen& screen, const std::shared_ptr<Quendle::Annotation>& annotation,
-    std::size_t position, NotificationCenter& center)
+void insertAnnotation(Quendle::Screen& screen,
+    const std::shared_ptr<Quendle::Annotation>& annotation, std::size_t position,
+    NotificationCenter& center)
 {
     if (!screen.annotations() || belongs(screen, *annotation))
         return;
@@ -81,31 +96,22 @@ bool updateAnnotation(Quendle::Screen& screen, Quendle::Annotation& annotation,
 bool updateAnnotationText(Quendle::Screen& screen, Quendle::Annotation& annotation,
     const std::string& text, NotificationCenter& center)
 {
-    if (annotation.text() == text || !belongs(screen, annotation))
-        return false;
-    annotation.setText(text);
-    postPropertyChange(center, annotation, { ScreenKeyPath::text });
-    return true;
+    return changeProperty(screen, annotation, text, &Quendle::Annotation::text,
+        &Quendle::Annotation::setText, ScreenKeyPath::text, center);
 }
 
 bool updateAnnotationKind(Quendle::Screen& screen, Quendle::Annotation& annotation,
     const std::optional<Quendle::Identifier>& kind, NotificationCenter& center)
 {
-    if (annotation.kindIdentifier() == kind || !belongs(screen, annotation))
-        return false;
-    annotation.setKindIdentifier(kind);
-    postPropertyChange(center, annotation, { ScreenKeyPath::kindIdentifier });
-    return true;
+    return changeProperty(screen, annotation, kind, &Quendle::Annotation::kindIdentifier,
+        &Quendle::Annotation::setKindIdentifier, ScreenKeyPath::kindIdentifier, center);
 }
 
 bool updateAnnotationUpdateDate(Quendle::Screen& screen, Quendle::Annotation& annotation,
     Quendle::Date date, NotificationCenter& center)
 {
-    if (annotation.updateDate() == date || !belongs(screen, annotation))
-        return false;
-    annotation.setUpdateDate(date);
-    postPropertyChange(center, annotation, { ScreenKeyPath::updateDate });
-    return true;
+    return changeProperty(screen, annotation, date, &Quendle::Annotation::updateDate,
+        &Quendle::Annotation::setUpdateDate, ScreenKeyPath::updateDate, center);
 }
 
 std::optional<std::size_t> removeAnnotation(

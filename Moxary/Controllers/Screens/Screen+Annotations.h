@@ -21,11 +21,13 @@ namespace Moxary {
 // is in its list; a screen whose annotations were never loaded is left alone by all of them.
 
 // At its place in y order: before the first annotation at the same height or lower down.
-void insertAnnotation(Quendle::Screen& screen, const std::shared_ptr<Quendle::Annotation>& annotation,
+void insertAnnotation(Quendle::Screen& screen,
+    const std::shared_ptr<Quendle::Annotation>& annotation,
     NotificationCenter& center = NotificationCenter::defaultCenter());
 // At `position`, or at the end when past it; an annotation already listed stays where it is.
-void insertAnnotation(Quendle::Screen& screen, const std::shared_ptr<Quendle::Annotation>& annotation,
-    std::size_t position, NotificationCenter& center = NotificationCenter::defaultCenter());
+void insertAnnotation(Quendle::Screen& screen,
+    const std::shared_ptr<Quendle::Annotation>& annotation, std::size_t position,
+    NotificationCenter& center = NotificationCenter::defaultCenter());
 // Stores the given coordinates even when unchanged; false when neither is given or the annotation
 // is not the screen's. A move of a note that is not on the service yet goes unannounced.
 bool updateAnnotation(Quendle::Screen& screen, Quendle::Annotation& annotation,

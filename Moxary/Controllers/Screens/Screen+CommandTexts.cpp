@@ -5,8 +5,8 @@
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Snapshot.h>
-#include <Quendle/Version.h>
 #include <Quendle/VariantGroup.h>
+#include <Quendle/Version.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -29,7 +29,8 @@ QString counted(qint64 count, const QString& singular, const QString& plural)
 
 } // namespace
 
-ScreenDeletionTexts screenDeletionTexts(const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
+ScreenDeletionTexts screenDeletionTexts(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
 {
     std::unordered_set<Quendle::Identifier> selected;
     for (const auto& screen : screens)
@@ -62,16 +63,19 @@ ScreenDeletionTexts screenDeletionTexts(const std::vector<std::shared_ptr<Quendl
     const auto screenCount = static_cast<qint64>(remaining.size());
     const auto groupCount = static_cast<qint64>(wholeGroups.size());
     if (!remaining.empty() && wholeGroups.empty()) {
-        texts.title = remaining.size() == 1
-            ? QStringLiteral("Delete ") + curlyQuoted(remaining.front()->name()) + QStringLiteral("?")
-            : QStringLiteral("Delete %1 screens?").arg(screenCount);
+        texts.title = remaining.size() == 1 ? QStringLiteral("Delete ")
+                + curlyQuoted(remaining.front()->name()) + QStringLiteral("?")
+                                            : QStringLiteral("Delete %1 screens?").arg(screenCount);
     } else if (!remaining.empty()) {
-        texts.title = QStringLiteral("Delete ") + counted(screenCount, QStringLiteral("screen"), QStringLiteral("screens"))
+        texts.title = QStringLiteral("Delete ")
+            + counted(screenCount, QStringLiteral("screen"), QStringLiteral("screens"))
             + QStringLiteral(", ")
-            + counted(groupCount, QStringLiteral("screen variant group"), QStringLiteral("screen variant groups"))
+            + counted(groupCount, QStringLiteral("screen variant group"),
+                QStringLiteral("screen variant groups"))
             + QStringLiteral("?");
     } else if (wholeGroups.size() == 1) {
-        texts.title = QStringLiteral("Delete ") + curlyQuoted(wholeGroups.front()->name) + QStringLiteral("?");
+        texts.title = QStringLiteral("Delete ") + curlyQuoted(wholeGroups.front()->name)
+            + QStringLiteral("?");
     } else {
         texts.title = QStringLiteral("Delete %1 screen variant groups?").arg(groupCount);
     }
@@ -84,7 +88,8 @@ ScreenDeletionTexts screenDeletionTexts(const std::vector<std::shared_ptr<Quendl
 
 QString checkedDeletionText(const ScreenDeletionTexts& texts, std::optional<bool> hasOpenNotes)
 {
-    return texts.informativeText + (hasOpenNotes.value_or(false) ? ScreenCommandText::unresolvedNotes : QString());
+    return texts.informativeText
+        + (hasOpenNotes.value_or(false) ? ScreenCommandText::unresolvedNotes : QString());
 }
 
 QString deletionButtonTitle(std::size_t screenCount)
@@ -95,7 +100,8 @@ QString deletionButtonTitle(std::size_t screenCount)
 QString deletionFailureTitle(const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
 {
     if (screens.size() == 1)
-        return QStringLiteral("Deleting screen ") + curlyQuoted(screens.front()->name()) + QStringLiteral(" failed");
+        return QStringLiteral("Deleting screen ") + curlyQuoted(screens.front()->name())
+            + QStringLiteral(" failed");
     return QStringLiteral("Deleting screens failed");
 }
 
@@ -106,10 +112,12 @@ QString renameFailureTitle(const QString& newName)
 
 QString thumbnailFailureTitle(const Quendle::Screen& screen)
 {
-    return QStringLiteral("Setting ") + curlyQuoted(screen.name()) + QStringLiteral(" as thumbnail failed");
+    return QStringLiteral("Setting ") + curlyQuoted(screen.name())
+        + QStringLiteral(" as thumbnail failed");
 }
 
-std::shared_ptr<Quendle::Screen> thumbnailScreen(const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
+std::shared_ptr<Quendle::Screen> thumbnailScreen(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
 {
     if (screens.empty())
         return nullptr;
@@ -118,9 +126,11 @@ std::shared_ptr<Quendle::Screen> thumbnailScreen(const std::vector<std::shared_p
     if (screens.size() > 1) {
         const auto project = std::dynamic_pointer_cast<Quendle::Project>(barrel);
         const auto& groups = project ? project->variantGroups() : std::nullopt;
-        const bool leads = groups && std::any_of(groups->begin(), groups->end(), [&](const auto& group) {
-            return !group->screens.empty() && group->screens.front()->identifier == first->identifier();
-        });
+        const bool leads
+            = groups && std::any_of(groups->begin(), groups->end(), [&](const auto& group) {
+                  return !group->screens.empty()
+                      && group->screens.front()->identifier == first->identifier();
+              });
         if (!leads)
             return nullptr;
     }

@@ -23,7 +23,8 @@ struct ScreenDeletionTexts
     QString title;
     QString informativeText;
 };
-ScreenDeletionTexts screenDeletionTexts(const std::vector<std::shared_ptr<Quendle::Screen>>& screens);
+ScreenDeletionTexts screenDeletionTexts(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens);
 
 namespace ScreenCommandText {
 inline const QString checkingForNotes = QStringLiteral("\nChecking for unresolved notes…");
@@ -44,7 +45,8 @@ QString thumbnailFailureTitle(const Quendle::Screen& screen);
 // The screen whose snapshot "Set as Thumbnail" uses: the only one selected, or, of several, the
 // first when it leads one of its project's variant groups. Nothing without a loaded barrel or a
 // snapshot address.
-std::shared_ptr<Quendle::Screen> thumbnailScreen(const std::vector<std::shared_ptr<Quendle::Screen>>& screens);
+std::shared_ptr<Quendle::Screen> thumbnailScreen(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens);
 
 // The longest screen name the service takes: the loaded configuration's, 100 without one.
 std::int64_t screenNameLimit(const Quendle::APIConfiguration* configuration);

@@ -43,13 +43,15 @@ std::optional<QString> versionsListPath(const Quendle::VersionCollection& collec
         const auto barrel = collection.barrel();
         if (!barrel)
             throw Quendle::DetachedObjectError("Locating project for screen failed.");
-        const QString prefix = dynamic_cast<const Quendle::Styleguide*>(barrel.get()) ? QStringLiteral("styleguides/")
-                                                                                       : QStringLiteral("v2/projects/");
-        return prefix + segment(barrel->identifier.rawValue) + QLatin1Char('/') + collectionPathComponent(collection)
-            + QStringLiteral("/versions");
+        const QString prefix = dynamic_cast<const Quendle::Styleguide*>(barrel.get())
+            ? QStringLiteral("styleguides/")
+            : QStringLiteral("v2/projects/");
+        return prefix + segment(barrel->identifier.rawValue) + QLatin1Char('/')
+            + collectionPathComponent(collection) + QStringLiteral("/versions");
     } catch (const Quendle::DetachedObjectError& error) {
         // A view may outlive the barrel caches (sign-out, an outage); that is no reason to stop.
-        Logger::log(Logger::Level::error, QStringLiteral("Locating versions failed"), QString::fromUtf8(error.what()));
+        Logger::log(Logger::Level::error, QStringLiteral("Locating versions failed"),
+            QString::fromUtf8(error.what()));
         return std::nullopt;
     }
 }
@@ -60,8 +62,10 @@ std::optional<QString> versionPath(
     const auto barrel = collection.barrel();
     if (!barrel || version.identifier().isLocal())
         return std::nullopt;
-    return classKind(*barrel).pathSegment() + QLatin1Char('/') + segment(barrel->identifier.rawValue)
-        + QLatin1Char('/') + collectionPathComponent(collection) + QStringLiteral("/versions/") + segment(version.identifier().rawValue);
+    return classKind(*barrel).pathSegment() + QLatin1Char('/')
+        + segment(barrel->identifier.rawValue) + QLatin1Char('/')
+        + collectionPathComponent(collection) + QStringLiteral("/versions/")
+        + segment(version.identifier().rawValue);
 }
 
 } // namespace Moxary

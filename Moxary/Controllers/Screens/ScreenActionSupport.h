@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModelActionContext.h"
+
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/JSONEncoding.h>
 #include <Quendle/JsonDocument.h>
@@ -42,6 +44,38 @@ template <class T> std::optional<NetworkClient::Parameters> modelParameters(cons
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The error of a typed reply, or nothing when it succeeded.
+template <class T> std::optional<Error> errorOf(const NetworkResult<T>& result)
+{
+    if (const auto* error = std::get_if<Error>(&result))
+        return *error;
+    return std::nullopt;
+}
+
+// Sends a change the model already shows. The owner of the changed list is held weakly: when the
+// service refuses, `undo` runs while the owner is still loaded, and after success `confirm` does;
+// the completion is called either way.
+template <class Owner>
+NetworkClient::Request sendUndoable(const ModelActionContext& context,
+    const NetworkClient::RequestDescription& description, const std::shared_ptr<Owner>& owner,
+    std::function<void(Owner&)> undo, ActionCompletion completion,
+    std::function<void(Owner&)> confirm = {})
+{
+    return context.network().send(description, nullptr,
+        [weakOwner = std::weak_ptr<Owner>(owner), undo = std::move(undo),
+            confirm = std::move(confirm),
+            completion = std::move(completion)](std::optional<Error> error) {
+            if (const auto owner = weakOwner.lock()) {
+                if (error && undo)
+                    undo(*owner);
+                else if (!error && confirm)
+                    confirm(*owner);
+            }
+            if (completion)
+                completion(error);
+        });
 }
 
 // One identifier as a path segment.

@@ -24,7 +24,8 @@ inline const QString variantGroupDidChange = QStringLiteral("VariantGroupDidChan
 inline const QString flowNodesDidChange = QStringLiteral("FlowNodesDidChangeNotification");
 inline const QString flowDidRemoveNodesPermanently
     = QStringLiteral("FlowDidRemoveNodesPermanentlyNotification");
-inline const QString flowConnectorsDidChange = QStringLiteral("FlowConnectorsDidChangeNotification");
+inline const QString flowConnectorsDidChange
+    = QStringLiteral("FlowConnectorsDidChangeNotification");
 inline const QString flowDidRemoveConnectorsPermanently
     = QStringLiteral("FlowDidRemoveConnectorsPermanentlyNotification");
 inline const QString flowGroupsDidChange = QStringLiteral("FlowGroupsDidChangeNotification");

@@ -1,4 +1,5 @@
 #include "ScreenReferenceEdits.h"
+
 #include "ScreenNotifications.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -123,7 +124,8 @@ void insertVariantGroupScreens(Quendle::Project& project,
         }
     } else {
         const std::size_t at = std::min(position, listed.size());
-        listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), members.begin(), members.end());
+        listed.insert(
+            listed.begin() + static_cast<std::ptrdiff_t>(at), members.begin(), members.end());
     }
     link(project, members, group);
     postMembersChanged(center, *group);
@@ -159,30 +161,32 @@ void removeFlowNodes(Quendle::Flow& flow, const Quendle::Flow::Nodes& nodes, boo
         removed.insert(node->identifier());
     flow.modifyNodes([&](auto& list) {
         if (list)
-            std::erase_if(*list, [&](const auto& node) { return removed.contains(node->identifier()); });
+            std::erase_if(
+                *list, [&](const auto& node) { return removed.contains(node->identifier()); });
     });
-    ModelChangeNotification::post(center, ScreenNotification::flowNodesDidChange, ChangeType::remove,
-        std::nullopt, pointers(nodes), &flow);
+    ModelChangeNotification::post(center, ScreenNotification::flowNodesDidChange,
+        ChangeType::remove, std::nullopt, pointers(nodes), &flow);
     if (permanently) {
         ModelChangeNotification::post(center, ScreenNotification::flowDidRemoveNodesPermanently,
             ChangeType::remove, std::nullopt, pointers(nodes), &flow);
     }
 }
 
-void addFlowNodes(Quendle::Flow& flow, const Quendle::Flow::Nodes& nodes, NotificationCenter& center)
+void addFlowNodes(
+    Quendle::Flow& flow, const Quendle::Flow::Nodes& nodes, NotificationCenter& center)
 {
     flow.modifyNodes([&](auto& list) {
         if (!list)
             list.emplace();
         list->insert(list->end(), nodes.begin(), nodes.end());
     });
-    ModelChangeNotification::post(center, ScreenNotification::flowNodesDidChange, ChangeType::insert,
-        std::nullopt, pointers(nodes), &flow);
+    ModelChangeNotification::post(center, ScreenNotification::flowNodesDidChange,
+        ChangeType::insert, std::nullopt, pointers(nodes), &flow);
 }
 
 std::vector<std::pair<Quendle::Identifier, std::shared_ptr<Quendle::Flow::Group>>>
-removeNodeIdentifiersFromGroups(
-    Quendle::Flow& flow, const std::vector<Quendle::Identifier>& identifiers, NotificationCenter& center)
+removeNodeIdentifiersFromGroups(Quendle::Flow& flow,
+    const std::vector<Quendle::Identifier>& identifiers, NotificationCenter& center)
 {
     std::vector<std::pair<Quendle::Identifier, std::shared_ptr<Quendle::Flow::Group>>> pairs;
     const auto& groups = flow.groups();

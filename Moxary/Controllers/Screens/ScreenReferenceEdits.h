@@ -45,11 +45,12 @@ std::optional<Quendle::Identifier> shownScreenIdentifier(const Quendle::Flow::No
 
 void removeFlowNodes(Quendle::Flow& flow, const Quendle::Flow::Nodes& nodes, bool permanently,
     NotificationCenter& center);
-void addFlowNodes(Quendle::Flow& flow, const Quendle::Flow::Nodes& nodes, NotificationCenter& center);
+void addFlowNodes(
+    Quendle::Flow& flow, const Quendle::Flow::Nodes& nodes, NotificationCenter& center);
 // Each identifier leaves the first group that lists it (every occurrence there); the pairs come
 // back in that order.
 std::vector<std::pair<Quendle::Identifier, std::shared_ptr<Quendle::Flow::Group>>>
-removeNodeIdentifiersFromGroups(
-    Quendle::Flow& flow, const std::vector<Quendle::Identifier>& identifiers, NotificationCenter& center);
+removeNodeIdentifiersFromGroups(Quendle::Flow& flow,
+    const std::vector<Quendle::Identifier>& identifiers, NotificationCenter& center);
 
 } // namespace Moxary::ScreenReferenceEdits

@@ -1,6 +1,5 @@
-#include "Version+Assets.h"
-
 #include "ScreenActionSupport.h"
+#include "Version+Assets.h"
 
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
@@ -45,7 +44,8 @@ ActionRequest fetchAssetsURL(const std::shared_ptr<Quendle::Version>& version,
     const auto path = loadedVersionPath(*version);
     if (!path)
         return std::nullopt;
-    NetworkClient::RequestDescription description { .path = QStringLiteral("v2/") + *path + QStringLiteral("/assets") };
+    NetworkClient::RequestDescription description { .path
+        = QStringLiteral("v2/") + *path + QStringLiteral("/assets") };
     return context.network().send<AssetsURLResponse>(description,
         recordDecoder<AssetsURLResponse>(QStringLiteral("AssetsURLResponse")), nullptr,
         [weakVersion = std::weak_ptr(version), completion = std::move(completion)](
@@ -56,14 +56,16 @@ ActionRequest fetchAssetsURL(const std::shared_ptr<Quendle::Version>& version,
                 return;
             }
             if (const auto version = weakVersion.lock())
-                version->assetsURLString = std::get<AssetsURLResponse>(result).urlString.value_or(std::string());
+                version->assetsURLString
+                    = std::get<AssetsURLResponse>(result).urlString.value_or(std::string());
             if (completion)
                 completion(std::nullopt);
         });
 }
 
-void handleAssetsResponse(const AssetsOutcome& outcome, const std::weak_ptr<Quendle::Version>& weakVersion,
-    const ActionCompletion& completion, const ModelActionContext& context)
+void handleAssetsResponse(const AssetsOutcome& outcome,
+    const std::weak_ptr<Quendle::Version>& weakVersion, const ActionCompletion& completion,
+    const ModelActionContext& context)
 {
     const auto version = weakVersion.lock();
     if (const auto* error = std::get_if<Error>(&outcome)) {
@@ -92,7 +94,8 @@ ActionRequest processAssetContent(const std::shared_ptr<Quendle::AssetContent>& 
     const auto path = loadedVersionPath(*version);
     if (!path || !content->identifier)
         return std::nullopt;
-    setContentStatus(*asset, Quendle::AssetContent::Status::processing, content, context.notifications());
+    setContentStatus(
+        *asset, Quendle::AssetContent::Status::processing, content, context.notifications());
     NetworkClient::RequestDescription description { .method = "POST",
         .path = *path + QStringLiteral("/assets/") + segment(asset->identifier().rawValue)
             + QStringLiteral("/contents/") + segment(content->identifier->rawValue)
@@ -101,13 +104,15 @@ ActionRequest processAssetContent(const std::shared_ptr<Quendle::AssetContent>& 
         [weakVersion = std::weak_ptr(version), asset, content, context,
             completion = std::move(completion)](std::optional<Error> error) {
             if (error && weakVersion.lock())
-                setContentStatus(*asset, Quendle::AssetContent::Status::error, content, context.notifications());
+                setContentStatus(
+                    *asset, Quendle::AssetContent::Status::error, content, context.notifications());
             if (completion)
                 completion(error);
         });
 }
 
-QFuture<void> processAssetContents(const std::vector<std::shared_ptr<Quendle::AssetContent>>& contents,
+QFuture<void> processAssetContents(
+    const std::vector<std::shared_ptr<Quendle::AssetContent>>& contents,
     const std::shared_ptr<Quendle::Version>& version, const std::shared_ptr<Quendle::Asset>& asset,
     const ModelActionContext& context)
 {
@@ -116,7 +121,8 @@ QFuture<void> processAssetContents(const std::vector<std::shared_ptr<Quendle::As
         auto promise = std::make_shared<QPromise<void>>();
         promise->start();
         futures.append(promise->future());
-        const auto sent = processAssetContent(content, asset, version,
+        const auto sent = processAssetContent(
+            content, asset, version,
             [promise](const std::optional<Error>& error) {
                 if (error)
                     promise->setException(std::make_exception_ptr(ErrorException(*error)));
@@ -145,8 +151,8 @@ void setContentStatus(Quendle::Asset& asset, Quendle::AssetContent::Status statu
         return;
     (*found)->status = status;
     ModelChangeNotification::post(center, AssetNotification::assetDidChange, ChangeType::reload,
-        static_cast<qint64>(found - contents.begin()), QVariant::fromValue(static_cast<const void*>(content.get())),
-        &asset);
+        static_cast<qint64>(found - contents.begin()),
+        QVariant::fromValue(static_cast<const void*>(content.get())), &asset);
 }
 
 } // namespace Moxary

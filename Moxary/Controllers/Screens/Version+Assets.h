@@ -28,8 +28,9 @@ ActionRequest fetchAssetsURL(const std::shared_ptr<Quendle::Version>& version,
 // Stores a downloaded asset list in the version's snapshot. A refused download (403) means the
 // address has expired: it is dropped, so the next load asks for a new one.
 using AssetsOutcome = std::variant<std::vector<std::shared_ptr<Quendle::Asset>>, Error>;
-void handleAssetsResponse(const AssetsOutcome& outcome, const std::weak_ptr<Quendle::Version>& version,
-    const ActionCompletion& completion, const ModelActionContext& context = {});
+void handleAssetsResponse(const AssetsOutcome& outcome,
+    const std::weak_ptr<Quendle::Version>& version, const ActionCompletion& completion,
+    const ModelActionContext& context = {});
 
 // Asks the service to produce the optimised file of one content; the content shows "processing"
 // meanwhile and "error" when the request fails. Nothing is sent for a local version, a content
@@ -40,7 +41,8 @@ ActionRequest processAssetContent(const std::shared_ptr<Quendle::AssetContent>& 
 
 // All of them, fulfilled when every request succeeded and rejected by the first failure.
 // Contents that cannot be sent count as skipped, so the whole still settles.
-QFuture<void> processAssetContents(const std::vector<std::shared_ptr<Quendle::AssetContent>>& contents,
+QFuture<void> processAssetContents(
+    const std::vector<std::shared_ptr<Quendle::AssetContent>>& contents,
     const std::shared_ptr<Quendle::Version>& version, const std::shared_ptr<Quendle::Asset>& asset,
     const ModelActionContext& context = {});
 void logAssetOptimizationFailure(const Error& error);

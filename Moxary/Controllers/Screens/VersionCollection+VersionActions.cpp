@@ -1,12 +1,11 @@
-#include "VersionCollection+VersionActions.h"
-
 #include "ScreenActionSupport.h"
 #include "VersionCollection+ModelUpdates.h"
+#include "VersionCollection+VersionActions.h"
 
 #include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Preferences/PreferenceValues.h>
 #include <Moxary/Foundation/Color+Hexadecimal.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
-#include <Moxary/Controllers/Preferences/PreferenceValues.h>
 #include <Quendle/Barrel.h>
 #include <Quendle/Color.h>
 #include <Quendle/Commit.h>
@@ -32,6 +31,19 @@ std::shared_ptr<Quendle::Color> commitColor(const Quendle::Version& version)
 std::optional<std::string> commitMessage(const Quendle::Version& version)
 {
     return version.commit() ? version.commit()->message : std::nullopt;
+}
+
+// The accepted colour becomes the picker's first suggestion.
+void rememberCommitColor(const Quendle::Color& color, const ModelActionContext& context)
+{
+    QString remembered;
+    try {
+        const std::string json = Quendle::encodeJson(color, makeJSONEncoderOptions(false, false));
+        remembered = QString::fromLatin1(QByteArray::fromStdString(json).toBase64());
+    } catch (const std::exception&) {
+        remembered = hexadecimalARGBString(color);
+    }
+    context.storeSetting(VersionPreferenceKey::lastSelectedCommitColor, remembered);
 }
 
 struct VersionsReply
@@ -64,22 +76,14 @@ ActionRequest updateCommitColor(const std::shared_ptr<Quendle::Version>& version
     NetworkClient::RequestDescription description { .method = "PUT",
         .path = *path + QStringLiteral("/commit/color"),
         .parameters = NetworkClient::Parameters { { QStringLiteral("color"), *body } } };
-    return context.network().send(description, nullptr,
-        [version, color, old, weakCollection = std::weak_ptr(collection), context,
-            completion = std::move(completion)](std::optional<Error> error) {
-            if (error) {
-                if (const auto collection = weakCollection.lock())
-                    setCommitColor(*collection, old, *version, context.notifications());
-            } else {
-                QString remembered;
-                try {
-                    const std::string json = Quendle::encodeJson(*color, makeJSONEncoderOptions(false, false));
-                    remembered = QString::fromLatin1(QByteArray::fromStdString(json).toBase64());
-                } catch (const std::exception&) {
-                    remembered = hexadecimalARGBString(*color);
-                }
-                context.storeSetting(VersionPreferenceKey::lastSelectedCommitColor, remembered);
-            }
+    return sendUndoable<Quendle::VersionCollection>(
+        context, description, collection,
+        [version, old, context](Quendle::VersionCollection& collection) {
+            setCommitColor(collection, old, *version, context.notifications());
+        },
+        [color, context, completion = std::move(completion)](const std::optional<Error>& error) {
+            if (!error)
+                rememberCommitColor(*color, context);
             if (completion)
                 completion(error);
         });
@@ -101,16 +105,12 @@ ActionRequest updateCommitMessage(const std::shared_ptr<Quendle::Version>& versi
         .path = *path + QStringLiteral("/commit/message"),
         .parameters = NetworkClient::Parameters { { QStringLiteral("message"),
             message ? QVariant(QString::fromStdString(*message)) : QVariant() } } };
-    return context.network().send(description, nullptr,
-        [version, old, weakCollection = std::weak_ptr(collection), context,
-            completion = std::move(completion)](std::optional<Error> error) {
-            if (error) {
-                if (const auto collection = weakCollection.lock())
-                    setCommitMessage(*collection, old, *version, context.notifications());
-            }
-            if (completion)
-                completion(error);
-        });
+    return sendUndoable<Quendle::VersionCollection>(
+        context, description, collection,
+        [version, old, context](Quendle::VersionCollection& collection) {
+            setCommitMessage(collection, old, *version, context.notifications());
+        },
+        std::move(completion));
 }
 
 ActionRequest deleteVersion(const std::shared_ptr<Quendle::Version>& version,
@@ -126,18 +126,13 @@ ActionRequest deleteVersion(const std::shared_ptr<Quendle::Version>& version,
     if (!position)
         return std::nullopt;
     NetworkClient::RequestDescription description { .method = "DELETE", .path = *path };
-    return context.network().send(description, nullptr,
-        [version, position, weakCollection = std::weak_ptr(collection), context,
-            completion = std::move(completion)](std::optional<Error> error) {
-            if (error) {
-                if (const auto collection = weakCollection.lock()) {
-                    insertVersion(*collection, version, collection->name(), collection->sourceIdentifier(),
-                        *position, context.notifications());
-                }
-            }
-            if (completion)
-                completion(error);
-        });
+    return sendUndoable<Quendle::VersionCollection>(
+        context, description, collection,
+        [version, position, context](Quendle::VersionCollection& collection) {
+            insertVersion(collection, version, collection.name(), collection.sourceIdentifier(),
+                *position, context.notifications());
+        },
+        std::move(completion));
 }
 
 ActionRequest createVersion(const std::shared_ptr<Quendle::VersionCollection>& collection,
@@ -160,11 +155,14 @@ ActionRequest createVersion(const std::shared_ptr<Quendle::VersionCollection>& c
         body->insert(QStringLiteral("name"), QString::fromStdString(*name));
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         body->insert(it.key(), it.value());
-    NetworkClient::RequestDescription description { .method = "POST", .path = *path, .parameters = *body };
+    NetworkClient::RequestDescription description {
+        .method = "POST", .path = *path, .parameters = *body
+    };
     return context.network().send<std::shared_ptr<Quendle::Version>>(description,
         recordDecoder<std::shared_ptr<Quendle::Version>>(QStringLiteral("Version")), nullptr,
         [version, name, sourceIdentifier, weakCollection = std::weak_ptr(collection), context,
-            completion = std::move(completion)](NetworkResult<std::shared_ptr<Quendle::Version>> result) {
+            completion = std::move(completion)](
+            NetworkResult<std::shared_ptr<Quendle::Version>> result) {
             if (const auto* error = std::get_if<Error>(&result)) {
                 if (completion)
                     completion(*error);
@@ -226,8 +224,8 @@ void applyVersionsResponse(const std::variant<VersionsResponse, Error>& outcome,
         completion(std::nullopt);
 }
 
-ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version, ActionCompletion completion,
-    const ModelActionContext& context)
+ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version,
+    ActionCompletion completion, const ModelActionContext& context)
 {
     if (!version || !version->snapshotURL())
         return std::nullopt;
@@ -239,29 +237,36 @@ ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version, Ac
     NetworkClient::RequestDescription description { .path = address.toString(QUrl::FullyEncoded) };
     return context.network().send<std::shared_ptr<Quendle::Snapshot>>(description,
         recordDecoder<std::shared_ptr<Quendle::Snapshot>>(QStringLiteral("Snapshot")), nullptr,
-        [version, context, completion = std::move(completion)](NetworkResult<std::shared_ptr<Quendle::Snapshot>> result) {
+        [version, context, completion = std::move(completion)](
+            NetworkResult<std::shared_ptr<Quendle::Snapshot>> result) {
             if (auto* snapshot = std::get_if<std::shared_ptr<Quendle::Snapshot>>(&result)) {
                 version->setSnapshot(std::move(*snapshot));
-                ModelChangeNotification::post(context.notifications(), VersionNotification::versionDidChange,
+                ModelChangeNotification::post(context.notifications(),
+                    VersionNotification::versionDidChange,
                     QStringList { QStringLiteral("snapshot") }, version.get(), ChangeSource::api);
             }
             if (completion)
-                completion(std::holds_alternative<Error>(result) ? std::optional(std::get<Error>(result)) : std::nullopt);
+                completion(std::holds_alternative<Error>(result)
+                        ? std::optional(std::get<Error>(result))
+                        : std::nullopt);
         });
 }
 
 std::shared_ptr<Quendle::Color> lastSelectedCommitColor(const QSettings& settings)
 {
-    const auto stored = PreferenceValues::string(settings.value(VersionPreferenceKey::lastSelectedCommitColor));
+    const auto stored
+        = PreferenceValues::string(settings.value(VersionPreferenceKey::lastSelectedCommitColor));
     if (!stored || stored->isEmpty())
         return nullptr;
     if (stored->startsWith(QLatin1Char('#')))
         return makeColor(stored->toStdString());
-    const QByteArray json = QByteArray::fromBase64(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray json
+        = QByteArray::fromBase64(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (json.isEmpty())
         return nullptr;
     try {
-        const Quendle::JsonDocument document(std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+        const Quendle::JsonDocument document(
+            std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
         return document.root().decode<std::shared_ptr<Quendle::Color>>();
     } catch (const std::exception&) {
         return nullptr;

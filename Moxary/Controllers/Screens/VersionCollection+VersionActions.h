@@ -64,8 +64,8 @@ void applyVersionsResponse(const std::variant<VersionsResponse, Error>& outcome,
 // Loads the version's snapshot document from its address and stores it on the version. Nothing
 // is sent for a version without an address, or with one that is not http(s): the address comes
 // from the service and must not reach local files.
-ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version, ActionCompletion completion,
-    const ModelActionContext& context = {});
+ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version,
+    ActionCompletion completion, const ModelActionContext& context = {});
 
 // The last commit colour the service accepted, for the colour picker; nothing when none was
 // stored or the stored value is neither of the two forms written.

@@ -49,7 +49,8 @@ TEST(WhenAllOrFirstFailure, SettlesOnAllOrOnTheFirstFailure)
         { "all fulfilled", { Step::fulfil, Step::fulfil, Step::fulfil }, true, std::nullopt },
         { "one pending", { Step::fulfil, Step::leavePending, Step::fulfil }, false, std::nullopt },
         { "first failure wins", { Step::fulfil, Step::fail, Step::fail }, true, errorOf(1).code() },
-        { "failure beside a pending member", { Step::leavePending, Step::fail }, true, errorOf(1).code() },
+        { "failure beside a pending member", { Step::leavePending, Step::fail }, true,
+            errorOf(1).code() },
         { "cancelled member", { Step::fulfil, Step::cancel }, true, Error::cancelledCode },
     };
     for (const auto& test : cases) {
@@ -69,7 +70,8 @@ TEST(WhenAllOrFirstFailure, SettlesOnAllOrOnTheFirstFailure)
                 promise.finish();
                 break;
             case Step::fail:
-                promise.setException(std::make_exception_ptr(ErrorException(errorOf(static_cast<int>(i)))));
+                promise.setException(
+                    std::make_exception_ptr(ErrorException(errorOf(static_cast<int>(i)))));
                 promise.finish();
                 break;
             case Step::cancel:

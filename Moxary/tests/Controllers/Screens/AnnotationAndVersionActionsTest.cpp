@@ -1,9 +1,9 @@
+#include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Screens/Screen+AnnotationActions.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
 #include <Moxary/Controllers/Screens/VersionCollection+VersionActions.h>
-#include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/tests/Controllers/BarrelTestSupport.h>
@@ -39,13 +39,14 @@ const std::string firstVersionId = "5f1a00000000000000000e11";
 
 std::shared_ptr<Quendle::Annotation> annotation(const std::string& identifier, double y)
 {
-    return Quendle::Annotation::create(Identifier(identifier), std::nullopt, "Note", 0.5, y, nullptr, {}, {});
+    return Quendle::Annotation::create(
+        Identifier(identifier), std::nullopt, "Note", 0.5, y, nullptr, {}, {});
 }
 
 std::shared_ptr<Quendle::Version> version(const std::string& identifier)
 {
-    auto snapshot = Quendle::Snapshot::make(Identifier("snap-" + identifier), {}, std::nullopt, std::nullopt, {},
-        {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    auto snapshot = Quendle::Snapshot::make(Identifier("snap-" + identifier), {}, std::nullopt,
+        std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
     return Quendle::Version::make(Identifier(identifier), snapshot, {});
 }
 
@@ -79,14 +80,17 @@ protected:
         for (const QString& name : { ScreenNotification::screenAnnotationsDidChange,
                  ScreenNotification::annotationDidChange, AssetNotification::versionAssetsDidChange,
                  AssetNotification::assetDidChange }) {
-            center.addObserver(name, nullptr, nullptr, [this](const Notification& notification) { posted.push_back(notification); });
+            center.addObserver(name, nullptr, nullptr,
+                [this](const Notification& notification) { posted.push_back(notification); });
         }
         server.clearRequestLog();
     }
 
     ActionCompletion record()
     {
-        return [this](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
+        return [this](const std::optional<Error>& error) {
+            codes.push_back(error ? error->code() : 0);
+        };
     }
 
     QString screenPath() const
@@ -101,8 +105,9 @@ protected:
     ModelActionContext context;
     std::unique_ptr<NetworkClient> client;
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
-    std::shared_ptr<Quendle::Screen> screen = Quendle::Screen::make(Identifier(welcomeId), "Welcome", "", nullptr,
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    std::shared_ptr<Quendle::Screen> screen
+        = Quendle::Screen::make(Identifier(welcomeId), "Welcome", "", nullptr, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     std::shared_ptr<Quendle::Annotation> saved = annotation(savedAnnotationId, 0.1);
     std::shared_ptr<Quendle::Version> first = version(firstVersionId);
     std::vector<Notification> posted;
@@ -117,11 +122,14 @@ TEST_F(AnnotationAndVersionActionsTest, MovesAreShownFirstAndUndoneWhenRefused)
     EXPECT_EQ(saved->x(), 10);
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.back(), 0);
-    const auto sent = server.requests("PUT", screenPath() + "/annotations/" + QString::fromStdString(savedAnnotationId) + "/coordinates");
+    const auto sent = server.requests("PUT",
+        screenPath() + "/annotations/" + QString::fromStdString(savedAnnotationId)
+            + "/coordinates");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(bodyOf(sent.front()), (QJsonObject { { "x", 10 }, { "y", 20 } }));
 
-    server.scriptReply("PUT", sent.front().path, Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
+    server.scriptReply(
+        "PUT", sent.front().path, Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
     posted.clear();
     ASSERT_TRUE(moveAnnotation(screen, saved, 30, 40, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
@@ -134,7 +142,8 @@ TEST_F(AnnotationAndVersionActionsTest, MovesAreShownFirstAndUndoneWhenRefused)
     // Positions that are not numbers never reach the wire; neither do notes not saved yet.
     EXPECT_FALSE(moveAnnotation(screen, saved, std::nan(""), 1, record(), context));
     EXPECT_FALSE(moveAnnotation(screen, saved, 1, INFINITY, record(), context));
-    EXPECT_FALSE(moveAnnotation(screen, annotation(Identifier::local().rawValue, 1), 1, 1, record(), context));
+    EXPECT_FALSE(moveAnnotation(
+        screen, annotation(Identifier::local().rawValue, 1), 1, 1, record(), context));
     EXPECT_EQ(saved->x(), 10);
 }
 
@@ -146,9 +155,11 @@ TEST_F(AnnotationAndVersionActionsTest, CreationTakesTheServicesIdentifierOrTake
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.back(), 0);
     EXPECT_FALSE(made->identifier().isLocal());
-    EXPECT_FALSE(server.record("annotation", QString::fromStdString(made->identifier().rawValue)).isEmpty());
+    EXPECT_FALSE(
+        server.record("annotation", QString::fromStdString(made->identifier().rawValue)).isEmpty());
 
-    server.scriptReply("POST", screenPath() + "/annotations", Standin::ScriptedReply { 201, "{\"text\": \"x\"}", {}, 0 }, 1);
+    server.scriptReply("POST", screenPath() + "/annotations",
+        Standin::ScriptedReply { 201, "{\"text\": \"x\"}", {}, 0 }, 1);
     const auto refused = annotation(Identifier::local().rawValue, 0.9);
     ASSERT_TRUE(createAnnotation(screen, refused, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
@@ -161,10 +172,11 @@ TEST_F(AnnotationAndVersionActionsTest, CreationTakesTheServicesIdentifierOrTake
     EXPECT_EQ(screen->annotations()->size(), 2u);
 
     // A screen whose project has been dropped sends nothing and does not stop the program.
-    const auto orphan = Quendle::Screen::make(Identifier("orphan"), "Orphan", "", nullptr, std::nullopt,
-        std::nullopt, std::nullopt, std::vector<std::shared_ptr<Quendle::Annotation>> {}, std::nullopt, nullptr,
-        std::nullopt);
-    EXPECT_FALSE(createAnnotation(orphan, annotation(Identifier::local().rawValue, 1), record(), context));
+    const auto orphan = Quendle::Screen::make(Identifier("orphan"), "Orphan", "", nullptr,
+        std::nullopt, std::nullopt, std::nullopt,
+        std::vector<std::shared_ptr<Quendle::Annotation>> {}, std::nullopt, nullptr, std::nullopt);
+    EXPECT_FALSE(
+        createAnnotation(orphan, annotation(Identifier::local().rawValue, 1), record(), context));
 }
 
 TEST_F(AnnotationAndVersionActionsTest, TextKindAndDeletionUndoTheirOwnChange)
@@ -179,7 +191,8 @@ TEST_F(AnnotationAndVersionActionsTest, TextKindAndDeletionUndoTheirOwnChange)
     EXPECT_FALSE(removeAnnotationKind(screen, saved, record(), context));
     ASSERT_TRUE(setAnnotationKind(screen, saved, Identifier("kind-1"), record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
-    const QString type = screenPath() + "/annotations/" + QString::fromStdString(savedAnnotationId) + "/type";
+    const QString type
+        = screenPath() + "/annotations/" + QString::fromStdString(savedAnnotationId) + "/type";
     server.scriptReply("DELETE", type, Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
     ASSERT_TRUE(removeAnnotationKind(screen, saved, record(), context));
     EXPECT_FALSE(saved->kindIdentifier());
@@ -197,7 +210,8 @@ TEST_F(AnnotationAndVersionActionsTest, TextKindAndDeletionUndoTheirOwnChange)
     EXPECT_EQ(screen->annotations()->at(1), saved);
 
     // The screen released before the reply: the caller hears the outcome, nothing is undone.
-    server.scriptReply("PUT", path + "/text", Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
+    server.scriptReply(
+        "PUT", path + "/text", Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
     ASSERT_TRUE(changeAnnotationText(screen, saved, "Lost", record(), context));
     project.reset();
     screen.reset();
@@ -208,7 +222,8 @@ TEST_F(AnnotationAndVersionActionsTest, TextKindAndDeletionUndoTheirOwnChange)
 
 TEST_F(AnnotationAndVersionActionsTest, CommitChangesAreRememberedOnlyOnceAccepted)
 {
-    const auto color = std::make_shared<Quendle::Color>(Identifier::local(), std::nullopt, std::nullopt, 255, 0, 0, 1);
+    const auto color = std::make_shared<Quendle::Color>(
+        Identifier::local(), std::nullopt, std::nullopt, 255, 0, 0, 1);
     ASSERT_TRUE(updateCommitColor(first, color, screen, record(), context));
     EXPECT_EQ(first->commit()->color, color);
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
@@ -217,13 +232,16 @@ TEST_F(AnnotationAndVersionActionsTest, CommitChangesAreRememberedOnlyOnceAccept
         settings.value(VersionPreferenceKey::lastSelectedCommitColor).toString().toLatin1());
     EXPECT_EQ(QJsonDocument::fromJson(remembered).object().value("r").toInt(), 255);
 
-    const QString versionPath = screenPath() + "/versions/" + QString::fromStdString(firstVersionId);
-    server.scriptReply("PUT", versionPath + "/commit/message", Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
+    const QString versionPath
+        = screenPath() + "/versions/" + QString::fromStdString(firstVersionId);
+    server.scriptReply("PUT", versionPath + "/commit/message",
+        Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
     ASSERT_TRUE(updateCommitMessage(first, std::string("Refused"), screen, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
     EXPECT_FALSE(first->commit()->message);
 
-    server.scriptReply("DELETE", versionPath, Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
+    server.scriptReply(
+        "DELETE", versionPath, Standin::ScriptedReply::error(500, "Oops", "Broken"), 1);
     ASSERT_TRUE(deleteVersion(first, screen, record(), context));
     EXPECT_TRUE(screen->versions()->empty());
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
@@ -242,8 +260,9 @@ TEST_F(AnnotationAndVersionActionsTest, CreatedVersionsTakeTheServicesValues)
         { { QStringLiteral("name"), QStringLiteral("Extra") } }, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.back(), 0);
-    const auto sent = server.requests("POST", "/api/v2/projects/" + QString::fromStdString(weatherAppId)
-            + "/screens/" + QString::fromStdString(welcomeId) + "/versions");
+    const auto sent = server.requests("POST",
+        "/api/v2/projects/" + QString::fromStdString(weatherAppId) + "/screens/"
+            + QString::fromStdString(welcomeId) + "/versions");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(bodyOf(sent.front()).value("name").toString(), "Extra");
     EXPECT_EQ(bodyOf(sent.front()).value("sourceId").toString(), "artboard");
@@ -252,9 +271,11 @@ TEST_F(AnnotationAndVersionActionsTest, CreatedVersionsTakeTheServicesValues)
     EXPECT_EQ(screen->name(), "Given");
 
     // Without its project the screen cannot name its versions path: the caller hears so.
-    const auto orphan = Quendle::Screen::make(Identifier("orphan"), "Orphan", "", nullptr, std::nullopt,
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
-    EXPECT_FALSE(createVersion(orphan, version(Identifier::local().rawValue), std::nullopt, std::nullopt, {}, record(), context));
+    const auto orphan
+        = Quendle::Screen::make(Identifier("orphan"), "Orphan", "", nullptr, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    EXPECT_FALSE(createVersion(orphan, version(Identifier::local().rawValue), std::nullopt,
+        std::nullopt, {}, record(), context));
     ASSERT_EQ(codes.size(), 2u);
     EXPECT_EQ(codes.back(), Error::findingFailedCode);
 }
@@ -264,7 +285,8 @@ TEST_F(AnnotationAndVersionActionsTest, AssetListsAndProcessingAlwaysSettle)
     ASSERT_TRUE(fetchAssetsURL(first, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     ASSERT_TRUE(first->assetsURLString);
-    EXPECT_TRUE(QString::fromStdString(*first->assetsURLString).endsWith("/files/assets-" + QString::fromStdString(firstVersionId) + ".json"));
+    EXPECT_TRUE(QString::fromStdString(*first->assetsURLString)
+                    .endsWith("/files/assets-" + QString::fromStdString(firstVersionId) + ".json"));
 
     handleAssetsResponse(Error(QStringLiteral("test"), 1), first, record(), context);
     EXPECT_TRUE(first->assetsURLString);
@@ -272,10 +294,13 @@ TEST_F(AnnotationAndVersionActionsTest, AssetListsAndProcessingAlwaysSettle)
     handleAssetsResponse(forbidden, first, record(), context);
     EXPECT_FALSE(first->assetsURLString);
 
-    auto ready = std::make_shared<Quendle::AssetContent>(std::nullopt, 2.0, Quendle::AssetContent::Format::png);
+    auto ready = std::make_shared<Quendle::AssetContent>(
+        std::nullopt, 2.0, Quendle::AssetContent::Format::png);
     ready->identifier = Identifier("content-1");
-    auto unnamed = std::make_shared<Quendle::AssetContent>(std::nullopt, 1.0, Quendle::AssetContent::Format::png);
-    const auto asset = Quendle::Asset::make(Identifier("asset-1"), "Icon", "Icon", std::nullopt, true, { ready, unnamed }, false);
+    auto unnamed = std::make_shared<Quendle::AssetContent>(
+        std::nullopt, 1.0, Quendle::AssetContent::Format::png);
+    const auto asset = Quendle::Asset::make(
+        Identifier("asset-1"), "Icon", "Icon", std::nullopt, true, { ready, unnamed }, false);
     handleAssetsResponse(std::vector { asset }, first, record(), context);
     EXPECT_TRUE(first->areOptimizedAssetsFetched);
     EXPECT_EQ(first->snapshot()->assets()->size(), 1u);
@@ -299,10 +324,13 @@ TEST_F(AnnotationAndVersionActionsTest, SnapshotDocumentsLoadOnlyFromWebAddresse
 {
     std::vector<QString> snapshotChanges;
     center.addObserver(VersionNotification::versionDidChange, first.get(), nullptr,
-        [&](const Notification& notification) { snapshotChanges.push_back(ModelChangeNotification::keyPaths(notification)->join(",")); });
+        [&](const Notification& notification) {
+            snapshotChanges.push_back(ModelChangeNotification::keyPaths(notification)->join(","));
+        });
     EXPECT_FALSE(fetchSnapshot(first, record(), context));
 
-    for (const char* address : { "file:///etc/passwd", "ftp://cdn.test/s.json", "not an address" }) {
+    for (const char* address :
+        { "file:///etc/passwd", "ftp://cdn.test/s.json", "not an address" }) {
         first->setSnapshotURL(std::string(address));
         EXPECT_FALSE(fetchSnapshot(first, record(), context)) << address;
     }
@@ -310,7 +338,9 @@ TEST_F(AnnotationAndVersionActionsTest, SnapshotDocumentsLoadOnlyFromWebAddresse
 
     const QUrl document = QUrl(server.apiBase()).resolved(QUrl("/documents/snapshot-e11.json"));
     server.scriptReply("GET", "/documents/snapshot-e11.json",
-        Standin::ScriptedReply { 200, R"({"_id": "s-new", "width": 375, "height": 812, "layers": []})", {}, 0 }, 1);
+        Standin::ScriptedReply {
+            200, R"({"_id": "s-new", "width": 375, "height": 812, "layers": []})", {}, 0 },
+        1);
     first->setSnapshotURL(document.toString().toStdString());
     ASSERT_TRUE(fetchSnapshot(first, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
@@ -323,8 +353,9 @@ TEST_F(AnnotationAndVersionActionsTest, TheRememberedCommitColourReadsBackOrAsNo
 {
     const auto key = VersionPreferenceKey::lastSelectedCommitColor;
     EXPECT_FALSE(lastSelectedCommitColor(settings));
-    for (const QVariant& malformed : { QVariant(QStringLiteral("not base64 !")), QVariant(QStringLiteral("e30=")),
-             QVariant(42), QVariant(QStringList { "a" }), QVariant(QStringLiteral("#zz")) }) {
+    for (const QVariant& malformed :
+        { QVariant(QStringLiteral("not base64 !")), QVariant(QStringLiteral("e30=")), QVariant(42),
+            QVariant(QStringList { "a" }), QVariant(QStringLiteral("#zz")) }) {
         settings.setValue(key, malformed);
         EXPECT_FALSE(lastSelectedCommitColor(settings)) << malformed.toString().toStdString();
     }
@@ -333,7 +364,8 @@ TEST_F(AnnotationAndVersionActionsTest, TheRememberedCommitColourReadsBackOrAsNo
     ASSERT_TRUE(hexadecimal);
     EXPECT_EQ(hexadecimal->red(), 255);
 
-    const auto color = std::make_shared<Quendle::Color>(Identifier::local(), std::nullopt, std::nullopt, 12, 34, 56, 1);
+    const auto color = std::make_shared<Quendle::Color>(
+        Identifier::local(), std::nullopt, std::nullopt, 12, 34, 56, 1);
     ASSERT_TRUE(updateCommitColor(first, color, screen, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     const auto remembered = lastSelectedCommitColor(settings);

@@ -35,26 +35,29 @@ const std::string forecastId = "5f1a00000000000000000d02";
 
 std::shared_ptr<Quendle::Screen> makeScreen(const std::string& identifier, const std::string& name)
 {
-    auto snapshot = Quendle::Snapshot::make(Identifier("snap-" + identifier), {}, "https://cdn.test/" + identifier + ".png",
-        std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    auto snapshot = Quendle::Snapshot::make(Identifier("snap-" + identifier), {},
+        "https://cdn.test/" + identifier + ".png", std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}, {},
+        {}, {});
     auto version = Quendle::Version::make(Identifier("v-" + identifier), snapshot, {});
-    return Quendle::Screen::make(Identifier(identifier), name, "", version, std::nullopt, std::nullopt,
-        std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    return Quendle::Screen::make(Identifier(identifier), name, "", version, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
 }
 
-std::shared_ptr<Quendle::Section> makeSection(const std::string& identifier, std::vector<std::string> screens)
+std::shared_ptr<Quendle::Section> makeSection(
+    const std::string& identifier, std::vector<std::string> screens)
 {
     std::vector<Identifier> listed(screens.begin(), screens.end());
     return std::make_shared<Quendle::Section>(
         Identifier(identifier), identifier, std::nullopt, listed, std::nullopt, std::nullopt);
 }
 
-std::shared_ptr<Quendle::VariantGroup> makeGroup(const std::string& identifier, const std::string& name,
-    const Screens& screens)
+std::shared_ptr<Quendle::VariantGroup> makeGroup(
+    const std::string& identifier, const std::string& name, const Screens& screens)
 {
     std::vector<std::shared_ptr<Quendle::VariantGroupScreen>> members;
     for (const auto& screen : screens)
-        members.push_back(std::make_shared<Quendle::VariantGroupScreen>(screen->identifier(), screen->name()));
+        members.push_back(
+            std::make_shared<Quendle::VariantGroupScreen>(screen->identifier(), screen->name()));
     return std::make_shared<Quendle::VariantGroup>(Identifier(identifier), name, members);
 }
 
@@ -67,7 +70,8 @@ void loadScreens(Quendle::Project& project, const Screens& screens)
     project.setScreensByIdentifier(std::move(map));
 }
 
-void loadSections(Quendle::Project& project, const std::vector<std::shared_ptr<Quendle::Section>>& sections)
+void loadSections(
+    Quendle::Project& project, const std::vector<std::shared_ptr<Quendle::Section>>& sections)
 {
     Quendle::Project::Map<Quendle::Section> map;
     map.emplace();
@@ -117,15 +121,17 @@ protected:
         client = makeClient();
         context.client = client.get();
         context.center = &center;
-        context.updateThumbnail = [this](const std::shared_ptr<Quendle::Barrel>& barrel, const QUrl& url) {
-            thumbnails.emplace_back(barrel.get(), url.toString());
-        };
+        context.updateThumbnail
+            = [this](const std::shared_ptr<Quendle::Barrel>& barrel, const QUrl& url) {
+                  thumbnails.emplace_back(barrel.get(), url.toString());
+              };
         project->identifier = Identifier(weatherAppId);
         loadScreens(*project, { welcome, forecast });
-        for (const QString& name : { ScreenNotification::screenDidChange, ScreenNotification::projectScreensDidChange,
-                 ScreenNotification::screenDotsDidChange, ScreenNotification::variantGroupsDidChange,
-                 ScreenNotification::flowNodesDidChange, ScreenNotification::flowConnectorsDidChange,
-                 ScreenNotification::flowGroupsDidChange }) {
+        for (const QString& name :
+            { ScreenNotification::screenDidChange, ScreenNotification::projectScreensDidChange,
+                ScreenNotification::screenDotsDidChange, ScreenNotification::variantGroupsDidChange,
+                ScreenNotification::flowNodesDidChange, ScreenNotification::flowConnectorsDidChange,
+                ScreenNotification::flowGroupsDidChange }) {
             center.addObserver(name, nullptr, nullptr,
                 [this](const Notification& notification) { posted.push_back(notification.name); });
         }
@@ -134,7 +140,9 @@ protected:
 
     ActionCompletion record()
     {
-        return [this](const std::optional<Error>& error) { codes.push_back(error ? error->code() : 0); };
+        return [this](const std::optional<Error>& error) {
+            codes.push_back(error ? error->code() : 0);
+        };
     }
 
     long count(const QString& name) const { return std::count(posted.begin(), posted.end(), name); }
@@ -160,10 +168,13 @@ TEST_F(ScreenActionsTest, RenamesShowAtOnceAndAreUndoneOnlyWhileTheProjectIsLoad
     EXPECT_EQ(welcome->name(), "Hello");
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.back(), 0);
-    const auto stored = QJsonDocument::fromJson(server.record("screen", QString::fromStdString(welcomeId))).object();
+    const auto stored
+        = QJsonDocument::fromJson(server.record("screen", QString::fromStdString(welcomeId)))
+              .object();
     EXPECT_EQ(stored.value("name").toString(), "Hello");
 
-    const QString path = projectPath(weatherAppId) + "/screens/" + QString::fromStdString(welcomeId);
+    const QString path
+        = projectPath(weatherAppId) + "/screens/" + QString::fromStdString(welcomeId);
     server.scriptReply("PUT", path, Standin::ScriptedReply::error(500, "Oops", "Broken"), 2);
     posted.clear();
     ASSERT_TRUE(updateScreenDescription(project, welcome, "Refused", record(), context));
@@ -183,12 +194,14 @@ TEST_F(ScreenActionsTest, RenamesShowAtOnceAndAreUndoneOnlyWhileTheProjectIsLoad
 TEST_F(ScreenActionsTest, NoteChecksAndFetchesReadStrictReplies)
 {
     std::vector<std::optional<bool>> answers;
-    const auto answer = [&](std::optional<bool> open, const std::optional<Error>&) { answers.push_back(open); };
+    const auto answer
+        = [&](std::optional<bool> open, const std::optional<Error>&) { answers.push_back(open); };
     checkOpenNotes(*project, { forecast }, answer, context);
     checkOpenNotes(*project, {}, answer, context);
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<std::optional<bool>> { true, false }));
-    const auto checks = server.requests("POST", projectPath(weatherAppId) + "/screens/notes/getOpenNotes");
+    const auto checks
+        = server.requests("POST", projectPath(weatherAppId) + "/screens/notes/getOpenNotes");
     ASSERT_EQ(checks.size(), 2);
     EXPECT_EQ(bodyOf(checks[1]).value("screens").toArray(), QJsonArray());
 
@@ -198,11 +211,13 @@ TEST_F(ScreenActionsTest, NoteChecksAndFetchesReadStrictReplies)
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.back(), 0);
     ASSERT_TRUE(forecast->dots());
-    EXPECT_EQ(identifiersOf(*forecast->dots()), (std::vector<std::string> { "5f1a00000000000000000g01" }));
+    EXPECT_EQ(identifiersOf(*forecast->dots()),
+        (std::vector<std::string> { "5f1a00000000000000000g01" }));
     EXPECT_EQ(count(ScreenNotification::screenDotsDidChange), 1);
 
     // A reply without its key fails and leaves the dots alone.
-    const QString dots = "/api/v2" + projectPath(weatherAppId).mid(4) + "/screens/" + QString::fromStdString(forecastId) + "/dots";
+    const QString dots = "/api/v2" + projectPath(weatherAppId).mid(4) + "/screens/"
+        + QString::fromStdString(forecastId) + "/dots";
     server.scriptReply("GET", dots, Standin::ScriptedReply { 200, "{\"items\": []}", {}, 0 }, 1);
     ASSERT_TRUE(fetchScreenDots(*project, forecast, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
@@ -246,11 +261,14 @@ TEST_F(ScreenActionsTest, ItemsNameAWholeVariantGroupOnce)
     const auto group = makeGroup("g1", "Buttons", { welcome, forecast });
     welcome->setVariantGroup(group);
     forecast->setVariantGroup(group);
-    const auto items = QJsonObject::fromVariantMap(dashboardItemsParameters({ welcome, third, forecast }));
+    const auto items
+        = QJsonObject::fromVariantMap(dashboardItemsParameters({ welcome, third, forecast }));
     EXPECT_EQ(QJsonDocument(items).toJson(QJsonDocument::Compact),
-        QByteArray(R"({"items":[{"_id":"g1","type":"variantGroup"},{"_id":"s3","type":"screen"}]})"));
+        QByteArray(
+            R"({"items":[{"_id":"g1","type":"variantGroup"},{"_id":"s3","type":"screen"}]})"));
     const auto partial = QJsonObject::fromVariantMap(dashboardItemsParameters({ welcome }));
-    EXPECT_EQ(partial.value("items").toArray().first().toObject().value("type").toString(), "screen");
+    EXPECT_EQ(
+        partial.value("items").toArray().first().toObject().value("type").toString(), "screen");
 }
 
 TEST_F(ScreenActionsTest, ARefusedDeletionPutsBackEverythingItRemoved)
@@ -269,24 +287,32 @@ TEST_F(ScreenActionsTest, ARefusedDeletionPutsBackEverythingItRemoved)
     welcome->setVariantGroup(group);
     s3->setVariantGroup(group);
 
-    const auto screenNode = std::make_shared<Quendle::Flow::ScreenNode>(Identifier("n1"), std::nullopt,
-        std::make_shared<Quendle::Flow::Screen>(welcome->identifier(), std::nullopt, nullptr, std::nullopt));
-    const auto label = std::make_shared<Quendle::Flow::LabelNode>(Identifier("n2"), Quendle::Point {}, std::nullopt, "Start");
-    const auto otherNode = std::make_shared<Quendle::Flow::ScreenNode>(Identifier("n3"), std::nullopt,
-        std::make_shared<Quendle::Flow::Screen>(s4->identifier(), std::nullopt, nullptr, std::nullopt));
+    const auto screenNode
+        = std::make_shared<Quendle::Flow::ScreenNode>(Identifier("n1"), std::nullopt,
+            std::make_shared<Quendle::Flow::Screen>(
+                welcome->identifier(), std::nullopt, nullptr, std::nullopt));
+    const auto label = std::make_shared<Quendle::Flow::LabelNode>(
+        Identifier("n2"), Quendle::Point {}, std::nullopt, "Start");
+    const auto otherNode
+        = std::make_shared<Quendle::Flow::ScreenNode>(Identifier("n3"), std::nullopt,
+            std::make_shared<Quendle::Flow::Screen>(
+                s4->identifier(), std::nullopt, nullptr, std::nullopt));
     const auto point = [](const char* node) {
-        return std::make_shared<Quendle::Flow::Connector::Point>(Identifier(node), nullptr, std::nullopt, std::nullopt);
+        return std::make_shared<Quendle::Flow::Connector::Point>(
+            Identifier(node), nullptr, std::nullopt, std::nullopt);
     };
-    const auto arrow = std::make_shared<Quendle::Flow::Connector>(Identifier("c1"), std::nullopt, nullptr,
-        point("n2"), point("n1"), nullptr, std::nullopt);
-    const auto kept = std::make_shared<Quendle::Flow::Connector>(Identifier("c2"), std::nullopt, nullptr,
-        point("n2"), point("n3"), nullptr, std::nullopt);
-    const auto alone = std::make_shared<Quendle::Flow::Group>(Identifier("fg1"), "Alone", nullptr, std::vector { Identifier("n1") });
-    const auto shared = std::make_shared<Quendle::Flow::Group>(Identifier("fg2"), "Shared", nullptr,
-        std::vector { Identifier("n1"), Identifier("n2") });
+    const auto arrow = std::make_shared<Quendle::Flow::Connector>(
+        Identifier("c1"), std::nullopt, nullptr, point("n2"), point("n1"), nullptr, std::nullopt);
+    const auto kept = std::make_shared<Quendle::Flow::Connector>(
+        Identifier("c2"), std::nullopt, nullptr, point("n2"), point("n3"), nullptr, std::nullopt);
+    const auto alone = std::make_shared<Quendle::Flow::Group>(
+        Identifier("fg1"), "Alone", nullptr, std::vector { Identifier("n1") });
+    const auto shared = std::make_shared<Quendle::Flow::Group>(
+        Identifier("fg2"), "Shared", nullptr, std::vector { Identifier("n1"), Identifier("n2") });
     const auto flow = Quendle::Flow::create(Identifier("f1"), "Flow",
-        Quendle::Flow::Nodes { screenNode, label, otherNode }, Quendle::Flow::Connectors { arrow, kept },
-        Quendle::Flow::Groups { alone, shared }, std::nullopt);
+        Quendle::Flow::Nodes { screenNode, label, otherNode },
+        Quendle::Flow::Connectors { arrow, kept }, Quendle::Flow::Groups { alone, shared },
+        std::nullopt);
     project->setFlows(std::vector { flow });
 
     server.scriptReply("DELETE", projectPath(weatherAppId) + "/screens",
@@ -312,7 +338,8 @@ TEST_F(ScreenActionsTest, ARefusedDeletionPutsBackEverythingItRemoved)
     // Every removed screen is back, the one in no section too, each section in its old order.
     EXPECT_EQ(project->screensByIdentifier()->size(), 5u);
     EXPECT_EQ(project->screensByIdentifier()->at(Identifier("loose")), loose);
-    EXPECT_EQ(texts(a->screenIdentifiers), (std::vector<std::string> { welcomeId, "s3", forecastId }));
+    EXPECT_EQ(
+        texts(a->screenIdentifiers), (std::vector<std::string> { welcomeId, "s3", forecastId }));
     EXPECT_EQ(texts(b->screenIdentifiers), (std::vector<std::string> { "s4" }));
     ASSERT_EQ(project->variantGroups()->size(), 1u);
     EXPECT_EQ(texts(std::vector { group->screens[0]->identifier, group->screens[1]->identifier }),
@@ -349,7 +376,8 @@ TEST_F(ScreenActionsTest, MovesApplyOnlyAfterTheServiceAndAlwaysComplete)
     welcome->setVariantGroup(group);
     forecast->setVariantGroup(group);
 
-    const QString path = "/api/v2" + projectPath(weatherAppId).mid(4) + "/screens/projects/" + QString::fromStdString(checkoutId);
+    const QString path = "/api/v2" + projectPath(weatherAppId).mid(4) + "/screens/projects/"
+        + QString::fromStdString(checkoutId);
     server.scriptReply("PUT", path, Standin::ScriptedReply::error(403, "No", "Not yours"), 1);
     transferScreens(project, { welcome, forecast }, target, record(), context);
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
@@ -367,7 +395,8 @@ TEST_F(ScreenActionsTest, MovesApplyOnlyAfterTheServiceAndAlwaysComplete)
     EXPECT_EQ(target->variantGroups()->front(), group);
     ASSERT_EQ(thumbnails.size(), 1u);
     EXPECT_EQ(thumbnails.front().first, target.get());
-    EXPECT_EQ(thumbnails.front().second, QString::fromStdString("https://cdn.test/" + welcomeId + ".png"));
+    EXPECT_EQ(thumbnails.front().second,
+        QString::fromStdString("https://cdn.test/" + welcomeId + ".png"));
     const auto sent = server.requests("PUT", path);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(bodyOf(sent.back()).value("items").toArray().size(), 1);
@@ -388,15 +417,18 @@ TEST_F(ScreenActionsTest, CreatedScreensTakeTheServicesIdentityAndJoinTheirGroup
     const auto created = makeScreen(Identifier::local().rawValue, "New");
     created->setSourceIdentifier(Identifier("artboard-1"));
     created->setRequestProperties(Quendle::VersionCollection::RequestProperties { "export-7", 3 });
-    auto member = std::make_shared<Quendle::VariantGroupScreen>(Identifier("artboard-1"), "Primary");
+    auto member
+        = std::make_shared<Quendle::VariantGroupScreen>(Identifier("artboard-1"), "Primary");
     member->requestProperties = Quendle::VariantGroupScreen::RequestProperties { "export-7", 2 };
-    created->setVariantGroup(std::make_shared<Quendle::VariantGroup>(Identifier::local(), "  Buttons ", std::vector { member }));
+    created->setVariantGroup(std::make_shared<Quendle::VariantGroup>(
+        Identifier::local(), "  Buttons ", std::vector { member }));
 
     ASSERT_TRUE(createScreen(project, created, record(), context));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     EXPECT_EQ(codes.back(), 0);
 
-    const auto sent = server.requests("POST", "/api/v4" + projectPath(weatherAppId).mid(4) + "/screens");
+    const auto sent
+        = server.requests("POST", "/api/v4" + projectPath(weatherAppId).mid(4) + "/screens");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.front().header("Moxary-Request-Id"), "export-7");
     EXPECT_EQ(bodyOf(sent.front()).value("variantGroup").toObject().value("index").toInt(), 2);

@@ -13,7 +13,8 @@ namespace {
 
 std::shared_ptr<Quendle::Annotation> annotationAt(const std::string& identifier, double y)
 {
-    return Quendle::Annotation::create(Identifier(identifier), std::nullopt, identifier, 10, y, nullptr, {}, {});
+    return Quendle::Annotation::create(
+        Identifier(identifier), std::nullopt, identifier, 10, y, nullptr, {}, {});
 }
 
 std::vector<std::string> order(const Quendle::Screen& screen)
@@ -31,17 +32,18 @@ protected:
     void SetUp() override
     {
         screen->setAnnotations(std::vector { a, b, c });
-        for (const QString& name :
-            { ScreenNotification::screenAnnotationsDidChange, ScreenNotification::annotationDidChange }) {
-            center.addObserver(
-                name, nullptr, nullptr, [this](const Notification& notification) { posted.push_back(notification); });
+        for (const QString& name : { ScreenNotification::screenAnnotationsDidChange,
+                 ScreenNotification::annotationDidChange }) {
+            center.addObserver(name, nullptr, nullptr,
+                [this](const Notification& notification) { posted.push_back(notification); });
         }
     }
 
     NotificationCenter center;
     std::vector<Notification> posted;
-    std::shared_ptr<Quendle::Screen> screen = Quendle::Screen::make(Identifier("s1"), "Screen", "", nullptr,
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    std::shared_ptr<Quendle::Screen> screen
+        = Quendle::Screen::make(Identifier("s1"), "Screen", "", nullptr, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     std::shared_ptr<Quendle::Annotation> a = annotationAt("a", 50);
     std::shared_ptr<Quendle::Annotation> b = annotationAt("b", 100);
     std::shared_ptr<Quendle::Annotation> c = annotationAt("c", 150);
@@ -65,8 +67,9 @@ TEST_F(ScreenAnnotationsTest, InsertionKeepsHeightOrderAndIgnoresWhatIsListed)
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[1].userInfo.value(ModelChangeNotification::indexKey).toLongLong(), 4);
 
-    const auto unloaded = Quendle::Screen::make(Identifier("s2"), "Other", "", nullptr, std::nullopt,
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    const auto unloaded
+        = Quendle::Screen::make(Identifier("s2"), "Other", "", nullptr, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     insertAnnotation(*unloaded, annotationAt("x", 1), center);
     EXPECT_FALSE(unloaded->annotations());
     EXPECT_EQ(posted.size(), 2u);
@@ -90,7 +93,8 @@ TEST_F(ScreenAnnotationsTest, PropertyUpdatesAnnounceOnlyRealChangesOfListedAnno
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(ModelChangeNotification::keyPaths(posted[0]), (QStringList { "x", "y" }));
     EXPECT_EQ(ModelChangeNotification::changeSource(posted[0]), ChangeSource::push);
-    EXPECT_FALSE(updateAnnotation(*screen, *a, std::nullopt, std::nullopt, ChangeSource::api, true, center));
+    EXPECT_FALSE(
+        updateAnnotation(*screen, *a, std::nullopt, std::nullopt, ChangeSource::api, true, center));
     EXPECT_TRUE(updateAnnotation(*screen, *a, 1, std::nullopt, ChangeSource::push, false, center));
     EXPECT_EQ(a->x(), 1);
     EXPECT_EQ(posted.size(), 1u);

@@ -2,10 +2,10 @@
 #include <Moxary/Controllers/Screens/Screen+CommandTexts.h>
 #include <Quendle/APIConfiguration.h>
 #include <Quendle/Project.h>
-#include <Quendle/Snapshot.h>
-#include <Quendle/Version.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Snapshot.h>
 #include <Quendle/VariantGroup.h>
+#include <Quendle/Version.h>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,9 @@ using Screens = std::vector<std::shared_ptr<Quendle::Screen>>;
 
 std::shared_ptr<Quendle::Screen> makeScreen(const std::string& identifier)
 {
-    return Quendle::Screen::make(Identifier(identifier), "Screen " + identifier, "", nullptr, std::nullopt,
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    return Quendle::Screen::make(Identifier(identifier), "Screen " + identifier, "", nullptr,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr,
+        std::nullopt);
 }
 
 // Puts the screens into one group of that name.
@@ -27,8 +28,10 @@ void group(const std::string& name, const Screens& screens)
 {
     std::vector<std::shared_ptr<Quendle::VariantGroupScreen>> members;
     for (const auto& screen : screens)
-        members.push_back(std::make_shared<Quendle::VariantGroupScreen>(screen->identifier(), screen->name()));
-    const auto made = std::make_shared<Quendle::VariantGroup>(Identifier("g-" + name), name, members);
+        members.push_back(
+            std::make_shared<Quendle::VariantGroupScreen>(screen->identifier(), screen->name()));
+    const auto made
+        = std::make_shared<Quendle::VariantGroup>(Identifier("g-" + name), name, members);
     for (const auto& screen : screens)
         screen->setVariantGroup(made);
 }
@@ -37,8 +40,9 @@ void group(const std::string& name, const Screens& screens)
 
 TEST(ScreenCommandTexts, DeletionQuestionCountsScreensAndWholeVariantGroups)
 {
-    const auto s1 = makeScreen("1"), s2 = makeScreen("2"), s3 = makeScreen("3"), s4 = makeScreen("4"),
-               s5 = makeScreen("5"), s6 = makeScreen("6"), s7 = makeScreen("7"), s8 = makeScreen("8");
+    const auto s1 = makeScreen("1"), s2 = makeScreen("2"), s3 = makeScreen("3"),
+               s4 = makeScreen("4"), s5 = makeScreen("5"), s6 = makeScreen("6"),
+               s7 = makeScreen("7"), s8 = makeScreen("8");
     group("Buttons", { s2, s3 }); // whole when both are deleted
     group("Cards", { s4, s5, s6 }); // never whole below
     group("Solo A", { s7 });
@@ -53,12 +57,15 @@ TEST(ScreenCommandTexts, DeletionQuestionCountsScreensAndWholeVariantGroups)
     const Case cases[] = {
         { { s1 }, "Delete “Screen 1”?", "Deleted screens cannot be restored." },
         { { s1, s2, s3 }, "Delete 1 screen, 1 screen variant group?",
-            "All 2 screen variants will also be deleted. Deleted screens and variants cannot be restored." },
+            "All 2 screen variants will also be deleted. Deleted screens and variants cannot be "
+            "restored." },
         { { s4, s5 }, "Delete 2 screens?", "Deleted screens cannot be restored." },
         { { s7, s8 }, "Delete 2 screen variant groups?",
-            "All 2 screen variants will also be deleted. Deleted screens and variants cannot be restored." },
+            "All 2 screen variants will also be deleted. Deleted screens and variants cannot be "
+            "restored." },
         { { s2, s3 }, "Delete “Buttons”?",
-            "All 2 screen variants will also be deleted. Deleted screens and variants cannot be restored." },
+            "All 2 screen variants will also be deleted. Deleted screens and variants cannot be "
+            "restored." },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.title);
@@ -80,9 +87,12 @@ TEST(ScreenCommandTexts, CheckAnswersButtonsAndFailureTitles)
     EXPECT_EQ(deletionButtonTitle(1), QStringLiteral("Delete Screen"));
     EXPECT_EQ(deletionButtonTitle(3), QStringLiteral("Delete Screens"));
     EXPECT_EQ(deletionFailureTitle({ one }), QStringLiteral("Deleting screen “Screen 1” failed"));
-    EXPECT_EQ(deletionFailureTitle({ one, makeScreen("2") }), QStringLiteral("Deleting screens failed"));
-    EXPECT_EQ(renameFailureTitle(QStringLiteral("New")), QStringLiteral("Renaming screen to “New” failed"));
-    EXPECT_EQ(thumbnailFailureTitle(*one), QStringLiteral("Setting “Screen 1” as thumbnail failed"));
+    EXPECT_EQ(
+        deletionFailureTitle({ one, makeScreen("2") }), QStringLiteral("Deleting screens failed"));
+    EXPECT_EQ(renameFailureTitle(QStringLiteral("New")),
+        QStringLiteral("Renaming screen to “New” failed"));
+    EXPECT_EQ(
+        thumbnailFailureTitle(*one), QStringLiteral("Setting “Screen 1” as thumbnail failed"));
 }
 
 TEST(ScreenCommandTexts, NameLimitFallsBackWithoutConfiguration)
@@ -108,12 +118,15 @@ TEST(ScreenCommandTexts, ThumbnailComesFromOneScreenOrTheLeaderOfAGroup)
 {
     const auto project = std::make_shared<Quendle::Project>();
     const auto withSnapshot = [](const std::string& identifier) {
-        auto snapshot = Quendle::Snapshot::make(Identifier("snap"), {}, "https://cdn.test/" + identifier + ".png",
-            std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-        return Quendle::Screen::make(Identifier(identifier), identifier, "", Quendle::Version::make(Identifier("v"), snapshot, {}),
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+        auto snapshot = Quendle::Snapshot::make(Identifier("snap"), {},
+            "https://cdn.test/" + identifier + ".png", std::nullopt, {}, {}, {}, {}, {}, {}, {}, {},
+            {}, {}, {});
+        return Quendle::Screen::make(Identifier(identifier), identifier, "",
+            Quendle::Version::make(Identifier("v"), snapshot, {}), std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     };
-    const auto lead = withSnapshot("lead"), variant = withSnapshot("variant"), bare = makeScreen("bare");
+    const auto lead = withSnapshot("lead"), variant = withSnapshot("variant"),
+               bare = makeScreen("bare");
     Quendle::Project::Map<Quendle::Screen> screens;
     screens.emplace();
     for (const auto& screen : { lead, variant, bare })
