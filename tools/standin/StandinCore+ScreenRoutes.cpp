@@ -215,33 +215,27 @@ void StandinCore::installScreenRoutes()
         }
         return true;
     };
-    m_router.add("DELETE", QStringLiteral("api/projects/{pid}/screens"), Access::Session,
-        [=, this](HttpCall& call) {
+    // The target project of a move must be the caller's too.
+    const auto itemsRoute = [=, this](const QString& event, bool toTarget) {
+        return [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, false))
                 return *refusal;
-            const QJsonObject sent = body(call);
-            if (!takesItems(sent))
-                return badRequest(
-                    QStringLiteral("\"items\" must list screens and variant groups."));
-            pushWrite(call, projectChannel(call), QStringLiteral("DeleteScreens"),
-                pathParameters(call), sent);
-            return HttpReply::empty(204);
-        });
-    m_router.add("PUT", QStringLiteral("api/v2/projects/{pid}/screens/projects/{tid}"),
-        Access::Session, [=, this](HttpCall& call) {
-            if (auto refusal = inProject(call, false))
-                return *refusal;
-            const QString targetId = call.parameters.value(QStringLiteral("tid"));
-            if (!m_store->isMember(projectKind, targetId, call.userId))
+            if (toTarget
+                && !m_store->isMember(
+                    projectKind, call.parameters.value(QStringLiteral("tid")), call.userId))
                 return notFound(projectKind);
             const QJsonObject sent = body(call);
             if (!takesItems(sent))
                 return badRequest(
                     QStringLiteral("\"items\" must list screens and variant groups."));
-            pushWrite(call, projectChannel(call), QStringLiteral("TransferScreens"),
-                pathParameters(call), sent);
+            pushWrite(call, projectChannel(call), event, pathParameters(call), sent);
             return HttpReply::empty(204);
-        });
+        };
+    };
+    m_router.add("DELETE", QStringLiteral("api/projects/{pid}/screens"), Access::Session,
+        itemsRoute(QStringLiteral("DeleteScreens"), false));
+    m_router.add("PUT", QStringLiteral("api/v2/projects/{pid}/screens/projects/{tid}"),
+        Access::Session, itemsRoute(QStringLiteral("TransferScreens"), true));
 
     // Annotations: created with the service's identifier, changed one property at a time.
     m_router.add("POST", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations"),

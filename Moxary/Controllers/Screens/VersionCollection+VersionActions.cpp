@@ -33,6 +33,15 @@ std::optional<std::string> commitMessage(const Quendle::Version& version)
     return version.commit() ? version.commit()->message : std::nullopt;
 }
 
+// Only versions the service knows, of collections whose barrel is loaded, are changed there.
+std::optional<QString> editableVersionPath(const std::shared_ptr<Quendle::Version>& version,
+    const std::shared_ptr<Quendle::VersionCollection>& collection)
+{
+    if (!version || !collection)
+        return std::nullopt;
+    return versionPath(*version, *collection);
+}
+
 // The accepted colour becomes the picker's first suggestion.
 void rememberCommitColor(const Quendle::Color& color, const ModelActionContext& context)
 {
@@ -94,9 +103,7 @@ ActionRequest updateCommitMessage(const std::shared_ptr<Quendle::Version>& versi
     const std::shared_ptr<Quendle::VersionCollection>& collection, ActionCompletion completion,
     const ModelActionContext& context)
 {
-    if (!version || !collection)
-        return std::nullopt;
-    const auto path = versionPath(*version, *collection);
+    const auto path = editableVersionPath(version, collection);
     if (!path)
         return std::nullopt;
     const auto old = commitMessage(*version);
@@ -117,9 +124,7 @@ ActionRequest deleteVersion(const std::shared_ptr<Quendle::Version>& version,
     const std::shared_ptr<Quendle::VersionCollection>& collection, ActionCompletion completion,
     const ModelActionContext& context)
 {
-    if (!version || !collection)
-        return std::nullopt;
-    const auto path = versionPath(*version, *collection);
+    const auto path = editableVersionPath(version, collection);
     if (!path)
         return std::nullopt;
     const auto position = removeVersion(*collection, *version, context.notifications());
