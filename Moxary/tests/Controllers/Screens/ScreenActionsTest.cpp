@@ -468,3 +468,50 @@ TEST_F(ScreenActionsTest, IdentifiersStayOneSegmentOfThePath)
             || request.encodedPath.endsWith("/screens/x%2F..%2Fy"))
             << request.encodedPath.toStdString();
 }
+
+TEST_F(ScreenActionsTest, TheStandInAnswersOnlyExactRoutesMembersAndWellFormedBodies)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        std::optional<NetworkClient::Parameters> body;
+        int status;
+    };
+    const QString project = QStringLiteral("projects/") + QString::fromStdString(weatherAppId);
+    const QString screen = project + "/screens/" + QString::fromStdString(forecastId);
+    const QString foreign = QStringLiteral("projects/") + QString::fromStdString(checkoutId)
+        + "/screens/" + QString::fromStdString(forecastId);
+    const Case cases[] = {
+        { "dots without their version prefix", "GET", screen + "/dots", std::nullopt, 404 },
+        { "dots with a trailing slash", "GET", "v2/" + screen + "/dots/", std::nullopt, 404 },
+        { "a screen of another project", "GET", foreign + "/annotations", std::nullopt, 404 },
+        { "a rename that is not text", "PUT", screen, NetworkClient::Parameters { { "name", 7 } },
+            400 },
+        { "items that are not a list", "DELETE", project + "/screens",
+            NetworkClient::Parameters { { "items", "all" } }, 400 },
+        { "an unknown item kind", "DELETE", project + "/screens",
+            NetworkClient::Parameters {
+                { "items", QVariantList { QVariantMap { { "_id", "x" }, { "type", "flow" } } } } },
+            400 },
+        { "a move into a project the user is not in", "PUT",
+            "v2/" + project + "/screens/projects/5f1a0000000000000000ffff",
+            NetworkClient::Parameters { { "items", QVariantList {} } }, 404 },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        server.clearRequestLog();
+        std::optional<Error> outcome;
+        bool done = false;
+        client->send({ .method = test.method, .path = test.path, .parameters = test.body }, nullptr,
+            [&](std::optional<Error> error) {
+                outcome = error;
+                done = true;
+            });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_TRUE(outcome);
+        ASSERT_EQ(server.requestLog().size(), 1);
+        EXPECT_EQ(server.requestLog().front().status, test.status);
+    }
+}
