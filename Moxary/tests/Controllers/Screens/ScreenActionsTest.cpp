@@ -450,8 +450,18 @@ TEST_F(ScreenActionsTest, CreatedScreensTakeTheServicesIdentityAndJoinTheirGroup
     EXPECT_EQ(codes.back(), Error::findingFailedCode);
     EXPECT_EQ(project->screensByIdentifier()->size(), 1u);
 
-    project->setScreensByIdentifier(std::nullopt);
-    EXPECT_FALSE(createScreen(project, second, record(), context));
+    // The import waits for the answer even when the project was closed meanwhile.
+    const auto third = makeScreen(Identifier::local().rawValue, "Third");
+    ASSERT_TRUE(createScreen(project, third, record(), context));
+    const std::weak_ptr<Quendle::Project> closed = project;
+    project.reset();
+    EXPECT_TRUE(closed.expired());
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
+    EXPECT_EQ(codes.back(), 0);
+
+    const auto unloaded = std::make_shared<Quendle::Project>();
+    unloaded->identifier = Identifier(weatherAppId);
+    EXPECT_FALSE(createScreen(unloaded, second, record(), context));
 }
 
 TEST_F(ScreenActionsTest, IdentifiersStayOneSegmentOfThePath)
