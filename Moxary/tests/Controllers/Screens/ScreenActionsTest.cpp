@@ -440,6 +440,7 @@ TEST_F(ScreenActionsTest, CreatedScreensTakeTheServicesIdentityAndJoinTheirGroup
     // The reply's group merges into the project's group of the same name.
     EXPECT_EQ(project->variantGroups()->size(), 1u);
     EXPECT_EQ(buttons->screens.size(), 2u);
+    EXPECT_EQ(created->variantGroup(), buttons);
 
     // A reply without an identifier is a failure; the project stays as it was.
     server.scriptReply("POST", "/api/v4" + projectPath(weatherAppId).mid(4) + "/screens",
