@@ -178,9 +178,9 @@ ActionRequest fetchScreenNotes(const Quendle::Project& project,
         });
 }
 
-// What a deletion took away, to put back when the service refuses it.
 } // namespace
 
+// What a deletion took away, to put back when the service refuses it.
 struct ScreenDeletion
 {
     std::map<Quendle::Identifier, std::vector<std::pair<Quendle::Identifier, std::size_t>>>
