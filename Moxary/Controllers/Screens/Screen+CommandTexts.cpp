@@ -1,5 +1,6 @@
 #include "Screen+CommandTexts.h"
 
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Foundation/StringHelpers.h>
 #include <Quendle/APIConfiguration.h>
 #include <Quendle/Project.h>
@@ -138,6 +139,12 @@ std::shared_ptr<Quendle::Screen> thumbnailScreen(
     if (!barrel || !version || !version->snapshot() || !version->snapshot()->url)
         return nullptr;
     return first;
+}
+
+bool mayManageScreenTags(const Quendle::User* user, const Quendle::Project& project)
+{
+    // Tags follow the same roles as the other edits of a screen's record.
+    return isActionPermitted(MemberAction::editCommitMessage, user, project);
 }
 
 std::int64_t screenNameLimit(const Quendle::APIConfiguration* configuration)

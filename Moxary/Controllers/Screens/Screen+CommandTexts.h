@@ -9,7 +9,9 @@
 
 namespace Quendle {
 class APIConfiguration;
+class Project;
 class Screen;
+class User;
 } // namespace Quendle
 
 namespace Moxary {
@@ -47,6 +49,11 @@ QString thumbnailFailureTitle(const Quendle::Screen& screen);
 // snapshot address.
 std::shared_ptr<Quendle::Screen> thumbnailScreen(
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens);
+
+// Whether the signed-in user's role in the project lets them manage the screens' tags: project
+// members from "user" up and workspace members from "rook" up. Nobody signed in, or no entry in
+// the project's members, may not.
+bool mayManageScreenTags(const Quendle::User* user, const Quendle::Project& project);
 
 // The longest screen name the service takes: the loaded configuration's, 100 without one.
 std::int64_t screenNameLimit(const Quendle::APIConfiguration* configuration);

@@ -1,9 +1,11 @@
 #include <Moxary/Controllers/Screens/Asset+ExportNames.h>
 #include <Moxary/Controllers/Screens/Screen+CommandTexts.h>
 #include <Quendle/APIConfiguration.h>
+#include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Snapshot.h>
+#include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 #include <Quendle/Version.h>
 
@@ -142,4 +144,36 @@ TEST(ScreenCommandTexts, ThumbnailComesFromOneScreenOrTheLeaderOfAGroup)
     EXPECT_FALSE(thumbnailScreen({ bare }));
     const auto detached = withSnapshot("detached");
     EXPECT_FALSE(thumbnailScreen({ detached }));
+}
+
+TEST(ScreenCommandTexts, TagsAreManagedByEditingRolesOnly)
+{
+    using Role = Quendle::BarrelMember::Role;
+    struct Case
+    {
+        std::optional<Role> role;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { Role::user, true },
+        { Role::admin, true },
+        { Role::owner, true },
+        { Role::pawn, false },
+        { Role::knight, false },
+        { Role::rook, true },
+        { Role::queen, true },
+        { Role::king, true },
+        { std::nullopt, false },
+    };
+    const auto user = std::make_shared<Quendle::User>(Identifier("u1"));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.role ? static_cast<int>(*test.role) : -1);
+        Quendle::Project project;
+        project.setMembers({ std::make_shared<Quendle::BarrelMember>(
+            user, test.role, std::nullopt, std::nullopt) });
+        EXPECT_EQ(mayManageScreenTags(user.get(), project), test.allowed);
+    }
+    Quendle::Project stranger;
+    EXPECT_FALSE(mayManageScreenTags(user.get(), stranger));
+    EXPECT_FALSE(mayManageScreenTags(nullptr, stranger));
 }
