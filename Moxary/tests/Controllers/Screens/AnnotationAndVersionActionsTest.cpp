@@ -304,6 +304,19 @@ TEST_F(AnnotationAndVersionActionsTest, AssetListsAndProcessingAlwaysSettle)
     handleAssetsResponse(std::vector { asset }, first, record(), context);
     EXPECT_TRUE(first->areOptimizedAssetsFetched);
     EXPECT_EQ(first->snapshot()->assets()->size(), 1u);
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().name, AssetNotification::versionAssetsDidChange);
+    EXPECT_EQ(posted.back().object, first.get());
+
+    // A list for a version that is gone is still announced, without an object.
+    std::weak_ptr<Quendle::Version> gone;
+    {
+        const auto released = version("5f1a00000000000000000e77");
+        gone = released;
+    }
+    handleAssetsResponse(std::vector { asset }, gone, record(), context);
+    EXPECT_EQ(posted.back().name, AssetNotification::versionAssetsDidChange);
+    EXPECT_EQ(posted.back().object, nullptr);
 
     // The content without identifier is skipped, so the whole settles once the other is sent.
     auto whole = processAssetContents({ ready, unnamed }, first, asset, context);

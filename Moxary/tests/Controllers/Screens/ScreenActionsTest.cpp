@@ -4,6 +4,7 @@
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/tests/Controllers/BarrelTestSupport.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/RecordingLogSink.h>
 #include <Quendle/Dot.h>
 #include <Quendle/FlowConnector.h>
 #include <Quendle/FlowGroup.h>
@@ -250,9 +251,15 @@ TEST_F(ScreenActionsTest, VersionReloadsJoinAndSurviveADroppedBarrel)
         auto dropped = std::make_shared<Quendle::Project>();
         loadScreens(*dropped, { orphan });
     }
+    const auto log = Testing::RecordingLogSink::install();
     auto failed = fetchScreenVersions({ { orphan->identifier(), orphan } }, context);
     ASSERT_TRUE(failed.isFinished());
     EXPECT_THROW(failed.waitForFinished(), ErrorException);
+    logScreenVersionsFailure(failed);
+    const QStringList lines = log->texts();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith("Updating screen versions failed");
+    })) << lines.join('\n').toStdString();
 }
 
 TEST_F(ScreenActionsTest, ItemsNameAWholeVariantGroupOnce)
