@@ -37,10 +37,10 @@ void addScreens(Quendle::Project& project,
 {
     if (!project.screensByIdentifier())
         return;
-    auto loaded = project.screensByIdentifier();
-    for (const auto& screen : screens)
-        (*loaded)[screen->identifier()] = screen;
-    project.setScreensByIdentifier(std::move(loaded));
+    project.modifyScreensByIdentifier([&](auto& loaded) {
+        for (const auto& screen : screens)
+            (*loaded)[screen->identifier()] = screen;
+    });
     addScreenIdentifiers(project, screens, section, position, center);
     if (notify) {
         ModelChangeNotification::post(center, ScreenNotification::projectScreensDidChange,
