@@ -533,3 +533,18 @@ TEST_F(ScreenActionsTest, TheStandInAnswersOnlyExactRoutesMembersAndWellFormedBo
         EXPECT_EQ(server.requestLog().front().status, test.status);
     }
 }
+
+TEST_F(ScreenActionsTest, AStalledRefusalForAClosedProjectStillReachesTheCaller)
+{
+    server.scriptReply("DELETE", projectPath(weatherAppId) + "/screens",
+        Standin::ScriptedReply { 500, R"({"title": "Oops", "message": "Broken"})", {}, 300 }, 1);
+    deleteScreens(project, { welcome }, record(), context);
+    const std::weak_ptr<Quendle::Project> closed = project;
+    project.reset();
+    ASSERT_TRUE(closed.expired());
+    const auto before = posted.size();
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
+    EXPECT_NE(codes.back(), 0);
+    // Nothing was put back into a project nobody holds any more.
+    EXPECT_EQ(posted.size(), before);
+}
