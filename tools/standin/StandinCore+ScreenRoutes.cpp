@@ -129,31 +129,21 @@ void StandinCore::installScreenRoutes()
                 QJsonDocument(QJsonObject { { QStringLiteral("hasOpenNotes"), open } }));
         });
 
-    // The notes and flows of one screen.
+    // The notes and flows of one screen: the records of a kind filed under it, under one key.
+    const auto screenRecords = [=, this](const QString& kind, const QString& key) {
+        return [=, this](HttpCall& call) {
+            if (auto refusal = inProject(call, true))
+                return *refusal;
+            return HttpReply::json(QJsonDocument(QJsonObject { { key,
+                recordsOf(*m_store, kind, call.parameters.value(QStringLiteral("sid"))) } }));
+        };
+    };
     m_router.add("GET", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations"),
-        Access::Session, [=, this](HttpCall& call) {
-            if (auto refusal = inProject(call, true))
-                return *refusal;
-            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("annotations"),
-                recordsOf(
-                    *m_store, annotationKind, call.parameters.value(QStringLiteral("sid"))) } }));
-        });
+        Access::Session, screenRecords(annotationKind, QStringLiteral("annotations")));
     m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/dots"), Access::Session,
-        [=, this](HttpCall& call) {
-            if (auto refusal = inProject(call, true))
-                return *refusal;
-            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("dots"),
-                recordsOf(*m_store, QStringLiteral("dot"),
-                    call.parameters.value(QStringLiteral("sid"))) } }));
-        });
+        screenRecords(QStringLiteral("dot"), QStringLiteral("dots")));
     m_router.add("GET", QStringLiteral("api/projects/{pid}/screens/{sid}/flows"), Access::Session,
-        [=, this](HttpCall& call) {
-            if (auto refusal = inProject(call, true))
-                return *refusal;
-            return HttpReply::json(QJsonDocument(QJsonObject { { QStringLiteral("flows"),
-                recordsOf(*m_store, QStringLiteral("flow"),
-                    call.parameters.value(QStringLiteral("sid"))) } }));
-        });
+        screenRecords(QStringLiteral("flow"), QStringLiteral("flows")));
 
     // The version list of a screen, newest first as seeded.
     m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"),
