@@ -408,10 +408,22 @@ TEST_F(ScreenActionsTest, MovesApplyOnlyAfterTheServiceAndAlwaysComplete)
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(bodyOf(sent.back()).value("items").toArray().size(), 1);
 
+    // A target that already shows something keeps its thumbnail.
+    const auto shown = std::make_shared<Quendle::Project>();
+    shown->identifier = Identifier(checkoutId);
+    shown->thumbnailURL = "https://cdn.test/kept.png";
+    loadScreens(*shown, {});
+    loadScreens(*project, { welcome });
+    transferScreens(project, { welcome }, shown, record(), context);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
+    EXPECT_EQ(codes.back(), 0);
+    EXPECT_EQ(thumbnails.size(), 1u);
+    EXPECT_EQ(shown->screensByIdentifier()->size(), 1u);
+
     // The move stands on the service even when the source is gone; the caller still hears so.
     transferScreens(project, { welcome }, target, record(), context);
     project.reset();
-    ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }));
     EXPECT_EQ(codes.back(), 0);
 }
 
