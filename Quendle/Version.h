@@ -75,6 +75,11 @@ public:
         m_collection = collection;
     }
 
+    // Known only while the application runs, never coded: the address of the version's asset
+    // list as the service gave it (empty when it gave none), and whether that list was loaded.
+    std::optional<std::string> assetsURLString;
+    bool areOptimizedAssetsFetched = false;
+
 private:
     void wireCommit();
     void wireSnapshot();

@@ -166,6 +166,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installFlowRoutes();
     installNoteRoutes();
     installStyleRoutes();
+    installScreenRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))

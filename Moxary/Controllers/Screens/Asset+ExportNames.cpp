@@ -56,6 +56,18 @@ std::vector<Format> exportFormats(Quendle::Barrel::Kind kind)
     return {};
 }
 
+bool sortsBefore(Format a, Format b)
+{
+    const auto& order = Quendle::AssetContent::allFormats;
+    const auto index = [&](Format format) {
+        const auto found = std::find(order.begin(), order.end(), format);
+        if (found == order.end())
+            qFatal("Finding format index failed");
+        return found - order.begin();
+    };
+    return index(a) < index(b);
+}
+
 QString exportFileName(
     const Quendle::AssetContent& content, const Quendle::Barrel& barrel, const QString& exportName)
 {

@@ -16,6 +16,8 @@ const Quendle::Identifier& snapshotLayerIdentifier();
 // The formats an asset is offered in for a platform, in the order they are listed. Formats sort
 // in their declaration order (png, jpg, svg, pdf, webp).
 std::vector<Quendle::AssetContent::Format> exportFormats(Quendle::Barrel::Kind kind);
+// Whether `a` is listed before `b`.
+bool sortsBefore(Quendle::AssetContent::Format a, Quendle::AssetContent::Format b);
 
 // The file name one rendered file of an asset is written under: the asset's export name in the
 // barrel, a note when an optimized file is missing, the density ("@2x", or the Android folder

@@ -6,6 +6,7 @@
 #include <Quendle/Section.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Moxary {
 
@@ -36,10 +37,10 @@ void addScreens(Quendle::Project& project,
 {
     if (!project.screensByIdentifier())
         return;
-    auto loaded = project.screensByIdentifier();
-    for (const auto& screen : screens)
-        (*loaded)[screen->identifier()] = screen;
-    project.setScreensByIdentifier(std::move(loaded));
+    project.modifyScreensByIdentifier([&](auto& loaded) {
+        for (const auto& screen : screens)
+            (*loaded)[screen->identifier()] = screen;
+    });
     addScreenIdentifiers(project, screens, section, position, center);
     if (notify) {
         ModelChangeNotification::post(center, ScreenNotification::projectScreensDidChange,
@@ -53,15 +54,16 @@ std::vector<Quendle::Identifier> removeScreens(Quendle::Project& project,
 {
     if (!project.screensByIdentifier())
         return identifiers(screens);
-    auto loaded = project.screensByIdentifier();
+    // Erased in place: a copy of a large project's screens would cost more than the removal.
     std::vector<Quendle::Identifier> removed;
-    for (const auto& screen : screens) {
-        if (loaded->erase(screen->identifier()) > 0)
-            removed.push_back(screen->identifier());
-    }
+    project.modifyScreensByIdentifier([&](auto& loaded) {
+        for (const auto& screen : screens) {
+            if (loaded->erase(screen->identifier()) > 0)
+                removed.push_back(screen->identifier());
+        }
+    });
     if (removed.empty())
         return identifiers(screens);
-    project.setScreensByIdentifier(std::move(loaded));
     removeScreenIdentifiersFromSections(project, removed, center);
     if (notify) {
         ModelChangeNotification::post(center, ScreenNotification::projectScreensDidChange,
@@ -76,18 +78,27 @@ void removeScreenIdentifiersFromSections(Quendle::Project& project,
     const auto& sections = project.sectionsByIdentifier();
     if (!sections || identifiers.empty())
         return;
+    // One pass per section: deleting many screens from long sections stays linear.
+    std::unordered_map<Quendle::Identifier, std::size_t> wanted;
+    for (const auto& removed : identifiers)
+        ++wanted[removed];
     for (const auto& [identifier, section] : *sections) {
         auto& listed = section->screenIdentifiers;
-        bool changed = false;
-        for (const auto& removed : identifiers) {
-            const auto it = std::find(listed.begin(), listed.end(), removed);
-            if (it == listed.end())
-                continue;
-            listed.erase(it);
-            changed = true;
-        }
-        if (changed)
-            postSectionChange(center, *section);
+        std::unordered_map<Quendle::Identifier, std::size_t> taken;
+        const auto kept = std::remove_if(listed.begin(), listed.end(), [&](const Quendle::Identifier& listedIdentifier) {
+            const auto found = wanted.find(listedIdentifier);
+            if (found == wanted.end())
+                return false;
+            auto& count = taken[listedIdentifier];
+            if (count == found->second)
+                return false;
+            ++count;
+            return true;
+        });
+        if (kept == listed.end())
+            continue;
+        listed.erase(kept, listed.end());
+        postSectionChange(center, *section);
     }
 }
 

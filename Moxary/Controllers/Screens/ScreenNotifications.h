@@ -12,6 +12,25 @@ inline const QString projectScreensDidChange
     = QStringLiteral("ProjectScreensDidChangeNotification");
 inline const QString sectionDidChange = QStringLiteral("SectionDidChangeNotification");
 
+inline const QString screenAnnotationsDidChange
+    = QStringLiteral("ScreenAnnotationsDidChangeNotification");
+inline const QString screenDotsDidChange = QStringLiteral("ScreenDotsDidChangeNotification");
+inline const QString annotationDidChange = QStringLiteral("AnnotationDidChangeNotification");
+
+// What removing screens changes beside the project: the variant groups and flow boards that
+// show them.
+inline const QString variantGroupsDidChange = QStringLiteral("VariantGroupsDidChangeNotification");
+inline const QString variantGroupDidChange = QStringLiteral("VariantGroupDidChangeNotification");
+inline const QString flowNodesDidChange = QStringLiteral("FlowNodesDidChangeNotification");
+inline const QString flowDidRemoveNodesPermanently
+    = QStringLiteral("FlowDidRemoveNodesPermanentlyNotification");
+inline const QString flowConnectorsDidChange
+    = QStringLiteral("FlowConnectorsDidChangeNotification");
+inline const QString flowDidRemoveConnectorsPermanently
+    = QStringLiteral("FlowDidRemoveConnectorsPermanentlyNotification");
+inline const QString flowGroupsDidChange = QStringLiteral("FlowGroupsDidChangeNotification");
+inline const QString flowGroupDidChange = QStringLiteral("FlowGroupDidChangeNotification");
+
 } // namespace ScreenNotification
 
 // Key paths the notifications name.
@@ -20,6 +39,13 @@ namespace ScreenKeyPath {
 inline const QString name = QStringLiteral("name");
 inline const QString description = QStringLiteral("description");
 inline const QString screenIdentifiers = QStringLiteral("screenIdentifiers");
+inline const QString x = QStringLiteral("x");
+inline const QString y = QStringLiteral("y");
+inline const QString text = QStringLiteral("text");
+inline const QString kindIdentifier = QStringLiteral("kindIdentifier");
+inline const QString updateDate = QStringLiteral("updateDate");
+inline const QString variantGroupScreens = QStringLiteral("screens");
+inline const QString flowGroupNodes = QStringLiteral("nodes");
 
 } // namespace ScreenKeyPath
 

@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/APIConfiguration.h>
+#include <Quendle/Annotation.h>
 #include <Quendle/Dot.h>
 #include <Quendle/Flow.h>
 #include <Quendle/Organization.h>
@@ -172,6 +173,7 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("user"), recordCheck<Quendle::User>() },
         { QStringLiteral("flow"), recordCheck<Quendle::Flow>() },
         { QStringLiteral("variantGroup"), recordCheck<Quendle::VariantGroup>() },
+        { QStringLiteral("annotation"), recordCheck<Quendle::Annotation>() },
     };
     // Kinds the model has no record type for; their replies are read field by field. A
     // workspace membership names its user by identifier; the reply fills the user in.
