@@ -450,31 +450,6 @@ void restoreScreenPlacements(
     }
 }
 
-NetworkClient::Parameters dashboardItemsParameters(const std::vector<std::shared_ptr<Quendle::Screen>>& screens)
-{
-    std::vector<std::shared_ptr<Quendle::VariantGroup>> groups;
-    for (const auto& screen : screens) {
-        const auto& group = screen->variantGroup();
-        if (!group || !isFullyContained(*group, screens))
-            continue;
-        const bool seen = std::any_of(
-            groups.begin(), groups.end(), [&](const auto& other) { return other->identifier == group->identifier; });
-        if (!seen)
-            groups.push_back(group);
-    }
-    std::vector<std::shared_ptr<Quendle::VariantGroup>> emitted;
-    QVariantList items;
-    for (const auto& screen : screens) {
-        const auto item = dashboardItem(*screen, groups, emitted);
-        if (!item)
-            continue;
-        items.append(QVariantMap { { QStringLiteral("_id"), QString::fromStdString(item->identifier.rawValue) },
-            { QStringLiteral("type"),
-                item->type == DashboardItem::Kind::variantGroup ? QStringLiteral("variantGroup")
-                                                                : QStringLiteral("screen") } });
-    }
-    return { { QStringLiteral("items"), items } };
-}
 
 Error transferSourceUnavailableError()
 {

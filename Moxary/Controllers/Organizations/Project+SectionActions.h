@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Controllers/Screens/Project+ScreenActions.h>
+
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -91,8 +93,6 @@ std::vector<ScreenPlacement> screenPlacements(
 void restoreScreenPlacements(
     Quendle::Project& project, const std::vector<ScreenPlacement>& placements, const ProjectSectionContext& context);
 
-// The "items" parameter: a variant group all of whose screens are given stands for them once.
-NetworkClient::Parameters dashboardItemsParameters(const std::vector<std::shared_ptr<Quendle::Screen>>& screens);
 
 // The actions change the tree at once, send one request and undo the change when it fails
 // (while the project is loaded); then the completion gets the error. A section still carrying

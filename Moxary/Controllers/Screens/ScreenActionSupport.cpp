@@ -23,11 +23,6 @@ std::optional<NetworkClient::Parameters> objectParameters(const std::string& jso
     return document.object().toVariantMap();
 }
 
-QString segment(const std::string& identifier)
-{
-    return NetworkClient::pathSegment(identifier);
-}
-
 QString collectionPathComponent(const Quendle::VersionCollection& collection)
 {
     if (dynamic_cast<const Quendle::Screen*>(&collection))

@@ -78,7 +78,7 @@ NetworkClient::Request sendUndoable(const ModelActionContext& context,
         });
 }
 
-// One identifier as a path segment.
+// One identifier as a path segment (shared with the notes' and styles' actions).
 QString segment(const std::string& identifier);
 
 // A screen's or component's part of an API path, every identifier of a screen as one segment.
