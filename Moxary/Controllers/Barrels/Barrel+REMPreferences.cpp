@@ -118,24 +118,5 @@ bool setREMShouldUseForMeasurements(Quendle::Barrel& barrel, bool value, Notific
         &Quendle::REMPreferences::setShouldUseForMeasurements, center);
 }
 
-namespace {
-
-std::shared_ptr<Quendle::Barrel> remParent(const Quendle::Barrel& barrel, const BarrelController& controller)
-{
-    const auto kind = classKind(barrel);
-    std::optional<Quendle::Identifier> parent;
-    if (kind.isProject()) {
-        if (const auto& link = kind.project()->styleguideLink)
-            parent = link->styleguideIdentifier;
-    } else {
-        parent = kind.styleguide()->parentIdentifier;
-    }
-    if (!parent)
-        return nullptr;
-    const auto lookup = controller.barrel(*parent);
-    return lookup ? lookup->barrel : nullptr;
-}
-
-} // namespace
 
 } // namespace Moxary

@@ -8,6 +8,7 @@
 #include "BarrelController.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 
 #include <Quendle/Barrel.h>
@@ -64,17 +65,5 @@ inline bool holdsFocusItem(
 // What an analytics event about a barrel names as its group.
 Tracker::GroupSource analyticsGroup(const Quendle::Barrel& barrel);
 
-// Decodes a reply into a value record (a partial update) with the model's strict decoder.
-template <class T> ResponseDecoder<T> valueResponseDecoder(QString typeName)
-{
-    ResponseDecoder<T> decoder;
-    decoder.typeName = std::move(typeName);
-    decoder.decode = [](const QByteArray& bytes) {
-        const Quendle::JsonDocument document(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        return document.root().decode<T>();
-    };
-    return decoder;
-}
 
 } // namespace Moxary

@@ -110,7 +110,7 @@ BarrelController::Task sendCreation(NetworkClient& client, QObject* context,
         : plural;
     description.parameters = std::move(body);
     auto request = client.send<typename T::Partial>(description,
-        valueResponseDecoder<typename T::Partial>(QStringLiteral("%1.Partial").arg(word)), context,
+        modelValueDecoder<typename T::Partial>(QStringLiteral("%1.Partial").arg(word)), context,
         [barrel, list = std::move(list), completion = std::move(completion), word](
             NetworkResult<typename T::Partial> result) {
             if (auto* error = std::get_if<Error>(&result)) {

@@ -178,7 +178,7 @@ BarrelController::Task BarrelController::sendTransfer(const NetworkClient::Reque
 {
     const QString typeName = classKindTypeName(word);
     auto request = networkClient().send<typename T::Partial>(description,
-        valueResponseDecoder<typename T::Partial>(typeName), &m_replyContext,
+        modelValueDecoder<typename T::Partial>(typeName), &m_replyContext,
         [word, completion = std::move(completion), move = std::move(move)](NetworkResult<typename T::Partial> result) {
             if (auto* error = std::get_if<Error>(&result)) {
                 if (completion)

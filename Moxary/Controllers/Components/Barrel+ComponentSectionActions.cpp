@@ -135,6 +135,32 @@ void applyVariantSections(
     }
 }
 
+namespace {
+
+// The reply of a section change that names the sections whose variants were worked out again: a
+// refusal puts the change back while the barrel is loaded, an answer merges those sections.
+std::function<void(NetworkResult<VariantSectionsResponse>)> variantSectionsReply(
+    const std::shared_ptr<Quendle::Barrel>& barrel, NotificationCenter& center,
+    ActionCompletion done, std::function<void(Quendle::Barrel&)> undo)
+{
+    return [weak = BarrelRef(barrel), &center, done = std::move(done), undo = std::move(undo)](
+               NetworkResult<VariantSectionsResponse> result) {
+        const auto barrel = weak.lock();
+        std::optional<Error> error;
+        if (auto* failure = std::get_if<Error>(&result)) {
+            error = *failure;
+            if (barrel)
+                undo(*barrel);
+        } else if (barrel) {
+            applyVariantSections(*barrel, std::get<VariantSectionsResponse>(result), center);
+        }
+        if (done)
+            done(error);
+    };
+}
+
+} // namespace
+
 ActionTask createComponentSection(const std::shared_ptr<Quendle::Barrel>& barrel,
     const Section& section, const Components& components, const Section& parent, std::size_t index,
     const ModelActionEnvironment& environment, ActionCompletion block)
@@ -288,23 +314,11 @@ ActionTask deleteComponentSection(const std::shared_ptr<Quendle::Barrel>& barrel
         return nullptr;
     return sendDecoding(environment,
         request("PUT", *barrel, QStringLiteral("/componentSections/merge"), body),
-        [weak = BarrelRef(barrel), section, oldParent, index = *oldIndex, &center,
-            done = boundCompletion(environment, std::move(block))](
-            NetworkResult<VariantSectionsResponse> result) {
-            const auto barrel = weak.lock();
-            if (auto* error = std::get_if<Error>(&result)) {
-                if (barrel)
-                    BarrelComponentSections::insertComponentSections(
-                        *barrel, { { section, index } }, oldParent, center);
-                if (done)
-                    done(*error);
-                return;
-            }
-            if (barrel)
-                applyVariantSections(*barrel, std::get<VariantSectionsResponse>(result), center);
-            if (done)
-                done(std::nullopt);
-        });
+        variantSectionsReply(barrel, center, boundCompletion(environment, std::move(block)),
+            [section, oldParent, index = *oldIndex, &center](Quendle::Barrel& barrel) {
+                BarrelComponentSections::insertComponentSections(
+                    barrel, { { section, index } }, oldParent, center);
+            }));
 }
 
 ActionTask moveComponents(const std::shared_ptr<Quendle::Barrel>& barrel,
@@ -420,23 +434,11 @@ ActionTask moveComponentSection(const std::shared_ptr<Quendle::Barrel>& barrel,
         request("PUT", *barrel, QStringLiteral("/componentSections/order"),
             NetworkClient::Parameters {
                 { QStringLiteral("componentSections"), QVariantList { moved } } }),
-        [weak = BarrelRef(barrel), section, oldParent, old = *oldIndex, &center,
-            done = boundCompletion(environment, std::move(block))](
-            NetworkResult<VariantSectionsResponse> result) {
-            const auto barrel = weak.lock();
-            if (auto* error = std::get_if<Error>(&result)) {
-                if (barrel)
-                    BarrelComponentSections::moveComponentSections(
-                        *barrel, { { section, old, oldParent } }, center);
-                if (done)
-                    done(*error);
-                return;
-            }
-            if (barrel)
-                applyVariantSections(*barrel, std::get<VariantSectionsResponse>(result), center);
-            if (done)
-                done(std::nullopt);
-        });
+        variantSectionsReply(barrel, center, boundCompletion(environment, std::move(block)),
+            [section, oldParent, old = *oldIndex, &center](Quendle::Barrel& barrel) {
+                BarrelComponentSections::moveComponentSections(
+                    barrel, { { section, old, oldParent } }, center);
+            }));
 }
 
 namespace {

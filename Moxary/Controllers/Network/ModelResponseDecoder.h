@@ -27,4 +27,19 @@ template <class T> ResponseDecoder<std::shared_ptr<T>> modelResponseDecoder(QStr
     return decoder;
 }
 
+// A reply record that is a value rather than a shared model object (a partial update, an answer
+// record with a static `decode`), decoded the same strict way.
+template <class T> ResponseDecoder<T> modelValueDecoder(QString typeName)
+{
+    ResponseDecoder<T> decoder;
+    decoder.typeName = std::move(typeName);
+    decoder.decode = [](const QByteArray& bytes) {
+        const Quendle::JsonDocument document(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            static_cast<std::size_t>(bytes.capacity()));
+        return document.root().decode<T>();
+    };
+    return decoder;
+}
+
 } // namespace Moxary

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/DateCoding.h>
@@ -71,18 +72,6 @@ using ActionCallback = std::function<void(std::optional<Error>)>;
 // The request an action sent, or nothing when it sent none (its completion then never runs).
 using ActionRequest = std::optional<NetworkClient::Request>;
 
-// A reply decoded into one of the model's partial records.
-template <class T> ResponseDecoder<T> partialDecoder(QString typeName)
-{
-    ResponseDecoder<T> decoder;
-    decoder.typeName = std::move(typeName);
-    decoder.decode = [](const QByteArray& bytes) {
-        const Quendle::JsonDocument document(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        return document.root().decode<T>();
-    };
-    return decoder;
-}
 
 // Sends a change already applied to the model. A refusal runs `revert` first (which checks for
 // itself that the owner is still loaded), then the completion.

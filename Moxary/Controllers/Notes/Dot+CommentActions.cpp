@@ -93,7 +93,7 @@ ActionRequest addComment(const std::shared_ptr<Quendle::Dot>& dot, const std::st
             .path = prefix + path->dotPath + QStringLiteral("/comments"),
             .parameters
             = QVariantMap { { QStringLiteral("note"), QString::fromStdString(note) } } },
-        partialDecoder<Quendle::Comment::Partial>(QStringLiteral("Comment.Partial")),
+        modelValueDecoder<Quendle::Comment::Partial>(QStringLiteral("Comment.Partial")),
         environment.context,
         [weakDot, comment, center, completion = std::move(completion)](
             NetworkResult<Quendle::Comment::Partial> result) {

@@ -36,7 +36,7 @@ ActionRequest create(const std::shared_ptr<Owner>& owner, const std::shared_ptr<
     std::weak_ptr<Owner> weakOwner = owner;
     return environment.network().send<Quendle::Dot::Partial>(
         { .method = "POST", .path = path, .parameters = std::move(*body) },
-        partialDecoder<Quendle::Dot::Partial>(QStringLiteral("Dot.Partial")), environment.context,
+        modelValueDecoder<Quendle::Dot::Partial>(QStringLiteral("Dot.Partial")), environment.context,
         [weakOwner, dot, center, completion = std::move(completion)](
             NetworkResult<Quendle::Dot::Partial> result) {
             const auto fail = [&](const Error& error) {

@@ -141,7 +141,7 @@ ActionRequest fetchDots(const Quendle::Project& project, const std::shared_ptr<Q
     NotificationCenter* center = &environment.notifications();
     return environment.network().send<DotsResponse>(
         { .method = "GET", .path = dotsPath(project, *flow) },
-        partialDecoder<DotsResponse>(QStringLiteral("DotsResponse")), environment.context,
+        modelValueDecoder<DotsResponse>(QStringLiteral("DotsResponse")), environment.context,
         [flow, center, completion = std::move(completion)](NetworkResult<DotsResponse> result) {
             if (const auto* error = std::get_if<Error>(&result)) {
                 if (completion)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
@@ -65,15 +66,5 @@ inline ActionTask sendModelAction(const ModelActionEnvironment& environment,
     return std::make_shared<NetworkClient::Request>(std::move(request));
 }
 
-// Decodes a reply strictly as one of the model's values (a record type with a static decode).
-template <class T> ResponseDecoder<T> modelValueDecoder(QString typeName)
-{
-    ResponseDecoder<T> decoder;
-    decoder.typeName = std::move(typeName);
-    decoder.decode = [](const QByteArray& bytes) {
-        return Quendle::decodeJson<T>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    };
-    return decoder;
-}
 
 } // namespace Moxary

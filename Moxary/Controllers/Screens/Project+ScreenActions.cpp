@@ -6,6 +6,8 @@
 #include "ScreenReferenceEdits.h"
 #include "VersionCollection+VersionActions.h"
 
+#include <Moxary/Controllers/Flows/FlowNotifications.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Foundation/ErrorException.h>
@@ -166,7 +168,7 @@ ActionRequest fetchScreenNotes(const Quendle::Project& project,
     NetworkClient::RequestDescription description {
         .path = prefix + screenPath(project, *screen) + suffix, .loggerInfo = screenInfo(*screen)
     };
-    return context.network().send<Response>(description, recordDecoder<Response>(typeName), nullptr,
+    return context.network().send<Response>(description, modelValueDecoder<Response>(typeName), nullptr,
         [screen, store, notification, context, completion = std::move(completion)](
             NetworkResult<Response> result) {
             if (auto* response = std::get_if<Response>(&result)) {
@@ -275,8 +277,8 @@ void removeFlowReferences(
                         list->erase(found);
                 }
             });
-            for (const QString& name : { ScreenNotification::flowConnectorsDidChange,
-                     ScreenNotification::flowDidRemoveConnectorsPermanently }) {
+            for (const QString& name : { FlowNotification::flowConnectorsDidChange,
+                     FlowNotification::flowDidRemoveConnectorsPermanently }) {
                 ModelChangeNotification::post(center, name, ChangeType::remove, std::nullopt,
                     pointerList(connectors), flow.get());
             }
@@ -300,7 +302,7 @@ void removeFlowReferences(
                 if (found != list->end())
                     list->erase(found);
             });
-            ModelChangeNotification::post(center, ScreenNotification::flowGroupsDidChange,
+            ModelChangeNotification::post(center, FlowNotification::flowGroupsDidChange,
                 ChangeType::remove, std::nullopt, pointerList(std::vector { group }), flow.get());
         }
         record.groupMemberships.emplace_back(flow->identifier(), std::move(memberships));
@@ -365,7 +367,7 @@ void restoreFlows(
                 list.emplace();
             list->insert(list->end(), connectors.begin(), connectors.end());
         });
-        ModelChangeNotification::post(center, ScreenNotification::flowConnectorsDidChange,
+        ModelChangeNotification::post(center, FlowNotification::flowConnectorsDidChange,
             ChangeType::insert, std::nullopt, pointerList(connectors), flow.get());
     }
     for (const auto& [flowIdentifier, memberships] : record.groupMemberships) {
@@ -379,7 +381,7 @@ void restoreFlows(
                 = [&](const auto& held) { return held->identifier() == group->identifier(); };
             if (std::none_of(flow->groups()->begin(), flow->groups()->end(), sameGroup)) {
                 flow->modifyGroups([&](auto& list) { list->push_back(group); });
-                ModelChangeNotification::post(center, ScreenNotification::flowGroupsDidChange,
+                ModelChangeNotification::post(center, FlowNotification::flowGroupsDidChange,
                     ChangeType::insert, std::nullopt, pointerList(std::vector { group }),
                     flow.get());
             }
@@ -390,7 +392,7 @@ void restoreFlows(
             auto listed = (*found)->nodes();
             listed->push_back(node);
             (*found)->setNodes(std::move(listed));
-            ModelChangeNotification::post(center, ScreenNotification::flowGroupDidChange,
+            ModelChangeNotification::post(center, FlowNotification::flowGroupDidChange,
                 QStringList { ScreenKeyPath::flowGroupNodes }, found->get());
         }
     }
@@ -460,7 +462,7 @@ NetworkClient::Request checkOpenNotes(const Quendle::Project& project, const Scr
         .path = screensPath(project) + QStringLiteral("/notes/getOpenNotes"),
         .parameters = NetworkClient::Parameters { { QStringLiteral("screens"), identifiers } } };
     return context.network().send<OpenNotesResponse>(description,
-        recordDecoder<OpenNotesResponse>(QStringLiteral("OpenNotesResponse")), nullptr,
+        modelValueDecoder<OpenNotesResponse>(QStringLiteral("OpenNotesResponse")), nullptr,
         [completion = std::move(completion)](NetworkResult<OpenNotesResponse> result) {
             if (!completion)
                 return;
@@ -504,7 +506,7 @@ NetworkClient::Request fetchConnectedFlows(const Quendle::Project& project,
     NetworkClient::RequestDescription description { .path
         = screenPath(project, *screen) + QStringLiteral("/flows") };
     return context.network().send<FlowsResponse>(description,
-        recordDecoder<FlowsResponse>(QStringLiteral("FlowsResponse")), nullptr,
+        modelValueDecoder<FlowsResponse>(QStringLiteral("FlowsResponse")), nullptr,
         [screen, completion = std::move(completion)](NetworkResult<FlowsResponse> result) {
             if (auto* response = std::get_if<FlowsResponse>(&result)) {
                 std::vector<Quendle::Identifier> identifiers;
@@ -585,7 +587,7 @@ ActionRequest createScreen(const std::shared_ptr<Quendle::Project>& project,
         .parameters = *body,
         .headers = headers };
     return context.network().send<Quendle::Screen::Partial>(description,
-        recordDecoder<Quendle::Screen::Partial>(QStringLiteral("Screen.Partial")), nullptr,
+        modelValueDecoder<Quendle::Screen::Partial>(QStringLiteral("Screen.Partial")), nullptr,
         [weakProject = std::weak_ptr(project), screen, wasEmpty, kept, context,
             completion = std::move(completion)](NetworkResult<Quendle::Screen::Partial> result) {
             const auto finish = [&](const std::optional<Error>& error) {

@@ -93,7 +93,7 @@ ActionRequest createAnnotation(const std::shared_ptr<Quendle::Screen>& screen,
         .method = "POST", .path = *path, .parameters = *body
     };
     return context.network().send<Quendle::Annotation::Partial>(description,
-        recordDecoder<Quendle::Annotation::Partial>(QStringLiteral("Annotation.Partial")), nullptr,
+        modelValueDecoder<Quendle::Annotation::Partial>(QStringLiteral("Annotation.Partial")), nullptr,
         [weakScreen = std::weak_ptr(screen), annotation, context,
             completion = std::move(completion)](
             NetworkResult<Quendle::Annotation::Partial> result) {

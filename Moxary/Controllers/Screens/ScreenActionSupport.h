@@ -2,6 +2,7 @@
 
 #include "ModelActionContext.h"
 
+#include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/JSONEncoding.h>
 #include <Quendle/JsonDocument.h>
@@ -18,19 +19,6 @@ class VersionCollection;
 
 namespace Moxary {
 
-// A reply record decoded strictly with the model's decoder: a missing key or a value of the wrong
-// type fails the request with the decoder's error.
-template <class T> ResponseDecoder<T> recordDecoder(QString typeName)
-{
-    ResponseDecoder<T> decoder;
-    decoder.typeName = std::move(typeName);
-    decoder.decode = [](const QByteArray& bytes) {
-        const Quendle::JsonDocument document(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        return document.root().decode<T>();
-    };
-    return decoder;
-}
 
 // A JSON object text as request parameters; nothing when it is not an object.
 std::optional<NetworkClient::Parameters> objectParameters(const std::string& json);

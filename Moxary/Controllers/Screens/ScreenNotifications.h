@@ -17,19 +17,8 @@ inline const QString screenAnnotationsDidChange
 inline const QString screenDotsDidChange = QStringLiteral("ScreenDotsDidChangeNotification");
 inline const QString annotationDidChange = QStringLiteral("AnnotationDidChangeNotification");
 
-// What removing screens changes beside the project: the variant groups and flow boards that
-// show them.
-inline const QString variantGroupsDidChange = QStringLiteral("VariantGroupsDidChangeNotification");
-inline const QString variantGroupDidChange = QStringLiteral("VariantGroupDidChangeNotification");
-inline const QString flowNodesDidChange = QStringLiteral("FlowNodesDidChangeNotification");
-inline const QString flowDidRemoveNodesPermanently
-    = QStringLiteral("FlowDidRemoveNodesPermanentlyNotification");
-inline const QString flowConnectorsDidChange
-    = QStringLiteral("FlowConnectorsDidChangeNotification");
-inline const QString flowDidRemoveConnectorsPermanently
-    = QStringLiteral("FlowDidRemoveConnectorsPermanentlyNotification");
-inline const QString flowGroupsDidChange = QStringLiteral("FlowGroupsDidChangeNotification");
-inline const QString flowGroupDidChange = QStringLiteral("FlowGroupDidChangeNotification");
+// What removing screens changes beside the project (the variant groups and flow boards that show
+// them) is announced under the names of `VariantGroupNotification` and `FlowNotification`.
 
 } // namespace ScreenNotification
 

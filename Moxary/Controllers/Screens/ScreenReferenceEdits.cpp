@@ -2,6 +2,8 @@
 
 #include "ScreenNotifications.h"
 
+#include <Moxary/Controllers/Flows/FlowNotifications.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Quendle/FlowGroup.h>
 #include <Quendle/FlowNode.h>
@@ -49,7 +51,7 @@ void link(Quendle::Project& project,
 
 void postMembersChanged(NotificationCenter& center, const Quendle::VariantGroup& group)
 {
-    ModelChangeNotification::post(center, ScreenNotification::variantGroupDidChange,
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupDidChange,
         QStringList { ScreenKeyPath::variantGroupScreens }, &group);
 }
 
@@ -75,7 +77,7 @@ void removeVariantGroups(Quendle::Project& project,
             list->erase(found);
         });
         if (index) {
-            ModelChangeNotification::post(center, ScreenNotification::variantGroupsDidChange,
+            ModelChangeNotification::post(center, VariantGroupNotification::variantGroupsDidChange,
                 ChangeType::remove, static_cast<qint64>(*index), pointer(group.get()), &project);
         }
     }
@@ -92,7 +94,7 @@ void addVariantGroup(Quendle::Project& project, const std::shared_ptr<Quendle::V
         list->push_back(group);
     });
     link(project, group->screens, group);
-    ModelChangeNotification::post(center, ScreenNotification::variantGroupsDidChange,
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupsDidChange,
         ChangeType::insert, static_cast<qint64>(index), pointer(group.get()), &project);
 }
 
@@ -164,10 +166,10 @@ void removeFlowNodes(Quendle::Flow& flow, const Quendle::Flow::Nodes& nodes, boo
             std::erase_if(
                 *list, [&](const auto& node) { return removed.contains(node->identifier()); });
     });
-    ModelChangeNotification::post(center, ScreenNotification::flowNodesDidChange,
+    ModelChangeNotification::post(center, FlowNotification::flowNodesDidChange,
         ChangeType::remove, std::nullopt, pointers(nodes), &flow);
     if (permanently) {
-        ModelChangeNotification::post(center, ScreenNotification::flowDidRemoveNodesPermanently,
+        ModelChangeNotification::post(center, FlowNotification::flowDidRemoveNodesPermanently,
             ChangeType::remove, std::nullopt, pointers(nodes), &flow);
     }
 }
@@ -180,7 +182,7 @@ void addFlowNodes(
             list.emplace();
         list->insert(list->end(), nodes.begin(), nodes.end());
     });
-    ModelChangeNotification::post(center, ScreenNotification::flowNodesDidChange,
+    ModelChangeNotification::post(center, FlowNotification::flowNodesDidChange,
         ChangeType::insert, std::nullopt, pointers(nodes), &flow);
 }
 
@@ -207,7 +209,7 @@ removeNodeIdentifiersFromGroups(Quendle::Flow& flow,
         }
     }
     for (const auto* group : changed) {
-        ModelChangeNotification::post(center, ScreenNotification::flowGroupDidChange,
+        ModelChangeNotification::post(center, FlowNotification::flowGroupDidChange,
             QStringList { ScreenKeyPath::flowGroupNodes }, group);
     }
     return pairs;

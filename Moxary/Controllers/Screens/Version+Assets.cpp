@@ -47,7 +47,7 @@ ActionRequest fetchAssetsURL(const std::shared_ptr<Quendle::Version>& version,
     NetworkClient::RequestDescription description { .path
         = QStringLiteral("v2/") + *path + QStringLiteral("/assets") };
     return context.network().send<AssetsURLResponse>(description,
-        recordDecoder<AssetsURLResponse>(QStringLiteral("AssetsURLResponse")), nullptr,
+        modelValueDecoder<AssetsURLResponse>(QStringLiteral("AssetsURLResponse")), nullptr,
         [weakVersion = std::weak_ptr(version), completion = std::move(completion)](
             NetworkResult<AssetsURLResponse> result) {
             if (const auto* error = std::get_if<Error>(&result)) {

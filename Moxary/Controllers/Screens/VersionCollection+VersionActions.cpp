@@ -164,7 +164,7 @@ ActionRequest createVersion(const std::shared_ptr<Quendle::VersionCollection>& c
         .method = "POST", .path = *path, .parameters = *body
     };
     return context.network().send<std::shared_ptr<Quendle::Version>>(description,
-        recordDecoder<std::shared_ptr<Quendle::Version>>(QStringLiteral("Version")), nullptr,
+        modelValueDecoder<std::shared_ptr<Quendle::Version>>(QStringLiteral("Version")), nullptr,
         [version, name, sourceIdentifier, weakCollection = std::weak_ptr(collection), context,
             completion = std::move(completion)](
             NetworkResult<std::shared_ptr<Quendle::Version>> result) {
@@ -204,7 +204,7 @@ ActionRequest fetchVersions(const std::shared_ptr<Quendle::Screen>& screen,
     }
     NetworkClient::RequestDescription description { .path = *path };
     return context.network().send<VersionsReply>(description,
-        recordDecoder<VersionsReply>(QStringLiteral("VersionsResponse")), nullptr,
+        modelValueDecoder<VersionsReply>(QStringLiteral("VersionsResponse")), nullptr,
         [screen, context, completion = std::move(completion)](NetworkResult<VersionsReply> result) {
             if (auto* reply = std::get_if<VersionsReply>(&result))
                 applyVersionsResponse(std::move(reply->response), *screen, completion, context);
@@ -241,7 +241,7 @@ ActionRequest fetchSnapshot(const std::shared_ptr<Quendle::Version>& version,
         return std::nullopt;
     NetworkClient::RequestDescription description { .path = address.toString(QUrl::FullyEncoded) };
     return context.network().send<std::shared_ptr<Quendle::Snapshot>>(description,
-        recordDecoder<std::shared_ptr<Quendle::Snapshot>>(QStringLiteral("Snapshot")), nullptr,
+        modelValueDecoder<std::shared_ptr<Quendle::Snapshot>>(QStringLiteral("Snapshot")), nullptr,
         [version, context, completion = std::move(completion)](
             NetworkResult<std::shared_ptr<Quendle::Snapshot>> result) {
             if (auto* snapshot = std::get_if<std::shared_ptr<Quendle::Snapshot>>(&result)) {

@@ -95,7 +95,7 @@ ActionRequest createColor(const std::shared_ptr<Quendle::Barrel>& barrel,
     auto* preferences = &environment.barrelPreferences();
     return environment.network().send<Quendle::BarrelColor::Partial>(
         { .method = "POST", .path = colorsPath(*barrel), .parameters = std::move(*body) },
-        partialDecoder<Quendle::BarrelColor::Partial>(QStringLiteral("BarrelColor.Partial")),
+        modelValueDecoder<Quendle::BarrelColor::Partial>(QStringLiteral("BarrelColor.Partial")),
         environment.context,
         [weakBarrel, color, inserted, center, preferences, completion = std::move(completion)](
             NetworkResult<Quendle::BarrelColor::Partial> result) {

@@ -76,7 +76,7 @@ ActionRequest createSpacingSection(const std::shared_ptr<Quendle::Barrel>& barre
     std::weak_ptr<Quendle::Barrel> weakBarrel = barrel;
     return environment.network().send<Quendle::SpacingSection::Partial>(
         { .method = "POST", .path = spacingSectionsPath(*barrel), .parameters = std::move(*body) },
-        partialDecoder<Quendle::SpacingSection::Partial>(QStringLiteral("SpacingSection.Partial")),
+        modelValueDecoder<Quendle::SpacingSection::Partial>(QStringLiteral("SpacingSection.Partial")),
         environment.context,
         [weakBarrel, section, center, completion = std::move(completion)](
             NetworkResult<Quendle::SpacingSection::Partial> result) {

@@ -85,7 +85,7 @@ ActionRequest createTextStyle(const std::shared_ptr<Quendle::Barrel>& barrel,
     auto* preferences = &environment.barrelPreferences();
     return environment.network().send<Quendle::BarrelTextStyle::Partial>(
         { .method = "POST", .path = textStylesPath(*barrel), .parameters = std::move(*body) },
-        partialDecoder<Quendle::BarrelTextStyle::Partial>(
+        modelValueDecoder<Quendle::BarrelTextStyle::Partial>(
             QStringLiteral("BarrelTextStyle.Partial")),
         environment.context,
         [weakBarrel, style, inserted, center, preferences, completion = std::move(completion)](

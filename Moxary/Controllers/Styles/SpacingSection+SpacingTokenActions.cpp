@@ -66,7 +66,7 @@ ActionRequest createSpacingToken(const std::shared_ptr<Quendle::SpacingSection>&
         { .method = "POST",
             .path = *path + QStringLiteral("/spacingtokens"),
             .parameters = std::move(*body) },
-        partialDecoder<Quendle::SpacingToken::Partial>(QStringLiteral("SpacingToken.Partial")),
+        modelValueDecoder<Quendle::SpacingToken::Partial>(QStringLiteral("SpacingToken.Partial")),
         environment.context,
         [weakSection, token, center, completion = std::move(completion)](
             NetworkResult<Quendle::SpacingToken::Partial> result) {

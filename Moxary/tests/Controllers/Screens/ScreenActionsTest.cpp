@@ -1,3 +1,5 @@
+#include <Moxary/Controllers/Flows/FlowNotifications.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Foundation/ErrorException.h>
@@ -130,9 +132,9 @@ protected:
         loadScreens(*project, { welcome, forecast });
         for (const QString& name :
             { ScreenNotification::screenDidChange, ScreenNotification::projectScreensDidChange,
-                ScreenNotification::screenDotsDidChange, ScreenNotification::variantGroupsDidChange,
-                ScreenNotification::flowNodesDidChange, ScreenNotification::flowConnectorsDidChange,
-                ScreenNotification::flowGroupsDidChange }) {
+                ScreenNotification::screenDotsDidChange, VariantGroupNotification::variantGroupsDidChange,
+                FlowNotification::flowNodesDidChange, FlowNotification::flowConnectorsDidChange,
+                FlowNotification::flowGroupsDidChange }) {
             center.addObserver(name, nullptr, nullptr,
                 [this](const Notification& notification) { posted.push_back(notification.name); });
         }
