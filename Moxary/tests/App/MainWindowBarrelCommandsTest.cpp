@@ -166,6 +166,8 @@ TEST_F(MainWindowBarrelCommandsTest, LeavingAsksOnlyMembersWhoseRoleMayLeave)
         leave->trigger();
         EXPECT_TRUE(requests.empty());
         if (!c.question) {
+            // Nor does a direct call from elsewhere than the menu ask.
+            window().leaveRepresentedBarrel();
             EXPECT_TRUE(dialogs.shown.empty());
             continue;
         }
