@@ -59,8 +59,7 @@ void MainWindowController::leaveRepresentedBarrel()
     if (!isActionPermitted(MemberAction::leave, user.get(), *barrel))
         return;
     Dialogs::Alert alert;
-    alert.messageText
-        = tr("Leave “%1”?").arg(QString::fromStdString(barrel->name));
+    alert.messageText = tr("Leave “%1”?").arg(QString::fromStdString(barrel->name));
     alert.buttonTitles = { tr("Leave"), tr("Cancel") };
     Dialogs::shared().showAlert(m_window, alert, this, [this, barrel](int button) {
         if (button != 0 || !m_services.leaveBarrel)
@@ -139,64 +138,60 @@ void MainWindowController::handleLeaveBarrelResult(
     }
     // The view that acts now: the one that showed the barrel has usually gone with it.
     if (ViewController* active = activeViewController())
-        Toast::showFrom(*active, QStringLiteral("You've left this ") + classKind(*barrel).singularName(),
-            nullptr, 0, 300);
+        Toast::showFrom(*active,
+            QStringLiteral("You've left this ") + classKind(*barrel).singularName(), nullptr, 0,
+            300);
 }
 
 void MainWindowController::handleArchiveBarrelResult(
     const std::optional<Error>& error, const std::shared_ptr<Quendle::Barrel>& barrel)
 {
-    if (!barrel)
-        return;
-    if (error) {
-        showFailure(m_window, tr("Archiving"), *barrel, *error, this);
-        return;
-    }
-    Tracker::track(QStringLiteral("Archived ") + classKind(*barrel).singularName(), {},
-        analyticsGroup(*barrel));
+    reportStatusChange(error, barrel, tr("Archiving"), QStringLiteral("Archived "));
 }
 
 void MainWindowController::handleActivateBarrelResult(
     const std::optional<Error>& error, const std::shared_ptr<Quendle::Barrel>& barrel)
 {
+    reportStatusChange(error, barrel, tr("Activating"), QStringLiteral("Activated "));
+}
+
+void MainWindowController::reportStatusChange(const std::optional<Error>& error,
+    const std::shared_ptr<Quendle::Barrel>& barrel, const QString& verb, const QString& event)
+{
     if (!barrel)
         return;
     if (error) {
-        showFailure(m_window, tr("Activating"), *barrel, *error, this);
+        showFailure(m_window, verb, *barrel, *error, this);
         return;
     }
-    Tracker::track(QStringLiteral("Activated ") + classKind(*barrel).singularName(), {},
-        analyticsGroup(*barrel));
+    Tracker::track(event + classKind(*barrel).singularName(), {}, analyticsGroup(*barrel));
 }
 
 void MainWindowController::handlePinBarrelResult(const std::optional<Error>& error,
     const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* viewController)
 {
-    if (!barrel)
-        return;
-    if (error) {
-        showFailure(m_window, tr("Pinning"), *barrel, *error, this);
-        return;
-    }
-    // The trailing blank is part of the message as the service's clients show it.
-    if (viewController)
-        Toast::showFrom(*viewController,
-            classKind(*barrel).capitalizedName() + QStringLiteral(" pinned "),
-            viewController->view(), 0, 300);
+    reportPinChange(error, barrel, viewController, tr("Pinning"), QStringLiteral(" pinned "));
 }
 
 void MainWindowController::handleUnpinBarrelResult(const std::optional<Error>& error,
     const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* viewController)
 {
+    reportPinChange(error, barrel, viewController, tr("Unpinning"), QStringLiteral(" unpinned "));
+}
+
+void MainWindowController::reportPinChange(const std::optional<Error>& error,
+    const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* viewController,
+    const QString& verb, const QString& done)
+{
     if (!barrel)
         return;
     if (error) {
-        showFailure(m_window, tr("Unpinning"), *barrel, *error, this);
+        showFailure(m_window, verb, *barrel, *error, this);
         return;
     }
+    // The trailing blank is part of the message as the service's other clients show it.
     if (viewController)
-        Toast::showFrom(*viewController,
-            classKind(*barrel).capitalizedName() + QStringLiteral(" unpinned "),
+        Toast::showFrom(*viewController, classKind(*barrel).capitalizedName() + done,
             viewController->view(), 0, 300);
 }
 

@@ -165,6 +165,11 @@ private:
     void rebuildBarrelMenuTail();
     // The barrel menu's archive and pin commands.
     void buildBarrelStatusCommands(QMenu* menu);
+    void reportStatusChange(const std::optional<Error>& error,
+        const std::shared_ptr<Quendle::Barrel>& barrel, const QString& verb, const QString& event);
+    void reportPinChange(const std::optional<Error>& error,
+        const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* viewController,
+        const QString& verb, const QString& done);
     void rebuildExtensionsMenuTail();
     void updateBarrelMenuTitle();
     void connectAccessory();

@@ -61,6 +61,26 @@ Error refusal()
     return Error(QStringLiteral("test"), 1, QStringLiteral("Refused."));
 }
 
+// The completions a projects list hands to the barrel requests.
+enum class Outcome { leave, archive, activate, pin, unpin };
+
+void deliver(MainWindowController& window, Outcome outcome, const std::optional<Error>& error,
+    const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* view)
+{
+    switch (outcome) {
+    case Outcome::leave:
+        return window.handleLeaveBarrelResult(error, barrel);
+    case Outcome::archive:
+        return window.handleArchiveBarrelResult(error, barrel);
+    case Outcome::activate:
+        return window.handleActivateBarrelResult(error, barrel);
+    case Outcome::pin:
+        return window.handlePinBarrelResult(error, barrel, view);
+    case Outcome::unpin:
+        return window.handleUnpinBarrelResult(error, barrel, view);
+    }
+}
+
 class MainWindowBarrelCommandsTest : public ::testing::Test
 {
 protected:
@@ -238,46 +258,24 @@ TEST_F(MainWindowBarrelCommandsTest, AnAnswerAfterTheWindowClosedStillReportsAFa
 
 TEST_F(MainWindowBarrelCommandsTest, EveryFailedRequestIsAnAlertTitledAfterItsStep)
 {
-    using Handler = void (*)(MainWindowController&, const std::optional<Error>&,
-        const std::shared_ptr<Quendle::Barrel>&, ViewController*);
-    struct Case
-    {
-        const char* verb;
-        Handler handle;
-    };
-    const Case cases[] = {
-        { "Leaving",
-            [](MainWindowController& w, const std::optional<Error>& e,
-                const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController*) { w.handleLeaveBarrelResult(e, b); } },
-        { "Archiving",
-            [](MainWindowController& w, const std::optional<Error>& e,
-                const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController*) { w.handleArchiveBarrelResult(e, b); } },
-        { "Activating",
-            [](MainWindowController& w, const std::optional<Error>& e,
-                const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController*) { w.handleActivateBarrelResult(e, b); } },
-        { "Pinning",
-            [](MainWindowController& w, const std::optional<Error>& e,
-                const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController* v) { w.handlePinBarrelResult(e, b, v); } },
-        { "Unpinning",
-            [](MainWindowController& w, const std::optional<Error>& e,
-                const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController* v) { w.handleUnpinBarrelResult(e, b, v); } },
+    const std::pair<Outcome, const char*> cases[] = {
+        { Outcome::leave, "Leaving" },
+        { Outcome::archive, "Archiving" },
+        { Outcome::activate, "Activating" },
+        { Outcome::pin, "Pinning" },
+        { Outcome::unpin, "Unpinning" },
     };
     const auto barrel = makeBarrel(false, "App");
     ShownBarrelView* view = show(barrel);
     window().showWindow();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.verb);
+    for (const auto& [outcome, verb] : cases) {
+        SCOPED_TRACE(verb);
         dialogs.shown.clear();
         analytics->events.clear();
-        c.handle(window(), refusal(), barrel, view);
+        deliver(window(), outcome, refusal(), barrel, view);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].alert.messageText,
-            QString::fromLatin1(c.verb) + QStringLiteral(" “App” failed"));
+            QString::fromLatin1(verb) + QStringLiteral(" “App” failed"));
         // A failure is only reported: no success message and no event.
         EXPECT_EQ(Toast::of(window().window()), nullptr);
         EXPECT_TRUE(analytics->events.empty());
@@ -290,36 +288,22 @@ TEST_F(MainWindowBarrelCommandsTest, SuccessesAreToastsOrEventsNamingTheBarrelsK
     {
         const char* name;
         bool styleguide;
-        void (*handle)(MainWindowController&, const std::shared_ptr<Quendle::Barrel>&,
-            ViewController*);
+        Outcome outcome;
         std::optional<QString> toast;
         std::optional<QString> event;
     };
     const Case cases[] = {
-        { "archive project", false,
-            [](MainWindowController& w, const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController*) { w.handleArchiveBarrelResult(std::nullopt, b); },
-            std::nullopt, QStringLiteral("Archived project") },
-        { "archive styleguide", true,
-            [](MainWindowController& w, const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController*) { w.handleArchiveBarrelResult(std::nullopt, b); },
-            std::nullopt, QStringLiteral("Archived styleguide") },
-        { "activate styleguide", true,
-            [](MainWindowController& w, const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController*) { w.handleActivateBarrelResult(std::nullopt, b); },
-            std::nullopt, QStringLiteral("Activated styleguide") },
-        { "pin project", false,
-            [](MainWindowController& w, const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController* v) { w.handlePinBarrelResult(std::nullopt, b, v); },
-            QStringLiteral("Project pinned "), std::nullopt },
-        { "unpin styleguide", true,
-            [](MainWindowController& w, const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController* v) { w.handleUnpinBarrelResult(std::nullopt, b, v); },
-            QStringLiteral("Styleguide unpinned "), std::nullopt },
-        { "leave project", false,
-            [](MainWindowController& w, const std::shared_ptr<Quendle::Barrel>& b,
-                ViewController*) { w.handleLeaveBarrelResult(std::nullopt, b); },
-            QStringLiteral("You've left this project"), std::nullopt },
+        { "archive project", false, Outcome::archive, std::nullopt,
+            QStringLiteral("Archived project") },
+        { "archive styleguide", true, Outcome::archive, std::nullopt,
+            QStringLiteral("Archived styleguide") },
+        { "activate styleguide", true, Outcome::activate, std::nullopt,
+            QStringLiteral("Activated styleguide") },
+        { "pin project", false, Outcome::pin, QStringLiteral("Project pinned "), std::nullopt },
+        { "unpin styleguide", true, Outcome::unpin, QStringLiteral("Styleguide unpinned "),
+            std::nullopt },
+        { "leave project", false, Outcome::leave, QStringLiteral("You've left this project"),
+            std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,20 +312,20 @@ TEST_F(MainWindowBarrelCommandsTest, SuccessesAreToastsOrEventsNamingTheBarrelsK
         const auto barrel = makeBarrel(c.styleguide, "Kit");
         ShownBarrelView* view = show(barrel);
         window().showWindow();
-        c.handle(window(), barrel, view);
+        deliver(window(), c.outcome, std::nullopt, barrel, view);
         EXPECT_TRUE(dialogs.shown.empty());
         Toast* toast = Toast::of(window().window());
         EXPECT_EQ(toast ? std::optional(toast->message()) : std::nullopt, c.toast);
-        if (toast && c.toast != QStringLiteral("You've left this project")) {
+        if (toast && c.outcome != Outcome::leave) {
             EXPECT_EQ(toast->sourceView(), view->view());
         }
-        EXPECT_EQ(analytics->eventNames(),
-            c.event ? QStringList { *c.event } : QStringList {});
+        EXPECT_EQ(analytics->eventNames(), c.event ? QStringList { *c.event } : QStringList {});
         // The event is about the barrel.
         if (c.event) {
             ASSERT_EQ(analytics->events.size(), 1u);
-            EXPECT_EQ(analytics->events[0].groups.value(
-                          c.styleguide ? QStringLiteral("styleguide_id") : QStringLiteral("project_id")),
+            EXPECT_EQ(
+                analytics->events[0].groups.value(
+                    c.styleguide ? QStringLiteral("styleguide_id") : QStringLiteral("project_id")),
                 QStringLiteral("b-Kit"));
         }
     }
