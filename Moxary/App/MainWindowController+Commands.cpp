@@ -295,10 +295,7 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
         }));
     edit->addSeparator();
     edit->addAction(editing(QStringLiteral("leaveBarrel"), tr("Leave Project"), {},
-        Rules::Command::leaveBarrel, [this] {
-            if (auto* barrel = activeRole<BarrelRepresenting>())
-                barrel->leaveBarrel();
-        }));
+        Rules::Command::leaveBarrel, [this] { leaveRepresentedBarrel(); }));
     edit->addAction(editing(QStringLiteral("deleteBarrel"), tr("Delete Project…"), {},
         Rules::Command::deleteBarrel, [this] {
             ViewController* active = activeViewController();
@@ -586,6 +583,7 @@ void MainWindowController::buildBarrelMenu()
                 barrel->exportColorList();
         });
     m_barrelMenu->addAction(exportColors);
+    buildBarrelStatusCommands(m_barrelMenu);
     connect(m_barrelMenu, &QMenu::aboutToShow, this, &MainWindowController::rebuildBarrelMenuTail);
     connect(m_navigation, &NavigationController::topViewControllerChanged, this,
         &MainWindowController::updateBarrelMenuTitle);

@@ -125,6 +125,25 @@ public:
     QMenu* barrelMenu() const { return m_barrelMenu; }
     QMenu* extensionsMenu() const { return m_extensionsMenu; }
 
+    // Leaving, archiving, activating, pinning and unpinning the barrel the acting view shows.
+    // Leaving is offered only where the member's role permits it, and asks first. The result
+    // handlers are the requests' completions: a failure is an alert titled after the step, a
+    // success a toast (leave, pin, unpin) or an analytics event (archive, activate).
+    void leaveRepresentedBarrel();
+    void toggleRepresentedBarrelArchived();
+    void toggleRepresentedBarrelPinned();
+    void handleLeaveBarrelResult(
+        const std::optional<Error>& error, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void handleArchiveBarrelResult(
+        const std::optional<Error>& error, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void handleActivateBarrelResult(
+        const std::optional<Error>& error, const std::shared_ptr<Quendle::Barrel>& barrel);
+    // The toast goes over the given view controller's view; none shows no toast.
+    void handlePinBarrelResult(const std::optional<Error>& error,
+        const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* viewController);
+    void handleUnpinBarrelResult(const std::optional<Error>& error,
+        const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* viewController);
+
 Q_SIGNALS:
     void newWindowRequested();
     // The user closed the window (it is hidden, not deleted: its owner decides).
@@ -144,6 +163,13 @@ private:
     void buildBarrelMenu();
     void buildExtensionsMenu();
     void rebuildBarrelMenuTail();
+    // The barrel menu's archive and pin commands.
+    void buildBarrelStatusCommands(QMenu* menu);
+    void reportStatusChange(const std::optional<Error>& error,
+        const std::shared_ptr<Quendle::Barrel>& barrel, const QString& verb, const QString& event);
+    void reportPinChange(const std::optional<Error>& error,
+        const std::shared_ptr<Quendle::Barrel>& barrel, ViewController* viewController,
+        const QString& verb, const QString& done);
     void rebuildExtensionsMenuTail();
     void updateBarrelMenuTitle();
     void connectAccessory();

@@ -128,6 +128,34 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
         return std::any_of(ancestors.cbegin(), ancestors.cend(),
             [&has](const auto& ancestor) { return ancestor && has(*ancestor); });
     };
+    // The barrel commands of the main windows; the shared controller undoes a refused change.
+    const auto barrelAction
+        = [](BarrelController::Task (BarrelController::*start)(
+                 const std::shared_ptr<Quendle::Barrel>&, BarrelController::Completion)) {
+              return [start](const std::shared_ptr<Quendle::Barrel>& barrel,
+                         WindowServices::Completion completion) {
+                  (BarrelController::shared().*start)(barrel,
+                      [completion = std::move(completion)](const std::optional<Error>& error) {
+                          if (completion)
+                              completion(error);
+                      });
+              };
+          };
+    window.leaveBarrel = barrelAction(&BarrelController::leaveBarrel);
+    window.archiveBarrel = barrelAction(&BarrelController::archiveBarrel);
+    window.activateBarrel = barrelAction(&BarrelController::activateBarrel);
+    window.pinBarrel = barrelAction(&BarrelController::pinBarrel);
+    window.unpinBarrel = [](const std::shared_ptr<Quendle::Barrel>& barrel,
+                             WindowServices::Completion completion) {
+        BarrelController::shared().unpinBarrel(barrel, true,
+            [completion = std::move(completion)](const std::optional<Error>& error) {
+                if (completion)
+                    completion(error);
+            });
+    };
+    window.pinStatus = [](const Quendle::Barrel& barrel) {
+        return BarrelController::shared().pinStatus(barrel);
+    };
     seams.redeemLoginCode = [](const QString& code) {
         UserController& users = UserController::shared();
         users.grantToken(NetworkClient::shared(), code,

@@ -3,6 +3,7 @@
 #include "AccessoryView.h"
 #include "SurveyPresenter.h"
 
+#include <Moxary/Controllers/Barrels/BarrelPinStatus.h>
 #include <Moxary/Foundation/Error.h>
 
 #include <QString>
@@ -95,6 +96,17 @@ struct WindowServices
         renameComponent;
     std::function<void(const std::shared_ptr<Quendle::Barrel>&, const QString& url, Completion)>
         updateThumbnail;
+
+    // Leaving, archiving, activating, pinning and unpinning a barrel. Each applies its change,
+    // sends one request and answers once; a refused request has been undone by then.
+    using BarrelAction = std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)>;
+    BarrelAction leaveBarrel;
+    BarrelAction archiveBarrel;
+    BarrelAction activateBarrel;
+    BarrelAction pinBarrel;
+    BarrelAction unpinBarrel;
+    // Whether the barrel is pinned, can be pinned, or cannot be pinned at all.
+    std::function<BarrelPinStatus(const Quendle::Barrel&)> pinStatus;
 };
 
 } // namespace Moxary
