@@ -1,5 +1,6 @@
 #include "StandinComponentSectionTree.h"
 #include "StandinCore.h"
+#include "StandinReplies.h"
 #include "StandinStore.h"
 
 #include <QJsonArray>
@@ -22,17 +23,8 @@ QJsonObject object(const QByteArray& json)
     return QJsonDocument::fromJson(json).object();
 }
 
-HttpReply notFound(const QString& what)
-{
-    return HttpReply::error(
-        404, QStringLiteral("Not found"), QStringLiteral("The %1 does not exist.").arg(what));
-}
-
-HttpReply badRequest(const QString& expected)
-{
-    return HttpReply::error(
-        400, QStringLiteral("Bad request"), QStringLiteral("Expected %1.").arg(expected));
-}
+using Replies::badRequest;
+using Replies::notFound;
 
 QString newIdentifier()
 {

@@ -1,6 +1,7 @@
 #include "StandinComponentSectionTree.h"
 #include "StandinCore.h"
 #include "StandinRecordHelpers.h"
+#include "StandinReplies.h"
 #include "StandinStore.h"
 
 #include <QJsonArray>
@@ -25,17 +26,8 @@ const QString virtualComponentsKey = QStringLiteral("virtualComponents");
 const QString sourceIdKey = QStringLiteral("sourceId");
 const QString createdAt = QStringLiteral("2024-03-01T12:00:00.000Z");
 
-HttpReply notFound(const QString& what)
-{
-    return HttpReply::error(
-        404, QStringLiteral("Not found"), QStringLiteral("The %1 does not exist.").arg(what));
-}
-
-HttpReply badRequest(const QString& expected)
-{
-    return HttpReply::error(
-        400, QStringLiteral("Bad request"), QStringLiteral("Expected %1.").arg(expected));
-}
+using Replies::badRequest;
+using Replies::notFound;
 
 // A version as the service stores it: its own identifiers and date, the snapshot the client sent.
 QJsonObject acceptedVersion(QJsonObject version)

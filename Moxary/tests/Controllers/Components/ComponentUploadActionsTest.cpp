@@ -351,3 +351,16 @@ TEST_F(ComponentUploadActionsTest, ASentVersionCompletesAfterItsComponentWentAwa
     ASSERT_TRUE(waitForCompletions(1));
     EXPECT_EQ(outcomes, (std::vector<std::optional<int>> { std::nullopt }));
 }
+
+TEST_F(ComponentUploadActionsTest, AVersionOfAComponentOutsideEverySectionIsNotSent)
+{
+    // Its section (or the barrel caches) went away: the upload ends with an error, the program
+    // goes on.
+    const auto detached = localComponent("Detached");
+    EXPECT_FALSE(createComponentVersion(detached, localVersion(), std::nullopt, std::nullopt,
+        Quendle::Component::Variant::create({}), record(), context()));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes.front().has_value());
+    EXPECT_EQ(detached->variant(), nullptr);
+    EXPECT_TRUE(server.requestLog().isEmpty());
+}
