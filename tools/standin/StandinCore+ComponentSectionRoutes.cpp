@@ -1,4 +1,6 @@
+#include "StandinComponentSectionTree.h"
 #include "StandinCore.h"
+#include "StandinReplies.h"
 #include "StandinStore.h"
 
 #include <QJsonArray>
@@ -12,157 +14,22 @@ namespace Moxary::Standin {
 
 namespace {
 
-const QString idKey = QStringLiteral("_id");
-const QString sectionsKey = QStringLiteral("componentSections");
-const QString componentsKey = QStringLiteral("components");
+using ComponentSectionTreeKeys::componentsKey;
+using ComponentSectionTreeKeys::idKey;
+using ComponentSectionTreeKeys::sectionsKey;
 
 QJsonObject object(const QByteArray& json)
 {
     return QJsonDocument::fromJson(json).object();
 }
 
-HttpReply notFound(const QString& what)
-{
-    return HttpReply::error(
-        404, QStringLiteral("Not found"), QStringLiteral("The %1 does not exist.").arg(what));
-}
-
-HttpReply badRequest(const QString& expected)
-{
-    return HttpReply::error(
-        400, QStringLiteral("Bad request"), QStringLiteral("Expected %1.").arg(expected));
-}
+using Replies::badRequest;
+using Replies::notFound;
 
 QString newIdentifier()
 {
     return QUuid::createUuid().toString(QUuid::Id128).left(24);
 }
-
-// A barrel's section tree, edited as nested JSON arrays: a section is found by its chain of
-// identifiers ("s1" or "s1/g1").
-class SectionTree
-{
-public:
-    explicit SectionTree(QJsonArray sections)
-        : m_sections(std::move(sections))
-    { }
-
-    const QJsonArray& sections() const { return m_sections; }
-
-    bool has(const QString& chain) const { return find(m_sections, chain.split('/')).has_value(); }
-
-    // Takes the section of the chain out of the tree.
-    std::optional<QJsonObject> take(const QString& chain)
-    {
-        QStringList steps = chain.split('/');
-        const QString last = steps.takeLast();
-        std::optional<QJsonObject> taken;
-        edit(steps, [&](QJsonArray& list) {
-            for (qsizetype i = 0; i < list.size(); ++i) {
-                if (list.at(i)[idKey].toString() == last) {
-                    taken = list.takeAt(i).toObject();
-                    return;
-                }
-            }
-        });
-        return taken;
-    }
-    // Inserts into the groups of the chain's section, or at the top level for an empty chain.
-    bool insert(const QString& parentChain, QJsonObject section, qsizetype index)
-    {
-        bool done = false;
-        edit(
-            parentChain.isEmpty() ? QStringList {} : parentChain.split('/'), [&](QJsonArray& list) {
-                list.insert(std::clamp<qsizetype>(index, 0, list.size()), section);
-                done = true;
-            });
-        return done;
-    }
-    // Takes a component out of the chain's section.
-    std::optional<QJsonObject> takeComponent(const QString& chain, const QString& componentId)
-    {
-        std::optional<QJsonObject> taken;
-        editSection(chain, [&](QJsonObject& section) {
-            QJsonArray components = section.value(componentsKey).toArray();
-            for (qsizetype i = 0; i < components.size(); ++i) {
-                if (components.at(i)[idKey].toString() == componentId) {
-                    taken = components.takeAt(i).toObject();
-                    break;
-                }
-            }
-            section.insert(componentsKey, components);
-        });
-        return taken;
-    }
-    bool insertComponent(const QString& chain, const QJsonObject& component, qsizetype index)
-    {
-        return editSection(chain, [&](QJsonObject& section) {
-            QJsonArray components = section.value(componentsKey).toArray();
-            components.insert(std::clamp<qsizetype>(index, 0, components.size()), component);
-            section.insert(componentsKey, components);
-        });
-    }
-    bool editSection(const QString& chain, const std::function<void(QJsonObject&)>& change)
-    {
-        QStringList steps = chain.split('/');
-        const QString last = steps.takeLast();
-        bool found = false;
-        edit(steps, [&](QJsonArray& list) {
-            for (qsizetype i = 0; i < list.size(); ++i) {
-                QJsonObject section = list.at(i).toObject();
-                if (section.value(idKey).toString() != last)
-                    continue;
-                change(section);
-                list.replace(i, section);
-                found = true;
-                return;
-            }
-        });
-        return found;
-    }
-
-private:
-    static std::optional<QJsonObject> find(const QJsonArray& list, QStringList steps)
-    {
-        const QString first = steps.takeFirst();
-        for (const QJsonValue& value : list) {
-            const QJsonObject section = value.toObject();
-            if (section.value(idKey).toString() != first)
-                continue;
-            if (steps.isEmpty())
-                return section;
-            return find(section.value(sectionsKey).toArray(), steps);
-        }
-        return std::nullopt;
-    }
-    // Runs the change on the list of groups the steps lead to (the top level for none).
-    void edit(const QStringList& steps, const std::function<void(QJsonArray&)>& change)
-    {
-        editList(m_sections, steps, change);
-    }
-    static bool editList(
-        QJsonArray& list, QStringList steps, const std::function<void(QJsonArray&)>& change)
-    {
-        if (steps.isEmpty()) {
-            change(list);
-            return true;
-        }
-        const QString first = steps.takeFirst();
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            QJsonObject section = list.at(i).toObject();
-            if (section.value(idKey).toString() != first)
-                continue;
-            QJsonArray groups = section.value(sectionsKey).toArray();
-            const bool done = editList(groups, steps, change);
-            section.insert(sectionsKey, groups);
-            list.replace(i, section);
-            return done;
-        }
-        return false;
-    }
-
-    QJsonArray m_sections;
-};
 
 QJsonObject variantSectionsReply(const std::optional<QString>& identifier = std::nullopt)
 {
@@ -183,7 +50,7 @@ void StandinCore::installComponentSectionRoutes()
         QString kind;
         QString id;
         QJsonObject record;
-        SectionTree tree;
+        ComponentSectionTree tree;
     };
     // The barrel the caller belongs to, with its section tree.
     const auto load = [this](HttpCall& call, const QString& kind) -> std::optional<Loaded> {
@@ -191,7 +58,8 @@ void StandinCore::installComponentSectionRoutes()
         QJsonObject record = object(m_store->record(kind, id));
         if (record.isEmpty() || !m_store->isMember(kind, id, call.userId))
             return std::nullopt;
-        return Loaded { kind, id, record, SectionTree(record.value(sectionsKey).toArray()) };
+        return Loaded { kind, id, record,
+            ComponentSectionTree(record.value(sectionsKey).toArray()) };
     };
     const auto save = [this](Loaded& barrel) {
         barrel.record.insert(sectionsKey, barrel.tree.sections());

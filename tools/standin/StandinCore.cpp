@@ -163,6 +163,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installBarrelStyleRoutes();
     installSectionRoutes();
     installComponentSectionRoutes();
+    installComponentUploadRoutes();
     installFlowRoutes();
     installNoteRoutes();
     installStyleRoutes();

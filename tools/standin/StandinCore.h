@@ -97,6 +97,7 @@ private:
     void installBarrelStyleRoutes();
     void installSectionRoutes();
     void installComponentSectionRoutes();
+    void installComponentUploadRoutes();
     void installFlowRoutes();
     void installNoteRoutes();
     void installStyleRoutes();

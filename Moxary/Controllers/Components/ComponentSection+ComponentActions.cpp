@@ -1,15 +1,20 @@
+#include "Barrel+ComponentSectionModelUpdates.h"
 #include "ComponentNotifications.h"
 #include "ComponentSection+ComponentActions.h"
 #include "ComponentSection+ModelUpdates.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
+#include <Moxary/Controllers/Screens/ScreenActionSupport.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Quendle/Component.h>
 #include <Quendle/ComponentSection.h>
 #include <Quendle/NormalComponentUsageDetails.h>
 #include <Quendle/Project.h>
+#include <Quendle/Snapshot.h>
 #include <Quendle/Styleguide.h>
+#include <Quendle/Version.h>
 
 #include <QVariantList>
 
@@ -216,6 +221,96 @@ ActionTask fetchUsageDetails(const Section& section,
         modelResponseDecoder<Quendle::NormalComponentUsageDetails>(
             QStringLiteral("NormalComponentUsageDetails")),
         context, std::move(completion));
+    return std::make_shared<NetworkClient::Request>(std::move(sent));
+}
+
+// Component uploads.
+
+namespace {
+
+// Nothing yet for the upload's snapshot to compete with as the barrel's picture.
+bool holdsNothing(const Quendle::Barrel& barrel)
+{
+    if (const auto* project = BarrelClassKind::of(barrel).project()) {
+        const auto& screens = project->screensByIdentifier();
+        if (screens && !screens->empty())
+            return false;
+    }
+    return BarrelComponentSections::allComponents(barrel).empty();
+}
+
+void adoptLatestVersion(Quendle::Component& component, const Quendle::Version& replied)
+{
+    const auto& latest = component.latestVersion();
+    if (!latest)
+        return;
+    latest->setIdentifier(replied.identifier());
+    if (latest->snapshot() && replied.snapshot())
+        latest->snapshot()->identifier = replied.snapshot()->identifier;
+    latest->setCreateDate(replied.createDate());
+    latest->setSnapshotURL(replied.snapshotURL());
+}
+
+} // namespace
+
+ActionTask createComponent(const Section& section,
+    const std::shared_ptr<Quendle::Component>& component, const ModelActionEnvironment& environment,
+    ActionCompletion block, ThumbnailChange updateThumbnail)
+{
+    const auto barrel = section->barrel();
+    if (!barrel)
+        return nullptr;
+    const auto body = modelParameters(*component);
+    if (!body)
+        qFatal("Encoding Component model failed.");
+    const bool wasEmpty = holdsNothing(*barrel);
+
+    auto description = actionRequest("POST",
+        QStringLiteral("v2/") + barrelPath(*barrel) + chainPath(*section)
+            + QStringLiteral("/components"),
+        *body, BarrelClassKind::of(*barrel).logUserInfo());
+    if (const auto& upload = component->requestProperties())
+        description.headers.append(
+            { "Moxary-Request-Id", QByteArray::fromStdString(upload->identifier) });
+
+    auto& center = environment.center;
+    auto sent = environment.client.send(description,
+        modelValueDecoder<Quendle::Component::Partial>(QStringLiteral("Component.Partial")),
+        nullptr,
+        [weak = SectionRef(section), component, wasEmpty, &center,
+            updateThumbnail = std::move(updateThumbnail),
+            done = boundCompletion(environment, std::move(block))](
+            NetworkResult<Quendle::Component::Partial> result) {
+            const auto finish = [&done](const std::optional<Error>& error) {
+                if (done)
+                    done(error);
+            };
+            if (const auto* error = std::get_if<Error>(&result))
+                return finish(*error);
+            const auto section = weak.lock();
+            // The service has the component, but there is no section left to show it in.
+            if (!section)
+                return finish(Error::findingFailed(QStringLiteral("component section")));
+            const auto& partial = std::get<Quendle::Component::Partial>(result);
+            if (!partial.identifier)
+                return finish(Error::findingFailed(QStringLiteral("partial component identifier")));
+            component->setIdentifier(*partial.identifier);
+            if (partial.latestVersion)
+                adoptLatestVersion(*component, *partial.latestVersion);
+            ComponentSections::addComponents(*section, { component }, true, center);
+
+            const auto barrel = section->barrel();
+            const auto& latest = component->latestVersion();
+            if (barrel && wasEmpty && !barrel->thumbnailURL && latest && latest->snapshot()
+                && latest->snapshot()->url) {
+                const QUrl url(QString::fromStdString(*latest->snapshot()->url));
+                if (updateThumbnail)
+                    updateThumbnail(barrel, url);
+                else
+                    BarrelController::shared().changeThumbnail(barrel, url, {});
+            }
+            finish(std::nullopt);
+        });
     return std::make_shared<NetworkClient::Request>(std::move(sent));
 }
 

@@ -3,6 +3,8 @@
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Organizations/ModelActionEnvironment.h>
 
+#include <QUrl>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,23 @@ ActionTask fetchUsageDetails(const std::shared_ptr<Quendle::ComponentSection>& s
 // The headers naming the viewing barrel, none when it is the section's own.
 NetworkClient::Headers usageDetailsHeaders(
     const Quendle::Barrel& sectionBarrel, const Quendle::Barrel& viewingBarrel);
+
+// Uploads of the design import: neither touches the loaded model before the service accepts.
+
+// The barrel's new thumbnail, applied and stored; its outcome is not reported. Without one the
+// shared barrel controller does it.
+using ThumbnailChange = std::function<void(const std::shared_ptr<Quendle::Barrel>&, const QUrl&)>;
+
+// Creates a component made on this machine (not yet in any section) in `section`. Once the
+// service accepts it, the component takes the service's identifier and latest version and joins
+// the section; a component of an upload goes before the later ones of the same upload, so an
+// upload keeps its order whatever order the replies come in. The first component of an empty
+// barrel without a thumbnail lends it its snapshot. Nothing is sent while the section's barrel
+// is gone; a sent request always completes, also when the section went away meanwhile, so an
+// import waiting for it goes on.
+ActionTask createComponent(const std::shared_ptr<Quendle::ComponentSection>& section,
+    const std::shared_ptr<Quendle::Component>& component, const ModelActionEnvironment& environment,
+    ActionCompletion block, ThumbnailChange updateThumbnail = {});
 
 } // namespace ComponentActions
 
