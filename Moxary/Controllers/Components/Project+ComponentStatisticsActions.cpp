@@ -117,7 +117,7 @@ void fetchStatistics(const std::shared_ptr<Project>& project, const Identifiers&
     description.method = "POST";
     description.path = projectPath(*project, path);
     description.parameters = NetworkClient::Parameters { { key, strings(missing) } };
-    environment.client.send(description, recordDecoder<Reply>(typeName), nullptr,
+    environment.client.send(description, modelValueDecoder<Reply>(typeName), nullptr,
         [weak = ProjectRef(project), store = std::move(store),
             postUnchanged = std::move(postUnchanged),
             done = boundCompletion(environment, std::move(block))](NetworkResult<Reply> result) {
@@ -215,7 +215,7 @@ ActionTask fetchVirtualComponents(const std::shared_ptr<Project>& project,
             + QStringLiteral("/versions/") + segment(versionIdentifier.rawValue)
             + QStringLiteral("/virtualComponents"));
     auto sent = environment.client.send(description,
-        recordDecoder<VirtualComponentsReply>(QStringLiteral("VirtualComponentsResponse")), nullptr,
+        modelValueDecoder<VirtualComponentsReply>(QStringLiteral("VirtualComponentsResponse")), nullptr,
         [weak = ProjectRef(project), done = boundCompletion(environment, std::move(block))](
             NetworkResult<VirtualComponentsReply> result) {
             std::optional<Error> error;
