@@ -74,6 +74,7 @@ void Barrel::decodeFields(const Decoder& decoder)
     workflowStatus = decoder.decodeIfPresent<std::shared_ptr<WorkflowStatus>>("workflowStatus")
                          .value_or(nullptr);
     metadata = decoder.decodeIfPresent<std::shared_ptr<Metadata>>("metadata").value_or(nullptr);
+    maxMemberCount = decoder.decodeLenient<std::int64_t>("maxUserLimit");
     m_flows = decoder.decodeIfPresent<std::vector<std::shared_ptr<Flow>>>("flows");
     wireChildren();
 }

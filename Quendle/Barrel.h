@@ -4,6 +4,7 @@
 #include <Quendle/EnumText.h>
 #include <Quendle/Identifier.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,6 +117,8 @@ public:
     std::shared_ptr<Integration> integration;
     std::shared_ptr<WorkflowStatus> workflowStatus;
     std::shared_ptr<Metadata> metadata;
+    // "maxUserLimit": how many members the service allows; absent when it sets no limit.
+    std::optional<std::int64_t> maxMemberCount;
 
     // Filled by users of the library; never coded.
     List<Extension> extensions;

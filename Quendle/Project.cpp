@@ -110,6 +110,7 @@ Project::Partial Project::Partial::decode(const Decoder& decoder)
     partial.styleguideLink
         = decoder.decodeIfPresent<std::shared_ptr<StyleguideLink>>("styleguideLink")
               .value_or(nullptr);
+    partial.maxMemberCount = decoder.decodeLenient<std::int64_t>("maxUserLimit");
     return partial;
 }
 

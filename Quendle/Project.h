@@ -71,6 +71,7 @@ public:
         std::optional<std::string> thumbnailURL;
         std::optional<bool> isPublic;
         std::shared_ptr<StyleguideLink> styleguideLink;
+        std::optional<std::int64_t> maxMemberCount; // "maxUserLimit", read leniently
 
         static Partial decode(const Decoder& decoder);
     };

@@ -20,6 +20,7 @@ Styleguide::Partial Styleguide::Partial::decode(const Decoder& decoder)
     partial.thumbnailURL = decodeURLIfPresent(decoder, "thumbnail");
     partial.parentIdentifier = decoder.decodeIfPresent<Identifier>("parent");
     partial.ancestorIdentifiers = decoder.decodeIfPresent<std::vector<Identifier>>("ancestors");
+    partial.maxMemberCount = decoder.decodeLenient<std::int64_t>("maxUserLimit");
     return partial;
 }
 

@@ -24,6 +24,7 @@ public:
         std::optional<std::string> thumbnailURL;
         std::optional<Identifier> parentIdentifier; // "parent"
         std::optional<std::vector<Identifier>> ancestorIdentifiers; // "ancestors"
+        std::optional<std::int64_t> maxMemberCount; // "maxUserLimit", read leniently
 
         static Partial decode(const Decoder& decoder);
     };

@@ -4,7 +4,11 @@
 #include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
+#include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/Barrel+StyleImports.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Project+VersionFetch.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
@@ -19,6 +23,7 @@
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/Sheet.h>
 #include <Moxary/Views/Text/FocusTextField.h>
+#include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
 #include <Quendle/Styleguide.h>
 
@@ -47,6 +52,25 @@ void reportToSupportChat(bool identify)
             privacy ? std::optional<bool>(privacy->trackingOptedOut) : std::nullopt });
     }
     users.startIntercomSession(NetworkClient::shared());
+}
+
+// The barrel controller's rules that reach into other parts of the application: suggested colours
+// the barrels gain meanwhile are dropped, and a project moved to another owner refetches the
+// versions of its loaded screens without anyone waiting for them.
+void wireBarrelController()
+{
+    BarrelController& barrels = BarrelController::shared();
+    installCandidateColorReconciler(barrels);
+    barrels.setScreenVersionsRefresher([](const std::shared_ptr<Quendle::Project>& project) {
+        if (!project || !project->screensByIdentifier())
+            return;
+        fetchVersions(BarrelController::shared(), project->screensByIdentifier(),
+            [](const std::optional<Error>& error) {
+                if (error) {
+                    Logger::log(Logger::Level::error, QStringLiteral("Updating screen versions failed"), *error);
+                }
+            });
+    });
 }
 
 } // namespace
@@ -109,6 +133,7 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
         sheet->setContent(new TokenExpiredView(users, users.sessionDurationInMinutes()));
         sheet->present();
     };
+    wireBarrelController();
     WindowServices& window = seams.windowServices;
     window.signedInUser = []() -> std::shared_ptr<const Quendle::User> {
         const auto& signedIn = UserController::shared().user();
@@ -119,6 +144,10 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
     window.isDetailed = [](const Quendle::Barrel& barrel) {
         return BarrelController::shared().isDetailed(barrel.identifier);
     };
+    window.hasDeveloperAccess
+        = [](const Quendle::Barrel& barrel) { return hasDeveloperAccess(barrel); };
+    window.enabledExtensions
+        = [](const Quendle::Barrel& barrel) { return enabledExtensions(barrel); };
     window.hasColors = [](const Quendle::Barrel& barrel) {
         const auto has
             = [](const Quendle::Barrel& from) { return from.colors && !from.colors->empty(); };

@@ -317,6 +317,35 @@ TEST(ProjectPartial, StrictWhereTheProjectIsLenient)
     EXPECT_THROW(decodeJson<Project::Partial>(std::string("{") + link + "}"), DecodingError);
 }
 
+TEST(Barrel, MemberLimitIsReadLenientlyByBarrelsAndTheirPartials)
+{
+    struct Case
+    {
+        const char* key;
+        std::optional<std::int64_t> limit;
+    };
+    const Case cases[] = {
+        { R"("maxUserLimit":5)", 5 },
+        { R"("maxUserLimit":0)", 0 },
+        { "", std::nullopt },
+        { R"("maxUserLimit":null)", std::nullopt },
+        { R"("maxUserLimit":"5")", std::nullopt },
+        { R"("maxUserLimit":2.5)", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string key = c.key;
+        EXPECT_EQ(decodeProject(barrelJson(key))->maxMemberCount, c.limit);
+        EXPECT_EQ(decodeJson<std::shared_ptr<Styleguide>>(barrelJson(key))->maxMemberCount, c.limit);
+        const std::string partial = "{" + key + "}";
+        EXPECT_EQ(decodeJson<Project::Partial>(partial).maxMemberCount, c.limit);
+        EXPECT_EQ(decodeJson<Styleguide::Partial>(partial).maxMemberCount, c.limit);
+    }
+    // Never sent back: the service sets the limit.
+    auto project = decodeProject(barrelJson(R"("maxUserLimit":5)"));
+    EXPECT_EQ(encodeJson(*project).find("maxUserLimit"), std::string::npos);
+}
+
 TEST(Styleguide, ParentIsLenientAncestorsAreStrict)
 {
     for (const char* parent : { R"("parent":null)", R"("parent":5)", R"("other":1)" }) {

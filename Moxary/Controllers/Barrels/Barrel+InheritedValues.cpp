@@ -1,13 +1,16 @@
 #include "Barrel+InheritedValues.h"
 
 #include "Barrel+Additions.h"
+#include "Barrel+ExtensionPreferences.h"
 #include "BarrelController.h"
 
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Foundation/ArrayHelpers.h>
 #include <Quendle/BarrelColor.h>
 #include <Quendle/BarrelTextStyle.h>
 #include <Quendle/Color.h>
 #include <Quendle/Component.h>
+#include <Quendle/Extension.h>
 #include <Quendle/ComponentSection.h>
 #include <Quendle/ConnectedComponent.h>
 #include <Quendle/Geometry.h>
@@ -159,6 +162,17 @@ std::vector<std::shared_ptr<Quendle::ComponentSection>> allComponentSections(con
     if (const auto& top = barrel.componentSections())
         appendSections(*top, sections);
     return sections;
+}
+
+std::vector<std::shared_ptr<Quendle::Extension>> enabledExtensions(
+    const Quendle::Barrel& barrel, BarrelPreferencesController& preferences)
+{
+    return filterEnabledExtensions(allExtensions(barrel), barrel, preferences);
+}
+
+std::vector<std::shared_ptr<Quendle::Extension>> enabledExtensions(const Quendle::Barrel& barrel)
+{
+    return enabledExtensions(barrel, BarrelPreferencesController::shared());
 }
 
 std::vector<std::shared_ptr<Quendle::Component>> allComponents(const Quendle::Barrel& barrel)

@@ -15,6 +15,7 @@ class Barrel;
 class BarrelColor;
 class BarrelTextStyle;
 class Component;
+class Extension;
 class ComponentSection;
 class ConnectedComponent;
 class REMPreferences;
@@ -24,6 +25,7 @@ class SpacingToken;
 namespace Moxary {
 
 class BarrelController;
+class BarrelPreferencesController;
 
 // What a barrel shows including what it inherits: its own values first, then those of its loaded
 // ancestor styleguides, nearest first. Nothing is stored; every call reads the model afresh.
@@ -46,6 +48,12 @@ std::vector<std::shared_ptr<Quendle::ConnectedComponent>> connectedComponents(
 std::vector<std::shared_ptr<Quendle::Component>> allComponents(const Quendle::Barrel& barrel);
 // Every section of the tree, each before its own nested sections.
 std::vector<std::shared_ptr<Quendle::ComponentSection>> allComponentSections(const Quendle::Barrel& barrel);
+
+// The barrel's extensions followed by its local ones, those the barrel's extension preferences
+// keep enabled, in order.
+std::vector<std::shared_ptr<Quendle::Extension>> enabledExtensions(
+    const Quendle::Barrel& barrel, BarrelPreferencesController& preferences);
+std::vector<std::shared_ptr<Quendle::Extension>> enabledExtensions(const Quendle::Barrel& barrel);
 
 // The label a measured distance (in the screen image's pixels) gets from the spacing tokens: the
 // names of the tokens of that value, or a multiple of the only token there is ("3 small").

@@ -76,6 +76,8 @@ template <> struct CreationTraits<Quendle::Project>
             project.createDate = *answer.createDate;
         if (answer.updateDate)
             project.updateDate = *answer.updateDate;
+        if (answer.maxMemberCount)
+            project.maxMemberCount = answer.maxMemberCount;
     }
 };
 
@@ -90,6 +92,8 @@ template <> struct CreationTraits<Quendle::Styleguide>
             styleguide.updateDate = *answer.updateDate;
         if (answer.ancestorIdentifiers)
             styleguide.ancestorIdentifiers = *answer.ancestorIdentifiers;
+        if (answer.maxMemberCount)
+            styleguide.maxMemberCount = answer.maxMemberCount;
     }
 };
 

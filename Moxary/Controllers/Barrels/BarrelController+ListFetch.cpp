@@ -123,7 +123,7 @@ void BarrelController::shareWorkspaceUsers(
 void BarrelController::fetchWaitingDetails(const std::vector<std::shared_ptr<Quendle::Barrel>>& barrels)
 {
     for (const auto& barrel : barrels) {
-        if (m_detailRequests.blocks.contains(barrel->identifier))
+        if (m_detailRequests.hasWaiting(barrel->identifier))
             fetchBarrel(barrel, nullptr, false, nullptr);
     }
 }
@@ -271,12 +271,9 @@ void BarrelController::reset()
             waiting.insert(waiting.end(), completions.begin(), completions.end());
     }
     const auto takeRegistry = [&](Registry<Quendle::Identifier>& registry) {
-        for (auto& [identifier, completions] : std::exchange(registry.blocks, {}))
-            waiting.insert(waiting.end(), completions.begin(), completions.end());
-        std::vector<Task> tasks;
-        for (auto& [identifier, task] : std::exchange(registry.tasks, {}))
-            tasks.push_back(task);
-        return tasks;
+        auto taken = registry.takeAll();
+        waiting.insert(waiting.end(), taken.waiting.begin(), taken.waiting.end());
+        return std::move(taken.tasks);
     };
     std::vector<Task> tasks;
     for (auto* box : { &m_projectsTasksBySource, &m_styleguidesTasksBySource, &m_focusBarrelsTasksBySource }) {

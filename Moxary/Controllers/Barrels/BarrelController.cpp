@@ -31,13 +31,6 @@ const QString BarrelController::linkedProjectsDidChangeNotification
 
 namespace {
 
-template <typename Key> void cancelTask(BarrelController::Registry<Key>& registry, const Key& key)
-{
-    auto task = registry.tasks.extract(key);
-    if (!task.empty() && task.mapped())
-        task.mapped()->cancel();
-}
-
 template <typename Barrels>
 std::vector<std::shared_ptr<Quendle::Barrel>> removedByIdentifier(
     const Barrels& old, const Barrels* current)
@@ -288,11 +281,11 @@ void BarrelController::forgetRemovedBarrel(const Quendle::Barrel& barrel, bool c
     const Quendle::Identifier identifier = barrel.identifier;
     const Error error = barrelNotAvailableError(barrel);
     answerWaiting(m_detailRequests, identifier, [&] { return error; });
-    cancelTask(m_detailRequests, identifier);
+    m_detailRequests.cancel(identifier);
     m_detailedIdentifiers.erase(identifier);
     if (componentSections) {
         answerWaiting(m_componentSectionsRequests, identifier, [&] { return error; });
-        cancelTask(m_componentSectionsRequests, identifier);
+        m_componentSectionsRequests.cancel(identifier);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/RequestRegistry.h>
 
 #include <Quendle/DateCoding.h>
 #include <Quendle/Identifier.h>
@@ -143,11 +144,7 @@ public:
 
     // The request registries. A request kind keeps the request in flight per key and the
     // callers waiting for its answer.
-    template <typename Key> struct Registry
-    {
-        std::unordered_map<Key, Task> tasks;
-        std::unordered_map<Key, std::vector<Completion>> blocks;
-    };
+    template <typename Key> using Registry = RequestRegistry<Key, Completion>;
     Atomic<BySource<Task>>& projectsTasksBySource() { return m_projectsTasksBySource; }
     Atomic<BySource<Task>>& styleguidesTasksBySource() { return m_styleguidesTasksBySource; }
     Atomic<BySource<Task>>& focusBarrelsTasksBySource() { return m_focusBarrelsTasksBySource; }

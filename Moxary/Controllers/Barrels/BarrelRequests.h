@@ -24,10 +24,7 @@ inline void answer(const std::vector<BarrelController::Completion>& completions,
 inline void answerWaiting(BarrelController::Registry<Quendle::Identifier>& registry,
     const Quendle::Identifier& identifier, const std::function<std::optional<Error>()>& error)
 {
-    auto node = registry.blocks.extract(identifier);
-    if (node.empty())
-        return;
-    for (const auto& completion : node.mapped()) {
+    for (const auto& completion : registry.takeWaiting(identifier)) {
         if (completion)
             completion(error());
     }
@@ -44,16 +41,11 @@ void BarrelController::sendRegistered(Registry<Quendle::Identifier>& registry,
         modelResponseDecoder<Response>(typeName), &m_replyContext,
         [&registry, identifier, token, handler = std::move(handler)](
             NetworkResult<std::shared_ptr<Response>> result) {
-            const auto registered = registry.tasks.find(identifier);
-            if (registered == registry.tasks.end() || registered->second != *token)
-                return;
-            registry.tasks.erase(registered);
-            auto node = registry.blocks.extract(identifier);
-            handler(std::move(result),
-                node.empty() ? std::vector<Completion>() : std::move(node.mapped()));
+            if (registry.finish(identifier, *token))
+                handler(std::move(result), registry.takeWaiting(identifier));
         });
     *token = std::make_shared<NetworkClient::Request>(std::move(request));
-    registry.tasks[identifier] = *token;
+    registry.start(identifier, *token);
 }
 
 } // namespace Moxary

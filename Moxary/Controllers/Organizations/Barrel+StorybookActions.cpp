@@ -3,6 +3,7 @@
 #include "ModelParameters.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
+#include <Moxary/Controllers/Barrels/Barrel+ConnectedComponentLists.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Network/ModelResponseDecoder.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -108,11 +109,10 @@ NetworkClient::Request deleteConnectedComponents(
     const auto old = barrel->metadata;
     barrel->metadata = nullptr;
     postMetadataChange(context, *barrel);
-    const auto removed = barrel->connectedComponents();
-    if (removed) {
-        barrel->setConnectedComponents(Components {});
-        postComponentsChange(context, barrel.get());
-    }
+    const auto present = barrel->connectedComponents();
+    const auto removed = present
+        ? removeConnectedComponents(*barrel, *present, context.center, true)
+        : std::optional<std::vector<PlacedConnectedComponent>>();
     std::weak_ptr<Quendle::Barrel> held = barrel;
     return clientOf(context).send({ .method = "DELETE", .path = connectedComponentsPath(*barrel) }, context.replyContext,
         [held, old, removed, context, completion = std::move(completion)](std::optional<Error> error) {
@@ -122,18 +122,9 @@ NetworkClient::Request deleteConnectedComponents(
                     barrel->metadata = old;
                     postMetadataChange(context, *barrel);
                 }
-                if (removed && !removed->empty()) {
-                    // Back at their old places, before anything added since.
-                    barrel->modifyConnectedComponents([&](auto& list) {
-                        if (!list)
-                            list.emplace();
-                        for (std::size_t i = 0; i < removed->size(); ++i) {
-                            const auto at = std::min(i, list->size());
-                            list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), (*removed)[i]);
-                        }
-                    });
-                    postComponentsChange(context, barrel.get());
-                }
+                // Back at their old places; anything added since moves along.
+                if (removed && !removed->empty())
+                    insertConnectedComponents(*barrel, *removed, context.center, true);
             }
             if (completion)
                 completion(error);
@@ -158,18 +149,13 @@ NetworkClient::Request updateConnectedComponents(const std::shared_ptr<Quendle::
         items.append(QVariantMap { { QStringLiteral("operation"), QStringLiteral("delete") },
             { QStringLiteral("_id"), QString::fromStdString(identifier->rawValue) } });
     }
+    // One announcement for both edits.
+    appendConnectedComponents(*barrel, creating, context.center, false);
     Components removed;
-    barrel->modifyConnectedComponents([&](auto& list) {
-        if (!list)
-            list.emplace();
-        std::erase_if(*list, [&](const auto& component) {
-            const bool drop = std::find(kept.begin(), kept.end(), component) != kept.end();
-            if (drop)
-                removed.push_back(component);
-            return drop;
-        });
-        list->insert(list->end(), creating.begin(), creating.end());
-    });
+    if (const auto taken = removeConnectedComponents(*barrel, kept, context.center, false)) {
+        for (const auto& placed : *taken)
+            removed.push_back(placed.component);
+    }
     postComponentsChange(context, barrel.get());
 
     std::weak_ptr<Quendle::Barrel> held = barrel;
@@ -183,14 +169,9 @@ NetworkClient::Request updateConnectedComponents(const std::shared_ptr<Quendle::
             NetworkResult<std::shared_ptr<ConnectedComponentBulkUpdateResponse>> result) {
             if (const auto* error = std::get_if<Error>(&result)) {
                 if (const auto barrel = held.lock()) {
-                    barrel->modifyConnectedComponents([&](auto& list) {
-                        if (!list)
-                            list.emplace();
-                        std::erase_if(*list, [&](const auto& component) {
-                            return std::find(creating.begin(), creating.end(), component) != creating.end();
-                        });
-                        list->insert(list->end(), removed.begin(), removed.end());
-                    });
+                    // The removed ones come back after those that stayed.
+                    appendConnectedComponents(*barrel, removed, context.center, false);
+                    removeConnectedComponents(*barrel, creating, context.center, false);
                     postComponentsChange(context, barrel.get());
                 }
                 if (completion)

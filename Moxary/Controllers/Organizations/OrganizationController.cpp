@@ -39,57 +39,13 @@ QString text(const Quendle::Identifier& identifier)
     return QString::fromStdString(identifier.rawValue);
 }
 
-// Takes the callers waiting under `key` out of the registry before answering them, so that each
-// runs once even when one asks again from its completion.
-template <typename Completion>
-std::vector<Completion> takeWaiting(OrganizationController::Registry<Completion>& registry,
-    const Quendle::Identifier& key)
-{
-    return registry.blocks.mutate([&](auto& byIdentifier) {
-        auto node = byIdentifier.extract(key);
-        return node.empty() ? std::vector<Completion>() : std::move(node.mapped());
-    });
-}
-
+// Callers without a completion are not kept.
 template <typename Completion>
 void enqueue(OrganizationController::Registry<Completion>& registry, const Quendle::Identifier& key,
     Completion completion)
 {
     if (completion)
-        registry.blocks.mutate([&](auto& byIdentifier) { byIdentifier[key].push_back(std::move(completion)); });
-}
-
-template <typename Completion>
-bool inFlight(const OrganizationController::Registry<Completion>& registry, const Quendle::Identifier& key)
-{
-    return registry.tasks.read([&](const auto& byIdentifier) { return byIdentifier.contains(key); });
-}
-
-template <typename Completion>
-void cancelTask(OrganizationController::Registry<Completion>& registry, const Quendle::Identifier& key)
-{
-    auto task = registry.tasks.mutate([&](auto& byIdentifier) {
-        auto node = byIdentifier.extract(key);
-        return node.empty() ? OrganizationController::Task() : std::move(node.mapped());
-    });
-    if (task)
-        task->cancel();
-}
-
-// Empties the registry: cancels every request and answers every caller with `error`.
-template <typename Completion, typename Answer>
-void clear(OrganizationController::Registry<Completion>& registry, const Answer& answer)
-{
-    auto tasks = registry.tasks.mutate([](auto& byIdentifier) { return std::exchange(byIdentifier, {}); });
-    auto blocks = registry.blocks.mutate([](auto& byIdentifier) { return std::exchange(byIdentifier, {}); });
-    for (const auto& [key, task] : tasks) {
-        if (task)
-            task->cancel();
-    }
-    for (const auto& [key, completions] : blocks) {
-        for (const auto& completion : completions)
-            answer(completion);
-    }
+        registry.enqueue(key, std::move(completion));
 }
 
 // Sends one registered request for `key`. The handler answers only while its own request is the
@@ -104,18 +60,11 @@ void sendRegistered(NetworkClient& client, QObject* context,
     auto request = client.send<std::shared_ptr<Response>>(description,
         modelResponseDecoder<Response>(typeName), context,
         [&registry, key, token, handler = std::move(handler)](NetworkResult<std::shared_ptr<Response>> result) {
-            const bool current = registry.tasks.mutate([&](auto& byIdentifier) {
-                const auto it = byIdentifier.find(key);
-                if (it == byIdentifier.end() || it->second != *token)
-                    return false;
-                byIdentifier.erase(it);
-                return true;
-            });
-            if (current)
+            if (registry.finish(key, *token))
                 handler(std::move(result));
         });
     *token = std::make_shared<NetworkClient::Request>(std::move(request));
-    registry.tasks.mutate([&](auto& byIdentifier) { byIdentifier[key] = *token; });
+    registry.start(key, *token);
 }
 
 template <typename Value>
@@ -151,16 +100,8 @@ OrganizationController::OrganizationController(NotificationCenter* center)
     , m_restrictedMemberProjectIdentifiers(
           {}, QStringLiteral("restrictedMemberProjectIdentifiersByOrganizationIdentifier"))
     , m_memberProfiles({}, QStringLiteral("memberProfilesByOrganizationIdentifier"))
-    , m_memberProfileRequests { { {}, QStringLiteral("memberProfileTasksByIdentifier") },
-        { {}, QStringLiteral("memberProfileBlocksByIdentifier") } }
     , m_members({}, QStringLiteral("membersByOrganizationIdentifier"))
-    , m_membersRequests { { {}, QStringLiteral("membersTasksByIdentifier") },
-        { {}, QStringLiteral("membersBlocksByIdentifier") } }
     , m_detailedIdentifiers({}, QStringLiteral("detailedIdentifiers"))
-    , m_detailRequests { { {}, QStringLiteral("detailTasksByIdentifier") },
-        { {}, QStringLiteral("detailBlocksByIdentifier") } }
-    , m_sectionsRequests { { {}, QStringLiteral("sectionsTasksByIdentifier") },
-        { {}, QStringLiteral("sectionsBlocksByIdentifier") } }
 { }
 
 OrganizationController::~OrganizationController() = default;
@@ -252,9 +193,7 @@ void OrganizationController::fetchOrganizations(OrganizationsCompletion completi
             // Callers that asked for details before the list arrived were refused or are still
             // waiting; the listed workspaces get their details now.
             for (const auto& organization : organizations.value_or(Organizations {})) {
-                const bool awaited = m_detailRequests.blocks.read(
-                    [&](const auto& byIdentifier) { return byIdentifier.contains(organization->identifier); });
-                if (awaited) {
+                if (m_detailRequests.hasWaiting(organization->identifier)) {
                     fetchDetail(organization, false, nullptr);
                     fetchSections(organization, std::nullopt, false, nullptr);
                 }
@@ -269,7 +208,7 @@ void OrganizationController::fetchMemberProfile(
 {
     enqueue(m_memberProfileRequests, organization, std::move(completion));
     if (const auto cached = memberProfile(organization)) {
-        for (const auto& block : takeWaiting(m_memberProfileRequests, organization))
+        for (const auto& block : m_memberProfileRequests.takeWaiting(organization))
             block(cached, std::nullopt);
         return;
     }
@@ -278,11 +217,11 @@ void OrganizationController::fetchMemberProfile(
         // Nobody to ask about: answering now keeps the caller from waiting for a sign-in that may
         // never come.
         const auto error = noSignedInUserError();
-        for (const auto& block : takeWaiting(m_memberProfileRequests, organization))
+        for (const auto& block : m_memberProfileRequests.takeWaiting(organization))
             block(nullptr, error);
         return;
     }
-    if (inFlight(m_memberProfileRequests, organization))
+    if (m_memberProfileRequests.isInFlight(organization))
         return;
     NetworkClient::RequestDescription description;
     description.path = QStringLiteral("organizations/") + NetworkClient::pathSegment(organization.rawValue)
@@ -293,7 +232,7 @@ void OrganizationController::fetchMemberProfile(
         [this, organization](NetworkResult<std::shared_ptr<Quendle::BarrelMember>> result) {
             if (const auto* member = std::get_if<0>(&result))
                 m_memberProfiles.mutate([&](auto& byIdentifier) { byIdentifier[organization] = *member; });
-            const auto waiting = takeWaiting(m_memberProfileRequests, organization);
+            const auto waiting = m_memberProfileRequests.takeWaiting(organization);
             for (const auto& block : waiting) {
                 if (const auto* error = std::get_if<Error>(&result))
                     block(nullptr, *error);
@@ -311,11 +250,11 @@ void OrganizationController::fetchMembers(const Quendle::Identifier& organizatio
         return it == byIdentifier.end() ? std::optional<Members>() : it->second;
     });
     if (cached) {
-        for (const auto& block : takeWaiting(m_membersRequests, organization))
+        for (const auto& block : m_membersRequests.takeWaiting(organization))
             block(cached, std::nullopt);
         return;
     }
-    if (inFlight(m_membersRequests, organization))
+    if (m_membersRequests.isInFlight(organization))
         return;
     // Restricted members, and a user whose restriction is not known yet, get the plain records.
     const bool detailed = m_memberProfiles.read([&](const auto& byIdentifier) {
@@ -337,7 +276,7 @@ void OrganizationController::fetchMembers(const Quendle::Identifier& organizatio
                 members = (*response)->members;
                 m_members.mutate([&](auto& byIdentifier) { byIdentifier[organization] = *members; });
             }
-            const auto waiting = takeWaiting(m_membersRequests, organization);
+            const auto waiting = m_membersRequests.takeWaiting(organization);
             for (const auto& block : waiting) {
                 if (const auto* error = std::get_if<Error>(&result))
                     block(std::nullopt, *error);
@@ -355,7 +294,7 @@ bool OrganizationController::answerUnlessToBeFetched(
     if (listed && !loaded)
         return false;
     const auto answer = listed ? std::optional<Error>() : std::optional(organizationNotAvailableError());
-    for (const auto& block : takeWaiting(registry, identifier))
+    for (const auto& block : registry.takeWaiting(identifier))
         block(answer);
     return true;
 }
@@ -374,7 +313,7 @@ void OrganizationController::fetchDetail(
     enqueue(m_detailRequests, identifier, std::move(completion));
     if (!force && answerUnlessToBeFetched(m_detailRequests, identifier, isDetailed(identifier)))
         return;
-    if (inFlight(m_detailRequests, identifier))
+    if (m_detailRequests.isInFlight(identifier))
         return;
     std::weak_ptr<Quendle::Organization> target = organization;
     sendRegistered<Quendle::Organization>(networkClient(), &m_replyContext, m_detailRequests, identifier,
@@ -396,7 +335,7 @@ void OrganizationController::fetchDetail(
                 }
                 m_detailedIdentifiers.mutate([&](auto& identifiers) { identifiers.insert(identifier); });
             }
-            answerAll(takeWaiting(m_detailRequests, identifier), result);
+            answerAll(m_detailRequests.takeWaiting(identifier), result);
         });
 }
 
@@ -409,7 +348,7 @@ void OrganizationController::fetchSections(const std::shared_ptr<Quendle::Organi
     enqueue(m_sectionsRequests, identifier, std::move(completion));
     if (!force && answerUnlessToBeFetched(m_sectionsRequests, identifier, organization->sections().has_value()))
         return;
-    if (inFlight(m_sectionsRequests, identifier))
+    if (m_sectionsRequests.isInFlight(identifier))
         return;
     NetworkClient::RequestDescription description;
     description.path = QStringLiteral("v2/organizations/") + NetworkClient::pathSegment(identifier.rawValue)
@@ -440,7 +379,7 @@ void OrganizationController::fetchSections(const std::shared_ptr<Quendle::Organi
                         ChangeType::reload, std::nullopt, {}, organization.get(), ChangeSource::unspecified);
                 }
             }
-            answerAll(takeWaiting(m_sectionsRequests, identifier), result);
+            answerAll(m_sectionsRequests.takeWaiting(identifier), result);
         });
 }
 
@@ -485,17 +424,17 @@ void OrganizationController::removeOrganizationState(const Quendle::Organization
     const auto& identifier = organization.identifier;
     const auto error = organizationNotAvailableError();
     // Callers are answered before the cancellation, whose own delivery is then ignored.
-    const auto profileWaiting = takeWaiting(m_memberProfileRequests, identifier);
-    cancelTask(m_memberProfileRequests, identifier);
+    const auto profileWaiting = m_memberProfileRequests.takeWaiting(identifier);
+    m_memberProfileRequests.cancel(identifier);
     m_memberProfiles.mutate([&](auto& byIdentifier) { byIdentifier.erase(identifier); });
-    const auto membersWaiting = takeWaiting(m_membersRequests, identifier);
-    cancelTask(m_membersRequests, identifier);
+    const auto membersWaiting = m_membersRequests.takeWaiting(identifier);
+    m_membersRequests.cancel(identifier);
     m_members.mutate([&](auto& byIdentifier) { byIdentifier.erase(identifier); });
-    const auto detailWaiting = takeWaiting(m_detailRequests, identifier);
-    cancelTask(m_detailRequests, identifier);
+    const auto detailWaiting = m_detailRequests.takeWaiting(identifier);
+    m_detailRequests.cancel(identifier);
     m_detailedIdentifiers.mutate([&](auto& identifiers) { identifiers.erase(identifier); });
-    const auto sectionsWaiting = takeWaiting(m_sectionsRequests, identifier);
-    cancelTask(m_sectionsRequests, identifier);
+    const auto sectionsWaiting = m_sectionsRequests.takeWaiting(identifier);
+    m_sectionsRequests.cancel(identifier);
     for (const auto& block : detailWaiting)
         block(error);
     for (const auto& block : sectionsWaiting)
@@ -515,12 +454,12 @@ void OrganizationController::reset()
         task->cancel();
     setOrganizations(std::nullopt);
     m_memberProfiles.mutate([](auto& byIdentifier) { byIdentifier.clear(); });
-    clear(m_memberProfileRequests, [&](const auto& block) { block(nullptr, error); });
+    m_memberProfileRequests.clear([&](const auto& block) { block(nullptr, error); });
     m_members.mutate([](auto& byIdentifier) { byIdentifier.clear(); });
-    clear(m_membersRequests, [&](const auto& block) { block(std::nullopt, error); });
+    m_membersRequests.clear([&](const auto& block) { block(std::nullopt, error); });
     m_detailedIdentifiers.mutate([](auto& identifiers) { identifiers.clear(); });
-    clear(m_detailRequests, [&](const auto& block) { block(error); });
-    clear(m_sectionsRequests, [&](const auto& block) { block(error); });
+    m_detailRequests.clear([&](const auto& block) { block(error); });
+    m_sectionsRequests.clear([&](const auto& block) { block(error); });
     dropSectionRequests(std::nullopt, error);
     // The list callers last, once nothing of the old state is left for them to find.
     for (const auto& block : waiting)

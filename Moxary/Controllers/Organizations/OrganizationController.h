@@ -6,6 +6,7 @@
 #include <Moxary/Foundation/Atomic.h>
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/Error.h>
+#include <Moxary/Foundation/RequestRegistry.h>
 
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Identifier.h>
@@ -184,11 +185,7 @@ public:
     std::vector<std::shared_ptr<Quendle::Styleguide>> styleguides(const Quendle::Organization& organization) const;
     BarrelController& barrels() const { return barrelController(); }
 
-    template <typename Completion> struct Registry
-    {
-        Atomic<ByIdentifier<Task>> tasks;
-        Atomic<ByIdentifier<std::vector<Completion>>> blocks;
-    };
+    template <typename Completion> using Registry = RequestRegistry<Quendle::Identifier, Completion>;
 
 private:
     NetworkClient& networkClient() const;

@@ -116,6 +116,36 @@ TEST_F(BarrelCreationAndCopiesTest, CreationFailuresReachTheCallerAndTheFutureAl
     EXPECT_TRUE(server.requestLog().isEmpty());
 }
 
+TEST_F(BarrelCreationAndCopiesTest, ACreatedBarrelTakesTheMemberLimitTheServiceAnswers)
+{
+    struct Case
+    {
+        const char* answer;
+        std::optional<std::int64_t> limit;
+    };
+    const Case cases[] = {
+        { R"({"_id":"5f1a00000000000000000n01","maxUserLimit":12})", 12 },
+        { R"({"_id":"5f1a00000000000000000n02"})", std::nullopt },
+        { R"({"_id":"5f1a00000000000000000n03","maxUserLimit":"many"})", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        server.scriptReply("POST", apiPath("projects"), Standin::ScriptedReply { 200, c.answer, {}, 0 });
+        server.scriptReply("POST", apiPath("styleguides"), Standin::ScriptedReply { 200, c.answer, {}, 0 });
+        std::shared_ptr<Quendle::Project> project;
+        std::shared_ptr<Quendle::Styleguide> styleguide;
+        controller.createProject({ .name = "Limited" }, std::nullopt, [&](const auto& created, const auto&) {
+            project = created;
+        });
+        controller.createStyleguide({ .name = "Limited" }, std::nullopt, [&](const auto& created, const auto&) {
+            styleguide = created;
+        });
+        ASSERT_TRUE(waitUntil([&] { return project && styleguide; }));
+        EXPECT_EQ(project->maxMemberCount, c.limit);
+        EXPECT_EQ(styleguide->maxMemberCount, c.limit);
+    }
+}
+
 TEST_F(BarrelCreationAndCopiesTest, APromisedProjectResolvesWithTheListedObject)
 {
     auto future = controller.createProject(BarrelController::NewBarrel { .name = "Promised" }, std::nullopt);
