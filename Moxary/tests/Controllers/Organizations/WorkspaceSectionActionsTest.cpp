@@ -407,7 +407,10 @@ TEST_F(WorkspaceSectionActionsTest, AStrangerCannotChangeAWorkspacesSections)
     studio->setSections(std::vector { concepts });
     studio->sectionIdentifiers = ids({ "5f1a00000000000000000b31" });
     std::vector<int> codes;
+    // One after the other: with both in flight, a rename refused while the deletion has the
+    // section out of the list could not put its name back.
     renameSection(studio, concepts, "Mine", context, recordInto(codes));
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 1; }));
     deleteSection(studio, concepts, context, recordInto(codes));
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
     EXPECT_NE(codes[0], 0);
