@@ -35,3 +35,27 @@ inline const QString values = QStringLiteral("values");
 } // namespace ComponentKeyPath
 
 } // namespace Moxary
+
+namespace Moxary {
+
+// The component annotations of a project: the list's changes, and the members' own under the
+// name screen annotations use.
+namespace ComponentAnnotationNotification {
+
+inline const QString projectComponentAnnotationsDidChange
+    = QStringLiteral("ProjectComponentAnnotationsDidChangeNotification");
+inline const QString annotationDidChange = QStringLiteral("AnnotationDidChangeNotification");
+
+} // namespace ComponentAnnotationNotification
+
+namespace ComponentAnnotationKeyPath {
+
+inline const QString x = QStringLiteral("x");
+inline const QString y = QStringLiteral("y");
+inline const QString text = QStringLiteral("text");
+inline const QString kindIdentifier = QStringLiteral("kindIdentifier");
+inline const QString updateDate = QStringLiteral("updateDate");
+
+} // namespace ComponentAnnotationKeyPath
+
+} // namespace Moxary
