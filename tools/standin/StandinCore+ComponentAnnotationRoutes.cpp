@@ -1,5 +1,5 @@
-#include "RandomSecret.h"
 #include "StandinCore.h"
+#include "StandinRecordHelpers.h"
 #include "StandinStore.h"
 
 #include <QJsonDocument>
@@ -16,15 +16,9 @@ const QString screenKind = QStringLiteral("screen");
 const QString componentAnnotationKind = QStringLiteral("componentAnnotation");
 const QString annotationKind = QStringLiteral("annotation");
 
-QJsonObject object(const QByteArray& json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-QByteArray compact(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+using RecordHelpers::compact;
+using RecordHelpers::newIdentifier;
+using RecordHelpers::object;
 
 HttpReply notFound(const QString& kind)
 {
@@ -35,11 +29,6 @@ HttpReply notFound(const QString& kind)
 HttpReply badRequest(const QString& message)
 {
     return HttpReply::error(400, QStringLiteral("Bad request"), message);
-}
-
-QString newIdentifier()
-{
-    return QString::fromLatin1(randomSecret(12).toHex());
 }
 
 // A position the service keeps: both coordinates present and finite.
@@ -58,6 +47,8 @@ bool hasPosition(const QJsonObject& body)
 void StandinCore::installComponentAnnotationRoutes()
 {
     using Access = Router::Access;
+    using RecordHelpers::pathParameters;
+    using RecordHelpers::projectChannel;
 
     // Every route names a project the caller belongs to; the annotation, and the screen where one
     // is named, must be that project's.
@@ -81,16 +72,6 @@ void StandinCore::installComponentAnnotationRoutes()
                 != call.parameters.value(QStringLiteral("pid")))
             return std::nullopt;
         return annotation;
-    };
-    const auto projectChannel = [](const HttpCall& call) {
-        return QStringLiteral("private-project@") + call.parameters.value(QStringLiteral("pid"));
-    };
-    const auto pathParameters = [](const HttpCall& call) {
-        QJsonObject parameters;
-        for (auto it = call.parameters.cbegin(); it != call.parameters.cend(); ++it)
-            parameters.insert(it.key(), it.value());
-        parameters.insert(QStringLiteral("uid"), call.userId);
-        return parameters;
     };
     const QString annotations = QStringLiteral("api/projects/{pid}/componentAnnotations");
     const QString annotation = annotations + QStringLiteral("/{aid}");

@@ -2,7 +2,7 @@
 #include "Project+ComponentAnnotationModelUpdates.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
-#include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Flows/ModelActionSupport.h>
 #include <Moxary/Controllers/Screens/Screen+Annotations.h>
 #include <Moxary/Controllers/Screens/ScreenActionSupport.h>
 #include <Quendle/Annotation.h>
@@ -99,7 +99,7 @@ ActionTask sendCreating(QString replyType, const ModelActionEnvironment& environ
             if (done)
                 done(error);
             if (error)
-                Logger::log(Logger::Level::error, error->description());
+                ModelActions::logFailure(*error);
         });
     return std::make_shared<NetworkClient::Request>(std::move(sent));
 }

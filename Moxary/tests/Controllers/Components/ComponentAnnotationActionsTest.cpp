@@ -4,6 +4,7 @@
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/NotificationRecorder.h>
+#include <Moxary/tests/Support/RecordingLogSink.h>
 #include <Quendle/Annotation.h>
 #include <Quendle/ComponentAnnotation.h>
 #include <Quendle/JsonDocument.h>
@@ -177,6 +178,7 @@ TEST_F(ComponentAnnotationActionsTest, ARefusedOrNamelessCreationTakesTheNoteAwa
         server.reset();
         load();
         server.scriptReply("POST", path("/componentAnnotations"), c.reply);
+        const auto log = Testing::RecordingLogSink::install();
         const auto made = placed(Identifier(kind.toStdString()));
         ASSERT_TRUE(createComponentAnnotation(project, made, environment(), record()));
         ASSERT_TRUE(completed());
@@ -188,6 +190,9 @@ TEST_F(ComponentAnnotationActionsTest, ARefusedOrNamelessCreationTakesTheNoteAwa
             EXPECT_EQ(results.front()->localizedDescription().value_or(QString()),
                 "Finding partial component annotation identifier failed.");
         }
+        // A failed creation is also logged, with what went wrong.
+        EXPECT_TRUE(log->texts().contains(
+            results.front()->localizedDescription().value_or(results.front()->description())));
         EXPECT_EQ(listed(), (std::vector<std::string> { touchTarget.toStdString(),
                                 cardShadows.toStdString() }));
         EXPECT_EQ(recorder.changes(), std::vector { listChange + " 2 @2" });
