@@ -1,5 +1,6 @@
 #include "RandomSecret.h"
 #include "StandinCore.h"
+#include "StandinRecordHelpers.h"
 #include "StandinStore.h"
 
 #include <QJsonArray>
@@ -55,6 +56,8 @@ QJsonArray recordsOf(const StandinStore& store, const QString& kind, const QStri
 void StandinCore::installScreenRoutes()
 {
     using Access = Router::Access;
+    using RecordHelpers::pathParameters;
+    using RecordHelpers::projectChannel;
 
     // Every screen route names a project the caller belongs to and, where it names one, a screen
     // of that project; anything else is answered as missing.
@@ -72,16 +75,6 @@ void StandinCore::installScreenRoutes()
         return std::nullopt;
     };
     const auto body = [](const HttpCall& call) { return object(call.body); };
-    const auto projectChannel = [](const HttpCall& call) {
-        return QStringLiteral("private-project@") + call.parameters.value(QStringLiteral("pid"));
-    };
-    const auto pathParameters = [](const HttpCall& call) {
-        QJsonObject parameters;
-        for (auto it = call.parameters.cbegin(); it != call.parameters.cend(); ++it)
-            parameters.insert(it.key(), it.value());
-        parameters.insert(QStringLiteral("uid"), call.userId);
-        return parameters;
-    };
 
     // Renaming and describing a screen: one of the two keys, as text.
     m_router.add("PUT", QStringLiteral("api/projects/{pid}/screens/{sid}"), Access::Session,

@@ -168,6 +168,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installNoteRoutes();
     installStyleRoutes();
     installScreenRoutes();
+    installComponentAnnotationRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))

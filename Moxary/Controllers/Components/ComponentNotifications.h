@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
+
 #include <QString>
 
 namespace Moxary {
@@ -33,5 +35,29 @@ inline const QString sourceIdentifier = QStringLiteral("sourceIdentifier");
 inline const QString values = QStringLiteral("values");
 
 } // namespace ComponentKeyPath
+
+} // namespace Moxary
+
+namespace Moxary {
+
+// The component annotations of a project: the list's changes, and the members' own under the
+// name and key paths screen annotations use, so that one observer follows both kinds of note.
+namespace ComponentAnnotationNotification {
+
+inline const QString projectComponentAnnotationsDidChange
+    = QStringLiteral("ProjectComponentAnnotationsDidChangeNotification");
+inline const QString& annotationDidChange = ScreenNotification::annotationDidChange;
+
+} // namespace ComponentAnnotationNotification
+
+namespace ComponentAnnotationKeyPath {
+
+inline const QString& x = ScreenKeyPath::x;
+inline const QString& y = ScreenKeyPath::y;
+inline const QString& text = ScreenKeyPath::text;
+inline const QString& kindIdentifier = ScreenKeyPath::kindIdentifier;
+inline const QString& updateDate = ScreenKeyPath::updateDate;
+
+} // namespace ComponentAnnotationKeyPath
 
 } // namespace Moxary

@@ -4,6 +4,7 @@
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/APIConfiguration.h>
 #include <Quendle/Annotation.h>
+#include <Quendle/ComponentAnnotation.h>
 #include <Quendle/Dot.h>
 #include <Quendle/Flow.h>
 #include <Quendle/Organization.h>
@@ -174,6 +175,7 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("flow"), recordCheck<Quendle::Flow>() },
         { QStringLiteral("variantGroup"), recordCheck<Quendle::VariantGroup>() },
         { QStringLiteral("annotation"), recordCheck<Quendle::Annotation>() },
+        { QStringLiteral("componentAnnotation"), recordCheck<Quendle::ComponentAnnotation>() },
     };
     // Kinds the model has no record type for; their replies are read field by field. A
     // workspace membership names its user by identifier; the reply fills the user in.
