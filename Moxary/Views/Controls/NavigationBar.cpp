@@ -9,6 +9,7 @@
 #include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -117,6 +118,13 @@ void NavigationBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+bool NavigationBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
 }
 
 void NavigationBar::relayout()

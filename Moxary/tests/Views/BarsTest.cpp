@@ -7,6 +7,7 @@
 #include <Moxary/Views/Controls/TabView.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -150,6 +151,17 @@ TEST_F(NavigationBarTest, LongTitleGivesWayToTheBackButtonAndTheAccessory)
     bar->setTitleView(nullptr);
     EXPECT_EQ(title->parentWidget(), nullptr) << "the old title is out of the bar";
     delete title;
+}
+
+TEST_F(NavigationBarTest, ATitleGivenItsTextAfterwardsGetsRoomForIt)
+{
+    auto* title = new QLabel;
+    title->setTextFormat(Qt::PlainText);
+    bar->setTitleView(title);
+    title->setText(QStringLiteral("Projects"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(title->width(), title->sizeHint().width()) << "not cut to the empty label's width";
+    EXPECT_EQ(title->geometry().center().x(), 299);
 }
 
 TEST_F(NavigationBarTest, DoubleClickOnTheBackgroundIsReportedWhenEnabled)
