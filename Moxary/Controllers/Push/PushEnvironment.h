@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace Moxary {
+
+class BarrelController;
+class NetworkClient;
+class NotificationCenter;
+class OrganizationController;
+
+// What the push handlers act on: the loaded barrels and workspaces, the center their changes are
+// posted on, the client of the re-fetches some events cause, the clock and the desktop's
+// notifications. The application's is `shared()`; tests make their own over their own
+// controllers.
+struct PushEnvironment
+{
+    BarrelController& barrels;
+    OrganizationController& organizations;
+    NotificationCenter& center;
+    // None: events that would re-fetch something only change what is loaded.
+    NetworkClient* client = nullptr;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    // Shows one desktop notification whose click follows userInfo's "routeURLString"; none shows
+    // nothing. The application fills it in.
+    std::function<void(const QString& title, const QString& body, const QVariantMap& userInfo)>
+        deliverDesktopNotification;
+
+    // The shared controllers, the default center and the shared client.
+    static PushEnvironment& shared();
+};
+
+} // namespace Moxary

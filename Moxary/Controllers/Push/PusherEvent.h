@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace Moxary {
+
+// One event the push channel delivered: its name, the channel it came on (empty when it came on
+// none) and its data, the UTF-8 bytes of a JSON text of the shape {"params": {...}, "body": ...}.
+struct PusherEvent
+{
+    std::string name;
+    std::string channelName;
+    std::string data;
+};
+
+} // namespace Moxary
