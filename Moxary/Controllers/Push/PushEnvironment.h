@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <string>
 
 namespace Moxary {
 
@@ -29,6 +30,10 @@ struct PushEnvironment
     // nothing. The application fills it in.
     std::function<void(const QString& title, const QString& body, const QVariantMap& userInfo)>
         deliverDesktopNotification;
+
+    // Whether the push channel of that name is subscribed now; filled in by the push controller
+    // (none: no channel is).
+    std::function<bool(const std::string& channelName)> isChannelSubscribed;
 
     // The shared controllers, the default center and the shared client.
     static PushEnvironment& shared();
