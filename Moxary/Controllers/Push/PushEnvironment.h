@@ -13,6 +13,7 @@ class BarrelController;
 class NetworkClient;
 class NotificationCenter;
 class OrganizationController;
+class UserController;
 
 // What the push handlers act on: the loaded barrels and workspaces, the center their changes are
 // posted on, the client of the re-fetches some events cause, the clock and the desktop's
@@ -34,6 +35,10 @@ struct PushEnvironment
     // Whether the push channel of that name is subscribed now; filled in by the push controller
     // (none: no channel is).
     std::function<bool(const std::string& channelName)> isChannelSubscribed;
+
+    // The owner of the signed-in user and its session, for the user's own events; none: they
+    // change nothing.
+    UserController* users = nullptr;
 
     // The shared controllers, the default center and the shared client.
     static PushEnvironment& shared();

@@ -2,6 +2,8 @@
 
 #include <Moxary/Controllers/Push/PusherEvent.h>
 
+#include <QString>
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -62,6 +64,11 @@ inline constexpr std::array<std::string_view, 23> userEventNames {
     "UpdateEmailNotifications",
     "LogoutUser",
 };
+
+// Posted when the signed-in user's Jira connection changed elsewhere; its object is the
+// connection's workspace, valid while the notification is delivered.
+inline const QString jiraIntegrationWorkspaceDidChangeNotification
+    = QStringLiteral("JiraIntegrationWorkspaceDidChangeNotification");
 
 // The kind an event name stands for; none for a name of another family (letter case counts).
 std::optional<UserEvent> userEvent(std::string_view name);

@@ -13,6 +13,7 @@
 #include <Quendle/SignedInUser.h>
 
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -72,6 +73,21 @@ void download(NetworkClient& client, const QUrl& url, QObject* context,
             }
             completion(file.readAll());
         });
+}
+
+// The service names its downloads by address, and the push channel relays them: only https is
+// fetched, plain http only from this machine (the stand-in, a local service).
+bool isAcceptedDownload(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 template <class T> std::optional<T> decoded(const QByteArray& bytes)
@@ -154,18 +170,30 @@ void UserController::applySuggestions(NetworkClient& client,
     const StyleguideSuggestionResponse& suggestions, std::shared_ptr<Quendle::Barrel> barrel,
     std::function<void(std::optional<Error>)> completion)
 {
+    StyleguideSuggestionResponse accepted = suggestions;
+    bool refused = false;
+    for (auto* url : { &accepted.colorsURL, &accepted.textStylesURL }) {
+        if (*url && !isAcceptedDownload(**url)) {
+            Logger::log(Logger::Level::error,
+                QStringLiteral("Refused a suggestions download that is neither https nor on this machine"));
+            url->reset();
+            refused = true;
+        }
+    }
     auto pending = std::make_shared<PendingSuggestions>();
-    pending->remaining = (suggestions.colorsURL ? 1 : 0) + (suggestions.textStylesURL ? 1 : 0);
+    pending->remaining = (accepted.colorsURL ? 1 : 0) + (accepted.textStylesURL ? 1 : 0);
+    if (refused)
+        pending->firstFailure = NetworkClient::clientError(NetworkClient::ClientError::data);
     pending->completion = std::move(completion);
     if (pending->remaining == 0 || !barrel) {
         if (pending->completion)
-            pending->completion(std::nullopt);
+            pending->completion(pending->firstFailure);
         return;
     }
     const auto malformed
         = [] { return NetworkClient::clientError(NetworkClient::ClientError::object); };
-    if (suggestions.colorsURL) {
-        download(client, *suggestions.colorsURL, m_lifetime.get(),
+    if (accepted.colorsURL) {
+        download(client, *accepted.colorsURL, m_lifetime.get(),
             [barrel, pending, malformed](std::variant<QByteArray, Error> result) {
                 if (auto* error = std::get_if<Error>(&result)) {
                     pending->finish(*error);
@@ -184,8 +212,8 @@ void UserController::applySuggestions(NetworkClient& client,
                 pending->finish(std::nullopt);
             });
     }
-    if (suggestions.textStylesURL) {
-        download(client, *suggestions.textStylesURL, m_lifetime.get(),
+    if (accepted.textStylesURL) {
+        download(client, *accepted.textStylesURL, m_lifetime.get(),
             [barrel, pending, malformed](std::variant<QByteArray, Error> result) {
                 if (auto* error = std::get_if<Error>(&result)) {
                     pending->finish(*error);
