@@ -168,6 +168,7 @@ TEST(PushedSectionEvents, BodiesOfTheWrongShapeAreLoggedAndDropped)
              { "UpdateSectionScreensOrder", R"({"params":{"pid":"p1","seid":"C"},"body":{}})" },
              { "UpdateSection", R"({"params":{"pid":"p1","seid":"A"},"body":{"name":["x"]}})" },
              { "DeleteSectionV2", R"({"params":{"pid":["p1"],"seid":"A"},"body":{}})" },
+             { "UpdateSection", R"({"params":{"pid":"p1","seid":"A"},"body":)" + std::string(100000, '[') + std::string(100000, ']') + "}" },
          }) {
         auto sink = Testing::RecordingLogSink::install();
         model.push(name, data);
