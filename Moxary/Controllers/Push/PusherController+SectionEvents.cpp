@@ -148,8 +148,7 @@ template <class Body> SectionPointer targetSection(const ProjectEvent<Body>& dec
     return identifier ? sectionOf(*decoded.project, *identifier) : nullptr;
 }
 
-void createSections(Quendle::Project& project, const std::shared_ptr<Quendle::Project>& owner, const CreateBody& body,
-    const ProjectSectionContext& context)
+void createSections(Quendle::Project& project, const CreateBody& body, const ProjectSectionContext& context)
 {
     for (const auto& item : body.items) {
         const auto& section = item.section;
@@ -163,7 +162,6 @@ void createSections(Quendle::Project& project, const std::shared_ptr<Quendle::Pr
             if (!section->sectionIdentifiers)
                 section->sectionIdentifiers = listed->sectionIdentifiers;
         }
-        section->setProject(owner);
         insertSection(project, section, position(item.index), false, true, context);
     }
 }
@@ -314,7 +312,7 @@ void handleSectionEvent(SectionEventKind kind, const PusherEvent& event, const P
     switch (kind) {
     case SectionEventKind::createSectionV2:
         if (const auto decoded = decodeForProject<CreateBody>(event, environment))
-            createSections(*decoded->project, decoded->project, decoded->data.body, context);
+            createSections(*decoded->project, decoded->data.body, context);
         return;
     case SectionEventKind::deleteSectionV2:
         if (const auto decoded = decodeForProject<EmptyDataBody>(event, environment)) {
