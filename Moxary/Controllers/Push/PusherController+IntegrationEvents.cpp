@@ -2,7 +2,7 @@
 
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
-#include "PusherEventDecoding.h"
+#include "PushedBarrelEvent.h"
 
 #include <Moxary/Controllers/Organizations/Barrel+IntegrationEvents.h>
 #include <Moxary/Controllers/Organizations/Barrel+PushedIntegrations.h>
@@ -58,23 +58,6 @@ std::shared_ptr<T> firstWithIdentifier(const std::vector<std::shared_ptr<T>>& li
     return found == list.end() ? nullptr : *found;
 }
 
-// The event's data and the loaded barrel it names; none when either is missing.
-template <class Body> struct Decoded
-{
-    PusherEventData<Body> data;
-    std::shared_ptr<Quendle::Barrel> barrel;
-};
-template <class Body> std::optional<Decoded<Body>> decodeForBarrel(const PusherEvent& event, const PushEnvironment& environment)
-{
-    auto data = decodeEventData<Body>(event);
-    if (!data)
-        return std::nullopt;
-    auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel)
-        return std::nullopt;
-    return Decoded<Body> { std::move(*data), std::move(barrel) };
-}
-
 } // namespace
 
 std::optional<IntegrationEventKind> integrationEventKind(std::string_view name)
@@ -88,7 +71,7 @@ void handleIntegrationEvent(IntegrationEventKind kind, const PusherEvent& event,
     switch (kind) {
     case IntegrationEventKind::authProjectSlack:
     case IntegrationEventKind::authStyleguideSlack:
-        if (const auto decoded = decodeForBarrel<IntegrationBody>(event, environment)) {
+        if (const auto decoded = decodeEventForLoadedBarrel<IntegrationBody>(event, environment.barrels)) {
             const auto& integration = decoded->data.body.integration;
             if (integration && integration->slacks)
                 mergeSlackIntegrations(*decoded->barrel, *integration->slacks, center);
@@ -96,7 +79,7 @@ void handleIntegrationEvent(IntegrationEventKind kind, const PusherEvent& event,
         return;
     case IntegrationEventKind::deleteProjectIntegration:
     case IntegrationEventKind::deleteStyleguideIntegration:
-        if (const auto decoded = decodeForBarrel<EmptyDataBody>(event, environment)) {
+        if (const auto decoded = decodeEventForLoadedBarrel<EmptyDataBody>(event, environment.barrels)) {
             const auto& integration = decoded->barrel->integration;
             if (!integration || !integration->slacks)
                 return;
@@ -105,11 +88,11 @@ void handleIntegrationEvent(IntegrationEventKind kind, const PusherEvent& event,
         }
         return;
     case IntegrationEventKind::attachJiraIssue:
-        if (const auto decoded = decodeForBarrel<JiraBody>(event, environment))
+        if (const auto decoded = decodeEventForLoadedBarrel<JiraBody>(event, environment.barrels))
             mergeJiraIntegration(*decoded->barrel, decoded->data.body.jira, center);
         return;
     case IntegrationEventKind::removeJiraIssueAttachment:
-        if (const auto decoded = decodeForBarrel<EmptyDataBody>(event, environment)) {
+        if (const auto decoded = decodeEventForLoadedBarrel<EmptyDataBody>(event, environment.barrels)) {
             const auto& integration = decoded->barrel->integration;
             if (!integration || !integration->jira)
                 return;
@@ -119,7 +102,7 @@ void handleIntegrationEvent(IntegrationEventKind kind, const PusherEvent& event,
         }
         return;
     case IntegrationEventKind::updateJiraIssue:
-        if (const auto decoded = decodeForBarrel<UpdateJiraBody>(event, environment))
+        if (const auto decoded = decodeEventForLoadedBarrel<UpdateJiraBody>(event, environment.barrels))
             updateJiraAttachments(*decoded->barrel, decoded->data.body.attachments, center);
         return;
     }

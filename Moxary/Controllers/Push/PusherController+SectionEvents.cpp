@@ -2,7 +2,7 @@
 
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
-#include "PusherEventDecoding.h"
+#include "PushedBarrelEvent.h"
 
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 
@@ -124,28 +124,14 @@ SectionPointer sectionOf(const Quendle::Project& project, const Quendle::Identif
     return found == sections->end() ? nullptr : found->second;
 }
 
-// The event's data and the loaded project it names; styleguides have no screen sections.
-template <class Body> struct ProjectEvent
-{
-    PusherEventData<Body> data;
-    std::shared_ptr<Quendle::Project> project;
-};
-template <class Body> std::optional<ProjectEvent<Body>> decodeForProject(const PusherEvent& event, const PushEnvironment& environment)
-{
-    auto data = decodeEventData<Body>(event);
-    if (!data)
-        return std::nullopt;
-    auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
-    if (!project)
-        return std::nullopt;
-    return ProjectEvent<Body> { std::move(*data), std::move(project) };
-}
+// Styleguides have no screen sections: only a loaded project counts.
+template <class Body> using ProjectEvent = PushedBarrelEvent<Body, Quendle::Project>;
 
 // The section "seid" names in the project.
 template <class Body> SectionPointer targetSection(const ProjectEvent<Body>& decoded)
 {
     const auto& identifier = decoded.data.parameters.sectionIdentifier;
-    return identifier ? sectionOf(*decoded.project, *identifier) : nullptr;
+    return identifier ? sectionOf(*decoded.barrel, *identifier) : nullptr;
 }
 
 void createSections(Quendle::Project& project, const CreateBody& body, const ProjectSectionContext& context)
@@ -311,42 +297,42 @@ void handleSectionEvent(SectionEventKind kind, const PusherEvent& event, const P
     const ProjectSectionContext context { environment.center, environment.client, nullptr, &environment.barrels };
     switch (kind) {
     case SectionEventKind::createSectionV2:
-        if (const auto decoded = decodeForProject<CreateBody>(event, environment))
-            createSections(*decoded->project, decoded->data.body, context);
+        if (const auto decoded = decodeEventForLoadedBarrel<CreateBody, Quendle::Project>(event, environment.barrels))
+            createSections(*decoded->barrel, decoded->data.body, context);
         return;
     case SectionEventKind::deleteSectionV2:
-        if (const auto decoded = decodeForProject<EmptyDataBody>(event, environment)) {
+        if (const auto decoded = decodeEventForLoadedBarrel<EmptyDataBody, Quendle::Project>(event, environment.barrels)) {
             if (const auto section = targetSection(*decoded))
-                removeSection(*decoded->project, section, true, true, true, context);
+                removeSection(*decoded->barrel, section, true, true, true, context);
         }
         return;
     case SectionEventKind::updateSection:
-        if (const auto decoded = decodeForProject<Quendle::Section::Partial>(event, environment)) {
+        if (const auto decoded = decodeEventForLoadedBarrel<Quendle::Section::Partial, Quendle::Project>(event, environment.barrels)) {
             const auto section = targetSection(*decoded);
             if (!section)
                 return;
             const auto& body = decoded->data.body;
             if (body.name)
-                updateName(*decoded->project, *section, *body.name, ChangeSource::push, context);
+                updateName(*decoded->barrel, *section, *body.name, ChangeSource::push, context);
             if (body.description)
-                updateDescription(*decoded->project, *section, body.description, ChangeSource::push, context);
+                updateDescription(*decoded->barrel, *section, body.description, ChangeSource::push, context);
         }
         return;
     case SectionEventKind::updateSectionScreens:
-        if (const auto decoded = decodeForProject<UpdateScreensBody>(event, environment)) {
+        if (const auto decoded = decodeEventForLoadedBarrel<UpdateScreensBody, Quendle::Project>(event, environment.barrels)) {
             if (const auto section = targetSection(*decoded))
-                updateSectionScreens(*decoded->project, *section, decoded->data.body, context);
+                updateSectionScreens(*decoded->barrel, *section, decoded->data.body, context);
         }
         return;
     case SectionEventKind::updateSectionScreensOrder:
-        if (const auto decoded = decodeForProject<UpdateScreensOrderBody>(event, environment)) {
+        if (const auto decoded = decodeEventForLoadedBarrel<UpdateScreensOrderBody, Quendle::Project>(event, environment.barrels)) {
             if (const auto section = targetSection(*decoded))
-                reorderSectionScreens(*decoded->project, *section, decoded->data.body, context);
+                reorderSectionScreens(*decoded->barrel, *section, decoded->data.body, context);
         }
         return;
     case SectionEventKind::updateSectionsOrderV2:
-        if (const auto decoded = decodeForProject<UpdateOrderBody>(event, environment))
-            reorderSections(*decoded->project, decoded->data.body, context);
+        if (const auto decoded = decodeEventForLoadedBarrel<UpdateOrderBody, Quendle::Project>(event, environment.barrels))
+            reorderSections(*decoded->barrel, decoded->data.body, context);
         return;
     }
 }

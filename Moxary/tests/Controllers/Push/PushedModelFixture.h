@@ -12,6 +12,7 @@
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/tests/Support/NotificationRecorder.h>
 
 #include <Quendle/Extension.h>
 #include <Quendle/JsonDocument.h>
@@ -39,7 +40,8 @@ inline std::string pushFixture(const char* name)
     return file.readAll().toStdString();
 }
 
-// Every notification of the given names on one center, kept until the recorder goes.
+// Every notification of the given names on one center, observed until the recorder goes (the
+// default center outlives every test).
 class PostedChanges
 {
 public:
@@ -58,21 +60,13 @@ public:
     PostedChanges(const PostedChanges&) = delete;
     PostedChanges& operator=(const PostedChanges&) = delete;
 
-    // Each as "<name> <type> @<index> <key paths>", the parts it has.
+    // Each as NotificationRecorder writes it: "<name> <type> @<index> <key paths>".
     std::vector<std::string> summary() const
     {
-        std::vector<std::string> result;
-        for (const auto& notification : posted) {
-            std::string text = notification.name.toStdString();
-            if (const auto type = ModelChangeNotification::changeType(notification))
-                text += " " + std::to_string(static_cast<int>(*type));
-            if (notification.userInfo.contains(ModelChangeNotification::indexKey))
-                text += " @" + notification.userInfo.value(ModelChangeNotification::indexKey).toString().toStdString();
-            if (const auto keyPaths = ModelChangeNotification::keyPaths(notification))
-                text += " " + keyPaths->join(",").toStdString();
-            result.push_back(text);
-        }
-        return result;
+        NotificationCenter unused;
+        NotificationRecorder recorder(unused, {});
+        recorder.posted = posted;
+        return recorder.changes();
     }
 
     std::vector<Notification> posted;
