@@ -160,6 +160,25 @@ TEST_F(StyleEvents, SpacingTokensAreCreatedOnceRemovedAndUpdatedInTheirSection)
     EXPECT_EQ(section->tokens().front()->value(), 4);
 }
 
+TEST_F(StyleEvents, SpacingSectionsAreCreatedOnceRemovedAndUpdated)
+{
+    const std::string section = R"({"_id":"s2","name":"Gaps","description":"","spacingTokens":[)" + tokenJson("g1", 1)
+        + "]}";
+    pushToProject("CreateProjectSpacingSection", "", section);
+    pushToProject("CreateProjectSpacingSection", "", section);
+    ASSERT_EQ(project->spacingSections()->size(), 2u);
+    pushToProject("UpdateProjectSpacingSection", R"("ssid":"ss")",
+        R"({"name":"Space","baseTokenId":"k4","spacingTokens":[]})");
+    const auto& first = project->spacingSections()->front();
+    EXPECT_EQ(first->name(), "Space");
+    EXPECT_EQ(first->baseTokenIdentifier(), Quendle::Identifier("k4"));
+    EXPECT_EQ(first->tokens().size(), 3u);
+    pushToProject("DeleteProjectSpacingSection", R"("ssid":"zz")", "{}");
+    pushToProject("DeleteProjectSpacingSection", R"("ssid":"ss")", "{}");
+    ASSERT_EQ(project->spacingSections()->size(), 1u);
+    EXPECT_EQ(project->spacingSections()->front()->identifier().rawValue, "s2");
+}
+
 TEST_F(StyleEvents, WrongTypesFailTheEventWithOneLogLine)
 {
     const char* cases[][2] = {
