@@ -9,6 +9,7 @@
 
 #include <Quendle/Barrel.h>
 #include <Quendle/ComponentSection.h>
+#include <Quendle/Decoder.h>
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 
@@ -26,6 +27,12 @@ void applyGuarded(const PusherEvent& event, const std::function<void()>& apply)
             QStringLiteral("Pushed event %1 was not applied in full: %2")
                 .arg(QString::fromStdString(event.name), QString::fromUtf8(error.what())));
     }
+}
+
+PlacedIdentifier PlacedIdentifier::decode(const Quendle::Decoder& decoder)
+{
+    auto identifier = decoder.decode<Quendle::Identifier>("_id");
+    return { std::move(identifier), decoder.decode<std::int64_t>("to") };
 }
 
 void refetchTargetStyleguide(const PusherEventParameters& parameters,

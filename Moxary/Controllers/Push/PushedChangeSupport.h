@@ -1,6 +1,8 @@
 #pragma once
 
+#include <Moxary/Controllers/Push/PushEnvironment.h>
 #include <Moxary/Controllers/Push/PusherEvent.h>
+#include <Moxary/Controllers/Push/PusherEventDecoding.h>
 #include <Moxary/Controllers/Push/PusherEventParameters.h>
 
 #include <QString>
@@ -18,11 +20,10 @@
 namespace Quendle {
 class Barrel;
 class ComponentSection;
+class Decoder;
 } // namespace Quendle
 
 namespace Moxary {
-
-struct PushEnvironment;
 
 // What the handlers of pushed component and style changes share.
 namespace PushedChanges {
@@ -45,11 +46,50 @@ inline std::size_t nonNegativePosition(std::int64_t position)
 // an exception ends the event with one log line, and what earlier steps changed stays.
 void applyGuarded(const PusherEvent& event, const std::function<void()>& apply);
 
+// Decodes the event with its body type and hands the data and the barrel its parameters name on.
+// Data that does not decode (logged once), an unordered batch where the event skips those, or a
+// barrel that is not loaded: nothing happens.
+template <class Body, class Apply>
+void withBarrel(const PusherEvent& event, const PushEnvironment& environment,
+    bool skipsUnorderedBatches, Apply&& apply)
+{
+    const auto data = decodeEventData<Body>(event);
+    if (!data || (skipsUnorderedBatches && data->parameters.isUnorderedBatch.value_or(false)))
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (!barrel)
+        return;
+    applyGuarded(event, [&] { apply(*data, *barrel); });
+}
+
 // After a list moved into the styleguide "tstid" names: that styleguide is fetched again, forced,
 // when it is loaded and its details were fetched before; a successful fetch is announced as its
 // list (`listNotification`) replaced. Nothing is fetched without a client in the environment.
 void refetchTargetStyleguide(const PusherEventParameters& parameters,
     const QString& listNotification, const PushEnvironment& environment);
+
+// A list moved into the styleguide "tstid" names: `remove` empties the source barrel's list when
+// that barrel is loaded; the styleguide is refreshed either way.
+template <class Body, class Remove>
+void moveToStyleguide(const PusherEvent& event, const PushEnvironment& environment,
+    const QString& listNotification, Remove&& remove)
+{
+    const auto data = decodeEventData<Body>(event);
+    if (!data)
+        return;
+    if (const auto barrel = data->parameters.barrel(environment.barrels))
+        applyGuarded(event, [&] { remove(*data, *barrel); });
+    refetchTargetStyleguide(data->parameters, listNotification, environment);
+}
+
+// One entry of a pushed order: an element by identifier ("_id") and where it goes ("to").
+struct PlacedIdentifier
+{
+    Quendle::Identifier identifier;
+    std::int64_t index = 0;
+
+    static PlacedIdentifier decode(const Quendle::Decoder& decoder);
+};
 
 using SectionPointer = std::shared_ptr<Quendle::ComponentSection>;
 

@@ -25,23 +25,11 @@ using namespace PushedChanges;
 
 struct UpdateOrderBody
 {
-    struct Item
-    {
-        Quendle::Identifier identifier;
-        std::int64_t index = 0;
-
-        static Item decode(const Quendle::Decoder& decoder)
-        {
-            auto identifier = decoder.decode<Quendle::Identifier>("_id");
-            return { std::move(identifier), decoder.decode<std::int64_t>("to") };
-        }
-    };
-
-    std::vector<Item> items;
+    std::vector<PlacedIdentifier> items;
 
     static UpdateOrderBody decode(const Quendle::Decoder& decoder)
     {
-        return { decoder.decode<std::vector<Item>>("colors") };
+        return { decoder.decode<std::vector<PlacedIdentifier>>("colors") };
     }
 };
 
@@ -52,19 +40,6 @@ ColorPointer findColor(const Quendle::Barrel& barrel, const Quendle::Identifier&
     const auto found = std::find_if(barrel.colors->cbegin(), barrel.colors->cend(),
         [&identifier](const auto& color) { return color && color->identifier() == identifier; });
     return found == barrel.colors->cend() ? nullptr : *found;
-}
-
-template <class Body, class Apply>
-void withBarrel(const PusherEvent& event, const PushEnvironment& environment, bool skipsBatches,
-    Apply&& apply)
-{
-    const auto data = decodeEventData<Body>(event);
-    if (!data || (skipsBatches && data->parameters.isUnorderedBatch.value_or(false)))
-        return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel)
-        return;
-    applyGuarded(event, [&] { apply(*data, *barrel); });
 }
 
 // The events about the colour "cid" names.
@@ -143,18 +118,14 @@ void handleColorEvent(ColorEventKind kind, const PusherEvent& event, const PushE
                 reorder(data.body, barrel, center);
             });
     case ColorEventKind::updateProjectColorsStyleguide:
-    case ColorEventKind::updateStyleguideColorsStyleguide: {
-        const auto data = decodeEventData<EmptyDataBody>(event);
-        if (!data)
-            return;
-        if (const auto barrel = data->parameters.barrel(environment.barrels); barrel && barrel->colors) {
-            applyGuarded(event, [&] {
-                const auto colors = *barrel->colors;
-                BarrelColors::removeColors(*barrel, colors, true, center);
+    case ColorEventKind::updateStyleguideColorsStyleguide:
+        return moveToStyleguide<EmptyDataBody>(event, environment, BarrelNotification::colorsDidChange,
+            [&](const auto&, Quendle::Barrel& barrel) {
+                if (barrel.colors) {
+                    const auto colors = *barrel.colors;
+                    BarrelColors::removeColors(barrel, colors, true, center);
+                }
             });
-        }
-        return refetchTargetStyleguide(data->parameters, BarrelNotification::colorsDidChange, environment);
-    }
     }
 }
 

@@ -39,14 +39,12 @@ AnnotationPointer findAnnotation(
 template <class Body, class Apply>
 void withProject(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
 {
-    const auto data = decodeEventData<Body>(event);
-    if (!data)
-        return;
-    const auto project
-        = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
-    if (!project || !project->componentAnnotations())
-        return;
-    PushedChanges::applyGuarded(event, [&] { apply(*data, *project); });
+    PushedChanges::withBarrel<Body>(event, environment, false,
+        [&](const PusherEventData<Body>& data, Quendle::Barrel& barrel) {
+            auto* project = dynamic_cast<Quendle::Project*>(&barrel);
+            if (project && project->componentAnnotations())
+                apply(data, *project);
+        });
 }
 
 // The same for the events about the annotation "catid" names.

@@ -95,18 +95,6 @@ struct UpsertVirtualComponentsBody
     }
 };
 
-template <class Body, class Apply>
-void withBarrel(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
-{
-    const auto data = decodeEventData<Body>(event);
-    if (!data)
-        return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel)
-        return;
-    applyGuarded(event, [&] { apply(*data, *barrel); });
-}
-
 // The first component of the list with each identifier, found in one pass.
 class ComponentIndex
 {
@@ -142,7 +130,7 @@ std::shared_ptr<ComponentSection> topLevelSection(
 
 void create(const PusherEvent& event, const PushEnvironment& environment)
 {
-    withBarrel<ComponentPointer>(event, environment,
+    withBarrel<ComponentPointer>(event, environment, false,
         [&](const PusherEventData<ComponentPointer>& data, Quendle::Barrel& barrel) {
             const auto& component = data.body;
             const auto& path = data.parameters.componentSectionIdentifierPathComponent;
@@ -165,7 +153,7 @@ void create(const PusherEvent& event, const PushEnvironment& environment)
 
 void remove(const PusherEvent& event, const PushEnvironment& environment)
 {
-    withBarrel<DeleteComponentsBody>(event, environment,
+    withBarrel<DeleteComponentsBody>(event, environment, false,
         [&](const PusherEventData<DeleteComponentsBody>& data, Quendle::Barrel& barrel) {
             const ComponentSectionPathIndex index(barrel);
             // Per section, in the order the sections are first named; every item for a section
@@ -204,7 +192,7 @@ void remove(const PusherEvent& event, const PushEnvironment& environment)
 
 void update(const PusherEvent& event, const PushEnvironment& environment)
 {
-    withBarrel<Component::Partial>(event, environment,
+    withBarrel<Component::Partial>(event, environment, false,
         [&](const PusherEventData<Component::Partial>& data, Quendle::Barrel& barrel) {
             const auto& identifier = data.parameters.componentIdentifier;
             if (!identifier)
@@ -229,7 +217,7 @@ void update(const PusherEvent& event, const PushEnvironment& environment)
 
 void reorder(const PusherEvent& event, const PushEnvironment& environment)
 {
-    withBarrel<UpdateOrderBody>(event, environment,
+    withBarrel<UpdateOrderBody>(event, environment, false,
         [&](const PusherEventData<UpdateOrderBody>& data, Quendle::Barrel& barrel) {
             const ComponentIndex components(BarrelComponentSections::allComponents(barrel));
             const ComponentSectionPathIndex index(barrel);
@@ -266,7 +254,7 @@ void reorder(const PusherEvent& event, const PushEnvironment& environment)
 void dropVirtualComponentStatistics(const PusherEvent& event, const PushEnvironment& environment)
 {
     using Body = std::vector<UpsertVirtualComponentsBody>;
-    withBarrel<Body>(event, environment, [&](const PusherEventData<Body>& data, Quendle::Barrel& barrel) {
+    withBarrel<Body>(event, environment, false, [&](const PusherEventData<Body>& data, Quendle::Barrel& barrel) {
         auto* project = dynamic_cast<Quendle::Project*>(&barrel);
         if (!project)
             return;

@@ -122,23 +122,11 @@ struct OrderBody
 
 struct PropertiesOrderBody
 {
-    struct Item
-    {
-        Quendle::Identifier identifier;
-        std::int64_t index = 0;
-
-        static Item decode(const Quendle::Decoder& decoder)
-        {
-            auto identifier = decoder.decode<Quendle::Identifier>("_id");
-            return { std::move(identifier), decoder.decode<std::int64_t>("to") };
-        }
-    };
-
-    std::vector<Item> items;
+    std::vector<PlacedIdentifier> items;
 
     static PropertiesOrderBody decode(const Quendle::Decoder& decoder)
     {
-        return { decoder.decode<std::vector<Item>>("properties") };
+        return { decoder.decode<std::vector<PlacedIdentifier>>("properties") };
     }
 };
 
@@ -205,26 +193,6 @@ Action actionOf(ComponentSectionEventKind kind)
         return Action::rebuildGroups;
     }
     return Action::update;
-}
-
-bool isIgnoredBatch(const PusherEventParameters& parameters)
-{
-    return parameters.isUnorderedBatch.value_or(false);
-}
-
-// Decodes the event with the body type, finds its barrel and hands both on; nothing happens for
-// data that does not decode or a barrel that is not loaded.
-template <class Body, class Apply>
-void withBarrel(const PusherEvent& event, const PushEnvironment& environment, bool skipsBatches,
-    Apply&& apply)
-{
-    const auto data = decodeEventData<Body>(event);
-    if (!data || (skipsBatches && isIgnoredBatch(data->parameters)))
-        return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel)
-        return;
-    applyGuarded(event, [&] { apply(*data, *barrel); });
 }
 
 // The same for the events about the one section "csid" names.
@@ -396,26 +364,22 @@ void reorder(const PusherEvent& event, const PushEnvironment& environment)
         });
 }
 
-void moveToStyleguide(const PusherEvent& event, const PushEnvironment& environment)
+void moveSectionsToStyleguide(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decodeEventData<MoveComponentSectionsBody>(event);
-    if (!data)
-        return;
-    if (const auto barrel = data->parameters.barrel(environment.barrels);
-        barrel && barrel->componentSections()) {
-        applyGuarded(event, [&] {
-            const auto sections = BarrelComponentSections::allComponentSections(*barrel);
-            for (const auto& identifier : data->body.componentSectionIdentifiers) {
+    PushedChanges::moveToStyleguide<MoveComponentSectionsBody>(event, environment,
+        BarrelNotification::componentSectionsDidChange,
+        [&](const PusherEventData<MoveComponentSectionsBody>& data, Quendle::Barrel& barrel) {
+            if (!barrel.componentSections())
+                return;
+            const auto sections = BarrelComponentSections::allComponentSections(barrel);
+            for (const auto& identifier : data.body.componentSectionIdentifiers) {
                 const auto found = std::find_if(sections.cbegin(), sections.cend(),
                     [&identifier](const auto& section) { return section->identifier() == identifier; });
                 if (found != sections.cend())
                     BarrelComponentSections::removeComponentSection(
-                        *barrel, **found, true, nullptr, false, environment.center);
+                        barrel, **found, true, nullptr, false, environment.center);
             }
         });
-    }
-    refetchTargetStyleguide(
-        data->parameters, BarrelNotification::componentSectionsDidChange, environment);
 }
 
 std::shared_ptr<Property> variantProperty(
@@ -514,7 +478,7 @@ void handleComponentSectionEvent(ComponentSectionEventKind kind, const PusherEve
     case Action::reorder:
         return reorder(event, environment);
     case Action::moveToStyleguide:
-        return moveToStyleguide(event, environment);
+        return moveSectionsToStyleguide(event, environment);
     case Action::applyPartial:
         return withNamedSection<Partial>(event, environment, false,
             [&](const PusherEventData<Partial>& data, Quendle::Barrel& barrel, const SectionPointer& section) {

@@ -102,13 +102,10 @@ std::optional<ComponentVersionEventKind> componentVersionEventKind(std::string_v
 void handleComponentVersionEvent(ComponentVersionEventKind /*kind*/, const PusherEvent& event, const PushEnvironment& environment)
 {
     // Both names run the same steps; the parameters say which barrel changes.
-    const auto data = decodeEventData<CreateComponentVersionBody>(event);
-    if (!data)
-        return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel)
-        return;
-    PushedChanges::applyGuarded(event, [&] { apply(*data, *barrel, environment.center); });
+    PushedChanges::withBarrel<CreateComponentVersionBody>(event, environment, false,
+        [&](const PusherEventData<CreateComponentVersionBody>& data, Quendle::Barrel& barrel) {
+            apply(data, barrel, environment.center);
+        });
 }
 
 } // namespace Moxary

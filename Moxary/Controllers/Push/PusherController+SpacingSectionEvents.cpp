@@ -32,16 +32,15 @@ SectionPointer findSection(const Quendle::Barrel& barrel, const std::optional<Qu
     return found == sections->cend() ? nullptr : *found;
 }
 
+// The events of barrels whose spacing sections are loaded.
 template <class Body, class Apply>
-void withBarrel(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
+void withSpacingSections(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
 {
-    const auto data = decodeEventData<Body>(event);
-    if (!data)
-        return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel || !barrel->spacingSections())
-        return;
-    PushedChanges::applyGuarded(event, [&] { apply(*data, *barrel); });
+    PushedChanges::withBarrel<Body>(event, environment, false,
+        [&](const PusherEventData<Body>& data, Quendle::Barrel& barrel) {
+            if (barrel.spacingSections())
+                apply(data, barrel);
+        });
 }
 
 } // namespace
@@ -57,7 +56,7 @@ void handleSpacingSectionEvent(SpacingSectionEventKind kind, const PusherEvent& 
     switch (kind) {
     case SpacingSectionEventKind::createProjectSpacingSection:
     case SpacingSectionEventKind::createStyleguideSpacingSection:
-        return withBarrel<SectionPointer>(event, environment,
+        return withSpacingSections<SectionPointer>(event, environment,
             [&](const PusherEventData<SectionPointer>& data, Quendle::Barrel& barrel) {
                 // A section the barrel lists already is the echo of its creation.
                 if (!data.body || findSection(barrel, data.body->identifier()))
@@ -66,14 +65,14 @@ void handleSpacingSectionEvent(SpacingSectionEventKind kind, const PusherEvent& 
             });
     case SpacingSectionEventKind::deleteProjectSpacingSection:
     case SpacingSectionEventKind::deleteStyleguideSpacingSection:
-        return withBarrel<EmptyDataBody>(event, environment,
+        return withSpacingSections<EmptyDataBody>(event, environment,
             [&](const PusherEventData<EmptyDataBody>& data, Quendle::Barrel& barrel) {
                 if (const auto section = findSection(barrel, data.parameters.spacingSectionIdentifier))
                     removeSpacingSection(barrel, section, center);
             });
     case SpacingSectionEventKind::updateProjectSpacingSection:
     case SpacingSectionEventKind::updateStyleguideSpacingSection:
-        return withBarrel<SpacingSection::Partial>(event, environment,
+        return withSpacingSections<SpacingSection::Partial>(event, environment,
             [&](const PusherEventData<SpacingSection::Partial>& data, Quendle::Barrel& barrel) {
                 const auto section = findSection(barrel, data.parameters.spacingSectionIdentifier);
                 if (!section)

@@ -38,17 +38,14 @@ auto findByIdentifier(const List& list, const std::optional<Quendle::Identifier>
 template <class Body, class Apply>
 void withSection(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
 {
-    const auto data = decodeEventData<Body>(event);
-    if (!data)
-        return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel || !barrel->spacingSections())
-        return;
-    const auto section
-        = findByIdentifier(*barrel->spacingSections(), data->parameters.spacingSectionIdentifier);
-    if (!section)
-        return;
-    PushedChanges::applyGuarded(event, [&] { apply(*data, *section); });
+    PushedChanges::withBarrel<Body>(event, environment, false,
+        [&](const PusherEventData<Body>& data, Quendle::Barrel& barrel) {
+            if (!barrel.spacingSections())
+                return;
+            if (const auto section
+                = findByIdentifier(*barrel.spacingSections(), data.parameters.spacingSectionIdentifier))
+                apply(data, *section);
+        });
 }
 
 // The same for the token "sptid" names in that section.

@@ -60,13 +60,11 @@ template <class Body, class Apply>
 void withTextStyles(const PusherEvent& event, const PushEnvironment& environment, bool skipsBatches,
     Apply&& apply)
 {
-    const auto data = decodeEventData<Body>(event);
-    if (!data || (skipsBatches && data->parameters.isUnorderedBatch.value_or(false)))
-        return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel || !barrel->textStyles)
-        return;
-    applyGuarded(event, [&] { apply(*data, *barrel); });
+    withBarrel<Body>(event, environment, skipsBatches,
+        [&](const PusherEventData<Body>& data, Quendle::Barrel& barrel) {
+            if (barrel.textStyles)
+                apply(data, barrel);
+        });
 }
 
 } // namespace
@@ -110,18 +108,14 @@ void handleTextStyleEvent(TextStyleEventKind kind, const PusherEvent& event, con
                     BarrelTextStyles::setTextStyleColor(barrel, data.body.partial.color, *style, center);
             });
     case TextStyleEventKind::updateProjectTextStylesStyleguide:
-    case TextStyleEventKind::updateStyleguideTextStylesStyleguide: {
-        const auto data = decodeEventData<EmptyDataBody>(event);
-        if (!data)
-            return;
-        if (const auto barrel = data->parameters.barrel(environment.barrels); barrel && barrel->textStyles) {
-            applyGuarded(event, [&] {
-                const auto styles = *barrel->textStyles;
-                BarrelTextStyles::removeTextStyles(*barrel, styles, center);
+    case TextStyleEventKind::updateStyleguideTextStylesStyleguide:
+        return moveToStyleguide<EmptyDataBody>(event, environment, BarrelNotification::textStylesDidChange,
+            [&](const auto&, Quendle::Barrel& barrel) {
+                if (barrel.textStyles) {
+                    const auto styles = *barrel.textStyles;
+                    BarrelTextStyles::removeTextStyles(barrel, styles, center);
+                }
             });
-        }
-        return refetchTargetStyleguide(data->parameters, BarrelNotification::textStylesDidChange, environment);
-    }
     }
 }
 
