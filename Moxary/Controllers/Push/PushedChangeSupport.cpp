@@ -14,7 +14,6 @@
 #include <Quendle/Styleguide.h>
 
 #include <exception>
-#include <unordered_set>
 
 namespace Moxary::PushedChanges {
 
@@ -68,11 +67,19 @@ SectionPointer componentSectionWithIdentifierPath(
     return nullptr;
 }
 
+namespace {
+
+// The model refuses to hang a section below itself, so a walk up the parents ends; the bound
+// only keeps a broken graph from holding the main thread.
+constexpr int longestParentChain = 4096;
+
+} // namespace
+
 bool isWithin(const Quendle::ComponentSection& candidate, const Quendle::ComponentSection& section)
 {
-    std::unordered_set<const Quendle::ComponentSection*> passed;
+    int steps = 0;
     for (const Quendle::ComponentSection* current = &candidate;
-         current && passed.insert(current).second;) {
+         current && steps++ < longestParentChain;) {
         if (current == &section || current->identifier() == section.identifier())
             return true;
         const auto parent = current->parent();
@@ -83,9 +90,9 @@ bool isWithin(const Quendle::ComponentSection& candidate, const Quendle::Compone
 
 bool isAttached(const Quendle::Barrel& barrel, const Quendle::ComponentSection& section)
 {
-    std::unordered_set<const Quendle::ComponentSection*> passed;
+    int steps = 0;
     const Quendle::ComponentSection* current = &section;
-    while (current && passed.insert(current).second) {
+    while (current && steps++ < longestParentChain) {
         const auto parent = current->parent();
         const auto& list = parent ? parent->sections() : barrel.componentSections();
         if (!list)
