@@ -269,13 +269,17 @@ void create(const PusherEvent& event, const PushEnvironment& environment)
                 if (!parent)
                     return;
             }
+            const auto receiving = parent ? parent->sections() : barrel.componentSections();
+            if (!receiving) {
+                // Made all the same, the section would claim components its list never takes.
+                applyVariantSectionRecords(barrel, data.body.variantSections, environment.center);
+                return;
+            }
             std::vector<std::shared_ptr<Quendle::Component>> components;
             if (data.body.items)
                 components = matchingComponents(
                     *data.body.items, BarrelComponentSections::allComponents(barrel));
-            const auto receiving = parent ? parent->sections() : barrel.componentSections();
-            const std::size_t index
-                = clampedPosition(data.body.index, receiving ? receiving->size() : 0);
+            const std::size_t index = clampedPosition(data.body.index, receiving->size());
             auto section = ComponentSection::create(*record.identifier, *record.name, std::nullopt,
                 ComponentSection::Sections {}, std::move(components), record.variant,
                 record.sourceIdentifier);

@@ -91,6 +91,8 @@ TEST_F(ComponentSectionEvents, CreateIsDroppedForBatchesUnknownParentsMissingNam
         { R"("unorderedBatch":true)", R"({"_id":"N","name":"New","index":0})" },
         { R"("csid":"A/X")", R"({"_id":"N","name":"New","index":0})" },
         { "", R"({"_id":"N","index":0})" },
+        // F keeps no list of sections: a1 stays where it is, naming A.
+        { R"("csid":"F")", R"({"_id":"N","name":"New","index":0,"components":[{"coid":"a1","csid":"A"}]})" },
         // The echo of a section the barrel holds, at any depth.
         { "", R"({"_id":"C","name":"Again","index":0})" },
     };
@@ -101,6 +103,7 @@ TEST_F(ComponentSectionEvents, CreateIsDroppedForBatchesUnknownParentsMissingNam
         EXPECT_TRUE(recorder.posted.empty()) << body;
     }
     EXPECT_EQ(sectionAt(*project, "A/B/C")->name(), "C");
+    EXPECT_EQ(identifiers(sectionAt(*project, "A")->components()), (std::vector<std::string> { "a1", "a2" }));
 }
 
 TEST_F(ComponentSectionEvents, DeleteAndUpdateActOnTheSectionTheirPathNames)
