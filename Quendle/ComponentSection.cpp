@@ -221,6 +221,10 @@ void ComponentSection::setVariant(std::shared_ptr<Variant> variant)
 
 void ComponentSection::setBarrel(const std::shared_ptr<Barrel>& barrel)
 {
+    // Every change of a list below passes this section's barrel on, so its sections and
+    // components carry it already: re-storing a barrel's list does not walk its whole tree.
+    if (barrel && m_barrel.lock() == barrel)
+        return;
     m_barrel = barrel;
     spreadBarrel();
 }

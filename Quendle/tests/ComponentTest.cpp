@@ -320,3 +320,29 @@ TEST(ComponentProperty, KindIsLenientAndSourceIdentifiersRequired)
                      R"({"name":"Icon","type":"text","value":"star"})"),
         DecodingError);
 }
+
+TEST(ComponentSection, EverySectionAndComponentBelowFollowsTheSectionToAnotherBarrel)
+{
+    const auto decodeProject = [](const char* identifier) {
+        return decodeJson<std::shared_ptr<Project>>(std::string(R"({"_id":")") + identifier
+            + R"(","name":"P","created":"2023-04-05T06:07:08.009Z","users":[]})");
+    };
+    const auto first = decodeProject("p1");
+    const auto second = decodeProject("p2");
+    const auto leaf = component("c1");
+    const auto inner = section("inner", std::nullopt, ComponentSection::Components { leaf });
+    const auto root = section("root");
+    root->setSections(ComponentSection::Sections { inner });
+    first->setComponentSections(Barrel::List<ComponentSection> { { root } });
+    // Stored again unchanged, and with a new member below, the tree keeps its barrel.
+    first->setComponentSections(first->componentSections());
+    const auto added = component("c2");
+    inner->setComponents(ComponentSection::Components { leaf, added });
+    EXPECT_EQ(added->barrel(), first);
+
+    second->setComponentSections(Barrel::List<ComponentSection> { { root } });
+    EXPECT_EQ(root->barrel(), second);
+    EXPECT_EQ(inner->barrel(), second);
+    EXPECT_EQ(leaf->barrel(), second);
+    EXPECT_EQ(added->barrel(), second);
+}

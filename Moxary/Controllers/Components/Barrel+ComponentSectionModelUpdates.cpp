@@ -141,8 +141,13 @@ void appendComponentSections(Quendle::Barrel& barrel, const Sections& sections,
     insertComponentSections(barrel, placed, parent, center);
 }
 
-void insertComponentSections(Quendle::Barrel& barrel, const std::vector<PlacedSection>& sections,
-    const Section& parent, NotificationCenter& center)
+namespace {
+
+// `takesOverContent`: the sections come from outside the barrel and take their components and
+// sub-sections away from wherever the barrel holds them. A section moving within the barrel
+// already holds its own, so that walk over the whole tree is left out.
+void placeComponentSections(Quendle::Barrel& barrel, const std::vector<PlacedSection>& sections,
+    const Section& parent, bool takesOverContent, NotificationCenter& center)
 {
     std::optional<Sections> list = sectionsOf(barrel, parent);
     if (!list)
@@ -153,13 +158,15 @@ void insertComponentSections(Quendle::Barrel& barrel, const std::vector<PlacedSe
                 return;
         }
     }
-    const Sections existing = allComponentSections(barrel);
+    const Sections existing = takesOverContent ? allComponentSections(barrel) : Sections {};
     std::size_t landed = 0;
     for (const auto& [section, index] : sections) {
         if (!section)
             continue;
         landed = std::min(index, list->size());
         list->insert(list->begin() + std::ptrdiff_t(landed), section);
+        if (!takesOverContent)
+            continue;
         // Its components leave every other section of the barrel.
         if (const auto& components = section->components()) {
             const auto moving = *components;
@@ -177,7 +184,9 @@ void insertComponentSections(Quendle::Barrel& barrel, const std::vector<PlacedSe
             }
         }
     }
-    storeSections(barrel, parent, std::move(*list));
+    // An unchanged list is not stored again: storing rewires every section below it.
+    if (!sections.empty())
+        storeSections(barrel, parent, std::move(*list));
     const Owner owner = ownerOf(barrel, parent);
     if (sections.size() == 1 && sections.front().first)
         ModelChangeNotification::post(center, owner.name, ChangeType::insert, qint64(landed),
@@ -185,6 +194,14 @@ void insertComponentSections(Quendle::Barrel& barrel, const std::vector<PlacedSe
     else
         ModelChangeNotification::post(
             center, owner.name, ChangeType::reload, std::nullopt, {}, owner.object);
+}
+
+} // namespace
+
+void insertComponentSections(Quendle::Barrel& barrel, const std::vector<PlacedSection>& sections,
+    const Section& parent, NotificationCenter& center)
+{
+    placeComponentSections(barrel, sections, parent, true, center);
 }
 
 std::optional<std::size_t> removeComponentSection(Quendle::Barrel& barrel,
@@ -253,9 +270,9 @@ bool moveComponentSections(
         for (const auto& [section, index] : placed)
             takeOut(barrel, *section);
     }
-    insertComponentSections(barrel, topLevel, nullptr, center);
+    placeComponentSections(barrel, topLevel, nullptr, false, center);
     for (const auto& [parent, placed] : groups)
-        insertComponentSections(barrel, placed, parent, center);
+        placeComponentSections(barrel, placed, parent, false, center);
     return true;
 }
 

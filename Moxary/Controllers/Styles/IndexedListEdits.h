@@ -46,7 +46,8 @@ std::size_t insertIndexed(std::vector<std::shared_ptr<T>>& list, std::vector<Ind
 
 // Removes, for each given element that matches one of the list as it was at the start, the first
 // matching element still there; each pair holds the position in the starting list, so that
-// `insertIndexed` with the result restores the order.
+// `insertIndexed` with the result restores the order. A given element the list holds itself is
+// the one removed, even behind an earlier element with equal values.
 template <class T, class Matches>
 std::vector<Indexed<T>> removeMatching(std::vector<std::shared_ptr<T>>& list,
     const std::vector<std::shared_ptr<T>>& elements, Matches matches)
@@ -56,11 +57,14 @@ std::vector<Indexed<T>> removeMatching(std::vector<std::shared_ptr<T>>& list,
     for (const auto& element : elements) {
         const auto matchesElement
             = [&](const std::shared_ptr<T>& listed) { return matches(*listed, *element); };
-        const auto found = std::find_if(starting.begin(), starting.end(), matchesElement);
+        const auto findIn = [&](auto begin, auto end) {
+            const auto itself = std::find(begin, end, element);
+            return itself != end ? itself : std::find_if(begin, end, matchesElement);
+        };
+        const auto found = findIn(starting.begin(), starting.end());
         if (found == starting.end())
             continue;
-        if (const auto it = std::find_if(list.begin(), list.end(), matchesElement);
-            it != list.end())
+        if (const auto it = findIn(list.begin(), list.end()); it != list.end())
             list.erase(it);
         removed.push_back({ element, static_cast<std::size_t>(found - starting.begin()) });
     }
