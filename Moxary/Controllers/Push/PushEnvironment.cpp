@@ -3,16 +3,25 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Quendle/SignedInUser.h>
 
 namespace Moxary {
 
 PushEnvironment& PushEnvironment::shared()
 {
     // Never released, like the controllers it names.
-    static auto* environment = new PushEnvironment { BarrelController::shared(),
-        OrganizationController::shared(), NotificationCenter::defaultCenter(),
-        &NetworkClient::shared() };
+    static auto* environment = [] {
+        auto* shared = new PushEnvironment { BarrelController::shared(),
+            OrganizationController::shared(), NotificationCenter::defaultCenter(),
+            &NetworkClient::shared() };
+        shared->signedInUser = [] {
+            const auto& user = UserController::shared().user();
+            return user ? user->userRecord() : nullptr;
+        };
+        return shared;
+    }();
     return *environment;
 }
 

@@ -5,7 +5,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace Quendle {
+class User;
+}
 
 namespace Moxary {
 
@@ -34,6 +39,9 @@ struct PushEnvironment
     // Whether the push channel of that name is subscribed now; filled in by the push controller
     // (none: no channel is).
     std::function<bool(const std::string& channelName)> isChannelSubscribed;
+
+    // The signed-in user's profile, none when nobody is signed in (none: nobody is).
+    std::function<std::shared_ptr<Quendle::User>()> signedInUser;
 
     // The shared controllers, the default center and the shared client.
     static PushEnvironment& shared();
