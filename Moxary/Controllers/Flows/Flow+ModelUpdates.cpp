@@ -179,6 +179,7 @@ void moveFlowNodes(const Flow::Nodes& nodes, const FlowNodePositions& positions,
     if (!flow.nodes())
         return;
     std::unordered_set<Identifier> onBoard;
+    onBoard.reserve(flow.nodes()->size());
     for (const auto& node : *flow.nodes()) {
         if (node)
             onBoard.insert(node->identifier());
@@ -189,6 +190,7 @@ void moveFlowNodes(const Flow::Nodes& nodes, const FlowNodePositions& positions,
         return;
     // A later point for the same node wins.
     std::unordered_map<Identifier, Quendle::Point> pointByIdentifier;
+    pointByIdentifier.reserve(positions.size());
     for (const auto& [identifier, point] : positions)
         pointByIdentifier.insert_or_assign(identifier, point);
     flow.modifyNodes([&](auto& list) {

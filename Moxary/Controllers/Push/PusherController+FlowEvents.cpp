@@ -276,6 +276,7 @@ void updateNodePositions(const PusherEvent& event, const PushEnvironment& enviro
     FlowConnectorPaths paths;
     if (flow.connectors() && body.connectors) {
         std::unordered_map<Identifier, std::shared_ptr<Flow::Connector>> byIdentifier;
+        byIdentifier.reserve(flow.connectors()->size());
         for (const auto& connector : *flow.connectors()) {
             if (connector)
                 byIdentifier.try_emplace(connector->identifier(), connector);
