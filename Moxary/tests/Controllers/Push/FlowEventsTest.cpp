@@ -98,6 +98,17 @@ TEST_F(FlowEvents, DeletingNodesFromABoardWithoutConnectorsStillRemovesThem)
     EXPECT_FALSE(flow(0)->connectors());
 }
 
+TEST_F(FlowEvents, AddedNodesSkipThoseTheBoardHasAndNeedANodeList)
+{
+    push("AddFlowNodes", f1, R"({"_id":"f1","name":"Board","connectors":[]})");
+    EXPECT_TRUE(changes().empty());
+    push("AddFlowNodes", f1,
+        R"({"_id":"f1","name":"Board","nodes":[{"_id":"n1","type":"TextLabelNode","position":{"x":0,"y":0},"text":"again"},
+            {"_id":"n9","type":"TextLabelNode","position":{"x":0,"y":0},"text":"new"}]})");
+    EXPECT_EQ(names(flow(0)->nodes()), (std::vector<std::string> { "n1", "n2", "n3", "n4", "n9" }));
+    EXPECT_EQ(changes(), std::vector<std::string> { "FlowNodesDidChangeNotification 1" });
+}
+
 TEST_F(FlowEvents, PositionsMoveListedNodesAndRouteListedConnectors)
 {
     push("UpdateFlowNodesPositions", f1,
