@@ -32,15 +32,15 @@ struct ProcessVersionAssetContentsBody
 
 void processScreenVersionAssets(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decodeEventData<ProcessVersionAssetContentsBody>(event);
-    const auto project = data ? ScreenFlowPush::project(data->parameters, environment) : nullptr;
-    const auto screen = project ? ScreenFlowPush::screen(*project, data->parameters) : nullptr;
-    const auto version = screen
-        ? ScreenFlowPush::firstWithIdentifier(screen->versions(), data->parameters.versionIdentifier)
-        : nullptr;
+    const auto target = ScreenFlowPush::screenTarget<ProcessVersionAssetContentsBody>(event, environment);
+    if (!target)
+        return;
+    const auto& [data, project, screen] = *target;
+    const auto version
+        = ScreenFlowPush::firstWithIdentifier(screen->versions(), data.parameters.versionIdentifier);
     if (!version)
         return;
-    for (const auto& asset : data->body.assets) {
+    for (const auto& asset : data.body.assets) {
         if (!asset.contents)
             continue;
         replaceAssetContents(*version, asset, environment.center);
@@ -77,16 +77,15 @@ void processComponentVersionAssets(const PusherEvent& event, const PushEnvironme
 
 void processSplitImage(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decodeEventData<Quendle::Snapshot::Partial>(event);
-    const auto project = data ? ScreenFlowPush::project(data->parameters, environment) : nullptr;
-    const auto screen = project ? ScreenFlowPush::screen(*project, data->parameters) : nullptr;
-    if (!screen)
+    const auto target = ScreenFlowPush::screenTarget<Quendle::Snapshot::Partial>(event, environment);
+    if (!target)
         return;
+    const auto& [data, project, screen] = *target;
     const auto version = screen->versions()
-        ? ScreenFlowPush::firstWithIdentifier(screen->versions(), data->parameters.versionIdentifier)
+        ? ScreenFlowPush::firstWithIdentifier(screen->versions(), data.parameters.versionIdentifier)
         : ScreenFlowPush::firstWithIdentifier(
-            std::vector { screen->latestVersion() }, data->parameters.versionIdentifier);
-    const auto& tiling = data->body.tilingInfo;
+            std::vector { screen->latestVersion() }, data.parameters.versionIdentifier);
+    const auto& tiling = data.body.tilingInfo;
     if (!version || !tiling)
         return;
     updateTilingInfo(*screen, *version, tiling, environment.center);

@@ -51,13 +51,10 @@ void createScreen(const PusherEvent& event, const PushEnvironment& environment)
 
 void deleteScreen(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decodeEventData<EmptyDataBody>(event);
-    if (!data)
+    const auto target = ScreenFlowPush::screenTarget<EmptyDataBody>(event, environment);
+    if (!target)
         return;
-    const auto project = ScreenFlowPush::project(data->parameters, environment);
-    const auto screen = project ? ScreenFlowPush::screen(*project, data->parameters) : nullptr;
-    if (!screen)
-        return;
+    const auto& [data, project, screen] = *target;
     removeScreens(*project, { screen }, ChangeSource::push, true, environment.center);
     const auto group = screen->variantGroup();
     if (!group)
@@ -72,17 +69,14 @@ void deleteScreen(const PusherEvent& event, const PushEnvironment& environment)
 
 void updateScreen(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decodeEventData<Quendle::Screen::Partial>(event);
-    if (!data)
+    const auto target = ScreenFlowPush::screenTarget<Quendle::Screen::Partial>(event, environment);
+    if (!target)
         return;
-    const auto project = ScreenFlowPush::project(data->parameters, environment);
-    const auto screen = project ? ScreenFlowPush::screen(*project, data->parameters) : nullptr;
-    if (!screen)
-        return;
-    if (data->body.name)
-        setName(*project, *screen, *data->body.name, environment.center);
-    if (data->body.description)
-        setDescription(*project, *screen, *data->body.description, environment.center);
+    const auto& [data, project, screen] = *target;
+    if (data.body.name)
+        setName(*project, *screen, *data.body.name, environment.center);
+    if (data.body.description)
+        setDescription(*project, *screen, *data.body.description, environment.center);
 }
 
 } // namespace

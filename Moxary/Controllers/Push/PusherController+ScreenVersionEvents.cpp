@@ -35,27 +35,6 @@ struct CreateScreenVersionBody
     }
 };
 
-// The decoded data, its project and the screen "sid" names; nothing when any is missing.
-template <class Body> struct ScreenTarget
-{
-    PusherEventData<Body> data;
-    std::shared_ptr<Quendle::Project> project;
-    std::shared_ptr<Quendle::Screen> screen;
-};
-
-template <class Body>
-std::optional<ScreenTarget<Body>> screenTarget(const PusherEvent& event, const PushEnvironment& environment)
-{
-    auto data = decodeEventData<Body>(event);
-    if (!data)
-        return std::nullopt;
-    auto project = ScreenFlowPush::project(data->parameters, environment);
-    auto screen = project ? ScreenFlowPush::screen(*project, data->parameters) : nullptr;
-    if (!screen)
-        return std::nullopt;
-    return ScreenTarget<Body> { std::move(*data), std::move(project), std::move(screen) };
-}
-
 // The listed version "vid" names; nothing while the screen's versions are not loaded.
 std::shared_ptr<Quendle::Version> listedVersion(
     const Quendle::Screen& screen, const PusherEventParameters& parameters)
@@ -65,7 +44,7 @@ std::shared_ptr<Quendle::Version> listedVersion(
 
 void createVersion(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto target = screenTarget<CreateScreenVersionBody>(event, environment);
+    const auto target = ScreenFlowPush::screenTarget<CreateScreenVersionBody>(event, environment);
     if (!target || !target->data.body.version)
         return;
     const auto& body = target->data.body;
@@ -75,7 +54,7 @@ void createVersion(const PusherEvent& event, const PushEnvironment& environment)
 template <class Body, class Apply>
 void changeListedVersion(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
 {
-    const auto target = screenTarget<Body>(event, environment);
+    const auto target = ScreenFlowPush::screenTarget<Body>(event, environment);
     if (!target)
         return;
     if (const auto version = listedVersion(*target->screen, target->data.parameters))
@@ -84,7 +63,7 @@ void changeListedVersion(const PusherEvent& event, const PushEnvironment& enviro
 
 void updateLatestVersion(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto target = screenTarget<std::shared_ptr<Quendle::Version>>(event, environment);
+    const auto target = ScreenFlowPush::screenTarget<std::shared_ptr<Quendle::Version>>(event, environment);
     // A loaded list already told the screen of its newest version.
     if (!target || !target->data.body || target->screen->versions())
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Moxary/Controllers/Push/PushEnvironment.h>
+#include <Moxary/Controllers/Push/PusherEventDecoding.h>
+
 #include <Quendle/Identifier.h>
 
 #include <memory>
@@ -55,6 +58,27 @@ std::shared_ptr<T> firstWithIdentifier(const std::optional<std::vector<std::shar
     const std::optional<Quendle::Identifier>& identifier)
 {
     return list ? firstWithIdentifier(*list, identifier) : nullptr;
+}
+
+// The decoded data, its project and the screen "sid" names; nothing when any is missing.
+template <class Body> struct ScreenTarget
+{
+    PusherEventData<Body> data;
+    std::shared_ptr<Quendle::Project> project;
+    std::shared_ptr<Quendle::Screen> screen;
+};
+
+template <class Body>
+std::optional<ScreenTarget<Body>> screenTarget(const PusherEvent& event, const PushEnvironment& environment)
+{
+    auto data = decodeEventData<Body>(event);
+    if (!data)
+        return std::nullopt;
+    auto loadedProject = ScreenFlowPush::project(data->parameters, environment);
+    auto loadedScreen = loadedProject ? ScreenFlowPush::screen(*loadedProject, data->parameters) : nullptr;
+    if (!loadedScreen)
+        return std::nullopt;
+    return ScreenTarget<Body> { std::move(*data), std::move(loadedProject), std::move(loadedScreen) };
 }
 
 } // namespace ScreenFlowPush
