@@ -3,7 +3,7 @@
 // What the tests of the screen, dot, asset and board events share: a project decoded from a
 // fixture and loaded in a barrel controller of the test's own, events sent through the
 // dispatcher as the push channel sends them, a recorder of what they announce, a recorder of the
-// desktop notifications, and a check of the graph's back-links after every test.
+// desktop notifications, and a check of the graph's back-links after every event.
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
@@ -71,14 +71,13 @@ protected:
         environment.now = [] { return QDateTime::fromString(QStringLiteral("2030-05-06T07:08:09Z"), Qt::ISODate); };
     }
 
-    void TearDown() override { expectSoundGraph(); }
-
     // The event as the channel hands it over; `params` and `body` are JSON texts.
     void push(const std::string& name, const std::string& params, const std::string& body = "{}")
     {
         const PusherEvent event { name, "private-project@p1",
             R"({"params":)" + params + R"(,"body":)" + body + "}" };
         ASSERT_TRUE(dispatchPusherEvent(event, false, nullptr, environment)) << name;
+        expectSoundGraph();
     }
 
     std::vector<std::string> changes() const { return recorder.changes(); }
