@@ -9,7 +9,6 @@
 #include <Moxary/Controllers/Push/PusherController+Dispatch.h>
 #include <Moxary/Controllers/Push/PusherEventDecoding.h>
 #include <Moxary/Foundation/NotificationCenter.h>
-
 #include <Quendle/Flow.h>
 #include <Quendle/JsonDocument.h>
 #include <Quendle/Project.h>
@@ -41,7 +40,8 @@ std::string projectWithBoard(int nodes)
             + std::to_string((i + 1) % nodes)
             + R"(","nodePosition":{"x":0,"y":0.5,"side":"left","dotIndex":0}}})";
     }
-    json += R"(],"groups":[{"_id":"g1","name":"All","color":{"r":0,"g":0,"b":0,"a":1},"nodes":["n0"]}]}]})";
+    json
+        += R"(],"groups":[{"_id":"g1","name":"All","color":{"r":0,"g":0,"b":0,"a":1},"nodes":["n0"]}]}]})";
     return json;
 }
 
@@ -56,7 +56,12 @@ struct Loaded
     NotificationCenter center;
     BarrelController barrels { &center };
     OrganizationController organizations { &center };
-    PushEnvironment environment { barrels, organizations, center };
+    PushEnvironment environment { .barrels = barrels,
+        .organizations = organizations,
+        .center = center,
+        .deliverDesktopNotification = {},
+        .isChannelSubscribed = {},
+        .signedInUser = {} };
 
     void load(const std::shared_ptr<Quendle::Project>& project)
     {
@@ -131,10 +136,12 @@ std::vector<PusherEvent> mixedEvents()
         event("UpdateDot", R"({"pid":"p1","sid":"s1","did":"d1"})", R"({"x":3,"y":4})"),
         event("CreateDotCommentV2", R"({"pid":"p1","sid":"s1","did":"d1","uid":"u2"})", comment),
         event("DeleteDotComment", R"({"pid":"p1","sid":"s1","did":"d1","cmid":"cm9"})", "null"),
-        event("UpdateScreenVersionCommitMessage", R"({"pid":"p1","sid":"s1","vid":"v1"})", R"({"message":"Note"})"),
+        event("UpdateScreenVersionCommitMessage", R"({"pid":"p1","sid":"s1","vid":"v1"})",
+            R"({"message":"Note"})"),
         event("UpdateFlowNodesPositions", R"({"pid":"p1","flid":"f1"})",
             R"({"nodes":[{"_id":"n1","position":{"x":1,"y":2}},{"_id":"n2","position":{"x":3,"y":4}}]})"),
-        event("UpdateFlowGroupName", R"({"pid":"p1","flid":"f1","fgid":"g1"})", R"({"name":"Screens"})"),
+        event("UpdateFlowGroupName", R"({"pid":"p1","flid":"f1","fgid":"g1"})",
+            R"({"name":"Screens"})"),
         event("UpdateFlowConnectorLabel", R"({"pid":"p1","flid":"f1","conid":"c1"})",
             R"({"text":"Go","position":{"percentage":0.5}})"),
         event("UpdateFlowDot", R"({"pid":"p1","flid":"f1","did":"fd1"})", R"({"x":5,"y":6})"),
@@ -151,7 +158,8 @@ std::shared_ptr<Quendle::Project> testProject()
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = file.readAll();
-    return decodeProject(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return decodeProject(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void BM_MixedEvents(benchmark::State& state)

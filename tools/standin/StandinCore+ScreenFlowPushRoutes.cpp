@@ -56,7 +56,8 @@ void StandinCore::installScreenFlowPushRoutes()
             QJsonArray comments = dot.value(QStringLiteral("comments")).toArray();
             comments.append(comment);
             dot.insert(QStringLiteral("comments"), comments);
-            m_store->updateRecord(dotKind, dotId, QJsonDocument(dot).toJson(QJsonDocument::Compact));
+            m_store->updateRecord(
+                dotKind, dotId, QJsonDocument(dot).toJson(QJsonDocument::Compact));
             const QJsonObject data {
                 { QStringLiteral("params"),
                     QJsonObject { { QStringLiteral("pid"), projectId },

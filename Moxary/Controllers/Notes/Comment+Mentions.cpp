@@ -1,7 +1,6 @@
 #include "Comment+Mentions.h"
 
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
-
 #include <Quendle/Barrel.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Comment.h>
@@ -31,8 +30,9 @@ QString displayName(const Quendle::User& user)
 // The enumerated word up to its first "@", ":" or white space.
 QString mentionWord(QStringView word)
 {
-    const auto end = std::find_if(word.begin(), word.end(),
-        [](QChar character) { return character == u'@' || character == u':' || character.isSpace(); });
+    const auto end = std::find_if(word.begin(), word.end(), [](QChar character) {
+        return character == u'@' || character == u':' || character.isSpace();
+    });
     return word.first(end - word.begin()).toString();
 }
 
@@ -88,18 +88,23 @@ ResolvedMentions resolvingMentions(
         const qsizetype end = finder.toNextBoundary();
         if (end < 0)
             break;
-        if (start >= 1 && text.at(start - 1) == u'@' && (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)) {
+        if (start >= 1 && text.at(start - 1) == u'@'
+            && (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)) {
             const QString word = mentionWord(QStringView(text).sliced(start, end - start));
             if (!word.isEmpty()) {
                 if (const auto* member = memberNamed(word, members)) {
                     const QString name = displayName(*member->user);
                     result.text += QStringView(text).sliced(copied, start - copied);
                     const qsizetype at = result.text.size() - 1;
-                    result.text += QStringView(text).sliced(start, end - start).toString().replace(word, name);
+                    result.text += QStringView(text)
+                                       .sliced(start, end - start)
+                                       .toString()
+                                       .replace(word, name);
                     copied = end;
                     result.ranges[QString::fromStdString(member->user->identifier.rawValue)]
                         .emplace_back(at, name.size() + 1);
-                } else if (std::find(groupWords.begin(), groupWords.end(), word) != groupWords.end()) {
+                } else if (std::find(groupWords.begin(), groupWords.end(), word)
+                    != groupWords.end()) {
                     const qsizetype at = result.text.size() + (start - copied) - 1;
                     result.ranges[word].emplace_back(at, word.size() + 1);
                 }
@@ -114,9 +119,11 @@ ResolvedMentions resolvingMentions(
 bool isMentioning(const Quendle::Comment& comment, const Quendle::User& user)
 {
     const QString note = QString::fromStdString(comment.note());
-    if (containsText(note, QStringLiteral("@everyone")) || containsText(note, QStringLiteral("@project")))
+    if (containsText(note, QStringLiteral("@everyone"))
+        || containsText(note, QStringLiteral("@project")))
         return true;
-    if (containsText(note, QStringLiteral("workspace")) || containsText(note, QStringLiteral("organization"))) {
+    if (containsText(note, QStringLiteral("workspace"))
+        || containsText(note, QStringLiteral("organization"))) {
         if (const auto allowed = workspaceMentionAllowed(comment))
             return *allowed;
     }

@@ -6,7 +6,6 @@
 
 #include <Moxary/Controllers/Notes/Comment+Mentions.h>
 #include <Moxary/Foundation/Routing/Route.h>
-
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Comment.h>
 #include <Quendle/Project.h>
@@ -51,8 +50,7 @@ void MentionNotification::deliverIfMentioned(const Quendle::Comment& comment, Pl
     const auto me = memberWithUser(project, user->identifier);
     if (!me || !isMentioning(comment, *user))
         return;
-    const auto resolved
-        = resolvingMentions(QString::fromStdString(comment.note()), { me });
+    const auto resolved = resolvingMentions(QString::fromStdString(comment.note()), { me });
     if (resolved.ranges.empty())
         return;
 

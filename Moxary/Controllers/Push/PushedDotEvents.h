@@ -4,11 +4,11 @@
 //   Owner: Quendle::Screen or Quendle::Flow;
 //   static std::shared_ptr<Owner> owner(const Quendle::Project&, const PusherEventParameters&);
 //   static constexpr MentionNotification::Place place;
-//   static void insert(Owner&, const std::shared_ptr<Quendle::Dot>&, std::size_t, NotificationCenter&);
-//   static void remove(Owner&, const std::shared_ptr<Quendle::Dot>&, NotificationCenter&);
-//   static void updatePosition(Owner&, Quendle::Dot&, const PushedDotUpdate&, NotificationCenter&);
-//   static void updateColor / updateStatus (Owner&, Quendle::Dot&, value, NotificationCenter&);
-//   static constexpr bool createsNeedOwner, mentionsOnlyAddedComments;
+//   static void insert(Owner&, const std::shared_ptr<Quendle::Dot>&, std::size_t,
+//   NotificationCenter&); static void remove(Owner&, const std::shared_ptr<Quendle::Dot>&,
+//   NotificationCenter&); static void updatePosition(Owner&, Quendle::Dot&, const PushedDotUpdate&,
+//   NotificationCenter&); static void updateColor / updateStatus (Owner&, Quendle::Dot&, value,
+//   NotificationCenter&); static constexpr bool createsNeedOwner, mentionsOnlyAddedComments;
 
 #include "MentionNotification.h"
 #include "PushEnvironment.h"
@@ -16,7 +16,6 @@
 #include "ScreenFlowPushSupport.h"
 
 #include <Moxary/Controllers/Notes/Dot+CommentModelUpdates.h>
-
 #include <Quendle/Comment.h>
 #include <Quendle/Decoder.h>
 #include <Quendle/Dot.h>
@@ -122,7 +121,8 @@ template <class Place> void remove(const PusherEvent& event, const PushEnvironme
         Place::remove(*target->owner, found, environment.center);
 }
 
-template <class Place> void createComment(const PusherEvent& event, const PushEnvironment& environment)
+template <class Place>
+void createComment(const PusherEvent& event, const PushEnvironment& environment)
 {
     const auto target = PushedDots::target<Place, std::shared_ptr<Quendle::Comment>>(
         event, environment, Place::createsNeedOwner);
@@ -141,13 +141,14 @@ template <class Place> void createComment(const PusherEvent& event, const PushEn
         target->data.parameters, *target->project, environment);
 }
 
-template <class Place> void updateCommentNote(const PusherEvent& event, const PushEnvironment& environment)
+template <class Place>
+void updateCommentNote(const PusherEvent& event, const PushEnvironment& environment)
 {
     const auto target = PushedDots::target<Place, Quendle::Comment::Partial>(event, environment);
     const auto found = target ? dot(*target->owner, target->data.parameters) : nullptr;
-    const auto comment = found
-        ? ScreenFlowPush::firstWithIdentifier(found->comments(), target->data.parameters.commentIdentifier)
-        : nullptr;
+    const auto comment = found ? ScreenFlowPush::firstWithIdentifier(
+                             found->comments(), target->data.parameters.commentIdentifier)
+                               : nullptr;
     if (!comment || !target->data.body.note)
         return;
     DotComments::updateNote(*found, *comment, *target->data.body.note, environment.center);
@@ -158,13 +159,14 @@ template <class Place> void updateCommentNote(const PusherEvent& event, const Pu
         target->data.parameters, *target->project, environment);
 }
 
-template <class Place> void removeComment(const PusherEvent& event, const PushEnvironment& environment)
+template <class Place>
+void removeComment(const PusherEvent& event, const PushEnvironment& environment)
 {
     const auto target = PushedDots::target<Place, EmptyDataBody>(event, environment);
     const auto found = target ? dot(*target->owner, target->data.parameters) : nullptr;
-    const auto comment = found
-        ? ScreenFlowPush::firstWithIdentifier(found->comments(), target->data.parameters.commentIdentifier)
-        : nullptr;
+    const auto comment = found ? ScreenFlowPush::firstWithIdentifier(
+                             found->comments(), target->data.parameters.commentIdentifier)
+                               : nullptr;
     if (!comment)
         return;
     // A dot is never left without its thread.

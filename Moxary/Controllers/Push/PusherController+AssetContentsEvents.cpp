@@ -1,13 +1,11 @@
-#include "PusherController+AssetContentsEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherController+AssetContentsEvents.h"
 #include "PusherEventDecoding.h"
 #include "ScreenFlowPushSupport.h"
 
 #include <Moxary/Controllers/Components/Barrel+ComponentSectionModelUpdates.h>
 #include <Moxary/Controllers/Screens/VersionCollection+PushedAssets.h>
-
 #include <Quendle/AssetContent.h>
 #include <Quendle/Component.h>
 #include <Quendle/Decoder.h>
@@ -32,12 +30,13 @@ struct ProcessVersionAssetContentsBody
 
 void processScreenVersionAssets(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto target = ScreenFlowPush::screenTarget<ProcessVersionAssetContentsBody>(event, environment);
+    const auto target
+        = ScreenFlowPush::screenTarget<ProcessVersionAssetContentsBody>(event, environment);
     if (!target)
         return;
     const auto& [data, project, screen] = *target;
-    const auto version
-        = ScreenFlowPush::firstWithIdentifier(screen->versions(), data.parameters.versionIdentifier);
+    const auto version = ScreenFlowPush::firstWithIdentifier(
+        screen->versions(), data.parameters.versionIdentifier);
     if (!version)
         return;
     for (const auto& asset : data.body.assets) {
@@ -77,7 +76,8 @@ void processComponentVersionAssets(const PusherEvent& event, const PushEnvironme
 
 void processSplitImage(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto target = ScreenFlowPush::screenTarget<Quendle::Snapshot::Partial>(event, environment);
+    const auto target
+        = ScreenFlowPush::screenTarget<Quendle::Snapshot::Partial>(event, environment);
     if (!target)
         return;
     const auto& [data, project, screen] = *target;
@@ -103,7 +103,8 @@ std::optional<AssetContentsEventKind> assetContentsEventKind(std::string_view na
     return lookUpEventName<AssetContentsEventKind>(assetContentsEventNames, name);
 }
 
-void handleAssetContentsEvent(AssetContentsEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
+void handleAssetContentsEvent(
+    AssetContentsEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
 {
     switch (kind) {
     case AssetContentsEventKind::processScreenVersionAssetContents:

@@ -1,10 +1,8 @@
-#include "PusherController+DotEvents.h"
-
 #include "PushEventNameTable.h"
 #include "PushedDotEvents.h"
+#include "PusherController+DotEvents.h"
 
 #include <Moxary/Controllers/Notes/Dot+ModelUpdates.h>
-
 #include <Quendle/Screen.h>
 
 namespace Moxary {
@@ -28,7 +26,8 @@ struct OnScreen
     {
         ScreenDots::insert(screen, dot, at, center);
     }
-    static void remove(Owner& screen, const std::shared_ptr<Quendle::Dot>& dot, NotificationCenter& center)
+    static void remove(
+        Owner& screen, const std::shared_ptr<Quendle::Dot>& dot, NotificationCenter& center)
     {
         ScreenDots::remove(screen, dot, center);
     }

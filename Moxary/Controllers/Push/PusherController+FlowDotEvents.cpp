@@ -1,10 +1,8 @@
-#include "PusherController+FlowDotEvents.h"
-
 #include "PushEventNameTable.h"
 #include "PushedDotEvents.h"
+#include "PusherController+FlowDotEvents.h"
 
 #include <Moxary/Controllers/Notes/Dot+ModelUpdates.h>
-
 #include <Quendle/Flow.h>
 
 namespace Moxary {
@@ -29,7 +27,8 @@ struct OnFlowBoard
     {
         FlowDots::insert(flow, dot, at, center);
     }
-    static void remove(Owner& flow, const std::shared_ptr<Quendle::Dot>& dot, NotificationCenter& center)
+    static void remove(
+        Owner& flow, const std::shared_ptr<Quendle::Dot>& dot, NotificationCenter& center)
     {
         FlowDots::remove(flow, dot, center);
     }
@@ -59,7 +58,8 @@ std::optional<FlowDotEventKind> flowDotEventKind(std::string_view name)
     return lookUpEventName<FlowDotEventKind>(flowDotEventNames, name);
 }
 
-void handleFlowDotEvent(FlowDotEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
+void handleFlowDotEvent(
+    FlowDotEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
 {
     switch (kind) {
     case FlowDotEventKind::createFlowDot:

@@ -1,14 +1,12 @@
-#include "PusherController+FlowEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherController+FlowEvents.h"
 #include "PusherEventDecoding.h"
 #include "ScreenFlowPushSupport.h"
 
 #include <Moxary/Controllers/Flows/Flow+ItemReplacement.h>
 #include <Moxary/Controllers/Flows/Flow+ModelUpdates.h>
 #include <Moxary/Controllers/Flows/FlowNotifications.h>
-
 #include <Quendle/Barrel.h>
 #include <Quendle/Color.h>
 #include <Quendle/Decoder.h>
@@ -83,7 +81,8 @@ struct EditFlowGroupBody
         EditFlowGroupBody body;
         body.nodes = decoder.decodeIfPresent<Identifiers>("nodes");
         body.name = decoder.decodeIfPresent<std::string>("name");
-        body.color = decoder.decodeIfPresent<std::shared_ptr<Quendle::Color>>("color").value_or(nullptr);
+        body.color
+            = decoder.decodeIfPresent<std::shared_ptr<Quendle::Color>>("color").value_or(nullptr);
         return body;
     }
 };
@@ -145,8 +144,8 @@ template <class Body> struct FlowTarget
 };
 
 template <class Body>
-std::optional<PusherEventData<Body>> projectData(
-    const PusherEvent& event, const PushEnvironment& environment, std::shared_ptr<Quendle::Project>& project)
+std::optional<PusherEventData<Body>> projectData(const PusherEvent& event,
+    const PushEnvironment& environment, std::shared_ptr<Quendle::Project>& project)
 {
     auto data = decodeEventData<Body>(event);
     if (!data)
@@ -158,7 +157,8 @@ std::optional<PusherEventData<Body>> projectData(
 }
 
 template <class Body>
-std::optional<FlowTarget<Body>> flowTarget(const PusherEvent& event, const PushEnvironment& environment)
+std::optional<FlowTarget<Body>> flowTarget(
+    const PusherEvent& event, const PushEnvironment& environment)
 {
     auto data = decodeEventData<Body>(event);
     if (!data || !data->parameters.flowIdentifier)
@@ -193,8 +193,7 @@ std::vector<std::shared_ptr<T>> withIdentifiers(
     return result;
 }
 
-template <class T>
-Identifiers identifiersOf(const std::vector<std::shared_ptr<T>>& elements)
+template <class T> Identifiers identifiersOf(const std::vector<std::shared_ptr<T>>& elements)
 {
     Identifiers result;
     result.reserve(elements.size());
@@ -271,7 +270,8 @@ void updateNodePositions(const PusherEvent& event, const PushEnvironment& enviro
     positions.reserve(body.nodes.size());
     for (const auto& node : body.nodes) {
         if (node)
-            positions.emplace_back(node->identifier(), node->position().value_or(Quendle::Point {}));
+            positions.emplace_back(
+                node->identifier(), node->position().value_or(Quendle::Point {}));
     }
     FlowConnectorPaths paths;
     if (flow.connectors() && body.connectors) {
@@ -284,9 +284,10 @@ void updateNodePositions(const PusherEvent& event, const PushEnvironment& enviro
         for (const auto& partial : *body.connectors) {
             if (!partial.identifier)
                 continue;
-            if (const auto found = byIdentifier.find(*partial.identifier); found != byIdentifier.end())
-                paths.emplace_back(found->second,
-                    partial.pathPoints.value_or(std::vector<Quendle::Point> {}));
+            if (const auto found = byIdentifier.find(*partial.identifier);
+                found != byIdentifier.end())
+                paths.emplace_back(
+                    found->second, partial.pathPoints.value_or(std::vector<Quendle::Point> {}));
         }
     }
     moveFlowNodes(moved, positions, paths, flow, environment.center);
@@ -294,7 +295,8 @@ void updateNodePositions(const PusherEvent& event, const PushEnvironment& enviro
 
 // The node the event carries, read a second time as the class its kind names.
 template <class Body, class Wrap>
-std::shared_ptr<Flow::Node> concreteNode(const PusherEvent& event, Flow::Node::Kind kind, Wrap&& wrap)
+std::shared_ptr<Flow::Node> concreteNode(
+    const PusherEvent& event, Flow::Node::Kind kind, Wrap&& wrap)
 {
     const auto read = [&]<class Node>() -> std::shared_ptr<Flow::Node> {
         const auto data = decodeEventData<typename Body::template Of<Node>>(event);
@@ -338,8 +340,8 @@ void swapNode(const PusherEvent& event, const PushEnvironment& environment)
     const auto old = flowNodeLike(*target->flow, pushed);
     if (!old || !pushed.kind())
         return;
-    const auto replacement = concreteNode<SwapBodies>(
-        event, *pushed.kind(), [](const auto& body) -> std::shared_ptr<Flow::Node> { return body.node; });
+    const auto replacement = concreteNode<SwapBodies>(event, *pushed.kind(),
+        [](const auto& body) -> std::shared_ptr<Flow::Node> { return body.node; });
     if (replacement)
         replaceFlowNode(*old, replacement, *target->flow, true, environment.center);
 }
@@ -367,15 +369,16 @@ void updateNode(const PusherEvent& event, const PushEnvironment& environment)
     } else if (const auto* placeholder = dynamic_cast<const Flow::PlaceholderNode*>(pushed.get())) {
         if (auto* ownPlaceholder = dynamic_cast<Flow::PlaceholderNode*>(own.get()))
             applyFlowPlaceholderNodeUpdate(*ownPlaceholder, placeholder->text(),
-                placeholder->placeholderKind(), placeholder->size(), placeholder->templateKind(), flow,
-                true, center);
+                placeholder->placeholderKind(), placeholder->size(), placeholder->templateKind(),
+                flow, true, center);
     } else if (const auto* label = dynamic_cast<const Flow::LabelNode*>(pushed.get())) {
         if (dynamic_cast<Flow::LabelNode*>(own.get()))
-            applyFlowNodeUpdate(*own, std::nullopt, label->text(), label->width(), flow, true, center);
+            applyFlowNodeUpdate(
+                *own, std::nullopt, label->text(), label->width(), flow, true, center);
     } else if (const auto* variant = dynamic_cast<const Flow::VariantGroupNode*>(pushed.get())) {
         if (dynamic_cast<Flow::VariantGroupNode*>(own.get()))
-            applyFlowNodeUpdate(
-                *own, variant->defaultVariantIdentifier(), std::nullopt, std::nullopt, flow, true, center);
+            applyFlowNodeUpdate(*own, variant->defaultVariantIdentifier(), std::nullopt,
+                std::nullopt, flow, true, center);
     } else if (const auto* screen = dynamic_cast<const Flow::ScreenNode*>(pushed.get())) {
         if (auto* ownScreen = dynamic_cast<Flow::ScreenNode*>(own.get())) {
             ownScreen->setScreen(screen->screen());
@@ -391,7 +394,8 @@ void createConnector(const PusherEvent& event, const PushEnvironment& environmen
     const auto target = flowTarget<std::shared_ptr<Flow::Connector>>(event, environment);
     if (!target || !target->data.body)
         return;
-    const auto added = notYetListed(Flow::Connectors { target->data.body }, target->flow->connectors());
+    const auto added
+        = notYetListed(Flow::Connectors { target->data.body }, target->flow->connectors());
     if (!added.empty())
         insertFlowConnectors(added, *target->flow, true, environment.center);
 }
@@ -407,7 +411,8 @@ void deleteConnectors(const PusherEvent& event, const PushEnvironment& environme
 }
 
 template <class Body, class Apply>
-void changeNamedConnector(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
+void changeNamedConnector(
+    const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
 {
     const auto target = flowTarget<Body>(event, environment);
     if (!target)
@@ -480,7 +485,8 @@ void removeNodesFromGroups(const PusherEvent& event, const PushEnvironment& envi
     const auto target = flowTarget<EditFlowGroupBody>(event, environment);
     if (!target || !target->data.body.nodes || !target->flow->groups())
         return;
-    removeNodeIdentifiersFromFlowGroups(*target->data.body.nodes, *target->flow, environment.center);
+    removeNodeIdentifiersFromFlowGroups(
+        *target->data.body.nodes, *target->flow, environment.center);
 }
 
 void moveGroups(const PusherEvent& event, const PushEnvironment& environment)
@@ -489,7 +495,8 @@ void moveGroups(const PusherEvent& event, const PushEnvironment& environment)
     if (!target)
         return;
     const auto& body = target->data.body;
-    moveFlowGroups(body.identifiers, static_cast<qsizetype>(body.index), *target->flow, environment.center);
+    moveFlowGroups(
+        body.identifiers, static_cast<qsizetype>(body.index), *target->flow, environment.center);
 }
 
 // --- Boards.
@@ -568,7 +575,8 @@ std::size_t flowEventIndex(std::string_view name)
     return kind ? static_cast<std::size_t>(*kind) : flowEventNames.size();
 }
 
-void handleFlowEvent(FlowEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
+void handleFlowEvent(
+    FlowEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
 {
     auto& center = environment.center;
     using Connector = Flow::Connector;
@@ -585,15 +593,15 @@ void handleFlowEvent(FlowEventKind kind, const PusherEvent& event, const PushEnv
     case FlowEventKind::deleteFlowNodes:
         return deleteNodes(event, environment);
     case FlowEventKind::removeFlowConnectorLabel:
-        return changeNamedConnector<EmptyDataBody>(event, environment,
-            [&](Connector& connector, Flow& flow, const EmptyDataBody&) {
+        return changeNamedConnector<EmptyDataBody>(
+            event, environment, [&](Connector& connector, Flow& flow, const EmptyDataBody&) {
                 applyFlowConnectorLabel(connector, nullptr, flow, true, center);
             });
     case FlowEventKind::updateFlowConnector:
         return updateConnector(event, environment);
     case FlowEventKind::updateFlowConnectorLabel:
-        return changeNamedConnector<Label>(event, environment,
-            [&](Connector& connector, Flow& flow, const Label& label) {
+        return changeNamedConnector<Label>(
+            event, environment, [&](Connector& connector, Flow& flow, const Label& label) {
                 applyFlowConnectorLabel(connector, label, flow, true, center);
             });
     case FlowEventKind::updateFlowNode:

@@ -1,14 +1,12 @@
-#include "PusherController+ScreenEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherController+ScreenEvents.h"
 #include "PusherEventDecoding.h"
 #include "ScreenFlowPushSupport.h"
 
 #include <Moxary/Controllers/Components/Project+VariantGroupModelUpdates.h>
 #include <Moxary/Controllers/Screens/Project+ScreenModelUpdates.h>
 #include <Moxary/Controllers/Screens/Screen+ModelUpdates.h>
-
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/VariantGroup.h>
@@ -39,8 +37,9 @@ void createScreen(const PusherEvent& event, const PushEnvironment& environment)
     if (!group)
         return;
     if (!group->screens.empty() && group->screens.front())
-        group->screens.front()->requestProperties = Quendle::VariantGroupScreen::RequestProperties {
-            parameters.requestIdentifier, *parameters.variantGroupIndex };
+        group->screens.front()->requestProperties
+            = Quendle::VariantGroupScreen::RequestProperties { parameters.requestIdentifier,
+                  *parameters.variantGroupIndex };
     if (const auto existing = ScreenFlowPush::firstWithIdentifier(
             project->variantGroups(), parameters.variantGroupIdentifier)) {
         insertVariantGroupScreens(*project, group->screens, existing, 0, true, environment.center);
@@ -86,7 +85,8 @@ std::optional<ScreenEventKind> screenEventKind(std::string_view name)
     return lookUpEventName<ScreenEventKind>(screenEventNames, name);
 }
 
-void handleScreenEvent(ScreenEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
+void handleScreenEvent(
+    ScreenEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
 {
     switch (kind) {
     case ScreenEventKind::createScreenV3:

@@ -1,14 +1,12 @@
-#include "PusherController+ScreenVersionEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherController+ScreenVersionEvents.h"
 #include "PusherEventDecoding.h"
 #include "ScreenFlowPushSupport.h"
 
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
-
 #include <Quendle/Commit.h>
 #include <Quendle/Decoder.h>
 #include <Quendle/Project.h>
@@ -48,11 +46,13 @@ void createVersion(const PusherEvent& event, const PushEnvironment& environment)
     if (!target || !target->data.body.version)
         return;
     const auto& body = target->data.body;
-    insertVersion(*target->screen, body.version, body.name, body.sourceIdentifier, 0, environment.center);
+    insertVersion(
+        *target->screen, body.version, body.name, body.sourceIdentifier, 0, environment.center);
 }
 
 template <class Body, class Apply>
-void changeListedVersion(const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
+void changeListedVersion(
+    const PusherEvent& event, const PushEnvironment& environment, Apply&& apply)
 {
     const auto target = ScreenFlowPush::screenTarget<Body>(event, environment);
     if (!target)
@@ -63,7 +63,8 @@ void changeListedVersion(const PusherEvent& event, const PushEnvironment& enviro
 
 void updateLatestVersion(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto target = ScreenFlowPush::screenTarget<std::shared_ptr<Quendle::Version>>(event, environment);
+    const auto target
+        = ScreenFlowPush::screenTarget<std::shared_ptr<Quendle::Version>>(event, environment);
     // A loaded list already told the screen of its newest version.
     if (!target || !target->data.body || target->screen->versions())
         return;
@@ -77,7 +78,8 @@ std::optional<ScreenVersionEventKind> screenVersionEventKind(std::string_view na
     return lookUpEventName<ScreenVersionEventKind>(screenVersionEventNames, name);
 }
 
-void handleScreenVersionEvent(ScreenVersionEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
+void handleScreenVersionEvent(
+    ScreenVersionEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
 {
     using Commit = std::shared_ptr<Quendle::Commit>;
     auto& center = environment.center;

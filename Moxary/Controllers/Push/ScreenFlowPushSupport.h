@@ -2,7 +2,6 @@
 
 #include <Moxary/Controllers/Push/PushEnvironment.h>
 #include <Moxary/Controllers/Push/PusherEventDecoding.h>
-
 #include <Quendle/Identifier.h>
 
 #include <memory>
@@ -41,8 +40,8 @@ template <class T> const Quendle::Identifier& identifierOf(const T& element)
 }
 
 template <class T>
-std::shared_ptr<T> firstWithIdentifier(
-    const std::vector<std::shared_ptr<T>>& list, const std::optional<Quendle::Identifier>& identifier)
+std::shared_ptr<T> firstWithIdentifier(const std::vector<std::shared_ptr<T>>& list,
+    const std::optional<Quendle::Identifier>& identifier)
 {
     if (!identifier)
         return nullptr;
@@ -69,16 +68,19 @@ template <class Body> struct ScreenTarget
 };
 
 template <class Body>
-std::optional<ScreenTarget<Body>> screenTarget(const PusherEvent& event, const PushEnvironment& environment)
+std::optional<ScreenTarget<Body>> screenTarget(
+    const PusherEvent& event, const PushEnvironment& environment)
 {
     auto data = decodeEventData<Body>(event);
     if (!data)
         return std::nullopt;
     auto loadedProject = ScreenFlowPush::project(data->parameters, environment);
-    auto loadedScreen = loadedProject ? ScreenFlowPush::screen(*loadedProject, data->parameters) : nullptr;
+    auto loadedScreen
+        = loadedProject ? ScreenFlowPush::screen(*loadedProject, data->parameters) : nullptr;
     if (!loadedScreen)
         return std::nullopt;
-    return ScreenTarget<Body> { std::move(*data), std::move(loadedProject), std::move(loadedScreen) };
+    return ScreenTarget<Body> { std::move(*data), std::move(loadedProject),
+        std::move(loadedScreen) };
 }
 
 } // namespace ScreenFlowPush

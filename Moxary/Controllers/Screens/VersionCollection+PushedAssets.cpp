@@ -1,10 +1,8 @@
-#include "VersionCollection+PushedAssets.h"
-
 #include "Version+Assets.h"
 #include "VersionCollection+ModelUpdates.h"
+#include "VersionCollection+PushedAssets.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
-
 #include <Quendle/Asset.h>
 #include <Quendle/AssetContent.h>
 #include <Quendle/Snapshot.h>
@@ -37,8 +35,9 @@ void replaceAssetContents(
     if (!snapshot || !snapshot->assets() || !partial.identifier || !partial.contents)
         return;
     const auto& assets = *snapshot->assets();
-    const auto asset = std::find_if(assets.begin(), assets.end(),
-        [&](const auto& candidate) { return candidate && candidate->identifier() == *partial.identifier; });
+    const auto asset = std::find_if(assets.begin(), assets.end(), [&](const auto& candidate) {
+        return candidate && candidate->identifier() == *partial.identifier;
+    });
     if (asset == assets.end() || partial.contents->empty())
         return;
     auto& target = **asset;
@@ -46,15 +45,16 @@ void replaceAssetContents(
         if (!content)
             continue;
         auto contents = target.contents();
-        const auto same = std::find_if(contents.begin(), contents.end(),
-            [&](const auto& current) { return current && current->identifier == content->identifier; });
+        const auto same = std::find_if(contents.begin(), contents.end(), [&](const auto& current) {
+            return current && current->identifier == content->identifier;
+        });
         if (same == contents.end())
             continue;
         *same = content;
         target.setContents(std::move(contents));
     }
-    ModelChangeNotification::post(center, AssetNotification::assetDidChange, ChangeType::reload,
-        std::nullopt, {}, &target);
+    ModelChangeNotification::post(
+        center, AssetNotification::assetDidChange, ChangeType::reload, std::nullopt, {}, &target);
 }
 
 } // namespace Moxary

@@ -18,7 +18,8 @@ std::vector<std::string> contentFormats(const Quendle::Version& version)
     std::vector<std::string> result;
     for (const auto& content : version.snapshot()->assets()->front()->contents())
         result.push_back(content->identifier.value_or(Quendle::Identifier("-")).rawValue + ":"
-            + std::string(Quendle::enumToText(content->format.value_or(Quendle::AssetContent::Format::png))));
+            + std::string(
+                Quendle::enumToText(content->format.value_or(Quendle::AssetContent::Format::png))));
     return result;
 }
 
@@ -41,15 +42,18 @@ TEST_F(AssetContentsEvents, NewContentsReplaceTheirNamesakesOnTheListedAndTheLat
         { R"([{"_id":"a1","contents":[{"_id":"ac1","format":"jpg"},{"_id":"ac1","format":"webp"}]}])",
             { "ac1:webp", "ac2:svg", "-:pdf" }, 2 },
         { R"([{"_id":"a1","contents":[]}])", { "ac1:png", "ac2:svg", "-:pdf" }, 0 },
-        { R"([{"_id":"a1"},{"_id":"nope","contents":[{"_id":"ac1"}]}])", { "ac1:png", "ac2:svg", "-:pdf" }, 0 },
+        { R"([{"_id":"a1"},{"_id":"nope","contents":[{"_id":"ac1"}]}])",
+            { "ac1:png", "ac2:svg", "-:pdf" }, 0 },
     };
     for (const auto& testCase : cases) {
         SetUp();
         recorder.posted.clear();
         push("ProcessScreenVersionAssetContents", R"({"pid":"p1","sid":"s1","vid":"v2"})",
             R"({"assets":)" + testCase.assets + "}");
-        EXPECT_EQ(contentFormats(*screen("s1")->versions()->front()), testCase.formats) << testCase.assets;
-        EXPECT_EQ(contentFormats(*screen("s1")->latestVersion()), testCase.formats) << testCase.assets;
+        EXPECT_EQ(contentFormats(*screen("s1")->versions()->front()), testCase.formats)
+            << testCase.assets;
+        EXPECT_EQ(contentFormats(*screen("s1")->latestVersion()), testCase.formats)
+            << testCase.assets;
         EXPECT_EQ(recorder.posted.size(), testCase.notifications) << testCase.assets;
     }
 }
@@ -60,7 +64,8 @@ TEST_F(AssetContentsEvents, ComponentEventsReachOnlyTheLatestVersion)
     push("ProcessProjectComponentVersionAssetContents", R"({"pid":"p1","coid":"co1","vid":"old"})",
         R"({"assets":[{"_id":"ca1","contents":[{"_id":"cc1","format":"pdf"}]}]})");
     EXPECT_TRUE(changes().empty());
-    push("ProcessStyleguideComponentVersionAssetContents", R"({"pid":"p1","coid":"co1","vid":"cv2"})",
+    push("ProcessStyleguideComponentVersionAssetContents",
+        R"({"pid":"p1","coid":"co1","vid":"cv2"})",
         R"({"assets":[{"_id":"ca1","contents":[{"_id":"cc1","format":"pdf"}]}]})");
     EXPECT_EQ(contentFormats(*component->latestVersion()), std::vector<std::string> { "cc1:pdf" });
     EXPECT_EQ(changes(), std::vector<std::string> { "AssetDidChangeNotification 0" });

@@ -2,7 +2,6 @@
 
 #include <Moxary/Controllers/Notes/Comment+Mentions.h>
 #include <Moxary/Foundation/Routing/Route.h>
-
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Comment.h>
 
@@ -19,7 +18,8 @@ std::string comment(const std::string& identifier, const std::string& note)
 
 std::string dot(const std::string& identifier, const std::string& note)
 {
-    return R"({"_id":")" + identifier + R"(","name":"3","x":1,"y":2,"color":{"r":0,"g":0,"b":1,"a":1},"comments":[)"
+    return R"({"_id":")" + identifier
+        + R"(","name":"3","x":1,"y":2,"color":{"r":0,"g":0,"b":1,"a":1},"comments":[)"
         + comment("cm9", note) + "]}";
 }
 
@@ -27,7 +27,8 @@ TEST_F(DotEvents, NewDotsAndCommentsArriveWithoutTheSignedInMembership)
 {
     signedIn = std::make_shared<Quendle::User>(Quendle::Identifier("stranger"));
     push("CreateDotV2", R"({"pid":"p1","sid":"s1","uid":"u2"})", dot("d9", "Hello @everyone"));
-    push("CreateDotCommentV2", R"({"pid":"p1","sid":"s1","did":"d1","uid":"u2"})", comment("cm8", "Reply"));
+    push("CreateDotCommentV2", R"({"pid":"p1","sid":"s1","did":"d1","uid":"u2"})",
+        comment("cm8", "Reply"));
     const auto home = screen("s1");
     EXPECT_EQ(home->dots()->size(), 3u);
     EXPECT_EQ(home->dots()->front()->comments().back()->identifier().rawValue, "cm8");
@@ -56,7 +57,8 @@ TEST_F(DotEvents, UpdateMovesRecoloursAndResolvesOnlyWhatChanged)
     const Case cases[] = {
         { R"({"name":"9"})", {} },
         { R"({"x":3})", { "DotDidChangeNotification x" } },
-        { R"({"x":3,"y":4,"color":{"r":0,"g":0,"b":1,"a":1},"status":"open"})", { "DotDidChangeNotification x,y" } },
+        { R"({"x":3,"y":4,"color":{"r":0,"g":0,"b":1,"a":1},"status":"open"})",
+            { "DotDidChangeNotification x,y" } },
         { R"({"color":{"r":1,"g":0,"b":0,"a":1},"status":"resolved"})",
             { "DotDidChangeNotification color", "DotDidChangeNotification status" } },
     };
@@ -84,8 +86,10 @@ TEST_F(DotEvents, AnEditedNoteTakesTheLocalTimeEvenWhenUnchanged)
 {
     push("UpdateDotCommentNote", R"({"pid":"p1","sid":"s1","did":"d1","cmid":"cm1"})", "{}");
     EXPECT_TRUE(changes().empty());
-    push("UpdateDotCommentNote", R"({"pid":"p1","sid":"s1","did":"d1","cmid":"cm1"})", R"({"note":"First"})");
-    push("UpdateDotCommentNote", R"({"pid":"p1","sid":"s1","did":"d1","cmid":"cm2"})", R"({"note":"Changed"})");
+    push("UpdateDotCommentNote", R"({"pid":"p1","sid":"s1","did":"d1","cmid":"cm1"})",
+        R"({"note":"First"})");
+    push("UpdateDotCommentNote", R"({"pid":"p1","sid":"s1","did":"d1","cmid":"cm2"})",
+        R"({"note":"Changed"})");
     EXPECT_EQ(changes(),
         (std::vector<std::string> { "CommentDidChangeNotification updateDate",
             "CommentDidChangeNotification note", "CommentDidChangeNotification updateDate" }));

@@ -1,7 +1,6 @@
 #include "ScreenFlowPushTestSupport.h"
 
 #include <Moxary/Foundation/Routing/Route.h>
-
 #include <Quendle/Comment.h>
 
 namespace Moxary::Testing {
@@ -24,14 +23,16 @@ TEST_F(FlowDotEvents, AnUpdateRepinsTheDotOnlyWhenItNamesTheNode)
         { R"({"node":"n2","y":1})", "n2", { "FlowDotDidChangeNotification y,nodeIdentifier" } },
         { R"({"node":null})", std::nullopt, { "FlowDotDidChangeNotification nodeIdentifier" } },
         { R"({"status":"resolved"})", "n1",
-            { "FlowDotDidChangeNotification nodeIdentifier", "FlowDotDidChangeNotification status" } },
+            { "FlowDotDidChangeNotification nodeIdentifier",
+                "FlowDotDidChangeNotification status" } },
     };
     for (const auto& testCase : cases) {
         SetUp();
         recorder.posted.clear();
         push("UpdateFlowDot", board, testCase.body);
         const auto& node = flow(0)->dots()->front()->nodeIdentifier();
-        EXPECT_EQ(node ? std::optional(node->rawValue) : std::nullopt, testCase.node) << testCase.body;
+        EXPECT_EQ(node ? std::optional(node->rawValue) : std::nullopt, testCase.node)
+            << testCase.body;
         EXPECT_EQ(changes(), testCase.changes) << testCase.body;
     }
 }
@@ -66,13 +67,14 @@ TEST_F(FlowDotEvents, AMentionOnABoardRoutesToTheBoardsDot)
 
 TEST_F(FlowDotEvents, IdentifiersEnterTheRouteAsEncodedQueryItems)
 {
-    push("UpdateFlowDotCommentNote", R"({"pid":"p1","flid":"f1","did":"fd1","cmid":"fc1","uid":"u2"})",
-        R"({"note":"@ada"})");
+    push("UpdateFlowDotCommentNote",
+        R"({"pid":"p1","flid":"f1","did":"fd1","cmid":"fc1","uid":"u2"})", R"({"note":"@ada"})");
     ASSERT_EQ(delivered.size(), 1u);
     // An identifier that carries query syntax cannot add items of its own.
     project->identifier = Quendle::Identifier("p1&sid=x");
     barrels.setProjectsBySource({ { BarrelSource::personal(), { project } } });
-    push("UpdateFlowDotCommentNote", R"({"pid":"p1&sid=x","flid":"f1","did":"fd1","cmid":"fc1","uid":"u2"})",
+    push("UpdateFlowDotCommentNote",
+        R"({"pid":"p1&sid=x","flid":"f1","did":"fd1","cmid":"fc1","uid":"u2"})",
         R"({"note":"@ada again"})");
     ASSERT_EQ(delivered.size(), 2u);
     const auto route = Route::fromUserNotification(delivered[1].userInfo);

@@ -2,7 +2,6 @@
 
 #include <Moxary/Controllers/Push/PusherController+FlowEvents.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
-
 #include <Quendle/Color.h>
 #include <Quendle/Styleguide.h>
 
@@ -13,7 +12,8 @@ using FlowEvents = ScreenFlowPushTest;
 
 const std::string f1 = R"({"pid":"p1","flid":"f1"})";
 
-template <class T> std::vector<std::string> names(const std::optional<std::vector<std::shared_ptr<T>>>& list)
+template <class T>
+std::vector<std::string> names(const std::optional<std::vector<std::shared_ptr<T>>>& list)
 {
     std::vector<std::string> result;
     if (list)
@@ -55,8 +55,8 @@ TEST_F(FlowEvents, TheFrameStopsSilentlyAtWhatIsNotLoaded)
     styleguide->identifier = Quendle::Identifier("sg1");
     barrels.setStyleguidesBySource({ { BarrelSource::personal(), { styleguide } } });
     auto sink = RecordingLogSink::install();
-    for (const char* params : { R"({"pid":"p1"})", R"({"stid":"sg1","flid":"f1"})", R"({"pid":"p1","flid":"f9"})",
-             R"({"pid":"nope","flid":"f1"})" }) {
+    for (const char* params : { R"({"pid":"p1"})", R"({"stid":"sg1","flid":"f1"})",
+             R"({"pid":"p1","flid":"f9"})", R"({"pid":"nope","flid":"f1"})" }) {
         push("UpdateFlowName", params, R"({"name":"Renamed"})");
         push("DeleteFlowConnectors", params, R"({"connectorIds":["c1"]})");
     }
@@ -87,7 +87,8 @@ TEST_F(FlowEvents, DeletingNodesTakesTheListedConnectorsAndTheFirstGroupMembersh
     EXPECT_EQ(changes(),
         (std::vector<std::string> { "FlowConnectorsDidChangeNotification 2",
             "FlowDidRemoveConnectorsPermanentlyNotification 2", "FlowNodesDidChangeNotification 2",
-            "FlowDidRemoveNodesPermanentlyNotification 2", "FlowGroupDidChangeNotification nodes" }));
+            "FlowDidRemoveNodesPermanentlyNotification 2",
+            "FlowGroupDidChangeNotification nodes" }));
 }
 
 TEST_F(FlowEvents, DeletingNodesFromABoardWithoutConnectorsStillRemovesThem)
@@ -118,7 +119,9 @@ TEST_F(FlowEvents, PositionsMoveListedNodesAndRouteListedConnectors)
     EXPECT_EQ(nodes[0]->position(), (Quendle::Point { 5, 6 }));
     EXPECT_EQ(nodes[2]->position(), (Quendle::Point { 7, 7 }));
     EXPECT_EQ(nodes[1]->position(), (Quendle::Point { 400, 0 }));
-    EXPECT_EQ(flow(0)->connectors()->at(1)->pathPoints().value_or(std::vector<Quendle::Point> {}).size(), 1u);
+    EXPECT_EQ(
+        flow(0)->connectors()->at(1)->pathPoints().value_or(std::vector<Quendle::Point> {}).size(),
+        1u);
     // Named without a route: the connector's route is cleared.
     EXPECT_EQ(flow(0)->connectors()->at(0)->pathPoints(), std::vector<Quendle::Point> {});
     EXPECT_EQ(changes(),
@@ -140,14 +143,16 @@ TEST_F(FlowEvents, ASwappedNodeKeepsItsPlaceUnderItsNewKind)
 
     recorder.posted.clear();
     push("SwapFlowNode", f1, R"({"node":{"_id":"n4","position":{"x":1,"y":2}}})");
-    push("SwapFlowNode", f1, R"({"node":{"_id":"zz","type":"TextLabelNode","position":{"x":1,"y":2},"text":"x"}})");
+    push("SwapFlowNode", f1,
+        R"({"node":{"_id":"zz","type":"TextLabelNode","position":{"x":1,"y":2},"text":"x"}})");
     EXPECT_TRUE(changes().empty());
 }
 
 TEST_F(FlowEvents, AnUpdatedNodeChangesTheBoardsOwnNodeAndAnnouncesIt)
 {
     const auto label = std::dynamic_pointer_cast<Quendle::Flow::LabelNode>(flow(0)->nodes()->at(2));
-    push("UpdateFlowNode", f1, R"({"_id":"n3","type":"TextLabelNode","position":{"x":0,"y":0},"text":"Renamed","width":300})");
+    push("UpdateFlowNode", f1,
+        R"({"_id":"n3","type":"TextLabelNode","position":{"x":0,"y":0},"text":"Renamed","width":300})");
     EXPECT_EQ(label->text(), "Renamed");
     EXPECT_EQ(label->width(), 300);
     EXPECT_EQ(label->position(), (Quendle::Point { 0, 800 }));
@@ -158,7 +163,8 @@ TEST_F(FlowEvents, AnUpdatedNodeChangesTheBoardsOwnNodeAndAnnouncesIt)
     recorder.posted.clear();
     push("UpdateFlowNode", f1,
         R"({"_id":"n3","type":"ShapeNode","position":{"x":0,"y":0},"width":1,"height":1,"text":"x","color":{"r":0,"g":0,"b":0,"a":1}})");
-    push("UpdateFlowNode", f1, R"({"_id":"zz","type":"TextLabelNode","position":{"x":0,"y":0},"text":"x"})");
+    push("UpdateFlowNode", f1,
+        R"({"_id":"zz","type":"TextLabelNode","position":{"x":0,"y":0},"text":"x"})");
     EXPECT_TRUE(changes().empty());
 
     const auto shape = std::dynamic_pointer_cast<Quendle::Flow::ShapeNode>(flow(0)->nodes()->at(3));
@@ -195,27 +201,31 @@ TEST_F(FlowEvents, ConnectorsAreCreatedOnceReplacedWholeAndRelabelled)
     push("DeleteFlowConnectors", f1, R"({"connectorIds":["c3","c1"]})");
     EXPECT_EQ(names(flow(0)->connectors()), std::vector<std::string> { "c2" });
     EXPECT_EQ(changes(),
-        (std::vector<std::string> { "FlowConnectorsDidChangeNotification 1", "ConnectorDidChangeNotification",
+        (std::vector<std::string> { "FlowConnectorsDidChangeNotification 1",
             "ConnectorDidChangeNotification", "ConnectorDidChangeNotification",
-            "FlowConnectorsDidChangeNotification 2", "FlowDidRemoveConnectorsPermanentlyNotification 2" }));
+            "ConnectorDidChangeNotification", "FlowConnectorsDidChangeNotification 2",
+            "FlowDidRemoveConnectorsPermanentlyNotification 2" }));
 }
 
 TEST_F(FlowEvents, GroupEditsFollowTheNamedGroup)
 {
     push("CreateFlowGroups", f1,
         R"({"groups":[{"_id":"g1","name":"Again","color":{"r":0,"g":0,"b":0,"a":1}},{"_id":"g3","name":"New","color":{"r":0,"g":0,"b":0,"a":1},"nodes":[]}]})");
-    push("AddNodesToFlowGroup", R"({"pid":"p1","flid":"f1","fgid":"g3"})", R"({"nodes":["n4","n4"]})");
+    push("AddNodesToFlowGroup", R"({"pid":"p1","flid":"f1","fgid":"g3"})",
+        R"({"nodes":["n4","n4"]})");
     push("RemoveNodesFromFlowGroup", f1, R"({"nodes":["n2","zz"]})");
     push("UpdateFlowGroupName", R"({"pid":"p1","flid":"f1","fgid":"g2"})", R"({"name":""})");
     push("UpdateFlowGroupName", R"({"pid":"p1","flid":"f1","fgid":"g2"})", R"({})");
-    push("UpdateFlowGroupColor", R"({"pid":"p1","flid":"f1","fgid":"g2"})", R"({"color":{"r":0,"g":1,"b":0,"a":1}})");
+    push("UpdateFlowGroupColor", R"({"pid":"p1","flid":"f1","fgid":"g2"})",
+        R"({"color":{"r":0,"g":1,"b":0,"a":1}})");
     push("DeleteFlowGroup", R"({"pid":"p1","flid":"f1","fgid":"zz"})");
-    EXPECT_EQ(groupMembers(*flow(0)), (std::vector<std::string> { "g1:n1 ", "g2:n3 n2 ", "g3:n4 n4 " }));
+    EXPECT_EQ(
+        groupMembers(*flow(0)), (std::vector<std::string> { "g1:n1 ", "g2:n3 n2 ", "g3:n4 n4 " }));
     EXPECT_EQ(flow(0)->groups()->at(1)->name(), "");
     EXPECT_EQ(changes(),
-        (std::vector<std::string> { "FlowGroupsDidChangeNotification 1", "FlowGroupDidChangeNotification nodes",
-            "FlowGroupDidChangeNotification nodes", "FlowGroupDidChangeNotification name",
-            "FlowGroupDidChangeNotification color" }));
+        (std::vector<std::string> { "FlowGroupsDidChangeNotification 1",
+            "FlowGroupDidChangeNotification nodes", "FlowGroupDidChangeNotification nodes",
+            "FlowGroupDidChangeNotification name", "FlowGroupDidChangeNotification color" }));
     push("DeleteFlowGroup", R"({"pid":"p1","flid":"f1","fgid":"g1"})");
     EXPECT_EQ(names(flow(0)->groups()), (std::vector<std::string> { "g2", "g3" }));
 }
@@ -229,9 +239,12 @@ TEST_F(FlowEvents, OrdersAreClampedAndMoveARepeatedIdentifierOnce)
         std::string change;
     };
     const Case groupCases[] = {
-        { R"({"index":1,"groups":["g2","g2"]})", { "g1", "g2" }, "FlowGroupsDidChangeNotification 3 @1" },
-        { R"({"index":-4,"groups":["g2"]})", { "g2", "g1" }, "FlowGroupsDidChangeNotification 3 @0" },
-        { R"({"index":40,"groups":["g1"]})", { "g2", "g1" }, "FlowGroupsDidChangeNotification 3 @1" },
+        { R"({"index":1,"groups":["g2","g2"]})", { "g1", "g2" },
+            "FlowGroupsDidChangeNotification 3 @1" },
+        { R"({"index":-4,"groups":["g2"]})", { "g2", "g1" },
+            "FlowGroupsDidChangeNotification 3 @0" },
+        { R"({"index":40,"groups":["g1"]})", { "g2", "g1" },
+            "FlowGroupsDidChangeNotification 3 @1" },
     };
     for (const auto& testCase : groupCases) {
         SetUp();
@@ -241,9 +254,12 @@ TEST_F(FlowEvents, OrdersAreClampedAndMoveARepeatedIdentifierOnce)
         EXPECT_EQ(changes(), std::vector<std::string> { testCase.change }) << testCase.body;
     }
     const Case flowCases[] = {
-        { R"({"index":1,"flows":["f4","f1"]})", { "f2", "f4", "f1", "f3" }, "FlowsDidChangeNotification" },
-        { R"({"index":99,"flows":["f1","f1"]})", { "f2", "f3", "f4", "f1" }, "FlowsDidChangeNotification" },
-        { R"({"index":-1,"flows":["f3"]})", { "f3", "f1", "f2", "f4" }, "FlowsDidChangeNotification" },
+        { R"({"index":1,"flows":["f4","f1"]})", { "f2", "f4", "f1", "f3" },
+            "FlowsDidChangeNotification" },
+        { R"({"index":99,"flows":["f1","f1"]})", { "f2", "f3", "f4", "f1" },
+            "FlowsDidChangeNotification" },
+        { R"({"index":-1,"flows":["f3"]})", { "f3", "f1", "f2", "f4" },
+            "FlowsDidChangeNotification" },
         { R"({"index":0,"flows":["f3","f9"]})", { "f1", "f2", "f3", "f4" }, "" },
     };
     for (const auto& testCase : flowCases) {

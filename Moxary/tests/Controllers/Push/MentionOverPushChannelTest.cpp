@@ -8,7 +8,6 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
-
 #include <Quendle/Comment.h>
 #include <Quendle/Dot.h>
 #include <Quendle/JsonDocument.h>
@@ -40,7 +39,8 @@ protected:
         return QJsonDocument::fromJson(server.record(kind, id)).object();
     }
 
-    // The stand-in's project with the one screen and dot, as the application would have loaded them.
+    // The stand-in's project with the one screen and dot, as the application would have loaded
+    // them.
     std::shared_ptr<Quendle::Project> loadedProject() const
     {
         QJsonObject screen = stored(QStringLiteral("screen"), screenId);
@@ -62,7 +62,8 @@ protected:
                              .arg(QString::fromUtf8(server.pushKey()))));
         if (!waitUntil([&] { return !frames.isEmpty(); }))
             return false;
-        const QString socketId = frameData(frames.takeFirst()).value(QStringLiteral("socket_id")).toString();
+        const QString socketId
+            = frameData(frames.takeFirst()).value(QStringLiteral("socket_id")).toString();
         const QString channel = QStringLiteral("private-project@") + projectId;
         QNetworkAccessManager network;
         QNetworkRequest request { QUrl(server.pushBatchAuthUrl()) };
@@ -79,11 +80,12 @@ protected:
                                  .value(channel)[QStringLiteral("data")][QStringLiteral("auth")]
                                  .toString();
         reply->deleteLater();
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject {
-            { QStringLiteral("event"), QStringLiteral("pusher:subscribe") },
-            { QStringLiteral("data"),
-                QJsonObject { { QStringLiteral("channel"), channel }, { QStringLiteral("auth"), auth } } } })
-                                                     .toJson(QJsonDocument::Compact)));
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(
+            QJsonObject { { QStringLiteral("event"), QStringLiteral("pusher:subscribe") },
+                { QStringLiteral("data"),
+                    QJsonObject { { QStringLiteral("channel"), channel },
+                        { QStringLiteral("auth"),
+                            auth } } } }).toJson(QJsonDocument::Compact)));
         if (!waitUntil([&] { return !frames.isEmpty(); }))
             return false;
         return frames.takeFirst().contains(QStringLiteral("subscription_succeeded"));
@@ -92,7 +94,8 @@ protected:
     static QJsonObject frameData(const QString& frame)
     {
         const QJsonObject message = QJsonDocument::fromJson(frame.toUtf8()).object();
-        return QJsonDocument::fromJson(message.value(QStringLiteral("data")).toString().toUtf8()).object();
+        return QJsonDocument::fromJson(message.value(QStringLiteral("data")).toString().toUtf8())
+            .object();
     }
 };
 
@@ -103,7 +106,12 @@ TEST_F(MentionOverPushChannel, ACommentNamingTheSignedInMemberArrivesAndNotifies
     NotificationCenter center;
     BarrelController barrels { &center };
     OrganizationController organizations { &center };
-    PushEnvironment environment { barrels, organizations, center };
+    PushEnvironment environment { .barrels = barrels,
+        .organizations = organizations,
+        .center = center,
+        .deliverDesktopNotification = {},
+        .isChannelSubscribed = {},
+        .signedInUser = {} };
     barrels.setProjectsBySource({ { BarrelSource::personal(), { project } } });
     std::vector<std::pair<QString, QVariantMap>> delivered;
     environment.deliverDesktopNotification
@@ -128,7 +136,8 @@ TEST_F(MentionOverPushChannel, ACommentNamingTheSignedInMemberArrivesAndNotifies
         message.value(QStringLiteral("data")).toString().toStdString() };
     ASSERT_TRUE(dispatchPusherEvent(event, false, nullptr, environment)) << event.name;
 
-    const auto& dots = project->screensByIdentifier()->at(Quendle::Identifier(screenId.toStdString()))->dots();
+    const auto& dots
+        = project->screensByIdentifier()->at(Quendle::Identifier(screenId.toStdString()))->dots();
     EXPECT_EQ(dots->front()->comments().back()->identifier().rawValue, comment.toStdString());
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_TRUE(delivered[0].first.endsWith(QStringLiteral(" mentioned you")));

@@ -1,7 +1,6 @@
 #include "ScreenFlowPushTestSupport.h"
 
 #include <Moxary/tests/Support/RecordingLogSink.h>
-
 #include <Quendle/VariantGroup.h>
 #include <Quendle/VariantGroupScreen.h>
 
@@ -20,11 +19,12 @@ TEST_F(ScreenEvents, UpdateSetsOnlyWhatTheBodyCarriesAndWhatDiffers)
         std::string description;
     };
     const Case cases[] = {
-        { R"({"description":"Entry"})", { "ScreenDidChangeNotification description" }, "Home", "Entry" },
+        { R"({"description":"Entry"})", { "ScreenDidChangeNotification description" }, "Home",
+            "Entry" },
         { R"({"name":"Home","description":"Landing"})", {}, "Home", "Landing" },
         { R"({"name":"Start","description":"Entry"})",
-            { "ScreenDidChangeNotification name", "ScreenDidChangeNotification description" }, "Start",
-            "Entry" },
+            { "ScreenDidChangeNotification name", "ScreenDidChangeNotification description" },
+            "Start", "Entry" },
         { R"({"latestVersion":null,"_id":"other"})", {}, "Home", "Landing" },
     };
     for (const auto& testCase : cases) {
@@ -49,7 +49,8 @@ TEST_F(ScreenEvents, EventsForWhatIsNotLoadedChangeNothingAndLogNothing)
     };
     auto sink = RecordingLogSink::install();
     for (const auto& [name, params] : cases)
-        push(name, params, R"({"_id":"s9","name":"New","latestVersion":{"_id":"v","snapshot":{"_id":"n","width":1,"height":1}}})");
+        push(name, params,
+            R"({"_id":"s9","name":"New","latestVersion":{"_id":"v","snapshot":{"_id":"n","width":1,"height":1}}})");
     EXPECT_TRUE(changes().empty());
     EXPECT_TRUE(sink->texts().isEmpty());
     EXPECT_EQ(project->screensByIdentifier()->size(), 3u);
@@ -71,7 +72,8 @@ TEST_F(ScreenEvents, DeletingAVariantRemovesTheScreenFirstThenItsMembership)
 
 TEST_F(ScreenEvents, CreateJoinsAnExistingVariantGroupOrAddsTheDecodedOne)
 {
-    const std::string body = R"({"_id":"s9","name":"Cart blue","latestVersion":{"_id":"v","snapshot":{"_id":"n","width":1,"height":1}},
+    const std::string body
+        = R"({"_id":"s9","name":"Cart blue","latestVersion":{"_id":"v","snapshot":{"_id":"n","width":1,"height":1}},
         "variantGroup":{"_id":"VG","name":"Cart","screens":[{"id":"s9","variantName":"Blue"}]}})";
     struct Case
     {
@@ -84,7 +86,8 @@ TEST_F(ScreenEvents, CreateJoinsAnExistingVariantGroupOrAddsTheDecodedOne)
         std::string withGroup = body;
         withGroup.replace(withGroup.find("VG"), 2, testCase.group);
         push("CreateScreenV3",
-            R"({"pid":"p1","requestId":"r1","index":4,"variantGroupIndex":2,"vgid":")" + testCase.group + R"("})",
+            R"({"pid":"p1","requestId":"r1","index":4,"variantGroupIndex":2,"vgid":")"
+                + testCase.group + R"("})",
             withGroup);
         const auto created = screen("s9");
         ASSERT_TRUE(created->requestProperties());

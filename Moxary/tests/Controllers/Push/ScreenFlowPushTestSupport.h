@@ -12,7 +12,6 @@
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/NotificationRecorder.h>
-
 #include <Quendle/Barrel.h>
 #include <Quendle/Dot.h>
 #include <Quendle/Flow.h>
@@ -68,7 +67,9 @@ protected:
         signedIn->username = "ada";
         signedIn->fullName = "Ada Lovelace";
         environment.signedInUser = [this] { return signedIn; };
-        environment.now = [] { return QDateTime::fromString(QStringLiteral("2030-05-06T07:08:09Z"), Qt::ISODate); };
+        environment.now = [] {
+            return QDateTime::fromString(QStringLiteral("2030-05-06T07:08:09Z"), Qt::ISODate);
+        };
     }
 
     // The event as the channel hands it over; `params` and `body` are JSON texts.
@@ -90,7 +91,10 @@ protected:
     {
         return project->screensByIdentifier()->at(Quendle::Identifier(identifier));
     }
-    std::shared_ptr<Quendle::Flow> flow(std::size_t index) const { return project->flows()->at(index); }
+    std::shared_ptr<Quendle::Flow> flow(std::size_t index) const
+    {
+        return project->flows()->at(index);
+    }
 
     // Every element of the loaded graph points back to what holds it.
     void expectSoundGraph() const
@@ -108,9 +112,10 @@ protected:
         for (const auto& board : *project->flows()) {
             EXPECT_EQ(board->barrel().get(), project.get()) << board->identifier().rawValue;
             const auto holds = [&](const auto& list) {
-                if (list)
-                    for (const auto& element : *list)
-                        EXPECT_EQ(element->flow(), board) << element->identifier().rawValue;
+                if (!list)
+                    return;
+                for (const auto& element : *list)
+                    EXPECT_EQ(element->flow(), board) << element->identifier().rawValue;
             };
             holds(board->nodes());
             holds(board->connectors());
@@ -124,19 +129,24 @@ protected:
     NotificationCenter center;
     BarrelController barrels { &center };
     OrganizationController organizations { &center };
-    PushEnvironment environment { barrels, organizations, center };
+    PushEnvironment environment { .barrels = barrels,
+        .organizations = organizations,
+        .center = center,
+        .deliverDesktopNotification = {},
+        .isChannelSubscribed = {},
+        .signedInUser = {} };
     NotificationRecorder recorder { center,
         { "ProjectScreensDidChangeNotification", "ScreenDidChangeNotification",
             "VariantGroupDidChangeNotification", "VariantGroupsDidChangeNotification",
             "ScreenVersionsDidChangeNotification", "VersionDidChangeNotification",
-            "ScreenDotsDidChangeNotification", "DotDidChangeNotification", "FlowDotDidChangeNotification",
-            "DotCommentsDidChangeNotification", "CommentDidChangeNotification",
-            "FlowDotsDidChangeNotification", "AssetDidChangeNotification", "FlowsDidChangeNotification",
-            "FlowDidChangeNotification", "FlowNodesDidChangeNotification",
-            "FlowDidRemoveNodesPermanentlyNotification", "FlowConnectorsDidChangeNotification",
-            "FlowDidRemoveConnectorsPermanentlyNotification", "FlowGroupsDidChangeNotification",
-            "FlowGroupDidChangeNotification", "NodeDidChangeNotification",
-            "ConnectorDidChangeNotification" } };
+            "ScreenDotsDidChangeNotification", "DotDidChangeNotification",
+            "FlowDotDidChangeNotification", "DotCommentsDidChangeNotification",
+            "CommentDidChangeNotification", "FlowDotsDidChangeNotification",
+            "AssetDidChangeNotification", "FlowsDidChangeNotification", "FlowDidChangeNotification",
+            "FlowNodesDidChangeNotification", "FlowDidRemoveNodesPermanentlyNotification",
+            "FlowConnectorsDidChangeNotification", "FlowDidRemoveConnectorsPermanentlyNotification",
+            "FlowGroupsDidChangeNotification", "FlowGroupDidChangeNotification",
+            "NodeDidChangeNotification", "ConnectorDidChangeNotification" } };
     std::shared_ptr<Quendle::Project> project;
     std::shared_ptr<Quendle::User> signedIn
         = std::make_shared<Quendle::User>(Quendle::Identifier("u1"), "ada@example.test");

@@ -1,7 +1,6 @@
 #include "ScreenFlowPushTestSupport.h"
 
 #include <Moxary/tests/Support/RecordingLogSink.h>
-
 #include <Quendle/Color.h>
 #include <Quendle/Commit.h>
 #include <Quendle/Version.h>
@@ -11,8 +10,7 @@ namespace {
 
 using ScreenVersionEvents = ScreenFlowPushTest;
 
-const std::string newVersion
-    = R"({"_id":"v3","snapshot":{"_id":"sn3","width":1,"height":1}})";
+const std::string newVersion = R"({"_id":"v3","snapshot":{"_id":"sn3","width":1,"height":1}})";
 
 TEST_F(ScreenVersionEvents, CreatePutsTheVersionFirstOnlyWhereTheListIsLoaded)
 {
@@ -24,7 +22,8 @@ TEST_F(ScreenVersionEvents, CreatePutsTheVersionFirstOnlyWhereTheListIsLoaded)
     EXPECT_EQ(home->sourceIdentifier(), Quendle::Identifier("src"));
     EXPECT_EQ(changes(),
         (std::vector<std::string> { "ScreenDidChangeNotification latestVersion",
-            "ScreenDidChangeNotification versionCount", "ScreenVersionsDidChangeNotification 1 @0" }));
+            "ScreenDidChangeNotification versionCount",
+            "ScreenVersionsDidChangeNotification 1 @0" }));
 
     recorder.posted.clear();
     push("CreateScreenVersionV2", R"({"pid":"p1","sid":"s2"})",
@@ -39,7 +38,8 @@ TEST_F(ScreenVersionEvents, CreatePutsTheVersionFirstOnlyWhereTheListIsLoaded)
 TEST_F(ScreenVersionEvents, ACreateWithoutItsRequiredKeysIsDroppedWithOneLogLine)
 {
     auto sink = RecordingLogSink::install();
-    push("CreateScreenVersionV2", R"({"pid":"p1","sid":"s1"})", R"({"latestVersion":)" + newVersion + "}");
+    push("CreateScreenVersionV2", R"({"pid":"p1","sid":"s1"})",
+        R"({"latestVersion":)" + newVersion + "}");
     EXPECT_EQ(sink->texts().size(), 1);
     EXPECT_TRUE(changes().empty());
 }
@@ -55,7 +55,8 @@ TEST_F(ScreenVersionEvents, DeleteAndCommitChangesActOnTheNamedListedVersion)
     };
     const Case cases[] = {
         { "DeleteScreenVersion", R"({"pid":"p1","sid":"s1","vid":"v2"})", "null",
-            { "ScreenDidChangeNotification latestVersion", "ScreenDidChangeNotification versionCount",
+            { "ScreenDidChangeNotification latestVersion",
+                "ScreenDidChangeNotification versionCount",
                 "ScreenVersionsDidChangeNotification 2 @0" } },
         { "DeleteScreenVersion", R"({"pid":"p1","sid":"s1"})", "null", {} },
         { "DeleteScreenVersion", R"({"pid":"p1","sid":"s2","vid":"v2"})", "null", {} },
@@ -64,7 +65,8 @@ TEST_F(ScreenVersionEvents, DeleteAndCommitChangesActOnTheNamedListedVersion)
         // Clearing a message a commitless version does not have changes nothing.
         { "UpdateScreenVersionCommitMessage", R"({"pid":"p1","sid":"s1","vid":"v1"})", "{}", {} },
         { "UpdateScreenVersionCommitColor", R"({"pid":"p1","sid":"s1","vid":"v2"})",
-            R"({"color":{"r":0,"g":1,"b":0,"a":1}})", { "VersionDidChangeNotification commit?.color" } },
+            R"({"color":{"r":0,"g":1,"b":0,"a":1}})",
+            { "VersionDidChangeNotification commit?.color" } },
     };
     for (const auto& testCase : cases) {
         SetUp();
