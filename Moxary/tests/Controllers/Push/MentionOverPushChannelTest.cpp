@@ -1,12 +1,8 @@
 // A comment another member writes on the stand-in reaches the loaded dot over the real push
 // channel and tells the signed-in member they were mentioned.
 
-#include <Moxary/Controllers/Barrels/BarrelController.h>
-#include <Moxary/Controllers/Organizations/OrganizationController.h>
-#include <Moxary/Controllers/Push/PushEnvironment.h>
-#include <Moxary/Controllers/Push/PusherController+Dispatch.h>
-#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/tests/Controllers/Push/ScreenFlowPushTestSupport.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Quendle/Comment.h>
 #include <Quendle/Dot.h>
@@ -103,16 +99,8 @@ TEST_F(MentionOverPushChannel, ACommentNamingTheSignedInMemberArrivesAndNotifies
 {
     const auto project = loadedProject();
     ASSERT_TRUE(project);
-    NotificationCenter center;
-    BarrelController barrels { &center };
-    OrganizationController organizations { &center };
-    PushEnvironment environment { .barrels = barrels,
-        .organizations = organizations,
-        .center = center,
-        .deliverDesktopNotification = {},
-        .isChannelSubscribed = {},
-        .signedInUser = {} };
-    barrels.setProjectsBySource({ { BarrelSource::personal(), { project } } });
+    PushTestControllers controllers(project);
+    auto& environment = controllers.environment;
     std::vector<std::pair<QString, QVariantMap>> delivered;
     environment.deliverDesktopNotification
         = [&](const QString& title, const QString&, const QVariantMap& userInfo) {

@@ -45,6 +45,26 @@ inline std::shared_ptr<Quendle::Project> pushFixtureProject()
     return document.root().decode<std::shared_ptr<Quendle::Project>>();
 }
 
+// Controllers of a test's own, with a project loaded, and the push environment over them.
+struct PushTestControllers
+{
+    explicit PushTestControllers(const std::shared_ptr<Quendle::Project>& project)
+    {
+        if (project)
+            barrels.setProjectsBySource({ { BarrelSource::personal(), { project } } });
+    }
+
+    NotificationCenter center;
+    BarrelController barrels { &center };
+    OrganizationController organizations { &center };
+    PushEnvironment environment { .barrels = barrels,
+        .organizations = organizations,
+        .center = center,
+        .deliverDesktopNotification = {},
+        .isChannelSubscribed = {},
+        .signedInUser = {} };
+};
+
 struct DeliveredMention
 {
     QString title;
@@ -126,15 +146,10 @@ protected:
         }
     }
 
-    NotificationCenter center;
-    BarrelController barrels { &center };
-    OrganizationController organizations { &center };
-    PushEnvironment environment { .barrels = barrels,
-        .organizations = organizations,
-        .center = center,
-        .deliverDesktopNotification = {},
-        .isChannelSubscribed = {},
-        .signedInUser = {} };
+    PushTestControllers controllers { nullptr };
+    NotificationCenter& center = controllers.center;
+    BarrelController& barrels = controllers.barrels;
+    PushEnvironment& environment = controllers.environment;
     NotificationRecorder recorder { center,
         { "ProjectScreensDidChangeNotification", "ScreenDidChangeNotification",
             "VariantGroupDidChangeNotification", "VariantGroupsDidChangeNotification",
