@@ -18,6 +18,8 @@
 #include <QNetworkReply>
 #include <QWebSocket>
 
+#include <functional>
+
 namespace Moxary::Testing {
 namespace {
 
@@ -26,6 +28,8 @@ const QString ben = QStringLiteral("5f1a00000000000000000a02");
 const QString projectId = QStringLiteral("5f1a00000000000000000c01");
 const QString screenId = QStringLiteral("5f1a00000000000000000d02");
 const QString dotId = QStringLiteral("5f1a00000000000000000g01");
+const QString boardId = QStringLiteral("5f1a00000000000000000f01");
+const QString boardDotId = QStringLiteral("5f1a00000000000000000j01");
 
 class MentionOverPushChannel : public StandinTest
 {
@@ -35,14 +39,18 @@ protected:
         return QJsonDocument::fromJson(server.record(kind, id)).object();
     }
 
-    // The stand-in's project with the one screen and dot, as the application would have loaded
-    // them.
+    // The stand-in's project with one screen and one board and a dot on each, as the application
+    // would have loaded them.
     std::shared_ptr<Quendle::Project> loadedProject() const
     {
         QJsonObject screen = stored(QStringLiteral("screen"), screenId);
         screen.insert(QStringLiteral("dots"), QJsonArray { stored(QStringLiteral("dot"), dotId) });
+        QJsonObject board = stored(QStringLiteral("flow"), boardId);
+        board.insert(
+            QStringLiteral("dots"), QJsonArray { stored(QStringLiteral("flowDot"), boardDotId) });
         QJsonObject project = stored(QStringLiteral("project"), projectId);
         project.insert(QStringLiteral("screens"), QJsonArray { screen });
+        project.insert(QStringLiteral("flows"), QJsonArray { board });
         const QByteArray json = QJsonDocument(project).toJson(QJsonDocument::Compact);
         const Quendle::JsonDocument document(std::string_view(json.constData(), json.size()));
         return document.root().decode<std::shared_ptr<Quendle::Project>>();
@@ -95,7 +103,7 @@ protected:
     }
 };
 
-TEST_F(MentionOverPushChannel, ACommentNamingTheSignedInMemberArrivesAndNotifies)
+TEST_F(MentionOverPushChannel, CommentsNamingTheSignedInMemberArriveOnScreensAndBoards)
 {
     const auto project = loadedProject();
     ASSERT_TRUE(project);
@@ -114,25 +122,65 @@ TEST_F(MentionOverPushChannel, ACommentNamingTheSignedInMemberArrivesAndNotifies
     QWebSocket socket;
     QStringList frames;
     ASSERT_TRUE(subscribe(socket, frames));
-    const QString comment = server.addComment(ben, dotId, QStringLiteral("@ada is this right?"));
-    ASSERT_FALSE(comment.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return !frames.isEmpty(); }));
 
-    const QJsonObject message = QJsonDocument::fromJson(frames.takeFirst().toUtf8()).object();
-    const PusherEvent event { message.value(QStringLiteral("event")).toString().toStdString(),
-        message.value(QStringLiteral("channel")).toString().toStdString(),
-        message.value(QStringLiteral("data")).toString().toStdString() };
-    ASSERT_TRUE(dispatchPusherEvent(event, false, nullptr, environment)) << event.name;
+    // Ben comments on the screen's dot, then on the board's dot.
+    const auto commentOnBoard = [&] {
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(
+            server.origin() + QStringLiteral("/control/act/add-flow-comment")) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = network.post(request,
+            QJsonDocument(QJsonObject { { QStringLiteral("userId"), ben },
+                              { QStringLiteral("dotId"), boardDotId },
+                              { QStringLiteral("text"), QStringLiteral("@ada and here?") } })
+                .toJson());
+        waitUntil([&] { return reply->isFinished(); });
+        reply->deleteLater();
+        return QJsonDocument::fromJson(reply->readAll())
+            .object()
+            .value(QStringLiteral("_id"))
+            .toString();
+    };
+    struct Case
+    {
+        std::function<QString()> act;
+        Route::Destination destination;
+        QString dot;
+        std::function<const Quendle::Dot&()> loaded;
+    };
+    const Case cases[] = {
+        { [&] { return server.addComment(ben, dotId, QStringLiteral("@ada is this right?")); },
+            Route::Destination::dot, dotId,
+            [&]() -> const Quendle::Dot& {
+                return *project->screensByIdentifier()
+                            ->at(Quendle::Identifier(screenId.toStdString()))
+                            ->dots()
+                            ->front();
+            } },
+        { commentOnBoard, Route::Destination::flowDot, boardDotId,
+            [&]() -> const Quendle::Dot& { return *project->flows()->front()->dots()->front(); } },
+    };
+    for (const auto& testCase : cases) {
+        delivered.clear();
+        const QString comment = testCase.act();
+        ASSERT_FALSE(comment.isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !frames.isEmpty(); }));
+        const QJsonObject message = QJsonDocument::fromJson(frames.takeFirst().toUtf8()).object();
+        const PusherEvent event { message.value(QStringLiteral("event")).toString().toStdString(),
+            message.value(QStringLiteral("channel")).toString().toStdString(),
+            message.value(QStringLiteral("data")).toString().toStdString() };
+        ASSERT_TRUE(dispatchPusherEvent(event, false, nullptr, environment)) << event.name;
 
-    const auto& dots
-        = project->screensByIdentifier()->at(Quendle::Identifier(screenId.toStdString()))->dots();
-    EXPECT_EQ(dots->front()->comments().back()->identifier().rawValue, comment.toStdString());
-    ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_TRUE(delivered[0].first.endsWith(QStringLiteral(" mentioned you")));
-    const auto route = Route::fromUserNotification(delivered[0].second);
-    ASSERT_TRUE(route);
-    EXPECT_EQ(route->dotIdentifier, dotId);
-    EXPECT_EQ(route->highlightedCommentIdentifiers, QStringList { comment });
+        EXPECT_EQ(testCase.loaded().comments().back()->identifier().rawValue, comment.toStdString())
+            << event.name;
+        ASSERT_EQ(delivered.size(), 1u) << event.name;
+        EXPECT_TRUE(delivered[0].first.endsWith(QStringLiteral(" mentioned you")));
+        const auto route = Route::fromUserNotification(delivered[0].second);
+        ASSERT_TRUE(route);
+        EXPECT_EQ(route->destination(), testCase.destination);
+        EXPECT_EQ(route->dotIdentifier, testCase.dot);
+        EXPECT_EQ(route->highlightedCommentIdentifiers, QStringList { comment });
+    }
 }
 
 } // namespace
