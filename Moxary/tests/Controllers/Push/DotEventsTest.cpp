@@ -10,10 +10,11 @@ namespace {
 
 using DotEvents = ScreenFlowPushTest;
 
-std::string comment(const std::string& identifier, const std::string& note)
+std::string comment(
+    const std::string& identifier, const std::string& note, const std::string& author = "u2")
 {
-    return R"({"_id":")" + identifier + R"(","note":")" + note
-        + R"(","author":{"_id":"u2"},"created":"2024-01-02T03:04:05.006Z","updated":"2024-01-02T03:04:05.006Z"})";
+    return R"({"_id":")" + identifier + R"(","note":")" + note + R"(","author":{"_id":")" + author
+        + R"("},"created":"2024-01-02T03:04:05.006Z","updated":"2024-01-02T03:04:05.006Z"})";
 }
 
 std::string dot(const std::string& identifier, const std::string& note)
@@ -134,6 +135,30 @@ TEST_F(DotEvents, MentionsAreDeliveredOnlyWhenResolvedForAKnownActor)
         delivered.clear();
         push("CreateDotCommentV2", testCase.params, comment("cm8", testCase.note));
         EXPECT_EQ(!delivered.empty(), testCase.delivered) << testCase.note << testCase.params;
+    }
+}
+
+TEST_F(DotEvents, WorkspaceWideWordsOnAScreenAreDecidedByTheAuthorsRightAlone)
+{
+    struct Case
+    {
+        std::string author;
+        std::string note;
+        bool delivered;
+    };
+    const Case cases[] = {
+        { "u2", "Hi @workspace", true },
+        // An author who is no member may not address the workspace, and then names count for
+        // nothing.
+        { "u9", "Hi @workspace and @ada", false },
+        { "u9", "Hi @ada", true },
+    };
+    for (const auto& testCase : cases) {
+        SetUp();
+        delivered.clear();
+        push("CreateDotCommentV2", R"({"pid":"p1","sid":"s1","did":"d1","uid":"u2"})",
+            comment("cm8", testCase.note, testCase.author));
+        EXPECT_EQ(!delivered.empty(), testCase.delivered) << testCase.author << testCase.note;
     }
 }
 

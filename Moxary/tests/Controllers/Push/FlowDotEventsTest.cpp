@@ -65,6 +65,14 @@ TEST_F(FlowDotEvents, AMentionOnABoardRoutesToTheBoardsDot)
     EXPECT_EQ(route->dotIdentifier, "fd9");
 }
 
+TEST_F(FlowDotEvents, OnABoardWorkspaceWordsLeaveTheDecisionToTheNames)
+{
+    // On a screen this author, no member, could not address anyone with "workspace".
+    push("CreateFlowDotComment", board,
+        R"({"_id":"fc2","note":"@workspace and @ada","author":{"_id":"u9"},"created":"2024-01-02T03:04:05.006Z","updated":"2024-01-02T03:04:05.006Z"})");
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
 TEST_F(FlowDotEvents, IdentifiersEnterTheRouteAsEncodedQueryItems)
 {
     push("UpdateFlowDotCommentNote",
