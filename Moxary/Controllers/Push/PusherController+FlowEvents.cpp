@@ -46,15 +46,29 @@ struct DeleteFlowNodesBody
     }
 };
 
+// A moved node: the event moves nodes whatever their kind, and one sent without a position goes
+// to the origin rather than sinking the whole move.
+struct MovedNode
+{
+    Identifier identifier;
+    Quendle::Point position;
+
+    static MovedNode decode(const Quendle::Decoder& decoder)
+    {
+        auto identifier = decoder.decode<Identifier>("_id");
+        return { std::move(identifier),
+            decoder.decodeIfPresent<Quendle::Point>("position").value_or(Quendle::Point {}) };
+    }
+};
+
 struct UpdateFlowNodesPositionsBody
 {
-    Flow::Nodes nodes;
+    std::vector<MovedNode> nodes;
     std::optional<std::vector<Flow::Connector::Partial>> connectors;
 
     static UpdateFlowNodesPositionsBody decode(const Quendle::Decoder& decoder)
     {
-        // Base records only: the event moves nodes, whatever their kind.
-        auto nodes = decoder.decode<Flow::Nodes>("nodes");
+        auto nodes = decoder.decode<std::vector<MovedNode>>("nodes");
         return { std::move(nodes),
             decoder.decodeIfPresent<std::vector<Flow::Connector::Partial>>("connectors") };
     }
@@ -265,14 +279,15 @@ void updateNodePositions(const PusherEvent& event, const PushEnvironment& enviro
         return;
     auto& flow = *target->flow;
     const auto& body = target->data.body;
-    const auto moved = withIdentifiers(flow.nodes(), identifiersOf(body.nodes));
     FlowNodePositions positions;
+    Identifiers pushed;
     positions.reserve(body.nodes.size());
+    pushed.reserve(body.nodes.size());
     for (const auto& node : body.nodes) {
-        if (node)
-            positions.emplace_back(
-                node->identifier(), node->position().value_or(Quendle::Point {}));
+        positions.emplace_back(node.identifier, node.position);
+        pushed.push_back(node.identifier);
     }
+    const auto moved = withIdentifiers(flow.nodes(), pushed);
     FlowConnectorPaths paths;
     if (flow.connectors() && body.connectors) {
         std::unordered_map<Identifier, std::shared_ptr<Flow::Connector>> byIdentifier;

@@ -113,11 +113,12 @@ TEST_F(FlowEvents, AddedNodesSkipThoseTheBoardHasAndNeedANodeList)
 TEST_F(FlowEvents, PositionsMoveListedNodesAndRouteListedConnectors)
 {
     push("UpdateFlowNodesPositions", f1,
-        R"({"nodes":[{"_id":"n1","type":"ScreenNode","position":{"x":5,"y":6}},{"_id":"n3","position":{"x":7,"y":7}},{"_id":"zz","position":{"x":1,"y":1}}],
+        R"({"nodes":[{"_id":"n1","type":"ScreenNode","position":{"x":5,"y":6}},{"_id":"n3"},{"_id":"zz","position":{"x":1,"y":1}}],
             "connectors":[{"_id":"c2","lineTrajectory":[{"x":1,"y":2}]},{"lineTrajectory":[]},{"_id":"c1"}]})");
     const auto& nodes = *flow(0)->nodes();
     EXPECT_EQ(nodes[0]->position(), (Quendle::Point { 5, 6 }));
-    EXPECT_EQ(nodes[2]->position(), (Quendle::Point { 7, 7 }));
+    // Sent without a position: to the origin.
+    EXPECT_EQ(nodes[2]->position(), (Quendle::Point { 0, 0 }));
     EXPECT_EQ(nodes[1]->position(), (Quendle::Point { 400, 0 }));
     EXPECT_EQ(
         flow(0)->connectors()->at(1)->pathPoints().value_or(std::vector<Quendle::Point> {}).size(),
