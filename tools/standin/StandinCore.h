@@ -104,6 +104,7 @@ private:
     void installScreenRoutes();
     void installComponentAnnotationRoutes();
     void installUserChannelRoutes();
+    void installScreenFlowPushRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;

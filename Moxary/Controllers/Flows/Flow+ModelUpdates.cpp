@@ -5,6 +5,8 @@
 #include <Quendle/Barrel.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Moxary {
 
@@ -29,20 +31,28 @@ bool holds(const std::optional<std::vector<std::shared_ptr<T>>>& list, const Ide
     });
 }
 
-// Removes the first element with each given element's identifier.
+// Removes the first element with each given element's identifier: an identifier given k times
+// takes out its first k elements. One pass, so that removing half a large board stays linear.
 template <class T>
 void removeEachByIdentifier(std::optional<std::vector<std::shared_ptr<T>>>& list,
     const std::vector<std::shared_ptr<T>>& removed)
 {
     if (!list)
         return;
+    std::unordered_map<Identifier, std::size_t> pending;
     for (const auto& element : removed) {
-        if (!element)
-            continue;
-        const auto found = findByIdentifier(*list, element->identifier());
-        if (found != list->end())
-            list->erase(found);
+        if (element)
+            ++pending[element->identifier()];
     }
+    std::erase_if(*list, [&](const std::shared_ptr<T>& element) {
+        if (!element)
+            return false;
+        const auto found = pending.find(element->identifier());
+        if (found == pending.end() || found->second == 0)
+            return false;
+        --found->second;
+        return true;
+    });
 }
 
 void postList(NotificationCenter& center, const QString& name, ChangeType type,
@@ -168,16 +178,28 @@ void moveFlowNodes(const Flow::Nodes& nodes, const FlowNodePositions& positions,
 {
     if (!flow.nodes())
         return;
+    std::unordered_set<Identifier> onBoard;
+    onBoard.reserve(flow.nodes()->size());
+    for (const auto& node : *flow.nodes()) {
+        if (node)
+            onBoard.insert(node->identifier());
+    }
     const bool anyOnBoard = std::any_of(nodes.begin(), nodes.end(),
-        [&](const auto& node) { return node && holds(flow.nodes(), node->identifier()); });
+        [&](const auto& node) { return node && onBoard.contains(node->identifier()); });
     if (!anyOnBoard)
         return;
+    // A later point for the same node wins.
+    std::unordered_map<Identifier, Quendle::Point> pointByIdentifier;
+    pointByIdentifier.reserve(positions.size());
+    for (const auto& [identifier, point] : positions)
+        pointByIdentifier.insert_or_assign(identifier, point);
     flow.modifyNodes([&](auto& list) {
-        for (const auto& [identifier, point] : positions) {
-            for (const auto& node : *list) {
-                if (node && node->identifier() == identifier)
-                    node->setPosition(point);
-            }
+        for (const auto& node : *list) {
+            if (!node)
+                continue;
+            if (const auto found = pointByIdentifier.find(node->identifier());
+                found != pointByIdentifier.end())
+                node->setPosition(found->second);
         }
     });
     postList(center, FlowNotification::flowNodesDidChange, ChangeType::update,

@@ -5,6 +5,7 @@
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Quendle/SignedInUser.h>
 
 namespace Moxary {
 
@@ -12,10 +13,15 @@ PushEnvironment& PushEnvironment::shared()
 {
     // Never released, like the controllers it names.
     static auto* environment = [] {
-        auto* made = new PushEnvironment { BarrelController::shared(), OrganizationController::shared(),
-            NotificationCenter::defaultCenter(), &NetworkClient::shared() };
-        made->users = &UserController::shared();
-        return made;
+        auto* shared = new PushEnvironment { BarrelController::shared(),
+            OrganizationController::shared(), NotificationCenter::defaultCenter(),
+            &NetworkClient::shared() };
+        shared->signedInUser = [] {
+            const auto& user = UserController::shared().user();
+            return user ? user->userRecord() : nullptr;
+        };
+        shared->users = &UserController::shared();
+        return shared;
     }();
     return *environment;
 }

@@ -5,7 +5,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace Quendle {
+class User;
+}
 
 namespace Moxary {
 
@@ -39,6 +44,8 @@ struct PushEnvironment
     // The owner of the signed-in user and its session, for the user's own events; none: they
     // change nothing.
     UserController* users = nullptr;
+    // The signed-in user's profile, none when nobody is signed in (none: nobody is).
+    std::function<std::shared_ptr<Quendle::User>()> signedInUser;
 
     // The shared controllers, the default center and the shared client.
     static PushEnvironment& shared();

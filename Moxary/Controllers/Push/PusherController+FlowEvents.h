@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Push/PusherEvent.h>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -65,6 +66,8 @@ inline constexpr std::array<std::string_view, 23> flowEventNames {
 
 // The kind an event name stands for; none for a name of another family (letter case counts).
 std::optional<FlowEventKind> flowEventKind(std::string_view name);
+// The name's position in the table, or the table's size (23) for a name of another family.
+std::size_t flowEventIndex(std::string_view name);
 
 void handleFlowEvent(FlowEventKind kind, const PusherEvent& event, const PushEnvironment& environment);
 

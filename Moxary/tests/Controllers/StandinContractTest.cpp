@@ -168,6 +168,7 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("screen"), recordCheck<Quendle::Screen>() },
         { QStringLiteral("version"), recordCheck<Quendle::Version>() },
         { QStringLiteral("dot"), recordCheck<Quendle::Dot>() },
+        { QStringLiteral("flowDot"), recordCheck<Quendle::Dot>() },
         { QStringLiteral("organization"), recordCheck<Quendle::Organization>() },
         { QStringLiteral("styleguide"), recordCheck<Quendle::Styleguide>() },
         { QStringLiteral("terms"), recordCheck<Quendle::TermsAgreement>() },
