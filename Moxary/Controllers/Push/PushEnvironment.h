@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Moxary {
@@ -34,6 +35,10 @@ struct PushEnvironment
     // Whether the push channel of that name is subscribed now; filled in by the push controller
     // (none: no channel is).
     std::function<bool(const std::string& channelName)> isChannelSubscribed;
+
+    // The signed-in user's identifier (none: nobody is signed in); the account controller's user
+    // in the application.
+    std::function<std::optional<std::string>()> signedInUserIdentifier;
 
     // The shared controllers, the default center and the shared client.
     static PushEnvironment& shared();

@@ -1,17 +1,291 @@
 #include "PusherController+BarrelEvents.h"
 
+#include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherEventDecoding.h"
+
+#include <Moxary/Controllers/Barrels/Barrel+PushedChanges.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
+#include <Quendle/Styleguide.h>
+#include <Quendle/User.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace Moxary {
+
+namespace {
+
+using Kind = BarrelEventName;
+
+template <class Body> std::optional<PusherEventData<Body>> decode(const PusherEvent& event)
+{
+    return decodeEventData<Body>(event);
+}
+
+BarrelSource sourceOf(const PusherEventParameters& parameters)
+{
+    return parameters.organizationIdentifier ? BarrelSource::organization(*parameters.organizationIdentifier)
+                                             : BarrelSource::personal();
+}
+
+// A restricted workspace member sees only the barrels that list them among their users.
+bool isVisibleToSignedInUser(
+    const Quendle::Barrel& barrel, const PusherEventParameters& parameters, const PushEnvironment& environment)
+{
+    if (!parameters.organizationIdentifier)
+        return true;
+    const auto profile = environment.organizations.memberProfile(*parameters.organizationIdentifier);
+    if (!profile || profile->isRestricted != true)
+        return true;
+    if (!profile->user)
+        return false;
+    const auto& members = barrel.members();
+    return std::any_of(members.begin(), members.end(), [&](const auto& member) {
+        return member && member->user && member->user->identifier == profile->user->identifier;
+    });
+}
+
+void createProject(const PusherEvent& event, const PushEnvironment& environment)
+{
+    const auto data = decode<std::shared_ptr<Quendle::Project>>(event);
+    if (!data || !data->body)
+        return;
+    const auto& project = data->body;
+    const auto& parameters = data->parameters;
+    if (!isVisibleToSignedInUser(*project, parameters, environment))
+        return;
+    const auto source = sourceOf(parameters);
+    const auto lists = environment.barrels.projectsBySource();
+    const auto list = lists.find(source);
+    if (list == lists.end())
+        return;
+    // A repeated event replaces the project it announced before instead of listing it twice.
+    const auto& listed = list->second;
+    const auto previous = std::find_if(listed.begin(), listed.end(),
+        [&](const auto& other) { return other && other->identifier == project->identifier; });
+    if (previous != listed.end()) {
+        replaceListedProject(environment.barrels, *previous, project);
+        return;
+    }
+    // Without a position the project goes to the end of its section.
+    const qsizetype sectionIndex = parameters.index
+        ? static_cast<qsizetype>(std::max<std::int64_t>(0, *parameters.index))
+        : std::numeric_limits<qsizetype>::max();
+    environment.barrels.insertProject(project, static_cast<qsizetype>(listed.size()), source,
+        parameters.organizationSectionIdentifier, sectionIndex);
+}
+
+void createStyleguide(const PusherEvent& event, const PushEnvironment& environment)
+{
+    const auto data = decode<std::shared_ptr<Quendle::Styleguide>>(event);
+    if (!data || !data->body)
+        return;
+    const auto& parameters = data->parameters;
+    if (!isVisibleToSignedInUser(*data->body, parameters, environment))
+        return;
+    const auto source = sourceOf(parameters);
+    const auto lists = environment.barrels.styleguidesBySource();
+    const auto list = lists.find(source);
+    if (list == lists.end())
+        return;
+    const auto count = static_cast<std::int64_t>(list->second.size());
+    const auto index = std::clamp<std::int64_t>(parameters.index.value_or(count), 0, count);
+    environment.barrels.insertStyleguide(data->body, static_cast<qsizetype>(index), source);
+}
+
+void setStatus(const PusherEvent& event, const PushEnvironment& environment, Quendle::Barrel::Status status,
+    Quendle::Project::StyleguideLink::Status linkStatus)
+{
+    const auto data = decode<EmptyDataBody>(event);
+    if (!data)
+        return;
+    if (const auto barrel = data->parameters.barrel(environment.barrels))
+        environment.barrels.setStatus(barrel, status, linkStatus);
+}
+
+void deleteBarrel(const PusherEvent& event, const PushEnvironment& environment, bool isProject)
+{
+    const auto data = decode<EmptyDataBody>(event);
+    if (!data)
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (isProject) {
+        if (const auto project = std::dynamic_pointer_cast<Quendle::Project>(barrel))
+            environment.barrels.removeProject(project, true);
+    } else if (const auto styleguide = std::dynamic_pointer_cast<Quendle::Styleguide>(barrel)) {
+        environment.barrels.removeStyleguide(styleguide, true);
+    }
+}
+
+void changeFocus(const PusherEvent& event, const PushEnvironment& environment, bool adding)
+{
+    const auto data = decode<EmptyDataBody>(event);
+    if (!data)
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (!barrel)
+        return;
+    if (!adding) {
+        environment.barrels.removeFocusBarrelItem(barrel, false, true);
+        return;
+    }
+    if (const auto& organization = data->parameters.organizationIdentifier) {
+        const auto source = BarrelSource::organization(*organization);
+        const auto lists = environment.barrels.focusBarrelItemsBySource();
+        if (lists.contains(source))
+            environment.barrels.addFocusBarrelItem(barrel, source);
+    }
+}
+
+// The property events of both kinds: the partial's one member, when present, goes to its
+// operation; a missing member never clears the property.
+template <class Partial>
+void updateProperty(Kind kind, const PusherEvent& event, const PushEnvironment& environment)
+{
+    const auto data = decode<Partial>(event);
+    if (!data)
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (!barrel)
+        return;
+    const Partial& partial = data->body;
+    auto& barrels = environment.barrels;
+    switch (kind) {
+    case Kind::updateProjectDensityScale:
+    case Kind::updateStyleguideDensityScale:
+        if (partial.densityScale)
+            barrels.updateDensityScale(*barrel, *partial.densityScale);
+        break;
+    case Kind::updateProjectName:
+    case Kind::updateStyleguideName:
+        if (partial.name)
+            barrels.updateName(*barrel, *partial.name);
+        break;
+    case Kind::updateProjectDescription:
+    case Kind::updateStyleguideDescription:
+        if (partial.description)
+            barrels.updateDescription(*barrel, *partial.description);
+        break;
+    case Kind::updateProjectThumbnail:
+    case Kind::updateStyleguideThumbnail:
+        if (partial.thumbnailURL)
+            barrels.updateThumbnailURL(*barrel, *partial.thumbnailURL);
+        break;
+    case Kind::updateProjectUpdated:
+    case Kind::updateStyleguideUpdated:
+        if (partial.updateDate)
+            barrels.updateUpdateDate(*barrel, *partial.updateDate);
+        break;
+    default:
+        break;
+    }
+}
+
+void updateAccessibility(const PusherEvent& event, const PushEnvironment& environment)
+{
+    const auto data = decode<Quendle::Project::Partial>(event);
+    if (!data || !data->body.isPublic)
+        return;
+    if (const auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels)))
+        environment.barrels.setIsPublic(*data->body.isPublic, *project);
+}
+
+void changeParent(const PusherEvent& event, const PushEnvironment& environment, bool removing)
+{
+    const auto data = decode<Quendle::Styleguide::Partial>(event);
+    if (!data)
+        return;
+    const auto styleguide
+        = std::dynamic_pointer_cast<Quendle::Styleguide>(data->parameters.barrel(environment.barrels));
+    if (!styleguide)
+        return;
+    if (removing) {
+        environment.barrels.detachStyleguideFromParent(*styleguide);
+        return;
+    }
+    environment.barrels.attachStyleguide(
+        *styleguide, data->body.parentIdentifier, data->body.ancestorIdentifiers.value_or(std::vector<Quendle::Identifier>()));
+}
+
+// Connected components, styleguide links, workflow statuses and Jira addresses.
+void applyLinkEvent(Kind /*kind*/, const PusherEvent& /*event*/, const PushEnvironment& /*environment*/)
+{
+}
+
+} // namespace
 
 std::optional<BarrelEventName> barrelEventName(std::string_view name)
 {
     return lookUpEventName<BarrelEventName>(barrelEventNames, name);
 }
 
-void handleBarrelEvent(BarrelEventName /*kind*/, const PusherEvent& /*event*/, const PushEnvironment& /*environment*/)
+void handleBarrelEvent(BarrelEventName kind, const PusherEvent& event, const PushEnvironment& environment)
 {
-    // This family's events are not applied yet: they arrive with its handlers.
+    using LinkStatus = Quendle::Project::StyleguideLink::Status;
+    switch (kind) {
+    case Kind::activateProject:
+    case Kind::activateStyleguide:
+        setStatus(event, environment, Quendle::Barrel::Status::active, LinkStatus::active);
+        break;
+    case Kind::archiveProject:
+    case Kind::archiveStyleguide:
+        setStatus(event, environment, Quendle::Barrel::Status::archived, LinkStatus::archived);
+        break;
+    case Kind::copyProject:
+    case Kind::createProject:
+    case Kind::finalizeOnboardingProject:
+        createProject(event, environment);
+        break;
+    case Kind::copyStyleguide:
+    case Kind::createStyleguide:
+        createStyleguide(event, environment);
+        break;
+    case Kind::deleteProject:
+        deleteBarrel(event, environment, true);
+        break;
+    case Kind::deleteStyleguide:
+        deleteBarrel(event, environment, false);
+        break;
+    case Kind::addProjectToOrganizationMemberFocus:
+    case Kind::addStyleguideToOrganizationMemberFocus:
+        changeFocus(event, environment, true);
+        break;
+    case Kind::removeProjectFromOrganizationMemberFocus:
+    case Kind::removeStyleguideFromOrganizationMemberFocus:
+        changeFocus(event, environment, false);
+        break;
+    case Kind::updateProjectAccessibility:
+        updateAccessibility(event, environment);
+        break;
+    case Kind::updateProjectDensityScale:
+    case Kind::updateProjectName:
+    case Kind::updateProjectDescription:
+    case Kind::updateProjectThumbnail:
+    case Kind::updateProjectUpdated:
+        updateProperty<Quendle::Project::Partial>(kind, event, environment);
+        break;
+    case Kind::updateStyleguideDensityScale:
+    case Kind::updateStyleguideName:
+    case Kind::updateStyleguideDescription:
+    case Kind::updateStyleguideThumbnail:
+    case Kind::updateStyleguideUpdated:
+        updateProperty<Quendle::Styleguide::Partial>(kind, event, environment);
+        break;
+    case Kind::removeStyleguideParent:
+        changeParent(event, environment, true);
+        break;
+    case Kind::updateStyleguideParent:
+        changeParent(event, environment, false);
+        break;
+    default:
+        applyLinkEvent(kind, event, environment);
+        break;
+    }
 }
 
 } // namespace Moxary
