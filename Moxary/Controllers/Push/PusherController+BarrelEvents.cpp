@@ -4,14 +4,21 @@
 #include "PushEventNameTable.h"
 #include "PusherEventDecoding.h"
 
+#include <Moxary/Controllers/Barrels/Barrel+ConnectedComponentLists.h>
 #include <Moxary/Controllers/Barrels/Barrel+PushedChanges.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/ConnectedComponent.h>
+#include <Quendle/IntegrationJira.h>
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
+#include <Quendle/WorkflowStatus.h>
+
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -212,9 +219,191 @@ void changeParent(const PusherEvent& event, const PushEnvironment& environment, 
         *styleguide, data->body.parentIdentifier, data->body.ancestorIdentifiers.value_or(std::vector<Quendle::Identifier>()));
 }
 
-// Connected components, styleguide links, workflow statuses and Jira addresses.
-void applyLinkEvent(Kind /*kind*/, const PusherEvent& /*event*/, const PushEnvironment& /*environment*/)
+struct DeleteConnectedComponentItemBody
 {
+    Quendle::Identifier identifier;
+
+    static DeleteConnectedComponentItemBody decode(const Quendle::Decoder& decoder)
+    {
+        return { decoder.decode<Quendle::Identifier>("cid") };
+    }
+};
+
+struct JiraWorkspaceBody
+{
+    std::string url;
+    std::optional<std::string> name;
+
+    static JiraWorkspaceBody decode(const Quendle::Decoder& decoder)
+    {
+        auto url = decoder.decode<std::string>("newDeploymentUrl");
+        if (!QUrl(QString::fromStdString(url), QUrl::StrictMode).isValid() || url.empty())
+            throw decoder.error(Quendle::DecodingError::Kind::dataCorrupted, "Invalid URL string.");
+        return { std::move(url), decoder.decodeIfPresent<std::string>("workspaceName") };
+    }
+};
+
+// The list is fetched again; once it is stored, its change (and its metadata's) is announced.
+void refetchConnectedComponents(const PusherEvent& event, const PushEnvironment& environment, bool withMetadata)
+{
+    const auto data = decode<EmptyDataBody>(event);
+    if (!data)
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (!barrel)
+        return;
+    environment.barrels.fetchConnectedComponents(barrel, nullptr, true,
+        [barrel, center = &environment.center, withMetadata](const std::optional<Error>& error) {
+            if (error)
+                return;
+            if (withMetadata)
+                ModelChangeNotification::post(*center, BarrelNotification::metadataDidChange, QStringList(), barrel.get());
+            ModelChangeNotification::post(
+                *center, BarrelNotification::didChange, { BarrelNotification::KeyPath::connectedComponents }, barrel.get());
+        });
+}
+
+void clearConnectedComponents(const PusherEvent& event, const PushEnvironment& environment)
+{
+    const auto data = decode<EmptyDataBody>(event);
+    if (!data)
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (!barrel)
+        return;
+    barrel->metadata = nullptr;
+    ModelChangeNotification::post(environment.center, BarrelNotification::metadataDidChange, QStringList(), barrel.get());
+    environment.barrels.resetConnectedComponents(*barrel);
+}
+
+void removeConnectedComponent(const PusherEvent& event, const PushEnvironment& environment)
+{
+    const auto data = decode<DeleteConnectedComponentItemBody>(event);
+    if (!data)
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (!barrel || !barrel->connectedComponents())
+        return;
+    const auto& components = *barrel->connectedComponents();
+    const auto found = std::find_if(components.begin(), components.end(), [&](const auto& component) {
+        return component && component->identifier() == data->body.identifier;
+    });
+    if (found != components.end())
+        removeConnectedComponents(*barrel, { *found }, environment.center, true);
+}
+
+std::shared_ptr<Quendle::Styleguide::LinkedProject> linkedEntry(const Quendle::Project& project)
+{
+    return std::make_shared<Quendle::Styleguide::LinkedProject>(
+        project.identifier, project.name, project.updateDate, project.kind);
+}
+
+void changeStyleguideLink(const PusherEvent& event, const PushEnvironment& environment, bool linking)
+{
+    const auto data = decode<Quendle::Project::Partial>(event);
+    if (!data || !data->body.styleguideLink)
+        return;
+    const auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
+    if (!project)
+        return;
+    auto& barrels = environment.barrels;
+    const auto& link = data->body.styleguideLink;
+    if (!linking) {
+        barrels.setStyleguideLink(nullptr, *project);
+        barrels.removeLinkedProject(linkedEntry(*project), link->styleguideIdentifier);
+        return;
+    }
+    const auto previous = project->styleguideLink;
+    barrels.setStyleguideLink(link, *project);
+    // A project uses one styleguide: the one it leaves no longer lists it.
+    if (previous && previous->styleguideIdentifier != link->styleguideIdentifier)
+        barrels.removeLinkedProject(linkedEntry(*project), previous->styleguideIdentifier);
+    // Announced again, the entry is replaced where it stands rather than listed twice.
+    const auto& lists = barrels.linkedProjectsByStyleguideIdentifier();
+    if (const auto list = lists.find(link->styleguideIdentifier); list != lists.end()) {
+        const auto& entries = list->second;
+        const auto listed = std::find_if(entries.begin(), entries.end(),
+            [&](const auto& entry) { return entry && entry->identifier == project->identifier; });
+        if (listed != entries.end()) {
+            const auto at = barrels.removeLinkedProject(*listed, link->styleguideIdentifier);
+            barrels.insertLinkedProject(linkedEntry(*project), at.value_or(0), link->styleguideIdentifier);
+            return;
+        }
+    }
+    barrels.appendLinkedProject(linkedEntry(*project), link->styleguideIdentifier);
+}
+
+void setWorkflowStatus(const PusherEvent& event, const PushEnvironment& environment, bool clearing)
+{
+    std::shared_ptr<Quendle::Barrel> barrel;
+    std::shared_ptr<Quendle::WorkflowStatus> status;
+    if (clearing) {
+        if (const auto data = decode<EmptyDataBody>(event))
+            barrel = data->parameters.barrel(environment.barrels);
+    } else if (const auto data = decode<std::shared_ptr<Quendle::WorkflowStatus>>(event)) {
+        barrel = data->parameters.barrel(environment.barrels);
+        status = data->body;
+        if (!status)
+            return;
+    }
+    if (barrel)
+        environment.barrels.updateWorkflowStatus(*barrel, status);
+}
+
+void updateJiraDeployment(const PusherEvent& event, const PushEnvironment& environment)
+{
+    const auto data = decode<JiraWorkspaceBody>(event);
+    if (!data)
+        return;
+    const auto barrel = data->parameters.barrel(environment.barrels);
+    if (!barrel || !barrel->jiraIntegrationWorkspace)
+        return;
+    auto workspace = barrel->jiraIntegrationWorkspace;
+    workspace->name = data->body.name;
+    workspace->url = data->body.url;
+    environment.barrels.updateJiraIntegrationWorkspace(*barrel, workspace);
+}
+
+// Connected components, styleguide links, workflow statuses and Jira addresses.
+void applyLinkEvent(Kind kind, const PusherEvent& event, const PushEnvironment& environment)
+{
+    switch (kind) {
+    case Kind::updateProjectConnectedComponents:
+    case Kind::updateStyleguideConnectedComponents:
+        refetchConnectedComponents(event, environment, true);
+        break;
+    case Kind::createProjectConnectedComponentItem:
+    case Kind::createStyleguideConnectedComponentItem:
+        refetchConnectedComponents(event, environment, false);
+        break;
+    case Kind::deleteProjectConnectedComponents:
+    case Kind::deleteStyleguideConnectedComponents:
+        clearConnectedComponents(event, environment);
+        break;
+    case Kind::deleteProjectConnectedComponentItem:
+    case Kind::deleteStyleguideConnectedComponentItem:
+        removeConnectedComponent(event, environment);
+        break;
+    case Kind::updateProjectStyleguideLink:
+        changeStyleguideLink(event, environment, true);
+        break;
+    case Kind::removeProjectStyleguideLink:
+        changeStyleguideLink(event, environment, false);
+        break;
+    case Kind::updateProjectWorkflowStatus:
+    case Kind::updateStyleguideWorkflowStatus:
+        setWorkflowStatus(event, environment, false);
+        break;
+    case Kind::deleteProjectWorkflowStatus:
+    case Kind::deleteStyleguideWorkflowStatus:
+        setWorkflowStatus(event, environment, true);
+        break;
+    case Kind::updateJiraDeploymentUrl:
+        updateJiraDeployment(event, environment);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace

@@ -217,7 +217,7 @@ void createLink(const PusherEvent& event, const PushEnvironment& environment)
     insertLink(*target->workspace, link, *target->section, index, context);
 }
 
-template <class Body> void changeLink(const PusherEvent& event, const PushEnvironment& environment, bool deleting)
+template <class Body> void changeLink(const PusherEvent& event, const PushEnvironment& environment)
 {
     const auto target = targetOf<Body>(event, environment);
     if (!target || !target->section)
@@ -234,7 +234,6 @@ template <class Body> void changeLink(const PusherEvent& event, const PushEnviro
         if (target->data.body.url)
             setURL(*target->workspace, *target->data.body.url, *link, *target->section, context);
     }
-    (void)deleting;
 }
 
 } // namespace
@@ -267,10 +266,10 @@ void handleOrganizationSectionEvent(
         createLink(event, environment);
         break;
     case Kind::deleteOrganizationSectionLink:
-        changeLink<EmptyDataBody>(event, environment, true);
+        changeLink<EmptyDataBody>(event, environment);
         break;
     case Kind::updateOrganizationSectionLink:
-        changeLink<WorkspaceSectionLink::Partial>(event, environment, false);
+        changeLink<WorkspaceSectionLink::Partial>(event, environment);
         break;
     }
 }
