@@ -158,9 +158,11 @@ TEST_F(BarrelEventsTest, PropertyEventsSetOnlyWhatTheyCarryOnTheBarrelTheParamet
 TEST_F(BarrelEventsTest, PinningIntoAFullListDropsTheOldestItem)
 {
     std::vector<BarrelController::FocusBarrelItem> items;
-    for (const auto& barrel : barrels.styleguidesBySource()[personal])
+    auto styleguideLists = barrels.styleguidesBySource();
+    auto projectLists = barrels.projectsBySource();
+    for (const auto& barrel : styleguideLists[personal])
         items.push_back({ barrel, BarrelIdentifier::Kind::styleguide });
-    for (const auto& barrel : barrels.projectsBySource()[workspace])
+    for (const auto& barrel : projectLists[workspace])
         items.push_back({ barrel, BarrelIdentifier::Kind::project });
     ASSERT_EQ(items.size(), 6u);
     barrels.setFocusBarrelItemsBySource({ { workspace, items } });

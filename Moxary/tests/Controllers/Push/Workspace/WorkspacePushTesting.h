@@ -53,6 +53,23 @@ private:
     Quendle::JsonDocument m_document;
 };
 
+inline std::vector<std::string> texts(const std::vector<Quendle::Identifier>& identifiers)
+{
+    std::vector<std::string> result;
+    for (const auto& identifier : identifiers)
+        result.push_back(identifier.rawValue);
+    return result;
+}
+
+// The identifiers of a list of model objects, in order.
+template <class List> std::vector<std::string> identifiersOf(const List& list)
+{
+    std::vector<std::string> result;
+    for (const auto& item : list)
+        result.push_back(item->identifier.rawValue);
+    return result;
+}
+
 // Own controllers and center, the signed-in user "me", and a recorder of every name given.
 class PushFixture : public ::testing::Test
 {
