@@ -169,6 +169,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installStyleRoutes();
     installScreenRoutes();
     installComponentAnnotationRoutes();
+    installWorkspacePushRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (!reset(error))
