@@ -187,7 +187,9 @@ TEST_F(BarrelEventsTest, ANewParentPutsItsAncestorsBeforeTheStyleguideInItsDesce
 
 TEST_F(BarrelEventsTest, MalformedEventsAreLoggedOnceAndChangeNothing)
 {
-    const char* cases[] = {
+    const std::string deep = R"({"params":{"pid":"p1"},"body":{"name":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    const std::string cases[] = {
+        deep,
         R"({"params":{"pid":"p1"},"body":"Renamed"})",
         R"({"params":{"pid":"p1"},"body":{"name":7}})",
         R"({"params":{"pid":["p1"]},"body":{"name":"Renamed"}})",
@@ -195,11 +197,11 @@ TEST_F(BarrelEventsTest, MalformedEventsAreLoggedOnceAndChangeNothing)
         "\xff\xfe",
         R"({"params":{"pid":"p1"},"body":)",
     };
-    for (const char* data : cases) {
+    for (const auto& data : cases) {
         auto sink = RecordingLogSink::install();
         push("UpdateProjectName", data);
-        EXPECT_EQ(sink->texts().size(), 1) << data;
-        EXPECT_EQ(loaded("p1")->name, "Alpha") << data;
+        EXPECT_EQ(sink->texts().size(), 1) << data.substr(0, 60);
+        EXPECT_EQ(loaded("p1")->name, "Alpha") << data.substr(0, 60);
     }
     EXPECT_FALSE(push("updateProjectName", R"({"params":{"pid":"p1"},"body":{"name":"x"}})"));
 }
