@@ -6,27 +6,17 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 
-#include <Quendle/SignedInUser.h>
-#include <Quendle/User.h>
-
 namespace Moxary {
 
 PushEnvironment& PushEnvironment::shared()
 {
     // Never released, like the controllers it names.
-    static auto* environment = new PushEnvironment { BarrelController::shared(),
-        OrganizationController::shared(), NotificationCenter::defaultCenter(),
-        &NetworkClient::shared() };
-    static const bool seamsFilled = [] {
-        environment->signedInUserIdentifier = []() -> std::optional<std::string> {
-            const auto& user = UserController::shared().user();
-            if (!user)
-                return std::nullopt;
-            return user->user.identifier.rawValue;
-        };
-        return true;
+    static auto* environment = [] {
+        auto* made = new PushEnvironment { BarrelController::shared(), OrganizationController::shared(),
+            NotificationCenter::defaultCenter(), &NetworkClient::shared() };
+        made->users = &UserController::shared();
+        return made;
     }();
-    (void)seamsFilled;
     return *environment;
 }
 

@@ -5,7 +5,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace Moxary {
@@ -14,6 +13,7 @@ class BarrelController;
 class NetworkClient;
 class NotificationCenter;
 class OrganizationController;
+class UserController;
 
 // What the push handlers act on: the loaded barrels and workspaces, the center their changes are
 // posted on, the client of the re-fetches some events cause, the clock and the desktop's
@@ -36,9 +36,9 @@ struct PushEnvironment
     // (none: no channel is).
     std::function<bool(const std::string& channelName)> isChannelSubscribed;
 
-    // The signed-in user's identifier (none: nobody is signed in); the account controller's user
-    // in the application.
-    std::function<std::optional<std::string>()> signedInUserIdentifier;
+    // The owner of the signed-in user and its session, for the user's own events; none: they
+    // change nothing.
+    UserController* users = nullptr;
 
     // The shared controllers, the default center and the shared client.
     static PushEnvironment& shared();

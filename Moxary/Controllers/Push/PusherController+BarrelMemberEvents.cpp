@@ -1,6 +1,7 @@
 #include "PusherController+BarrelMemberEvents.h"
 
 #include "PushEnvironment.h"
+#include "PushEventLookups.h"
 #include "PushEventNameTable.h"
 #include "PusherEventDecoding.h"
 
@@ -41,14 +42,6 @@ bool isProjectKind(Kind kind)
 {
     return kind == Kind::inviteProjectUser || kind == Kind::removeUserFromProject
         || kind == Kind::transferProjectOwnership || kind == Kind::updateProjectUserRole;
-}
-
-std::optional<Quendle::Identifier> signedInUser(const PushEnvironment& environment)
-{
-    if (!environment.signedInUserIdentifier)
-        return std::nullopt;
-    const auto identifier = environment.signedInUserIdentifier();
-    return identifier ? std::optional(Quendle::Identifier(*identifier)) : std::nullopt;
 }
 
 std::shared_ptr<Quendle::BarrelMember> memberWithUser(const Quendle::Barrel& barrel, const Quendle::Identifier& user)
@@ -132,7 +125,7 @@ void remove(const PusherEvent& event, const PushEnvironment& environment)
     const auto& user = data->parameters.memberIdentifier;
     if (!barrel || !user)
         return;
-    if (signedInUser(environment) == *user) {
+    if (pushedEventSignedInUser(environment) == *user) {
         environment.barrels.applyMembershipRemoved(barrel);
         return;
     }
@@ -193,7 +186,7 @@ void transfer(const PusherEvent& event, const PushEnvironment& environment)
         return;
     }
     const auto data = decodeEventData<Partial>(event);
-    const auto user = signedInUser(environment);
+    const auto user = pushedEventSignedInUser(environment);
     if (!data || !user || !data->body.members)
         return;
     const auto& members = *data->body.members;

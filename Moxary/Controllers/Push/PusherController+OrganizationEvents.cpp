@@ -1,6 +1,7 @@
 #include "PusherController+OrganizationEvents.h"
 
 #include "PushEnvironment.h"
+#include "PushEventLookups.h"
 #include "PushEventNameTable.h"
 #include "PusherEventDecoding.h"
 
@@ -58,26 +59,10 @@ struct UpdateTagsBody
     }
 };
 
-// The loaded workspace the event names by "oid".
-std::shared_ptr<Quendle::Organization> workspaceOf(
-    const PusherEventParameters& parameters, const PushEnvironment& environment)
-{
-    const auto& organizations = environment.organizations.organizations();
-    if (!parameters.organizationIdentifier || !organizations)
-        return nullptr;
-    const auto found = std::find_if(organizations->begin(), organizations->end(), [&](const auto& organization) {
-        return organization && organization->identifier == *parameters.organizationIdentifier;
-    });
-    return found == organizations->end() ? nullptr : *found;
-}
-
 // Only the signed-in user's own standing changes through the role and restriction events.
 bool isAboutSignedInUser(const PusherEventParameters& parameters, const PushEnvironment& environment)
 {
-    if (!environment.signedInUserIdentifier || !parameters.memberIdentifier)
-        return false;
-    const auto user = environment.signedInUserIdentifier();
-    return user && *user == parameters.memberIdentifier->rawValue;
+    return parameters.memberIdentifier && pushedEventSignedInUser(environment) == *parameters.memberIdentifier;
 }
 
 void addOrganization(const PusherEvent& event, const PushEnvironment& environment)
@@ -92,7 +77,7 @@ void inviteMembers(const PusherEvent& event, const PushEnvironment& environment)
     const auto data = decodeEventData<InviteBody>(event);
     if (!data)
         return;
-    if (const auto workspace = workspaceOf(data->parameters, environment))
+    if (const auto workspace = pushedEventWorkspace(data->parameters, environment))
         environment.organizations.addMembers(data->body.members, workspace->identifier);
 }
 
@@ -101,7 +86,7 @@ void removeMember(const PusherEvent& event, const PushEnvironment& environment, 
     const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
         return;
-    const auto workspace = workspaceOf(data->parameters, environment);
+    const auto workspace = pushedEventWorkspace(data->parameters, environment);
     if (!workspace)
         return;
     if (wholeWorkspace) {
@@ -111,8 +96,7 @@ void removeMember(const PusherEvent& event, const PushEnvironment& environment, 
     const auto& member = data->parameters.memberIdentifier;
     if (!member)
         return;
-    const auto user = environment.signedInUserIdentifier ? environment.signedInUserIdentifier() : std::nullopt;
-    if (user && *user == member->rawValue)
+    if (pushedEventSignedInUser(environment) == *member)
         environment.organizations.removeOrganization(workspace);
     else
         environment.organizations.removeMember(*member, workspace->identifier);
@@ -123,7 +107,7 @@ void updateTags(const PusherEvent& event, const PushEnvironment& environment)
     const auto data = decodeEventData<UpdateTagsBody>(event);
     if (!data)
         return;
-    const auto workspace = workspaceOf(data->parameters, environment);
+    const auto workspace = pushedEventWorkspace(data->parameters, environment);
     if (!workspace)
         return;
     for (const auto& item : data->body.items) {
@@ -160,7 +144,7 @@ void updateMemberStanding(Kind kind, const PusherEvent& event, const PushEnviron
     const auto data = decodeEventData<Quendle::BarrelMember::Partial>(event);
     if (!data || !isAboutSignedInUser(data->parameters, environment))
         return;
-    const auto workspace = workspaceOf(data->parameters, environment);
+    const auto workspace = pushedEventWorkspace(data->parameters, environment);
     if (!workspace)
         return;
     if (kind == Kind::updateOrganizationMemberRole) {
@@ -179,7 +163,7 @@ void updateSettings(Kind kind, const PusherEvent& event, const PushEnvironment& 
     const auto data = decodeEventData<Quendle::Organization::Partial>(event);
     if (!data)
         return;
-    const auto workspace = workspaceOf(data->parameters, environment);
+    const auto workspace = pushedEventWorkspace(data->parameters, environment);
     if (!workspace)
         return;
     const auto& partial = data->body;
@@ -218,7 +202,7 @@ void addWorkflowStatus(const PusherEvent& event, const PushEnvironment& environm
     const auto data = decodeEventData<std::shared_ptr<Quendle::WorkflowStatus>>(event);
     if (!data || !data->body)
         return;
-    const auto workspace = workspaceOf(data->parameters, environment);
+    const auto workspace = pushedEventWorkspace(data->parameters, environment);
     if (!workspace || !workspace->workflowStatuses)
         return;
     const WorkflowStatusContext context { environment.center, environment.organizations };
@@ -244,7 +228,7 @@ void changeWorkflowStatus(const PusherEvent& event, const PushEnvironment& envir
     }
     if (!parameters || !parameters->workflowStatusIdentifier)
         return;
-    const auto workspace = workspaceOf(*parameters, environment);
+    const auto workspace = pushedEventWorkspace(*parameters, environment);
     if (!workspace || !workspace->workflowStatuses)
         return;
     const auto status = statusWithIdentifier(*workspace, *parameters->workflowStatusIdentifier);

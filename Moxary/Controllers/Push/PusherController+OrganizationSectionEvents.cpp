@@ -1,6 +1,7 @@
 #include "PusherController+OrganizationSectionEvents.h"
 
 #include "PushEnvironment.h"
+#include "PushEventLookups.h"
 #include "PushEventNameTable.h"
 #include "PusherEventDecoding.h"
 
@@ -56,18 +57,6 @@ qsizetype clampedIndex(std::int64_t index, std::size_t count)
     return static_cast<qsizetype>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(count)));
 }
 
-std::shared_ptr<Quendle::Organization> workspaceOf(
-    const PusherEventParameters& parameters, const PushEnvironment& environment)
-{
-    const auto& organizations = environment.organizations.organizations();
-    if (!parameters.organizationIdentifier || !organizations)
-        return nullptr;
-    const auto found = std::find_if(organizations->begin(), organizations->end(), [&](const auto& organization) {
-        return organization && organization->identifier == *parameters.organizationIdentifier;
-    });
-    return found == organizations->end() ? nullptr : *found;
-}
-
 std::shared_ptr<WorkspaceSection> sectionOf(
     const Quendle::Organization& workspace, const std::optional<Quendle::Identifier>& identifier)
 {
@@ -96,7 +85,7 @@ template <class Body> std::optional<Target<Body>> targetOf(const PusherEvent& ev
     auto data = decodeEventData<Body>(event);
     if (!data)
         return std::nullopt;
-    auto workspace = workspaceOf(data->parameters, environment);
+    auto workspace = pushedEventWorkspace(data->parameters, environment);
     if (!workspace)
         return std::nullopt;
     auto section = sectionOf(*workspace, data->parameters.organizationSectionIdentifier);

@@ -41,7 +41,6 @@ protected:
         organizations.setNetworkClient(client.get());
         environment.client = client.get();
         const auto identifier = Identifier(user.toStdString());
-        signedIn = user.toStdString();
         organizations.setSignedInUserIdentifier([identifier] { return std::optional(identifier); });
         UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(Quendle::User(identifier), std::nullopt));
 

@@ -70,7 +70,8 @@ template <class List> std::vector<std::string> identifiersOf(const List& list)
     return result;
 }
 
-// Own controllers and center, the signed-in user "me", and a recorder of every name given.
+// Own controllers and center, the signed-in user "me" (the account controller's, which the barrel
+// controller reads too), and a recorder of every name given.
 class PushFixture : public ::testing::Test
 {
 protected:
@@ -81,7 +82,7 @@ protected:
         organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier("me")); });
         UserController::shared().setUser(
             std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier("me")), std::nullopt));
-        environment.signedInUserIdentifier = [this] { return signedIn; };
+        environment.users = &UserController::shared();
     }
     void TearDown() override { UserController::shared().setUser(nullptr); }
 
@@ -97,7 +98,6 @@ protected:
     BarrelController barrels { &center };
     OrganizationController organizations { &center };
     PushEnvironment environment { barrels, organizations, center };
-    std::optional<std::string> signedIn = "me";
 };
 
 } // namespace Moxary::Testing::WorkspacePush
