@@ -29,11 +29,6 @@ namespace {
 
 using Kind = BarrelEventName;
 
-template <class Body> std::optional<PusherEventData<Body>> decode(const PusherEvent& event)
-{
-    return decodeEventData<Body>(event);
-}
-
 BarrelSource sourceOf(const PusherEventParameters& parameters)
 {
     return parameters.organizationIdentifier ? BarrelSource::organization(*parameters.organizationIdentifier)
@@ -59,7 +54,7 @@ bool isVisibleToSignedInUser(
 
 void createProject(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decode<std::shared_ptr<Quendle::Project>>(event);
+    const auto data = decodeEventData<std::shared_ptr<Quendle::Project>>(event);
     if (!data || !data->body)
         return;
     const auto& project = data->body;
@@ -89,7 +84,7 @@ void createProject(const PusherEvent& event, const PushEnvironment& environment)
 
 void createStyleguide(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decode<std::shared_ptr<Quendle::Styleguide>>(event);
+    const auto data = decodeEventData<std::shared_ptr<Quendle::Styleguide>>(event);
     if (!data || !data->body)
         return;
     const auto& parameters = data->parameters;
@@ -108,7 +103,7 @@ void createStyleguide(const PusherEvent& event, const PushEnvironment& environme
 void setStatus(const PusherEvent& event, const PushEnvironment& environment, Quendle::Barrel::Status status,
     Quendle::Project::StyleguideLink::Status linkStatus)
 {
-    const auto data = decode<EmptyDataBody>(event);
+    const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
         return;
     if (const auto barrel = data->parameters.barrel(environment.barrels))
@@ -117,7 +112,7 @@ void setStatus(const PusherEvent& event, const PushEnvironment& environment, Que
 
 void deleteBarrel(const PusherEvent& event, const PushEnvironment& environment, bool isProject)
 {
-    const auto data = decode<EmptyDataBody>(event);
+    const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
         return;
     const auto barrel = data->parameters.barrel(environment.barrels);
@@ -131,7 +126,7 @@ void deleteBarrel(const PusherEvent& event, const PushEnvironment& environment, 
 
 void changeFocus(const PusherEvent& event, const PushEnvironment& environment, bool adding)
 {
-    const auto data = decode<EmptyDataBody>(event);
+    const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
         return;
     const auto barrel = data->parameters.barrel(environment.barrels);
@@ -154,7 +149,7 @@ void changeFocus(const PusherEvent& event, const PushEnvironment& environment, b
 template <class Partial>
 void updateProperty(Kind kind, const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decode<Partial>(event);
+    const auto data = decodeEventData<Partial>(event);
     if (!data)
         return;
     const auto barrel = data->parameters.barrel(environment.barrels);
@@ -195,7 +190,7 @@ void updateProperty(Kind kind, const PusherEvent& event, const PushEnvironment& 
 
 void updateAccessibility(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decode<Quendle::Project::Partial>(event);
+    const auto data = decodeEventData<Quendle::Project::Partial>(event);
     if (!data || !data->body.isPublic)
         return;
     if (const auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels)))
@@ -204,7 +199,7 @@ void updateAccessibility(const PusherEvent& event, const PushEnvironment& enviro
 
 void changeParent(const PusherEvent& event, const PushEnvironment& environment, bool removing)
 {
-    const auto data = decode<Quendle::Styleguide::Partial>(event);
+    const auto data = decodeEventData<Quendle::Styleguide::Partial>(event);
     if (!data)
         return;
     const auto styleguide
@@ -246,7 +241,7 @@ struct JiraWorkspaceBody
 // The list is fetched again; once it is stored, its change (and its metadata's) is announced.
 void refetchConnectedComponents(const PusherEvent& event, const PushEnvironment& environment, bool withMetadata)
 {
-    const auto data = decode<EmptyDataBody>(event);
+    const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
         return;
     const auto barrel = data->parameters.barrel(environment.barrels);
@@ -265,7 +260,7 @@ void refetchConnectedComponents(const PusherEvent& event, const PushEnvironment&
 
 void clearConnectedComponents(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decode<EmptyDataBody>(event);
+    const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
         return;
     const auto barrel = data->parameters.barrel(environment.barrels);
@@ -278,7 +273,7 @@ void clearConnectedComponents(const PusherEvent& event, const PushEnvironment& e
 
 void removeConnectedComponent(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decode<DeleteConnectedComponentItemBody>(event);
+    const auto data = decodeEventData<DeleteConnectedComponentItemBody>(event);
     if (!data)
         return;
     const auto barrel = data->parameters.barrel(environment.barrels);
@@ -300,7 +295,7 @@ std::shared_ptr<Quendle::Styleguide::LinkedProject> linkedEntry(const Quendle::P
 
 void changeStyleguideLink(const PusherEvent& event, const PushEnvironment& environment, bool linking)
 {
-    const auto data = decode<Quendle::Project::Partial>(event);
+    const auto data = decodeEventData<Quendle::Project::Partial>(event);
     if (!data || !data->body.styleguideLink)
         return;
     const auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
@@ -338,9 +333,9 @@ void setWorkflowStatus(const PusherEvent& event, const PushEnvironment& environm
     std::shared_ptr<Quendle::Barrel> barrel;
     std::shared_ptr<Quendle::WorkflowStatus> status;
     if (clearing) {
-        if (const auto data = decode<EmptyDataBody>(event))
+        if (const auto data = decodeEventData<EmptyDataBody>(event))
             barrel = data->parameters.barrel(environment.barrels);
-    } else if (const auto data = decode<std::shared_ptr<Quendle::WorkflowStatus>>(event)) {
+    } else if (const auto data = decodeEventData<std::shared_ptr<Quendle::WorkflowStatus>>(event)) {
         barrel = data->parameters.barrel(environment.barrels);
         status = data->body;
         if (!status)
@@ -352,7 +347,7 @@ void setWorkflowStatus(const PusherEvent& event, const PushEnvironment& environm
 
 void updateJiraDeployment(const PusherEvent& event, const PushEnvironment& environment)
 {
-    const auto data = decode<JiraWorkspaceBody>(event);
+    const auto data = decodeEventData<JiraWorkspaceBody>(event);
     if (!data)
         return;
     const auto barrel = data->parameters.barrel(environment.barrels);
