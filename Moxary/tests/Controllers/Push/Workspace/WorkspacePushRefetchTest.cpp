@@ -6,6 +6,11 @@
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <Quendle/Organization.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 
@@ -55,6 +60,19 @@ protected:
         bool done = false;
         start([&](const auto&...) { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+
+    // Another user's change through the stand-in's control API; the reply's JSON.
+    QJsonObject act(const char* action, const QJsonObject& body)
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(server.origin() + QStringLiteral("/control/act/") + QLatin1String(action)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        delete reply;
+        return answer;
     }
 
     int requestCount(const char* method, const std::string& path) const
@@ -172,6 +190,30 @@ TEST_F(WorkspacePushRefetchTest, AnInvitationIntoAListedWorkspaceStillAddsThePro
         true);
     EXPECT_EQ(barrels.projectsBySource()[source].size(), count + 1);
     EXPECT_EQ(barrels.projectsBySource()[source].back()->identifier, Identifier("invited"));
+}
+
+TEST_F(WorkspacePushRefetchTest, ANewWorkspaceIsListedOnceAfterItsFetches)
+{
+    SignIn(ada);
+    const auto before = organizations.organizations()->size();
+    const QString id = act("create-workspace", { { QStringLiteral("userId"), ada }, { QStringLiteral("name"), QStringLiteral("Fresh") } })
+                           .value(QStringLiteral("_id"))
+                           .toString();
+    ASSERT_FALSE(id.isEmpty());
+    const std::string event = R"({"params":{"oid":")" + id.toStdString() + R"("},"body":)"
+        + server.record(QStringLiteral("organization"), id).toStdString() + "}";
+    auto recorder = record({ OrganizationController::organizationsDidChangeNotification });
+    push("CreateOrganization", event);
+    // Listed only once everything the workspace needs has arrived.
+    EXPECT_TRUE(recorder.posted.empty());
+    ASSERT_TRUE(waitUntil([&] { return !recorder.posted.empty(); }));
+    EXPECT_GE(requestCount("GET", "v2/organizations/" + id.toStdString() + "/sections"), 1);
+    // Announced again on the user's own channel, it is not listed a second time.
+    push("InviteOrganizationMembers", event, true);
+    EXPECT_EQ(organizations.organizations()->size(), before + 1);
+    EXPECT_EQ(organizations.organizations()->back()->identifier.rawValue, id.toStdString());
+    EXPECT_EQ(recorder.changes(),
+        (Strings { "OrganizationControllerOrganizationsDidChangeNotification 1 @" + std::to_string(before) }));
 }
 
 } // namespace

@@ -82,7 +82,6 @@ protected:
         organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier("me")); });
         UserController::shared().setUser(
             std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier("me")), std::nullopt));
-        environment.users = &UserController::shared();
     }
     void TearDown() override { UserController::shared().setUser(nullptr); }
 
@@ -97,7 +96,8 @@ protected:
     NotificationCenter center;
     BarrelController barrels { &center };
     OrganizationController organizations { &center };
-    PushEnvironment environment { barrels, organizations, center };
+    PushEnvironment environment { barrels, organizations, center, nullptr,
+        [] { return QDateTime::currentDateTimeUtc(); }, {}, {}, &UserController::shared() };
 };
 
 } // namespace Moxary::Testing::WorkspacePush
