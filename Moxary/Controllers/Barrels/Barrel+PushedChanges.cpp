@@ -1,17 +1,16 @@
-#include "Barrel+PushedChanges.h"
-
 #include "Barrel+Additions.h"
+#include "Barrel+PushedChanges.h"
 #include "BarrelController.h"
 
 #include <Moxary/Foundation/ModelChangeNotification.h>
-
 #include <Quendle/Project.h>
 
 #include <algorithm>
 
 namespace Moxary {
 
-void replaceListedProject(BarrelController& barrels, const std::shared_ptr<Quendle::Project>& listed,
+void replaceListedProject(BarrelController& barrels,
+    const std::shared_ptr<Quendle::Project>& listed,
     const std::shared_ptr<Quendle::Project>& replacement)
 {
     if (!listed || !replacement)
@@ -39,7 +38,8 @@ void replaceListedProject(BarrelController& barrels, const std::shared_ptr<Quend
         }
     });
     barrels.invalidateLookupIndex();
-    barrels.postListChange(BarrelController::projectsDidChangeNotification, *source, ChangeType::update, position,
+    barrels.postListChange(BarrelController::projectsDidChangeNotification, *source,
+        ChangeType::update, position,
         QVariant::fromValue(static_cast<const void*>(replacement.get())));
 }
 

@@ -12,7 +12,8 @@ class BarrelController;
 
 // Puts `replacement` where `listed` stands in its source's project list and in the pinned lists,
 // and announces it as a change of that entry: a project announced twice is listed once.
-void replaceListedProject(BarrelController& barrels, const std::shared_ptr<Quendle::Project>& listed,
+void replaceListedProject(BarrelController& barrels,
+    const std::shared_ptr<Quendle::Project>& listed,
     const std::shared_ptr<Quendle::Project>& replacement);
 
 } // namespace Moxary

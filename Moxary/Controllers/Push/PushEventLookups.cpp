@@ -5,7 +5,6 @@
 
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Session/UserController.h>
-
 #include <Quendle/Organization.h>
 #include <Quendle/SignedInUser.h>
 #include <Quendle/User.h>
@@ -20,9 +19,10 @@ std::shared_ptr<Quendle::Organization> pushedEventWorkspace(
     const auto& organizations = environment.organizations.organizations();
     if (!parameters.organizationIdentifier || !organizations)
         return nullptr;
-    const auto found = std::find_if(organizations->begin(), organizations->end(), [&](const auto& organization) {
-        return organization && organization->identifier == *parameters.organizationIdentifier;
-    });
+    const auto found
+        = std::find_if(organizations->begin(), organizations->end(), [&](const auto& organization) {
+              return organization && organization->identifier == *parameters.organizationIdentifier;
+          });
     return found == organizations->end() ? nullptr : *found;
 }
 

@@ -1,7 +1,6 @@
-#include "PusherController+BarrelEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherController+BarrelEvents.h"
 #include "PusherEventDecoding.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+ConnectedComponentLists.h>
@@ -9,7 +8,6 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
-
 #include <Quendle/BarrelMember.h>
 #include <Quendle/ConnectedComponent.h>
 #include <Quendle/IntegrationJira.h>
@@ -31,17 +29,19 @@ using Kind = BarrelEventName;
 
 BarrelSource sourceOf(const PusherEventParameters& parameters)
 {
-    return parameters.organizationIdentifier ? BarrelSource::organization(*parameters.organizationIdentifier)
-                                             : BarrelSource::personal();
+    return parameters.organizationIdentifier
+        ? BarrelSource::organization(*parameters.organizationIdentifier)
+        : BarrelSource::personal();
 }
 
 // A restricted workspace member sees only the barrels that list them among their users.
-bool isVisibleToSignedInUser(
-    const Quendle::Barrel& barrel, const PusherEventParameters& parameters, const PushEnvironment& environment)
+bool isVisibleToSignedInUser(const Quendle::Barrel& barrel, const PusherEventParameters& parameters,
+    const PushEnvironment& environment)
 {
     if (!parameters.organizationIdentifier)
         return true;
-    const auto profile = environment.organizations.memberProfile(*parameters.organizationIdentifier);
+    const auto profile
+        = environment.organizations.memberProfile(*parameters.organizationIdentifier);
     if (!profile || profile->isRestricted != true)
         return true;
     if (!profile->user)
@@ -100,8 +100,8 @@ void createStyleguide(const PusherEvent& event, const PushEnvironment& environme
     environment.barrels.insertStyleguide(data->body, static_cast<qsizetype>(index), source);
 }
 
-void setStatus(const PusherEvent& event, const PushEnvironment& environment, Quendle::Barrel::Status status,
-    Quendle::Project::StyleguideLink::Status linkStatus)
+void setStatus(const PusherEvent& event, const PushEnvironment& environment,
+    Quendle::Barrel::Status status, Quendle::Project::StyleguideLink::Status linkStatus)
 {
     const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
@@ -193,7 +193,8 @@ void updateAccessibility(const PusherEvent& event, const PushEnvironment& enviro
     const auto data = decodeEventData<Quendle::Project::Partial>(event);
     if (!data || !data->body.isPublic)
         return;
-    if (const auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels)))
+    if (const auto project
+        = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels)))
         environment.barrels.setIsPublic(*data->body.isPublic, *project);
 }
 
@@ -202,16 +203,16 @@ void changeParent(const PusherEvent& event, const PushEnvironment& environment, 
     const auto data = decodeEventData<Quendle::Styleguide::Partial>(event);
     if (!data)
         return;
-    const auto styleguide
-        = std::dynamic_pointer_cast<Quendle::Styleguide>(data->parameters.barrel(environment.barrels));
+    const auto styleguide = std::dynamic_pointer_cast<Quendle::Styleguide>(
+        data->parameters.barrel(environment.barrels));
     if (!styleguide)
         return;
     if (removing) {
         environment.barrels.detachStyleguideFromParent(*styleguide);
         return;
     }
-    environment.barrels.attachStyleguide(
-        *styleguide, data->body.parentIdentifier, data->body.ancestorIdentifiers.value_or(std::vector<Quendle::Identifier>()));
+    environment.barrels.attachStyleguide(*styleguide, data->body.parentIdentifier,
+        data->body.ancestorIdentifiers.value_or(std::vector<Quendle::Identifier>()));
 }
 
 struct DeleteConnectedComponentItemBody
@@ -239,7 +240,8 @@ struct JiraWorkspaceBody
 };
 
 // The list is fetched again; once it is stored, its change (and its metadata's) is announced.
-void refetchConnectedComponents(const PusherEvent& event, const PushEnvironment& environment, bool withMetadata)
+void refetchConnectedComponents(
+    const PusherEvent& event, const PushEnvironment& environment, bool withMetadata)
 {
     const auto data = decodeEventData<EmptyDataBody>(event);
     if (!data)
@@ -252,9 +254,10 @@ void refetchConnectedComponents(const PusherEvent& event, const PushEnvironment&
             if (error)
                 return;
             if (withMetadata)
-                ModelChangeNotification::post(*center, BarrelNotification::metadataDidChange, QStringList(), barrel.get());
-            ModelChangeNotification::post(
-                *center, BarrelNotification::didChange, { BarrelNotification::KeyPath::connectedComponents }, barrel.get());
+                ModelChangeNotification::post(
+                    *center, BarrelNotification::metadataDidChange, QStringList(), barrel.get());
+            ModelChangeNotification::post(*center, BarrelNotification::didChange,
+                { BarrelNotification::KeyPath::connectedComponents }, barrel.get());
         });
 }
 
@@ -267,7 +270,8 @@ void clearConnectedComponents(const PusherEvent& event, const PushEnvironment& e
     if (!barrel)
         return;
     barrel->metadata = nullptr;
-    ModelChangeNotification::post(environment.center, BarrelNotification::metadataDidChange, QStringList(), barrel.get());
+    ModelChangeNotification::post(
+        environment.center, BarrelNotification::metadataDidChange, QStringList(), barrel.get());
     environment.barrels.resetConnectedComponents(*barrel);
 }
 
@@ -280,9 +284,10 @@ void removeConnectedComponent(const PusherEvent& event, const PushEnvironment& e
     if (!barrel || !barrel->connectedComponents())
         return;
     const auto& components = *barrel->connectedComponents();
-    const auto found = std::find_if(components.begin(), components.end(), [&](const auto& component) {
-        return component && component->identifier() == data->body.identifier;
-    });
+    const auto found
+        = std::find_if(components.begin(), components.end(), [&](const auto& component) {
+              return component && component->identifier() == data->body.identifier;
+          });
     if (found != components.end())
         removeConnectedComponents(*barrel, { *found }, environment.center, true);
 }
@@ -293,12 +298,14 @@ std::shared_ptr<Quendle::Styleguide::LinkedProject> linkedEntry(const Quendle::P
         project.identifier, project.name, project.updateDate, project.kind);
 }
 
-void changeStyleguideLink(const PusherEvent& event, const PushEnvironment& environment, bool linking)
+void changeStyleguideLink(
+    const PusherEvent& event, const PushEnvironment& environment, bool linking)
 {
     const auto data = decodeEventData<Quendle::Project::Partial>(event);
     if (!data || !data->body.styleguideLink)
         return;
-    const auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
+    const auto project
+        = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
     if (!project)
         return;
     auto& barrels = environment.barrels;
@@ -321,7 +328,8 @@ void changeStyleguideLink(const PusherEvent& event, const PushEnvironment& envir
             [&](const auto& entry) { return entry && entry->identifier == project->identifier; });
         if (listed != entries.end()) {
             const auto at = barrels.removeLinkedProject(*listed, link->styleguideIdentifier);
-            barrels.insertLinkedProject(linkedEntry(*project), at.value_or(0), link->styleguideIdentifier);
+            barrels.insertLinkedProject(
+                linkedEntry(*project), at.value_or(0), link->styleguideIdentifier);
             return;
         }
     }
@@ -408,7 +416,8 @@ std::optional<BarrelEventName> barrelEventName(std::string_view name)
     return lookUpEventName<BarrelEventName>(barrelEventNames, name);
 }
 
-void handleBarrelEvent(BarrelEventName kind, const PusherEvent& event, const PushEnvironment& environment)
+void handleBarrelEvent(
+    BarrelEventName kind, const PusherEvent& event, const PushEnvironment& environment)
 {
     using LinkStatus = Quendle::Project::StyleguideLink::Status;
     switch (kind) {

@@ -1,8 +1,7 @@
-#include "PusherController+BarrelMemberEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventLookups.h"
 #include "PushEventNameTable.h"
+#include "PusherController+BarrelMemberEvents.h"
 #include "PusherEventDecoding.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Actions.h>
@@ -10,7 +9,6 @@
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Screens/ModelActionContext.h>
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
-
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
@@ -44,11 +42,13 @@ bool isProjectKind(Kind kind)
         || kind == Kind::transferProjectOwnership || kind == Kind::updateProjectUserRole;
 }
 
-std::shared_ptr<Quendle::BarrelMember> memberWithUser(const Quendle::Barrel& barrel, const Quendle::Identifier& user)
+std::shared_ptr<Quendle::BarrelMember> memberWithUser(
+    const Quendle::Barrel& barrel, const Quendle::Identifier& user)
 {
     const auto& members = barrel.members();
-    const auto found = std::find_if(members.begin(), members.end(),
-        [&](const auto& member) { return member && member->user && member->user->identifier == user; });
+    const auto found = std::find_if(members.begin(), members.end(), [&](const auto& member) {
+        return member && member->user && member->user->identifier == user;
+    });
     return found == members.end() ? nullptr : *found;
 }
 
@@ -60,7 +60,8 @@ bool isAlreadyAdded(const Error& error)
     return error.domain() == expected.domain() && error.code() == expected.code();
 }
 
-template <class Barrel> void acceptOwnInvitation(const PusherEvent& event, const PushEnvironment& environment)
+template <class Barrel>
+void acceptOwnInvitation(const PusherEvent& event, const PushEnvironment& environment)
 {
     const auto data = decodeEventData<std::shared_ptr<Barrel>>(event);
     if (!data || !data->body)
@@ -76,7 +77,7 @@ template <class Barrel> void acceptOwnInvitation(const PusherEvent& event, const
                    barrel = std::shared_ptr<Quendle::Barrel>(data->body), source, section,
                    workspace = parameters.organizationIdentifier] {
         if (section && workspace)
-            organizations->fetchSection(*section, *workspace, [](const auto&, const auto&) { });
+            organizations->fetchSection(*section, *workspace, [](const auto&, const auto&) {});
         barrels->applyMembershipAdded(barrel, source, section);
     };
     const auto workspace = decodeEventData<OrganizationBody>(event);
@@ -84,13 +85,15 @@ template <class Barrel> void acceptOwnInvitation(const PusherEvent& event, const
         add();
         return;
     }
-    environment.organizations.addOrganization(workspace->body.organization, [add](const std::optional<Error>& error) {
-        if (!error || isAlreadyAdded(*error))
-            add();
-    });
+    environment.organizations.addOrganization(
+        workspace->body.organization, [add](const std::optional<Error>& error) {
+            if (!error || isAlreadyAdded(*error))
+                add();
+        });
 }
 
-void invite(Kind kind, const PusherEvent& event, bool isOwnChannel, const PushEnvironment& environment)
+void invite(
+    Kind kind, const PusherEvent& event, bool isOwnChannel, const PushEnvironment& environment)
 {
     if (isOwnChannel) {
         if (isProjectKind(kind))
@@ -113,7 +116,8 @@ void invite(Kind kind, const PusherEvent& event, bool isOwnChannel, const PushEn
         environment.barrels.insertMember(*barrel, data->body, static_cast<qsizetype>(at));
         return;
     }
-    environment.barrels.insertMember(*barrel, data->body, static_cast<qsizetype>(barrel->members().size()));
+    environment.barrels.insertMember(
+        *barrel, data->body, static_cast<qsizetype>(barrel->members().size()));
 }
 
 void remove(const PusherEvent& event, const PushEnvironment& environment)
@@ -146,14 +150,18 @@ void updateRole(const PusherEvent& event, const PushEnvironment& environment)
         updateMemberRole(environment.barrels, *barrel, member, data->body.role);
 }
 
-void refreshScreenVersions(const std::shared_ptr<Quendle::Project>& project, const PushEnvironment& environment)
+void refreshScreenVersions(
+    const std::shared_ptr<Quendle::Project>& project, const PushEnvironment& environment)
 {
     if (!environment.client || !project->screensByIdentifier())
         return;
-    QFuture<void> fetched = fetchScreenVersions(
-        *project->screensByIdentifier(), ModelActionContext { environment.client, &environment.center });
-    fetched.then(environment.barrels.replyContext(), [] { }).onFailed(environment.barrels.replyContext(),
-        [fetched] { logScreenVersionsFailure(fetched); });
+    ModelActionContext context;
+    context.client = environment.client;
+    context.center = &environment.center;
+    QFuture<void> fetched = fetchScreenVersions(*project->screensByIdentifier(), context);
+    fetched.then(environment.barrels.replyContext(), [] {})
+        .onFailed(
+            environment.barrels.replyContext(), [fetched] { logScreenVersionsFailure(fetched); });
 }
 
 template <class Barrel, class Partial>
@@ -163,7 +171,8 @@ void transfer(const PusherEvent& event, const PushEnvironment& environment)
     if (!parameters)
         return;
     const auto& workspace = parameters->parameters.organizationIdentifier;
-    const auto barrel = std::dynamic_pointer_cast<Barrel>(parameters->parameters.barrel(environment.barrels));
+    const auto barrel
+        = std::dynamic_pointer_cast<Barrel>(parameters->parameters.barrel(environment.barrels));
     if (!barrel) {
         // A barrel this machine did not have arrives whole when it lands in a workspace whose
         // channel is open here.
@@ -177,11 +186,13 @@ void transfer(const PusherEvent& event, const PushEnvironment& environment)
         if constexpr (std::is_same_v<Barrel, Quendle::Project>) {
             const auto lists = environment.barrels.projectsBySource();
             if (const auto list = lists.find(source); list != lists.end())
-                environment.barrels.insertProject(whole->body, static_cast<qsizetype>(list->second.size()), source);
+                environment.barrels.insertProject(
+                    whole->body, static_cast<qsizetype>(list->second.size()), source);
         } else {
             const auto lists = environment.barrels.styleguidesBySource();
             if (const auto list = lists.find(source); list != lists.end())
-                environment.barrels.insertStyleguide(whole->body, static_cast<qsizetype>(list->second.size()), source);
+                environment.barrels.insertStyleguide(
+                    whole->body, static_cast<qsizetype>(list->second.size()), source);
         }
         return;
     }
@@ -200,7 +211,8 @@ void transfer(const PusherEvent& event, const PushEnvironment& environment)
             environment.barrels.removeStyleguide(barrel, true);
         return;
     }
-    const auto destination = workspace ? environment.organizations.organization(*workspace) : nullptr;
+    const auto destination
+        = workspace ? environment.organizations.organization(*workspace) : nullptr;
     if constexpr (std::is_same_v<Barrel, Quendle::Project>) {
         environment.barrels.moveProject(barrel, destination, members);
         refreshScreenVersions(barrel, environment);
@@ -216,8 +228,8 @@ std::optional<BarrelMemberEventKind> barrelMemberEventKind(std::string_view name
     return lookUpEventName<BarrelMemberEventKind>(barrelMemberEventNames, name);
 }
 
-void handleBarrelMemberEvent(BarrelMemberEventKind kind, const PusherEvent& event, bool isOwnChannel,
-    PusherController* /*controller*/, const PushEnvironment& environment)
+void handleBarrelMemberEvent(BarrelMemberEventKind kind, const PusherEvent& event,
+    bool isOwnChannel, PusherController* /*controller*/, const PushEnvironment& environment)
 {
     switch (kind) {
     case Kind::inviteProjectUser:

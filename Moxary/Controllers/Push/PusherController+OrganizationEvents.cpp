@@ -1,14 +1,12 @@
-#include "PusherController+OrganizationEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventLookups.h"
 #include "PushEventNameTable.h"
+#include "PusherController+OrganizationEvents.h"
 #include "PusherEventDecoding.h"
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/Organization+WorkflowStatusActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
-
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Organization.h>
 #include <Quendle/User.h>
@@ -29,7 +27,10 @@ struct InviteBody
 {
     Members members;
 
-    static InviteBody decode(const Quendle::Decoder& decoder) { return { decoder.decode<Members>("members") }; }
+    static InviteBody decode(const Quendle::Decoder& decoder)
+    {
+        return { decoder.decode<Members>("members") };
+    }
 };
 
 // Tag changes of several members; an operation other than "add" or "remove" fails the whole body.
@@ -60,16 +61,18 @@ struct UpdateTagsBody
 };
 
 // Only the signed-in user's own standing changes through the role and restriction events.
-bool isAboutSignedInUser(const PusherEventParameters& parameters, const PushEnvironment& environment)
+bool isAboutSignedInUser(
+    const PusherEventParameters& parameters, const PushEnvironment& environment)
 {
-    return parameters.memberIdentifier && pushedEventSignedInUser(environment) == *parameters.memberIdentifier;
+    return parameters.memberIdentifier
+        && pushedEventSignedInUser(environment) == *parameters.memberIdentifier;
 }
 
 void addOrganization(const PusherEvent& event, const PushEnvironment& environment)
 {
     const auto data = decodeEventData<std::shared_ptr<Quendle::Organization>>(event);
     if (data && data->body)
-        environment.organizations.addOrganization(data->body, [](const std::optional<Error>&) { });
+        environment.organizations.addOrganization(data->body, [](const std::optional<Error>&) {});
 }
 
 void inviteMembers(const PusherEvent& event, const PushEnvironment& environment)
@@ -123,7 +126,8 @@ void updateTags(const PusherEvent& event, const PushEnvironment& environment)
 // What a member may see changed: the workspace's lists are fetched again, members and pinned
 // barrels only where they are missing. Failures end the chain quietly; the fetches report
 // their own.
-void refreshVisibleBarrels(const std::shared_ptr<Quendle::Organization>& workspace, const PushEnvironment& environment)
+void refreshVisibleBarrels(
+    const std::shared_ptr<Quendle::Organization>& workspace, const PushEnvironment& environment)
 {
     auto* barrels = &environment.barrels;
     auto* organizations = &environment.organizations;
@@ -132,9 +136,9 @@ void refreshVisibleBarrels(const std::shared_ptr<Quendle::Organization>& workspa
         barrels->fetchFocusBarrels(source, false, [=](const std::optional<Error>& error) {
             if (error)
                 return;
-            barrels->fetchProjects(source, true, [](const auto&) { });
-            barrels->fetchStyleguides(source, false, [](const auto&) { });
-            organizations->fetchSections(workspace, std::nullopt, true, [](const auto&) { });
+            barrels->fetchProjects(source, true, [](const auto&) {});
+            barrels->fetchStyleguides(source, false, [](const auto&) {});
+            organizations->fetchSections(workspace, std::nullopt, true, [](const auto&) {});
         });
     });
 }
@@ -174,7 +178,8 @@ void updateSettings(Kind kind, const PusherEvent& event, const PushEnvironment& 
         break;
     case Kind::updateOrganizationMinRoleForMemberManagement:
         if (partial.minRoleForMemberManagement)
-            environment.organizations.updateMinRoleForMemberManagement(partial.minRoleForMemberManagement, *workspace);
+            environment.organizations.updateMinRoleForMemberManagement(
+                partial.minRoleForMemberManagement, *workspace);
         break;
     case Kind::updateOrganizationName:
         if (partial.name)
@@ -215,7 +220,8 @@ void addWorkflowStatus(const PusherEvent& event, const PushEnvironment& environm
     insertWorkflowStatus(*workspace, data->body, index, context);
 }
 
-void changeWorkflowStatus(const PusherEvent& event, const PushEnvironment& environment, bool deleting)
+void changeWorkflowStatus(
+    const PusherEvent& event, const PushEnvironment& environment, bool deleting)
 {
     std::optional<PusherEventParameters> parameters;
     std::optional<Quendle::WorkflowStatus::Partial> partial;
@@ -252,8 +258,8 @@ std::optional<OrganizationEventName> organizationEventName(std::string_view name
     return lookUpEventName<OrganizationEventName>(organizationEventNames, name);
 }
 
-void handleOrganizationEvent(
-    OrganizationEventName kind, const PusherEvent& event, bool isOwnChannel, const PushEnvironment& environment)
+void handleOrganizationEvent(OrganizationEventName kind, const PusherEvent& event,
+    bool isOwnChannel, const PushEnvironment& environment)
 {
     switch (kind) {
     case Kind::createOrganization:

@@ -1,13 +1,11 @@
-#include "PusherController+OrganizationSectionEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventLookups.h"
 #include "PushEventNameTable.h"
+#include "PusherController+OrganizationSectionEvents.h"
 #include "PusherEventDecoding.h"
 
 #include <Moxary/Controllers/Organizations/Organization+SectionActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
-
 #include <Quendle/Organization.h>
 
 #include <algorithm>
@@ -26,7 +24,8 @@ struct CreateBody
 
     static CreateBody decode(const Quendle::Decoder& decoder)
     {
-        return { decoder.decode<Quendle::Identifier>("_id"), decoder.decode<std::int64_t>("index") };
+        return { decoder.decode<Quendle::Identifier>("_id"),
+            decoder.decode<std::int64_t>("index") };
     }
 };
 
@@ -37,7 +36,8 @@ struct UpdateProjectsBody
 
     static UpdateProjectsBody decode(const Quendle::Decoder& decoder)
     {
-        return { decoder.decodeIfPresent<std::int64_t>("index"), decoder.decode<Identifiers>("projects") };
+        return { decoder.decodeIfPresent<std::int64_t>("index"),
+            decoder.decode<Identifiers>("projects") };
     }
 };
 
@@ -54,7 +54,8 @@ struct UpdateOrderBody
 
 qsizetype clampedIndex(std::int64_t index, std::size_t count)
 {
-    return static_cast<qsizetype>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(count)));
+    return static_cast<qsizetype>(
+        std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(count)));
 }
 
 std::shared_ptr<WorkspaceSection> sectionOf(
@@ -80,7 +81,8 @@ template <class Body> struct Target
     std::shared_ptr<Quendle::Organization> workspace;
     std::shared_ptr<WorkspaceSection> section;
 };
-template <class Body> std::optional<Target<Body>> targetOf(const PusherEvent& event, const PushEnvironment& environment)
+template <class Body>
+std::optional<Target<Body>> targetOf(const PusherEvent& event, const PushEnvironment& environment)
 {
     auto data = decodeEventData<Body>(event);
     if (!data)
@@ -100,7 +102,8 @@ void createSection(const PusherEvent& event, const PushEnvironment& environment)
     const auto workspace = target->workspace;
     const auto body = target->data.body;
     environment.organizations.fetchSection(body.identifier, workspace->identifier,
-        [workspace, body](const std::shared_ptr<WorkspaceSection>&, const std::optional<Error>& error) {
+        [workspace, body](
+            const std::shared_ptr<WorkspaceSection>&, const std::optional<Error>& error) {
             if (!error || !workspace->sectionIdentifiers)
                 return;
             // The section could not be fetched: its place in the order is kept, once.
@@ -121,7 +124,8 @@ void deleteSection(const PusherEvent& event, const PushEnvironment& environment)
         return;
     }
     if (auto& order = target->workspace->sectionIdentifiers) {
-        const auto found = std::find(order->begin(), order->end(), *target->data.parameters.organizationSectionIdentifier);
+        const auto found = std::find(
+            order->begin(), order->end(), *target->data.parameters.organizationSectionIdentifier);
         if (found != order->end())
             order->erase(found);
     }
@@ -137,7 +141,8 @@ void updateSection(const PusherEvent& event, const PushEnvironment& environment)
     if (partial.name)
         setName(*target->workspace, *partial.name, *target->section, ChangeSource::push, context);
     if (partial.description)
-        setDescription(*target->workspace, partial.description, *target->section, ChangeSource::push, context);
+        setDescription(
+            *target->workspace, partial.description, *target->section, ChangeSource::push, context);
 }
 
 void updateSectionProjects(const PusherEvent& event, const PushEnvironment& environment)
@@ -147,16 +152,19 @@ void updateSectionProjects(const PusherEvent& event, const PushEnvironment& envi
         return;
     const auto& body = target->data.body;
     if (!target->section) {
-        environment.organizations.fetchSection(*target->data.parameters.organizationSectionIdentifier,
-            target->workspace->identifier, [](const auto&, const auto&) { });
+        environment.organizations.fetchSection(
+            *target->data.parameters.organizationSectionIdentifier, target->workspace->identifier,
+            [](const auto&, const auto&) {});
         return;
     }
     const auto context = contextOf(environment);
     if (body.index) {
         const auto index = clampedIndex(*body.index, target->section->projectIdentifiers.size());
-        moveProjectIdentifiers(*target->workspace, body.identifiers, index, *target->section, context);
+        moveProjectIdentifiers(
+            *target->workspace, body.identifiers, index, *target->section, context);
     } else {
-        insertProjectIdentifiers(*target->workspace, body.identifiers, *target->section, 0, true, context);
+        insertProjectIdentifiers(
+            *target->workspace, body.identifiers, *target->section, 0, true, context);
     }
 }
 
@@ -211,7 +219,8 @@ template <class Body> void changeLink(const PusherEvent& event, const PushEnviro
     const auto target = targetOf<Body>(event, environment);
     if (!target || !target->section)
         return;
-    const auto link = linkOf(*target->section, target->data.parameters.organizationSectionLinkIdentifier);
+    const auto link
+        = linkOf(*target->section, target->data.parameters.organizationSectionLinkIdentifier);
     if (!link)
         return;
     const auto context = contextOf(environment);

@@ -1,12 +1,10 @@
-#include "PusherController+TagEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherController+TagEvents.h"
 #include "PusherEventDecoding.h"
 
 #include <Moxary/Controllers/Organizations/Project+TagEvents.h>
 #include <Moxary/Controllers/Organizations/Project+TagGroupEvents.h>
-
 #include <Quendle/Color.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -32,8 +30,10 @@ struct CreateTagBody
 
     static CreateTagBody decode(const Quendle::Decoder& decoder)
     {
-        return { decoder.decodeIfPresent<Identifiers>("screens"), decoder.decode<std::shared_ptr<Quendle::Tag>>("tag"),
-            decoder.decodeIfPresent<Quendle::Identifier>("tagGroup"), decoder.decodeIfPresent<OrderBy>("tagsOrderBy") };
+        return { decoder.decodeIfPresent<Identifiers>("screens"),
+            decoder.decode<std::shared_ptr<Quendle::Tag>>("tag"),
+            decoder.decodeIfPresent<Quendle::Identifier>("tagGroup"),
+            decoder.decodeIfPresent<OrderBy>("tagsOrderBy") };
     }
 };
 
@@ -47,9 +47,11 @@ struct UpdateTagBody
 
     static UpdateTagBody decode(const Quendle::Decoder& decoder)
     {
-        return { decoder.decodeIfPresent<std::string>("name"), decoder.decodeIfPresent<std::string>("order"),
+        return { decoder.decodeIfPresent<std::string>("name"),
+            decoder.decodeIfPresent<std::string>("order"),
             decoder.decodeIfPresent<std::shared_ptr<Quendle::Color>>("color").value_or(nullptr),
-            decoder.decodeIfPresent<Quendle::Identifier>("tagGroup"), decoder.decodeIfPresent<OrderBy>("tagsOrderBy") };
+            decoder.decodeIfPresent<Quendle::Identifier>("tagGroup"),
+            decoder.decodeIfPresent<OrderBy>("tagsOrderBy") };
     }
 };
 
@@ -77,11 +79,13 @@ std::shared_ptr<Quendle::TagGroup> chooseGroup(
             return *named;
     }
     auto sorted = *groups;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return x->order < y->order; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const auto& x, const auto& y) { return x->order < y->order; });
     return sorted.front();
 }
 
-std::shared_ptr<Quendle::Tag> tagOf(const Quendle::Project& project, const std::optional<Quendle::Identifier>& identifier)
+std::shared_ptr<Quendle::Tag> tagOf(
+    const Quendle::Project& project, const std::optional<Quendle::Identifier>& identifier)
 {
     const auto& tags = project.tagsByIdentifier();
     if (!identifier || !tags)
@@ -91,8 +95,8 @@ std::shared_ptr<Quendle::Tag> tagOf(const Quendle::Project& project, const std::
 }
 
 // Screens named by a body, each looked up when its turn comes; unknown ones are passed over.
-void changeScreens(Quendle::Project& project, const Identifiers& screens, const std::shared_ptr<Quendle::Tag>& tag,
-    bool adding, NotificationCenter& center)
+void changeScreens(Quendle::Project& project, const Identifiers& screens,
+    const std::shared_ptr<Quendle::Tag>& tag, bool adding, NotificationCenter& center)
 {
     for (const auto& identifier : screens) {
         const auto& byIdentifier = project.screensByIdentifier();
@@ -114,12 +118,14 @@ template <class Body> struct Target
     PusherEventData<Body> data;
     std::shared_ptr<Quendle::Project> project;
 };
-template <class Body> std::optional<Target<Body>> targetOf(const PusherEvent& event, const PushEnvironment& environment)
+template <class Body>
+std::optional<Target<Body>> targetOf(const PusherEvent& event, const PushEnvironment& environment)
 {
     auto data = decodeEventData<Body>(event);
     if (!data)
         return std::nullopt;
-    auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
+    auto project
+        = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
     if (!project)
         return std::nullopt;
     return Target<Body> { std::move(*data), std::move(project) };

@@ -1,12 +1,10 @@
-#include "PusherController+TagGroupEvents.h"
-
 #include "PushEnvironment.h"
 #include "PushEventNameTable.h"
+#include "PusherController+TagGroupEvents.h"
 #include "PusherEventDecoding.h"
 
 #include <Moxary/Controllers/Organizations/Project+PushedTagGroups.h>
 #include <Moxary/Controllers/Organizations/Project+TagGroupEvents.h>
-
 #include <Quendle/Project.h>
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
@@ -40,20 +38,23 @@ template <class Body> struct Target
     std::shared_ptr<Quendle::Project> project;
     std::shared_ptr<Quendle::TagGroup> group;
 };
-template <class Body> std::optional<Target<Body>> targetOf(const PusherEvent& event, const PushEnvironment& environment)
+template <class Body>
+std::optional<Target<Body>> targetOf(const PusherEvent& event, const PushEnvironment& environment)
 {
     auto data = decodeEventData<Body>(event);
     if (!data)
         return std::nullopt;
-    auto project = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
+    auto project
+        = std::dynamic_pointer_cast<Quendle::Project>(data->parameters.barrel(environment.barrels));
     if (!project)
         return std::nullopt;
     std::shared_ptr<Quendle::TagGroup> group;
     const auto& identifier = data->parameters.tagGroupIdentifier;
     if (identifier && project->tagGroups()) {
         const auto& groups = *project->tagGroups();
-        const auto found = std::find_if(
-            groups.begin(), groups.end(), [&](const auto& candidate) { return candidate && candidate->identifier == *identifier; });
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const auto& candidate) {
+            return candidate && candidate->identifier == *identifier;
+        });
         if (found != groups.end())
             group = *found;
     }
@@ -69,7 +70,8 @@ void createGroup(const PusherEvent& event, const PushEnvironment& environment)
     // A group announced again replaces the one it announced before instead of being listed twice.
     if (replaceTagGroup(project, target->data.body, environment.center))
         return;
-    insertTagGroup(project, target->data.body, static_cast<qsizetype>(project.tagGroups()->size()), environment.center);
+    insertTagGroup(project, target->data.body, static_cast<qsizetype>(project.tagGroups()->size()),
+        environment.center);
 }
 
 void deleteGroup(const PusherEvent& event, const PushEnvironment& environment)
@@ -88,8 +90,9 @@ void updateGroup(const PusherEvent& event, const PushEnvironment& environment)
     const auto& group = target->group;
     if (partial.name || partial.shouldShowOnThumbnails) {
         updateTagGroup(*target->project, group, partial.name.value_or(group->name),
-            partial.shouldShowOnThumbnails ? partial.shouldShowOnThumbnails : group->shouldShowOnThumbnails, true,
-            environment.center);
+            partial.shouldShowOnThumbnails ? partial.shouldShowOnThumbnails
+                                           : group->shouldShowOnThumbnails,
+            true, environment.center);
     }
     if (partial.order)
         updateTagGroupOrder(*target->project, group, *partial.order, environment.center);
@@ -100,8 +103,8 @@ void updateOrderBy(const PusherEvent& event, const PushEnvironment& environment)
     const auto target = targetOf<OrderByBody>(event, environment);
     if (!target || !target->group)
         return;
-    updateTagsOrderBy(*target->project, target->group, target->data.body.tagsOrderBy, target->data.body.reorderedTags,
-        true, environment.center);
+    updateTagsOrderBy(*target->project, target->group, target->data.body.tagsOrderBy,
+        target->data.body.reorderedTags, true, environment.center);
 }
 
 } // namespace
@@ -111,7 +114,8 @@ std::optional<TagGroupEventKind> tagGroupEventKind(std::string_view name)
     return lookUpEventName<TagGroupEventKind>(tagGroupEventNames, name);
 }
 
-void handleTagGroupEvent(TagGroupEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
+void handleTagGroupEvent(
+    TagGroupEventKind kind, const PusherEvent& event, const PushEnvironment& environment)
 {
     switch (kind) {
     case Kind::createProjectTagGroup:

@@ -1,9 +1,7 @@
 #include "WorkspacePushTesting.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
-
 #include <Moxary/tests/Support/RecordingLogSink.h>
-
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
@@ -21,7 +19,8 @@ const auto workspace = BarrelSource::organization(Identifier("w1"));
 
 std::string projectJSON(const std::string& identifier, const std::string& users = "[]")
 {
-    return R"({"_id":")" + identifier + R"(","name":"New","created":"2024-03-01T00:00:00.000Z","users":)" + users + "}";
+    return R"({"_id":")" + identifier
+        + R"(","name":"New","created":"2024-03-01T00:00:00.000Z","users":)" + users + "}";
 }
 
 std::vector<std::string> identifiers(const auto& list)
@@ -46,9 +45,18 @@ protected:
             { { personal, model.get<BarrelController::StyleguideList>("styleguides") } });
     }
 
-    std::vector<std::string> projects(const BarrelSource& source) { return identifiers(barrels.projectsBySource()[source]); }
-    std::vector<std::string> styleguides() { return identifiers(barrels.styleguidesBySource()[personal]); }
-    std::vector<std::string> section(std::size_t index) { return identifiersOf(organization->sections()->at(index)->projectIdentifiers); }
+    std::vector<std::string> projects(const BarrelSource& source)
+    {
+        return identifiers(barrels.projectsBySource()[source]);
+    }
+    std::vector<std::string> styleguides()
+    {
+        return identifiers(barrels.styleguidesBySource()[personal]);
+    }
+    std::vector<std::string> section(std::size_t index)
+    {
+        return identifiersOf(organization->sections()->at(index)->projectIdentifiers);
+    }
     static std::vector<std::string> identifiersOf(const std::vector<Identifier>& list)
     {
         std::vector<std::string> result;
@@ -80,10 +88,12 @@ TEST_F(BarrelEventsTest, CreatedProjectsJoinTheirLoadedListOnceAndTheirSectionWi
     EXPECT_EQ(loaded("n1"), barrels.projectsBySource()[personal].back());
 
     // Section positions out of range are clamped to the section.
-    push("CreateProject", R"({"params":{"oid":"w1","oseid":"sec2","index":-4},"body":)" + projectJSON("n2") + "}");
+    push("CreateProject",
+        R"({"params":{"oid":"w1","oseid":"sec2","index":-4},"body":)" + projectJSON("n2") + "}");
     push("FinalizeOnboardingProject",
         R"({"params":{"oid":"w1","oseid":"sec2","index":99},"body":)" + projectJSON("n3") + "}");
-    push("CreateProject", R"({"params":{"oid":"w1","oseid":"sec2"},"body":)" + projectJSON("n4") + "}");
+    push("CreateProject",
+        R"({"params":{"oid":"w1","oseid":"sec2"},"body":)" + projectJSON("n4") + "}");
     EXPECT_EQ(projects(workspace), (std::vector<std::string> { "wp1", "wp2", "n2", "n3", "n4" }));
     EXPECT_EQ(section(1), (std::vector<std::string> { "n2", "wp2", "x1", "x2", "n3", "n4" }));
 
@@ -94,12 +104,16 @@ TEST_F(BarrelEventsTest, CreatedProjectsJoinTheirLoadedListOnceAndTheirSectionWi
 
 TEST_F(BarrelEventsTest, StyleguideCopiesGoWhereTheirIndexSaysWithinTheList)
 {
-    const std::string body = R"(,"body":{"_id":"c1","name":"Copy","created":"2024-03-01T00:00:00.000Z","users":[]}})";
+    const std::string body
+        = R"(,"body":{"_id":"c1","name":"Copy","created":"2024-03-01T00:00:00.000Z","users":[]}})";
     push("CopyStyleguide", R"({"params":{"index":-2})" + body);
     EXPECT_EQ(styleguides().front(), "c1");
-    push("CreateStyleguide", R"({"params":{"index":99})" + std::string(body).replace(body.find("c1"), 2, "c2"));
+    push("CreateStyleguide",
+        R"({"params":{"index":99})" + std::string(body).replace(body.find("c1"), 2, "c2"));
     EXPECT_EQ(styleguides().back(), "c2");
-    push("CreateStyleguide", R"({"params":{"oid":"w1","index":0})" + std::string(body).replace(body.find("c1"), 2, "c3"));
+    push("CreateStyleguide",
+        R"({"params":{"oid":"w1","index":0})"
+            + std::string(body).replace(body.find("c1"), 2, "c3"));
     EXPECT_FALSE(loaded("c3"));
 }
 
@@ -124,7 +138,8 @@ TEST_F(BarrelEventsTest, ArchivingAStyleguideTakesItsDescendantsAndTheirLinksAlo
     EXPECT_FALSE(loaded("s4")->status);
     const auto p1 = std::dynamic_pointer_cast<Quendle::Project>(loaded("p1"));
     EXPECT_EQ(p1->styleguideLink->status, Quendle::Project::StyleguideLink::Status::archived);
-    EXPECT_EQ(recorder.changes(), (std::vector<std::string> { "BarrelControllerStyleguidesDidChangeNotification 0" }));
+    EXPECT_EQ(recorder.changes(),
+        (std::vector<std::string> { "BarrelControllerStyleguidesDidChangeNotification 0" }));
 
     push("ActivateProject", R"({"params":{"pid":"nowhere"},"body":{}})");
     push("ActivateStyleguide", R"({"params":{"stid":"s2"},"body":{}})");
@@ -136,7 +151,8 @@ TEST_F(BarrelEventsTest, ArchivingAStyleguideTakesItsDescendantsAndTheirLinksAlo
 
 TEST_F(BarrelEventsTest, PropertyEventsSetOnlyWhatTheyCarryOnTheBarrelTheParametersName)
 {
-    auto recorder = record({ QStringLiteral("BarrelDidChangeNotification"), BarrelController::projectDidChangeNotification });
+    auto recorder = record({ QStringLiteral("BarrelDidChangeNotification"),
+        BarrelController::projectDidChangeNotification });
     push("UpdateProjectName", R"({"params":{"pid":"p1"},"body":{"description":"d"}})");
     EXPECT_TRUE(recorder.changes().empty());
     push("UpdateProjectName", R"({"params":{"pid":"p1"},"body":{"name":"Alpha"}})");
@@ -144,14 +160,16 @@ TEST_F(BarrelEventsTest, PropertyEventsSetOnlyWhatTheyCarryOnTheBarrelTheParamet
     push("UpdateProjectAccessibility", R"({"params":{"stid":"s4"},"body":{"public":true}})");
     push("UpdateProjectAccessibility", R"({"params":{"pid":"p2"},"body":{"public":false}})");
     push("UpdateStyleguideDensityScale", R"({"params":{"stid":"s4"},"body":{"densityScale":2}})");
-    push("UpdateStyleguideThumbnail", R"({"params":{"stid":"s4"},"body":{"thumbnail":"https://example.com/t.png"}})");
+    push("UpdateStyleguideThumbnail",
+        R"({"params":{"stid":"s4"},"body":{"thumbnail":"https://example.com/t.png"}})");
     EXPECT_EQ(loaded("s4")->name, "Renamed");
     EXPECT_EQ(loaded("s4")->densityScale, 2.0);
     EXPECT_EQ(loaded("s4")->thumbnailURL, "https://example.com/t.png");
     EXPECT_EQ(std::dynamic_pointer_cast<Quendle::Project>(loaded("p2"))->isPublic, false);
     EXPECT_EQ(recorder.changes(),
-        (std::vector<std::string> { "BarrelDidChangeNotification name", "BarrelDidChangeNotification name",
-            "ProjectDidChangeNotification isPublic", "BarrelDidChangeNotification densityScale",
+        (std::vector<std::string> { "BarrelDidChangeNotification name",
+            "BarrelDidChangeNotification name", "ProjectDidChangeNotification isPublic",
+            "BarrelDidChangeNotification densityScale",
             "BarrelDidChangeNotification thumbnailURL" }));
 }
 
@@ -173,21 +191,26 @@ TEST_F(BarrelEventsTest, PinningIntoAFullListDropsTheOldestItem)
     ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(list.front().barrel->identifier.rawValue, "s2");
     EXPECT_EQ(list.back().barrel->identifier.rawValue, "p1");
-    EXPECT_EQ(recorder.changes(), (std::vector<std::string> { "BarrelControllerFocusBarrelsDidChangeNotification 1 @5" }));
+    EXPECT_EQ(recorder.changes(),
+        (std::vector<std::string> { "BarrelControllerFocusBarrelsDidChangeNotification 1 @5" }));
 }
 
 TEST_F(BarrelEventsTest, ANewParentPutsItsAncestorsBeforeTheStyleguideInItsDescendants)
 {
-    push("UpdateStyleguideParent", R"({"params":{"stid":"s2"},"body":{"parent":"y","ancestors":["x","y"]}})");
+    push("UpdateStyleguideParent",
+        R"({"params":{"stid":"s2"},"body":{"parent":"y","ancestors":["x","y"]}})");
     const auto s3 = std::dynamic_pointer_cast<Quendle::Styleguide>(loaded("s3"));
-    EXPECT_EQ(identifiersOf(s3->ancestorIdentifiers), (std::vector<std::string> { "x", "y", "s2" }));
+    EXPECT_EQ(
+        identifiersOf(s3->ancestorIdentifiers), (std::vector<std::string> { "x", "y", "s2" }));
     push("RemoveStyleguideParent", R"({"params":{"pid":"p1"},"body":{}})");
-    EXPECT_EQ(std::dynamic_pointer_cast<Quendle::Styleguide>(loaded("s2"))->parentIdentifier, Identifier("y"));
+    EXPECT_EQ(std::dynamic_pointer_cast<Quendle::Styleguide>(loaded("s2"))->parentIdentifier,
+        Identifier("y"));
 }
 
 TEST_F(BarrelEventsTest, MalformedEventsAreLoggedOnceAndChangeNothing)
 {
-    const std::string deep = R"({"params":{"pid":"p1"},"body":{"name":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    const std::string deep = R"({"params":{"pid":"p1"},"body":{"name":)" + std::string(100000, '[')
+        + std::string(100000, ']') + "}}";
     const std::string cases[] = {
         deep,
         R"({"params":{"pid":"p1"},"body":"Renamed"})",

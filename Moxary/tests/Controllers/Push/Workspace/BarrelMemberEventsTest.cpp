@@ -1,7 +1,6 @@
 #include "WorkspacePushTesting.h"
 
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
-
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
@@ -21,7 +20,8 @@ protected:
     void SetUp() override
     {
         PushFixture::SetUp();
-        barrels.setProjectsBySource({ { BarrelSource::personal(), personal }, { workspaceSource, workspaceProjects } });
+        barrels.setProjectsBySource(
+            { { BarrelSource::personal(), personal }, { workspaceSource, workspaceProjects } });
         barrels.setStyleguidesBySource({ { workspaceSource, {} } });
     }
 
@@ -32,24 +32,32 @@ protected:
             result.push_back(member->user->identifier.rawValue);
         return result;
     }
-    Strings listed(const BarrelSource& source) { return identifiersOf(barrels.projectsBySource()[source]); }
+    Strings listed(const BarrelSource& source)
+    {
+        return identifiersOf(barrels.projectsBySource()[source]);
+    }
 
     ModelFixture model { "workspace.json" };
     ModelFixture personalModel { "barrels.json" };
-    BarrelController::ProjectList personal = personalModel.get<BarrelController::ProjectList>("personalProjects");
-    BarrelController::ProjectList workspaceProjects = model.get<BarrelController::ProjectList>("projects");
+    BarrelController::ProjectList personal
+        = personalModel.get<BarrelController::ProjectList>("personalProjects");
+    BarrelController::ProjectList workspaceProjects
+        = model.get<BarrelController::ProjectList>("projects");
     Quendle::Project& shared = *workspaceProjects[1];
 };
 
 TEST_F(BarrelMemberEventsTest, InvitationsOnABarrelChannelListEachUserOnce)
 {
     auto recorder = record({ BarrelNotification::membersDidChange });
-    push("InviteProjectUser", R"({"params":{"pid":"wp2"},"body":{"user":{"_id":"u3"},"role":"user"}})");
-    push("InviteProjectUser", R"({"params":{"pid":"wp2"},"body":{"user":{"_id":"u2"},"role":"admin"}})");
+    push("InviteProjectUser",
+        R"({"params":{"pid":"wp2"},"body":{"user":{"_id":"u3"},"role":"user"}})");
+    push("InviteProjectUser",
+        R"({"params":{"pid":"wp2"},"body":{"user":{"_id":"u2"},"role":"admin"}})");
     EXPECT_EQ(users(shared), (Strings { "me", "u2", "u3" }));
     EXPECT_EQ(shared.members()[1]->role, Role::admin);
     EXPECT_EQ(recorder.changes(),
-        (Strings { "BarrelMembersDidChangeNotification 1 @2", "BarrelMembersDidChangeNotification 2 @1",
+        (Strings { "BarrelMembersDidChangeNotification 1 @2",
+            "BarrelMembersDidChangeNotification 2 @1",
             "BarrelMembersDidChangeNotification 1 @1" }));
 }
 
@@ -59,7 +67,8 @@ TEST_F(BarrelMemberEventsTest, RemovalsAndRolesFindTheMemberByUser)
     push("UpdateProjectUserRole", R"({"params":{"pid":"wp2","mid":"u2"},"body":{}})");
     push("UpdateProjectUserRole", R"({"params":{"pid":"wp2","mid":"u9"},"body":{"role":"admin"}})");
     EXPECT_TRUE(recorder.posted.empty());
-    push("UpdateStyleguideUserRole", R"({"params":{"pid":"wp2","mid":"u2"},"body":{"role":"admin"}})");
+    push("UpdateStyleguideUserRole",
+        R"({"params":{"pid":"wp2","mid":"u2"},"body":{"role":"admin"}})");
     EXPECT_EQ(shared.members()[1]->role, Role::admin);
     push("RemoveUserFromStyleguide", R"({"params":{"pid":"wp2","mid":"u2"},"body":{}})");
     EXPECT_EQ(users(shared), (Strings { "me" }));
@@ -75,15 +84,18 @@ TEST_F(BarrelMemberEventsTest, TransfersKeepTheBarrelOnlyForThoseStillListed)
 {
     push("TransferProjectOwnership", R"({"params":{"pid":"wp2"},"body":{"name":"No users"}})");
     EXPECT_EQ(listed(workspaceSource).size(), 4u);
-    push("TransferProjectOwnership", R"({"params":{"pid":"wp2"},"body":{"users":[{"user":{"_id":"u2"},"role":"owner"}]}})");
+    push("TransferProjectOwnership",
+        R"({"params":{"pid":"wp2"},"body":{"users":[{"user":{"_id":"u2"},"role":"owner"}]}})");
     EXPECT_EQ(listed(workspaceSource), (Strings { "wp1", "wp3", "wp4" }));
-    push("TransferProjectOwnership", R"({"params":{"pid":"p1"},"body":{"users":[{"user":{"_id":"me"},"role":"user"},{"role":"owner"}]}})");
+    push("TransferProjectOwnership",
+        R"({"params":{"pid":"p1"},"body":{"users":[{"user":{"_id":"me"},"role":"user"},{"role":"owner"}]}})");
     EXPECT_EQ(personal.front()->members().front()->role, Role::user);
 }
 
 TEST_F(BarrelMemberEventsTest, ATransferredBarrelArrivesWhereItsWorkspaceChannelIsOpen)
 {
-    const std::string event = R"({"params":{"oid":"w1","stid":"new"},"body":{"_id":"new","name":"Moved","created":"2024-01-01T00:00:00.000Z","users":[]}})";
+    const std::string event
+        = R"({"params":{"oid":"w1","stid":"new"},"body":{"_id":"new","name":"Moved","created":"2024-01-01T00:00:00.000Z","users":[]}})";
     push("TransferStyleguideOwnership", event);
     EXPECT_FALSE(barrels.barrel(Identifier("new")));
     std::vector<std::string> asked;

@@ -1,18 +1,16 @@
 #include "WorkspacePushTesting.h"
 
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
-
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
-
 #include <Quendle/Organization.h>
+#include <Quendle/Project.h>
+#include <Quendle/Styleguide.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <Quendle/Project.h>
-#include <Quendle/Styleguide.h>
 
 namespace Moxary::Testing::WorkspacePush {
 namespace {
@@ -47,7 +45,8 @@ protected:
         environment.client = client.get();
         const auto identifier = Identifier(user.toStdString());
         organizations.setSignedInUserIdentifier([identifier] { return std::optional(identifier); });
-        UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(Quendle::User(identifier), std::nullopt));
+        UserController::shared().setUser(
+            std::make_shared<Quendle::SignedInUser>(Quendle::User(identifier), std::nullopt));
 
         bool listed = false;
         organizations.fetchOrganizations([&](const auto&, const auto&) { listed = true; });
@@ -66,7 +65,8 @@ protected:
     QJsonObject act(const char* action, const QJsonObject& body)
     {
         QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(server.origin() + QStringLiteral("/control/act/") + QLatin1String(action)));
+        QNetworkRequest request(
+            QUrl(server.origin() + QStringLiteral("/control/act/") + QLatin1String(action)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
         EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
@@ -77,7 +77,8 @@ protected:
 
     int requestCount(const char* method, const std::string& path) const
     {
-        return static_cast<int>(server.requests(method, QString::fromStdString("/api/" + path)).size());
+        return static_cast<int>(
+            server.requests(method, QString::fromStdString("/api/" + path)).size());
     }
 
     Standin::StandinServer server;
@@ -90,12 +91,15 @@ TEST_F(WorkspacePushRefetchTest, ForcedRefetchesDuringARequestGetOneFollowUp)
     SignIn(ada);
     const auto styleguide = std::make_shared<Quendle::Styleguide>();
     styleguide->identifier = Identifier(designSystem);
-    barrels.setStyleguidesBySource({ { BarrelSource::organization(Identifier(demo)), { styleguide } } });
+    barrels.setStyleguidesBySource(
+        { { BarrelSource::organization(Identifier(demo)), { styleguide } } });
     const std::string path = "v2/styleguides/" + designSystem + "/connectedcomponents";
-    server.scriptReply("GET", QString::fromStdString("/api/" + path), Standin::ScriptedReply::stall(300));
+    server.scriptReply(
+        "GET", QString::fromStdString("/api/" + path), Standin::ScriptedReply::stall(300));
     server.clearRequestLog();
 
-    auto recorder = record({ BarrelNotification::didChange, BarrelNotification::metadataDidChange });
+    auto recorder
+        = record({ BarrelNotification::didChange, BarrelNotification::metadataDidChange });
     const std::string event = R"({"params":{"stid":")" + designSystem + R"("},"body":{}})";
     push("UpdateStyleguideConnectedComponents", event);
     push("UpdateProjectConnectedComponents", event);
@@ -114,9 +118,13 @@ TEST_F(WorkspacePushRefetchTest, ARestrictedMemberGetsOnlyTheProjectsThatListThe
     await([&](auto done) { barrels.fetchProjects(source, false, done); });
     const auto before = identifiersOf(barrels.projectsBySource()[source]);
 
-    const std::string users = R"("created":"2024-01-01T00:00:00.000Z","users":[{"user":{"_id":")" + restricted.toStdString() + R"("}}]})";
-    push("CreateProject", R"({"params":{"oid":")" + demo + R"("},"body":{"_id":"hidden","name":"H","created":"2024-01-01T00:00:00.000Z","users":[]}})");
-    push("CreateProject", R"({"params":{"oid":")" + demo + R"("},"body":{"_id":"shared","name":"S",)" + users + "}");
+    const std::string users = R"("created":"2024-01-01T00:00:00.000Z","users":[{"user":{"_id":")"
+        + restricted.toStdString() + R"("}}]})";
+    push("CreateProject",
+        R"({"params":{"oid":")" + demo
+            + R"("},"body":{"_id":"hidden","name":"H","created":"2024-01-01T00:00:00.000Z","users":[]}})");
+    push("CreateProject",
+        R"({"params":{"oid":")" + demo + R"("},"body":{"_id":"shared","name":"S",)" + users + "}");
     auto after = before;
     after.push_back("shared");
     EXPECT_EQ(identifiersOf(barrels.projectsBySource()[source]), after);
@@ -133,17 +141,23 @@ TEST_F(WorkspacePushRefetchTest, ARestrictionRefetchesWhatTheMemberMaySee)
     server.clearRequestLog();
 
     const std::string params = R"({"params":{"oid":")" + demo + R"(","mid":")";
-    push("UpdateOrganizationMemberAccessibility", params + "someone-else" + R"("},"body":{"restricted":true}})");
+    push("UpdateOrganizationMemberAccessibility",
+        params + "someone-else" + R"("},"body":{"restricted":true}})");
     push("UpdateOrganizationMemberAccessibility", params + ada.toStdString() + R"("},"body":{}})");
     EXPECT_TRUE(server.requestLog().isEmpty());
 
-    push("UpdateOrganizationMemberAccessibility", params + ada.toStdString() + R"("},"body":{"restricted":true}})");
+    push("UpdateOrganizationMemberAccessibility",
+        params + ada.toStdString() + R"("},"body":{"restricted":true}})");
     EXPECT_EQ(organizations.memberProfile(Identifier(demo))->isRestricted, true);
-    ASSERT_TRUE(waitUntil([&] { return requestCount("GET", "v2/organizations/" + demo + "/sections") == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return requestCount("GET", "v2/organizations/" + demo + "/projects") == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return requestCount("GET", "v2/organizations/" + demo + "/sections") == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return requestCount("GET", "v2/organizations/" + demo + "/projects") == 1; }));
     // Loaded lists that the flag does not change are not asked for again.
     EXPECT_EQ(requestCount("GET", "v2/organizations/" + demo + "/styleguides"), 0);
-    EXPECT_EQ(requestCount("GET", "v2/organizations/" + demo + "/members/" + ada.toStdString() + "/focus"), 0);
+    EXPECT_EQ(requestCount(
+                  "GET", "v2/organizations/" + demo + "/members/" + ada.toStdString() + "/focus"),
+        0);
     EXPECT_EQ(requestCount("GET", "v3/organizations/" + demo + "/members"), 1);
 }
 
@@ -156,22 +170,27 @@ TEST_F(WorkspacePushRefetchTest, CreatedSectionsArriveFromTheServiceOrKeepTheirP
     ASSERT_TRUE(workspace->sections() && workspace->sectionIdentifiers);
     const auto missing = Identifier("5f1a00000000000000000b32");
     workspace->modifySections([&](auto& sections) {
-        std::erase_if(*sections, [&](const auto& section) { return section->identifier == missing; });
+        std::erase_if(
+            *sections, [&](const auto& section) { return section->identifier == missing; });
     });
     std::erase(*workspace->sectionIdentifiers, missing);
 
     auto recorder = record({ OrganizationController::sectionsDidChangeNotification });
-    push("CreateOrganizationSection", R"({"params":{"oid":")" + side + R"("},"body":{"_id":")" + missing.rawValue + R"(","index":1}})");
+    push("CreateOrganizationSection",
+        R"({"params":{"oid":")" + side + R"("},"body":{"_id":")" + missing.rawValue
+            + R"(","index":1}})");
     ASSERT_TRUE(waitUntil([&] { return !recorder.posted.empty(); }));
     EXPECT_EQ(identifiersOf(*workspace->sections()).size(), 3u);
 
     // A section the service cannot deliver still keeps its place in the order, once.
     const auto order = [&] { return texts(*workspace->sectionIdentifiers); };
-    const std::string lost = R"({"params":{"oid":")" + side + R"("},"body":{"_id":"lost","index":99}})";
+    const std::string lost
+        = R"({"params":{"oid":")" + side + R"("},"body":{"_id":"lost","index":99}})";
     push("CreateOrganizationSection", lost);
     ASSERT_TRUE(waitUntil([&] { return order().back() == "lost"; }));
     push("CreateOrganizationSection", lost);
-    ASSERT_TRUE(waitUntil([&] { return requestCount("GET", "organizations/" + side + "/sections/lost") == 2; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return requestCount("GET", "organizations/" + side + "/sections/lost") == 2; }));
     const auto final = order();
     EXPECT_EQ(final.size(), 4u);
     EXPECT_EQ(std::count(final.begin(), final.end(), "lost"), 1);
@@ -185,7 +204,8 @@ TEST_F(WorkspacePushRefetchTest, AnInvitationIntoAListedWorkspaceStillAddsThePro
     await([&](auto done) { barrels.fetchProjects(source, false, done); });
     const auto count = barrels.projectsBySource()[source].size();
     push("InviteProjectUser",
-        R"({"params":{"oid":")" + demo + R"("},"body":{"_id":"invited","name":"I","created":"2024-01-01T00:00:00.000Z","users":[],"organization":{"_id":")"
+        R"({"params":{"oid":")" + demo
+            + R"("},"body":{"_id":"invited","name":"I","created":"2024-01-01T00:00:00.000Z","users":[],"organization":{"_id":")"
             + demo + R"(","name":"Demo Workspace"}}})",
         true);
     EXPECT_EQ(barrels.projectsBySource()[source].size(), count + 1);
@@ -196,7 +216,8 @@ TEST_F(WorkspacePushRefetchTest, ANewWorkspaceIsListedOnceAfterItsFetches)
 {
     SignIn(ada);
     const auto before = organizations.organizations()->size();
-    const QString id = act("create-workspace", { { QStringLiteral("userId"), ada }, { QStringLiteral("name"), QStringLiteral("Fresh") } })
+    const QString id = act("create-workspace",
+        { { QStringLiteral("userId"), ada }, { QStringLiteral("name"), QStringLiteral("Fresh") } })
                            .value(QStringLiteral("_id"))
                            .toString();
     ASSERT_FALSE(id.isEmpty());
@@ -213,7 +234,8 @@ TEST_F(WorkspacePushRefetchTest, ANewWorkspaceIsListedOnceAfterItsFetches)
     EXPECT_EQ(organizations.organizations()->size(), before + 1);
     EXPECT_EQ(organizations.organizations()->back()->identifier.rawValue, id.toStdString());
     EXPECT_EQ(recorder.changes(),
-        (Strings { "OrganizationControllerOrganizationsDidChangeNotification 1 @" + std::to_string(before) }));
+        (Strings { "OrganizationControllerOrganizationsDidChangeNotification 1 @"
+            + std::to_string(before) }));
 }
 
 } // namespace

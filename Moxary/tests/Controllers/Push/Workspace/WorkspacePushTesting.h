@@ -6,9 +6,7 @@
 #include <Moxary/Controllers/Push/PusherController+Dispatch.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
-
 #include <Moxary/tests/Support/NotificationRecorder.h>
-
 #include <Quendle/JsonDocument.h>
 #include <Quendle/SignedInUser.h>
 #include <Quendle/User.h>
@@ -26,7 +24,8 @@ namespace Moxary::Testing::WorkspacePush {
 
 inline std::string fixtureText(const std::string& name)
 {
-    QFile file(QStringLiteral(MOXARY_FIXTURES_DIR "/push-workspace/") + QString::fromStdString(name));
+    QFile file(
+        QStringLiteral(MOXARY_FIXTURES_DIR "/push-workspace/") + QString::fromStdString(name));
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name;
     return file.readAll().toStdString();
@@ -79,19 +78,24 @@ protected:
     {
         organizations.provideLookups(barrels);
         organizations.setBarrelController(&barrels);
-        organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier("me")); });
-        UserController::shared().setUser(
-            std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier("me")), std::nullopt));
+        organizations.setSignedInUserIdentifier(
+            [] { return std::optional(Quendle::Identifier("me")); });
+        UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(
+            Quendle::User(Quendle::Identifier("me")), std::nullopt));
     }
     void TearDown() override { UserController::shared().setUser(nullptr); }
 
     // Dispatches one event as the push controller does; false when no table holds the name.
     bool push(const std::string& name, const std::string& data, bool isOwnChannel = false)
     {
-        return dispatchPusherEvent(PusherEvent { name, "private-test", data }, isOwnChannel, nullptr, environment);
+        return dispatchPusherEvent(
+            PusherEvent { name, "private-test", data }, isOwnChannel, nullptr, environment);
     }
 
-    NotificationRecorder record(const QStringList& names) { return NotificationRecorder(center, names); }
+    NotificationRecorder record(const QStringList& names)
+    {
+        return NotificationRecorder(center, names);
+    }
 
     NotificationCenter center;
     BarrelController barrels { &center };
