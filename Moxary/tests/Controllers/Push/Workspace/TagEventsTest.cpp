@@ -14,19 +14,9 @@ namespace {
 using Quendle::Identifier;
 using Strings = std::vector<std::string>;
 
-class TagEventsTest : public PushFixture
+class TagEventsTest : public TaggedProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        PushFixture::SetUp();
-        barrels.setProjectsBySource({ { BarrelSource::personal(), { project, bare } } });
-    }
-
-    const Quendle::TagGroup& group(std::size_t index) const
-    {
-        return *project->tagGroups()->at(index);
-    }
     Strings screenTags(const char* screen) const
     {
         return texts(project->screensByIdentifier()
@@ -40,12 +30,6 @@ protected:
         const auto found = tags.find(Identifier(identifier));
         return found == tags.end() ? nullptr : found->second;
     }
-
-    ModelFixture model { "tags.json" };
-    std::shared_ptr<Quendle::Project> project
-        = model.get<std::shared_ptr<Quendle::Project>>("project");
-    std::shared_ptr<Quendle::Project> bare
-        = model.get<std::shared_ptr<Quendle::Project>>("bareProject");
 };
 
 TEST_F(TagEventsTest, CreatedTagsJoinTheirGroupAndTheScreensNamed)

@@ -12,26 +12,7 @@ namespace {
 using Quendle::Identifier;
 using Strings = std::vector<std::string>;
 
-class TagGroupEventsTest : public PushFixture
-{
-protected:
-    void SetUp() override
-    {
-        PushFixture::SetUp();
-        barrels.setProjectsBySource({ { BarrelSource::personal(), { project, bare } } });
-    }
-
-    const Quendle::TagGroup& group(std::size_t index) const
-    {
-        return *project->tagGroups()->at(index);
-    }
-
-    ModelFixture model { "tags.json" };
-    std::shared_ptr<Quendle::Project> project
-        = model.get<std::shared_ptr<Quendle::Project>>("project");
-    std::shared_ptr<Quendle::Project> bare
-        = model.get<std::shared_ptr<Quendle::Project>>("bareProject");
-};
+using TagGroupEventsTest = TaggedProjectFixture;
 
 TEST_F(TagGroupEventsTest, CreatedGroupsAreAppendedOnceWhereGroupsAreLoaded)
 {

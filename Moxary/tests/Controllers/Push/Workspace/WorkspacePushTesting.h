@@ -8,7 +8,9 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/NotificationRecorder.h>
 #include <Quendle/JsonDocument.h>
+#include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
+#include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 
 #include <QFile>
@@ -102,6 +104,29 @@ protected:
     OrganizationController organizations { &center };
     PushEnvironment environment { barrels, organizations, center, nullptr,
         [] { return QDateTime::currentDateTimeUtc(); }, {}, {}, &UserController::shared() };
+};
+
+// A project with two tag groups, four tags and two tagged screens, and one without tag groups;
+// both listed in the personal space.
+class TaggedProjectFixture : public PushFixture
+{
+protected:
+    void SetUp() override
+    {
+        PushFixture::SetUp();
+        barrels.setProjectsBySource({ { BarrelSource::personal(), { project, bare } } });
+    }
+
+    const Quendle::TagGroup& group(std::size_t index) const
+    {
+        return *project->tagGroups()->at(index);
+    }
+
+    ModelFixture model { "tags.json" };
+    std::shared_ptr<Quendle::Project> project
+        = model.get<std::shared_ptr<Quendle::Project>>("project");
+    std::shared_ptr<Quendle::Project> bare
+        = model.get<std::shared_ptr<Quendle::Project>>("bareProject");
 };
 
 } // namespace Moxary::Testing::WorkspacePush
