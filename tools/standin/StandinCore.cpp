@@ -170,6 +170,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installScreenRoutes();
     installComponentAnnotationRoutes();
     installScreenFlowPushRoutes();
+    installWorkspacePushRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (m_settings.controlApi)

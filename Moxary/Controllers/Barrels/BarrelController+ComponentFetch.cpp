@@ -80,22 +80,29 @@ void BarrelController::startConnectedComponentsRequest(const Quendle::Identifier
     }
     sendRegistered<ConnectedComponentsResponse>(m_connectedComponentsRequests, identifier,
         description, QStringLiteral("ConnectedComponentsResponse"),
-        [store = std::move(store)](auto result, auto waiting) {
+        [this, identifier, store = std::move(store)](auto result, auto waiting) {
             if (auto* error = std::get_if<Error>(&result)) {
                 // The service has no record of connected components for this barrel: none.
                 if (NetworkFailure::responseCode(*error) != 404) {
                     answer(waiting, *error);
-                    return;
+                } else {
+                    store(ConnectedComponents {
+                              std::vector<std::shared_ptr<Quendle::ConnectedComponent>>(), nullptr },
+                        true);
+                    answer(waiting, std::nullopt);
                 }
-                store(ConnectedComponents {
-                          std::vector<std::shared_ptr<Quendle::ConnectedComponent>>(), nullptr },
-                    true);
+            } else {
+                const auto& response = std::get<0>(result);
+                store(ConnectedComponents { response->connectedComponents, response->metadata }, false);
                 answer(waiting, std::nullopt);
-                return;
             }
-            const auto& response = std::get<0>(result);
-            store(ConnectedComponents { response->connectedComponents, response->metadata }, false);
-            answer(waiting, std::nullopt);
+            // A forced fetch asked while this request was in flight gets a request of its own.
+            if (auto followUp = m_connectedComponentsFollowUps.extract(identifier); !followUp.empty()) {
+                auto& [start, completions] = followUp.mapped();
+                for (auto& completion : completions)
+                    m_connectedComponentsRequests.enqueue(identifier, std::move(completion));
+                start();
+            }
         });
 }
 
@@ -105,7 +112,8 @@ void BarrelController::fetchConnectedComponents(const std::shared_ptr<Quendle::B
     if (!barrel)
         return;
     const Quendle::Identifier identifier = barrel->identifier;
-    if (completion)
+    const bool waits = static_cast<bool>(completion);
+    if (waits)
         m_connectedComponentsRequests.blocks[identifier].push_back(std::move(completion));
     if (!this->barrel(identifier)) {
         answerWaiting(m_connectedComponentsRequests, identifier,
@@ -116,8 +124,20 @@ void BarrelController::fetchConnectedComponents(const std::shared_ptr<Quendle::B
         answerWaiting(m_connectedComponentsRequests, identifier, [] { return std::nullopt; });
         return;
     }
-    if (m_connectedComponentsRequests.tasks.contains(identifier))
+    if (m_connectedComponentsRequests.tasks.contains(identifier)) {
+        // The answer in flight may predate the change that forced this fetch: one more request
+        // follows it, whatever number of forced callers arrive meanwhile.
+        if (force) {
+            auto& followUp = m_connectedComponentsFollowUps[identifier];
+            followUp.first = [this, barrel, contextBarrel] { fetchConnectedComponents(barrel, contextBarrel, true, nullptr); };
+            if (waits) {
+                auto& waiting = m_connectedComponentsRequests.blocks[identifier];
+                followUp.second.push_back(std::move(waiting.back()));
+                waiting.pop_back();
+            }
+        }
         return;
+    }
     startConnectedComponentsRequest(identifier, classKind(*barrel).isProject(), contextBarrel,
         [barrel](const ConnectedComponents& answer, bool notFound) {
             barrel->setConnectedComponents(answer.components);

@@ -287,6 +287,8 @@ void BarrelController::reset()
         auto taken = takeRegistry(*registry);
         tasks.insert(tasks.end(), taken.begin(), taken.end());
     }
+    for (auto& [identifier, followUp] : std::exchange(m_connectedComponentsFollowUps, {}))
+        waiting.insert(waiting.end(), followUp.second.begin(), followUp.second.end());
     takeAll(m_projectsBySource);
     takeAll(m_styleguidesBySource);
     takeAll(m_focusBarrelItemsBySource);

@@ -623,6 +623,9 @@ private:
     Registry<Quendle::Identifier> m_detailRequests;
     Registry<Quendle::Identifier> m_componentSectionsRequests;
     Registry<Quendle::Identifier> m_connectedComponentsRequests;
+    // A forced connected-components fetch that found a request in flight: the one request that
+    // follows it (how to start it) and the callers that wait for that one, per barrel.
+    ByIdentifier<std::pair<std::function<void()>, std::vector<Completion>>> m_connectedComponentsFollowUps;
 };
 
 // Whether member `x` is shown before member `y` in a barrel's member list: higher roles first,

@@ -115,7 +115,18 @@ void OrganizationController::addMembers(const Members& members, const Quendle::I
         const auto it = byIdentifier.find(organization);
         if (it == byIdentifier.end())
             return false;
-        it->second.insert(it->second.end(), members.begin(), members.end());
+        for (const auto& member : members) {
+            // A member announced again replaces the entry it had.
+            auto& list = it->second;
+            const auto previous = std::find_if(list.begin(), list.end(), [&](const auto& listed) {
+                return member && member->user && listed && listed->user
+                    && listed->user->identifier == member->user->identifier;
+            });
+            if (previous != list.end())
+                *previous = member;
+            else
+                list.push_back(member);
+        }
         return true;
     });
     if (changed)

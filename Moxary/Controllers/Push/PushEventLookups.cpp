@@ -1,0 +1,36 @@
+#include "PushEventLookups.h"
+
+#include "PushEnvironment.h"
+#include "PusherEventParameters.h"
+
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Quendle/Organization.h>
+#include <Quendle/SignedInUser.h>
+#include <Quendle/User.h>
+
+#include <algorithm>
+
+namespace Moxary {
+
+std::shared_ptr<Quendle::Organization> pushedEventWorkspace(
+    const PusherEventParameters& parameters, const PushEnvironment& environment)
+{
+    const auto& organizations = environment.organizations.organizations();
+    if (!parameters.organizationIdentifier || !organizations)
+        return nullptr;
+    const auto found
+        = std::find_if(organizations->begin(), organizations->end(), [&](const auto& organization) {
+              return organization && organization->identifier == *parameters.organizationIdentifier;
+          });
+    return found == organizations->end() ? nullptr : *found;
+}
+
+std::optional<Quendle::Identifier> pushedEventSignedInUser(const PushEnvironment& environment)
+{
+    if (!environment.users || !environment.users->user())
+        return std::nullopt;
+    return environment.users->user()->user.identifier;
+}
+
+} // namespace Moxary
