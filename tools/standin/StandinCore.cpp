@@ -171,6 +171,8 @@ bool StandinCore::start(QString* error, quint16* port)
     installComponentAnnotationRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
+    if (m_settings.controlApi)
+        installPushRoutes();
     if (!reset(error))
         return false;
     *port = m_port;

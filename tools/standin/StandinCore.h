@@ -103,6 +103,7 @@ private:
     void installStyleRoutes();
     void installScreenRoutes();
     void installComponentAnnotationRoutes();
+    void installPushRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;

@@ -178,8 +178,13 @@ bool PusherAuthorizer::refreshAuthenticationSecrets(
     const quint64 generation = ++m_refreshGeneration;
     requestBatchAuthorization(socketId, names,
         [this, generation, completion = std::move(completion)](Result result) {
-            if (generation != m_refreshGeneration)
+            if (generation != m_refreshGeneration) {
+                // A later renewal took over; its own answer settles the waiting questions.
+                if (completion)
+                    completion(Error(errorDomain, int(ErrorCode::staleSocket),
+                        QStringLiteral("A later connection renewed the channels.")));
                 return;
+            }
             // A failed renewal is forgotten here, so that it never silences later batches.
             finishRefresh(std::holds_alternative<QStringList>(result));
             if (completion)
