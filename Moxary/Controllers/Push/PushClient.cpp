@@ -170,8 +170,12 @@ void PushClient::open()
     m_closingCode.reset();
     setState(PushConnectionState::connecting);
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    m_socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(m_options.maxFrameBytes));
-    m_socket->setMaxAllowedIncomingFrameSize(static_cast<quint64>(m_options.maxFrameBytes));
+    // Frames a little over the cap are read and dropped, keeping the connection; the socket's own
+    // limit, further up, bounds what is buffered at all (it closes the connection, which then
+    // starts over).
+    const auto hardLimit = static_cast<quint64>(m_options.maxFrameBytes) * 4;
+    m_socket->setMaxAllowedIncomingMessageSize(hardLimit);
+    m_socket->setMaxAllowedIncomingFrameSize(hardLimit);
     QObject::connect(m_socket, &QWebSocket::textMessageReceived, this, &PushClient::receive);
     QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, this, [] {
         Logger::log(Logger::Level::error, QStringLiteral("Pusher sent a binary frame; dropped"));

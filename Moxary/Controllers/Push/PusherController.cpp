@@ -458,8 +458,7 @@ void PusherController::handlePusherEvent(const PushClientEvent& clientEvent, con
     event.name = clientEvent.name.toStdString();
     event.channelName = clientEvent.channelName.value_or(QString()).toStdString();
     event.data = clientEvent.data->toStdString();
-    const bool isOwnChannel = clientEvent.channelName
-        && *clientEvent.channelName == PusherChannel::nameOf(PusherChannel::Kind::user, userIdentifier);
+    const bool isOwnChannel = isOwnPusherChannel(event.channelName, userIdentifier);
     if (dispatchPusherEvent(event, isOwnChannel, this, *m_configuration.environment))
         return;
 

@@ -9,6 +9,8 @@
 #include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <QElapsedTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
 #include <QMap>
 #include <QUrlQuery>
 
@@ -136,6 +138,42 @@ TEST_F(PushConnectionNetTest, PingsWhenIdleAndStartsOverWhenNoPongComes)
     ASSERT_TRUE(waitUntil([&] { return client->socketId() && *client->socketId() != first; }));
     hub->mutePongs(false);
     EXPECT_EQ(hub->state().value(QStringLiteral("open")).toInt(), 1);
+}
+
+TEST_F(PushConnectionNetTest, BadFramesAreDroppedOneByOneAndTheConnectionStays)
+{
+    // A server of the test's own: the hub sends only well-formed frames.
+    QWebSocketServer server(QStringLiteral("bad frames"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QWebSocket* peer = nullptr;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] { peer = server.nextPendingConnection(); });
+
+    PushClient::Options options;
+    options.key = QStringLiteral("k");
+    options.host = QStringLiteral("127.0.0.1");
+    options.port = server.serverPort();
+    options.useTLS = false;
+    options.maxFrameBytes = 64 * 1024;
+    PushClient client(options);
+    QStringList received;
+    client.bind([&](const PushClientEvent& event) { received << event.name + QLatin1Char(' ') + event.data.value_or(QStringLiteral("-")); });
+    auto sink = RecordingLogSink::install();
+    client.connect();
+    ASSERT_TRUE(waitUntil([&] { return peer != nullptr; }));
+    peer->sendTextMessage(QStringLiteral(R"({"event":"pusher:connection_established","data":"{\"socket_id\":\"1.2\",\"activity_timeout\":120}"})"));
+    ASSERT_TRUE(waitUntil([&] { return client.state() == PushConnectionState::connected; }));
+
+    const QStringList bad { QStringLiteral("not json"), QStringLiteral("[1,2]"), QStringLiteral(R"({"data":"{}"})"),
+        QStringLiteral(R"({"event":7,"data":"{}"})"), QString(100'000, QLatin1Char('[')),
+        QStringLiteral(R"({"event":"Big","data":")") + QString(70'000, QLatin1Char('x')) + QStringLiteral(R"("})") };
+    for (const QString& frame : bad)
+        peer->sendTextMessage(frame);
+    peer->sendBinaryMessage(QByteArrayLiteral("\x00\x01"));
+    peer->sendTextMessage(QStringLiteral(R"({"event":"After","channel":"c","data":{"body":{}}})"));
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QStringList { QStringLiteral(R"(After {"body":{}})") });
+    EXPECT_EQ(client.state(), PushConnectionState::connected);
+    EXPECT_EQ(sink->texts().filter(QStringLiteral("dropped")).size(), bad.size() + 1) << sink->texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PushConnectionNetTest, ControllerResubscribesEveryChannelAfterADropAndAppliesALaterEventOnce)
