@@ -388,6 +388,11 @@ void PushClient::subscribeOnWire(const std::shared_ptr<PushClientChannel>& chann
     });
 }
 
+qsizetype PushClient::confirmedChannelCount() const
+{
+    return std::count_if(m_channels.cbegin(), m_channels.cend(), [](const auto& channel) { return channel->isSubscribed; });
+}
+
 void PushClient::unsubscribe(const QString& channelName)
 {
     if (!m_channels.remove(channelName))

@@ -97,6 +97,8 @@ public:
     // Channels asked for whose authorisation has not answered yet.
     qsizetype pendingAuthorizationCount() const { return m_pendingAuthorizations; }
     qsizetype channelCount() const { return m_channels.size(); }
+    // Channels the service admitted on the current connection.
+    qsizetype confirmedChannelCount() const;
 
 Q_SIGNALS:
     void connectionStateChanged(Moxary::PushConnectionState previous, Moxary::PushConnectionState current);

@@ -19,7 +19,6 @@
 #include <Quendle/User.h>
 
 #include <QPointer>
-#include <QSet>
 
 namespace Moxary {
 
@@ -201,17 +200,18 @@ PusherController::ChannelChanges PusherController::channelChanges(
     const std::optional<std::vector<PusherChannel>>& wanted, PusherChannel::Kind kind) const
 {
     ChannelChanges changes;
-    QSet<QString> wantedNames;
+    const quint64 mark = ++m_recomputation;
     if (wanted) {
-        wantedNames.reserve(static_cast<qsizetype>(wanted->size()));
         for (const PusherChannel& channel : *wanted) {
-            wantedNames.insert(channel.name);
-            if (!m_subscribed.contains(channel.name))
+            const auto found = m_subscribed.constFind(channel.name);
+            if (found == m_subscribed.cend())
                 changes.toSubscribe.push_back(channel);
+            else
+                found->recomputation = mark;
         }
     }
     for (auto it = m_subscribed.cbegin(); it != m_subscribed.cend(); ++it) {
-        if (it->channel.kind == kind && !wantedNames.contains(it.key()))
+        if (it->channel.kind == kind && it->recomputation != mark)
             changes.toUnsubscribe.push_back(it->channel);
     }
     return changes;

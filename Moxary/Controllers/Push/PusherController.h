@@ -137,11 +137,14 @@ private:
     {
         PusherChannel channel;
         std::shared_ptr<PushClientChannel> clientChannel;
+        // Marks the entries a recomputation found wanted, without a set of the wanted names.
+        mutable quint64 recomputation = 0;
     };
     QHash<QString, Subscribed> m_subscribed;
     // Channels of batches not answered yet; a new connection takes them into its own batch.
     ChannelsByName m_inFlight;
     quint64 m_batchGeneration = 0;
+    mutable quint64 m_recomputation = 0;
     bool m_isBannerShown = false;
     bool m_isConnected = false;
     int m_pendingBatches = 0;

@@ -216,6 +216,34 @@ TEST_F(PushConnectionNetTest, ControllerResubscribesEveryChannelAfterADropAndApp
         EXPECT_FALSE(line.contains(QString::fromUtf8(server->pushKey()) + QLatin1Char(':'))) << line.toStdString();
 }
 
+TEST_F(PushConnectionNetTest, TheChannelSetFollowsTheLoadedProjects)
+{
+    start();
+    const QStringList projects = syntheticProjectIds(3);
+    hub->addMemberships(pushTestUser, projects);
+    PushControllerRig rig(*server);
+    rig.loadProjects({ projects[0], projects[1] });
+    rig.controller->connect();
+    rig.controller->initialLoadingDidFinish();
+    const QString userChannel = QStringLiteral("private-user@") + pushTestUser;
+    auto project = [&](int index) -> QString { return QStringLiteral("private-project@") + projects[index]; };
+    ASSERT_TRUE(waitUntil([&] { return rig.controller->subscribedChannelCount() == 3; }));
+
+    // A list with a project twice and a new one: only the new one is subscribed, the dropped
+    // one is left, and the user's channel stays whatever the projects do.
+    rig.loadProjects({ projects[1], projects[2], projects[1] });
+    ASSERT_TRUE(waitUntil([&] { return rig.controller->isSubscribed(project(2)); }));
+    EXPECT_FALSE(rig.controller->isSubscribed(project(0)));
+    EXPECT_TRUE(rig.controller->isSubscribed(project(1)));
+
+    rig.barrels->setProjectsBySource({});
+    rig.center.post(BarrelController::projectsDidChangeNotification);
+    EXPECT_EQ(rig.controller->subscribedChannelCount(), 1);
+    EXPECT_TRUE(rig.controller->isSubscribed(userChannel));
+    ASSERT_TRUE(waitUntil([&] { return server->subscribers(project(1)).isEmpty() && server->subscribers(project(2)).isEmpty(); }));
+    EXPECT_EQ(server->subscribers(userChannel).size(), 1);
+}
+
 TEST_F(PushConnectionNetTest, ConnectTwiceBindsOneEventCallback)
 {
     start();

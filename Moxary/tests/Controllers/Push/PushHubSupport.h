@@ -155,6 +155,8 @@ struct PushControllerRig
             projects.push_back(project);
         }
         barrels->setProjectsBySource({ { BarrelSource::personal(), projects } });
+        // As a list fetch announces it.
+        center.post(BarrelController::projectsDidChangeNotification);
     }
 
     std::shared_ptr<FakeSessionContext> session;
