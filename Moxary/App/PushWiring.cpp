@@ -42,32 +42,6 @@ std::optional<std::string> signedInUserIdentifier()
     return user->user.identifier.rawValue;
 }
 
-void hideBanner()
-{
-    if (banner)
-        banner->deleteLater();
-    banner.clear();
-}
-
-void showBanner()
-{
-    MainWindowController* window = wiredDelegate ? wiredDelegate->activeMainWindowController() : nullptr;
-    if (!window || banner)
-        return;
-    QWidget* navigation = window->navigationController()->view();
-    auto* layout = navigation->parentWidget() ? qobject_cast<QVBoxLayout*>(navigation->parentWidget()->layout()) : nullptr;
-    if (!layout)
-        return;
-    banner = new BannerViewController(BannerViewController::Kind::critical, PushWiring::bannerMessage,
-        QStringLiteral("Learn more"), window);
-    banner->view()->setObjectName(QStringLiteral("connectivityBanner"));
-    QObject::connect(banner, &BannerViewController::buttonClicked, banner,
-        [] { QDesktopServices::openUrl(AppConfiguration::fixingConnectivityIssuesURL()); });
-    QObject::connect(banner, &BannerViewController::dismissButtonClicked, banner,
-        [] { PusherController::shared().dismissConnectivityBanner(); });
-    layout->insertWidget(0, banner->view());
-}
-
 PusherController::Configuration configuration()
 {
     PusherController::Configuration configuration;
@@ -87,8 +61,11 @@ PusherController::Configuration configuration()
     };
     configuration.signedInUserIdentifier = signedInUserIdentifier;
     configuration.banner.mayShow = [] { return !UserDefaults::standard().value(QLatin1String(PushWiring::bannerHintKey)).toBool(false); };
-    configuration.banner.show = showBanner;
-    configuration.banner.hide = hideBanner;
+    configuration.banner.show = [] {
+        if (MainWindowController* window = wiredDelegate ? wiredDelegate->activeMainWindowController() : nullptr)
+            PushWiring::showConnectivityBanner(*window, [] { PusherController::shared().dismissConnectivityBanner(); });
+    };
+    configuration.banner.hide = PushWiring::hideConnectivityBanner;
     configuration.banner.rememberDismissal = [] { UserDefaults::standard().setValue(QLatin1String(PushWiring::bannerHintKey), true); };
     return configuration;
 }
@@ -108,6 +85,33 @@ void followSession()
 }
 
 } // namespace
+
+void PushWiring::hideConnectivityBanner()
+{
+    if (banner)
+        banner->deleteLater();
+    banner.clear();
+}
+
+void PushWiring::showConnectivityBanner(MainWindowController& window, std::function<void()> dismissed)
+{
+    if (banner)
+        return;
+    QWidget* navigation = window.navigationController()->view();
+    auto* layout = navigation->parentWidget() ? qobject_cast<QVBoxLayout*>(navigation->parentWidget()->layout()) : nullptr;
+    if (!layout)
+        return;
+    banner = new BannerViewController(BannerViewController::Kind::critical, bannerMessage, QStringLiteral("Learn more"), &window);
+    banner->view()->setObjectName(QStringLiteral("connectivityBanner"));
+    QObject::connect(banner, &BannerViewController::buttonClicked, banner,
+        [] { QDesktopServices::openUrl(AppConfiguration::fixingConnectivityIssuesURL()); });
+    QObject::connect(banner, &BannerViewController::dismissButtonClicked, banner,
+        [dismissed = std::move(dismissed)] {
+            if (dismissed)
+                dismissed();
+        });
+    layout->insertWidget(0, banner->view());
+}
 
 std::optional<QString> PushWiring::socketIdentifier()
 {

@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace Moxary {
 
 class AppDelegate;
+class MainWindowController;
 
 // Joins the push controller to the shell: its addresses and key from the configuration, the
 // signed-in user and token, the connectivity banner drawn at the top of the active main window
@@ -22,6 +24,11 @@ struct PushWiring
     // The push connection's socket id for the API client's "Moxary-Socket-Id"; none before
     // install() or without a connection.
     static std::optional<QString> socketIdentifier();
+
+    // The banner at the top of a main window, above its pages; one at a time. Its cross calls
+    // `dismissed`; its button opens the help article on connectivity.
+    static void showConnectivityBanner(MainWindowController& window, std::function<void()> dismissed);
+    static void hideConnectivityBanner();
 };
 
 } // namespace Moxary
