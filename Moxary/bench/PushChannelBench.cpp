@@ -253,6 +253,24 @@ QJsonDocument burst(const QString& channel, int count)
 
 constexpr int burstSize = 20'000;
 
+// Triggers the burst once per iteration and times it until `counted` has seen every event.
+void timeBursts(benchmark::State& state, const QString& channel, int& counted)
+{
+    const QJsonDocument events = burst(channel, burstSize);
+    for (auto _ : state) {
+        counted = 0;
+        QElapsedTimer timer;
+        timer.start();
+        control("POST", QStringLiteral("push/trigger"), events);
+        if (!runUntil([&] { return counted == burstSize; })) {
+            state.SkipWithError("the burst did not arrive whole");
+            return;
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    state.SetItemsProcessed(state.iterations() * burstSize);
+}
+
 // A burst on the user's channel, taken by the controller and handed to the handlers.
 void BM_PushBurstApplied(benchmark::State& state)
 {
@@ -271,19 +289,7 @@ void BM_PushBurstApplied(benchmark::State& state)
         if (event.name == QLatin1String("UpdateUser"))
             ++applied;
     });
-    const QJsonDocument events = burst(channel, burstSize);
-    for (auto _ : state) {
-        applied = 0;
-        QElapsedTimer timer;
-        timer.start();
-        control("POST", QStringLiteral("push/trigger"), events);
-        if (!runUntil([&] { return applied == burstSize; })) {
-            state.SkipWithError("the burst did not arrive whole");
-            return;
-        }
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
-    state.SetItemsProcessed(state.iterations() * burstSize);
+    timeBursts(state, channel, applied);
 }
 
 // The same burst to a bare QWebSocket that subscribes a public channel and only counts frames.
@@ -307,19 +313,7 @@ void BM_PushBurstBareWebSocket(benchmark::State& state)
         state.SkipWithError("the bare socket did not subscribe");
         return;
     }
-    const QJsonDocument events = burst(channel, burstSize);
-    for (auto _ : state) {
-        received = 0;
-        QElapsedTimer timer;
-        timer.start();
-        control("POST", QStringLiteral("push/trigger"), events);
-        if (!runUntil([&] { return received == burstSize; })) {
-            state.SkipWithError("the burst did not arrive whole");
-            return;
-        }
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
-    state.SetItemsProcessed(state.iterations() * burstSize);
+    timeBursts(state, channel, received);
 }
 
 } // namespace

@@ -275,33 +275,38 @@ void PusherController::subscribeChannels(ChannelsByName channels)
         return;
     }
     warn(QStringLiteral("Subscribing to [%1] Pusher channels").arg(channels.size()));
+    m_authorizer->requestBatchAuthorization(*socketId, channels.keys(), startBatch(channels));
+}
+
+PusherAuthorizer::BatchCompletion PusherController::startBatch(const ChannelsByName& channels)
+{
     for (auto it = channels.cbegin(); it != channels.cend(); ++it)
         m_inFlight.insert(it.key(), it.value());
     ++m_pendingBatches;
     const quint64 generation = m_batchGeneration;
     QPointer<PusherController> self(this);
-    m_authorizer->requestBatchAuthorization(*socketId, channels.keys(),
-        [self, generation, channels](PusherAuthorizer::Result result) {
-            if (!self)
-                return;
-            --self->m_pendingBatches;
-            // A newer connection took these channels into its own batch.
-            if (generation != self->m_batchGeneration)
-                return;
-            for (auto it = channels.cbegin(); it != channels.cend(); ++it)
-                self->m_inFlight.remove(it.key());
-            if (const auto* names = std::get_if<QStringList>(&result)) {
-                self->subscribeAuthorized(*names, channels);
-                warn(QStringLiteral("Authorization for [%1] Pusher channels succeeded").arg(names->size()));
-                return;
-            }
-            const Error& error = std::get<Error>(result);
-            self->postpone(channels);
-            if (PusherAuthorizer::isStaleSocketError(error))
-                return;
-            Logger::log(Logger::Level::error, QStringLiteral("Authorization for Pusher channels failed"), error);
-            self->showConnectivityBanner();
-        });
+    return [self, generation, channels](PusherAuthorizer::Result result) {
+        if (!self)
+            return;
+        --self->m_pendingBatches;
+        // A newer connection took these channels into its own batch.
+        if (generation != self->m_batchGeneration)
+            return;
+        for (auto it = channels.cbegin(); it != channels.cend(); ++it)
+            self->m_inFlight.remove(it.key());
+        if (const auto* names = std::get_if<QStringList>(&result)) {
+            self->subscribeAuthorized(*names, channels);
+            warn(QStringLiteral("Authorization for [%1] Pusher channels succeeded").arg(names->size()));
+            return;
+        }
+        // They wait for the next chance: the next connection, or the end of the first loading.
+        self->postpone(channels);
+        const Error& error = std::get<Error>(result);
+        if (PusherAuthorizer::isStaleSocketError(error))
+            return;
+        Logger::log(Logger::Level::error, QStringLiteral("Authorization for Pusher channels failed"), error);
+        self->showConnectivityBanner();
+    };
 }
 
 void PusherController::subscribeAuthorized(const QStringList& names, const ChannelsByName& batch)
@@ -352,33 +357,12 @@ void PusherController::connectionStateDidChange(PushConnectionState previous, Pu
             ChannelsByName waiting;
             if (m_isInitialConnectionCompleted)
                 waiting = std::exchange(m_channelsToSubscribeByName, {});
-            for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
-                m_inFlight.insert(it.key(), it.value());
-            ++m_pendingBatches;
-            const quint64 generation = m_batchGeneration;
-            QPointer<PusherController> self(this);
-            const bool sent = m_authorizer->refreshAuthenticationSecrets(*socketId, waiting.keys(),
-                [self, generation, waiting](PusherAuthorizer::Result result) {
-                    if (!self)
-                        return;
-                    --self->m_pendingBatches;
-                    if (generation != self->m_batchGeneration)
-                        return;
-                    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
-                        self->m_inFlight.remove(it.key());
-                    if (const auto* names = std::get_if<QStringList>(&result)) {
-                        self->subscribeAuthorized(*names, waiting);
-                        return;
-                    }
-                    self->postpone(waiting);
-                    const Error& error = std::get<Error>(result);
-                    if (!PusherAuthorizer::isStaleSocketError(error)) {
-                        Logger::log(Logger::Level::error, QStringLiteral("Authorization for Pusher channels failed"), error);
-                        self->showConnectivityBanner();
-                    }
-                });
+            const bool sent = m_authorizer->refreshAuthenticationSecrets(*socketId, waiting.keys(), startBatch(waiting));
             if (!sent) {
+                // Nothing was asked for; the completion never runs.
                 --m_pendingBatches;
+                for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
+                    m_inFlight.remove(it.key());
                 postpone(waiting);
             }
         } else {

@@ -123,6 +123,8 @@ private:
     void recomputeBarrels();
     void applyChanges(ChannelChanges changes);
     void flushPostponed();
+    // Notes the batch's channels as in flight and gives the completion that settles them.
+    PusherAuthorizer::BatchCompletion startBatch(const ChannelsByName& channels);
     void subscribeAuthorized(const QStringList& names, const ChannelsByName& batch);
     void postpone(const ChannelsByName& channels);
 
