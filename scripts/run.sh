@@ -58,4 +58,5 @@ fi
 origin="http://127.0.0.1:$port"
 echo "Demo service on $origin; sign in as \"ada\" with the password \"demo-password\"." >&2
 MOXARY_API_URL="$origin/api" MOXARY_WEB_APP_URL="$origin" MOXARY_PUSH_AUTH_URL="$origin/v2/auth" \
+    MOXARY_PUSH_HOST=127.0.0.1 MOXARY_PUSH_PORT="$port" MOXARY_PUSH_TLS=0 \
     MOXARY_LOGIN_HANDLE="${MOXARY_LOGIN_HANDLE:-ada}" "$executable" "$@"

@@ -225,7 +225,30 @@ QString AppConfiguration::uploadBucketName()
 
 QString AppConfiguration::pusherAppKey()
 {
-    static const QString value = setting("MOXARY_PUSHER_KEY", "0123456789abcdef0123");
+    static const QString value = setting("MOXARY_PUSHER_KEY", "a7c05e3b9d8f61e24b0c");
+    return value;
+}
+
+QString AppConfiguration::pushHost()
+{
+    static const QString value = setting("MOXARY_PUSH_HOST", "ws-moxary.pusher.com");
+    return value;
+}
+
+int AppConfiguration::pushPort()
+{
+    static const int value = [] {
+        bool valid = false;
+        const int port = setting("MOXARY_PUSH_PORT", "443").toInt(&valid);
+        return valid && port > 0 && port < 65536 ? port : 443;
+    }();
+    return value;
+}
+
+bool AppConfiguration::pushUsesTLS()
+{
+    // Only an explicit "0" turns encryption off (the loopback stand-in).
+    static const bool value = setting("MOXARY_PUSH_TLS", "1") != QLatin1String("0");
     return value;
 }
 

@@ -63,6 +63,10 @@ struct AppConfiguration
     // Keys of outside services.
     static QString uploadBucketName();
     static QString pusherAppKey();
+    // The push service's WebSocket address: host, port and whether it is reached over TLS.
+    static QString pushHost();
+    static int pushPort();
+    static bool pushUsesTLS();
     static QString experimentsSDKKey();
     static std::optional<QString> crashReportingAppSecret();
     static QString chatAppID();

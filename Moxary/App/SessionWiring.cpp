@@ -3,6 +3,7 @@
 #include <Moxary/App/AppConfiguration.h>
 #include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
+#include <Moxary/App/PushWiring.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
@@ -78,7 +79,9 @@ void wireBarrelController()
 void SessionWiring::configureNetwork()
 {
     NetworkClient::Configuration configuration;
-    configuration.session = std::make_shared<UserSessionContext>(UserController::shared());
+    auto session = std::make_shared<UserSessionContext>(UserController::shared());
+    session->setPushSocketIdentifierProvider(PushWiring::socketIdentifier);
+    configuration.session = std::move(session);
     configuration.apiBaseURL = [] { return APIConfigurationController::shared().apiURL(); };
     NetworkClient::configureShared(std::move(configuration));
 }

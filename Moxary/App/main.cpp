@@ -3,6 +3,7 @@
 #include <Moxary/App/AppServices.h>
 #include <Moxary/App/DesktopNotifications.h>
 #include <Moxary/App/ExternalRequestHandler.h>
+#include <Moxary/App/PushWiring.h>
 #include <Moxary/App/SessionWiring.h>
 #include <Moxary/App/SingleInstance.h>
 #include <Moxary/App/UserDefaults.h>
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
     Moxary::SessionWiring::fillSeams(seams);
     Moxary::AppDelegate delegate(Moxary::UserDefaults::standard(), std::move(seams));
     Moxary::SessionWiring::observe(delegate);
+    Moxary::PushWiring::install(delegate);
     QObject::connect(&instance, &Moxary::SingleInstance::argumentsReceived, &delegate,
         [&delegate](const QStringList& handed, const QString& folder) {
             qCInfo(lcMain) << "A later launch handed over" << handed.size() << "argument(s)";

@@ -39,7 +39,10 @@ PushHub::PushHub(QByteArray key, QByteArray secret, int activityTimeoutSeconds, 
     , m_activityTimeoutSeconds(activityTimeoutSeconds)
     , m_traffic(trafficLog(2000, 16 * 1024 * 1024))
     , m_maxFrameCharacters(8 * 1024)
-{ }
+    , m_connectionLog(trafficLog(4000, 1024 * 1024))
+{
+    m_clock.start();
+}
 
 void PushHub::setTrafficLimits(
     qsizetype maxEntries, qsizetype maxBytes, qsizetype maxFrameCharacters)
@@ -91,6 +94,16 @@ void PushHub::accept(std::unique_ptr<QWebSocket> owned)
         return;
     }
 
+    if (m_refusedHandshakeCode != 0) {
+        m_connectionLog.append(
+            QStringLiteral("%1 refused %2").arg(m_clock.elapsed()).arg(m_refusedHandshakeCode));
+        sendError(socket, QStringLiteral("Connection refused"), m_refusedHandshakeCode);
+        socket->close(static_cast<QWebSocketProtocol::CloseCode>(m_refusedHandshakeCode),
+            QStringLiteral("Connection refused"));
+        socket->deleteLater();
+        return;
+    }
+
     auto connection = std::make_unique<Connection>();
     connection->socket = socket;
     connection->socketId = QStringLiteral("%1.%2")
@@ -111,6 +124,7 @@ void PushHub::accept(std::unique_ptr<QWebSocket> owned)
         }
     });
 
+    m_connectionLog.append(QStringLiteral("%1 accepted %2").arg(m_clock.elapsed()).arg(raw->socketId));
     const QJsonObject established { { QStringLiteral("socket_id"), raw->socketId },
         { QStringLiteral("activity_timeout"), m_activityTimeoutSeconds } };
     send(socket,
@@ -136,6 +150,8 @@ void PushHub::receive(Connection* connection, const QString& message)
                    .object();
 
     if (event == QLatin1String("pusher:ping")) {
+        if (m_pongsMuted)
+            return;
         send(connection->socket,
             { { QStringLiteral("event"), QStringLiteral("pusher:pong") },
                 { QStringLiteral("data"), QStringLiteral("{}") } });
@@ -205,6 +221,30 @@ QStringList PushHub::subscribers(const QString& channel) const
             result.append(connection->socketId);
     }
     return result;
+}
+
+int PushHub::dropAll(int code)
+{
+    const int dropped = static_cast<int>(m_connections.size());
+    for (const auto& connection : m_connections) {
+        connection->socket->disconnect(this);
+        sendError(connection->socket, QStringLiteral("Connection dropped"), code);
+        connection->socket->close(static_cast<QWebSocketProtocol::CloseCode>(code),
+            QStringLiteral("Connection dropped"));
+        connection->socket->deleteLater();
+    }
+    m_connections.clear();
+    return dropped;
+}
+
+QHash<QString, int> PushHub::subscriberCounts() const
+{
+    QHash<QString, int> counts;
+    for (const auto& connection : m_connections) {
+        for (const QString& channel : connection->channels)
+            ++counts[channel];
+    }
+    return counts;
 }
 
 void PushHub::closeAll()

@@ -3,6 +3,7 @@
 #include "BoundedLog.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -47,6 +48,20 @@ public:
     void closeAll();
     void clearTraffic() { m_traffic.clear(); }
 
+    // Controls for tests of reconnection and liveness.
+    // Ends every open connection with `code` (a "pusher:error" naming it, then the close frame).
+    int dropAll(int code);
+    // While set, every new connection is greeted with that error code instead and closed.
+    void setRefusedHandshakeCode(int code) { m_refusedHandshakeCode = code; }
+    // While set, pings go unanswered.
+    void setPongsMuted(bool muted) { m_pongsMuted = muted; }
+    // One line per connection attempt, oldest first: "{ms since the hub started} accepted
+    // {socket id}" or "{ms} refused {code}".
+    QStringList connectionLog() const { return m_connectionLog.entries(); }
+    int openConnectionCount() const { return static_cast<int>(m_connections.size()); }
+    // Subscriber counts of every channel anyone hears.
+    QHash<QString, int> subscriberCounts() const;
+
 private:
     struct Connection
     {
@@ -67,6 +82,10 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     BoundedLog<QString> m_traffic;
     qsizetype m_maxFrameCharacters;
+    int m_refusedHandshakeCode = 0;
+    bool m_pongsMuted = false;
+    BoundedLog<QString> m_connectionLog;
+    QElapsedTimer m_clock;
 };
 
 } // namespace Moxary::Standin

@@ -173,8 +173,10 @@ bool StandinCore::start(QString* error, quint16* port)
     installWorkspacePushRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
-    if (m_settings.controlApi)
+    if (m_settings.controlApi) {
         installUserChannelRoutes();
+        installPushRoutes();
+    }
     if (!reset(error))
         return false;
     *port = m_port;

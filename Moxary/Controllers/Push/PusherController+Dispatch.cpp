@@ -92,6 +92,13 @@ std::optional<PusherEventRoute> pusherEventRoute(std::string_view name)
     return found->second;
 }
 
+bool isOwnPusherChannel(std::string_view channelName, std::string_view userIdentifier)
+{
+    constexpr std::string_view prefix = "private-user@";
+    return !userIdentifier.empty() && channelName.size() == prefix.size() + userIdentifier.size()
+        && channelName.starts_with(prefix) && channelName.substr(prefix.size()) == userIdentifier;
+}
+
 bool dispatchPusherEvent(const PusherEvent& event, bool isOwnChannel, PusherController* controller,
     const PushEnvironment& environment)
 {

@@ -15,6 +15,9 @@ struct PushEnvironment;
 bool dispatchPusherEvent(const PusherEvent& event, bool isOwnChannel, PusherController* controller,
     const PushEnvironment& environment);
 
+// Whether an event came on the signed-in user's own channel ("private-user@" + identifier).
+bool isOwnPusherChannel(std::string_view channelName, std::string_view userIdentifier);
+
 // The family (its position among the 29 tables, 0 to 28) and the kind an event name stands for.
 struct PusherEventRoute
 {

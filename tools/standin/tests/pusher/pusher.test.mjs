@@ -1,6 +1,7 @@
 // Runs the official push-protocol client against a freshly started moxary-standin:
 // connection, batch authorisation with one refused channel, subscription, a triggered event,
-// ping and pong under a short activity time-out, and a wrong key refused with 4001.
+// ping and pong under a short activity time-out, a dropped connection that comes back and is
+// subscribed again, and a wrong key refused with 4001.
 // Usage: node pusher.test.mjs <path to moxary-standin>
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
@@ -91,13 +92,29 @@ try {
 
   // One batch request authorises every channel; the client's own per-channel callback is then
   // answered from what the batch returned, as the application does.
+  // Signatures belong to one socket id: a question for another one renews them first, in one
+  // batch, as the application does after a reconnection.
   const secrets = new Map();
+  let secretsSocket = null;
+  async function renew(socket, names) {
+    const body = { socket_id: socket };
+    names.forEach((name, index) => { body[`channel_name[${index}]`] = name; });
+    const reply = await fetch(config.url.pusherBatchAuth, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'Moxary-Token': token },
+      body: JSON.stringify(body),
+    });
+    secrets.clear();
+    secretsSocket = socket;
+    for (const [name, entry] of Object.entries(await reply.json())) if (entry.data) secrets.set(name, entry.data.auth);
+  }
   const pusher = new Pusher(key, {
     ...options,
     channelAuthorization: {
       customHandler: (params, callback) => {
         // Answered on a later turn, as a lookup behind a request would be.
-        setImmediate(() => {
+        const ready = params.socketId === secretsSocket ? Promise.resolve() : renew(params.socketId, [params.channelName]);
+        ready.then(() => {
           const auth = secrets.get(params.channelName);
           if (auth) callback(null, { auth });
           else callback(new Error(`no authorisation for ${params.channelName}`), null);
@@ -121,6 +138,7 @@ try {
   check(batch.status === 200 && typeof entries[own]?.data?.auth === 'string', 'own channel authorised');
   check(entries[foreign] !== undefined && entries[foreign].data === undefined, 'foreign channel refused without data');
   for (const [name, entry] of Object.entries(entries)) if (entry.data) secrets.set(name, entry.data.auth);
+  secretsSocket = socketId;
 
   const channel = pusher.subscribe(own);
   await once(channel, 'pusher:subscription_succeeded');
@@ -156,6 +174,28 @@ try {
   check(traffic.some((line) => line.includes('pusher:ping')), 'the client pinged');
   const unkeyed = await fetch(`${origin}/control/push-traffic`);
   check(unkeyed.status === 403, 'the control API refuses a request without its key');
+
+  // Dropped with a code of the class that reconnects at once, the client comes back on a new
+  // socket, is authorised for it and hears its channel again, once.
+  const reconnected = once(pusher.connection, 'connected');
+  const resubscribed = once(channel, 'pusher:subscription_succeeded');
+  const dropped = await fetch(`${origin}/control/push/drop`, { method: 'POST', headers: control, body: JSON.stringify({ code: 4200 }) });
+  check(dropped.status === 200, 'the hub dropped the connection');
+  await reconnected;
+  check(pusher.connection.socket_id !== socketId, 'reconnected on a new socket id');
+  await resubscribed;
+  check(true, 'the channel was subscribed again');
+  let heard = 0;
+  channel.bind('AfterDrop', () => { heard += 1; });
+  await fetch(`${origin}/control/push/trigger`, {
+    method: 'POST',
+    headers: control,
+    body: JSON.stringify([{ channel: own, event: 'AfterDrop', data: { body: {} } }]),
+  });
+  const state = await (await fetch(`${origin}/control/push/state`, { headers: control })).json();
+  check(state.subscribers[own] === 1 && state.open === 1, 'one connection, one subscriber');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(heard === 1, 'an event after the drop arrives once');
   pusher.disconnect();
 
   const wrong = new Pusher('ffffffffffffffffffff', options);
