@@ -256,6 +256,9 @@ std::optional<double> usableDensityScale(std::optional<double> scale)
 
 QString labelText(double value, double extent, const LabelFormat& format)
 {
+    // A value the design could not give (a broken frame) reads as a dash, never as "nanpx".
+    if (!std::isfinite(value))
+        return NumberFormatting::format(value, NumberFormat::upToOneDecimal);
     if (format.percentage) {
         // An empty extent has no share to show.
         const double fraction = extent != 0 ? value / extent : std::nan("");
