@@ -68,6 +68,76 @@ bool isComponentInstanceLayer(const Quendle::Layer& layer)
     return group && (group->componentIdentifier || group->componentName);
 }
 
+namespace {
+
+LayerComponentMatch virtualMatch(const Quendle::Layer& layer)
+{
+    if (!isComponentInstanceLayer(layer))
+        return {};
+    const auto* group = layer.group();
+    LayerVirtualComponent component;
+    if (group->componentIdentifier)
+        component.identifier = *group->componentIdentifier;
+    if (group->componentName)
+        component.name = *group->componentName;
+    if (group->componentSource)
+        component.source = *group->componentSource;
+    return { nullptr, std::move(component) };
+}
+
+template <class Match>
+std::optional<LayerComponentInstance> walkUp(const std::shared_ptr<Quendle::Layer>& layer, Match&& matchOf)
+{
+    std::optional<LayerComponentInstance> fallback;
+    for (auto current = layer; current; current = current->parent.lock()) {
+        if (!isComponentInstanceLayer(*current))
+            continue;
+        auto match = matchOf(*current);
+        if (match.component)
+            return LayerComponentInstance { current, LayerComponentKind(match.component) };
+        if (!match.virtualComponent)
+            continue;
+        if (current->identifier == layer->identifier)
+            return LayerComponentInstance { current, LayerComponentKind(*match.virtualComponent) };
+        if (!fallback)
+            fallback = LayerComponentInstance { current, LayerComponentKind(*match.virtualComponent) };
+    }
+    return fallback;
+}
+
+} // namespace
+
+ComponentCandidateIndex::ComponentCandidateIndex(const ComponentCandidates& candidates)
+{
+    for (const auto& candidate : candidates) {
+        if (!candidate)
+            continue;
+        if (candidate->sourceIdentifier())
+            m_bySourceIdentifier.try_emplace(*candidate->sourceIdentifier(), candidate);
+        m_byName.try_emplace(candidate->name(), candidate);
+    }
+}
+
+LayerComponentMatch ComponentCandidateIndex::match(const Quendle::Layer& layer) const
+{
+    const auto* group = layer.group();
+    if (group && group->componentIdentifier) {
+        if (auto found = m_bySourceIdentifier.find(*group->componentIdentifier); found != m_bySourceIdentifier.end())
+            return { found->second, std::nullopt };
+    }
+    if (group && group->componentName) {
+        if (auto found = m_byName.find(*group->componentName); found != m_byName.end())
+            return { found->second, std::nullopt };
+    }
+    return virtualMatch(layer);
+}
+
+std::optional<LayerComponentInstance> componentKind(
+    const std::shared_ptr<Quendle::Layer>& layer, const ComponentCandidateIndex& candidates)
+{
+    return walkUp(layer, [&](const Quendle::Layer& current) { return candidates.match(current); });
+}
+
 LayerComponentMatch componentMatch(const Quendle::Layer& layer, const ComponentCandidates& candidates)
 {
     const auto* group = layer.group();
@@ -87,36 +157,13 @@ LayerComponentMatch componentMatch(const Quendle::Layer& layer, const ComponentC
     }
     if (nameMatch)
         return { nameMatch, std::nullopt };
-    if (!isComponentInstanceLayer(layer))
-        return {};
-    LayerVirtualComponent component;
-    if (componentIdentifier)
-        component.identifier = *componentIdentifier;
-    if (componentName)
-        component.name = *componentName;
-    if (group->componentSource)
-        component.source = *group->componentSource;
-    return { nullptr, std::move(component) };
+    return virtualMatch(layer);
 }
 
 std::optional<LayerComponentInstance> componentKind(
     const std::shared_ptr<Quendle::Layer>& layer, const ComponentCandidates& candidates)
 {
-    std::optional<LayerComponentInstance> fallback;
-    for (auto current = layer; current; current = current->parent.lock()) {
-        if (!isComponentInstanceLayer(*current))
-            continue;
-        auto match = componentMatch(*current, candidates);
-        if (match.component)
-            return LayerComponentInstance { current, LayerComponentKind(match.component) };
-        if (!match.virtualComponent)
-            continue;
-        if (current->identifier == layer->identifier)
-            return LayerComponentInstance { current, LayerComponentKind(*match.virtualComponent) };
-        if (!fallback)
-            fallback = LayerComponentInstance { current, LayerComponentKind(*match.virtualComponent) };
-    }
-    return fallback;
+    return walkUp(layer, [&](const Quendle::Layer& current) { return componentMatch(current, candidates); });
 }
 
 ComponentCandidates componentCandidates(const Quendle::Layer& layer, const BarrelController& controller)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -74,10 +75,26 @@ bool isComponentInstanceLayer(const Quendle::Layer& layer);
 LayerComponentMatch componentMatch(
     const Quendle::Layer& layer, const ComponentCandidates& candidates);
 
+// The candidates looked up by source identifier and by name, each the first in list order, so
+// that matching many layers does not walk the whole list for each: the same answers as
+// componentMatch.
+class ComponentCandidateIndex
+{
+public:
+    explicit ComponentCandidateIndex(const ComponentCandidates& candidates);
+    LayerComponentMatch match(const Quendle::Layer& layer) const;
+
+private:
+    std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Component>> m_bySourceIdentifier;
+    std::unordered_map<std::string, std::shared_ptr<Quendle::Component>> m_byName;
+};
+
 // The instance the layer belongs to, walking up its parents. A real component on an ancestor wins
 // over a virtual one below it, except on the layer itself.
 std::optional<LayerComponentInstance> componentKind(
     const std::shared_ptr<Quendle::Layer>& layer, const ComponentCandidates& candidates);
+std::optional<LayerComponentInstance> componentKind(
+    const std::shared_ptr<Quendle::Layer>& layer, const ComponentCandidateIndex& candidates);
 
 // The candidates are the components of the layer's barrel followed by those of each loaded
 // ancestor styleguide (nearest first); empty when the layer's barrel is not reachable.

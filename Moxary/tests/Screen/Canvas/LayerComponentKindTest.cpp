@@ -60,6 +60,13 @@ TEST(LayerComponentKind, resolvesTheInstanceUpTheParentChain)
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const auto result = componentKind(shown.layer(testCase.layer), testCase.candidates);
+        // The index that serves whole snapshots gives the same answers.
+        const auto indexed = componentKind(shown.layer(testCase.layer), ComponentCandidateIndex(testCase.candidates));
+        EXPECT_EQ(result.has_value(), indexed.has_value());
+        if (result && indexed) {
+            EXPECT_EQ(result->layer, indexed->layer);
+            EXPECT_EQ(result->componentKind, indexed->componentKind);
+        }
         if (!testCase.expectedLayer) {
             EXPECT_FALSE(result);
             continue;
