@@ -899,7 +899,8 @@ void SnapshotLayersView::drawComponentLayer(Pass& pass, const LayerComponentInst
     const double titleWidth = metrics.horizontalAdvance(title);
 
     const bool normal = instance.componentKind.isNormal() && component;
-    constexpr double iconSize = 12;
+    // Icons fit the tab with their 2-point press margin, so a button lies wholly in its tab.
+    constexpr double iconSize = 10;
     int parts = normal ? 3 : 2;
     const double navigateWidth = normal ? 5 + iconSize : 0;
     double variantWidth = 0;
