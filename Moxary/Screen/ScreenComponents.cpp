@@ -28,36 +28,89 @@ struct RectHash
 
 } // namespace
 
-ScreenComponents ScreenComponents::make(const Quendle::Snapshot& snapshot, const ComponentCandidateIndex& candidates,
+ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>& snapshot,
+    const ComponentCandidateIndex& candidates,
     const std::function<ConnectedComponentList(const Quendle::Component&)>& connectedComponents)
 {
     ScreenComponents result;
-    if (!snapshot.flattenedLayers())
+    if (!snapshot || !snapshot->flattenedLayers())
         return result;
+    const auto& flattened = *snapshot->flattenedLayers();
+    result.componentLayersByLayerIdentifier = LayerComponentMap(snapshot);
+    auto& map = result.componentLayersByLayerIdentifier;
     std::unordered_set<Quendle::Rect, RectHash> seenFrames;
     std::unordered_map<Quendle::Identifier, std::size_t> componentIndex;
-    // The layers inside one instance share its answer; each instance is matched once.
-    std::unordered_map<const Quendle::Layer*, std::optional<LayerComponentInstance>> instanceOf;
-    for (const auto& layer : *snapshot.flattenedLayers()) {
+
+    // What a layer's ancestors make of it: the nearest real instance, else the lowest virtual
+    // one, as the map's instance number. Layers of one instance share their ancestors, so each
+    // group is matched once for all of them.
+    constexpr std::uint32_t noInstance = UINT32_MAX;
+    std::unordered_map<const Quendle::Layer*, std::uint32_t> aboveOf;
+    std::vector<std::shared_ptr<Quendle::Layer>> chain;
+    std::vector<LayerComponentInstance> pending;
+    auto ancestorsAnswer = [&](const Quendle::Layer& layer) {
+        chain.clear();
+        std::uint32_t answer = noInstance;
+        for (auto current = layer.parent.lock(); current; current = current->parent.lock()) {
+            if (auto found = aboveOf.find(current.get()); found != aboveOf.end()) {
+                answer = found->second;
+                break;
+            }
+            chain.push_back(current);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const auto& ancestor = *it;
+            if (isComponentInstanceLayer(*ancestor)) {
+                auto match = candidates.match(*ancestor);
+                const bool aboveIsNormal = answer != noInstance && pending[answer].componentKind.isNormal();
+                if (match.component) {
+                    pending.push_back({ ancestor, LayerComponentKind(match.component) });
+                    answer = static_cast<std::uint32_t>(pending.size() - 1);
+                } else if (match.virtualComponent && !aboveIsNormal) {
+                    pending.push_back({ ancestor, LayerComponentKind(*match.virtualComponent) });
+                    answer = static_cast<std::uint32_t>(pending.size() - 1);
+                }
+            }
+            aboveOf.emplace(ancestor.get(), answer);
+        }
+        return answer;
+    };
+
+    // Instances are numbered as found; the map takes each the first time a layer uses it.
+    std::vector<std::uint32_t> numberInMap;
+    for (std::size_t position = 0; position < flattened.size(); ++position) {
+        const auto& layer = flattened[position];
         if (!layer)
             continue;
-        auto instance = componentKind(layer, candidates);
+        const LayerComponentInstance* instance = nullptr;
+        if (isComponentInstanceLayer(*layer)) {
+            if (auto own = componentKind(layer, candidates)) {
+                map.add(position, std::move(*own));
+                instance = map.at(position);
+            }
+        } else if (const auto answer = ancestorsAnswer(*layer); answer != noInstance) {
+            numberInMap.resize(pending.size(), noInstance);
+            if (numberInMap[answer] == noInstance)
+                numberInMap[answer] = map.add(position, pending[answer]);
+            else
+                map.addExisting(position, numberInMap[answer]);
+            instance = map.at(position);
+        }
         if (!instance)
             continue;
-        result.componentLayersByLayerIdentifier.insert_or_assign(layer->identifier, *instance);
         if (!seenFrames.insert(instance->layer->absoluteFrame()).second)
             continue;
         const auto& component = instance->componentKind.component();
         if (!component)
             continue;
-        auto [position, inserted] = componentIndex.try_emplace(component->identifier(), result.components.size());
+        auto [entry, inserted] = componentIndex.try_emplace(component->identifier(), result.components.size());
         if (inserted)
             result.components.push_back({ component, {}, {} });
-        auto& entry = result.components[position->second];
-        entry.layerIdentifiers.push_back(layer->identifier);
+        auto& screenComponent = result.components[entry->second];
+        screenComponent.layerIdentifiers.push_back(layer->identifier);
         if (connectedComponents) {
-            entry.connectedComponents = connectedComponents(*component);
-            result.connectedComponentsByComponentIdentifier.insert_or_assign(component->identifier(), entry.connectedComponents);
+            screenComponent.connectedComponents = connectedComponents(*component);
+            result.connectedComponentsByComponentIdentifier.insert_or_assign(component->identifier(), screenComponent.connectedComponents);
         }
     }
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
+#include <Moxary/Screen/Canvas/LayerComponentMap.h>
 
 #include <QDateTime>
 #include <QHash>
@@ -36,13 +37,13 @@ struct ScreenComponents
 {
     // In the order the components are first met in the flattened layers.
     std::vector<ScreenComponent> components;
-    std::unordered_map<Quendle::Identifier, LayerComponentInstance> componentLayersByLayerIdentifier;
+    LayerComponentMap componentLayersByLayerIdentifier;
     std::unordered_map<Quendle::Identifier, ConnectedComponentList> connectedComponentsByComponentIdentifier;
 
     // Instances with equal frames count once (the layers inside an instance share its frame);
     // virtual components only map their layers. Without a way to find connected components
     // (no barrel), none are listed.
-    static ScreenComponents make(const Quendle::Snapshot& snapshot, const ComponentCandidateIndex& candidates,
+    static ScreenComponents make(const std::shared_ptr<Quendle::Snapshot>& snapshot, const ComponentCandidateIndex& candidates,
         const std::function<ConnectedComponentList(const Quendle::Component&)>& connectedComponents);
 };
 

@@ -329,7 +329,7 @@ void SnapshotLayersView::setGapsHighlighted(bool highlighted)
 }
 
 void SnapshotLayersView::setComponentLayers(
-    std::unordered_map<Quendle::Identifier, LayerComponentInstance> componentLayersByLayerIdentifier,
+    LayerComponentMap componentLayersByLayerIdentifier,
     ConnectedComponents connectedComponentsByComponentIdentifier)
 {
     m_componentLayersByLayerIdentifier = std::move(componentLayersByLayerIdentifier);
@@ -734,7 +734,7 @@ QColor SnapshotLayersView::componentColor(const LayerComponentInstance& instance
     return Colors::paletteCornflowerBlue();
 }
 
-void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext&)
+void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext& context)
 {
     // Component blocks over the whole snapshot change only with the mode, the maps or the
     // selection's instance, so they are drawn with the image, not on every hover.
@@ -752,23 +752,28 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
         }
     };
     std::unordered_set<QRectF, RectHash> seen;
-    for (const auto& layer : m_snapshot->flattenedLayers().value_or(LayerList {})) {
+    const auto& flattened = m_snapshot->flattenedLayers().value_or(LayerList {});
+    // A map made for this very snapshot is read by position, any other by identifier.
+    const bool byPosition = m_componentLayersByLayerIdentifier.snapshot() == m_snapshot;
+    for (std::size_t position = 0; position < flattened.size(); ++position) {
+        const auto& layer = flattened[position];
         if (!layer)
             continue;
-        const auto entry = m_componentLayersByLayerIdentifier.find(layer->identifier);
-        if (entry == m_componentLayersByLayerIdentifier.end())
+        const LayerComponentInstance* entry = byPosition ? m_componentLayersByLayerIdentifier.at(position)
+                                                         : m_componentLayersByLayerIdentifier.find(layer->identifier);
+        if (!entry)
             continue;
-        const QRectF frame = toQRect(entry->second.layer->absoluteFrame());
+        const QRectF frame = toQRect(entry->layer->absoluteFrame());
         if (!seen.insert(frame).second)
             continue;
         std::optional<QColor> color;
-        const auto& component = entry->second.componentKind.component();
+        const auto& component = entry->componentKind.component();
         const auto connected = component ? m_connectedComponentsByComponentIdentifier.find(component->identifier())
                                          : m_connectedComponentsByComponentIdentifier.end();
         const bool hasEntry = connected != m_connectedComponentsByComponentIdentifier.end();
         switch (m_componentHighlightMode) {
         case ComponentHighlightMode::highlightAllComponents:
-            color = componentColor(entry->second);
+            color = componentColor(*entry);
             break;
         case ComponentHighlightMode::highlightConnectedComponents:
             if (component && hasEntry && !connected->second.empty())
@@ -786,7 +791,7 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
         if (!color)
             continue;
         const QRectF rect = g.viewRect(frame);
-        if (!isFinite(rect))
+        if (!isFinite(rect) || !rect.intersects(context.visibleDocumentRect))
             continue;
         painter.setPen(cosmeticPen(*color));
         painter.setBrush(Qt::NoBrush);
@@ -843,8 +848,12 @@ void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContex
     }
 
     if (m_highlightedComponentLayers && !m_highlightedComponentLayers->empty()) {
-        for (const auto& instance : *m_highlightedComponentLayers)
-            drawComponentLayer(pass, instance, false);
+        // Only what shows is drawn; a highlight may cover thousands of instances.
+        const QRectF visible = context.visibleDocumentRect.adjusted(0, -headerHeight * 2, 0, 0);
+        for (const auto& instance : *m_highlightedComponentLayers) {
+            if (instance.layer && g.viewRect(instance.layer->absoluteFrame()).intersects(visible))
+                drawComponentLayer(pass, instance, false);
+        }
     }
 
     if (m_highlightsComponentRealFrame && m_snapshot->flattenedLayers() && !m_snapshot->flattenedLayers()->empty()) {

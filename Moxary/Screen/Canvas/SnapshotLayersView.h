@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CanvasLayer.h"
+#include "LayerComponentMap.h"
 #include "LayerHitTester.h"
 #include "Measurement.h"
 #include "SnapshotLayersGeometry.h"
@@ -95,7 +96,7 @@ public:
     void setPaddingHighlighted(bool highlighted);
     void setGapsHighlighted(bool highlighted);
     // The owner fills both maps together, then the view redraws.
-    void setComponentLayers(std::unordered_map<Quendle::Identifier, LayerComponentInstance> componentLayersByLayerIdentifier,
+    void setComponentLayers(LayerComponentMap componentLayersByLayerIdentifier,
         ConnectedComponents connectedComponentsByComponentIdentifier);
     const std::optional<ComponentInstances>& highlightedComponentLayers() const { return m_highlightedComponentLayers; }
     void setHighlightedComponentLayers(std::optional<ComponentInstances> instances);
@@ -190,7 +191,7 @@ private:
     std::shared_ptr<Quendle::Layer> m_highlightedLayer;
     bool m_isPaddingHighlighted = false;
     bool m_areGapsHighlighted = false;
-    std::unordered_map<Quendle::Identifier, LayerComponentInstance> m_componentLayersByLayerIdentifier;
+    LayerComponentMap m_componentLayersByLayerIdentifier;
     ConnectedComponents m_connectedComponentsByComponentIdentifier;
     std::optional<QRectF> m_constraintRelatedFrame;
     std::optional<LayerComponentInstance> m_componentLayer;

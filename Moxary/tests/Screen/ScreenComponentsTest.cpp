@@ -29,7 +29,7 @@ TEST(ScreenComponentsOfASnapshot, equalInstanceFramesCountOnceButEveryLayerIsMap
     const auto shown = showOnScreen(decodeSnapshot(cards));
     const auto card = component("card", "Card");
     int connectedLookups = 0;
-    const auto result = ScreenComponents::make(*shown.snapshot, ComponentCandidateIndex({ card }),
+    const auto result = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex({ card }),
         [&](const Quendle::Component&) {
             ++connectedLookups;
             return ConnectedComponentList {};
@@ -42,13 +42,42 @@ TEST(ScreenComponentsOfASnapshot, equalInstanceFramesCountOnceButEveryLayerIsMap
     for (const char* mapped : { "inner1", "inner2", "inner3", "inner4" })
         EXPECT_TRUE(result.componentLayersByLayerIdentifier.contains(Quendle::Identifier(mapped))) << mapped;
     EXPECT_FALSE(result.componentLayersByLayerIdentifier.contains(Quendle::Identifier("plain")));
-    EXPECT_FALSE(result.componentLayersByLayerIdentifier.at(Quendle::Identifier("inner4")).componentKind.isNormal());
+    EXPECT_FALSE(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("inner4"))->componentKind.isNormal());
     EXPECT_EQ(connectedLookups, 2);
     EXPECT_TRUE(result.connectedComponentsByComponentIdentifier.contains(Quendle::Identifier("card")));
 
-    const auto withoutBarrel = ScreenComponents::make(*shown.snapshot, ComponentCandidateIndex({ card }), nullptr);
+    const auto withoutBarrel = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex({ card }), nullptr);
     EXPECT_TRUE(withoutBarrel.connectedComponentsByComponentIdentifier.empty());
     EXPECT_EQ(withoutBarrel.components.size(), 1u);
+}
+
+TEST(ScreenComponentsOfASnapshot, everyLayerGetsTheInstanceItsOwnQueryGives)
+{
+    // Real above virtual above plain, virtual above virtual, and an instance that is a leaf.
+    const auto shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":400,"height":400,"layers":[
+     {"_id":"outer","name":"O","sourceId":"so","type":"group","componentName":"Card","rect":{"x":0,"y":0,"width":200,"height":200},"opacity":1,"layers":[
+       {"_id":"mid","name":"M","sourceId":"sm","type":"group","componentName":"Loose","rect":{"x":0,"y":0,"width":100,"height":100},"opacity":1,"layers":[
+         {"_id":"leaf1","name":"L","sourceId":"s1","type":"shape","rect":{"x":0,"y":0,"width":5,"height":5},"opacity":1}]},
+       {"_id":"leaf2","name":"L","sourceId":"s2","type":"shape","rect":{"x":50,"y":150,"width":5,"height":5},"opacity":1}]},
+     {"_id":"v1","name":"V1","sourceId":"sv1","type":"group","componentName":"Ghost","rect":{"x":200,"y":200,"width":100,"height":100},"opacity":1,"layers":[
+       {"_id":"v2","name":"V2","sourceId":"sv2","type":"group","componentName":"Shade","rect":{"x":0,"y":0,"width":50,"height":50},"opacity":1,"layers":[
+         {"_id":"leaf3","name":"L","sourceId":"s3","type":"shape","rect":{"x":0,"y":0,"width":5,"height":5},"opacity":1}]},
+       {"_id":"leaf4","name":"L","sourceId":"s4","type":"shape","rect":{"x":60,"y":60,"width":5,"height":5},"opacity":1}]},
+     {"_id":"chip","name":"Chip","sourceId":"sc","type":"group","componentName":"Card","interactionLevel":"top","rect":{"x":300,"y":0,"width":50,"height":50},"opacity":1,"layers":[]}]})"));
+    const ComponentCandidates candidates { component("card", "Card") };
+    const auto result = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex(candidates), nullptr);
+    for (const auto& layer : *shown.snapshot->flattenedLayers()) {
+        SCOPED_TRACE(layer->identifier.rawValue);
+        const auto expected = componentKind(layer, candidates);
+        const auto* found = result.componentLayersByLayerIdentifier.find(layer->identifier);
+        ASSERT_EQ(found != nullptr, expected.has_value());
+        if (expected) {
+            EXPECT_EQ(found->layer, expected->layer);
+            EXPECT_EQ(found->componentKind, expected->componentKind);
+        }
+    }
+    EXPECT_EQ(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("leaf1"))->layer->identifier.rawValue, "outer");
+    EXPECT_EQ(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("leaf3"))->layer->identifier.rawValue, "v2");
 }
 
 TEST(UnseenVersions, newerThanTheLastLookAndNotTheUsersOwn)

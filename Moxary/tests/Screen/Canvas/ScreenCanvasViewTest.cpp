@@ -244,8 +244,10 @@ TEST_F(ScreenCanvasViewTest, headerButtonsFireOnlyWhenPressedAndReleasedInside)
 
 TEST_F(ScreenCanvasViewTest, componentBlocksPaintWithTheImageNotWithTheHover)
 {
-    std::unordered_map<Quendle::Identifier, LayerComponentInstance> instances;
-    instances.emplace(Quendle::Identifier("label"), *componentKind(shown.layer("label"), { card }));
+    LayerComponentMap instances(shown.snapshot);
+    const auto& flattened = *shown.snapshot->flattenedLayers();
+    const auto label = std::find(flattened.begin(), flattened.end(), shown.layer("label"));
+    instances.add(static_cast<std::size_t>(label - flattened.begin()), *componentKind(shown.layer("label"), { card }));
     layers->setComponentLayers(std::move(instances), {});
     layers->setComponentHighlightMode(ComponentHighlightMode::highlightAllComponents);
     canvas->viewport()->repaint();
