@@ -48,7 +48,13 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
     std::unordered_map<const Quendle::Layer*, std::uint32_t> aboveOf;
     std::vector<std::shared_ptr<Quendle::Layer>> chain;
     std::vector<LayerComponentInstance> pending;
+    // Neighbouring layers mostly share their parent.
+    const Quendle::Layer* lastParent = nullptr;
+    std::uint32_t lastAnswer = noInstance;
     auto ancestorsAnswer = [&](const Quendle::Layer& layer) {
+        const auto parent = layer.parent.lock();
+        if (parent && parent.get() == lastParent)
+            return lastAnswer;
         chain.clear();
         std::uint32_t answer = noInstance;
         for (auto current = layer.parent.lock(); current; current = current->parent.lock()) {
@@ -73,10 +79,13 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
             }
             aboveOf.emplace(ancestor.get(), answer);
         }
+        lastParent = parent.get();
+        lastAnswer = answer;
         return answer;
     };
 
-    // Instances are numbered as found; the map takes each the first time a layer uses it.
+    // Instances are numbered as found; the map takes each the first time a layer uses it. The
+    // layers of one instance share its frame, so only an instance's first layer can be counted.
     std::vector<std::uint32_t> numberInMap;
     for (std::size_t position = 0; position < flattened.size(); ++position) {
         const auto& layer = flattened[position];
@@ -90,10 +99,12 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
             }
         } else if (const auto answer = ancestorsAnswer(*layer); answer != noInstance) {
             numberInMap.resize(pending.size(), noInstance);
-            if (numberInMap[answer] == noInstance)
-                numberInMap[answer] = map.add(position, pending[answer]);
-            else
+            if (numberInMap[answer] != noInstance) {
+                // Already counted (or its frame already seen) through an earlier layer.
                 map.addExisting(position, numberInMap[answer]);
+                continue;
+            }
+            numberInMap[answer] = map.add(position, pending[answer]);
             instance = map.at(position);
         }
         if (!instance)

@@ -215,6 +215,13 @@ void BM_UpdateComponents(benchmark::State& state)
     }
 }
 
+void BM_CandidateIndex(benchmark::State& state)
+{
+    auto& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComponentCandidateIndex(f.candidates));
+}
+
 void BM_ParentChainWalk(benchmark::State& state)
 {
     auto& f = fixture();
@@ -271,5 +278,6 @@ BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LayersAt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareRectLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateComponents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandidateIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParentChainWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomLargeImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
