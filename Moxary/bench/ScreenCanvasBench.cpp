@@ -253,8 +253,6 @@ void BM_ZoomLargeImage(benchmark::State& state)
             canvas.view.setMagnification(level);
             canvas.view.viewport()->repaint();
             longest = std::max(longest, timer.nsecsElapsed() / 1e6);
-            if (qEnvironmentVariableIsSet("MOXARY_BENCH_TRACE"))
-                fprintf(stderr, "zoom %.2f: %.1f ms\n", level, timer.nsecsElapsed() / 1e6);
             // Let the copy arrive, and time its arrival's repaint too.
             QElapsedTimer waiting;
             waiting.start();
@@ -263,8 +261,6 @@ void BM_ZoomLargeImage(benchmark::State& state)
                 timer.restart();
                 canvas.view.viewport()->repaint();
                 longest = std::max(longest, timer.nsecsElapsed() / 1e6);
-                if (qEnvironmentVariableIsSet("MOXARY_BENCH_TRACE") && timer.nsecsElapsed() > 8'000'000)
-                    fprintf(stderr, "  arrival at %.2f: %.1f ms\n", level, timer.nsecsElapsed() / 1e6);
             }
         }
     }

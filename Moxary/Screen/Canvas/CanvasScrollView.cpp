@@ -284,7 +284,10 @@ void CanvasScrollView::paintViewport()
         ++m_staticPaintCount;
     }
     QPainter painter(viewport());
+    // The cache is opaque: copied, not blended.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), m_staticCache);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
     for (auto* layer : m_layers) {
         if (layer->isHidden())

@@ -65,6 +65,31 @@ bool isFinite(const QRectF& rect)
     return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) && std::isfinite(rect.height());
 }
 
+// Fonts and their metrics are made once: a frame may lay out dozens of tabs and labels.
+const QFont& headerFont()
+{
+    static const QFont font = systemFont(10, QFont::Medium);
+    return font;
+}
+
+const QFontMetricsF& headerMetrics()
+{
+    static const QFontMetricsF metrics(headerFont());
+    return metrics;
+}
+
+const QFont& labelFont()
+{
+    static const QFont font = systemFont(11, QFont::Bold);
+    return font;
+}
+
+const QFontMetricsF& labelMetrics()
+{
+    static const QFontMetricsF metrics(labelFont());
+    return metrics;
+}
+
 QPen cosmeticPen(const QColor& color, std::vector<double> dashes = {})
 {
     QPen pen(color, 1);
@@ -491,10 +516,16 @@ void SnapshotLayersView::highlightComponentLayers(const std::optional<std::vecto
         return;
     ComponentInstances instances;
     const std::unordered_set<Quendle::Identifier> wanted(layerIdentifiers->begin(), layerIdentifiers->end());
+    // The layers of one snapshot share their candidates: looked up once, through an index.
+    std::optional<ComponentCandidateIndex> candidates;
     for (const auto& layer : *m_snapshot->flattenedLayers()) {
         if (!layer || !wanted.contains(layer->identifier))
             continue;
-        if (auto instance = componentInstance(layer))
+        if (!candidates) {
+            candidates.emplace(m_componentCandidates ? m_componentCandidates(*layer)
+                                                     : (m_barrel ? allComponents(*m_barrel) : ComponentCandidates {}));
+        }
+        if (auto instance = componentKind(layer, *candidates))
             instances.push_back(std::move(*instance));
     }
     setHighlightedComponentLayers(std::move(instances));
@@ -611,8 +642,12 @@ bool SnapshotLayersView::mousePress(QMouseEvent* event, const QPointF& point)
         m_mouseDownLocation = point;
         redraw();
     }
-    if (headerContains(point, false))
+    if (headerContains(point, false)) {
+        // The pressed button of a highlighted instance's tab is drawn with the static layers.
+        if (!m_staticButtonFrames.empty())
+            invalidateStatic();
         return true;
+    }
     if (rightClick || controlClick) {
         if (auto* menu = makeLayerMenu(point, canvas() ? canvas()->viewport() : nullptr)) {
             menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -671,6 +706,8 @@ bool SnapshotLayersView::mouseRelease(QMouseEvent*, const QPointF& point)
         }
     }
     m_mouseDownLocation.reset();
+    if (!m_staticButtonFrames.empty())
+        invalidateStatic();
     redraw();
     return false;
 }
@@ -736,10 +773,34 @@ QColor SnapshotLayersView::componentColor(const LayerComponentInstance& instance
 
 void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext& context)
 {
+    m_staticHeaderFrames.clear();
+    m_staticButtonFrames.clear();
+    if (m_snapshot && (m_displaysLayers || m_selectedLayer) && m_highlightedComponentLayers
+        && !m_highlightedComponentLayers->empty()) {
+        // Highlighted instances change with the highlight, not with the pointer: they are drawn
+        // with the image, tabs in screen space like the rest of the overlay.
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing);
+        Pass pass { painter, context.documentToViewport, geometry(), std::nullopt, QSizeF(), {}, {}, false };
+        std::swap(m_componentHeaderFrames, m_staticHeaderFrames);
+        std::swap(m_buttonFrames, m_staticButtonFrames);
+        m_componentHeaderFrames.clear();
+        m_buttonFrames.clear();
+        // Only what shows is drawn; a highlight may cover thousands of instances.
+        const QRectF visible = context.visibleDocumentRect.adjusted(0, -headerHeight * 2, 0, 0);
+        for (const auto& instance : *m_highlightedComponentLayers) {
+            if (instance.layer && pass.geometry.viewRect(instance.layer->absoluteFrame()).intersects(visible))
+                drawComponentLayer(pass, instance, false);
+        }
+        std::swap(m_componentHeaderFrames, m_staticHeaderFrames);
+        std::swap(m_buttonFrames, m_staticButtonFrames);
+        painter.restore();
+        return;
+    }
     // Component blocks over the whole snapshot change only with the mode, the maps or the
     // selection's instance, so they are drawn with the image, not on every hover.
-    if (!m_snapshot || m_componentLayer || !isHighlightMode(m_componentHighlightMode)
-        || (m_highlightedComponentLayers && !m_highlightedComponentLayers->empty()))
+    if (!m_snapshot || m_componentLayer || !isHighlightMode(m_componentHighlightMode))
         return;
     if (!m_displaysLayers && !m_selectedLayer)
         return;
@@ -802,8 +863,8 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
 
 void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContext& context)
 {
-    m_buttonFrames.clear();
-    m_componentHeaderFrames.clear();
+    m_componentHeaderFrames = m_staticHeaderFrames;
+    m_buttonFrames = m_staticButtonFrames;
     if (!m_snapshot)
         return;
     Pass pass { painter, context.documentToViewport, geometry(), std::nullopt,
@@ -845,15 +906,6 @@ void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContex
         painter.setPen(cosmeticPen(hoverColor()));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(pass.screen(g.viewRect(*pass.hovered)));
-    }
-
-    if (m_highlightedComponentLayers && !m_highlightedComponentLayers->empty()) {
-        // Only what shows is drawn; a highlight may cover thousands of instances.
-        const QRectF visible = context.visibleDocumentRect.adjusted(0, -headerHeight * 2, 0, 0);
-        for (const auto& instance : *m_highlightedComponentLayers) {
-            if (instance.layer && g.viewRect(instance.layer->absoluteFrame()).intersects(visible))
-                drawComponentLayer(pass, instance, false);
-        }
     }
 
     if (m_highlightsComponentRealFrame && m_snapshot->flattenedLayers() && !m_snapshot->flattenedLayers()->empty()) {
@@ -903,8 +955,8 @@ void SnapshotLayersView::drawComponentLayer(Pass& pass, const LayerComponentInst
         name = QString::fromStdString(component->name());
     }
     const QString title = (isParent ? QStringLiteral("Parent: ") : QString()) + name;
-    const QFont font = systemFont(10, QFont::Medium);
-    const QFontMetricsF metrics(font);
+    const QFont& font = headerFont();
+    const QFontMetricsF& metrics = headerMetrics();
     const double titleWidth = metrics.horizontalAdvance(title);
 
     const bool normal = instance.componentKind.isNormal() && component;
@@ -988,8 +1040,8 @@ void SnapshotLayersView::drawParentTab(Pass& pass, const Quendle::Layer& parent)
     painter.setPen(cosmeticPen(Colors::palettePeach()));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(ps);
-    const QFont font = systemFont(10, QFont::Medium);
-    const QFontMetricsF metrics(font);
+    const QFont& font = headerFont();
+    const QFontMetricsF& metrics = headerMetrics();
     const QString title = QStringLiteral("Parent");
     const double width = std::min(ps.width(), std::min(std::ceil(metrics.horizontalAdvance(title)) + 9, headerMaximumWidth));
     const QRectF tab(ps.left(), ps.top() - headerHeight, width, headerHeight);
@@ -1202,8 +1254,8 @@ void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent, cons
         return;
     auto& painter = pass.painter;
     const QString text = Measurements::labelText(value, extent, labelFormat());
-    const QFont bold = systemFont(11, QFont::Bold);
-    const QFontMetricsF metrics(bold);
+    const QFont& bold = labelFont();
+    const QFontMetricsF& metrics = labelMetrics();
     const double textWidth = metrics.horizontalAdvance(text);
     const double textHeight = metrics.height();
     double nameWidth = 0;

@@ -198,6 +198,10 @@ private:
     std::optional<ComponentInstances> m_highlightedComponentLayers;
     std::optional<LayerList> m_highlightedComponentPropertyLayers;
     std::vector<QRectF> m_componentHeaderFrames;
+    // The tabs of highlighted instances are drawn with the static layers; the selection's tabs
+    // follow them in the lists of every frame.
+    std::vector<QRectF> m_staticHeaderFrames;
+    std::vector<std::pair<ButtonKind, QRectF>> m_staticButtonFrames;
     std::optional<QRectF> m_parentHeaderFrame;
     std::vector<std::pair<ButtonKind, QRectF>> m_buttonFrames;
     std::optional<QPointF> m_mouseDownLocation;
