@@ -6,20 +6,12 @@ namespace Moxary::ScreenZoom {
 
 std::optional<double> zoomedIn(double magnification)
 {
-    for (double level : zoomLevels) {
-        if (level > magnification)
-            return level;
-    }
-    return std::nullopt;
+    return levelAbove(zoomLevels, magnification);
 }
 
 std::optional<double> zoomedOut(double magnification)
 {
-    for (auto it = zoomLevels.rbegin(); it != zoomLevels.rend(); ++it) {
-        if (*it < magnification)
-            return *it;
-    }
-    return std::nullopt;
+    return levelBelow(zoomLevels, magnification);
 }
 
 double keptOffset(double newLength, double visibleMin, double visibleLength, double oldLength)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <optional>
 
 namespace Moxary {
@@ -17,6 +18,24 @@ inline constexpr double canvasMargin = 321 / zoomLevels.front();
 
 std::optional<double> zoomedIn(double magnification);
 std::optional<double> zoomedOut(double magnification);
+
+// The first of ascending levels strictly above, or the last strictly below, a magnification.
+template <class Levels> std::optional<double> levelAbove(const Levels& levels, double magnification)
+{
+    for (double level : levels) {
+        if (level > magnification)
+            return level;
+    }
+    return std::nullopt;
+}
+template <class Levels> std::optional<double> levelBelow(const Levels& levels, double magnification)
+{
+    for (auto it = std::rbegin(levels); it != std::rend(levels); ++it) {
+        if (*it < magnification)
+            return *it;
+    }
+    return std::nullopt;
+}
 
 // Where the visible range starts after the document's length changes: the start stays at the
 // start, the end at the end, and otherwise the same share of the scrollable range.

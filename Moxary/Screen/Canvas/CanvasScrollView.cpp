@@ -36,6 +36,12 @@ bool isTextOrListInput(const QWidget* widget)
     return false;
 }
 
+// Any button but the primary and secondary ones pans.
+bool isOtherButton(Qt::MouseButton button)
+{
+    return button != Qt::LeftButton && button != Qt::RightButton && button != Qt::NoButton;
+}
+
 // The device-independent modifiers of a wheel or mouse event, keypad flag left out.
 Qt::KeyboardModifiers plainModifiers(Qt::KeyboardModifiers modifiers)
 {
@@ -324,7 +330,7 @@ bool CanvasScrollView::viewportEvent(QEvent* event)
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF point = mapToDocument(mouse->position());
-        if (mouse->button() == Qt::MiddleButton || mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton) {
+        if (isOtherButton(mouse->button())) {
             m_isOtherMouseDown = true;
             m_lastPanPoint = mouse->position();
             setPanning(true);
@@ -375,7 +381,7 @@ bool CanvasScrollView::viewportEvent(QEvent* event)
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF point = mapToDocument(mouse->position());
-        if (mouse->button() == Qt::MiddleButton || mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton) {
+        if (isOtherButton(mouse->button())) {
             setPanning(false);
             m_isOtherMouseDown = false;
             updateCursor();

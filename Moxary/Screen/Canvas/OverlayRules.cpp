@@ -9,20 +9,12 @@ namespace Moxary::OverlayRules {
 
 std::optional<double> zoomedIn(double magnification)
 {
-    for (double level : zoomLevels) {
-        if (level > magnification)
-            return level;
-    }
-    return std::nullopt;
+    return ScreenZoom::levelAbove(zoomLevels, magnification);
 }
 
 std::optional<double> zoomedOut(double magnification)
 {
-    for (auto it = zoomLevels.rbegin(); it != zoomLevels.rend(); ++it) {
-        if (*it < magnification)
-            return *it;
-    }
-    return std::nullopt;
+    return ScreenZoom::levelBelow(zoomLevels, magnification);
 }
 
 double opacity(const QVariant& stored)
