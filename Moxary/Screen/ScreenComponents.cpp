@@ -68,7 +68,8 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
             const auto& ancestor = *it;
             if (isComponentInstanceLayer(*ancestor)) {
                 auto match = candidates.match(*ancestor);
-                const bool aboveIsNormal = answer != noInstance && pending[answer].componentKind.isNormal();
+                const bool aboveIsNormal
+                    = answer != noInstance && pending[answer].componentKind.isNormal();
                 if (match.component) {
                     pending.push_back({ ancestor, LayerComponentKind(match.component) });
                     answer = static_cast<std::uint32_t>(pending.size() - 1);
@@ -114,14 +115,16 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
         const auto& component = instance->componentKind.component();
         if (!component)
             continue;
-        auto [entry, inserted] = componentIndex.try_emplace(component->identifier(), result.components.size());
+        auto [entry, inserted]
+            = componentIndex.try_emplace(component->identifier(), result.components.size());
         if (inserted)
             result.components.push_back({ component, {}, {} });
         auto& screenComponent = result.components[entry->second];
         screenComponent.layerIdentifiers.push_back(layer->identifier);
         if (connectedComponents) {
             screenComponent.connectedComponents = connectedComponents(*component);
-            result.connectedComponentsByComponentIdentifier.insert_or_assign(component->identifier(), screenComponent.connectedComponents);
+            result.connectedComponentsByComponentIdentifier.insert_or_assign(
+                component->identifier(), screenComponent.connectedComponents);
         }
     }
     return result;
@@ -137,13 +140,16 @@ std::vector<std::shared_ptr<Quendle::Version>> unseenVersions(
         const auto collection = version ? version->collection() : nullptr;
         if (!collection || collection->identifier().isLocal())
             continue;
-        const auto seen = lastSeenDateByScreenIdentifier.constFind(QString::fromStdString(collection->identifier().rawValue));
+        const auto seen = lastSeenDateByScreenIdentifier.constFind(
+            QString::fromStdString(collection->identifier().rawValue));
         if (seen == lastSeenDateByScreenIdentifier.constEnd() || !seen->isValid())
             continue;
-        const auto created = std::chrono::duration_cast<std::chrono::milliseconds>(version->createDate().time_since_epoch());
+        const auto created = std::chrono::duration_cast<std::chrono::milliseconds>(
+            version->createDate().time_since_epoch());
         if (created.count() <= seen->toMSecsSinceEpoch())
             continue;
-        if (signedInUserIdentifier && version->creator() && version->creator()->identifier == *signedInUserIdentifier)
+        if (signedInUserIdentifier && version->creator()
+            && version->creator()->identifier == *signedInUserIdentifier)
             continue;
         result.push_back(version);
     }

@@ -38,13 +38,16 @@ struct ScreenComponents
     // In the order the components are first met in the flattened layers.
     std::vector<ScreenComponent> components;
     LayerComponentMap componentLayersByLayerIdentifier;
-    std::unordered_map<Quendle::Identifier, ConnectedComponentList> connectedComponentsByComponentIdentifier;
+    std::unordered_map<Quendle::Identifier, ConnectedComponentList>
+        connectedComponentsByComponentIdentifier;
 
     // Instances with equal frames count once (the layers inside an instance share its frame);
     // virtual components only map their layers. Without a way to find connected components
     // (no barrel), none are listed.
-    static ScreenComponents make(const std::shared_ptr<Quendle::Snapshot>& snapshot, const ComponentCandidateIndex& candidates,
-        const std::function<ConnectedComponentList(const Quendle::Component&)>& connectedComponents);
+    static ScreenComponents make(const std::shared_ptr<Quendle::Snapshot>& snapshot,
+        const ComponentCandidateIndex& candidates,
+        const std::function<ConnectedComponentList(const Quendle::Component&)>&
+            connectedComponents);
 };
 
 // The versions added since the user last looked at their screen, leaving out the user's own.

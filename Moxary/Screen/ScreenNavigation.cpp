@@ -29,7 +29,8 @@ bool groupHolds(const Quendle::VariantGroup& group, const Quendle::Identifier& i
 
 } // namespace
 
-std::optional<ScreenIdentifiers> resolve(const ScreenList& screens, const Quendle::Identifier& identifier)
+std::optional<ScreenIdentifiers> resolve(
+    const ScreenList& screens, const Quendle::Identifier& identifier)
 {
     if (const auto index = indexOf(screens, identifier)) {
         const auto& listed = screens[*index];
@@ -62,7 +63,8 @@ std::optional<ScreenIdentifiers> resolve(const ScreenList& screens, const Quendl
 Reconciliation reconcile(const ScreenIdentifiers& identifiers, const Quendle::VariantGroup& group,
     const ScreenList& screens, const std::shared_ptr<Quendle::Screen>& baseScreen)
 {
-    const bool holdsVariant = identifiers.variantIdentifier && groupHolds(group, *identifiers.variantIdentifier);
+    const bool holdsVariant
+        = identifiers.variantIdentifier && groupHolds(group, *identifiers.variantIdentifier);
     const bool holdsScreen = groupHolds(group, identifiers.screenIdentifier);
     Reconciliation result;
     if (holdsVariant && holdsScreen) {
@@ -73,14 +75,17 @@ Reconciliation reconcile(const ScreenIdentifiers& identifiers, const Quendle::Va
         result.kind = Reconciliation::Kind::show;
         result.identifiers = { identifiers.screenIdentifier, std::nullopt };
         if (group.screens.size() >= 2 && baseScreen && baseScreen->variantGroup()
-            && !baseScreen->variantGroup()->screens.empty() && baseScreen->variantGroup()->screens.front())
-            result.identifiers.variantIdentifier = baseScreen->variantGroup()->screens.front()->identifier;
+            && !baseScreen->variantGroup()->screens.empty()
+            && baseScreen->variantGroup()->screens.front())
+            result.identifiers.variantIdentifier
+                = baseScreen->variantGroup()->screens.front()->identifier;
         return result;
     }
     // A group that holds neither is another group of the project: it does not concern the window.
     if (!holdsVariant || group.screens.empty() || !group.screens.front())
         return result;
-    const auto project = baseScreen ? std::dynamic_pointer_cast<Quendle::Project>(baseScreen->barrel()) : nullptr;
+    const auto project
+        = baseScreen ? std::dynamic_pointer_cast<Quendle::Project>(baseScreen->barrel()) : nullptr;
     if (!project || !project->screensByIdentifier())
         return result;
     const auto& byIdentifier = *project->screensByIdentifier();
@@ -119,14 +124,19 @@ bool canShowNext(const ScreenList& screens, const ScreenIdentifiers& identifiers
     return position(screens, identifiers).value_or(0) + 1 < screens.size();
 }
 
-std::shared_ptr<Quendle::Screen> previousScreen(const ScreenList& screens, const ScreenIdentifiers& identifiers)
+std::shared_ptr<Quendle::Screen> previousScreen(
+    const ScreenList& screens, const ScreenIdentifiers& identifiers)
 {
-    return canShowPrevious(screens, identifiers) ? screens[*position(screens, identifiers) - 1] : nullptr;
+    return canShowPrevious(screens, identifiers) ? screens[*position(screens, identifiers) - 1]
+                                                 : nullptr;
 }
 
-std::shared_ptr<Quendle::Screen> nextScreen(const ScreenList& screens, const ScreenIdentifiers& identifiers)
+std::shared_ptr<Quendle::Screen> nextScreen(
+    const ScreenList& screens, const ScreenIdentifiers& identifiers)
 {
-    return canShowNext(screens, identifiers) ? screens[position(screens, identifiers).value_or(0) + 1] : nullptr;
+    return canShowNext(screens, identifiers)
+        ? screens[position(screens, identifiers).value_or(0) + 1]
+        : nullptr;
 }
 
 ScreenIdentifiers identifiersShowing(const Quendle::Screen& screen)

@@ -29,7 +29,8 @@ namespace ScreenNavigation {
 
 // Any member of a variant group makes the group's first loaded screen the base and the named one
 // the variant; none when the identifier is found nowhere.
-std::optional<ScreenIdentifiers> resolve(const ScreenList& screens, const Quendle::Identifier& identifier);
+std::optional<ScreenIdentifiers> resolve(
+    const ScreenList& screens, const Quendle::Identifier& identifier);
 
 // What a change of a variant group means for the shown identifiers.
 struct Reconciliation
@@ -44,7 +45,8 @@ struct Reconciliation
     };
     Kind kind = Kind::none;
     ScreenIdentifiers identifiers;
-    // For a group whose base screen left it: the screen heading it now, to list after the shown one.
+    // For a group whose base screen left it: the screen heading it now, to list after the shown
+    // one.
     std::shared_ptr<Quendle::Screen> insertedScreen;
     std::size_t insertionIndex = 0;
 };
@@ -53,12 +55,15 @@ Reconciliation reconcile(const ScreenIdentifiers& identifiers, const Quendle::Va
     const ScreenList& screens, const std::shared_ptr<Quendle::Screen>& baseScreen);
 
 // The position in the navigation order: the listed variant first, else the listed base screen.
-std::optional<std::size_t> position(const ScreenList& screens, const ScreenIdentifiers& identifiers);
+std::optional<std::size_t> position(
+    const ScreenList& screens, const ScreenIdentifiers& identifiers);
 bool canShowPrevious(const ScreenList& screens, const ScreenIdentifiers& identifiers);
 bool canShowNext(const ScreenList& screens, const ScreenIdentifiers& identifiers);
-std::shared_ptr<Quendle::Screen> previousScreen(const ScreenList& screens, const ScreenIdentifiers& identifiers);
+std::shared_ptr<Quendle::Screen> previousScreen(
+    const ScreenList& screens, const ScreenIdentifiers& identifiers);
 // From a screen that is not listed, the next one is the second of the list.
-std::shared_ptr<Quendle::Screen> nextScreen(const ScreenList& screens, const ScreenIdentifiers& identifiers);
+std::shared_ptr<Quendle::Screen> nextScreen(
+    const ScreenList& screens, const ScreenIdentifiers& identifiers);
 // The identifiers that show a screen picked from the navigation order.
 ScreenIdentifiers identifiersShowing(const Quendle::Screen& screen);
 

@@ -58,8 +58,9 @@ std::string snapshotJson()
         if (instance)
             json += ",";
         json += R"({"_id":"g)" + id + R"(","name":"Instance )" + id + R"(","sourceId":"sg)" + id
-            + R"(","type":"group","componentName":"Component )" + id + R"(","rect":{"x":)" + std::to_string(x)
-            + R"(,"y":)" + std::to_string(y) + R"(,"width":100,"height":240},"opacity":1,"layers":[)";
+            + R"(","type":"group","componentName":"Component )" + id + R"(","rect":{"x":)"
+            + std::to_string(x) + R"(,"y":)" + std::to_string(y)
+            + R"(,"width":100,"height":240},"opacity":1,"layers":[)";
         for (int leaf = 0; leaf < leavesPerInstance; ++leaf) {
             const std::string leafId = id + "-" + std::to_string(leaf);
             if (leaf)
@@ -75,20 +76,27 @@ std::string snapshotJson()
 
 struct Fixture
 {
-    std::shared_ptr<Quendle::Snapshot> snapshot = Quendle::decodeJson<std::shared_ptr<Quendle::Snapshot>>(snapshotJson());
-    std::shared_ptr<Quendle::Version> version = Quendle::Version::make(Quendle::Identifier("v"), snapshot, {});
-    std::shared_ptr<Quendle::Screen> screen = Quendle::Screen::make(Quendle::Identifier("s"), "Big", "", version,
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    std::shared_ptr<Quendle::Snapshot> snapshot
+        = Quendle::decodeJson<std::shared_ptr<Quendle::Snapshot>>(snapshotJson());
+    std::shared_ptr<Quendle::Version> version
+        = Quendle::Version::make(Quendle::Identifier("v"), snapshot, {});
+    std::shared_ptr<Quendle::Screen> screen
+        = Quendle::Screen::make(Quendle::Identifier("s"), "Big", "", version, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     std::shared_ptr<Quendle::Project> project = [this] {
         auto made = std::make_shared<Quendle::Project>();
-        made->setScreensByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> { { screen->identifier(), screen } });
+        made->setScreensByIdentifier(
+            std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
+                { screen->identifier(), screen } });
         return made;
     }();
     ComponentCandidates candidates = [] {
         ComponentCandidates made;
         for (int index = 0; index < instanceCount; ++index) {
-            made.push_back(Quendle::Component::create(Quendle::Identifier("c" + std::to_string(index)),
-                "Component " + std::to_string(index), "", nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt));
+            made.push_back(
+                Quendle::Component::create(Quendle::Identifier("c" + std::to_string(index)),
+                    "Component " + std::to_string(index), "", nullptr, std::nullopt, std::nullopt,
+                    std::nullopt, nullptr, std::nullopt));
         }
         return made;
     }();
@@ -104,7 +112,10 @@ class SharedTileSource : public SnapshotTileSource
 {
 public:
     std::optional<QImage> cachedTile(const QString&) const override { return tile; }
-    void fetchTile(const QString&, QObject*, std::function<void(bool)> completion) override { completion(false); }
+    void fetchTile(const QString&, QObject*, std::function<void(bool)> completion) override
+    {
+        completion(false);
+    }
     QImage tile = [] {
         QImage image(2000, 2000, QImage::Format_RGB32);
         image.fill(QColor(240, 240, 250));
@@ -139,7 +150,8 @@ struct Canvas
         // Painting starts once the window is exposed.
         QElapsedTimer exposing;
         exposing.start();
-        while (!(view.windowHandle() && view.windowHandle()->isExposed()) && exposing.elapsed() < 5000)
+        while (
+            !(view.windowHandle() && view.windowHandle()->isExposed()) && exposing.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         layers->setSelectedLayer(f.snapshot->flattenedLayers()->at(1));
         view.viewport()->repaint();
@@ -148,7 +160,8 @@ struct Canvas
     void hover(const QPointF& documentPoint)
     {
         const QPointF point = view.mapFromDocument(documentPoint);
-        QMouseEvent move(QEvent::MouseMove, point, view.viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, point, view.viewport()->mapToGlobal(point),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &move);
     }
 
@@ -199,7 +212,9 @@ void BM_BareRectLoop(benchmark::State& state)
         const auto& layers = *f.snapshot->flattenedLayers();
         for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
             const auto frame = (*it)->absoluteFrame();
-            if (QRectF(frame.origin.x + 80, frame.origin.y + 80, frame.size.width, frame.size.height).contains(point))
+            if (QRectF(
+                    frame.origin.x + 80, frame.origin.y + 80, frame.size.width, frame.size.height)
+                    .contains(point))
                 hits.push_back(*it);
         }
         benchmark::DoNotOptimize(hits);

@@ -86,7 +86,8 @@ LayerComponentMatch virtualMatch(const Quendle::Layer& layer)
 }
 
 template <class Match>
-std::optional<LayerComponentInstance> walkUp(const std::shared_ptr<Quendle::Layer>& layer, Match&& matchOf)
+std::optional<LayerComponentInstance> walkUp(
+    const std::shared_ptr<Quendle::Layer>& layer, Match&& matchOf)
 {
     std::optional<LayerComponentInstance> fallback;
     for (auto current = layer; current; current = current->parent.lock()) {
@@ -100,7 +101,8 @@ std::optional<LayerComponentInstance> walkUp(const std::shared_ptr<Quendle::Laye
         if (current->identifier == layer->identifier)
             return LayerComponentInstance { current, LayerComponentKind(*match.virtualComponent) };
         if (!fallback)
-            fallback = LayerComponentInstance { current, LayerComponentKind(*match.virtualComponent) };
+            fallback
+                = LayerComponentInstance { current, LayerComponentKind(*match.virtualComponent) };
     }
     return fallback;
 }
@@ -122,7 +124,8 @@ LayerComponentMatch ComponentCandidateIndex::match(const Quendle::Layer& layer) 
 {
     const auto* group = layer.group();
     if (group && group->componentIdentifier) {
-        if (auto found = m_bySourceIdentifier.find(*group->componentIdentifier); found != m_bySourceIdentifier.end())
+        if (auto found = m_bySourceIdentifier.find(*group->componentIdentifier);
+            found != m_bySourceIdentifier.end())
             return { found->second, std::nullopt };
     }
     if (group && group->componentName) {
@@ -138,12 +141,14 @@ std::optional<LayerComponentInstance> componentKind(
     return walkUp(layer, [&](const Quendle::Layer& current) { return candidates.match(current); });
 }
 
-LayerComponentMatch componentMatch(const Quendle::Layer& layer, const ComponentCandidates& candidates)
+LayerComponentMatch componentMatch(
+    const Quendle::Layer& layer, const ComponentCandidates& candidates)
 {
     const auto* group = layer.group();
     const Quendle::Identifier* componentIdentifier
         = group && group->componentIdentifier ? &*group->componentIdentifier : nullptr;
-    const std::string* componentName = group && group->componentName ? &*group->componentName : nullptr;
+    const std::string* componentName
+        = group && group->componentName ? &*group->componentName : nullptr;
 
     std::shared_ptr<Quendle::Component> nameMatch;
     for (const auto& candidate : candidates) {
@@ -163,10 +168,12 @@ LayerComponentMatch componentMatch(const Quendle::Layer& layer, const ComponentC
 std::optional<LayerComponentInstance> componentKind(
     const std::shared_ptr<Quendle::Layer>& layer, const ComponentCandidates& candidates)
 {
-    return walkUp(layer, [&](const Quendle::Layer& current) { return componentMatch(current, candidates); });
+    return walkUp(
+        layer, [&](const Quendle::Layer& current) { return componentMatch(current, candidates); });
 }
 
-ComponentCandidates componentCandidates(const Quendle::Layer& layer, const BarrelController& controller)
+ComponentCandidates componentCandidates(
+    const Quendle::Layer& layer, const BarrelController& controller)
 {
     const auto snapshot = layer.snapshot();
     const auto version = snapshot ? snapshot->version() : nullptr;
@@ -264,7 +271,8 @@ std::optional<std::vector<Quendle::Rect>> parentFrames(
     std::stable_sort(enclosing.begin(), enclosing.end(), [](const auto& a, const auto& b) {
         return a.width() * a.height() < b.width() * b.height();
     });
-    if (auto own = std::find(enclosing.begin(), enclosing.end(), subjectFrame); own != enclosing.end())
+    if (auto own = std::find(enclosing.begin(), enclosing.end(), subjectFrame);
+        own != enclosing.end())
         enclosing.erase(own);
     enclosing.emplace_back(0, 0, snapshot.size.width, snapshot.size.height);
 

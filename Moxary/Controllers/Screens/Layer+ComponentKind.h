@@ -85,7 +85,8 @@ public:
     LayerComponentMatch match(const Quendle::Layer& layer) const;
 
 private:
-    std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Component>> m_bySourceIdentifier;
+    std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Component>>
+        m_bySourceIdentifier;
     std::unordered_map<std::string, std::shared_ptr<Quendle::Component>> m_byName;
 };
 
@@ -99,7 +100,8 @@ std::optional<LayerComponentInstance> componentKind(
 // The candidates are the components of the layer's barrel followed by those of each loaded
 // ancestor styleguide (nearest first); empty when the layer's barrel is not reachable.
 class BarrelController;
-ComponentCandidates componentCandidates(const Quendle::Layer& layer, const BarrelController& controller);
+ComponentCandidates componentCandidates(
+    const Quendle::Layer& layer, const BarrelController& controller);
 
 // The asset exported from the layer: by source identifier, or by layer name for an asset
 // without one.
@@ -110,7 +112,7 @@ std::optional<std::vector<int>> layerIndexPath(const std::shared_ptr<Quendle::La
 
 // The frames that enclose both layers (the other one defaults to this one), smallest first,
 // without the layer's own frame, the snapshot's bounds last; layers are found by identifier.
-std::optional<std::vector<Quendle::Rect>> parentFrames(const Quendle::Layer& layer,
-    const Quendle::Layer* other, const Quendle::Snapshot& snapshot);
+std::optional<std::vector<Quendle::Rect>> parentFrames(
+    const Quendle::Layer& layer, const Quendle::Layer* other, const Quendle::Snapshot& snapshot);
 
 } // namespace Moxary

@@ -15,7 +15,8 @@ namespace {
 
 using Format = Quendle::AssetContent::Format;
 
-constexpr Format groupOrder[] = { Format::png, Format::jpg, Format::webp, Format::pdf, Format::svg };
+constexpr Format groupOrder[]
+    = { Format::png, Format::jpg, Format::webp, Format::pdf, Format::svg };
 
 } // namespace
 
@@ -51,7 +52,8 @@ std::vector<double> defaultDensityScales(std::optional<Quendle::Barrel::Kind> ki
     return {};
 }
 
-AssetContentList exportableContents(const Quendle::Asset& asset, std::optional<Quendle::Barrel::Kind> kind)
+AssetContentList exportableContents(
+    const Quendle::Asset& asset, std::optional<Quendle::Barrel::Kind> kind)
 {
     AssetContentList result;
     if (!kind)
@@ -61,16 +63,20 @@ AssetContentList exportableContents(const Quendle::Asset& asset, std::optional<Q
     for (const auto& content : asset.contents()) {
         if (!content || !content->format || !content->densityScale)
             continue;
-        const bool knownFormat = std::find(formats.begin(), formats.end(), *content->format) != formats.end();
-        const bool knownDensity = std::any_of(densities.begin(), densities.end(),
-            [&](double density) { return Quendle::isAlmostEqual(density, *content->densityScale); });
+        const bool knownFormat
+            = std::find(formats.begin(), formats.end(), *content->format) != formats.end();
+        const bool knownDensity
+            = std::any_of(densities.begin(), densities.end(), [&](double density) {
+                  return Quendle::isAlmostEqual(density, *content->densityScale);
+              });
         if (knownFormat && knownDensity)
             result.push_back(content);
     }
     return result;
 }
 
-std::vector<std::pair<Format, AssetContentList>> contentGroups(const AssetList& assets, std::optional<Quendle::Barrel::Kind> kind)
+std::vector<std::pair<Format, AssetContentList>> contentGroups(
+    const AssetList& assets, std::optional<Quendle::Barrel::Kind> kind)
 {
     std::map<Format, AssetContentList> byFormat;
     for (const auto& asset : assets) {
@@ -118,15 +124,16 @@ QString pathSegment(const QString& name)
 
 QString dragFolderPath(const QString& root, const QString& displayName, const QString& exportName)
 {
-    return QDir(root).filePath(pathSegment(displayName) + QLatin1Char('/') + pathSegment(exportName));
+    return QDir(root).filePath(
+        pathSegment(displayName) + QLatin1Char('/') + pathSegment(exportName));
 }
 
 std::optional<QString> fileInFolder(const QString& folder, const QString& exportFileName)
 {
     const QString base = QDir::cleanPath(folder);
     const QString file = QDir::cleanPath(base + QLatin1Char('/') + exportFileName);
-    if (exportFileName.isEmpty() || QDir::isAbsolutePath(exportFileName) || exportFileName.contains(QChar(0))
-        || !file.startsWith(base + QLatin1Char('/')))
+    if (exportFileName.isEmpty() || QDir::isAbsolutePath(exportFileName)
+        || exportFileName.contains(QChar(0)) || !file.startsWith(base + QLatin1Char('/')))
         return std::nullopt;
     return file;
 }

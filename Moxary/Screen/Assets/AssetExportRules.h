@@ -34,7 +34,8 @@ namespace AssetExportRules {
 
 // The densities and formats an asset is exported in on a platform; none without a platform.
 std::vector<double> defaultDensityScales(std::optional<Quendle::Barrel::Kind> kind);
-AssetContentList exportableContents(const Quendle::Asset& asset, std::optional<Quendle::Barrel::Kind> kind);
+AssetContentList exportableContents(
+    const Quendle::Asset& asset, std::optional<Quendle::Barrel::Kind> kind);
 
 // The "Download all assets" rows: every exportable file of every asset, one list per format in
 // the order png, jpg, webp, pdf, svg; empty lists are left out.
@@ -42,8 +43,8 @@ std::vector<std::pair<Quendle::AssetContent::Format, AssetContentList>> contentG
     const AssetList& assets, std::optional<Quendle::Barrel::Kind> kind);
 
 // The selected rows' assets by their chosen formats; rows without a format add nothing.
-AssetExportRequest selectionRequest(
-    const std::vector<std::pair<std::shared_ptr<Quendle::Asset>, std::optional<Quendle::AssetContent::Format>>>& rows);
+AssetExportRequest selectionRequest(const std::vector<std::pair<std::shared_ptr<Quendle::Asset>,
+        std::optional<Quendle::AssetContent::Format>>>& rows);
 // Every asset under one format, also those without a file in it.
 AssetExportRequest formatRequest(Quendle::AssetContent::Format format, const AssetList& assets);
 

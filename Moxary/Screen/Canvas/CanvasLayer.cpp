@@ -22,9 +22,11 @@ void CanvasLayer::setHidden(bool hidden)
     invalidateStatic();
 }
 
-void CanvasLayer::paintStatic(QPainter&, const CanvasPaintContext&) { }
+void CanvasLayer::paintStatic(QPainter&, const CanvasPaintContext&)
+{ }
 
-void CanvasLayer::paintOverlay(QPainter&, const CanvasPaintContext&) { }
+void CanvasLayer::paintOverlay(QPainter&, const CanvasPaintContext&)
+{ }
 
 bool CanvasLayer::mousePress(QMouseEvent*, const QPointF&)
 {
@@ -41,7 +43,8 @@ bool CanvasLayer::mouseRelease(QMouseEvent*, const QPointF&)
     return false;
 }
 
-void CanvasLayer::mouseLeave() { }
+void CanvasLayer::mouseLeave()
+{ }
 
 bool CanvasLayer::key(QKeyEvent*)
 {

@@ -28,8 +28,10 @@ bool isTextOrListInput(const QWidget* widget)
     if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
         return true;
     if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly() || text->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard);
-    if (qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractItemView*>(widget))
+        return !text->isReadOnly()
+            || text->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard);
+    if (qobject_cast<const QPlainTextEdit*>(widget)
+        || qobject_cast<const QAbstractItemView*>(widget))
         return true;
     if (const auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->isEditable();
@@ -45,7 +47,8 @@ bool isOtherButton(Qt::MouseButton button)
 // The device-independent modifiers of a wheel or mouse event, keypad flag left out.
 Qt::KeyboardModifiers plainModifiers(Qt::KeyboardModifiers modifiers)
 {
-    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return modifiers
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 } // namespace
@@ -136,7 +139,8 @@ void CanvasScrollView::setMagnification(double magnification, std::optional<QPoi
 {
     if (!std::isfinite(magnification))
         return;
-    const double clamped = std::clamp(magnification, m_minimumMagnification, m_maximumMagnification);
+    const double clamped
+        = std::clamp(magnification, m_minimumMagnification, m_maximumMagnification);
     const QPointF anchor = viewportAnchor.value_or(QRectF(viewport()->rect()).center());
     const QPointF documentPoint = mapToDocument(anchor);
     const bool changed = clamped != m_magnification;
@@ -157,9 +161,11 @@ void CanvasScrollView::magnifyToFit(const QRectF& documentRect)
     if (rect.isEmpty())
         return;
     const QSizeF available = viewport()->size();
-    const double magnification = std::min(available.width() / rect.width(), available.height() / rect.height());
+    const double magnification
+        = std::min(available.width() / rect.width(), available.height() / rect.height());
     setMagnification(magnification);
-    scrollToDocumentPoint(rect.center() - QPointF(available.width(), available.height()) / (2 * m_magnification));
+    scrollToDocumentPoint(
+        rect.center() - QPointF(available.width(), available.height()) / (2 * m_magnification));
 }
 
 QPointF CanvasScrollView::documentOrigin() const
@@ -167,9 +173,10 @@ QPointF CanvasScrollView::documentOrigin() const
     const QSizeF scaled = m_documentSize * m_magnification;
     const QSize view = viewport()->size();
     const double x = scaled.width() < view.width() ? std::round((view.width() - scaled.width()) / 2)
-                                                     : -horizontalScrollBar()->value();
-    const double y = scaled.height() < view.height() ? std::round((view.height() - scaled.height()) / 2)
-                                                       : -verticalScrollBar()->value();
+                                                   : -horizontalScrollBar()->value();
+    const double y = scaled.height() < view.height()
+        ? std::round((view.height() - scaled.height()) / 2)
+        : -verticalScrollBar()->value();
     return { x, y };
 }
 
@@ -191,13 +198,16 @@ QPointF CanvasScrollView::mapFromDocument(const QPointF& documentPoint) const
 
 QRectF CanvasScrollView::visibleDocumentRect() const
 {
-    return QRectF(mapToDocument(QPointF(0, 0)), mapToDocument(QPointF(viewport()->width(), viewport()->height())));
+    return QRectF(mapToDocument(QPointF(0, 0)),
+        mapToDocument(QPointF(viewport()->width(), viewport()->height())));
 }
 
 void CanvasScrollView::scrollToDocumentPoint(const QPointF& documentPoint)
 {
-    horizontalScrollBar()->setValue(static_cast<int>(std::lround(documentPoint.x() * m_magnification)));
-    verticalScrollBar()->setValue(static_cast<int>(std::lround(documentPoint.y() * m_magnification)));
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(documentPoint.x() * m_magnification)));
+    verticalScrollBar()->setValue(
+        static_cast<int>(std::lround(documentPoint.y() * m_magnification)));
 }
 
 void CanvasScrollView::updateScrollBars()
@@ -363,8 +373,10 @@ bool CanvasScrollView::viewportEvent(QEvent* event)
         if (m_isOtherMouseDown || (m_isPanning && m_isMouseDown)) {
             const QPointF delta = mouse->position() - m_lastPanPoint;
             m_lastPanPoint = mouse->position();
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - static_cast<int>(std::lround(delta.x())));
-            verticalScrollBar()->setValue(verticalScrollBar()->value() - static_cast<int>(std::lround(delta.y())));
+            horizontalScrollBar()->setValue(
+                horizontalScrollBar()->value() - static_cast<int>(std::lround(delta.x())));
+            verticalScrollBar()->setValue(
+                verticalScrollBar()->value() - static_cast<int>(std::lround(delta.y())));
             return true;
         }
         const QPointF point = mapToDocument(mouse->position());
@@ -486,11 +498,12 @@ bool CanvasScrollView::handleKey(QKeyEvent* event)
 
 bool CanvasScrollView::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && canvasOwnsKeys(watched)
-        && isVisible()) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && canvasOwnsKeys(watched) && isVisible()) {
         // A key travels up the parents while nobody takes it; look at it once.
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget == QApplication::focusWidget() || (!QApplication::focusWidget() && widget == window()))
+        if (widget == QApplication::focusWidget()
+            || (!QApplication::focusWidget() && widget == window()))
             return handleKey(static_cast<QKeyEvent*>(event));
     }
     return QAbstractScrollArea::eventFilter(watched, event);

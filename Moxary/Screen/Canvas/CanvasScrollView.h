@@ -39,7 +39,8 @@ public:
     void setMagnificationLimits(double minimum, double maximum);
     // Clamped to the limits; the viewport point (its centre when none) keeps showing the same
     // document point.
-    void setMagnification(double magnification, std::optional<QPointF> viewportAnchor = std::nullopt);
+    void setMagnification(
+        double magnification, std::optional<QPointF> viewportAnchor = std::nullopt);
     // Magnifies so that the document rectangle fills the viewport, within the limits.
     void magnifyToFit(const QRectF& documentRect);
 

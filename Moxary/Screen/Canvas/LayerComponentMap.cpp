@@ -8,7 +8,8 @@ namespace Moxary {
 LayerComponentMap::LayerComponentMap(std::shared_ptr<Quendle::Snapshot> snapshot)
     : m_snapshot(std::move(snapshot))
 {
-    const std::size_t count = m_snapshot && m_snapshot->flattenedLayers() ? m_snapshot->flattenedLayers()->size() : 0;
+    const std::size_t count
+        = m_snapshot && m_snapshot->flattenedLayers() ? m_snapshot->flattenedLayers()->size() : 0;
     m_instanceByPosition.assign(count, none);
 }
 
@@ -44,9 +45,11 @@ const LayerComponentInstance* LayerComponentMap::find(const Quendle::Identifier&
     if (!m_isIndexed) {
         m_byIdentifier.clear();
         const auto& flattened = *m_snapshot->flattenedLayers();
-        for (std::size_t position = 0; position < flattened.size() && position < m_instanceByPosition.size(); ++position) {
+        for (std::size_t position = 0;
+             position < flattened.size() && position < m_instanceByPosition.size(); ++position) {
             if (m_instanceByPosition[position] != none && flattened[position])
-                m_byIdentifier.try_emplace(flattened[position]->identifier.rawValue, m_instanceByPosition[position]);
+                m_byIdentifier.try_emplace(
+                    flattened[position]->identifier.rawValue, m_instanceByPosition[position]);
         }
         m_isIndexed = true;
     }

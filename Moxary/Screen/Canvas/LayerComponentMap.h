@@ -36,7 +36,10 @@ public:
     const LayerComponentInstance* at(std::size_t position) const;
     // By the layer's identifier (the first flattened layer of that identifier).
     const LayerComponentInstance* find(const Quendle::Identifier& identifier) const;
-    bool contains(const Quendle::Identifier& identifier) const { return find(identifier) != nullptr; }
+    bool contains(const Quendle::Identifier& identifier) const
+    {
+        return find(identifier) != nullptr;
+    }
 
 private:
     static constexpr std::uint32_t none = UINT32_MAX;

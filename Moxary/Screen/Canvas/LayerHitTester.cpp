@@ -37,13 +37,14 @@ std::shared_ptr<Quendle::Layer> LayerHitTester::makeScreenLayer(
         return nullptr;
     std::optional<std::vector<std::shared_ptr<Quendle::Fill>>> fills;
     if (snapshot->backgroundColor)
-        fills = std::vector { std::make_shared<Quendle::Fill>(Quendle::Fill::Kind(snapshot->backgroundColor), 1.0) };
+        fills = std::vector { std::make_shared<Quendle::Fill>(
+            Quendle::Fill::Kind(snapshot->backgroundColor), 1.0) };
     const Quendle::Rect frame(0, 0, snapshot->size.width, snapshot->size.height);
     auto layer = Quendle::Layer::make(Quendle::Identifier::local(), collection->name(),
         snapshot->identifier, Quendle::Layer::Kind(Quendle::Layer::Shape {}), frame, std::nullopt,
         std::nullopt, 0, std::nullopt, 1, std::nullopt, nullptr, false, std::move(fills),
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-        nullptr, std::nullopt, std::nullopt, nullptr, std::nullopt);
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr,
+        std::nullopt, std::nullopt, nullptr, std::nullopt);
     layer->setAbsoluteFrame(frame);
     layer->setSnapshot(snapshot);
     return layer;

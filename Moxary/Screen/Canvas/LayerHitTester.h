@@ -30,7 +30,8 @@ public:
 
     // A layer standing for the whole screen, so the screen itself can be hovered and selected;
     // none when the snapshot has lost its version or collection.
-    static std::shared_ptr<Quendle::Layer> makeScreenLayer(const std::shared_ptr<Quendle::Snapshot>& snapshot);
+    static std::shared_ptr<Quendle::Layer> makeScreenLayer(
+        const std::shared_ptr<Quendle::Snapshot>& snapshot);
 
     LayerList layersAt(const QPointF& point) const;
     // Hits in a layer tree, parents before children; groups that do not hold the point are not

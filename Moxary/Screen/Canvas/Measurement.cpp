@@ -65,7 +65,8 @@ std::vector<Measurement> constraints(const Quendle::LayerConstraints& constraint
     return result;
 }
 
-std::vector<Measurement> distances(const MeasurementInputs& inputs, const SnapshotLayersGeometry& geometry)
+std::vector<Measurement> distances(
+    const MeasurementInputs& inputs, const SnapshotLayersGeometry& geometry)
 {
     const QRectF& sr = inputs.selected;
     const QRectF sv = geometry.viewRect(sr);
@@ -115,8 +116,8 @@ std::vector<Measurement> distances(const MeasurementInputs& inputs, const Snapsh
             { iv.center().x(), iv.bottom() }, { iv.center().x(), ov.bottom() }));
     };
     auto leftAndRight = [&] {
-        result.push_back(horizontal(outerR.left() - innerR.left(), wc, { ov.left(), iv.center().y() },
-            { iv.left(), iv.center().y() }));
+        result.push_back(horizontal(outerR.left() - innerR.left(), wc,
+            { ov.left(), iv.center().y() }, { iv.left(), iv.center().y() }));
         result.push_back(horizontal(outerR.right() - innerR.right(), wc,
             { ov.right(), iv.center().y() }, { iv.right(), iv.center().y() }));
     };
@@ -146,7 +147,8 @@ std::vector<Measurement> distances(const MeasurementInputs& inputs, const Snapsh
     return result;
 }
 
-Padding padding(const Quendle::Layout& layout, const QRectF& viewRect, const SnapshotLayersGeometry& geometry)
+Padding padding(
+    const Quendle::Layout& layout, const QRectF& viewRect, const SnapshotLayersGeometry& geometry)
 {
     const double t = layout.padding.top.value_or(0);
     const double r = layout.padding.right.value_or(0);
@@ -158,18 +160,22 @@ Padding padding(const Quendle::Layout& layout, const QRectF& viewRect, const Sna
         v.width() - geometry.viewLength(l + r), v.height() - geometry.viewLength(t + b));
     const QRectF& i = result.inner;
     if (t > 0)
-        result.measurements.push_back(vertical(t, t, { i.center().x(), v.top() }, { i.center().x(), i.top() }));
+        result.measurements.push_back(
+            vertical(t, t, { i.center().x(), v.top() }, { i.center().x(), i.top() }));
     if (b > 0)
-        result.measurements.push_back(vertical(b, b, { i.center().x(), i.bottom() }, { i.center().x(), v.bottom() }));
+        result.measurements.push_back(
+            vertical(b, b, { i.center().x(), i.bottom() }, { i.center().x(), v.bottom() }));
     if (l > 0)
-        result.measurements.push_back(horizontal(l, l, { v.left(), i.center().y() }, { i.left(), i.center().y() }));
+        result.measurements.push_back(
+            horizontal(l, l, { v.left(), i.center().y() }, { i.left(), i.center().y() }));
     if (r > 0)
-        result.measurements.push_back(horizontal(r, r, { i.right(), i.center().y() }, { v.right(), i.center().y() }));
+        result.measurements.push_back(
+            horizontal(r, r, { i.right(), i.center().y() }, { v.right(), i.center().y() }));
     return result;
 }
 
-Gaps gaps(const Quendle::Layout& layout, const std::vector<QRectF>& childFrames, const QRectF& viewRect,
-    const SnapshotLayersGeometry& geometry)
+Gaps gaps(const Quendle::Layout& layout, const std::vector<QRectF>& childFrames,
+    const QRectF& viewRect, const SnapshotLayersGeometry& geometry)
 {
     Gaps result;
     if (childFrames.empty())
@@ -193,12 +199,13 @@ Gaps gaps(const Quendle::Layout& layout, const std::vector<QRectF>& childFrames,
         double value = 0;
         if (isColumn) {
             value = next.top() - current.bottom();
-            band = QRectF(v.x() + geometry.viewLength(l), v.y() + geometry.viewLength(current.bottom()),
-                contentWidth, geometry.viewLength(value));
+            band = QRectF(v.x() + geometry.viewLength(l),
+                v.y() + geometry.viewLength(current.bottom()), contentWidth,
+                geometry.viewLength(value));
         } else {
             value = next.left() - current.right();
-            band = QRectF(v.x() + geometry.viewLength(current.right()), v.y() + geometry.viewLength(t),
-                geometry.viewLength(value), contentHeight);
+            band = QRectF(v.x() + geometry.viewLength(current.right()),
+                v.y() + geometry.viewLength(t), geometry.viewLength(value), contentHeight);
         }
         if (band.width() < 0 || band.height() < 0)
             continue;
@@ -207,8 +214,8 @@ Gaps gaps(const Quendle::Layout& layout, const std::vector<QRectF>& childFrames,
             result.measurements.push_back(vertical(value, value, { band.center().x(), band.top() },
                 { band.center().x(), band.bottom() }));
         } else {
-            result.measurements.push_back(horizontal(value, value, { band.left(), band.center().y() },
-                { band.right(), band.center().y() }));
+            result.measurements.push_back(horizontal(value, value,
+                { band.left(), band.center().y() }, { band.right(), band.center().y() }));
         }
     }
     return result;
@@ -241,7 +248,8 @@ QRectF spacingTokenBand(const Measurement& m, const SnapshotLayersGeometry& geom
 {
     if (m.axis == Axis::vertical) {
         return QRectF(geometry.horizontalMargin, std::min(m.start.y(), m.end.y()),
-            geometry.bounds.width() - 2 * geometry.horizontalMargin, std::abs(m.start.y() - m.end.y()));
+            geometry.bounds.width() - 2 * geometry.horizontalMargin,
+            std::abs(m.start.y() - m.end.y()));
     }
     return QRectF(std::min(m.start.x(), m.end.x()), geometry.verticalMargin,
         std::abs(m.start.x() - m.end.x()), geometry.bounds.height() - 2 * geometry.verticalMargin);
@@ -267,7 +275,8 @@ QString labelText(double value, double extent, const LabelFormat& format)
     if (const auto density = usableDensityScale(format.densityScale))
         value /= *density;
     if (format.remFontSize && *format.remFontSize > 0 && std::isfinite(*format.remFontSize)) {
-        return NumberFormatting::format(value / *format.remFontSize, NumberFormat::upToThreeDecimals)
+        return NumberFormatting::format(
+                   value / *format.remFontSize, NumberFormat::upToThreeDecimals)
             + QStringLiteral(" rem");
     }
     return NumberFormatting::format(value, NumberFormat::upToOneDecimal) + format.unit;

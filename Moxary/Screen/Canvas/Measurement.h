@@ -56,7 +56,8 @@ std::vector<Measurement> constraints(const Quendle::LayerConstraints& constraint
     const SnapshotLayersGeometry& geometry);
 // To the hovered rectangle (nested, or the gap between them), or to the snapshot's edge on the
 // margin side the pointer rests in.
-std::vector<Measurement> distances(const MeasurementInputs& inputs, const SnapshotLayersGeometry& geometry);
+std::vector<Measurement> distances(
+    const MeasurementInputs& inputs, const SnapshotLayersGeometry& geometry);
 
 // The padding of an auto-layout container: the inner rectangle and one measurement per padded
 // side (top, bottom, left, right). Padding is mapped into the view like the layer itself.
@@ -65,7 +66,8 @@ struct Padding
     QRectF inner;
     std::vector<Measurement> measurements;
 };
-Padding padding(const Quendle::Layout& layout, const QRectF& viewRect, const SnapshotLayersGeometry& geometry);
+Padding padding(
+    const Quendle::Layout& layout, const QRectF& viewRect, const SnapshotLayersGeometry& geometry);
 
 // The bands between consecutive children (frames relative to the container), sorted along the
 // layout's direction; overlapping children leave no band.
@@ -74,8 +76,8 @@ struct Gaps
     std::vector<QRectF> bands;
     std::vector<Measurement> measurements;
 };
-Gaps gaps(const Quendle::Layout& layout, const std::vector<QRectF>& childFrames, const QRectF& viewRect,
-    const SnapshotLayersGeometry& geometry);
+Gaps gaps(const Quendle::Layout& layout, const std::vector<QRectF>& childFrames,
+    const QRectF& viewRect, const SnapshotLayersGeometry& geometry);
 
 // The dashed centre guides of a centred layout, as lines in view coordinates.
 std::vector<QLineF> centreGuides(const Quendle::Layout& layout, const QRectF& viewRect);

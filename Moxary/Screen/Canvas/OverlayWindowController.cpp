@@ -36,7 +36,8 @@ constexpr int sliderSteps = 600; // the slider's 0.4 … 1 in thousandths
 
 } // namespace
 
-OverlayWindowController::OverlayWindowController(std::shared_ptr<Quendle::Snapshot> snapshot, QWidget* relativeTo)
+OverlayWindowController::OverlayWindowController(
+    std::shared_ptr<Quendle::Snapshot> snapshot, QWidget* relativeTo)
     : QWidget(nullptr, Qt::Window)
     , m_snapshot(std::move(snapshot))
     , m_scrollView(new CanvasScrollView(this))
@@ -55,15 +56,18 @@ OverlayWindowController::OverlayWindowController(std::shared_ptr<Quendle::Snapsh
     if (m_barrel)
         m_barrelKind = m_barrel->kind;
     // The title names the screen, though the window does not show it.
-    setWindowTitle(QStringLiteral("Pop Out \u2014 ") + (collection ? QString::fromStdString(collection->name()) : QString()));
+    setWindowTitle(QStringLiteral("Pop Out \u2014 ")
+        + (collection ? QString::fromStdString(collection->name()) : QString()));
 
     m_scrollView->setObjectName(QStringLiteral("overlayScrollView"));
-    m_scrollView->setMagnificationLimits(OverlayRules::minimumMagnification, OverlayRules::maximumMagnification);
+    m_scrollView->setMagnificationLimits(
+        OverlayRules::minimumMagnification, OverlayRules::maximumMagnification);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setSpaceBarEnabled(false);
     m_scrollView->addLayer(m_imageLayer, 0);
-    const QSizeF snapshotSize = m_snapshot ? QSizeF(m_snapshot->size.width, m_snapshot->size.height) : QSizeF();
+    const QSizeF snapshotSize
+        = m_snapshot ? QSizeF(m_snapshot->size.width, m_snapshot->size.height) : QSizeF();
     m_scrollView->setDocumentSize(snapshotSize);
     m_imageLayer->setImageRect(QRectF(QPointF(0, 0), m_scrollView->documentSize()));
     m_scrollView->viewport()->installEventFilter(this);
@@ -97,9 +101,8 @@ OverlayWindowController::OverlayWindowController(std::shared_ptr<Quendle::Snapsh
     barLayout->addWidget(m_opacitySlider);
     connect(m_zoomOutButton, &QPushButton::clicked, this, &OverlayWindowController::zoomOut);
     connect(m_zoomInButton, &QPushButton::clicked, this, &OverlayWindowController::zoomIn);
-    connect(m_opacitySlider, &QSlider::valueChanged, this, [this](int value) {
-        setOverlayOpacity(OverlayRules::minimumOpacity + value / 1000.0);
-    });
+    connect(m_opacitySlider, &QSlider::valueChanged, this,
+        [this](int value) { setOverlayOpacity(OverlayRules::minimumOpacity + value / 1000.0); });
 
     m_barTimer.setSingleShot(true);
     m_barTimer.setInterval(barHideDelay);
@@ -110,10 +113,13 @@ OverlayWindowController::OverlayWindowController(std::shared_ptr<Quendle::Snapsh
     });
 
     if (m_barrel)
-        m_scrollView->setMagnification(BarrelPreferencesController::shared().overlayMagnificationLevel(preferencesBarrel(*m_barrel)));
+        m_scrollView->setMagnification(
+            BarrelPreferencesController::shared().overlayMagnificationLevel(
+                preferencesBarrel(*m_barrel)));
     setStaysInFront(QSettings().value(staysInFrontKey).toBool());
     const double opacity = OverlayRules::opacity(QSettings().value(opacityKey));
-    m_opacitySlider->setValue(static_cast<int>(std::lround((opacity - OverlayRules::minimumOpacity) * 1000)));
+    m_opacitySlider->setValue(
+        static_cast<int>(std::lround((opacity - OverlayRules::minimumOpacity) * 1000)));
     setOverlayOpacity(opacity);
 
     const QSizeF size = OverlayRules::windowSize(snapshotSize, magnification());
@@ -209,9 +215,11 @@ void OverlayWindowController::setStaysInFront(bool staysInFront)
 
 void OverlayWindowController::updateWindowSize(bool recentering)
 {
-    const QSizeF snapshotSize = m_snapshot ? QSizeF(m_snapshot->size.width, m_snapshot->size.height) : QSizeF();
+    const QSizeF snapshotSize
+        = m_snapshot ? QSizeF(m_snapshot->size.width, m_snapshot->size.height) : QSizeF();
     const QSizeF size = OverlayRules::windowSize(snapshotSize, magnification());
-    const QSize whole(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
+    const QSize whole(
+        static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
     // Taken before the new limits resize the window around its corner.
     const QPoint centre = geometry().center();
     setMinimumSize(OverlayRules::minimumWindowSize(size).toSize());
@@ -284,7 +292,7 @@ void OverlayWindowController::keyPressEvent(QKeyEvent* event)
 {
     const QScreen* screen = this->screen();
     const auto moved = screen ? OverlayRules::movedFrame(geometry(), event->key(),
-                                    event->modifiers().testFlag(Qt::ShiftModifier), screen->geometry())
+                           event->modifiers().testFlag(Qt::ShiftModifier), screen->geometry())
                               : std::nullopt;
     if (!moved) {
         QWidget::keyPressEvent(event);

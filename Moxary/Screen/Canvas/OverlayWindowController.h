@@ -33,7 +33,8 @@ class OverlayWindowController : public QWidget
 public:
     static constexpr int barHideDelay = 1500;
 
-    OverlayWindowController(std::shared_ptr<Quendle::Snapshot> snapshot, QWidget* relativeTo = nullptr);
+    OverlayWindowController(
+        std::shared_ptr<Quendle::Snapshot> snapshot, QWidget* relativeTo = nullptr);
     ~OverlayWindowController() override;
 
     void setImage(const QImage& image, const QString& key);

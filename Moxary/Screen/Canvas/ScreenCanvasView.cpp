@@ -26,7 +26,8 @@ ScreenCanvasView::ScreenCanvasView(QWidget* parent)
     addLayer(m_gridLayer, gridZ);
     addLayer(m_layersView, layersZ);
     m_layersView->setMargins(documentMargin, documentMargin);
-    connect(this, &CanvasScrollView::magnificationChanged, m_layersView, &SnapshotLayersView::setMagnification);
+    connect(this, &CanvasScrollView::magnificationChanged, m_layersView,
+        &SnapshotLayersView::setMagnification);
     connect(this, &CanvasScrollView::clickedOutsideDocument, m_layersView, [this] {
         m_layersView->setSelectedLayer(nullptr);
         m_layersView->highlightComponentLayers(std::nullopt);
@@ -50,12 +51,15 @@ QRectF ScreenCanvasView::snapshotRect() const
     return QRectF(documentMargin, documentMargin, m_snapshot->size.width, m_snapshot->size.height);
 }
 
-void ScreenCanvasView::setSnapshot(std::shared_ptr<Quendle::Snapshot> snapshot, std::shared_ptr<Quendle::Barrel> barrel)
+void ScreenCanvasView::setSnapshot(
+    std::shared_ptr<Quendle::Snapshot> snapshot, std::shared_ptr<Quendle::Barrel> barrel)
 {
     m_snapshot = std::move(snapshot);
     QSizeF size;
-    if (m_snapshot && std::isfinite(m_snapshot->size.width) && std::isfinite(m_snapshot->size.height))
-        size = QSizeF(std::max(0.0, m_snapshot->size.width), std::max(0.0, m_snapshot->size.height));
+    if (m_snapshot && std::isfinite(m_snapshot->size.width)
+        && std::isfinite(m_snapshot->size.height))
+        size
+            = QSizeF(std::max(0.0, m_snapshot->size.width), std::max(0.0, m_snapshot->size.height));
     setDocumentSize(size + QSizeF(2 * documentMargin, 2 * documentMargin));
     const QRectF rect(QPointF(documentMargin, documentMargin), size);
     m_imageLayer->setImageRect(rect);

@@ -38,7 +38,8 @@ public:
     explicit ScreenCanvasView(QWidget* parent = nullptr);
     ~ScreenCanvasView() override;
 
-    void setSnapshot(std::shared_ptr<Quendle::Snapshot> snapshot, std::shared_ptr<Quendle::Barrel> barrel);
+    void setSnapshot(
+        std::shared_ptr<Quendle::Snapshot> snapshot, std::shared_ptr<Quendle::Barrel> barrel);
     const std::shared_ptr<Quendle::Snapshot>& snapshot() const { return m_snapshot; }
     // The snapshot's rectangle in the document.
     QRectF snapshotRect() const;

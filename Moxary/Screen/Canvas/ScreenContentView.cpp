@@ -68,7 +68,8 @@ QString ScreenContentView::normalizedContent(const QString& content)
     return text;
 }
 
-void ScreenContentView::setContent(std::optional<QString> content, std::optional<std::vector<RangedTextStyleViewModel>> models)
+void ScreenContentView::setContent(
+    std::optional<QString> content, std::optional<std::vector<RangedTextStyleViewModel>> models)
 {
     m_content = std::move(content);
     m_models = std::move(models);
@@ -115,7 +116,8 @@ void ScreenContentView::updateText()
                 continue;
             QTextCursor cursor(m_textView->document());
             cursor.setPosition(static_cast<int>(inside->location));
-            cursor.setPosition(static_cast<int>(inside->location + inside->length), QTextCursor::KeepAnchor);
+            cursor.setPosition(
+                static_cast<int>(inside->location + inside->length), QTextCursor::KeepAnchor);
             cursor.mergeCharFormat(format);
         }
     }
@@ -129,7 +131,8 @@ void ScreenContentView::copy()
 bool ScreenContentView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_textView->viewport() && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !m_textView->toPlainText().isEmpty()) {
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && !m_textView->toPlainText().isEmpty()) {
         m_textView->selectAll();
         copy();
         return true;

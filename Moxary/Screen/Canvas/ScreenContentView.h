@@ -27,7 +27,8 @@ class ScreenContentView : public QWidget
 public:
     explicit ScreenContentView(QWidget* parent = nullptr);
 
-    void setContent(std::optional<QString> content, std::optional<std::vector<RangedTextStyleViewModel>> models);
+    void setContent(std::optional<QString> content,
+        std::optional<std::vector<RangedTextStyleViewModel>> models);
     void setHighlightedTextStyle(std::shared_ptr<Quendle::TextStyle> style);
 
     // Every kind of line break becomes a line feed; the length stays, so style ranges still fit.

@@ -39,7 +39,8 @@ ScreenGridDescriptionView::ScreenGridDescriptionView(std::shared_ptr<Quendle::Gr
     title->setFont(systemFont(13, QFont::Medium));
     m_gridSwitch->setObjectName(QStringLiteral("gridSwitch"));
     m_gridSwitch->setChecked(!isGridHidden);
-    connect(m_gridSwitch, &QCheckBox::toggled, this, [this](bool shown) { Q_EMIT gridHiddenToggled(!shown); });
+    connect(m_gridSwitch, &QCheckBox::toggled, this,
+        [this](bool shown) { Q_EMIT gridHiddenToggled(!shown); });
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 0, 12, 0);
     titleRow->addWidget(title);
@@ -48,13 +49,17 @@ ScreenGridDescriptionView::ScreenGridDescriptionView(std::shared_ptr<Quendle::Gr
 
     if (grid && grid->vertical) {
         m_properties.emplace_back(QStringLiteral("Total Width"),
-            ScreenGridRepresentationView::valueText(*ScreenGridGeometry::totalWidth(*grid), snapshot.get()));
-        m_properties.emplace_back(QStringLiteral("# of Columns"), QString::number(grid->vertical->columnCount));
+            ScreenGridRepresentationView::valueText(
+                *ScreenGridGeometry::totalWidth(*grid), snapshot.get()));
+        m_properties.emplace_back(
+            QStringLiteral("# of Columns"), QString::number(grid->vertical->columnCount));
     } else if (grid && grid->horizontal) {
-        const auto rows = ScreenGridGeometry::rowCount(*grid, snapshot ? std::optional<double>(snapshot->size.height) : std::nullopt);
+        const auto rows = ScreenGridGeometry::rowCount(
+            *grid, snapshot ? std::optional<double>(snapshot->size.height) : std::nullopt);
         if (rows && *rows > 0) {
             m_properties.emplace_back(QStringLiteral("Total Height"),
-                ScreenGridRepresentationView::valueText(*ScreenGridGeometry::totalHeight(*grid, *rows), snapshot.get()));
+                ScreenGridRepresentationView::valueText(
+                    *ScreenGridGeometry::totalHeight(*grid, *rows), snapshot.get()));
             m_properties.emplace_back(QStringLiteral("# of Rows"), QString::number(*rows));
         }
     }

@@ -23,8 +23,8 @@ class ScreenGridDescriptionView : public QWidget
     Q_OBJECT
 
 public:
-    ScreenGridDescriptionView(std::shared_ptr<Quendle::Grid> grid, std::shared_ptr<Quendle::Snapshot> snapshot,
-        bool isGridHidden, QWidget* parent = nullptr);
+    ScreenGridDescriptionView(std::shared_ptr<Quendle::Grid> grid,
+        std::shared_ptr<Quendle::Snapshot> snapshot, bool isGridHidden, QWidget* parent = nullptr);
 
     QCheckBox* gridSwitch() const { return m_gridSwitch; }
     void setGridHidden(bool hidden);

@@ -24,16 +24,19 @@ std::vector<QRectF> columnFrames(const Quendle::Grid& grid, const QRectF& bounds
         || !isUsable(vertical->gutterWidth) || !isUsable(grid.horizontalOffset))
         return frames;
     const double pitch = vertical->columnWidth + vertical->gutterWidth;
-    const double start = grid.horizontalOffset + (vertical->hasOutsideGutters ? vertical->gutterWidth / 2 : 0);
+    const double start
+        = grid.horizontalOffset + (vertical->hasOutsideGutters ? vertical->gutterWidth / 2 : 0);
     long long count = vertical->columnCount;
     // Columns that start past the right edge cannot show; one more keeps the last right edge.
     if (pitch > 0)
-        count = std::min<long long>(count, std::max<long long>(0, std::ceil((bounds.right() - start) / pitch)) + 1);
+        count = std::min<long long>(
+            count, std::max<long long>(0, std::ceil((bounds.right() - start) / pitch)) + 1);
     else
         count = std::min<long long>(count, 1);
     frames.reserve(static_cast<std::size_t>(std::max<long long>(count, 0)));
     for (long long index = 0; index < count; ++index)
-        frames.emplace_back(start + index * pitch, bounds.top(), vertical->columnWidth, bounds.height());
+        frames.emplace_back(
+            start + index * pitch, bounds.top(), vertical->columnWidth, bounds.height());
     return frames;
 }
 
@@ -49,7 +52,9 @@ std::vector<QRectF> rowFrames(const Quendle::Grid& grid, const QRectF& bounds)
     if (horizontal->rowCount) {
         count = *horizontal->rowCount;
         if (pitch > 0)
-            count = std::min<long long>(count, std::max<long long>(0, std::ceil((bounds.bottom() - grid.verticalOffset) / pitch)) + 1);
+            count = std::min<long long>(count,
+                std::max<long long>(0, std::ceil((bounds.bottom() - grid.verticalOffset) / pitch))
+                    + 1);
         else
             count = std::min<long long>(count, 1);
     } else if (pitch > 0) {
@@ -113,7 +118,8 @@ Sample sample(const Quendle::Grid& grid, double viewWidth)
     if (!grid.horizontal || !(grid.horizontal->rowHeight != 0)) {
         result.rowHeight = blockHeight;
     } else {
-        double row = std::ceil((1 - grid.horizontal->gutterHeight / grid.horizontal->rowHeight) * blockHeight);
+        double row = std::ceil(
+            (1 - grid.horizontal->gutterHeight / grid.horizontal->rowHeight) * blockHeight);
         double gutter = 0;
         if (!(row >= minimumRowHeight)) {
             row = minimumRowHeight;

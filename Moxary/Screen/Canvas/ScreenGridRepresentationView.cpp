@@ -39,21 +39,28 @@ QString ScreenGridRepresentationView::valueText(double value, const Quendle::Sna
     const auto version = snapshot ? snapshot->version() : nullptr;
     const auto collection = version ? version->collection() : nullptr;
     const auto barrel = collection ? collection->barrel() : nullptr;
-    if (const auto scale = Measurements::usableDensityScale(barrel ? barrel->densityScale : std::nullopt))
+    if (const auto scale
+        = Measurements::usableDensityScale(barrel ? barrel->densityScale : std::nullopt))
         value /= *scale;
-    return NumberFormatting::format(value, NumberFormat::upToOneDecimal) + measurementUnit(snapshot);
+    return NumberFormatting::format(value, NumberFormat::upToOneDecimal)
+        + measurementUnit(snapshot);
 }
 
-void ScreenGridRepresentationView::setGrid(std::shared_ptr<Quendle::Grid> grid, std::shared_ptr<Quendle::Snapshot> snapshot)
+void ScreenGridRepresentationView::setGrid(
+    std::shared_ptr<Quendle::Grid> grid, std::shared_ptr<Quendle::Snapshot> snapshot)
 {
     m_grid = std::move(grid);
     m_snapshot = std::move(snapshot);
     const bool columns = m_grid && m_grid->vertical;
     const bool rows = m_grid && m_grid->horizontal;
-    m_columnWidth->setText(columns ? valueText(m_grid->vertical->columnWidth, m_snapshot.get()) : QString());
-    m_columnGutter->setText(columns ? valueText(m_grid->vertical->gutterWidth, m_snapshot.get()) : QString());
-    m_rowHeight->setText(rows ? valueText(m_grid->horizontal->rowHeight, m_snapshot.get()) : QString());
-    m_rowGutter->setText(rows ? valueText(m_grid->horizontal->gutterHeight, m_snapshot.get()) : QString());
+    m_columnWidth->setText(
+        columns ? valueText(m_grid->vertical->columnWidth, m_snapshot.get()) : QString());
+    m_columnGutter->setText(
+        columns ? valueText(m_grid->vertical->gutterWidth, m_snapshot.get()) : QString());
+    m_rowHeight->setText(
+        rows ? valueText(m_grid->horizontal->rowHeight, m_snapshot.get()) : QString());
+    m_rowGutter->setText(
+        rows ? valueText(m_grid->horizontal->gutterHeight, m_snapshot.get()) : QString());
     updateGeometry();
     layOutLabels();
     update();
@@ -83,7 +90,8 @@ void ScreenGridRepresentationView::layOutLabels()
     m_columnWidth->setGeometry(QRectF(12, 2, c, 20).toRect());
     m_columnGutter->setGeometry(QRectF(12 + c, 2, g, 20).toRect());
     m_rowHeight->setGeometry(QRectF(12 + c + g, top, 40, sample.rowHeight).toRect());
-    m_rowGutter->setGeometry(QRectF(12 + c + g, top + sample.rowHeight, 40, sample.rowGutterHeight).toRect());
+    m_rowGutter->setGeometry(
+        QRectF(12 + c + g, top + sample.rowHeight, 40, sample.rowGutterHeight).toRect());
 }
 
 void ScreenGridRepresentationView::paintEvent(QPaintEvent*)
@@ -97,8 +105,10 @@ void ScreenGridRepresentationView::paintEvent(QPaintEvent*)
     QColor faint = color;
     faint.setAlphaF(color.alphaF() * 0.3);
     painter.fillRect(QRectF(12, top, sample.columnWidth, sample.rowHeight), color);
-    painter.fillRect(QRectF(12 + sample.columnWidth, top, sample.gutterWidth, sample.rowHeight), faint);
-    painter.fillRect(QRectF(12, top + sample.rowHeight, sample.columnWidth, sample.rowGutterHeight), faint);
+    painter.fillRect(
+        QRectF(12 + sample.columnWidth, top, sample.gutterWidth, sample.rowHeight), faint);
+    painter.fillRect(
+        QRectF(12, top + sample.rowHeight, sample.columnWidth, sample.rowGutterHeight), faint);
 }
 
 } // namespace Moxary

@@ -40,7 +40,8 @@ void storeCopy(const QString& key, const QImage& image)
 {
     auto& cache = downscaledCache();
     QMutexLocker locker(&cache.mutex);
-    cache.images.insert(key, new QImage(image), static_cast<qsizetype>(std::max<qint64>(1, image.sizeInBytes())));
+    cache.images.insert(
+        key, new QImage(image), static_cast<qsizetype>(std::max<qint64>(1, image.sizeInBytes())));
 }
 
 } // namespace
@@ -59,8 +60,11 @@ SnapshotImageLayer::SnapshotImageLayer(QObject* parent)
         const QImage image = m_image;
         const quint64 generation = m_generation;
         runInBackground(
-            [image, target] { return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); },
-            this, [this, copyKey, generation](QImage copy) {
+            [image, target] {
+                return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            },
+            this,
+            [this, copyKey, generation](QImage copy) {
                 storeCopy(copyKey, copy);
                 if (generation == m_generation)
                     invalidateStatic();
@@ -95,8 +99,8 @@ void SnapshotImageLayer::setImage(const QImage& image, const QString& key)
     invalidateStatic();
 }
 
-void SnapshotImageLayer::setTiles(std::vector<QString> urls, const QSizeF& tileSize, const QSizeF& snapshotSize,
-    SnapshotTileSource* source)
+void SnapshotImageLayer::setTiles(std::vector<QString> urls, const QSizeF& tileSize,
+    const QSizeF& snapshotSize, SnapshotTileSource* source)
 {
     ++m_generation;
     m_image = QImage();
@@ -106,8 +110,9 @@ void SnapshotImageLayer::setTiles(std::vector<QString> urls, const QSizeF& tileS
     m_failures.clear();
     m_tileURLs = std::move(urls);
     m_tileSource = source;
-    m_tiles = tileSize.height() > 0 ? SnapshotTileGeometry::make(m_tileURLs.size(), tileSize.width(), snapshotSize.width())
-                                    : std::nullopt;
+    m_tiles = tileSize.height() > 0
+        ? SnapshotTileGeometry::make(m_tileURLs.size(), tileSize.width(), snapshotSize.width())
+        : std::nullopt;
     invalidateStatic();
 }
 
@@ -133,7 +138,8 @@ void SnapshotImageLayer::paintStatic(QPainter& painter, const CanvasPaintContext
 void SnapshotImageLayer::paintSingle(QPainter& painter, const CanvasPaintContext& context)
 {
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const auto target = SnapshotImageScaling::targetPixelSize(m_imageRect.size(), scale, context.magnification, m_image.width());
+    const auto target = SnapshotImageScaling::targetPixelSize(
+        m_imageRect.size(), scale, context.magnification, m_image.width());
     QImage shown = m_image;
     if (target) {
         if (auto copy = cachedCopy(SnapshotImageScaling::cacheKey(m_key, *target)))
@@ -148,28 +154,32 @@ void SnapshotImageLayer::paintSingle(QPainter& painter, const CanvasPaintContext
         return;
     const double sx = shown.width() / m_imageRect.width();
     const double sy = shown.height() / m_imageRect.height();
-    const QRectF source((visible.left() - m_imageRect.left()) * sx, (visible.top() - m_imageRect.top()) * sy,
-        visible.width() * sx, visible.height() * sy);
+    const QRectF source((visible.left() - m_imageRect.left()) * sx,
+        (visible.top() - m_imageRect.top()) * sy, visible.width() * sx, visible.height() * sy);
     painter.setRenderHint(QPainter::SmoothPixmapTransform,
-        !SnapshotImageScaling::usesNearestFiltering(context.magnification) && shown.width() * shown.height() <= 16'000'000);
+        !SnapshotImageScaling::usesNearestFiltering(context.magnification)
+            && shown.width() * shown.height() <= 16'000'000);
     painter.drawImage(visible, shown, source);
 }
 
 void SnapshotImageLayer::paintTiles(QPainter& painter, const CanvasPaintContext& context)
 {
-    const QRectF region = context.visibleDocumentRect.intersected(m_imageRect).translated(-m_imageRect.topLeft());
+    const QRectF region
+        = context.visibleDocumentRect.intersected(m_imageRect).translated(-m_imageRect.topLeft());
     if (region.isEmpty())
         return;
     for (const auto& tile : m_tiles->tiles(region)) {
         const QString& url = m_tileURLs[static_cast<std::size_t>(tile.index)];
         std::optional<QImage> image = m_tileSource ? m_tileSource->cachedTile(url) : std::nullopt;
         if (image && !image->isNull()) {
-            const QRectF rect = m_tiles->tileRect(tile, image->size()).translated(m_imageRect.topLeft());
+            const QRectF rect
+                = m_tiles->tileRect(tile, image->size()).translated(m_imageRect.topLeft());
             painter.fillRect(rect, Qt::white);
             painter.drawImage(rect, *image);
             continue;
         }
-        if (!m_tileSource || m_inFlight.contains(url) || m_failures[tile.index] >= maximumTileAttempts)
+        if (!m_tileSource || m_inFlight.contains(url)
+            || m_failures[tile.index] >= maximumTileAttempts)
             continue;
         m_inFlight.emplace(url, 1);
         const long long index = tile.index;

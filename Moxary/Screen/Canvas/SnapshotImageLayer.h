@@ -40,7 +40,8 @@ public:
     void setImage(const QImage& image, const QString& key);
     // Tiles of the given pixel size cutting a snapshot of the given pixel size; unusable sizes
     // show nothing.
-    void setTiles(std::vector<QString> urls, const QSizeF& tileSize, const QSizeF& snapshotSize, SnapshotTileSource* source);
+    void setTiles(std::vector<QString> urls, const QSizeF& tileSize, const QSizeF& snapshotSize,
+        SnapshotTileSource* source);
     bool showsTiles() const { return m_tiles.has_value(); }
 
     // The image painted last: the full image or a downscaled copy.

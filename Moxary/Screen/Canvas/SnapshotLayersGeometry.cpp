@@ -38,7 +38,8 @@ QRectF SnapshotLayersGeometry::hitFrame(const Quendle::Rect& snapshotRect) const
 
 double SnapshotLayersGeometry::hairline() const
 {
-    return options.testFlag(MagnificationOption::lines) && magnification > 0 ? 1 / magnification : 1;
+    return options.testFlag(MagnificationOption::lines) && magnification > 0 ? 1 / magnification
+                                                                             : 1;
 }
 
 double SnapshotLayersGeometry::viewLength(double snapshotLength) const

@@ -42,7 +42,8 @@ struct SnapshotLayersGeometry
         const QRectF& button, const std::vector<QRectF>& headerFrames) const;
 
     // The margin band, the selected layer or the canvas; top and bottom win in the corners.
-    MouseLocation mouseLocation(const QPointF& point, const std::optional<QRectF>& selectedViewRect) const;
+    MouseLocation mouseLocation(
+        const QPointF& point, const std::optional<QRectF>& selectedViewRect) const;
 };
 
 } // namespace Moxary

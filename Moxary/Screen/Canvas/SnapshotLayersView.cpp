@@ -62,7 +62,8 @@ QRectF toQRect(const Quendle::Rect& rect)
 
 bool isFinite(const QRectF& rect)
 {
-    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) && std::isfinite(rect.height());
+    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+        && std::isfinite(rect.height());
 }
 
 // Fonts and their metrics are made once: a frame may lay out dozens of tabs and labels.
@@ -109,10 +110,13 @@ bool hasVariantProperties(const Quendle::Component& component)
 // Icons of the header buttons, drawn when the image catalogue has none of that name.
 void drawButtonIcon(QPainter& painter, ButtonKind kind, const QRectF& rect)
 {
-    static const char* const names[] = { "icLayerGoTo", "icVariantsSmall", "icConnectedComponentLink" };
+    static const char* const names[]
+        = { "icLayerGoTo", "icVariantsSmall", "icConnectedComponentLink" };
     const QString name = QString::fromLatin1(names[static_cast<int>(kind)]);
     if (AppImages::contains(name)) {
-        painter.drawPixmap(rect.topLeft(), AppImages::pixmap(name, rect.size(), painter.device()->devicePixelRatioF(), ColorRef(Qt::white)));
+        painter.drawPixmap(rect.topLeft(),
+            AppImages::pixmap(
+                name, rect.size(), painter.device()->devicePixelRatioF(), ColorRef(Qt::white)));
         return;
     }
     painter.save();
@@ -156,8 +160,8 @@ struct SnapshotLayersView::Pass
     QPointF screen(const QPointF& viewPoint) const { return transform.map(viewPoint); }
 };
 
-SnapshotLayersView::SnapshotLayersView(
-    std::shared_ptr<Quendle::Snapshot> snapshot, std::shared_ptr<Quendle::Barrel> barrel, QObject* parent)
+SnapshotLayersView::SnapshotLayersView(std::shared_ptr<Quendle::Snapshot> snapshot,
+    std::shared_ptr<Quendle::Barrel> barrel, QObject* parent)
     : CanvasLayer(parent)
     , m_snapshot(std::move(snapshot))
     , m_barrel(std::move(barrel))
@@ -172,12 +176,14 @@ void SnapshotLayersView::setDeveloperAccess(std::function<bool(const Quendle::Ba
     m_developerAccess = std::move(access);
 }
 
-void SnapshotLayersView::setComponentCandidates(std::function<ComponentCandidates(const Quendle::Layer&)> candidates)
+void SnapshotLayersView::setComponentCandidates(
+    std::function<ComponentCandidates(const Quendle::Layer&)> candidates)
 {
     m_componentCandidates = std::move(candidates);
 }
 
-void SnapshotLayersView::setSpacingTokenMatch(std::function<std::optional<SpacingLabel>(double)> match)
+void SnapshotLayersView::setSpacingTokenMatch(
+    std::function<std::optional<SpacingLabel>(double)> match)
 {
     m_spacingTokenMatch = std::move(match);
     redraw();
@@ -249,7 +255,8 @@ void SnapshotLayersView::setMargins(double horizontal, double vertical)
 
 void SnapshotLayersView::setMagnification(double magnification)
 {
-    if (!(magnification > 0) || !std::isfinite(magnification) || magnification == m_geometry.magnification)
+    if (!(magnification > 0) || !std::isfinite(magnification)
+        || magnification == m_geometry.magnification)
         return;
     m_geometry.magnification = magnification;
     redrawAll();
@@ -353,12 +360,12 @@ void SnapshotLayersView::setGapsHighlighted(bool highlighted)
     redraw();
 }
 
-void SnapshotLayersView::setComponentLayers(
-    LayerComponentMap componentLayersByLayerIdentifier,
+void SnapshotLayersView::setComponentLayers(LayerComponentMap componentLayersByLayerIdentifier,
     ConnectedComponents connectedComponentsByComponentIdentifier)
 {
     m_componentLayersByLayerIdentifier = std::move(componentLayersByLayerIdentifier);
-    m_connectedComponentsByComponentIdentifier = std::move(connectedComponentsByComponentIdentifier);
+    m_connectedComponentsByComponentIdentifier
+        = std::move(connectedComponentsByComponentIdentifier);
     redrawAll();
 }
 
@@ -379,7 +386,8 @@ void SnapshotLayersView::setHighlightedComponentPropertyLayers(std::optional<Lay
 void SnapshotLayersView::updateConstraintRelatedFrame()
 {
     m_constraintRelatedFrame.reset();
-    if (!m_selectedLayer || !m_selectedLayer->constraints || !m_selectedLayer->constraints->relatedLayerSourceIdentifier)
+    if (!m_selectedLayer || !m_selectedLayer->constraints
+        || !m_selectedLayer->constraints->relatedLayerSourceIdentifier)
         return;
     const auto& related = *m_selectedLayer->constraints->relatedLayerSourceIdentifier;
     if (m_snapshot && m_snapshot->flattenedLayers()) {
@@ -397,7 +405,8 @@ void SnapshotLayersView::updateConstraintRelatedFrame()
 void SnapshotLayersView::updateParentFrames()
 {
     if (m_isOptionDown && m_snapshot && m_selectedLayer) {
-        m_parentFrames = Moxary::parentFrames(*m_selectedLayer, m_highlightedLayer.get(), *m_snapshot);
+        m_parentFrames
+            = Moxary::parentFrames(*m_selectedLayer, m_highlightedLayer.get(), *m_snapshot);
         if (m_parentFrames)
             m_parentFrameIndex = 0;
         return;
@@ -420,7 +429,8 @@ bool SnapshotLayersView::mayInspect() const
     return m_developerAccess ? m_developerAccess(*m_barrel) : hasDeveloperAccess(*m_barrel);
 }
 
-std::optional<LayerComponentInstance> SnapshotLayersView::componentInstance(const std::shared_ptr<Quendle::Layer>& layer) const
+std::optional<LayerComponentInstance> SnapshotLayersView::componentInstance(
+    const std::shared_ptr<Quendle::Layer>& layer) const
 {
     if (!layer)
         return std::nullopt;
@@ -450,7 +460,8 @@ LayerList SnapshotLayersView::layersAt(const QPointF& point) const
     return hitTester().layersAt(point);
 }
 
-std::shared_ptr<Quendle::Layer> SnapshotLayersView::layerUnderPoint(const QPointF& point, bool cyclesBelowSelection)
+std::shared_ptr<Quendle::Layer> SnapshotLayersView::layerUnderPoint(
+    const QPointF& point, bool cyclesBelowSelection)
 {
     if (!mayInspect())
         return nullptr;
@@ -478,7 +489,8 @@ bool SnapshotLayersView::selectLayer(std::optional<QPointF> point)
         return false;
     }
     if (m_highlightedComponentLayers) {
-        const bool keeps = std::any_of(m_highlightedComponentLayers->begin(), m_highlightedComponentLayers->end(),
+        const bool keeps = std::any_of(m_highlightedComponentLayers->begin(),
+            m_highlightedComponentLayers->end(),
             [&](const auto& instance) { return tester.hits(*instance.layer, *point); });
         if (!keeps) {
             m_highlightedComponentLayers.reset();
@@ -488,7 +500,8 @@ bool SnapshotLayersView::selectLayer(std::optional<QPointF> point)
     return false;
 }
 
-std::vector<LayerComponentInstance> SnapshotLayersView::componentLayersAt(const QPointF& point) const
+std::vector<LayerComponentInstance> SnapshotLayersView::componentLayersAt(
+    const QPointF& point) const
 {
     std::vector<LayerComponentInstance> result;
     for (const auto& layer : layersAt(point)) {
@@ -498,13 +511,15 @@ std::vector<LayerComponentInstance> SnapshotLayersView::componentLayersAt(const 
         const auto* virtualComponent = instance->componentKind.virtualComponent();
         if (virtualComponent && !virtualComponent->identifier)
             continue;
-        if (std::none_of(result.begin(), result.end(), [&](const auto& kept) { return kept.componentKind == instance->componentKind; }))
+        if (std::none_of(result.begin(), result.end(),
+                [&](const auto& kept) { return kept.componentKind == instance->componentKind; }))
             result.push_back(std::move(*instance));
     }
     return result;
 }
 
-void SnapshotLayersView::highlightComponentLayers(const std::optional<std::vector<Quendle::Identifier>>& layerIdentifiers)
+void SnapshotLayersView::highlightComponentLayers(
+    const std::optional<std::vector<Quendle::Identifier>>& layerIdentifiers)
 {
     if (!layerIdentifiers) {
         m_highlightedComponentLayers.reset();
@@ -515,15 +530,17 @@ void SnapshotLayersView::highlightComponentLayers(const std::optional<std::vecto
     if (!m_snapshot || !m_snapshot->flattenedLayers())
         return;
     ComponentInstances instances;
-    const std::unordered_set<Quendle::Identifier> wanted(layerIdentifiers->begin(), layerIdentifiers->end());
+    const std::unordered_set<Quendle::Identifier> wanted(
+        layerIdentifiers->begin(), layerIdentifiers->end());
     // The layers of one snapshot share their candidates: looked up once, through an index.
     std::optional<ComponentCandidateIndex> candidates;
     for (const auto& layer : *m_snapshot->flattenedLayers()) {
         if (!layer || !wanted.contains(layer->identifier))
             continue;
         if (!candidates) {
-            candidates.emplace(m_componentCandidates ? m_componentCandidates(*layer)
-                                                     : (m_barrel ? allComponents(*m_barrel) : ComponentCandidates {}));
+            candidates.emplace(m_componentCandidates
+                    ? m_componentCandidates(*layer)
+                    : (m_barrel ? allComponents(*m_barrel) : ComponentCandidates {}));
         }
         if (auto instance = componentKind(layer, *candidates))
             instances.push_back(std::move(*instance));
@@ -555,7 +572,8 @@ QMenu* SnapshotLayersView::makeLayerMenu(const QPointF& point, QWidget* parent)
     menu->setToolTipsVisible(true);
     for (const auto& layer : entries) {
         int depth = 0;
-        for (auto parentLayer = layer->parent.lock(); parentLayer; parentLayer = parentLayer->parent.lock())
+        for (auto parentLayer = layer->parent.lock(); parentLayer;
+             parentLayer = parentLayer->parent.lock())
             ++depth;
         // Names come from the design file: shown as they are, with no mnemonics.
         QString title = QString::fromStdString(layer->name);
@@ -565,7 +583,8 @@ QMenu* SnapshotLayersView::makeLayerMenu(const QPointF& point, QWidget* parent)
         action->setChecked(layer == m_selectedLayer);
         const bool isScreen = m_snapshot && layer->sourceIdentifier == m_snapshot->identifier;
         const bool hasProperties = isScreen
-            || std::any_of(hits.begin(), hits.end(), [&](const auto& hit) { return hit->identifier == layer->identifier; });
+            || std::any_of(hits.begin(), hits.end(),
+                [&](const auto& hit) { return hit->identifier == layer->identifier; });
         action->setEnabled(hasProperties);
         if (!hasProperties)
             action->setToolTip(QStringLiteral("Parent layer without any properties"));
@@ -630,7 +649,9 @@ bool SnapshotLayersView::mousePress(QMouseEvent* event, const QPointF& point)
     m_lastPointer = point;
     // The Control key (Meta here) turns a click into a right click, as on the design tools' home.
     const bool controlClick = event->button() == Qt::LeftButton
-        && (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::MetaModifier;
+        && (event->modifiers()
+               & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            == Qt::MetaModifier;
     const bool rightClick = event->button() == Qt::RightButton;
     if (!(m_displaysLayers || m_selectedLayer) || !m_allowsSelection)
         return false;
@@ -663,7 +684,10 @@ bool SnapshotLayersView::mousePress(QMouseEvent* event, const QPointF& point)
 bool SnapshotLayersView::mouseMove(QMouseEvent* event, const QPointF& point)
 {
     m_lastPointer = point;
-    const bool optionDown = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+    const bool optionDown
+        = (event->modifiers()
+              & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        == Qt::AltModifier;
     if (optionDown != m_isOptionDown) {
         m_isOptionDown = optionDown;
         m_isPercentageApplied = optionDown;
@@ -688,7 +712,8 @@ bool SnapshotLayersView::mouseRelease(QMouseEvent*, const QPointF& point)
     if (component) {
         for (const auto& [kind, frame] : m_buttonFrames) {
             const auto displayed = displayedButtonFrame(frame);
-            if (!displayed || !displayed->contains(point) || !displayed->contains(*m_mouseDownLocation))
+            if (!displayed || !displayed->contains(point)
+                || !displayed->contains(*m_mouseDownLocation))
                 continue;
             switch (kind) {
             case ButtonKind::navigate:
@@ -721,9 +746,11 @@ void SnapshotLayersView::mouseLeave()
 
 bool SnapshotLayersView::key(QKeyEvent* event)
 {
-    const auto modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const auto modifiers = event->modifiers()
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_AltGr) {
-        m_isOptionDown = event->type() == QEvent::KeyPress && (modifiers == Qt::AltModifier || modifiers == Qt::NoModifier);
+        m_isOptionDown = event->type() == QEvent::KeyPress
+            && (modifiers == Qt::AltModifier || modifiers == Qt::NoModifier);
         m_isPercentageApplied = event->type() == QEvent::KeyPress;
         updateParentFrames();
         redraw();
@@ -749,8 +776,9 @@ bool SnapshotLayersView::key(QKeyEvent* event)
         updateParentFrames();
     } else {
         const int count = static_cast<int>(m_parentFrames->size());
-        m_parentFrameIndex = event->key() == Qt::Key_Down ? (*m_parentFrameIndex + count - 1) % count
-                                                          : (*m_parentFrameIndex + 1) % count;
+        m_parentFrameIndex = event->key() == Qt::Key_Down
+            ? (*m_parentFrameIndex + count - 1) % count
+            : (*m_parentFrameIndex + 1) % count;
     }
     redraw();
     return true;
@@ -763,7 +791,8 @@ QColor SnapshotLayersView::componentColor(const LayerComponentInstance& instance
     const auto& component = instance.componentKind.component();
     if (!component)
         return mediumGrey();
-    if (component->storybookConnectionStatus() == Quendle::Component::StorybookConnectionStatus::broken)
+    if (component->storybookConnectionStatus()
+        == Quendle::Component::StorybookConnectionStatus::broken)
         return Colors::palettePeach();
     const auto connected = m_connectedComponentsByComponentIdentifier.find(component->identifier());
     if (connected != m_connectedComponentsByComponentIdentifier.end() && !connected->second.empty())
@@ -782,7 +811,8 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
         painter.save();
         painter.resetTransform();
         painter.setRenderHint(QPainter::Antialiasing);
-        Pass pass { painter, context.documentToViewport, geometry(), std::nullopt, QSizeF(), {}, {}, false };
+        Pass pass { painter, context.documentToViewport, geometry(), std::nullopt, QSizeF(), {}, {},
+            false };
         std::swap(m_componentHeaderFrames, m_staticHeaderFrames);
         std::swap(m_buttonFrames, m_staticButtonFrames);
         m_componentHeaderFrames.clear();
@@ -790,7 +820,8 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
         // Only what shows is drawn; a highlight may cover thousands of instances.
         const QRectF visible = context.visibleDocumentRect.adjusted(0, -headerHeight * 2, 0, 0);
         for (const auto& instance : *m_highlightedComponentLayers) {
-            if (instance.layer && pass.geometry.viewRect(instance.layer->absoluteFrame()).intersects(visible))
+            if (instance.layer
+                && pass.geometry.viewRect(instance.layer->absoluteFrame()).intersects(visible))
                 drawComponentLayer(pass, instance, false);
         }
         std::swap(m_componentHeaderFrames, m_staticHeaderFrames);
@@ -809,7 +840,8 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
     {
         std::size_t operator()(const QRectF& r) const noexcept
         {
-            return qHash(r.x()) ^ (qHash(r.y()) << 1) ^ (qHash(r.width()) << 2) ^ (qHash(r.height()) << 3);
+            return qHash(r.x()) ^ (qHash(r.y()) << 1) ^ (qHash(r.width()) << 2)
+                ^ (qHash(r.height()) << 3);
         }
     };
     std::unordered_set<QRectF, RectHash> seen;
@@ -820,8 +852,9 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
         const auto& layer = flattened[position];
         if (!layer)
             continue;
-        const LayerComponentInstance* entry = byPosition ? m_componentLayersByLayerIdentifier.at(position)
-                                                         : m_componentLayersByLayerIdentifier.find(layer->identifier);
+        const LayerComponentInstance* entry = byPosition
+            ? m_componentLayersByLayerIdentifier.at(position)
+            : m_componentLayersByLayerIdentifier.find(layer->identifier);
         if (!entry)
             continue;
         const QRectF frame = toQRect(entry->layer->absoluteFrame());
@@ -829,8 +862,9 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
             continue;
         std::optional<QColor> color;
         const auto& component = entry->componentKind.component();
-        const auto connected = component ? m_connectedComponentsByComponentIdentifier.find(component->identifier())
-                                         : m_connectedComponentsByComponentIdentifier.end();
+        const auto connected = component
+            ? m_connectedComponentsByComponentIdentifier.find(component->identifier())
+            : m_connectedComponentsByComponentIdentifier.end();
         const bool hasEntry = connected != m_connectedComponentsByComponentIdentifier.end();
         switch (m_componentHighlightMode) {
         case ComponentHighlightMode::highlightAllComponents:
@@ -838,7 +872,8 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
             break;
         case ComponentHighlightMode::highlightConnectedComponents:
             if (component && hasEntry && !connected->second.empty())
-                color = component->storybookConnectionStatus() == Quendle::Component::StorybookConnectionStatus::broken
+                color = component->storybookConnectionStatus()
+                        == Quendle::Component::StorybookConnectionStatus::broken
                     ? Colors::palettePeach()
                     : Colors::paletteGreen();
             break;
@@ -882,9 +917,11 @@ void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContex
 
     // The enclosing frame a measurement refers to, mapped like every other element.
     if (m_parentFrames && !m_parentFrames->empty() && m_parentFrameIndex && m_highlightedLayer
-        && *m_parentFrameIndex >= 0 && *m_parentFrameIndex < static_cast<int>(m_parentFrames->size())) {
+        && *m_parentFrameIndex >= 0
+        && *m_parentFrameIndex < static_cast<int>(m_parentFrames->size())) {
         const QRectF frame = toQRect((*m_parentFrames)[*m_parentFrameIndex]);
-        painter.fillRect(pass.screen(g.viewRect(frame)), withAlpha(Colors::controlAccent().resolve(), 0.15));
+        painter.fillRect(
+            pass.screen(g.viewRect(frame)), withAlpha(Colors::controlAccent().resolve(), 0.15));
         pass.containerSize = frame.size();
     }
 
@@ -893,13 +930,15 @@ void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContex
         painter.setBrush(Qt::NoBrush);
         for (const auto& layer : *m_highlightedComponentPropertyLayers) {
             if (layer)
-                painter.drawRect(pass.screen(g.viewRect(layer->absoluteFrame())).adjusted(-0.5, -0.5, 0.5, 0.5));
+                painter.drawRect(
+                    pass.screen(g.viewRect(layer->absoluteFrame())).adjusted(-0.5, -0.5, 0.5, 0.5));
         }
     }
 
     if (m_highlightedLayer) {
         pass.hovered = toQRect(m_highlightedLayer->absoluteFrame());
-    } else if (m_highlightsSnapshotFrame && m_mouseLocation == MouseLocation::canvas && m_selectedLayer) {
+    } else if (m_highlightsSnapshotFrame && m_mouseLocation == MouseLocation::canvas
+        && m_selectedLayer) {
         pass.hovered = snapshotFrame;
     }
     if (pass.hovered) {
@@ -908,7 +947,8 @@ void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContex
         painter.drawRect(pass.screen(g.viewRect(*pass.hovered)));
     }
 
-    if (m_highlightsComponentRealFrame && m_snapshot->flattenedLayers() && !m_snapshot->flattenedLayers()->empty()) {
+    if (m_highlightsComponentRealFrame && m_snapshot->flattenedLayers()
+        && !m_snapshot->flattenedLayers()->empty()) {
         const auto& first = m_snapshot->flattenedLayers()->front();
         if (first && first->absoluteRenderFrame()) {
             painter.setPen(cosmeticPen(Colors::paletteCornflowerBlue(), { 6, 6 }));
@@ -920,7 +960,8 @@ void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContex
         drawSelection(pass);
 }
 
-void SnapshotLayersView::drawComponentLayer(Pass& pass, const LayerComponentInstance& instance, bool isParent)
+void SnapshotLayersView::drawComponentLayer(
+    Pass& pass, const LayerComponentInstance& instance, bool isParent)
 {
     auto& painter = pass.painter;
     const auto& g = pass.geometry;
@@ -945,7 +986,8 @@ void SnapshotLayersView::drawComponentLayer(Pass& pass, const LayerComponentInst
 
     QString name;
     if (const auto* virtualComponent = instance.componentKind.virtualComponent()) {
-        name = virtualComponent->name ? QString::fromStdString(*virtualComponent->name) : QStringLiteral("Untitled Component");
+        name = virtualComponent->name ? QString::fromStdString(*virtualComponent->name)
+                                      : QStringLiteral("Untitled Component");
     } else if (component && hasVariantProperties(*component) && component->section()) {
         auto section = component->section();
         while (auto parentSection = section->parent())
@@ -971,8 +1013,10 @@ void SnapshotLayersView::drawComponentLayer(Pass& pass, const LayerComponentInst
         variantWidth = 5 + iconSize;
     }
     if (normal) {
-        const auto connected = m_connectedComponentsByComponentIdentifier.find(component->identifier());
-        if (connected != m_connectedComponentsByComponentIdentifier.end() && !connected->second.empty()) {
+        const auto connected
+            = m_connectedComponentsByComponentIdentifier.find(component->identifier());
+        if (connected != m_connectedComponentsByComponentIdentifier.end()
+            && !connected->second.empty()) {
             ++parts;
             connectedWidth = 5 + iconSize;
         }
@@ -990,8 +1034,9 @@ void SnapshotLayersView::drawComponentLayer(Pass& pass, const LayerComponentInst
     auto layout = [&](const QRectF& screenRect) {
         if (!keepsSize)
             return inverse.mapRect(screenRect);
-        return QRectF(lv.left() + (screenRect.left() - tab.left()), lv.top() - headerHeight + (screenRect.top() - tab.top()),
-            screenRect.width(), screenRect.height());
+        return QRectF(lv.left() + (screenRect.left() - tab.left()),
+            lv.top() - headerHeight + (screenRect.top() - tab.top()), screenRect.width(),
+            screenRect.height());
     };
 
     painter.save();
@@ -1016,17 +1061,21 @@ void SnapshotLayersView::drawComponentLayer(Pass& pass, const LayerComponentInst
         drawButtonIcon(painter, kind, icon);
     };
     if (normal)
-        button(ButtonKind::navigate, right - 3 - navigateWidth - variantWidth - connectedWidth, std::nullopt);
+        button(ButtonKind::navigate, right - 3 - navigateWidth - variantWidth - connectedWidth,
+            std::nullopt);
     if (connectedWidth > 0)
-        button(ButtonKind::connectedComponent, right - 3 - iconSize, right - 3 - connectedWidth + 2);
+        button(
+            ButtonKind::connectedComponent, right - 3 - iconSize, right - 3 - connectedWidth + 2);
     if (variantWidth > 0)
-        button(ButtonKind::variant, right - 3 - connectedWidth - iconSize, right - 3 - connectedWidth - variantWidth + 2);
+        button(ButtonKind::variant, right - 3 - connectedWidth - iconSize,
+            right - 3 - connectedWidth - variantWidth + 2);
     if (!compact) {
         const double textWidth = tabWidth - 3 * parts - slots;
         painter.setFont(font);
         painter.setPen(Colors::selectedLabelColor().resolve());
         const QRectF textRect(tab.left() + 3, tab.top(), std::max(0.0, textWidth), headerHeight);
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(title, Qt::ElideRight, textRect.width()));
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+            metrics.elidedText(title, Qt::ElideRight, textRect.width()));
     }
     painter.restore();
 }
@@ -1043,7 +1092,8 @@ void SnapshotLayersView::drawParentTab(Pass& pass, const Quendle::Layer& parent)
     const QFont& font = headerFont();
     const QFontMetricsF& metrics = headerMetrics();
     const QString title = QStringLiteral("Parent");
-    const double width = std::min(ps.width(), std::min(std::ceil(metrics.horizontalAdvance(title)) + 9, headerMaximumWidth));
+    const double width = std::min(
+        ps.width(), std::min(std::ceil(metrics.horizontalAdvance(title)) + 9, headerMaximumWidth));
     const QRectF tab(ps.left(), ps.top() - headerHeight, width, headerHeight);
     painter.setPen(QPen(Colors::palettePeach(), 1));
     painter.setBrush(Colors::palettePeach());
@@ -1051,7 +1101,8 @@ void SnapshotLayersView::drawParentTab(Pass& pass, const Quendle::Layer& parent)
     m_parentHeaderFrame = pass.transform.inverted().mapRect(tab);
     painter.setFont(font);
     painter.setPen(Colors::selectedLabelColor().resolve());
-    painter.drawText(QRectF(tab.left() + 3, tab.top(), std::max(0.0, width - 9), headerHeight), Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(QRectF(tab.left() + 3, tab.top(), std::max(0.0, width - 9), headerHeight),
+        Qt::AlignVCenter | Qt::AlignLeft,
         metrics.elidedText(title, Qt::ElideRight, std::max(0.0, width - 9)));
     painter.restore();
 }
@@ -1097,7 +1148,8 @@ void SnapshotLayersView::drawSelection(Pass& pass)
         return;
 
     if (selected.constraints && m_constraintRelatedFrame)
-        pass.constraints = Measurements::constraints(*selected.constraints, sr, *m_constraintRelatedFrame, pass.containerSize, g);
+        pass.constraints = Measurements::constraints(
+            *selected.constraints, sr, *m_constraintRelatedFrame, pass.containerSize, g);
     const MeasurementInputs inputs { sr, pass.hovered, m_mouseLocation,
         QSizeF(m_snapshot->size.width, m_snapshot->size.height), pass.containerSize };
     pass.distances = Measurements::distances(inputs, g);
@@ -1109,7 +1161,8 @@ void SnapshotLayersView::drawSelection(Pass& pass)
             if (distance > 144)
                 continue;
             if (const auto match = m_spacingTokenMatch(distance))
-                painter.fillRect(pass.screen(Measurements::spacingTokenBand(measurement, g)), withAlpha(match->color, 0.15));
+                painter.fillRect(pass.screen(Measurements::spacingTokenBand(measurement, g)),
+                    withAlpha(match->color, 0.15));
         }
     }
 
@@ -1118,7 +1171,8 @@ void SnapshotLayersView::drawSelection(Pass& pass)
     const bool parentCounts = parent && parent->layout;
     bool isParent = false;
     if (m_displaysComponentHeader && m_componentLayer) {
-        isParent = parentCounts && parent->absoluteFrame() == m_componentLayer->layer->absoluteFrame();
+        isParent
+            = parentCounts && parent->absoluteFrame() == m_componentLayer->layer->absoluteFrame();
         drawComponentLayer(pass, *m_componentLayer, isParent);
     }
     if (!isParent && parentCounts)
@@ -1154,7 +1208,8 @@ void SnapshotLayersView::drawSelection(Pass& pass)
         ring.addRect(pass.screen(padding.inner));
         painter.fillPath(ring, withAlpha(measurementColor(), 0.2));
         pass.hasMeasurements = pass.hasMeasurements || !padding.measurements.empty();
-        pass.distances.insert(pass.distances.end(), padding.measurements.begin(), padding.measurements.end());
+        pass.distances.insert(
+            pass.distances.end(), padding.measurements.begin(), padding.measurements.end());
     }
     if (m_areGapsHighlighted && selected.layout) {
         std::vector<QRectF> children;
@@ -1168,7 +1223,8 @@ void SnapshotLayersView::drawSelection(Pass& pass)
         for (const auto& band : gaps.bands)
             painter.fillRect(pass.screen(band), withAlpha(Colors::paletteTurquoise(), 0.4));
         pass.hasMeasurements = pass.hasMeasurements || !gaps.measurements.empty();
-        pass.distances.insert(pass.distances.end(), gaps.measurements.begin(), gaps.measurements.end());
+        pass.distances.insert(
+            pass.distances.end(), gaps.measurements.begin(), gaps.measurements.end());
     }
 
     painter.save();
@@ -1203,7 +1259,8 @@ void SnapshotLayersView::drawSelection(Pass& pass)
     }
 }
 
-void SnapshotLayersView::drawMeasurement(Pass& pass, const Measurement& measurement, bool isConstraint)
+void SnapshotLayersView::drawMeasurement(
+    Pass& pass, const Measurement& measurement, bool isConstraint)
 {
     auto& painter = pass.painter;
     QPointF start = pass.screen(measurement.start);
@@ -1242,13 +1299,15 @@ void SnapshotLayersView::drawMeasurement(Pass& pass, const Measurement& measurem
     const QTransform inverse = pass.transform.inverted();
     const QPointF viewStart = inverse.map(start);
     const QPointF viewEnd = inverse.map(end);
-    const QPointF anchor = horizontal ? QPointF(std::ceil((viewStart.x() + viewEnd.x()) / 2), viewStart.y())
-                                      : QPointF(viewStart.x(), std::ceil((viewStart.y() + viewEnd.y()) / 2));
-    drawLabel(pass, std::abs(measurement.value), measurement.extent, tokenName, false, anchor, measurement.axis);
+    const QPointF anchor = horizontal
+        ? QPointF(std::ceil((viewStart.x() + viewEnd.x()) / 2), viewStart.y())
+        : QPointF(viewStart.x(), std::ceil((viewStart.y() + viewEnd.y()) / 2));
+    drawLabel(pass, std::abs(measurement.value), measurement.extent, tokenName, false, anchor,
+        measurement.axis);
 }
 
-void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent, const QString& tokenName,
-    bool avoidsHeaders, const QPointF& anchor, Measurement::Axis axis)
+void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent,
+    const QString& tokenName, bool avoidsHeaders, const QPointF& anchor, Measurement::Axis axis)
 {
     if (!m_snapshot)
         return;
@@ -1272,9 +1331,11 @@ void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent, cons
     if (axis == Measurement::Axis::vertical)
         background = QRectF(a.x() + 6, a.y() - (height + 4) / 2, width + 8, height + 4);
     else
-        background = QRectF(a.x() - (width + 8) / 2, a.y() - 5 - (height + 4), width + 8, height + 4);
+        background
+            = QRectF(a.x() - (width + 8) / 2, a.y() - 5 - (height + 4), width + 8, height + 4);
     if (avoidsHeaders && !m_componentHeaderFrames.empty()) {
-        const QRectF header = pass.screen(pass.geometry.displayedHeaderFrame(m_componentHeaderFrames.front()));
+        const QRectF header
+            = pass.screen(pass.geometry.displayedHeaderFrame(m_componentHeaderFrames.front()));
         if (header.intersects(background))
             background.moveBottom(header.top() - 3);
     }
@@ -1286,10 +1347,14 @@ void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent, cons
     painter.setPen(measurementColor());
     const QRectF content = background.adjusted(4, 2, -4, -2);
     if (!tokenName.isEmpty()) {
-        painter.drawText(QRectF(content.left(), content.top(), nameWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(content.left(), content.top(), nameWidth, height),
+            Qt::AlignLeft | Qt::AlignVCenter,
             metrics.elidedText(tokenName, Qt::ElideRight, nameWidth));
-        painter.fillRect(QRectF(content.left() + nameWidth + 6, content.top() + 2, 1, height - 4), withAlpha(Colors::palettePeach(), 0.15));
-        painter.drawText(QRectF(content.left() + nameWidth + 13, content.top(), textWidth + 1, height), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.fillRect(QRectF(content.left() + nameWidth + 6, content.top() + 2, 1, height - 4),
+            withAlpha(Colors::palettePeach(), 0.15));
+        painter.drawText(
+            QRectF(content.left() + nameWidth + 13, content.top(), textWidth + 1, height),
+            Qt::AlignLeft | Qt::AlignVCenter, text);
     } else {
         painter.drawText(content, Qt::AlignCenter, text);
     }

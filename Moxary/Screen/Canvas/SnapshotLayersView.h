@@ -44,15 +44,16 @@ public:
     using ConnectedComponents = std::unordered_map<Quendle::Identifier,
         std::vector<std::shared_ptr<Quendle::ConnectedComponent>>>;
 
-    SnapshotLayersView(std::shared_ptr<Quendle::Snapshot> snapshot, std::shared_ptr<Quendle::Barrel> barrel,
-        QObject* parent = nullptr);
+    SnapshotLayersView(std::shared_ptr<Quendle::Snapshot> snapshot,
+        std::shared_ptr<Quendle::Barrel> barrel, QObject* parent = nullptr);
     ~SnapshotLayersView() override;
 
     // --- Seams the owner fills; each has a plain default ---
     // Whether the signed-in user may inspect layers of the barrel (default: the member lookup).
     void setDeveloperAccess(std::function<bool(const Quendle::Barrel&)> access);
     // The components a layer may be an instance of (default: the barrel's own).
-    void setComponentCandidates(std::function<ComponentCandidates(const Quendle::Layer&)> candidates);
+    void setComponentCandidates(
+        std::function<ComponentCandidates(const Quendle::Layer&)> candidates);
     // The spacing tokens of a distance (default: none).
     void setSpacingTokenMatch(std::function<std::optional<SpacingLabel>(double distance)> match);
     void setRemFontSize(std::optional<double> size);
@@ -98,7 +99,10 @@ public:
     // The owner fills both maps together, then the view redraws.
     void setComponentLayers(LayerComponentMap componentLayersByLayerIdentifier,
         ConnectedComponents connectedComponentsByComponentIdentifier);
-    const std::optional<ComponentInstances>& highlightedComponentLayers() const { return m_highlightedComponentLayers; }
+    const std::optional<ComponentInstances>& highlightedComponentLayers() const
+    {
+        return m_highlightedComponentLayers;
+    }
     void setHighlightedComponentLayers(std::optional<ComponentInstances> instances);
     void setHighlightedComponentPropertyLayers(std::optional<LayerList> layers);
 
@@ -110,19 +114,24 @@ public:
 
     // Where the last paint put the header tabs and their buttons (layout coordinates).
     const std::vector<QRectF>& componentHeaderFrames() const { return m_componentHeaderFrames; }
-    const std::vector<std::pair<ButtonKind, QRectF>>& buttonFrames() const { return m_buttonFrames; }
+    const std::vector<std::pair<ButtonKind, QRectF>>& buttonFrames() const
+    {
+        return m_buttonFrames;
+    }
     std::optional<QRectF> parentHeaderFrame() const { return m_parentHeaderFrame; }
     std::optional<QRectF> displayedButtonFrame(const QRectF& button) const;
 
     // --- Hit-testing (points in document coordinates) ---
     LayerHitTester hitTester() const;
     LayerList layersAt(const QPointF& point) const;
-    std::shared_ptr<Quendle::Layer> layerUnderPoint(const QPointF& point, bool cyclesBelowSelection);
+    std::shared_ptr<Quendle::Layer> layerUnderPoint(
+        const QPointF& point, bool cyclesBelowSelection);
     // The selection step of a click at a point (none: the pointer's last place).
     bool selectLayer(std::optional<QPointF> point);
     std::vector<LayerComponentInstance> componentLayersAt(const QPointF& point) const;
     // Highlights a component's instance layers (none: clears the highlight).
-    void highlightComponentLayers(const std::optional<std::vector<Quendle::Identifier>>& layerIdentifiers);
+    void highlightComponentLayers(
+        const std::optional<std::vector<Quendle::Identifier>>& layerIdentifiers);
     void deselectLayerIfScreenSized();
     // The layer menu's layers at a point, and the menu itself (popped up by the caller).
     LayerList menuLayers(const QPointF& point) const;
@@ -143,7 +152,8 @@ Q_SIGNALS:
     void componentHighlightCleared();
     void navigateButtonClicked(const std::shared_ptr<Quendle::Component>& component);
     void variantButtonClicked(const std::shared_ptr<Quendle::Component>& component);
-    void connectedComponentButtonClicked(const std::shared_ptr<Quendle::Component>& component, bool isHighlighted);
+    void connectedComponentButtonClicked(
+        const std::shared_ptr<Quendle::Component>& component, bool isHighlighted);
     void downloadImageRequested(const std::shared_ptr<Quendle::Snapshot>& snapshot);
 
 private:
@@ -156,7 +166,8 @@ private:
     void updateParentFrames();
     void setMouseLocation(std::optional<MouseLocation> location);
     bool mayInspect() const;
-    std::optional<LayerComponentInstance> componentInstance(const std::shared_ptr<Quendle::Layer>& layer) const;
+    std::optional<LayerComponentInstance> componentInstance(
+        const std::shared_ptr<Quendle::Layer>& layer) const;
     std::shared_ptr<Quendle::Layer> screenLayer() const;
     std::optional<ButtonKind> pressedButtonKind() const;
     bool headerContains(const QPointF& point, bool firstOnly) const;
@@ -167,8 +178,8 @@ private:
     void drawParentTab(Pass& pass, const Quendle::Layer& parent);
     void drawSelection(Pass& pass);
     void drawMeasurement(Pass& pass, const Measurement& measurement, bool isConstraint);
-    void drawLabel(Pass& pass, double value, double extent, const QString& tokenName, bool avoidsHeaders,
-        const QPointF& anchor, Measurement::Axis axis);
+    void drawLabel(Pass& pass, double value, double extent, const QString& tokenName,
+        bool avoidsHeaders, const QPointF& anchor, Measurement::Axis axis);
 
     std::shared_ptr<Quendle::Snapshot> m_snapshot;
     std::shared_ptr<Quendle::Barrel> m_barrel;

@@ -33,9 +33,10 @@ std::optional<SnapshotTileGeometry> SnapshotTileGeometry::make(
 
 bool SnapshotTileGeometry::isUsable(const Quendle::SnapshotTilingInfo& info)
 {
-    return info.status == Quendle::SnapshotTilingInfo::Status::ready && info.size && info.snapshotSize
-        && info.urls && !info.urls->empty() && isPositive(info.size->width) && isPositive(info.size->height)
-        && isPositive(info.snapshotSize->width) && isPositive(info.snapshotSize->height);
+    return info.status == Quendle::SnapshotTilingInfo::Status::ready && info.size
+        && info.snapshotSize && info.urls && !info.urls->empty() && isPositive(info.size->width)
+        && isPositive(info.size->height) && isPositive(info.snapshotSize->width)
+        && isPositive(info.snapshotSize->height);
 }
 
 std::vector<SnapshotTileGeometry::Tile> SnapshotTileGeometry::tiles(const QRectF& region) const
@@ -44,14 +45,19 @@ std::vector<SnapshotTileGeometry::Tile> SnapshotTileGeometry::tiles(const QRectF
     if (tileCount == 0 || columnCount <= 0)
         return result;
     const QRectF r = region.normalized();
-    if (!std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top()) || !std::isfinite(r.bottom()))
+    if (!std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top())
+        || !std::isfinite(r.bottom()))
         return result;
     const long long rowCount = (static_cast<long long>(tileCount) + columnCount - 1) / columnCount;
     // Only tiles that exist are visited, however large the region.
-    const long long firstColumn = std::max<long long>(0, static_cast<long long>(std::max(0.0, r.left()) / tileLength));
-    const long long lastColumn = std::min<long long>(columnCount - 1, static_cast<long long>(std::max(0.0, r.right()) / tileLength));
-    const long long firstRow = std::max<long long>(0, static_cast<long long>(std::max(0.0, r.top()) / tileLength));
-    const long long lastRow = std::min<long long>(rowCount - 1, static_cast<long long>(std::max(0.0, r.bottom()) / tileLength));
+    const long long firstColumn
+        = std::max<long long>(0, static_cast<long long>(std::max(0.0, r.left()) / tileLength));
+    const long long lastColumn = std::min<long long>(
+        columnCount - 1, static_cast<long long>(std::max(0.0, r.right()) / tileLength));
+    const long long firstRow
+        = std::max<long long>(0, static_cast<long long>(std::max(0.0, r.top()) / tileLength));
+    const long long lastRow = std::min<long long>(
+        rowCount - 1, static_cast<long long>(std::max(0.0, r.bottom()) / tileLength));
     for (long long row = firstRow; row <= lastRow; ++row) {
         for (long long column = firstColumn; column <= lastColumn; ++column) {
             const long long index = row * columnCount + column;
@@ -64,13 +70,15 @@ std::vector<SnapshotTileGeometry::Tile> SnapshotTileGeometry::tiles(const QRectF
 
 QRectF SnapshotTileGeometry::tileRect(const Tile& tile, const QSizeF& imagePixelSize) const
 {
-    return QRectF(tileLength * static_cast<double>(tile.column), tileLength * static_cast<double>(tile.row),
-        imagePixelSize.width() / densityScale, imagePixelSize.height() / densityScale);
+    return QRectF(tileLength * static_cast<double>(tile.column),
+        tileLength * static_cast<double>(tile.row), imagePixelSize.width() / densityScale,
+        imagePixelSize.height() / densityScale);
 }
 
 namespace SnapshotImageScaling {
 
-std::optional<QSize> targetPixelSize(const QSizeF& viewSize, double scale, double magnification, int imagePixelWidth)
+std::optional<QSize> targetPixelSize(
+    const QSizeF& viewSize, double scale, double magnification, int imagePixelWidth)
 {
     const double factor = scale * magnification;
     const double width = viewSize.width() * factor;
@@ -84,7 +92,8 @@ std::optional<QSize> targetPixelSize(const QSizeF& viewSize, double scale, doubl
 
 QString cacheKey(const QString& key, const QSize& target)
 {
-    return key + QLatin1Char('.') + QString::number(target.width()) + QLatin1Char('.') + QString::number(target.height());
+    return key + QLatin1Char('.') + QString::number(target.width()) + QLatin1Char('.')
+        + QString::number(target.height());
 }
 
 bool usesNearestFiltering(double magnification)

@@ -26,7 +26,8 @@ struct SnapshotTileGeometry
 
     // The geometry of tiles of the given pixel width cutting a snapshot of the given pixel width;
     // none for sizes that are not positive numbers.
-    static std::optional<SnapshotTileGeometry> make(std::size_t tileCount, double tileWidth, double snapshotWidth);
+    static std::optional<SnapshotTileGeometry> make(
+        std::size_t tileCount, double tileWidth, double snapshotWidth);
     // Ready tiles: status ready with a positive tile size, a positive snapshot size and URLs.
     static bool isUsable(const Quendle::SnapshotTilingInfo& info);
 
@@ -47,7 +48,8 @@ struct SnapshotTileGeometry
 namespace SnapshotImageScaling {
 
 // None when the view shows the image at (or above) its own resolution.
-std::optional<QSize> targetPixelSize(const QSizeF& viewSize, double scale, double magnification, int imagePixelWidth);
+std::optional<QSize> targetPixelSize(
+    const QSizeF& viewSize, double scale, double magnification, int imagePixelWidth);
 QString cacheKey(const QString& key, const QSize& target);
 // Nearest-neighbour filtering above 2.5×, where smoothing blurs the design's pixels.
 bool usesNearestFiltering(double magnification);

@@ -17,7 +17,9 @@ class SnapshotTileSource
 public:
     virtual ~SnapshotTileSource() = default;
     virtual std::optional<QImage> cachedTile(const QString& url) const = 0;
-    virtual void fetchTile(const QString& url, QObject* context, std::function<void(bool succeeded)> completion) = 0;
+    virtual void fetchTile(
+        const QString& url, QObject* context, std::function<void(bool succeeded)> completion)
+        = 0;
 };
 
 } // namespace Moxary

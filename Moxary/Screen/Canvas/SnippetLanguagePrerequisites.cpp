@@ -4,30 +4,69 @@
 
 namespace Moxary {
 
-std::vector<Quendle::Snippet::Language> snippetLanguagePrerequisites(Quendle::Snippet::Language language)
+std::vector<Quendle::Snippet::Language> snippetLanguagePrerequisites(
+    Quendle::Snippet::Language language)
 {
     using L = Quendle::Snippet::Language;
     switch (language) {
-    case L::javaScript: case L::c: case L::cSharp: case L::d: case L::dart: case L::fSharp:
-    case L::glsl: case L::go: case L::groovy: case L::haxe: case L::java: case L::jolie:
-    case L::kotlin: case L::nginx: case L::processing: case L::protocolBuffers: case L::qore:
-    case L::reason: case L::ruby: case L::swift:
+    case L::javaScript:
+    case L::c:
+    case L::cSharp:
+    case L::d:
+    case L::dart:
+    case L::fSharp:
+    case L::glsl:
+    case L::go:
+    case L::groovy:
+    case L::haxe:
+    case L::java:
+    case L::jolie:
+    case L::kotlin:
+    case L::nginx:
+    case L::processing:
+    case L::protocolBuffers:
+    case L::qore:
+    case L::reason:
+    case L::ruby:
+    case L::swift:
         return { L::cLike };
-    case L::actionScript: case L::coffeeScript: case L::flow: case L::n4js: case L::pug:
+    case L::actionScript:
+    case L::coffeeScript:
+    case L::flow:
+    case L::n4js:
+    case L::pug:
     case L::typeScript:
         return { L::javaScript };
-    case L::arduino: case L::openCL:
+    case L::arduino:
+    case L::openCL:
         return { L::cPlusPlus };
-    case L::aspNet: case L::django: case L::handlebars: case L::markdown: case L::parser:
-    case L::smarty: case L::textile: case L::twig: case L::wiki: case L::xeora: case L::xml:
+    case L::aspNet:
+    case L::django:
+    case L::handlebars:
+    case L::markdown:
+    case L::parser:
+    case L::smarty:
+    case L::textile:
+    case L::twig:
+    case L::wiki:
+    case L::xeora:
+    case L::xml:
         return { L::markup };
-    case L::bison: case L::cPlusPlus: case L::objectiveC:
+    case L::bison:
+    case L::cPlusPlus:
+    case L::objectiveC:
         return { L::c };
-    case L::crystal: case L::haml:
+    case L::crystal:
+    case L::haml:
         return { L::ruby };
-    case L::cssExtras: case L::less: case L::sass: case L::scss: case L::stylus:
+    case L::cssExtras:
+    case L::less:
+    case L::sass:
+    case L::scss:
+    case L::stylus:
         return { L::css };
-    case L::http: case L::jsx:
+    case L::http:
+    case L::jsx:
         return { L::markup, L::javaScript };
     case L::php:
         return { L::cLike, L::markup };
@@ -46,7 +85,8 @@ std::vector<Quendle::Snippet::Language> snippetLanguagePrerequisites(Quendle::Sn
     }
 }
 
-std::vector<Quendle::Snippet::Language> snippetLanguageLoadOrder(Quendle::Snippet::Language language)
+std::vector<Quendle::Snippet::Language> snippetLanguageLoadOrder(
+    Quendle::Snippet::Language language)
 {
     using L = Quendle::Snippet::Language;
     std::vector<L> order;

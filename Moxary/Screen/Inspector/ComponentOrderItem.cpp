@@ -27,10 +27,14 @@ ComponentMovesBySection groupComponentMoves(
     const auto sections = allComponentSections(barrel);
     ComponentMovesBySection groups;
     for (const auto& item : items) {
-        const auto component = std::find_if(components.begin(), components.end(),
-            [&](const auto& each) { return each && each->identifier() == item.componentIdentifier; });
+        const auto component
+            = std::find_if(components.begin(), components.end(), [&](const auto& each) {
+                  return each && each->identifier() == item.componentIdentifier;
+              });
         const auto section = std::find_if(sections.begin(), sections.end(), [&](const auto& each) {
-            return each && each->identifierPathComponent() == item.toComponentSectionIdentifierPathComponent;
+            return each
+                && each->identifierPathComponent()
+                == item.toComponentSectionIdentifierPathComponent;
         });
         if (component == components.end() || section == sections.end())
             continue;

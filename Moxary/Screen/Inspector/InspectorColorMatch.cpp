@@ -10,7 +10,8 @@ namespace Moxary {
 
 namespace {
 
-bool matches(const Quendle::ColorRepresenting& color, const Quendle::BarrelColor& candidate, ColorMatchMode mode)
+bool matches(const Quendle::ColorRepresenting& color, const Quendle::BarrelColor& candidate,
+    ColorMatchMode mode)
 {
     switch (mode) {
     case ColorMatchMode::opaque:
@@ -25,13 +26,16 @@ bool matches(const Quendle::ColorRepresenting& color, const Quendle::BarrelColor
 
 } // namespace
 
-BarrelColorMatch findMatchingBarrelColor(const Quendle::ColorRepresenting& color, ColorMatchMode mode,
-    const Quendle::Barrel& barrel, const std::vector<std::shared_ptr<Quendle::Styleguide>>& ancestors)
+BarrelColorMatch findMatchingBarrelColor(const Quendle::ColorRepresenting& color,
+    ColorMatchMode mode, const Quendle::Barrel& barrel,
+    const std::vector<std::shared_ptr<Quendle::Styleguide>>& ancestors)
 {
     BarrelColorMatch match;
     // Returns true on a source-identifier hit, which ends the search.
-    auto scan = [&](const Quendle::Barrel& owner, const std::shared_ptr<Quendle::Styleguide>& styleguide) {
-        for (const auto& candidate : owner.colors.value_or(std::vector<std::shared_ptr<Quendle::BarrelColor>> {})) {
+    auto scan = [&](const Quendle::Barrel& owner,
+                    const std::shared_ptr<Quendle::Styleguide>& styleguide) {
+        for (const auto& candidate :
+            owner.colors.value_or(std::vector<std::shared_ptr<Quendle::BarrelColor>> {})) {
             if (!candidate)
                 continue;
             const bool bothIdentified = color.sourceIdentifier() && candidate->sourceIdentifier();
@@ -62,8 +66,9 @@ QString colorMatchName(const Quendle::ColorRepresenting& color, const BarrelColo
     if (exact.color)
         return QLatin1Char('#') + QString::fromStdString(exact.color->name());
     if (opaque.color) {
-        return QLatin1Char('#') + QString::fromStdString(opaque.color->name()) + QStringLiteral(", ")
-            + QString::asprintf("%.0f", color.alpha() * 100) + QLatin1Char('%');
+        return QLatin1Char('#') + QString::fromStdString(opaque.color->name())
+            + QStringLiteral(", ") + QString::asprintf("%.0f", color.alpha() * 100)
+            + QLatin1Char('%');
     }
     return {};
 }

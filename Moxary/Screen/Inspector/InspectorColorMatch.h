@@ -33,8 +33,9 @@ struct BarrelColorMatch
 // The barrel's own colours first, then each ancestor's; a source-identifier hit anywhere wins
 // over the first value match, and two colours that both carry source identifiers never match by
 // value.
-BarrelColorMatch findMatchingBarrelColor(const Quendle::ColorRepresenting& color, ColorMatchMode mode,
-    const Quendle::Barrel& barrel, const std::vector<std::shared_ptr<Quendle::Styleguide>>& ancestors);
+BarrelColorMatch findMatchingBarrelColor(const Quendle::ColorRepresenting& color,
+    ColorMatchMode mode, const Quendle::Barrel& barrel,
+    const std::vector<std::shared_ptr<Quendle::Styleguide>>& ancestors);
 
 // The name a colour row shows for its match: "#name", and for a match of the colour's values
 // alone its opacity ("#name, 50%"); empty without a match.

@@ -6,7 +6,8 @@
 
 namespace Moxary {
 
-std::vector<DescriptionRun> layerConstraintsDescription(const Quendle::LayerConstraints& constraints)
+std::vector<DescriptionRun> layerConstraintsDescription(
+    const Quendle::LayerConstraints& constraints)
 {
     using Mode = Quendle::LayerConstraints::SizingMode;
     QStringList edges;
@@ -22,13 +23,16 @@ std::vector<DescriptionRun> layerConstraintsDescription(const Quendle::LayerCons
     std::vector<DescriptionRun> runs;
     if (!edges.isEmpty()) {
         const QString last = edges.takeLast();
-        const QString pinned = edges.isEmpty() ? last : edges.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+        const QString pinned = edges.isEmpty()
+            ? last
+            : edges.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
         runs.push_back({ QStringLiteral("pinned to "), false });
         runs.push_back({ pinned, true });
         runs.push_back({ QStringLiteral(", "), false });
     }
     auto word = [](const Quendle::LayerConstraints::Constraint& constraint) {
-        return constraint.sizingMode == Mode::fixed ? QStringLiteral("fixed") : QStringLiteral("auto");
+        return constraint.sizingMode == Mode::fixed ? QStringLiteral("fixed")
+                                                    : QStringLiteral("auto");
     };
     const QString horizontal = word(constraints.horizontal);
     const QString vertical = word(constraints.vertical);

@@ -21,6 +21,7 @@ struct DescriptionRun
 
 // "pinned to left and top, fixed width and height": the pinned edges, then whether width and
 // height are fixed or auto, the height word only when it differs.
-std::vector<DescriptionRun> layerConstraintsDescription(const Quendle::LayerConstraints& constraints);
+std::vector<DescriptionRun> layerConstraintsDescription(
+    const Quendle::LayerConstraints& constraints);
 
 } // namespace Moxary

@@ -1,10 +1,9 @@
 #include "RangedTextStyleViewModel.h"
 
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Quendle/Layer.h>
 #include <Quendle/RangedTextStyle.h>
 #include <Quendle/TextStyle.h>
-
-#include <Moxary/Views/Kit/NamedColors.h>
 
 #include <algorithm>
 #include <array>
@@ -35,7 +34,8 @@ std::optional<Quendle::Range> RangedTextStyleViewModel::clipped(
 {
     if (range.location < 0 || range.length <= 0 || range.location >= textLength)
         return std::nullopt;
-    return Quendle::Range { range.location, std::min<std::int64_t>(range.length, textLength - range.location) };
+    return Quendle::Range { range.location,
+        std::min<std::int64_t>(range.length, textLength - range.location) };
 }
 
 std::vector<RangedTextStyleViewModel> RangedTextStyleViewModel::make(const Quendle::Layer& layer)
@@ -85,7 +85,8 @@ std::vector<RangedTextStyleViewModel> RangedTextStyleViewModel::make(const Quend
         auto& model = models[index];
         if (const auto first = clipped(model.m_ranges.front(), content.size()))
             model.m_title = content.mid(first->location, first->length);
-        model.m_color = nextColor < markColors.size() ? ColorRef(QColor(markColors[nextColor])) : Colors::secondaryLabelColor();
+        model.m_color = nextColor < markColors.size() ? ColorRef(QColor(markColors[nextColor]))
+                                                      : Colors::secondaryLabelColor();
         ++nextColor;
     }
     return models;

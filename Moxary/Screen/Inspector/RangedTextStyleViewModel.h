@@ -1,9 +1,8 @@
 #pragma once
 
+#include <Moxary/Views/Kit/ColorRef.h>
 #include <Quendle/Geometry.h>
 #include <Quendle/Identifier.h>
-
-#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QString>
 
@@ -31,7 +30,10 @@ public:
     const std::vector<Quendle::Range>& ranges() const { return m_ranges; }
     const std::optional<QString>& title() const { return m_title; }
     const std::optional<ColorRef>& color() const { return m_color; }
-    const std::optional<Quendle::Identifier>& sourceIdentifier() const { return m_sourceIdentifier; }
+    const std::optional<Quendle::Identifier>& sourceIdentifier() const
+    {
+        return m_sourceIdentifier;
+    }
 
     // The part of a range that lies in a text of the given length; none when nothing does.
     static std::optional<Quendle::Range> clipped(const Quendle::Range& range, qsizetype textLength);

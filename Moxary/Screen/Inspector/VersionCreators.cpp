@@ -21,8 +21,9 @@ std::vector<VersionCreator> versionCreators(const Quendle::VersionCollection& co
         if (!version || !version->creator())
             continue;
         const auto& user = version->creator();
-        auto known = std::find_if(creators.begin(), creators.end(),
-            [&](const auto& creator) { return creator.user->identifier.rawValue == user->identifier.rawValue; });
+        auto known = std::find_if(creators.begin(), creators.end(), [&](const auto& creator) {
+            return creator.user->identifier.rawValue == user->identifier.rawValue;
+        });
         if (known != creators.end())
             ++known->versionCount;
         else

@@ -19,7 +19,8 @@ std::shared_ptr<Quendle::Barrel> barrelOf(const Quendle::Version& version)
     return collection ? collection->barrel() : nullptr;
 }
 
-bool permits(MemberAction action, const Quendle::Version& version, const Quendle::User* signedInUser)
+bool permits(
+    MemberAction action, const Quendle::Version& version, const Quendle::User* signedInUser)
 {
     const auto barrel = barrelOf(version);
     return barrel && isActionPermitted(action, signedInUser, *barrel);
@@ -59,19 +60,25 @@ QString emptyMessageText(const Quendle::Version& version, const Quendle::User* s
     return QStringLiteral("What has changed?");
 }
 
-double rowHeight(const Quendle::Version& version, const std::optional<QString>& editedMessage, double width,
-    bool displaysProfile, const Quendle::User* signedInUser, const MessageHeight& messageHeight)
+double rowHeight(const Quendle::Version& version, const std::optional<QString>& editedMessage,
+    double width, bool displaysProfile, const Quendle::User* signedInUser,
+    const MessageHeight& messageHeight)
 {
     const double textWidth = width - 42 - 24;
     const QString placeholder = emptyMessageText(version, signedInUser);
-    const bool countsPrompt = !hasMessage(version) && isCommitMessageEditable(version, signedInUser);
-    const double promptHeight = countsPrompt ? messageHeight(placeholder, nullptr, false, textWidth) + 6 + 16 + 24 : 0;
+    const bool countsPrompt
+        = !hasMessage(version) && isCommitMessageEditable(version, signedInUser);
+    const double promptHeight
+        = countsPrompt ? messageHeight(placeholder, nullptr, false, textWidth) + 6 + 16 + 24 : 0;
     const auto barrel = barrelOf(version);
     double textHeight = 0;
     if (editedMessage) {
-        textHeight = messageHeight(editedMessage->isEmpty() ? placeholder : *editedMessage, barrel.get(), true, textWidth);
+        textHeight = messageHeight(
+            editedMessage->isEmpty() ? placeholder : *editedMessage, barrel.get(), true, textWidth);
     } else {
-        const QString text = hasMessage(version) ? QString::fromStdString(*version.commit()->message) : placeholder;
+        const QString text = hasMessage(version)
+            ? QString::fromStdString(*version.commit()->message)
+            : placeholder;
         textHeight = messageHeight(text, barrel.get(), false, textWidth);
     }
     const double bottom = countsPrompt && !editedMessage ? 46 : 36;

@@ -29,11 +29,13 @@ bool hasMessage(const Quendle::Version& version);
 
 // The height of a laid-out message text at a width; the barrel resolves emoji codes, plain text
 // is measured without formatting.
-using MessageHeight = std::function<double(const QString& text, const Quendle::Barrel* barrel, bool isPlain, double width)>;
+using MessageHeight = std::function<double(
+    const QString& text, const Quendle::Barrel* barrel, bool isPlain, double width)>;
 
 // `editedMessage` is the text being edited in this row, none otherwise.
-double rowHeight(const Quendle::Version& version, const std::optional<QString>& editedMessage, double width,
-    bool displaysProfile, const Quendle::User* signedInUser, const MessageHeight& messageHeight);
+double rowHeight(const Quendle::Version& version, const std::optional<QString>& editedMessage,
+    double width, bool displaysProfile, const Quendle::User* signedInUser,
+    const MessageHeight& messageHeight);
 
 } // namespace VersionCellRules
 

@@ -29,8 +29,8 @@ TEST(ScreenComponentsOfASnapshot, equalInstanceFramesCountOnceButEveryLayerIsMap
     const auto shown = showOnScreen(decodeSnapshot(cards));
     const auto card = component("card", "Card");
     int connectedLookups = 0;
-    const auto result = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex({ card }),
-        [&](const Quendle::Component&) {
+    const auto result = ScreenComponents::make(
+        shown.snapshot, ComponentCandidateIndex({ card }), [&](const Quendle::Component&) {
             ++connectedLookups;
             return ConnectedComponentList {};
         });
@@ -40,13 +40,17 @@ TEST(ScreenComponentsOfASnapshot, equalInstanceFramesCountOnceButEveryLayerIsMap
         counted.push_back(identifier.rawValue);
     EXPECT_EQ(counted, (std::vector<std::string> { "inner1", "inner3" }));
     for (const char* mapped : { "inner1", "inner2", "inner3", "inner4" })
-        EXPECT_TRUE(result.componentLayersByLayerIdentifier.contains(Quendle::Identifier(mapped))) << mapped;
+        EXPECT_TRUE(result.componentLayersByLayerIdentifier.contains(Quendle::Identifier(mapped)))
+            << mapped;
     EXPECT_FALSE(result.componentLayersByLayerIdentifier.contains(Quendle::Identifier("plain")));
-    EXPECT_FALSE(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("inner4"))->componentKind.isNormal());
+    EXPECT_FALSE(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("inner4"))
+                     ->componentKind.isNormal());
     EXPECT_EQ(connectedLookups, 2);
-    EXPECT_TRUE(result.connectedComponentsByComponentIdentifier.contains(Quendle::Identifier("card")));
+    EXPECT_TRUE(
+        result.connectedComponentsByComponentIdentifier.contains(Quendle::Identifier("card")));
 
-    const auto withoutBarrel = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex({ card }), nullptr);
+    const auto withoutBarrel
+        = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex({ card }), nullptr);
     EXPECT_TRUE(withoutBarrel.connectedComponentsByComponentIdentifier.empty());
     EXPECT_EQ(withoutBarrel.components.size(), 1u);
 }
@@ -54,7 +58,8 @@ TEST(ScreenComponentsOfASnapshot, equalInstanceFramesCountOnceButEveryLayerIsMap
 TEST(ScreenComponentsOfASnapshot, everyLayerGetsTheInstanceItsOwnQueryGives)
 {
     // Real above virtual above plain, virtual above virtual, and an instance that is a leaf.
-    const auto shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":400,"height":400,"layers":[
+    const auto shown
+        = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":400,"height":400,"layers":[
      {"_id":"outer","name":"O","sourceId":"so","type":"group","componentName":"Card","rect":{"x":0,"y":0,"width":200,"height":200},"opacity":1,"layers":[
        {"_id":"mid","name":"M","sourceId":"sm","type":"group","componentName":"Loose","rect":{"x":0,"y":0,"width":100,"height":100},"opacity":1,"layers":[
          {"_id":"leaf1","name":"L","sourceId":"s1","type":"shape","rect":{"x":0,"y":0,"width":5,"height":5},"opacity":1}]},
@@ -65,7 +70,8 @@ TEST(ScreenComponentsOfASnapshot, everyLayerGetsTheInstanceItsOwnQueryGives)
        {"_id":"leaf4","name":"L","sourceId":"s4","type":"shape","rect":{"x":60,"y":60,"width":5,"height":5},"opacity":1}]},
      {"_id":"chip","name":"Chip","sourceId":"sc","type":"group","componentName":"Card","interactionLevel":"top","rect":{"x":300,"y":0,"width":50,"height":50},"opacity":1,"layers":[]}]})"));
     const ComponentCandidates candidates { component("card", "Card") };
-    const auto result = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex(candidates), nullptr);
+    const auto result
+        = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex(candidates), nullptr);
     for (const auto& layer : *shown.snapshot->flattenedLayers()) {
         SCOPED_TRACE(layer->identifier.rawValue);
         const auto expected = componentKind(layer, candidates);
@@ -76,8 +82,12 @@ TEST(ScreenComponentsOfASnapshot, everyLayerGetsTheInstanceItsOwnQueryGives)
             EXPECT_EQ(found->componentKind, expected->componentKind);
         }
     }
-    EXPECT_EQ(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("leaf1"))->layer->identifier.rawValue, "outer");
-    EXPECT_EQ(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("leaf3"))->layer->identifier.rawValue, "v2");
+    EXPECT_EQ(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("leaf1"))
+                  ->layer->identifier.rawValue,
+        "outer");
+    EXPECT_EQ(result.componentLayersByLayerIdentifier.find(Quendle::Identifier("leaf3"))
+                  ->layer->identifier.rawValue,
+        "v2");
 }
 
 TEST(UnseenVersions, newerThanTheLastLookAndNotTheUsersOwn)
@@ -87,14 +97,19 @@ TEST(UnseenVersions, newerThanTheLastLookAndNotTheUsersOwn)
     auto snapshot = decodeSnapshot(R"({"_id":"s","width":1,"height":1})");
     auto mine = std::make_shared<Quendle::User>(Quendle::Identifier("me"));
     auto theirs = std::make_shared<Quendle::User>(Quendle::Identifier("them"));
-    auto older = Quendle::Version::make(Quendle::Identifier("v1"), nullptr, day(1), nullptr, theirs);
-    auto newerTheirs = Quendle::Version::make(Quendle::Identifier("v2"), nullptr, day(3), nullptr, theirs);
-    auto newerMine = Quendle::Version::make(Quendle::Identifier("v3"), nullptr, day(4), nullptr, mine);
+    auto older
+        = Quendle::Version::make(Quendle::Identifier("v1"), nullptr, day(1), nullptr, theirs);
+    auto newerTheirs
+        = Quendle::Version::make(Quendle::Identifier("v2"), nullptr, day(3), nullptr, theirs);
+    auto newerMine
+        = Quendle::Version::make(Quendle::Identifier("v3"), nullptr, day(4), nullptr, mine);
     auto newerAnonymous = Quendle::Version::make(Quendle::Identifier("v4"), nullptr, day(5));
-    auto screen = Quendle::Screen::make(Quendle::Identifier("screen"), "S", "", newerAnonymous, std::nullopt,
-        std::nullopt, std::vector { older, newerTheirs, newerMine, newerAnonymous }, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    auto screen = Quendle::Screen::make(Quendle::Identifier("screen"), "S", "", newerAnonymous,
+        std::nullopt, std::nullopt, std::vector { older, newerTheirs, newerMine, newerAnonymous },
+        std::nullopt, std::nullopt, nullptr, std::nullopt);
     const std::vector versions { older, newerTheirs, newerMine, newerAnonymous };
-    const QHash<QString, QDateTime> seen { { "screen", QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(hours(48)).count()) } };
+    const QHash<QString, QDateTime> seen { { "screen",
+        QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(hours(48)).count()) } };
 
     auto identifiers = [](const auto& list) {
         std::vector<std::string> result;
@@ -102,8 +117,10 @@ TEST(UnseenVersions, newerThanTheLastLookAndNotTheUsersOwn)
             result.push_back(version->identifier().rawValue);
         return result;
     };
-    EXPECT_EQ(identifiers(unseenVersions(versions, seen, Quendle::Identifier("me"))), (std::vector<std::string> { "v2", "v4" }));
-    EXPECT_EQ(identifiers(unseenVersions(versions, seen, std::nullopt)), (std::vector<std::string> { "v2", "v3", "v4" }));
+    EXPECT_EQ(identifiers(unseenVersions(versions, seen, Quendle::Identifier("me"))),
+        (std::vector<std::string> { "v2", "v4" }));
+    EXPECT_EQ(identifiers(unseenVersions(versions, seen, std::nullopt)),
+        (std::vector<std::string> { "v2", "v3", "v4" }));
     EXPECT_TRUE(unseenVersions(versions, {}, std::nullopt).empty());
     screen->setIdentifier(Quendle::Identifier::local());
     EXPECT_TRUE(unseenVersions(versions, seen, std::nullopt).empty());

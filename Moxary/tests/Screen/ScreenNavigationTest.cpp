@@ -20,8 +20,8 @@ protected:
         std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
         for (const char* id : { "a", "b", "c", "d", "x" }) {
             screens.emplace(Identifier(id),
-                Quendle::Screen::make(Identifier(id), id, "", nullptr, std::nullopt, std::nullopt, std::nullopt,
-                    std::nullopt, std::nullopt, nullptr, std::nullopt));
+                Quendle::Screen::make(Identifier(id), id, "", nullptr, std::nullopt, std::nullopt,
+                    std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt));
         }
         project->setScreensByIdentifier(std::move(screens));
         setGroup({ "b", "c", "d" });
@@ -41,7 +41,8 @@ protected:
         return project->screensByIdentifier()->at(Identifier(id));
     }
 
-    static ScreenIdentifiers ids(const char* screen, std::optional<const char*> variant = std::nullopt)
+    static ScreenIdentifiers ids(
+        const char* screen, std::optional<const char*> variant = std::nullopt)
     {
         ScreenIdentifiers result { Identifier(screen), std::nullopt };
         if (variant)
@@ -61,7 +62,8 @@ TEST_F(ScreenNavigationTest, anyMemberOfAGroupResolvesToItsFirstScreenAndTheVari
     EXPECT_EQ(ScreenNavigation::resolve(listed, Identifier("a")), ids("a"));
     EXPECT_EQ(ScreenNavigation::resolve(listed, Identifier("nowhere")), std::nullopt);
     // A member listed on its own still resolves to its group's head.
-    EXPECT_EQ(ScreenNavigation::resolve({ screen("a"), screen("d") }, Identifier("d")), ids("b", "d"));
+    EXPECT_EQ(
+        ScreenNavigation::resolve({ screen("a"), screen("d") }, Identifier("d")), ids("b", "d"));
 }
 
 TEST_F(ScreenNavigationTest, positionsAndMoves)
@@ -75,8 +77,7 @@ TEST_F(ScreenNavigationTest, positionsAndMoves)
         const char* nextScreen;
     };
     const Case cases[] = {
-        { ids("a"), false, true, "b" },
-        { ids("x"), true, false, nullptr },
+        { ids("a"), false, true, "b" }, { ids("x"), true, false, nullptr },
         { ids("b", "c"), true, true, "x" },
         { ids("zz"), false, true, "b" }, // not listed: forward counts from the first
         { ids("a", "x"), true, false, nullptr }, // a listed variant decides the position
@@ -99,7 +100,8 @@ TEST_F(ScreenNavigationTest, reconcilesVariantGroupChanges)
 {
     using Kind = ScreenNavigation::Reconciliation::Kind;
     const ScreenList listed { screen("a"), screen("b"), screen("x") };
-    EXPECT_EQ(ScreenNavigation::reconcile(ids("b", "c"), *group, listed, screen("b")).kind, Kind::updateNavigator);
+    EXPECT_EQ(ScreenNavigation::reconcile(ids("b", "c"), *group, listed, screen("b")).kind,
+        Kind::updateNavigator);
 
     // The shown variant left the group: the group's first entry is shown.
     setGroup({ "b", "d" });
@@ -108,7 +110,8 @@ TEST_F(ScreenNavigationTest, reconcilesVariantGroupChanges)
     EXPECT_EQ(result.identifiers, ids("b", "b"));
     // Shrunk to one entry: the base screen alone.
     setGroup({ "b" });
-    EXPECT_EQ(ScreenNavigation::reconcile(ids("b", "c"), *group, listed, screen("b")).identifiers, ids("b"));
+    EXPECT_EQ(ScreenNavigation::reconcile(ids("b", "c"), *group, listed, screen("b")).identifiers,
+        ids("b"));
 
     // The base screen left: the new head is listed after the shown screen and displayed.
     setGroup({ "c", "d" });

@@ -11,20 +11,27 @@ using Kind = Quendle::Barrel::Kind;
 
 namespace {
 
-std::shared_ptr<Quendle::Asset> asset(const std::string& name, std::vector<std::pair<Format, double>> files)
+std::shared_ptr<Quendle::Asset> asset(
+    const std::string& name, std::vector<std::pair<Format, double>> files)
 {
     std::vector<std::shared_ptr<Quendle::AssetContent>> contents;
     for (const auto& [format, density] : files)
-        contents.push_back(std::make_shared<Quendle::AssetContent>("https://a/" + name, density, format));
-    return Quendle::Asset::make(Quendle::Identifier(name), name, name, std::nullopt, false, std::move(contents), false);
+        contents.push_back(
+            std::make_shared<Quendle::AssetContent>("https://a/" + name, density, format));
+    return Quendle::Asset::make(
+        Quendle::Identifier(name), name, name, std::nullopt, false, std::move(contents), false);
 }
 
 TEST(AssetExportRules, exportableFilesAndFormatGroups)
 {
-    const auto icon = asset("icon", { { Format::png, 1 }, { Format::png, 2 }, { Format::pdf, 1 }, { Format::svg, 1 }, { Format::png, 1.5 } });
+    const auto icon = asset("icon",
+        { { Format::png, 1 }, { Format::png, 2 }, { Format::pdf, 1 }, { Format::svg, 1 },
+            { Format::png, 1.5 } });
     const auto logo = asset("logo", { { Format::svg, 1 }, { Format::jpg, 3 } });
-    EXPECT_EQ(AssetExportRules::exportableContents(*icon, Kind::iOS).size(), 4u); // 1.5x is not an iOS density
-    EXPECT_EQ(AssetExportRules::exportableContents(*icon, Kind::android).size(), 4u); // no pdf on Android
+    EXPECT_EQ(AssetExportRules::exportableContents(*icon, Kind::iOS).size(),
+        4u); // 1.5x is not an iOS density
+    EXPECT_EQ(
+        AssetExportRules::exportableContents(*icon, Kind::android).size(), 4u); // no pdf on Android
     EXPECT_TRUE(AssetExportRules::exportableContents(*icon, std::nullopt).empty());
 
     const auto groups = AssetExportRules::contentGroups({ icon, logo }, Kind::iOS);
@@ -41,7 +48,8 @@ TEST(AssetExportRules, requestsFromSelectionAndFromAFormatRow)
     const auto a = asset("a", {});
     const auto b = asset("b", {});
     const auto c = asset("c", {});
-    const auto selected = AssetExportRules::selectionRequest({ { a, Format::png }, { b, Format::png }, { c, Format::svg }, { c, std::nullopt } });
+    const auto selected = AssetExportRules::selectionRequest(
+        { { a, Format::png }, { b, Format::png }, { c, Format::svg }, { c, std::nullopt } });
     EXPECT_EQ(selected.assetsByFormat.at(Format::png).size(), 2u);
     EXPECT_EQ(selected.assetsByFormat.at(Format::svg).size(), 1u);
     EXPECT_FALSE(selected.formatName);
@@ -74,10 +82,12 @@ TEST(AssetExportRules, dragFoldersStayOneLevelEachInsideTheRoot)
         EXPECT_TRUE(clean.startsWith(root + "/")) << folder.toStdString();
         EXPECT_EQ(clean.mid(root.size() + 1).count(QLatin1Char('/')), 1) << folder.toStdString();
         for (const QChar ch : folder)
-            EXPECT_FALSE(ch.category() == QChar::Other_Control || ch.isNull()) << folder.toStdString();
+            EXPECT_FALSE(ch.category() == QChar::Other_Control || ch.isNull())
+                << folder.toStdString();
     }
     const QString folder = AssetExportRules::dragFolderPath(root, "Icon", "icon");
-    EXPECT_EQ(AssetExportRules::fileInFolder(folder, "drawable-xhdpi/icon.png"), folder + "/drawable-xhdpi/icon.png");
+    EXPECT_EQ(AssetExportRules::fileInFolder(folder, "drawable-xhdpi/icon.png"),
+        folder + "/drawable-xhdpi/icon.png");
     EXPECT_FALSE(AssetExportRules::fileInFolder(folder, "../../escape.png"));
     EXPECT_FALSE(AssetExportRules::fileInFolder(folder, "/etc/passwd"));
     EXPECT_FALSE(AssetExportRules::fileInFolder(folder, ""));

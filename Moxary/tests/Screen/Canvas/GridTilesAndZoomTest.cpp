@@ -15,7 +15,8 @@ namespace {
 
 Quendle::Grid columns(double width, std::int64_t count, double gutter, bool outside)
 {
-    return Quendle::Grid(nullptr, 0, std::make_shared<Quendle::Grid::Vertical>(width, count, gutter, outside), 0);
+    return Quendle::Grid(
+        nullptr, 0, std::make_shared<Quendle::Grid::Vertical>(width, count, gutter, outside), 0);
 }
 
 TEST(ScreenGrid, columnsRowsAndTheirLines)
@@ -53,12 +54,16 @@ TEST(ScreenGrid, columnsRowsAndTheirLines)
 TEST(ScreenGrid, badCountsAndPitchesDrawOnlyWhatShows)
 {
     const QRectF bounds(0, 0, 400, 300);
-    EXPECT_LE(ScreenGridGeometry::columnFrames(columns(10, std::numeric_limits<std::int64_t>::max(), 10, false), bounds).size(), 22u);
+    EXPECT_LE(ScreenGridGeometry::columnFrames(
+                  columns(10, std::numeric_limits<std::int64_t>::max(), 10, false), bounds)
+                  .size(),
+        22u);
     EXPECT_TRUE(ScreenGridGeometry::columnFrames(columns(10, -5, 10, false), bounds).empty());
     Quendle::Grid zeroPitch(std::make_shared<Quendle::Grid::Horizontal>(0, 0), 0, nullptr, 0);
     EXPECT_TRUE(ScreenGridGeometry::rowFrames(zeroPitch, bounds).empty());
     EXPECT_FALSE(ScreenGridGeometry::rowCount(zeroPitch, 300));
-    Quendle::Grid manyRows(std::make_shared<Quendle::Grid::Horizontal>(10, 10, 2'000'000'000), 0, nullptr, 0);
+    Quendle::Grid manyRows(
+        std::make_shared<Quendle::Grid::Horizontal>(10, 10, 2'000'000'000), 0, nullptr, 0);
     EXPECT_LE(ScreenGridGeometry::rowFrames(manyRows, bounds).size(), 16u);
     Quendle::Grid noRows(std::make_shared<Quendle::Grid::Horizontal>(10, 10, 0), 0, nullptr, 0);
     EXPECT_EQ(ScreenGridGeometry::rowCount(noRows, 300), 0);
@@ -79,9 +84,12 @@ TEST(ScreenGrid, sampleBlocksKeepTheirMinimums)
     const Case cases[] = {
         { columns(60, 12, 60, false), 224, { 18, 182, 40, 0 } },
         { columns(60, 12, 60, false), 50, { 8, 18, 40, 0 } },
-        { Quendle::Grid(std::make_shared<Quendle::Grid::Horizontal>(40, 4), 0, nullptr, 0), 264, { 200, 0, 28, 12 } },
-        { Quendle::Grid(std::make_shared<Quendle::Grid::Horizontal>(10, 20), 0, nullptr, 0), 264, { 200, 0, 12, 28 } },
-        { Quendle::Grid(std::make_shared<Quendle::Grid::Horizontal>(0, 20), 0, nullptr, 0), 264, { 200, 0, 40, 0 } },
+        { Quendle::Grid(std::make_shared<Quendle::Grid::Horizontal>(40, 4), 0, nullptr, 0), 264,
+            { 200, 0, 28, 12 } },
+        { Quendle::Grid(std::make_shared<Quendle::Grid::Horizontal>(10, 20), 0, nullptr, 0), 264,
+            { 200, 0, 12, 28 } },
+        { Quendle::Grid(std::make_shared<Quendle::Grid::Horizontal>(0, 20), 0, nullptr, 0), 264,
+            { 200, 0, 40, 0 } },
     };
     for (const auto& c : cases) {
         const auto sample = ScreenGridGeometry::sample(c.grid, c.viewWidth);
@@ -143,14 +151,16 @@ TEST(SnapshotTiles, columnsDensityAndTheTilesARegionNeeds)
 
 TEST(SnapshotTiles, tilingInfoWithoutPositiveSizesIsNotReady)
 {
-    const char* base = R"({"status":"ready","snapshotWidth":%1,"snapshotHeight":100,"width":%2,"height":100,"urls":["https://t/0"]})";
+    const char* base
+        = R"({"status":"ready","snapshotWidth":%1,"snapshotHeight":100,"width":%2,"height":100,"urls":["https://t/0"]})";
     struct Case
     {
         const char* snapshotWidth;
         const char* tileWidth;
         bool usable;
     };
-    const Case cases[] = { { "4000", "2000", true }, { "4000", "0", false }, { "0", "2000", false }, { "4000", "-2", false } };
+    const Case cases[] = { { "4000", "2000", true }, { "4000", "0", false }, { "0", "2000", false },
+        { "4000", "-2", false } };
     for (const auto& c : cases) {
         const auto json = QString(base).arg(c.snapshotWidth, c.tileWidth).toStdString();
         const auto info = Quendle::decodeJson<std::shared_ptr<Quendle::SnapshotTilingInfo>>(json);
@@ -162,7 +172,8 @@ TEST(SnapshotImageScaling, copiesOnlyWhatShowsBelowTheImageResolution)
 {
     EXPECT_EQ(SnapshotImageScaling::targetPixelSize(QSizeF(400, 300), 2, 1, 1000), QSize(800, 600));
     EXPECT_FALSE(SnapshotImageScaling::targetPixelSize(QSizeF(600, 300), 2, 1, 1000));
-    EXPECT_EQ(SnapshotImageScaling::cacheKey("https://i/x.png", QSize(750, 1334)), "https://i/x.png.750.1334");
+    EXPECT_EQ(SnapshotImageScaling::cacheKey("https://i/x.png", QSize(750, 1334)),
+        "https://i/x.png.750.1334");
     EXPECT_TRUE(SnapshotImageScaling::usesNearestFiltering(2.6));
     EXPECT_FALSE(SnapshotImageScaling::usesNearestFiltering(2.5));
 }

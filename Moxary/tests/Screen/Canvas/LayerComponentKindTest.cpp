@@ -46,11 +46,13 @@ TEST(LayerComponentKind, resolvesTheInstanceUpTheParentChain)
     const std::vector<KindCase> cases = {
         { "no component anywhere", "plain", { card }, nullptr, nullptr },
         { "no candidates: the instance itself, virtual", "outer", {}, "outer", nullptr, "Card" },
-        { "a source identifier match wins over an earlier name match", "outer", { cardByName, card }, "outer", "card" },
+        { "a source identifier match wins over an earlier name match", "outer",
+            { cardByName, card }, "outer", "card" },
         { "the earlier of two name matches wins", "free", { chip, chipLater }, "free", "chip" },
         { "a name-only instance never compares source identifiers", "free",
-          { component("x", "Other", "Chip"), chipLater }, "free", "chip-later" },
-        { "a virtual instance on the starting layer wins at once", "badge", { card }, "badge", nullptr, "Badge" },
+            { component("x", "Other", "Chip"), chipLater }, "free", "chip-later" },
+        { "a virtual instance on the starting layer wins at once", "badge", { card }, "badge",
+            nullptr, "Badge" },
         { "a real instance above beats a virtual one below", "dot", { card }, "outer", "card" },
         { "the lowest virtual ancestor without a real one", "dot", {}, "badge", nullptr, "Badge" },
         { "a real match on the starting layer", "badge", { badgeBySource }, "badge", "badge" },
@@ -61,7 +63,8 @@ TEST(LayerComponentKind, resolvesTheInstanceUpTheParentChain)
         SCOPED_TRACE(testCase.name);
         const auto result = componentKind(shown.layer(testCase.layer), testCase.candidates);
         // The index that serves whole snapshots gives the same answers.
-        const auto indexed = componentKind(shown.layer(testCase.layer), ComponentCandidateIndex(testCase.candidates));
+        const auto indexed = componentKind(
+            shown.layer(testCase.layer), ComponentCandidateIndex(testCase.candidates));
         EXPECT_EQ(result.has_value(), indexed.has_value());
         if (result && indexed) {
             EXPECT_EQ(result->layer, indexed->layer);
@@ -75,7 +78,8 @@ TEST(LayerComponentKind, resolvesTheInstanceUpTheParentChain)
         EXPECT_EQ(result->layer->identifier.rawValue, testCase.expectedLayer);
         if (testCase.expectedComponent) {
             ASSERT_TRUE(result->componentKind.isNormal());
-            EXPECT_EQ(result->componentKind.component()->identifier().rawValue, testCase.expectedComponent);
+            EXPECT_EQ(result->componentKind.component()->identifier().rawValue,
+                testCase.expectedComponent);
         } else {
             ASSERT_FALSE(result->componentKind.isNormal());
             EXPECT_EQ(result->componentKind.virtualComponent()->name, testCase.expectedVirtualName);
@@ -93,13 +97,16 @@ TEST(LayerComponentKind, virtualComponentsKeepTheirSourceAndCompareByIdentifier)
 
     const LayerComponentKind unnamedA(LayerVirtualComponent { std::nullopt, "A", std::nullopt });
     const LayerComponentKind unnamedB(LayerVirtualComponent { std::nullopt, "B", std::nullopt });
-    const LayerComponentKind identified(LayerVirtualComponent { Quendle::Identifier("x"), "A", std::nullopt });
+    const LayerComponentKind identified(
+        LayerVirtualComponent { Quendle::Identifier("x"), "A", std::nullopt });
     EXPECT_EQ(unnamedA, unnamedB);
     EXPECT_NE(unnamedA, identified);
     const LayerComponentKind first(component("same", "One"));
     const LayerComponentKind second(component("same", "Two"));
     EXPECT_EQ(first, second);
-    EXPECT_NE(first, LayerComponentKind(LayerVirtualComponent { Quendle::Identifier("same"), std::nullopt, std::nullopt }));
+    EXPECT_NE(first,
+        LayerComponentKind(
+            LayerVirtualComponent { Quendle::Identifier("same"), std::nullopt, std::nullopt }));
 }
 
 TEST(LayerComponentKind, indexPathsAndAssets)
@@ -114,8 +121,10 @@ TEST(LayerComponentKind, indexPathsAndAssets)
     stranger->setSnapshot(shown.snapshot);
     EXPECT_FALSE(layerIndexPath(stranger));
 
-    auto byName = Quendle::Asset::make(Quendle::Identifier("a1"), "Plain", "Plain", std::nullopt, false, {}, false);
-    auto byOtherSource = Quendle::Asset::make(Quendle::Identifier("a2"), "Plain", "Plain", Quendle::Identifier("s-x"), false, {}, false);
+    auto byName = Quendle::Asset::make(
+        Quendle::Identifier("a1"), "Plain", "Plain", std::nullopt, false, {}, false);
+    auto byOtherSource = Quendle::Asset::make(
+        Quendle::Identifier("a2"), "Plain", "Plain", Quendle::Identifier("s-x"), false, {}, false);
     shown.snapshot->setAssets(std::vector { byOtherSource, byName });
     EXPECT_EQ(layerAsset(*shown.layer("plain")), byName);
     // Only exportable layers have assets.
@@ -127,9 +136,10 @@ TEST(LayerComponentKind, parentFramesEncloseBothLayersSmallestFirst)
     using Quendle::Rect;
     // Flattened: a (0,0,100,100), b (10,10,50,50), c (10,10,50,50) same frame as b, d (20,20,5,5),
     // e (70,70,5,5); the snapshot is 200 x 150.
-    const std::string json = R"({"_id":"snap","width":200,"height":150,"layers":[)" + shapeJson("a", 0, 0, 100, 100)
-        + "," + shapeJson("b", 10, 10, 50, 50) + "," + shapeJson("c", 10, 10, 50, 50) + ","
-        + shapeJson("d", 20, 20, 5, 5) + "," + shapeJson("e", 70, 70, 5, 5) + "]}";
+    const std::string json = R"({"_id":"snap","width":200,"height":150,"layers":[)"
+        + shapeJson("a", 0, 0, 100, 100) + "," + shapeJson("b", 10, 10, 50, 50) + ","
+        + shapeJson("c", 10, 10, 50, 50) + "," + shapeJson("d", 20, 20, 5, 5) + ","
+        + shapeJson("e", 70, 70, 5, 5) + "]}";
     const auto shown = showOnScreen(decodeSnapshot(json));
     const auto& snapshot = *shown.snapshot;
     const Rect bounds(0, 0, 200, 150);
@@ -144,8 +154,10 @@ TEST(LayerComponentKind, parentFramesEncloseBothLayersSmallestFirst)
         (std::vector<Rect> { Rect(0, 0, 100, 100), bounds }));
     // A layer from another load of the same snapshot resolves by identifier.
     const auto other = decodeSnapshot(json);
-    EXPECT_EQ(parentFrames(*other->layers()->at(0), nullptr, snapshot), (std::vector<Rect> { bounds }));
-    auto missing = decodeSnapshot(R"({"_id":"x","width":1,"height":1,"layers":[)" + shapeJson("zz", 0, 0, 1, 1) + "]}");
+    EXPECT_EQ(
+        parentFrames(*other->layers()->at(0), nullptr, snapshot), (std::vector<Rect> { bounds }));
+    auto missing = decodeSnapshot(
+        R"({"_id":"x","width":1,"height":1,"layers":[)" + shapeJson("zz", 0, 0, 1, 1) + "]}");
     EXPECT_FALSE(parentFrames(*missing->layers()->at(0), nullptr, snapshot));
 }
 

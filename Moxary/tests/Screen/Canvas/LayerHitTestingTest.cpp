@@ -30,7 +30,8 @@ TEST(SnapshotLayersGeometry, mapsSnapshotRectsHeadersAndButtons)
     EXPECT_EQ(headers.displayedHeaderFrame(QRectF(10, 100, 200, 14)), QRectF(10, 107, 100, 7));
     EXPECT_EQ(headers.displayedButtonFrame(QRectF(150, 101, 12, 12), { QRectF(10, 100, 200, 14) }),
         QRectF(80, 107, 6, 6));
-    EXPECT_FALSE(headers.displayedButtonFrame(QRectF(300, 101, 12, 12), { QRectF(10, 100, 200, 14) }));
+    EXPECT_FALSE(
+        headers.displayedButtonFrame(QRectF(300, 101, 12, 12), { QRectF(10, 100, 200, 14) }));
 }
 
 TEST(SnapshotLayersGeometry, thinLayersAreHitAroundThem)
@@ -75,7 +76,8 @@ TEST(SnapshotLayersGeometry, classifiesThePointerMarginsFirst)
 
 // A (bottom) and B (top) overlap at (15, 15); a hairline divider at x = 80; group g (not in the
 // flattened list) holds the divider.
-const char* stack = R"({"_id":"snap","width":100,"height":100,"backgroundColor":{"r":255,"g":255,"b":255,"a":1},"layers":[
+const char* stack
+    = R"({"_id":"snap","width":100,"height":100,"backgroundColor":{"r":255,"g":255,"b":255,"a":1},"layers":[
  {"_id":"a","name":"A","sourceId":"s-a","type":"shape","rect":{"x":0,"y":0,"width":30,"height":30},"opacity":1},
  {"_id":"b","name":"B","sourceId":"s-b","type":"shape","rect":{"x":10,"y":10,"width":30,"height":30},"opacity":1},
  {"_id":"g","name":"G","sourceId":"s-g","type":"group","rect":{"x":70,"y":0,"width":30,"height":100},"opacity":1,"layers":[
@@ -101,7 +103,8 @@ TEST_F(LayerHitTesting, listsHitsTopmostFirstWithTheScreenLast)
     EXPECT_EQ(names(tester.layersAt({ 79, 50 })), (std::vector<std::string> { "Line", "Home" }));
     EXPECT_EQ(names(tester.layersAt({ 78, 50 })), (std::vector<std::string> { "Home" }));
     // The layer menu lists the screen first, then parents before children, groups included.
-    EXPECT_EQ(names(tester.menuLayers({ 80, 50 })), (std::vector<std::string> { "Home", "G", "Line" }));
+    EXPECT_EQ(
+        names(tester.menuLayers({ 80, 50 })), (std::vector<std::string> { "Home", "G", "Line" }));
 }
 
 TEST_F(LayerHitTesting, hoverAndRepeatedClicksWalkDownTheStack)
@@ -131,7 +134,8 @@ TEST_F(LayerHitTesting, aScreenLayerNeedsItsCollection)
 TEST(LayerComponentHits, oneInstancePerComponentTopmostFirst)
 {
     // Two instances of Card and one unnamed virtual instance under (5, 5).
-    const auto shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":100,"height":100,"layers":[
+    const auto shown
+        = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":100,"height":100,"layers":[
       {"_id":"c1","name":"C1","sourceId":"s-c1","type":"group","interactionLevel":"top","componentName":"Card",
        "rect":{"x":0,"y":0,"width":50,"height":50},"opacity":1,"layers":[]},
       {"_id":"v","name":"V","sourceId":"s-v","type":"group","interactionLevel":"top","componentName":"Loose",
@@ -150,7 +154,8 @@ TEST(LayerComponentHits, oneInstancePerComponentTopmostFirst)
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].layer->name, "C1");
     EXPECT_FALSE(listed[1].componentKind.isNormal());
-    EXPECT_TRUE(LayerHitTester::componentLayers(*shown.snapshot->flattenedLayers(), {}, { card }).empty());
+    EXPECT_TRUE(
+        LayerHitTester::componentLayers(*shown.snapshot->flattenedLayers(), {}, { card }).empty());
 }
 
 } // namespace

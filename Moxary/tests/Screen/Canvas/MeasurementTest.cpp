@@ -33,25 +33,31 @@ TEST(Measurements, distancesToTheHoveredLayer)
         std::vector<double> expected;
     };
     const Case cases[] = {
-        { "hovered below: a negative gap, then the edge offsets", { 0, 0, 100, 50 }, { 0, 80, 100, 20 }, { -30, 0, 0 } },
+        { "hovered below: a negative gap, then the edge offsets", { 0, 0, 100, 50 },
+            { 0, 80, 100, 20 }, { -30, 0, 0 } },
         { "hovered above", { 0, 80, 100, 20 }, { 0, 0, 100, 50 }, { 30, 0, 0 } },
-        { "nested in the hovered layer", { 10, 10, 20, 20 }, { 0, 0, 100, 100 }, { -10, 70, -10, 70 } },
-        { "the hovered layer nested in the selection", { 0, 0, 100, 100 }, { 10, 10, 20, 20 }, { -10, 70, -10, 70 } },
+        { "nested in the hovered layer", { 10, 10, 20, 20 }, { 0, 0, 100, 100 },
+            { -10, 70, -10, 70 } },
+        { "the hovered layer nested in the selection", { 0, 0, 100, 100 }, { 10, 10, 20, 20 },
+            { -10, 70, -10, 70 } },
         { "equal rectangles count as nested", { 5, 5, 10, 10 }, { 5, 5, 10, 10 }, { 0, 0, 0, 0 } },
         { "overlapping without nesting", { 0, 0, 50, 50 }, { 25, 25, 50, 50 }, {} },
         { "hovered to the right", { 0, 0, 10, 10 }, { 30, 0, 10, 10 }, { -20, 0, 0 } },
-        { "diagonal: both gaps", { 0, 0, 10, 10 }, { 30, 40, 10, 10 }, { -30, -30, -30, -20, -40, -40 } },
+        { "diagonal: both gaps", { 0, 0, 10, 10 }, { 30, 40, 10, 10 },
+            { -30, -30, -30, -20, -40, -40 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MeasurementInputs inputs { c.selected, c.hovered, std::nullopt, QSizeF(200, 200), QSizeF(200, 200) };
+        const MeasurementInputs inputs { c.selected, c.hovered, std::nullopt, QSizeF(200, 200),
+            QSizeF(200, 200) };
         EXPECT_EQ(values(Measurements::distances(inputs, plain)), c.expected);
     }
 }
 
 TEST(Measurements, aGapIsDrawnFromTheHoveredEdgeToTheSelection)
 {
-    const MeasurementInputs inputs { { 0, 0, 100, 50 }, QRectF(0, 80, 100, 20), std::nullopt, QSizeF(200, 200), QSizeF(200, 200) };
+    const MeasurementInputs inputs { { 0, 0, 100, 50 }, QRectF(0, 80, 100, 20), std::nullopt,
+        QSizeF(200, 200), QSizeF(200, 200) };
     const auto measured = Measurements::distances(inputs, plain);
     ASSERT_FALSE(measured.empty());
     EXPECT_EQ(measured[0].axis, Axis::vertical);
@@ -77,10 +83,12 @@ TEST(Measurements, toTheSnapshotEdgeOfTheMarginThePointerRestsIn)
         { std::nullopt, {} },
     };
     for (const auto& c : cases) {
-        const MeasurementInputs inputs { selected, std::nullopt, c.location, QSizeF(300, 200), QSizeF(300, 200) };
+        const MeasurementInputs inputs { selected, std::nullopt, c.location, QSizeF(300, 200),
+            QSizeF(300, 200) };
         EXPECT_EQ(values(Measurements::distances(inputs, geometry)), c.expected);
     }
-    const MeasurementInputs right { selected, std::nullopt, MouseLocation::right, QSizeF(300, 200), QSizeF(300, 200) };
+    const MeasurementInputs right { selected, std::nullopt, MouseLocation::right, QSizeF(300, 200),
+        QSizeF(300, 200) };
     EXPECT_EQ(Measurements::distances(right, geometry).at(0).end, QPointF(320, 75));
 }
 
@@ -89,7 +97,8 @@ TEST(Measurements, constraintsMeasureOnlyPinnedEdges)
     using C = Quendle::LayerConstraints;
     const C constraints(C::Constraint(true, std::nullopt, C::SizingMode::fixed),
         C::Constraint(false, true, C::SizingMode::fixed));
-    const auto measured = Measurements::constraints(constraints, { 10, 20, 30, 40 }, { 0, 0, 100, 100 }, QSizeF(100, 100), plain);
+    const auto measured = Measurements::constraints(
+        constraints, { 10, 20, 30, 40 }, { 0, 0, 100, 100 }, QSizeF(100, 100), plain);
     EXPECT_EQ(values(measured), (std::vector<double> { 40, -10 }));
     EXPECT_EQ(measured[0].axis, Axis::vertical);
     EXPECT_EQ(measured[1].axis, Axis::horizontal);
@@ -97,16 +106,18 @@ TEST(Measurements, constraintsMeasureOnlyPinnedEdges)
 
 TEST(Measurements, paddingAndGapsOfAnAutoLayout)
 {
-    Quendle::Layout row(Quendle::Layout::Direction::row, { 8, std::nullopt, std::nullopt, std::nullopt }, 0,
-        std::nullopt, std::nullopt, std::nullopt);
+    Quendle::Layout row(Quendle::Layout::Direction::row,
+        { 8, std::nullopt, std::nullopt, std::nullopt }, 0, std::nullopt, std::nullopt,
+        std::nullopt);
     const auto padding = Measurements::padding(row, QRectF(0, 0, 100, 50), plain);
     EXPECT_EQ(padding.inner, QRectF(0, 8, 100, 42));
     ASSERT_EQ(padding.measurements.size(), 1u);
-    EXPECT_EQ(padding.measurements[0], (Measurement { 8, Axis::vertical, 8, { 50, 0 }, { 50, 8 } }));
+    EXPECT_EQ(
+        padding.measurements[0], (Measurement { 8, Axis::vertical, 8, { 50, 0 }, { 50, 8 } }));
 
     // Listed out of order; the second pair overlaps and leaves no band.
-    const auto gaps = Measurements::gaps(row, { { 25, 0, 10, 10 }, { 0, 0, 10, 10 }, { 20, 0, 10, 10 } },
-        QRectF(0, 0, 100, 50), plain);
+    const auto gaps = Measurements::gaps(row,
+        { { 25, 0, 10, 10 }, { 0, 0, 10, 10 }, { 20, 0, 10, 10 } }, QRectF(0, 0, 100, 50), plain);
     ASSERT_EQ(gaps.bands.size(), 1u);
     EXPECT_EQ(gaps.bands[0], QRectF(10, 8, 10, 42));
     EXPECT_EQ(values(gaps.measurements), std::vector<double> { 10 });
@@ -120,7 +131,8 @@ TEST(Measurements, paddingAndGapsFollowTheScaleOfScaledOwners)
         std::nullopt, std::nullopt);
     const QRectF view = cell.viewRect(QRectF(0, 0, 200, 100));
     EXPECT_EQ(Measurements::padding(column, view, cell).inner, QRectF(10, 5, 80, 40));
-    const auto gaps = Measurements::gaps(column, { { 20, 10, 160, 30 }, { 20, 60, 160, 30 } }, view, cell);
+    const auto gaps
+        = Measurements::gaps(column, { { 20, 10, 160, 30 }, { 20, 60, 160, 30 } }, view, cell);
     ASSERT_EQ(gaps.bands.size(), 1u);
     EXPECT_EQ(gaps.bands[0], QRectF(10, 20, 80, 10));
     // The label still reads in the design's points.
@@ -147,8 +159,10 @@ TEST(Measurements, centreGuidesOfCentredLayouts)
         L layout(c.direction, {}, 0, c.alignment, c.distribution, std::nullopt);
         EXPECT_EQ(Measurements::centreGuides(layout, QRectF(0, 0, 100, 40)).size(), c.guides);
     }
-    L stretched(L::Direction::column, {}, 0, L::Alignment::stretch, L::Distribution::center, std::nullopt);
-    EXPECT_EQ(Measurements::centreGuides(stretched, QRectF(0, 0, 100, 40)).at(0), QLineF(25, 20, 75, 20));
+    L stretched(
+        L::Direction::column, {}, 0, L::Alignment::stretch, L::Distribution::center, std::nullopt);
+    EXPECT_EQ(
+        Measurements::centreGuides(stretched, QRectF(0, 0, 100, 40)).at(0), QLineF(25, 20, 75, 20));
 }
 
 TEST(Measurements, labelTexts)
@@ -182,9 +196,11 @@ TEST(Measurements, labelTexts)
 TEST(Measurements, spacingTokenBandsCrossTheCanvas)
 {
     SnapshotLayersGeometry geometry { 20, 10, 1, defaultMagnificationOptions, QSizeF(300, 200) };
-    EXPECT_EQ(Measurements::spacingTokenBand({ 8, Axis::vertical, 8, { 50, 40 }, { 50, 32 } }, geometry),
+    EXPECT_EQ(
+        Measurements::spacingTokenBand({ 8, Axis::vertical, 8, { 50, 40 }, { 50, 32 } }, geometry),
         QRectF(20, 32, 260, 8));
-    EXPECT_EQ(Measurements::spacingTokenBand({ 8, Axis::horizontal, 8, { 58, 40 }, { 50, 40 } }, geometry),
+    EXPECT_EQ(Measurements::spacingTokenBand(
+                  { 8, Axis::horizontal, 8, { 58, 40 }, { 50, 40 } }, geometry),
         QRectF(50, 10, 8, 180));
 }
 

@@ -31,21 +31,29 @@ TEST(OverlayRules, zoomStepsOpacityAndSizes)
         QVariant stored;
         double expected;
     };
-    const Case cases[] = { { 0.2, 0.4 }, { 1.5, 1 }, { QVariant(), 0.4 }, { "dim", 0.4 }, { 0.7, 0.7 } };
+    const Case cases[]
+        = { { 0.2, 0.4 }, { 1.5, 1 }, { QVariant(), 0.4 }, { "dim", 0.4 }, { 0.7, 0.7 } };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(OverlayRules::opacity(c.stored), c.expected);
     const QSizeF size = OverlayRules::windowSize(QSizeF(375, 812), 1);
     EXPECT_EQ(OverlayRules::minimumWindowSize(size), QSizeF(320, 320));
     EXPECT_EQ(OverlayRules::barWidth(Quendle::Barrel::Kind::iOS, size), 304);
     EXPECT_EQ(OverlayRules::barWidth(Quendle::Barrel::Kind::web, size), 264);
-    EXPECT_EQ(OverlayRules::barWidth(Quendle::Barrel::Kind::iOS, OverlayRules::windowSize(QSizeF(375, 812), 0.5)), 147.5);
+    EXPECT_EQ(OverlayRules::barWidth(
+                  Quendle::Barrel::Kind::iOS, OverlayRules::windowSize(QSizeF(375, 812), 0.5)),
+        147.5);
 
     const QRect screen(0, 0, 1000, 800);
-    EXPECT_EQ(OverlayRules::movedFrame(QRect(100, 100, 50, 50), Qt::Key_Right, true, screen), QRect(110, 100, 50, 50));
-    EXPECT_EQ(OverlayRules::movedFrame(QRect(100, 100, 50, 50), Qt::Key_Up, false, screen), QRect(100, 99, 50, 50));
-    EXPECT_EQ(OverlayRules::movedFrame(QRect(100, 0, 50, 50), Qt::Key_Up, false, screen), std::nullopt);
-    EXPECT_EQ(OverlayRules::movedFrame(QRect(995, 100, 5, 5), Qt::Key_Right, true, screen), std::nullopt);
-    EXPECT_EQ(OverlayRules::movedFrame(QRect(100, 100, 50, 50), Qt::Key_A, false, screen), std::nullopt);
+    EXPECT_EQ(OverlayRules::movedFrame(QRect(100, 100, 50, 50), Qt::Key_Right, true, screen),
+        QRect(110, 100, 50, 50));
+    EXPECT_EQ(OverlayRules::movedFrame(QRect(100, 100, 50, 50), Qt::Key_Up, false, screen),
+        QRect(100, 99, 50, 50));
+    EXPECT_EQ(
+        OverlayRules::movedFrame(QRect(100, 0, 50, 50), Qt::Key_Up, false, screen), std::nullopt);
+    EXPECT_EQ(
+        OverlayRules::movedFrame(QRect(995, 100, 5, 5), Qt::Key_Right, true, screen), std::nullopt);
+    EXPECT_EQ(
+        OverlayRules::movedFrame(QRect(100, 100, 50, 50), Qt::Key_A, false, screen), std::nullopt);
 }
 
 class OverlayWindowTest : public ::testing::Test
@@ -56,8 +64,9 @@ protected:
         QSettings().clear();
         shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":375,"height":812})"));
         project->kind = Quendle::Barrel::Kind::iOS;
-        project->setScreensByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
-            { shown.screen->identifier(), shown.screen } });
+        project->setScreensByIdentifier(
+            std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
+                { shown.screen->identifier(), shown.screen } });
     }
 
     void TearDown() override { QSettings().clear(); }
@@ -94,7 +103,9 @@ TEST_F(OverlayWindowTest, zoomingKeepsTheCentreAndRemembersTheLevelForTheProject
         overlay.zoomOut();
         EXPECT_EQ(overlay.magnification(), 0.5);
     }
-    EXPECT_EQ(BarrelPreferencesController::shared().overlayMagnificationLevel(preferencesBarrel(*project)), 0.5);
+    EXPECT_EQ(BarrelPreferencesController::shared().overlayMagnificationLevel(
+                  preferencesBarrel(*project)),
+        0.5);
     OverlayWindowController reopened(shown.snapshot);
     EXPECT_EQ(reopened.magnification(), 0.5);
 }

@@ -37,7 +37,9 @@ protected:
     void SetUp() override
     {
         shown = showOnScreen(decodeSnapshot(screenJson));
-        project->setScreensByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> { { shown.screen->identifier(), shown.screen } });
+        project->setScreensByIdentifier(
+            std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
+                { shown.screen->identifier(), shown.screen } });
         card = component("card", "Card");
         window.resize(700, 560);
         auto* layout = new QVBoxLayout(&window);
@@ -48,7 +50,8 @@ protected:
         layout->addWidget(canvas);
         layers = canvas->layersView();
         layers->setDeveloperAccess([](const Quendle::Barrel&) { return true; });
-        layers->setComponentCandidates([this](const Quendle::Layer&) { return ComponentCandidates { card }; });
+        layers->setComponentCandidates(
+            [this](const Quendle::Layer&) { return ComponentCandidates { card }; });
         canvas->setSnapshot(shown.snapshot, project);
         QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(230, 230, 250));
@@ -62,26 +65,30 @@ protected:
     // The viewport point of a point of the snapshot.
     QPoint at(double x, double y) const
     {
-        return canvas->mapFromDocument(QPointF(x, y) + QPointF(ScreenCanvasView::documentMargin, ScreenCanvasView::documentMargin))
+        return canvas
+            ->mapFromDocument(QPointF(x, y)
+                + QPointF(ScreenCanvasView::documentMargin, ScreenCanvasView::documentMargin))
             .toPoint();
     }
 
     void moveTo(QPoint point)
     {
-        QMouseEvent move(QEvent::MouseMove, point, canvas->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, point, canvas->viewport()->mapToGlobal(point),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(canvas->viewport(), &move);
     }
 
     void wheel(QPoint point, int delta, Qt::KeyboardModifiers modifiers)
     {
-        QWheelEvent event(point, canvas->viewport()->mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton,
-            modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(point, canvas->viewport()->mapToGlobal(point), QPoint(), QPoint(0, delta),
+            Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas->viewport(), &event);
     }
 
     QColor pixel(QPoint point)
     {
-        return canvas->viewport()->grab().toImage().pixelColor(point * canvas->viewport()->devicePixelRatioF());
+        return canvas->viewport()->grab().toImage().pixelColor(
+            point * canvas->viewport()->devicePixelRatioF());
     }
 
     ShownSnapshot shown;
@@ -152,15 +159,17 @@ TEST_F(ScreenCanvasViewTest, spaceBarPansAndTextFieldsKeepTheirSpaces)
     EXPECT_TRUE(canvas->isSpaceBarDown());
     EXPECT_FALSE(layers->allowsSelection());
     // A key repeat's release is not the real release.
-    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QKeyEvent repeatRelease(
+        QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QApplication::sendEvent(canvas->viewport(), &repeatRelease);
     EXPECT_TRUE(canvas->isSpaceBarDown());
     const int x = canvas->horizontalScrollBar()->value();
     const int y = canvas->verticalScrollBar()->value();
     QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, start);
     EXPECT_EQ(started.count(), 1);
-    QMouseEvent drag(QEvent::MouseMove, start - QPoint(40, 30), canvas->viewport()->mapToGlobal(start - QPoint(40, 30)),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, start - QPoint(40, 30),
+        canvas->viewport()->mapToGlobal(start - QPoint(40, 30)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
     QApplication::sendEvent(canvas->viewport(), &drag);
     EXPECT_EQ(canvas->horizontalScrollBar()->value(), x + 40);
     EXPECT_EQ(canvas->verticalScrollBar()->value(), y + 30);
@@ -186,7 +195,8 @@ TEST_F(ScreenCanvasViewTest, wheelMagnifiesOnlyUnderCommandOrControlAlone)
     wheel(point, -120, Qt::ControlModifier);
     EXPECT_NEAR(canvas->magnification(), 1.1, 1e-9);
     EXPECT_NEAR(layers->magnification(), 1.1, 1e-9);
-    EXPECT_LE(QLineF(canvas->mapFromDocument(documentPoint), point).length(), 1.0) << "the point under the pointer stays";
+    EXPECT_LE(QLineF(canvas->mapFromDocument(documentPoint), point).length(), 1.0)
+        << "the point under the pointer stays";
     wheel(point, -120, Qt::MetaModifier);
     EXPECT_NEAR(canvas->magnification(), 1.2, 1e-9);
     wheel(point, -120, Qt::ControlModifier | Qt::ShiftModifier);
@@ -235,7 +245,9 @@ TEST_F(ScreenCanvasViewTest, headerButtonsFireOnlyWhenPressedAndReleasedInside)
     QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, button);
     QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, button + QPoint(0, 40));
     EXPECT_EQ(navigate.count(), 0);
-    std::cerr << "button " << button.x() << "," << button.y() << " frame " << frame.x() << "," << frame.y() << " header " << layers->componentHeaderFrames().front().x() << "," << layers->componentHeaderFrames().front().y() << std::endl;
+    std::cerr << "button " << button.x() << "," << button.y() << " frame " << frame.x() << ","
+              << frame.y() << " header " << layers->componentHeaderFrames().front().x() << ","
+              << layers->componentHeaderFrames().front().y() << std::endl;
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, button);
     ASSERT_EQ(navigate.count(), 1);
     EXPECT_EQ(navigate.at(0).at(0).value<std::shared_ptr<Quendle::Component>>(), card);
@@ -247,7 +259,8 @@ TEST_F(ScreenCanvasViewTest, componentBlocksPaintWithTheImageNotWithTheHover)
     LayerComponentMap instances(shown.snapshot);
     const auto& flattened = *shown.snapshot->flattenedLayers();
     const auto label = std::find(flattened.begin(), flattened.end(), shown.layer("label"));
-    instances.add(static_cast<std::size_t>(label - flattened.begin()), *componentKind(shown.layer("label"), { card }));
+    instances.add(static_cast<std::size_t>(label - flattened.begin()),
+        *componentKind(shown.layer("label"), { card }));
     layers->setComponentLayers(std::move(instances), {});
     layers->setComponentHighlightMode(ComponentHighlightMode::highlightAllComponents);
     canvas->viewport()->repaint();
@@ -295,7 +308,8 @@ TEST_F(ScreenCanvasViewTest, tilesAreFetchedOnceAndFailingOnesOnlyABoundedNumber
 {
     RecordingTileSource source;
     auto* image = canvas->imageLayer();
-    image->setTiles({ "https://t/0", "https://t/1" }, QSizeF(4000, 4000), QSizeF(8000, 4000), &source);
+    image->setTiles(
+        { "https://t/0", "https://t/1" }, QSizeF(4000, 4000), QSizeF(8000, 4000), &source);
     canvas->viewport()->repaint();
     canvas->viewport()->repaint();
     // The 400-point snapshot shows only the first tile's corner.
@@ -304,7 +318,8 @@ TEST_F(ScreenCanvasViewTest, tilesAreFetchedOnceAndFailingOnesOnlyABoundedNumber
         source.completeAll(false);
         canvas->viewport()->repaint();
     }
-    EXPECT_EQ(source.requests.size(), static_cast<std::size_t>(SnapshotImageLayer::maximumTileAttempts));
+    EXPECT_EQ(
+        source.requests.size(), static_cast<std::size_t>(SnapshotImageLayer::maximumTileAttempts));
     image->setTiles({ "https://t/0" }, QSizeF(4000, 4000), QSizeF(4000, 4000), &source);
     canvas->viewport()->repaint();
     source.completeAll(true);
@@ -325,7 +340,8 @@ TEST_F(ScreenCanvasViewTest, aLargeImageShowsFromACopyMadeOffTheGuiThread)
     canvas->imageLayer()->setImage(large, QStringLiteral("https://images.example/large.png"));
     canvas->setMagnification(0.25);
     canvas->viewport()->repaint();
-    EXPECT_EQ(canvas->imageLayer()->displayedImage().width(), 4000) << "the full image shows until the copy is there";
+    EXPECT_EQ(canvas->imageLayer()->displayedImage().width(), 4000)
+        << "the full image shows until the copy is there";
     EXPECT_TRUE(Testing::waitUntil([&] {
         canvas->viewport()->repaint();
         return canvas->imageLayer()->displayedImage().width() < 4000;

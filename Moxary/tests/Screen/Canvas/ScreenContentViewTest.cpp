@@ -20,7 +20,8 @@ namespace {
 // run of C reaching far past the end.
 std::shared_ptr<Quendle::Layer> textLayer()
 {
-    return Quendle::decodeJson<std::shared_ptr<Quendle::Layer>>(R"({"_id":"t","name":"T","sourceId":"s","type":"text",
+    return Quendle::decodeJson<std::shared_ptr<Quendle::Layer>>(
+        R"({"_id":"t","name":"T","sourceId":"s","type":"text",
         "content":"  Hello\r\nworld \n","textStyles":[
          {"range":{"location":2,"length":5},"style":{"fontFace":"A","fontSize":12}},
          {"range":{"location":0,"length":2},"style":{"fontFace":"B","fontSize":12}},
@@ -46,11 +47,14 @@ TEST(ScreenContentView, underlinesStyledRangesAndFillsTheHoveredStyle)
     auto* text = view.textView();
     EXPECT_EQ(text->toPlainText(), QStringLiteral("  Hello\n\nworld \n"));
     EXPECT_TRUE(formatAt(text, 3).fontUnderline());
-    EXPECT_FALSE(formatAt(text, 9).fontUnderline()) << "the dominant style has no colour and no mark";
-    EXPECT_TRUE(formatAt(text, 15).fontUnderline()) << "a range past the end is clipped, not dropped";
+    EXPECT_FALSE(formatAt(text, 9).fontUnderline())
+        << "the dominant style has no colour and no mark";
+    EXPECT_TRUE(formatAt(text, 15).fontUnderline())
+        << "a range past the end is clipped, not dropped";
 
     // The same style from another object highlights by sameness.
-    const auto same = Quendle::decodeJson<std::shared_ptr<Quendle::TextStyle>>(R"({"fontFace":"a","fontSize":12})");
+    const auto same = Quendle::decodeJson<std::shared_ptr<Quendle::TextStyle>>(
+        R"({"fontFace":"a","fontSize":12})");
     view.setHighlightedTextStyle(same);
     EXPECT_EQ(formatAt(text, 3).background().color(), models[0].color()->resolve());
     EXPECT_TRUE(formatAt(text, 15).fontUnderline());

@@ -17,16 +17,18 @@ using Quendle::Identifier;
 
 namespace {
 
-std::shared_ptr<Quendle::BarrelColor> named(const std::string& name, double r, double g, double b, double a,
-    std::optional<std::string> source = std::nullopt)
+std::shared_ptr<Quendle::BarrelColor> named(const std::string& name, double r, double g, double b,
+    double a, std::optional<std::string> source = std::nullopt)
 {
     std::optional<Identifier> sourceIdentifier;
     if (source)
         sourceIdentifier = Identifier(*source);
-    return std::make_shared<Quendle::BarrelColor>(Identifier(name), sourceIdentifier, name, r, g, b, a);
+    return std::make_shared<Quendle::BarrelColor>(
+        Identifier(name), sourceIdentifier, name, r, g, b, a);
 }
 
-Quendle::Color layerColor(double r, double g, double b, double a, std::optional<std::string> source = std::nullopt)
+Quendle::Color layerColor(
+    double r, double g, double b, double a, std::optional<std::string> source = std::nullopt)
 {
     std::optional<Identifier> sourceIdentifier;
     if (source)
@@ -41,7 +43,8 @@ TEST(InspectorColorMatch, ownColoursFirstThenAncestorsAndSourceIdentifiersWin)
     auto far = std::make_shared<Quendle::Styleguide>();
     project->colors = std::vector { named("Red", 255, 0, 0, 1) };
     near->colors = std::vector { named("Blue", 0, 0, 255, 1), named("Ink", 10, 10, 10, 1, "ink") };
-    far->colors = std::vector { named("Blue too", 0, 0, 255, 1), named("Brand", 1, 2, 3, 1, "brand") };
+    far->colors
+        = std::vector { named("Blue too", 0, 0, 255, 1), named("Brand", 1, 2, 3, 1, "brand") };
     const std::vector ancestors { near, far };
 
     struct Case
@@ -53,13 +56,18 @@ TEST(InspectorColorMatch, ownColoursFirstThenAncestorsAndSourceIdentifiersWin)
         std::shared_ptr<Quendle::Styleguide> styleguide;
     };
     const Case cases[] = {
-        { "the barrel's own colour", layerColor(255, 0, 0, 1), ColorMatchMode::exact, "Red", nullptr },
-        { "the first ancestor in order", layerColor(0, 0, 255, 1), ColorMatchMode::exact, "Blue", near },
-        { "a later source-identifier hit beats an earlier value match", layerColor(0, 0, 255, 1, "brand"),
-          ColorMatchMode::exact, "Brand", far },
-        { "identified on both sides never match by value", layerColor(10, 10, 10, 1, "other"), ColorMatchMode::exact, nullptr, nullptr },
-        { "a translucent colour has no exact match", layerColor(255, 0, 0, 0.5), ColorMatchMode::exact, nullptr, nullptr },
-        { "but matches an opaque colour of its values", layerColor(255, 0, 0, 0.5), ColorMatchMode::opaqueToOpaque, "Red", nullptr },
+        { "the barrel's own colour", layerColor(255, 0, 0, 1), ColorMatchMode::exact, "Red",
+            nullptr },
+        { "the first ancestor in order", layerColor(0, 0, 255, 1), ColorMatchMode::exact, "Blue",
+            near },
+        { "a later source-identifier hit beats an earlier value match",
+            layerColor(0, 0, 255, 1, "brand"), ColorMatchMode::exact, "Brand", far },
+        { "identified on both sides never match by value", layerColor(10, 10, 10, 1, "other"),
+            ColorMatchMode::exact, nullptr, nullptr },
+        { "a translucent colour has no exact match", layerColor(255, 0, 0, 0.5),
+            ColorMatchMode::exact, nullptr, nullptr },
+        { "but matches an opaque colour of its values", layerColor(255, 0, 0, 0.5),
+            ColorMatchMode::opaqueToOpaque, "Red", nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,13 +111,17 @@ TEST(LayerConstraintsDescription, sentences)
         QString expected;
     };
     const Case cases[] = {
-        { C(C::Constraint(true, false, C::SizingMode::fixed), C::Constraint(true, std::nullopt, C::SizingMode::fixed)),
-          "pinned to left and top, fixed width and height" },
-        { C(C::Constraint(false, false, C::SizingMode::stretch), C::Constraint(false, false, C::SizingMode::fixed)),
-          "auto width and fixed height" },
-        { C(C::Constraint(true, true, C::SizingMode::hugContents), C::Constraint(true, true, C::SizingMode::hugContents)),
-          "pinned to left, right, top and bottom, auto width and height" },
-        { C(C::Constraint(false, true, C::SizingMode::fixed), C::Constraint()), "pinned to right, fixed width and auto height" },
+        { C(C::Constraint(true, false, C::SizingMode::fixed),
+              C::Constraint(true, std::nullopt, C::SizingMode::fixed)),
+            "pinned to left and top, fixed width and height" },
+        { C(C::Constraint(false, false, C::SizingMode::stretch),
+              C::Constraint(false, false, C::SizingMode::fixed)),
+            "auto width and fixed height" },
+        { C(C::Constraint(true, true, C::SizingMode::hugContents),
+              C::Constraint(true, true, C::SizingMode::hugContents)),
+            "pinned to left, right, top and bottom, auto width and height" },
+        { C(C::Constraint(false, true, C::SizingMode::fixed), C::Constraint()),
+            "pinned to right, fixed width and auto height" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(text(layerConstraintsDescription(c.constraints)), c.expected);
@@ -126,7 +138,8 @@ TEST(VersionCreators, countedInTheOrderOfFirstAppearance)
     ada->fullName = "Ada Lovelace";
     auto bob = std::make_shared<Quendle::User>(Identifier("bob"), "bob@example.com");
     auto version = [](const char* id, int day, std::shared_ptr<Quendle::User> creator) {
-        return Quendle::Version::make(Identifier(id), nullptr, Quendle::Date(hours(24 * day)), nullptr, std::move(creator));
+        return Quendle::Version::make(
+            Identifier(id), nullptr, Quendle::Date(hours(24 * day)), nullptr, std::move(creator));
     };
     auto v1 = version("v1", 1, ada);
     auto v2 = version("v2", 2, bob);
@@ -148,13 +161,14 @@ TEST(VersionCreators, countedInTheOrderOfFirstAppearance)
     EXPECT_FALSE(isCreatorNameClickable(*bob));
 
     // Without a loaded list the latest version alone counts.
-    auto single = Quendle::Screen::make(Identifier("t"), "T", "", version("v5", 5, bob), std::nullopt,
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    auto single
+        = Quendle::Screen::make(Identifier("t"), "T", "", version("v5", 5, bob), std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     const auto alone = versionCreators(*single);
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_FALSE(showsVersionCounts(alone));
-    auto nobody = Quendle::Screen::make(Identifier("u"), "U", "", v4, std::nullopt, std::nullopt, std::nullopt,
-        std::nullopt, std::nullopt, nullptr, std::nullopt);
+    auto nobody = Quendle::Screen::make(Identifier("u"), "U", "", v4, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     EXPECT_TRUE(versionCreators(*nobody).empty());
 }
 

@@ -23,14 +23,17 @@ protected:
         latest = Quendle::Version::make(Identifier("v2"), nullptr, {}, nullptr, me);
         screen = Quendle::Screen::make(Identifier("s"), "S", "", latest, std::nullopt, std::nullopt,
             std::vector { older, latest }, std::nullopt, std::nullopt, nullptr, std::nullopt);
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens { { screen->identifier(), screen } };
+        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens {
+            { screen->identifier(), screen }
+        };
         project->setScreensByIdentifier(std::move(screens));
         setRole(Role::user);
     }
 
     void setRole(std::optional<Role> role)
     {
-        project->setMembers({ std::make_shared<Quendle::BarrelMember>(me, role, std::nullopt, std::nullopt) });
+        project->setMembers(
+            { std::make_shared<Quendle::BarrelMember>(me, role, std::nullopt, std::nullopt) });
     }
 
     std::shared_ptr<Quendle::User> me = std::make_shared<Quendle::User>(Identifier("me"));
@@ -80,18 +83,23 @@ TEST_F(VersionCellRulesTest, placeholdersAndHeights)
 
     // Heights: 20 with a barrel, 10 without; plain text 7.
     std::vector<std::tuple<QString, bool, bool, double>> asked;
-    const auto measure = [&](const QString& text, const Quendle::Barrel* barrel, bool isPlain, double width) {
-        asked.emplace_back(text, barrel != nullptr, isPlain, width);
-        return isPlain ? 7.0 : barrel ? 20.0 : 10.0;
-    };
-    EXPECT_EQ(VersionCellRules::rowHeight(*latest, std::nullopt, 300, true, me.get(), measure), std::max(20.0 + 46, 10.0 + 46) + 44);
+    const auto measure
+        = [&](const QString& text, const Quendle::Barrel* barrel, bool isPlain, double width) {
+              asked.emplace_back(text, barrel != nullptr, isPlain, width);
+              return isPlain ? 7.0 : barrel ? 20.0 : 10.0;
+          };
+    EXPECT_EQ(VersionCellRules::rowHeight(*latest, std::nullopt, 300, true, me.get(), measure),
+        std::max(20.0 + 46, 10.0 + 46) + 44);
     EXPECT_EQ(std::get<3>(asked.front()), 234);
-    EXPECT_EQ(VersionCellRules::rowHeight(*latest, QString(), 300, true, me.get(), measure), std::max(7.0 + 36, 10.0 + 46) + 44);
+    EXPECT_EQ(VersionCellRules::rowHeight(*latest, QString(), 300, true, me.get(), measure),
+        std::max(7.0 + 36, 10.0 + 46) + 44);
     // Someone else's version: no prompt.
-    EXPECT_EQ(VersionCellRules::rowHeight(*latest, std::nullopt, 300, false, other.get(), measure), 20.0 + 36 + 37);
+    EXPECT_EQ(VersionCellRules::rowHeight(*latest, std::nullopt, 300, false, other.get(), measure),
+        20.0 + 36 + 37);
     latest->setCommit(std::make_shared<Quendle::Commit>(me, "Fixed the header", nullptr));
     asked.clear();
-    EXPECT_EQ(VersionCellRules::rowHeight(*latest, std::nullopt, 300, true, me.get(), measure), 20.0 + 36 + 44);
+    EXPECT_EQ(VersionCellRules::rowHeight(*latest, std::nullopt, 300, true, me.get(), measure),
+        20.0 + 36 + 44);
     EXPECT_EQ(std::get<0>(asked.back()), "Fixed the header");
 }
 
