@@ -94,8 +94,26 @@ void SnapshotImageLayer::setImage(const QImage& image, const QString& key)
     m_image = image;
     m_key = key;
     m_displayedImage = QImage();
+    m_preview = QImage();
     m_pendingTarget.reset();
     m_downscaleTimer.stop();
+    // A large image gets a small stand-in at once, off the GUI thread: until the copy for a
+    // size arrives, drawing from it costs what shows, not what the full image holds.
+    if (static_cast<qint64>(image.width()) * image.height() > previewThreshold) {
+        const quint64 generation = m_generation;
+        runInBackground(
+            [image] {
+                return image.scaled(image.width() / 4, image.height() / 4, Qt::IgnoreAspectRatio,
+                    Qt::FastTransformation);
+            },
+            this,
+            [this, generation](QImage preview) {
+                if (generation != m_generation)
+                    return;
+                m_preview = std::move(preview);
+                invalidateStatic();
+            });
+    }
     invalidateStatic();
 }
 
@@ -142,10 +160,13 @@ void SnapshotImageLayer::paintSingle(QPainter& painter, const CanvasPaintContext
         m_imageRect.size(), scale, context.magnification, m_image.width());
     QImage shown = m_image;
     if (target) {
-        if (auto copy = cachedCopy(SnapshotImageScaling::cacheKey(m_key, *target)))
+        if (auto copy = cachedCopy(SnapshotImageScaling::cacheKey(m_key, *target))) {
             shown = *copy;
-        else
+        } else {
             scheduleDownscale(*target);
+            if (!m_preview.isNull())
+                shown = m_preview;
+        }
     }
     m_displayedImage = shown;
     // Only the visible part is drawn, so a very large image costs what shows.

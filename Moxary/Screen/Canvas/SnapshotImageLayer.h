@@ -29,6 +29,8 @@ public:
     static constexpr int maximumTileAttempts = 3;
     // Bursts of zooming make one copy, for the last size.
     static constexpr int downscaleDelay = 150;
+    // Images above this many pixels get a quarter-size stand-in while their copies are made.
+    static constexpr qint64 previewThreshold = 16'000'000;
 
     explicit SnapshotImageLayer(QObject* parent = nullptr);
     ~SnapshotImageLayer() override;
@@ -62,6 +64,7 @@ private:
     QImage m_image;
     QString m_key;
     QImage m_displayedImage;
+    QImage m_preview;
     QTimer m_downscaleTimer;
     std::optional<QSize> m_pendingTarget;
     // Ties a finished copy to the request that made it; a newer image or size drops older copies.
