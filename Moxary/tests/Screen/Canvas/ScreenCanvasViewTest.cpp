@@ -5,6 +5,7 @@
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
 #include <Moxary/Screen/Canvas/SnapshotTileSource.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Quendle/LayerConstraints.h>
 #include <Quendle/Project.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Moxary;
 using namespace Moxary::ScreenTesting;
@@ -128,6 +131,58 @@ TEST_F(ScreenCanvasViewTest, clicksSelectWalkDownTheStackAndClearBesideTheDocume
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(layers->selectedLayer(), nullptr);
     EXPECT_EQ(deselected.count(), 1);
+}
+
+TEST_F(ScreenCanvasViewTest, stateChangesClearOrKeepTheSelectionAsTheyShould)
+{
+    QSignalSpy deselected(layers, &SnapshotLayersView::layerDeselected);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool keepsSelection;
+    };
+    const Case cases[] = {
+        { "an equal margin still starts afresh", [&] { layers->setMargins(80, 80); }, false },
+        { "a snapshot with the same identifier",
+            [&] { layers->setSnapshot(decodeSnapshot(screenJson)); }, true },
+        { "no snapshot", [&] { layers->setSnapshot(nullptr); }, true },
+        { "a highlight mode",
+            [&] {
+                layers->setComponentHighlightMode(ComponentHighlightMode::highlightAllComponents);
+            },
+            false },
+        { "an empty highlight list",
+            [&] {
+                layers->setHighlightedComponentLayers(SnapshotLayersView::ComponentInstances {});
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layers->setSnapshot(shown.snapshot);
+        layers->setComponentHighlightMode(ComponentHighlightMode::hideAllComponents);
+        layers->setSelectedLayer(shown.layer("a"));
+        const int before = deselected.count();
+        c.change();
+        EXPECT_EQ(layers->selectedLayer() != nullptr, c.keepsSelection);
+        EXPECT_EQ(deselected.count(), before + (c.keepsSelection ? 0 : 1));
+    }
+    // Selecting the selected layer again tells nobody.
+    layers->setSnapshot(shown.snapshot);
+    QSignalSpy selected(layers, &SnapshotLayersView::layerSelected);
+    layers->setSelectedLayer(shown.layer("b"));
+    layers->setSelectedLayer(shown.layer("b"));
+    EXPECT_EQ(selected.count(), 1);
+    // A related layer the snapshot lacks makes the whole snapshot the constraints' frame.
+    auto pinned = shown.layer("a");
+    pinned->constraints
+        = std::make_shared<Quendle::LayerConstraints>(Quendle::LayerConstraints::Constraint(),
+            Quendle::LayerConstraints::Constraint(), Quendle::Identifier("missing"));
+    layers->setSelectedLayer(pinned);
+    EXPECT_EQ(layers->constraintRelatedFrame(), QRectF(0, 0, 400, 300));
+    layers->deselectLayerIfScreenSized();
+    EXPECT_EQ(layers->selectedLayer(), pinned);
 }
 
 TEST_F(ScreenCanvasViewTest, escapeClearsAndOptionArrowsCycleEnclosingFrames)
