@@ -43,6 +43,7 @@ ScreenGridDescriptionView::ScreenGridDescriptionView(std::shared_ptr<Quendle::Gr
         [this](bool shown) { Q_EMIT gridHiddenToggled(!shown); });
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 0, 12, 0);
+    titleRow->setSpacing(6);
     titleRow->addWidget(title);
     titleRow->addWidget(m_gridSwitch);
     titleRow->addStretch();
@@ -64,7 +65,9 @@ ScreenGridDescriptionView::ScreenGridDescriptionView(std::shared_ptr<Quendle::Gr
         }
     }
     auto* rows = new QFormLayout;
-    rows->setContentsMargins(12, 0, 12, 0);
+    rows->setContentsMargins(12, 6, 12, 0);
+    rows->setHorizontalSpacing(12);
+    rows->setVerticalSpacing(4);
     for (const auto& [name, value] : m_properties) {
         auto* valueLabel = new QLabel(value, this);
         valueLabel->setTextFormat(Qt::PlainText);
