@@ -272,20 +272,23 @@ void SnapshotLayersView::setMagnificationOptions(MagnificationOptions options)
 
 void SnapshotLayersView::setDisplaysLayers(bool displays)
 {
+    // Tabs of highlighted instances are drawn with the static layers.
     if (std::exchange(m_displaysLayers, displays) != displays)
-        redraw();
+        redrawAll();
 }
 
 void SnapshotLayersView::setDisplaysComponentHeader(bool displays)
 {
+    // Tabs of highlighted instances are drawn with the static layers.
     if (std::exchange(m_displaysComponentHeader, displays) != displays)
-        redraw();
+        redrawAll();
 }
 
 void SnapshotLayersView::setDisplaysComponentVariantButton(bool displays)
 {
+    // Tabs of highlighted instances are drawn with the static layers.
     if (std::exchange(m_displaysComponentVariantButton, displays) != displays)
-        redraw();
+        redrawAll();
 }
 
 void SnapshotLayersView::setHighlightsComponentRealFrame(bool highlights)

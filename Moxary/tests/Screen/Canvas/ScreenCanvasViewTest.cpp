@@ -309,6 +309,34 @@ TEST_F(ScreenCanvasViewTest, headerButtonsFireOnlyWhenPressedAndReleasedInside)
     EXPECT_EQ(layers->selectedLayer(), nullptr) << "a header click selects nothing";
 }
 
+TEST_F(ScreenCanvasViewTest, vAsksTheOwnerOnlyWhileAVariantButtonShows)
+{
+    int asked = 0;
+    bool handles = false;
+    layers->setVariantShortcutHandler([&] {
+        ++asked;
+        return handles;
+    });
+    QTest::keyClick(canvas->viewport(), Qt::Key_V);
+    EXPECT_EQ(asked, 0) << "no variant button yet";
+    card->setVariant(Quendle::Component::Variant::create(
+        { std::make_shared<Quendle::Component::Variant::Property>(
+            Quendle::Identifier("p"), "Size", "Large") }));
+    layers->highlightComponentLayers(std::vector { Quendle::Identifier("card") });
+    canvas->viewport()->repaint();
+    const auto& buttons = layers->buttonFrames();
+    ASSERT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+        [](const auto& entry) { return entry.first == ButtonKind::variant; }));
+    // Buttons are recorded navigate first, whatever their places in the tab.
+    EXPECT_EQ(buttons.front().first, ButtonKind::navigate);
+    QTest::keyClick(canvas->viewport(), Qt::Key_V);
+    EXPECT_EQ(asked, 1);
+    layers->setDisplaysComponentVariantButton(false);
+    canvas->viewport()->repaint();
+    QTest::keyClick(canvas->viewport(), Qt::Key_V);
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(ScreenCanvasViewTest, componentBlocksPaintWithTheImageNotWithTheHover)
 {
     LayerComponentMap instances(shown.snapshot);
