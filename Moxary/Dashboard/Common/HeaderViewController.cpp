@@ -5,6 +5,7 @@
 #include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Kit/AnchorLayout.h>
 #include <Moxary/Views/Kit/Box.h>
+#include <Moxary/Views/Kit/Motion.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/StackView.h>
 #include <Moxary/Views/Kit/SystemFont.h>
@@ -121,7 +122,6 @@ HeaderViewController::HeaderViewController(std::vector<SortingKind> sortingKinds
         qFatal("A list header needs at least one sorting kind");
     m_searchTimer = new QTimer(this);
     m_searchTimer->setSingleShot(true);
-    m_searchTimer->setInterval(searchDelayMilliseconds);
     connect(m_searchTimer, &QTimer::timeout, this, &HeaderViewController::invokeDidSearch);
 }
 
@@ -208,7 +208,8 @@ QWidget* HeaderViewController::loadView()
         if (m_delegate)
             m_delegate->headerViewControllerDidClickTagsButton(this, m_tagsButton);
     });
-    connect(m_searchTextField, &QLineEdit::textEdited, m_searchTimer, qOverload<>(&QTimer::start));
+    connect(m_searchTextField, &QLineEdit::textEdited, this,
+        [this] { m_searchTimer->start(Motion::durationMs(searchDelayMilliseconds)); });
     m_searchTextField->installEventFilter(this);
 
     updateSortingKindButton();

@@ -1,0 +1,128 @@
+#include "TestSection.h"
+
+#include <Moxary/Dashboard/Common/ElevatorListView.h>
+#include <Moxary/Dashboard/Common/ElevatorViewController.h>
+#include <Moxary/Views/Kit/Motion.h>
+#include <Moxary/tests/Support/EventLoopWaits.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using namespace Moxary::Testing;
+using SortingKind = HeaderViewController::SortingKind;
+
+namespace {
+
+struct Owner : ElevatorViewControllerDelegate
+{
+    std::vector<QString> selected;
+    void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override
+    {
+        selected.push_back(section.name());
+    }
+};
+
+struct ElevatorFixture : ::testing::Test
+{
+    QWidget window;
+    QScrollArea* content = new QScrollArea(&window);
+    QWidget* tall = new QWidget;
+    std::vector<SectionFrames> frames;
+    TestSection first { "First" }, second { "Second" }, third { "Third" };
+    Owner owner;
+    ElevatorViewController elevator { content, [this] { return std::optional(frames); }, 60 };
+
+    void SetUp() override
+    {
+        Motion::setInstant(true);
+        window.resize(600, 600);
+        content->setGeometry(0, 0, 600, 600);
+        tall->resize(580, 3000);
+        content->setWidget(tall);
+        for (int i = 0; i < 3; ++i)
+            frames.push_back({ QRectF(0, i * 1000, 500, 40), QRectF(0, i * 1000 + 990, 500, 10), {} });
+        elevator.setDelegate(&owner);
+        elevator.attach(&window);
+        window.show();
+        elevator.update({ &first, &second, &third }, SortingKind(SortingKind::Kind::sections), true);
+    }
+    void TearDown() override { Motion::setInstant(false); }
+};
+
+} // namespace
+
+TEST_F(ElevatorFixture, OpensFromTheButtonAndJumpsToAClickedSection)
+{
+    EXPECT_EQ(elevator.leftConstant(), -262);
+    EXPECT_EQ(elevator.scrollViewHeightConstant(), 6 + 90 + 6 - 16);
+    elevator.show();
+    EXPECT_TRUE(elevator.isOpen());
+    EXPECT_EQ(elevator.leftConstant(), 0);
+    EXPECT_EQ(elevator.view()->x(), 0);
+
+    // Separators and spacers take no click.
+    elevator.didClickRow(0);
+    EXPECT_TRUE(owner.selected.empty());
+    EXPECT_TRUE(elevator.isOpen());
+
+    const QRect secondRow = elevator.listView()->rowRect(2);
+    QTest::mouseClick(elevator.listView(), Qt::LeftButton, {}, secondRow.center());
+    EXPECT_EQ(owner.selected, (std::vector<QString> { "Second" }));
+    EXPECT_FALSE(elevator.isOpen());
+    ASSERT_TRUE(elevator.scrolledRow());
+    EXPECT_EQ(elevator.scrolledRow()->section, &second);
+}
+
+TEST_F(ElevatorFixture, FollowsTheOwnersScrolling)
+{
+    content->verticalScrollBar()->setValue(1500);
+    ASSERT_TRUE(elevator.scrolledRow());
+    EXPECT_EQ(elevator.scrolledRow()->section, &second);
+    EXPECT_EQ(elevator.listView()->markedRow(), 2);
+    // The same sorting with another permission keeps the mark; another sorting clears it.
+    elevator.update({ &first, &second, &third }, SortingKind(SortingKind::Kind::sections), false);
+    EXPECT_TRUE(elevator.scrolledRow());
+    elevator.update({ &first, &second, &third }, SortingKind(SortingKind::Kind::name), false);
+    EXPECT_FALSE(elevator.scrolledRow());
+    EXPECT_EQ(elevator.leftConstant(), -132);
+
+    // Scrolling closes a list opened from the button.
+    elevator.show();
+    content->verticalScrollBar()->setValue(2500);
+    EXPECT_FALSE(elevator.isOpen());
+    EXPECT_EQ(elevator.scrolledRow()->section, &third);
+}
+
+TEST_F(ElevatorFixture, BesideAHeaderAndClosing)
+{
+    elevator.show(40, 100);
+    EXPECT_TRUE(elevator.isShownForSection());
+    EXPECT_EQ(elevator.leftConstant(), 98);
+    EXPECT_EQ(elevator.scrollViewLeftConstant(), 2);
+    EXPECT_EQ(elevator.scrollViewTopConstant(), 54);
+    EXPECT_TRUE(elevator.isOpen());
+
+    // Escape closes it and is taken.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(elevator.isOpen());
+
+    elevator.show(-30, 100);
+    EXPECT_EQ(elevator.scrollViewTopConstant(), 14);
+    ASSERT_TRUE(waitUntil([&] { return elevator.isOpen(); }));
+    EXPECT_EQ(elevator.scrollView()->verticalScrollBar()->value(), std::min(30, elevator.scrollView()->verticalScrollBar()->maximum()));
+    // A click outside the list closes it.
+    QTest::mouseClick(tall, Qt::LeftButton, {}, QPoint(500, 300));
+    EXPECT_FALSE(elevator.isOpen());
+
+    if (const char* folder = std::getenv("MOXARY_GRAB_FOLDER")) {
+        elevator.update({ &first, &second, &third }, SortingKind(SortingKind::Kind::sections), true);
+        elevator.updatePosition(0);
+        content->verticalScrollBar()->setValue(1500);
+        elevator.show();
+        window.grab().save(QString::fromLocal8Bit(folder) + "/elevator.png");
+    }
+}
