@@ -5,6 +5,11 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 
+#include "ElevatorViewController.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,10 +97,102 @@ void ElevatorListView::paintEvent(QPaintEvent*)
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
             painter.fontMetrics().elidedText(row.section->name(), Qt::ElideRight, textRect.width()));
     }
+    if (m_dropRow) {
+        // The insertion line above the row the drop lands before.
+        const int y = *m_dropRow < int(m_rows.size()) ? rowRect(*m_dropRow).top() : totalHeight(m_rows);
+        painter.fillRect(QRect(horizontalInset, std::max(0, y - 1), width() - 2 * horizontalInset, 2),
+            Colors::controlAccent().resolve());
+    }
+}
+
+void ElevatorListView::setDragging(std::function<std::optional<QString>(int)> begin, std::function<bool(int)> validate,
+    std::function<bool(int)> accept, std::function<void()> end)
+{
+    m_beginDrag = std::move(begin);
+    m_validateDrop = std::move(validate);
+    m_acceptDrop = std::move(accept);
+    m_endDrag = std::move(end);
+    setAcceptDrops(true);
+}
+
+int ElevatorListView::dropRow(int y) const
+{
+    const std::optional<int> row = rowAt(y);
+    if (!row)
+        return y < 0 ? 0 : int(m_rows.size());
+    // The lower half of a row drops below it.
+    return y >= rowRect(*row).center().y() ? *row + 1 : *row;
+}
+
+void ElevatorListView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressPosition = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void ElevatorListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(ElevatorViewController::pasteboardType()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ElevatorListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const int row = dropRow(int(event->position().y()));
+    const bool valid = event->mimeData()->hasFormat(ElevatorViewController::pasteboardType()) && m_validateDrop
+        && m_validateDrop(row);
+    const std::optional<int> indicator = valid ? std::optional(row) : std::nullopt;
+    if (indicator != m_dropRow) {
+        m_dropRow = indicator;
+        update();
+    }
+    if (valid) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ElevatorListView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_dropRow.reset();
+    update();
+}
+
+void ElevatorListView::dropEvent(QDropEvent* event)
+{
+    const int row = dropRow(int(event->position().y()));
+    m_dropRow.reset();
+    update();
+    if (m_acceptDrop && event->mimeData()->hasFormat(ElevatorViewController::pasteboardType()) && m_acceptDrop(row)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void ElevatorListView::mouseMoveEvent(QMouseEvent* event)
 {
+    if ((event->buttons() & Qt::LeftButton) && m_pressPosition && m_beginDrag
+        && (event->position().toPoint() - *m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        const std::optional<int> row = rowAt(m_pressPosition->y());
+        m_pressPosition.reset();
+        if (row)
+            if (const std::optional<QString> text = m_beginDrag(*row)) {
+                auto* data = new QMimeData;
+                data->setData(ElevatorViewController::pasteboardType(), text->toUtf8());
+                auto* drag = new QDrag(this);
+                drag->setMimeData(data);
+                drag->exec(Qt::MoveAction);
+                if (m_endDrag)
+                    m_endDrag();
+                return;
+            }
+    }
     std::optional<int> hovered = rowAt(int(event->position().y()));
     if (hovered && m_rows[std::size_t(*hovered)].kind != ElevatorRow::Kind::section)
         hovered.reset();

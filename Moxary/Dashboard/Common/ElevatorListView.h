@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,14 @@ public:
 
     QSize sizeHint() const override;
 
+    // Dragging rows: `begin(row)` answers the dragged text or refuses; `validate(row)` and
+    // `accept(row)` take a drop above `row`; `end()` runs however the drag ends.
+    void setDragging(std::function<std::optional<QString>(int)> begin, std::function<bool(int)> validate,
+        std::function<bool(int)> accept, std::function<void()> end);
+    // The row a drop at `y` lands above.
+    int dropRow(int y) const;
+    std::optional<int> dropIndicatorRow() const { return m_dropRow; }
+
 Q_SIGNALS:
     void rowClicked(int index);
     void pointerLeft();
@@ -36,11 +46,22 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     std::vector<ElevatorRow> m_rows;
     std::optional<int> m_marked;
     std::optional<int> m_hovered;
+    std::optional<int> m_dropRow;
+    std::optional<QPoint> m_pressPosition;
+    std::function<std::optional<QString>(int)> m_beginDrag;
+    std::function<bool(int)> m_validateDrop;
+    std::function<bool(int)> m_acceptDrop;
+    std::function<void()> m_endDrag;
 };
 
 } // namespace Moxary

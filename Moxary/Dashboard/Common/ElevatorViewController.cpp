@@ -1,8 +1,10 @@
 #include "ElevatorViewController.h"
 
+#include "ElevatorDropIndexes.h"
 #include "ElevatorListView.h"
 #include "SectionRepresenting.h"
 
+#include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Views/Kit/Motion.h>
 
 #include <QAbstractScrollArea>
@@ -40,11 +42,13 @@ public:
 } // namespace
 
 ElevatorViewController::ElevatorViewController(
-    QAbstractScrollArea* boundedScrollArea, FramesProvider frames, int boundedHeaderHeight, QObject* parent)
+    QAbstractScrollArea* boundedScrollArea, FramesProvider frames, int boundedHeaderHeight,
+    bool allowsDroppingAsSubsection, QObject* parent)
     : ViewController(parent)
     , m_boundedScrollArea(boundedScrollArea)
     , m_frames(std::move(frames))
     , m_boundedHeaderHeight(boundedHeaderHeight)
+    , m_allowsDroppingAsSubsection(allowsDroppingAsSubsection)
 {
     if (m_boundedScrollArea)
         connect(m_boundedScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -70,6 +74,18 @@ QWidget* ElevatorViewController::loadView()
     m_list = new ElevatorListView;
     m_scrollView->setWidget(m_list);
     connect(m_list, &ElevatorListView::rowClicked, this, &ElevatorViewController::didClickRow);
+    m_list->setDragging(
+        [this](int row) -> std::optional<QString> {
+            if (!allowsDragging() || row < 0 || std::size_t(row) >= m_rows.size())
+                return std::nullopt;
+            const ElevatorRow& dragged = m_rows[std::size_t(row)];
+            if (dragged.kind != ElevatorRow::Kind::section || !dragged.section || !dragged.section->isDraggable())
+                return std::nullopt;
+            beginSectionDrag(*dragged.section);
+            return dragged.section->name();
+        },
+        [this](int row) { return ElevatorDropIndexes::isValidTableDrop(m_rows, row) && m_draggingSectionIndex; },
+        [this](int row) { return acceptTableDrop(row); }, [this] { endSectionDrag(); });
     connect(m_list, &ElevatorListView::pointerLeft, this, [this] {
         if (m_isShownForSection)
             hide();
@@ -286,6 +302,74 @@ void ElevatorViewController::didClickRow(int index)
     m_isScrollInProgress = false;
     hide();
     updatePosition(0);
+}
+
+QString ElevatorViewController::pasteboardType()
+{
+    return QStringLiteral("application/x-") + ApplicationIdentity::bundleIdentifier() + QStringLiteral(".elevator.section");
+}
+
+bool ElevatorViewController::allowsDragging() const
+{
+    return m_shouldPerformUpdateSections && m_sortingKind
+        && m_sortingKind->kind() == HeaderViewController::SortingKind::Kind::sections;
+}
+
+void ElevatorViewController::beginSectionDrag(const SectionRepresenting& section)
+{
+    m_draggingSection = &section;
+    m_draggingSectionIndex.reset();
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        if (m_sections[i] && m_sections[i]->identifier() == section.identifier()) {
+            m_draggingSectionIndex = int(i);
+            break;
+        }
+}
+
+void ElevatorViewController::endSectionDrag()
+{
+    m_draggingSection = nullptr;
+    m_draggingSectionIndex.reset();
+    clearDropParent();
+}
+
+bool ElevatorViewController::acceptTableDrop(int row)
+{
+    if (!m_delegate || !m_draggingSectionIndex)
+        return false;
+    const auto move = ElevatorDropIndexes::tableMove(m_sections, m_rows, *m_draggingSectionIndex, row);
+    if (!move)
+        return true;
+    return m_delegate->elevatorViewControllerMoveSection(move->from, move->to);
+}
+
+void ElevatorViewController::updateDropParent(const SectionRepresenting& target, int level)
+{
+    if (!m_allowsDroppingAsSubsection)
+        return;
+    const std::optional<Quendle::Identifier> parent = ElevatorDropIndexes::dropParent(target, level);
+    if (parent == m_toSectionParentIdentifier)
+        return;
+    m_toSectionParentIdentifier = parent;
+    reloadRows();
+}
+
+void ElevatorViewController::clearDropParent()
+{
+    if (!m_toSectionParentIdentifier)
+        return;
+    m_toSectionParentIdentifier.reset();
+    reloadRows();
+}
+
+void ElevatorViewController::dropSection(const SectionRepresenting& target, bool isBelow)
+{
+    if (!m_draggingSection || !m_delegate || !m_allowsDroppingAsSubsection)
+        return;
+    const std::optional<int> index = ElevatorDropIndexes::cellDropIndex(
+        m_sections, *m_draggingSection, target, m_toSectionParentIdentifier, isBelow);
+    if (index)
+        m_delegate->elevatorViewControllerMoveSection(*m_draggingSection, *index, m_toSectionParentIdentifier);
 }
 
 void ElevatorViewController::setMonitoring(bool monitoring)

@@ -25,6 +25,13 @@ public:
     virtual ~ElevatorViewControllerDelegate() = default;
     // The user clicked a section's row: the owner scrolls its content to that section.
     virtual void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) = 0;
+    // Moves among the owner's draggable sections; answers whether it moved.
+    virtual bool elevatorViewControllerMoveSection(int from, int to) = 0;
+    // Moves under a parent (none: the top level); owners without nesting ignore it.
+    virtual void elevatorViewControllerMoveSection(
+        const SectionRepresenting&, int, const std::optional<Quendle::Identifier>&)
+    {
+    }
 };
 
 // The floating list of an owner's sections that lies over the left edge of its scrolling content:
@@ -41,7 +48,7 @@ public:
     // `boundedScrollArea` is the owner's scrolling content, `frames` its sections' geometry in
     // content coordinates and `boundedHeaderHeight` the height of the owner's header line.
     ElevatorViewController(QAbstractScrollArea* boundedScrollArea, FramesProvider frames, int boundedHeaderHeight,
-        QObject* parent = nullptr);
+        bool allowsDroppingAsSubsection = false, QObject* parent = nullptr);
     ~ElevatorViewController() override;
 
     void setDelegate(ElevatorViewControllerDelegate* delegate) { m_delegate = delegate; }
@@ -72,6 +79,20 @@ public:
     // A click on row `index` of the list.
     void didClickRow(int index);
 
+    // Reordering by dragging rows (only while sorted by sections and the owner allows it).
+    static QString pasteboardType();
+    bool allowsDragging() const;
+    void beginSectionDrag(const SectionRepresenting& section);
+    void endSectionDrag();
+    // A drop above table row `row`: whether the list takes it.
+    bool acceptTableDrop(int row);
+    // Over a section row that takes nested drops: the proposed level and lower half.
+    void updateDropParent(const SectionRepresenting& target, int level);
+    void clearDropParent();
+    void dropSection(const SectionRepresenting& target, bool isBelow);
+    std::optional<Quendle::Identifier> toSectionParentIdentifier() const { return m_toSectionParentIdentifier; }
+    std::optional<int> draggingSectionIndex() const { return m_draggingSectionIndex; }
+
 protected:
     QWidget* loadView() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +120,10 @@ private:
     bool m_isScrollInProgress = false;
     bool m_isShownForSection = false;
     bool m_monitoring = false;
+    bool m_allowsDroppingAsSubsection = false;
+    const SectionRepresenting* m_draggingSection = nullptr;
+    std::optional<int> m_draggingSectionIndex;
+    std::optional<Quendle::Identifier> m_toSectionParentIdentifier;
 
     int m_left = -ElevatorGeometry::wideWidth;
     int m_width = ElevatorGeometry::wideWidth;

@@ -26,6 +26,8 @@ public:
     // 0 for a top-level section.
     virtual int level() const { return 0; }
     virtual std::optional<Quendle::Identifier> parentSectionIdentifier() const { return std::nullopt; }
+    // A project dashboard's "No Section" section, which always comes first.
+    virtual bool isDefault() const { return false; }
 };
 
 } // namespace Moxary

@@ -20,6 +20,12 @@ namespace {
 struct Owner : ElevatorViewControllerDelegate
 {
     std::vector<QString> selected;
+    std::vector<std::pair<int, int>> moves;
+    bool elevatorViewControllerMoveSection(int from, int to) override
+    {
+        moves.emplace_back(from, to);
+        return true;
+    }
     void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override
     {
         selected.push_back(section.name());
@@ -125,4 +131,28 @@ TEST_F(ElevatorFixture, BesideAHeaderAndClosing)
         elevator.show();
         window.grab().save(QString::fromLocal8Bit(folder) + "/elevator.png");
     }
+}
+
+TEST_F(ElevatorFixture, TableDropsAskTheOwnerToMove)
+{
+    // Dragging waits for the sections order and the owner's permission.
+    elevator.update({ &first, &second, &third }, SortingKind(SortingKind::Kind::name), true);
+    EXPECT_FALSE(elevator.allowsDragging());
+    elevator.update({ &first, &second, &third }, SortingKind(SortingKind::Kind::sections), true);
+    ASSERT_TRUE(elevator.allowsDragging());
+    // A drop without a drag begun by a row is refused.
+    EXPECT_FALSE(elevator.acceptTableDrop(1));
+    elevator.beginSectionDrag(third);
+    EXPECT_EQ(elevator.draggingSectionIndex(), 2);
+    EXPECT_TRUE(elevator.acceptTableDrop(1));
+    EXPECT_EQ(owner.moves, (std::vector<std::pair<int, int>> { { 2, 0 } }));
+    // Back onto its own place: nothing to ask.
+    EXPECT_TRUE(elevator.acceptTableDrop(3));
+    EXPECT_EQ(owner.moves.size(), 1u);
+    elevator.endSectionDrag();
+    EXPECT_FALSE(elevator.draggingSectionIndex());
+    // The lower half of a row drops below it.
+    const QRect row = elevator.listView()->rowRect(2);
+    EXPECT_EQ(elevator.listView()->dropRow(row.top() + 2), 2);
+    EXPECT_EQ(elevator.listView()->dropRow(row.bottom() - 2), 3);
 }

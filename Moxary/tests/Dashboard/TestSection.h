@@ -10,6 +10,8 @@ struct TestSection : SectionRepresenting
     QString sectionName;
     bool draggable = true;
     int sectionLevel = 0;
+    std::optional<Quendle::Identifier> parent;
+    bool isDefaultSection = false;
 
     TestSection(QString name, bool isDraggable = true, Owner owner = Owner::workspace)
         : sectionOwner(owner)
@@ -22,6 +24,8 @@ struct TestSection : SectionRepresenting
     QString name() const override { return sectionName; }
     bool isDraggable() const override { return draggable; }
     int level() const override { return sectionLevel; }
+    std::optional<Quendle::Identifier> parentSectionIdentifier() const override { return parent; }
+    bool isDefault() const override { return isDefaultSection; }
 };
 
 } // namespace Moxary::Testing
