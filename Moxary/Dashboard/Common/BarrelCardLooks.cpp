@@ -1,5 +1,6 @@
 #include "BarrelCardLooks.h"
 
+#include <Moxary/Controllers/Barrels/Barrel+SearchMatch.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <Quendle/Color.h>
@@ -51,21 +52,11 @@ std::optional<ColorRef> selectionColor(std::optional<Quendle::Barrel::Status> st
 
 QString platformLabel(std::optional<Quendle::Barrel::Kind> kind)
 {
-    if (!kind)
-        return QString();
-    switch (*kind) {
-    case Quendle::Barrel::Kind::android:
-        return QStringLiteral("ANDROID");
-    case Quendle::Barrel::Kind::iOS:
-        return QStringLiteral("iOS");
-    case Quendle::Barrel::Kind::web:
-        return QStringLiteral("WEB");
-    case Quendle::Barrel::Kind::macOS:
-        return QStringLiteral("macOS");
-    case Quendle::Barrel::Kind::base:
-        return QStringLiteral("BASE");
-    }
-    return QString();
+    // The card prints the platform words in capitals, but for the two that are written in
+    // mixed case by their makers.
+    const QString word = platformWord(kind).value_or(QString());
+    const bool keepsCase = kind == Quendle::Barrel::Kind::iOS || kind == Quendle::Barrel::Kind::macOS;
+    return keepsCase ? word : word.toUpper();
 }
 
 WorkflowStatusLook workflowStatusLook(const Quendle::Barrel& barrel, bool isMember)

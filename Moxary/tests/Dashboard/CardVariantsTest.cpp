@@ -7,21 +7,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "GrabForALook.h"
+
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using Moxary::Testing::grabForALook;
 
-namespace {
-
-void grab(QWidget& view, const char* name)
-{
-    if (const char* folder = std::getenv("MOXARY_GRAB_FOLDER")) {
-        Moxary::Testing::drainEvents();
-        view.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-    }
-}
-
-} // namespace
 
 TEST(BarrelPlaceholderItem, FramedNoticeWithActionAndDismiss)
 {
@@ -41,7 +33,7 @@ TEST(BarrelPlaceholderItem, FramedNoticeWithActionAndDismiss)
     QTest::mouseClick(item.dismissButton(), Qt::LeftButton);
     EXPECT_EQ(actions.count(), 1);
     EXPECT_EQ(dismissals.count(), 1);
-    grab(item, "barrel-placeholder-item");
+    grabForALook(item, "barrel-placeholder-item");
 }
 
 TEST(BarrelSecondaryKindView, ReportsAClickWithoutSelectingItself)
@@ -55,7 +47,7 @@ TEST(BarrelSecondaryKindView, ReportsAClickWithoutSelectingItself)
     EXPECT_EQ(reported, (std::vector { Quendle::Barrel::Kind::macOS }));
     EXPECT_FALSE(option.isSelected());
     option.setSelected(true);
-    grab(option, "secondary-kind-selected");
+    grabForALook(option, "secondary-kind-selected");
     option.setOptionEnabled(false);
     QTest::mouseClick(option.button(), Qt::LeftButton, {}, QPoint(260, 20));
     EXPECT_EQ(reported.size(), 1u);

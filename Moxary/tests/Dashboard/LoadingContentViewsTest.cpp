@@ -6,21 +6,13 @@
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
 
+#include "GrabForALook.h"
+
 #include <gtest/gtest.h>
 
 using namespace Moxary;
+using Moxary::Testing::grabForALook;
 
-namespace {
-
-void grab(QWidget& view, const char* name)
-{
-    if (const char* folder = std::getenv("MOXARY_GRAB_FOLDER")) {
-        Moxary::Testing::drainEvents();
-        view.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-    }
-}
-
-} // namespace
 
 TEST(LoadingContentViews, PreviewSkeletonsByBarrelKind)
 {
@@ -39,7 +31,7 @@ TEST(LoadingContentViews, PreviewSkeletonsByBarrelKind)
         EXPECT_EQ(swatches, styleguide ? 20 : 0);
         view.resize(900, 700);
         view.show();
-        grab(view, styleguide ? "preview-loading-styleguide" : "preview-loading-project");
+        grabForALook(view, styleguide ? "preview-loading-styleguide" : "preview-loading-project");
     }
 }
 
@@ -61,8 +53,8 @@ TEST(LoadingContentViews, FixedSizesOfCardsRowsAndThumbnails)
     EXPECT_EQ(barrels.findChildren<ProjectPlaceholderView*>().size(), 5);
     barrels.resize(1000, 700);
     barrels.show();
-    grab(barrels, "barrels-loading");
+    grabForALook(barrels, "barrels-loading");
     dashboard.resize(1000, 700);
     dashboard.show();
-    grab(dashboard, "dashboard-loading");
+    grabForALook(dashboard, "dashboard-loading");
 }
