@@ -6,6 +6,7 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -114,6 +115,99 @@ StyleguideTree pruneStyleguideHierarchy(StyleguideTree hierarchy, const std::opt
 {
     prune(hierarchy, signedInUserIdentifier);
     return hierarchy;
+}
+
+std::vector<StyleguideList> styleguideSections(const StyleguideList& styleguides, bool isSearching)
+{
+    const auto archived = [](const Quendle::Styleguide& styleguide) { return !isActive(styleguide); };
+    std::vector<StyleguideList> groups[4]; // active trees, active individuals, archived trees, archived individuals
+    if (isSearching) {
+        for (const auto& styleguide : styleguides)
+            groups[archived(*styleguide) ? 3 : 1].push_back({ styleguide });
+    } else {
+        std::unordered_set<Quendle::Identifier> identifiers;
+        std::unordered_set<Quendle::Identifier> parents;
+        for (const auto& styleguide : styleguides) {
+            identifiers.insert(styleguide->identifier);
+            if (styleguide->parentIdentifier)
+                parents.insert(*styleguide->parentIdentifier);
+        }
+        // Which styleguides hang below a root; the others (parent loops) are listed on their own.
+        const StyleguideTree forest = makeStyleguideHierarchy(styleguides);
+        std::unordered_set<const Quendle::Styleguide*> placed;
+        const std::function<void(const StyleguideTree&)> mark = [&](const StyleguideTree& nodes) {
+            for (const auto& node : nodes) {
+                placed.insert(node.item.get());
+                mark(node.children);
+            }
+        };
+        mark(forest);
+        std::unordered_map<const Quendle::Styleguide*, std::size_t> positionOf;
+        std::unordered_map<Quendle::Identifier, std::vector<std::size_t>> childrenOf;
+        for (std::size_t i = 0; i < styleguides.size(); ++i) {
+            positionOf[styleguides[i].get()] = i;
+            if (styleguides[i]->parentIdentifier)
+                childrenOf[*styleguides[i]->parentIdentifier].push_back(i);
+        }
+        std::unordered_set<std::size_t> inSection;
+        for (const auto& styleguide : styleguides) {
+            const auto& parent = styleguide->parentIdentifier;
+            const bool isRoot = !parent || !identifiers.contains(*parent) || !placed.contains(styleguide.get());
+            if (!isRoot)
+                continue;
+            const bool tree = !parent && parents.contains(styleguide->identifier);
+            const int group = (archived(*styleguide) ? 2 : 0) + (tree ? 0 : 1);
+            groups[group].push_back({ styleguide });
+        }
+        // Children level by level below each root, in list order; then grouped by their parent's
+        // position in the section, which keeps the root first.
+        for (auto& group : groups) {
+            for (StyleguideList& section : group) {
+                inSection.insert(positionOf.at(section.front().get()));
+                std::vector<std::size_t> level { positionOf.at(section.front().get()) };
+                while (!level.empty()) {
+                    std::vector<std::size_t> next;
+                    for (std::size_t above : level) {
+                        const auto children = childrenOf.find(styleguides[above]->identifier);
+                        if (children == childrenOf.end())
+                            continue;
+                        for (std::size_t child : children->second)
+                            if (placed.contains(styleguides[child].get()) && !inSection.contains(child))
+                                next.push_back(child);
+                    }
+                    // One generation in list order.
+                    std::sort(next.begin(), next.end());
+                    next.erase(std::unique(next.begin(), next.end()), next.end());
+                    for (std::size_t child : next) {
+                        inSection.insert(child);
+                        section.push_back(styleguides[child]);
+                    }
+                    level = std::move(next);
+                }
+                const auto parentPosition = [&](const Quendle::Styleguide& styleguide) -> std::optional<std::size_t> {
+                    if (!styleguide.parentIdentifier)
+                        return std::nullopt;
+                    for (std::size_t i = 0; i < section.size(); ++i)
+                        if (section[i]->identifier == *styleguide.parentIdentifier)
+                            return i;
+                    return std::nullopt;
+                };
+                std::vector<std::pair<std::optional<std::size_t>, std::shared_ptr<Quendle::Styleguide>>> keyed;
+                for (const auto& styleguide : section)
+                    keyed.emplace_back(parentPosition(*styleguide), styleguide);
+                std::stable_sort(keyed.begin() + 1, keyed.end(), [](const auto& a, const auto& b) {
+                    return a.first && b.first && *a.first < *b.first;
+                });
+                for (std::size_t i = 0; i < section.size(); ++i)
+                    section[i] = keyed[i].second;
+            }
+        }
+    }
+    std::vector<StyleguideList> sections;
+    for (auto& group : groups)
+        for (auto& section : group)
+            sections.push_back(std::move(section));
+    return sections;
 }
 
 QString countPhrase(qint64 count, const QString& singular, const QString& plural, const std::optional<QString>& word)

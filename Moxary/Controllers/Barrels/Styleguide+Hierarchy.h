@@ -36,6 +36,14 @@ StyleguideTree makeStyleguideHierarchy(const std::vector<std::shared_ptr<Quendle
 StyleguideTree pruneStyleguideHierarchy(
     StyleguideTree hierarchy, const std::optional<Quendle::Identifier>& signedInUserIdentifier);
 
+// The sections of the styleguides list: active trees, active individuals, archived trees, archived
+// individuals (no status counts as archived), each group in list order. A tree's section starts
+// with its root; its other styleguides follow level by level, grouped by their parent's position.
+// During a search every match is its own section. Styleguides whose parents loop never reach a
+// root: they are listed as individuals.
+std::vector<std::vector<std::shared_ptr<Quendle::Styleguide>>> styleguideSections(
+    const std::vector<std::shared_ptr<Quendle::Styleguide>>& styleguides, bool isSearching);
+
 // The styleguides that `isLinkable` accepts as a parent, in the list's order.
 template <class IsLinkable>
 std::vector<std::shared_ptr<Quendle::Styleguide>> parentStyleguideCandidates(

@@ -201,3 +201,53 @@ TEST(StyleguideHierarchy, ProjectAndSectionLookups)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0], attachments[1]);
 }
+
+namespace {
+
+// "A(B C) | D" for the sections of the styleguides list: each section's cards in order.
+std::string sectionsShape(const std::vector<std::vector<std::shared_ptr<Quendle::Styleguide>>>& sections)
+{
+    std::string text;
+    for (const auto& section : sections) {
+        if (!text.empty())
+            text += " | ";
+        for (std::size_t i = 0; i < section.size(); ++i)
+            text += (i ? " " : "") + section[i]->identifier.rawValue;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(StyleguideHierarchy, ListSectionsByGroup)
+{
+    struct Case
+    {
+        const char* label;
+        Styleguides list;
+        bool searching;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "trees before individuals, active before archived",
+            { styleguide("I"), styleguide("T"), styleguide("c1", "T"), styleguide("X", {}, Status::archived),
+                styleguide("AT", {}, std::nullopt), styleguide("ac", "AT", Status::archived) },
+            false, "T c1 | I | AT ac | X" },
+        { "children level by level, grouped by parent position",
+            { styleguide("R"), styleguide("b", "R"), styleguide("a", "R"), styleguide("b1", "b"), styleguide("a1", "a"),
+                styleguide("b2", "b") },
+            false, "R b a b1 b2 a1" },
+        { "an orphan with children is an individual that still holds them",
+            { styleguide("O", "missing"), styleguide("o1", "O"), styleguide("T"), styleguide("t1", "T") },
+            false, "T t1 | O o1" },
+        { "parent loops are listed on their own",
+            { styleguide("L1", "L2"), styleguide("L2", "L1"), styleguide("S", "S"), styleguide("R") },
+            false, "L1 | L2 | S | R" },
+        { "a search lists every match alone",
+            { styleguide("T"), styleguide("c1", "T"), styleguide("X", {}, Status::archived) }, true, "T | c1 | X" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(sectionsShape(styleguideSections(c.list, c.searching)), c.expected);
+    }
+}
