@@ -62,4 +62,12 @@ double sectionFooterHeight(bool isLast, bool isCollapsed, bool hasItems)
     return isCollapsed || !hasItems ? 0 : 18;
 }
 
+int sectionDropDestination(int from, int target, bool after)
+{
+    // Removing the section first shifts the later ones up by one.
+    if (after)
+        return from < target ? target : target + 1;
+    return from < target ? target - 1 : target;
+}
+
 } // namespace Moxary::ProjectsListGeometry

@@ -53,4 +53,8 @@ struct FocusFooter
 double focusFooterHeight(const FocusFooter& footer);
 double sectionFooterHeight(bool isLast, bool isCollapsed, bool hasItems);
 
+// Where a section dragged from `from` lands when dropped on the header of section `target` (before
+// it) or, with `after`, on that section's footer (after it).
+int sectionDropDestination(int from, int target, bool after);
+
 } // namespace Moxary::ProjectsListGeometry

@@ -70,3 +70,12 @@ TEST(ProjectsListGeometry, SectionHeaderAndFooterHeights)
     EXPECT_EQ(sectionFooterHeight(false, false, false), 0);
     EXPECT_EQ(groupedHeaderTextWidth(500), 455);
 }
+
+TEST(ProjectsListGeometry, SectionDrops)
+{
+    EXPECT_EQ(sectionDropDestination(1, 4, false), 3);
+    EXPECT_EQ(sectionDropDestination(4, 1, false), 1);
+    EXPECT_EQ(sectionDropDestination(4, 1, true), 2);
+    EXPECT_EQ(sectionDropDestination(1, 4, true), 4);
+    EXPECT_EQ(sectionDropDestination(2, 2, false), 2);
+}
