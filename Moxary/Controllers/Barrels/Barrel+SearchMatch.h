@@ -47,9 +47,13 @@ public:
     TextRange originalRange(const TextRange& folded) const;
 
 private:
-    QString m_folded;
-    QList<qsizetype> m_starts; // per folded unit: where its source character starts
-    QList<qsizetype> m_ends; // per folded unit: where its source ends, dropped marks included
+    void fold(bool mapping) const;
+
+    QString m_original;
+    mutable QString m_folded;
+    mutable QList<qsizetype> m_starts; // per folded unit: where its source character starts
+    mutable QList<qsizetype> m_ends; // per folded unit: where its source ends, dropped marks included
+    mutable bool m_isMapped = false;
 };
 
 } // namespace Moxary

@@ -6,9 +6,8 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
-#include <functional>
 #include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 
 namespace Moxary {
 
@@ -17,22 +16,66 @@ namespace {
 using StyleguideList = std::vector<std::shared_ptr<Quendle::Styleguide>>;
 using Node = TreeNode<std::shared_ptr<Quendle::Styleguide>>;
 
+// Where each styleguide of a list stands: its parent's position, its children's positions (in
+// list order) and the generation it was placed in (-1 when its parents loop and never reach a root).
 struct Placement
 {
     const StyleguideList& styleguides;
-    // Per parent identifier: the positions of the non-root styleguides naming it, in list order.
-    std::unordered_map<Quendle::Identifier, std::vector<std::size_t>> childrenOf;
-    // Per position: the generation it was placed in, -1 while unplaced.
+    std::vector<int> parentOf; // -1: no parent, or a parent outside the list
+    std::vector<std::vector<int>> childrenOf;
+    std::vector<int> roots;
     std::vector<int> level;
 
-    Node node(std::size_t index) const
+    explicit Placement(const StyleguideList& list)
+        : styleguides(list)
+        , parentOf(list.size(), -1)
+        , childrenOf(list.size())
+        , level(list.size(), -1)
     {
-        Node made { styleguides[index], {} };
-        const auto found = childrenOf.find(styleguides[index]->identifier);
-        if (found != childrenOf.end())
-            for (std::size_t child : found->second)
-                if (level[child] == level[index] + 1)
-                    made.children.push_back(node(child));
+        std::unordered_map<std::string_view, int> positions;
+        positions.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            positions.emplace(list[i]->identifier.rawValue, int(i));
+        std::vector<int> orphans;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& parent = list[i]->parentIdentifier;
+            if (!parent) {
+                roots.push_back(int(i));
+                continue;
+            }
+            const auto found = positions.find(parent->rawValue);
+            if (found == positions.end()) {
+                orphans.push_back(int(i));
+                continue;
+            }
+            parentOf[i] = found->second;
+            // With duplicate identifiers the first listed one is the parent.
+            childrenOf[std::size_t(found->second)].push_back(int(i));
+        }
+        roots.insert(roots.end(), orphans.begin(), orphans.end());
+        for (int root : roots)
+            level[std::size_t(root)] = 0;
+        // One generation per pass; a pass that places nobody ends it, so loops cannot keep it going.
+        std::vector<int> previous = roots;
+        for (int generation = 1; !previous.empty(); ++generation) {
+            std::vector<int> next;
+            for (int index : previous)
+                for (int child : childrenOf[std::size_t(index)])
+                    if (level[std::size_t(child)] < 0) {
+                        level[std::size_t(child)] = generation;
+                        next.push_back(child);
+                    }
+            std::sort(next.begin(), next.end());
+            previous = std::move(next);
+        }
+    }
+
+    Node node(int index) const
+    {
+        Node made { styleguides[std::size_t(index)], {} };
+        for (int child : childrenOf[std::size_t(index)])
+            if (level[std::size_t(child)] == level[std::size_t(index)] + 1)
+                made.children.push_back(node(child));
         return made;
     }
 };
@@ -64,49 +107,10 @@ void prune(StyleguideTree& nodes, const std::optional<Quendle::Identifier>& user
 
 StyleguideTree makeStyleguideHierarchy(const StyleguideList& styleguides)
 {
-    std::unordered_set<Quendle::Identifier> identifiers;
-    for (const auto& styleguide : styleguides)
-        identifiers.insert(styleguide->identifier);
-
-    Placement placement { styleguides, {}, std::vector<int>(styleguides.size(), -1) };
-    std::vector<std::size_t> roots;
-    std::vector<std::size_t> orphans;
-    for (std::size_t i = 0; i < styleguides.size(); ++i) {
-        const auto& parent = styleguides[i]->parentIdentifier;
-        if (!parent)
-            roots.push_back(i);
-        else if (!identifiers.contains(*parent))
-            orphans.push_back(i);
-        else
-            placement.childrenOf[*parent].push_back(i);
-    }
-    roots.insert(roots.end(), orphans.begin(), orphans.end());
-    for (std::size_t root : roots)
-        placement.level[root] = 0;
-
-    // One generation per pass; a pass that places nobody ends the build, so that styleguides
-    // whose parents form a loop cannot keep it going.
-    std::vector<std::size_t> previous = roots;
-    for (int generation = 1; !previous.empty(); ++generation) {
-        std::vector<std::size_t> next;
-        for (std::size_t index : previous) {
-            const auto found = placement.childrenOf.find(styleguides[index]->identifier);
-            if (found == placement.childrenOf.end())
-                continue;
-            for (std::size_t child : found->second) {
-                if (placement.level[child] < 0) {
-                    placement.level[child] = generation;
-                    next.push_back(child);
-                }
-            }
-        }
-        std::sort(next.begin(), next.end());
-        previous = std::move(next);
-    }
-
+    const Placement placement(styleguides);
     StyleguideTree forest;
-    forest.reserve(roots.size());
-    for (std::size_t root : roots)
+    forest.reserve(placement.roots.size());
+    for (int root : placement.roots)
         forest.push_back(placement.node(root));
     return forest;
 }
@@ -119,88 +123,48 @@ StyleguideTree pruneStyleguideHierarchy(StyleguideTree hierarchy, const std::opt
 
 std::vector<StyleguideList> styleguideSections(const StyleguideList& styleguides, bool isSearching)
 {
-    const auto archived = [](const Quendle::Styleguide& styleguide) { return !isActive(styleguide); };
-    std::vector<StyleguideList> groups[4]; // active trees, active individuals, archived trees, archived individuals
+    // Active trees, active individuals, archived trees, archived individuals.
+    std::vector<StyleguideList> groups[4];
     if (isSearching) {
         for (const auto& styleguide : styleguides)
-            groups[archived(*styleguide) ? 3 : 1].push_back({ styleguide });
+            groups[isActive(*styleguide) ? 1 : 3].push_back({ styleguide });
     } else {
-        std::unordered_set<Quendle::Identifier> identifiers;
-        std::unordered_set<Quendle::Identifier> parents;
-        for (const auto& styleguide : styleguides) {
-            identifiers.insert(styleguide->identifier);
-            if (styleguide->parentIdentifier)
-                parents.insert(*styleguide->parentIdentifier);
-        }
-        // Which styleguides hang below a root; the others (parent loops) are listed on their own.
-        const StyleguideTree forest = makeStyleguideHierarchy(styleguides);
-        std::unordered_set<const Quendle::Styleguide*> placed;
-        const std::function<void(const StyleguideTree&)> mark = [&](const StyleguideTree& nodes) {
-            for (const auto& node : nodes) {
-                placed.insert(node.item.get());
-                mark(node.children);
-            }
-        };
-        mark(forest);
-        std::unordered_map<const Quendle::Styleguide*, std::size_t> positionOf;
-        std::unordered_map<Quendle::Identifier, std::vector<std::size_t>> childrenOf;
+        const Placement placement(styleguides);
+        std::vector<int> positionInSection(styleguides.size(), -1);
         for (std::size_t i = 0; i < styleguides.size(); ++i) {
-            positionOf[styleguides[i].get()] = i;
-            if (styleguides[i]->parentIdentifier)
-                childrenOf[*styleguides[i]->parentIdentifier].push_back(i);
-        }
-        std::unordered_set<std::size_t> inSection;
-        for (const auto& styleguide : styleguides) {
-            const auto& parent = styleguide->parentIdentifier;
-            const bool isRoot = !parent || !identifiers.contains(*parent) || !placed.contains(styleguide.get());
+            // Loops never reach a root: each of their styleguides is listed on its own.
+            const bool isRoot = placement.parentOf[i] < 0 || placement.level[i] < 0;
             if (!isRoot)
                 continue;
-            const bool tree = !parent && parents.contains(styleguide->identifier);
-            const int group = (archived(*styleguide) ? 2 : 0) + (tree ? 0 : 1);
-            groups[group].push_back({ styleguide });
-        }
-        // Children level by level below each root, in list order; then grouped by their parent's
-        // position in the section, which keeps the root first.
-        for (auto& group : groups) {
-            for (StyleguideList& section : group) {
-                inSection.insert(positionOf.at(section.front().get()));
-                std::vector<std::size_t> level { positionOf.at(section.front().get()) };
-                while (!level.empty()) {
-                    std::vector<std::size_t> next;
-                    for (std::size_t above : level) {
-                        const auto children = childrenOf.find(styleguides[above]->identifier);
-                        if (children == childrenOf.end())
-                            continue;
-                        for (std::size_t child : children->second)
-                            if (placed.contains(styleguides[child].get()) && !inSection.contains(child))
+            const bool tree = !styleguides[i]->parentIdentifier && !placement.childrenOf[i].empty();
+            StyleguideList section { styleguides[i] };
+            if (placement.level[i] == 0) {
+                // Children generation by generation, each in list order, then grouped by their
+                // parent's position in the section; the root stays first.
+                std::vector<int> members { int(i) };
+                std::vector<int> generation { int(i) };
+                while (!generation.empty()) {
+                    std::vector<int> next;
+                    for (int above : generation)
+                        for (int child : placement.childrenOf[std::size_t(above)])
+                            if (placement.level[std::size_t(child)] == placement.level[std::size_t(above)] + 1)
                                 next.push_back(child);
-                    }
-                    // One generation in list order.
                     std::sort(next.begin(), next.end());
-                    next.erase(std::unique(next.begin(), next.end()), next.end());
-                    for (std::size_t child : next) {
-                        inSection.insert(child);
-                        section.push_back(styleguides[child]);
-                    }
-                    level = std::move(next);
+                    members.insert(members.end(), next.begin(), next.end());
+                    generation = std::move(next);
                 }
-                const auto parentPosition = [&](const Quendle::Styleguide& styleguide) -> std::optional<std::size_t> {
-                    if (!styleguide.parentIdentifier)
-                        return std::nullopt;
-                    for (std::size_t i = 0; i < section.size(); ++i)
-                        if (section[i]->identifier == *styleguide.parentIdentifier)
-                            return i;
-                    return std::nullopt;
-                };
-                std::vector<std::pair<std::optional<std::size_t>, std::shared_ptr<Quendle::Styleguide>>> keyed;
-                for (const auto& styleguide : section)
-                    keyed.emplace_back(parentPosition(*styleguide), styleguide);
-                std::stable_sort(keyed.begin() + 1, keyed.end(), [](const auto& a, const auto& b) {
-                    return a.first && b.first && *a.first < *b.first;
+                for (std::size_t k = 0; k < members.size(); ++k)
+                    positionInSection[std::size_t(members[k])] = int(k);
+                std::stable_sort(members.begin() + 1, members.end(), [&](int a, int b) {
+                    return positionInSection[std::size_t(placement.parentOf[std::size_t(a)])]
+                        < positionInSection[std::size_t(placement.parentOf[std::size_t(b)])];
                 });
-                for (std::size_t i = 0; i < section.size(); ++i)
-                    section[i] = keyed[i].second;
+                section.clear();
+                section.reserve(members.size());
+                for (int member : members)
+                    section.push_back(styleguides[std::size_t(member)]);
             }
+            groups[(isActive(*styleguides[i]) ? 0 : 2) + (tree ? 0 : 1)].push_back(std::move(section));
         }
     }
     std::vector<StyleguideList> sections;
