@@ -1,5 +1,7 @@
 #include "BarrelItemView.h"
 
+#include "DashboardImages.h"
+
 #include <Moxary/Foundation/Calendar.h>
 #include <Moxary/Foundation/Date+RelativeTime.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -18,8 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-
-static void initialiseDashboardImages() { Q_INIT_RESOURCE(DashboardCommonImages); }
 
 namespace Moxary {
 
@@ -94,7 +94,7 @@ BarrelItemView::BarrelItemView(int inset, QWidget* parent)
     : FocusView(parent)
     , m_inset(inset)
 {
-    initialiseDashboardImages();
+    loadDashboardImages();
     setObjectName(QStringLiteral("barrelItemView"));
     m_container = new QWidget(this);
     m_content = makeBox({ Colors::backgroundColor(), ColorRef(), true, 0, 0, 1 }, m_container);

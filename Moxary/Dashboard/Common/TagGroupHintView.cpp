@@ -1,5 +1,7 @@
 #include "TagGroupHintView.h"
 
+#include "DashboardImages.h"
+
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -10,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
-
-static void initialiseHintImages() { Q_INIT_RESOURCE(DashboardCommonImages); }
 
 namespace Moxary {
 
@@ -92,7 +92,7 @@ TagGroupHintView::TagGroupHintView(TagGroupKind customTagGroupKind, QWidget* par
     : QWidget(parent)
     , m_customTagGroupKind(customTagGroupKind)
 {
-    initialiseHintImages();
+    loadDashboardImages();
     setObjectName(QStringLiteral("tagGroupHint"));
     m_hideButton = Button::makePlainButton(3);
     m_hideButton->setDrawsBackgroundWhenDisabled(false);
