@@ -451,6 +451,11 @@ void HeaderViewController::resetSortingAndSearch()
 {
     m_selectedSortingKind = m_sortingKinds.front();
     updateSortingKindButton();
+    resetSearch();
+}
+
+void HeaderViewController::resetSearch()
+{
     if (m_searchTextField) {
         m_searchTextField->clear();
         if (m_searchTextField->hasFocus())

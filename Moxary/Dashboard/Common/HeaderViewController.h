@@ -100,6 +100,9 @@ public:
 
     // Back to the first sorting kind and no search; the owner hears of the empty search at once.
     void resetSortingAndSearch();
+    // No search, the sorting kept: what a search left alone for long ends with, so that the
+    // sorting the user chose (and the list stored) stays on the header.
+    void resetSearch();
     // Reports the search now, without waiting for the pause after typing.
     void invokeDidSearch();
 

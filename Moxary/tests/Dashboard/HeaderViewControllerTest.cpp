@@ -151,6 +151,14 @@ TEST_F(HeaderFixture, MenuEntriesAndChoices)
     EXPECT_EQ(delegate.events.size(), 3u);
 
     header.setSelectedSortingKind(Kind::created);
+    header.updateSortingKindButton();
+    field().setText(QStringLiteral("bank"));
+    // A search left alone for long ends without touching the chosen sorting.
+    header.resetSearch();
+    EXPECT_EQ(header.selectedSortingKind(), SortingKind(Kind::created));
+    EXPECT_EQ(header.sortingKindButton()->title(), QStringLiteral("Created"));
+    EXPECT_TRUE(field().text().isEmpty());
+    EXPECT_EQ(delegate.events.back(), "search ''");
     header.resetSortingAndSearch();
     EXPECT_EQ(header.selectedSortingKind(), SortingKind(Kind::sections));
     EXPECT_EQ(delegate.events.back(), "search ''");
