@@ -81,6 +81,20 @@ WorkspaceTitleView::WorkspaceTitleView(QWidget* parent)
     applyKind();
 }
 
+WorkspaceTitleView::Title WorkspaceTitleView::title(const std::optional<QString>& workspaceIdentifier,
+    const std::optional<std::vector<std::pair<QString, QString>>>& loadedWorkspaces)
+{
+    if (!loadedWorkspaces || loadedWorkspaces->empty())
+        return { Kind::normal(std::nullopt), false };
+    const Title personal { Kind::withChevron(QStringLiteral("Personal Workspace")), true };
+    if (!workspaceIdentifier)
+        return personal;
+    for (const auto& [identifier, name] : *loadedWorkspaces)
+        if (identifier == *workspaceIdentifier)
+            return { Kind::withChevron(name + QStringLiteral("’s Workspace")), false };
+    return personal;
+}
+
 void WorkspaceTitleView::setKind(Kind kind)
 {
     m_kind = std::move(kind);

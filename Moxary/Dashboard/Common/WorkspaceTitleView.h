@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 
@@ -29,6 +31,19 @@ public:
     };
 
     explicit WorkspaceTitleView(QWidget* parent = nullptr);
+
+    // The title for a workspace among the loaded ones: "Personal Workspace", or the workspace's
+    // name and "’s Workspace", with the chevron while the list is loaded and not empty; plain
+    // without a title otherwise. A workspace that is no longer in the list is not an error: the
+    // answer is the personal workspace's title, and `showsPersonal` (set for any personal title)
+    // tells an owner that asked for a workspace to fall back to the personal one.
+    struct Title
+    {
+        Kind kind;
+        bool showsPersonal = false;
+    };
+    static Title title(const std::optional<QString>& workspaceIdentifier,
+        const std::optional<std::vector<std::pair<QString, QString>>>& loadedWorkspaces);
 
     const Kind& kind() const { return m_kind; }
     void setKind(Kind kind);

@@ -47,3 +47,23 @@ TEST(WorkspaceTitleView, LongNamesCutInTheMiddle)
     if (const char* folder = std::getenv("MOXARY_GRAB_FOLDER"))
         view.grab().save(QString::fromLocal8Bit(folder) + "/workspace-title.png");
 }
+
+TEST(WorkspaceTitleView, TitlesWithAFallbackForAVanishedWorkspace)
+{
+    using Form = WorkspaceTitleView::Kind::Form;
+    const std::vector<std::pair<QString, QString>> loaded { { "w1", "Acme" } };
+    auto title = WorkspaceTitleView::title(QStringLiteral("w1"), loaded);
+    EXPECT_EQ(title.kind.form, Form::withChevron);
+    EXPECT_EQ(title.kind.title, QStringLiteral("Acme\u2019s Workspace"));
+    EXPECT_FALSE(title.showsPersonal);
+    title = WorkspaceTitleView::title(std::nullopt, loaded);
+    EXPECT_EQ(title.kind.title, QStringLiteral("Personal Workspace"));
+    // A workspace that left the list: the personal one, not a stop.
+    title = WorkspaceTitleView::title(QStringLiteral("gone"), loaded);
+    EXPECT_EQ(title.kind.title, QStringLiteral("Personal Workspace"));
+    EXPECT_TRUE(title.showsPersonal);
+    title = WorkspaceTitleView::title(QStringLiteral("w1"), std::nullopt);
+    EXPECT_EQ(title.kind.form, Form::normal);
+    EXPECT_FALSE(title.kind.title);
+    EXPECT_EQ(WorkspaceTitleView::title(QStringLiteral("w1"), std::vector<std::pair<QString, QString>>()).kind.form, Form::normal);
+}
