@@ -85,6 +85,12 @@ void ElevatorListView::paintEvent(QPaintEvent*)
         if (row.kind != ElevatorRow::Kind::section || !row.section)
             continue;
         const QRectF pill = QRectF(frame).adjusted(6, 1, -6, -1);
+        if (m_parentRow == int(i)) {
+            // The section the dragged one would nest under.
+            QPainterPath path;
+            path.addRoundedRect(pill, 4, 4);
+            painter.strokePath(path, QPen(Colors::controlAccent().resolve(), 2));
+        }
         if (m_hovered == int(i) || m_marked == int(i)) {
             QPainterPath path;
             path.addRoundedRect(pill, 4, 4);
@@ -115,6 +121,28 @@ void ElevatorListView::setDragging(std::function<std::optional<QString>(int)> be
     setAcceptDrops(true);
 }
 
+void ElevatorListView::setCellDropping(std::function<bool(int, int, bool)> hover, std::function<bool(int, bool)> drop)
+{
+    m_hoverCell = std::move(hover);
+    m_dropOnCell = std::move(drop);
+}
+
+void ElevatorListView::setParentHighlightRow(std::optional<int> row)
+{
+    if (row == m_parentRow)
+        return;
+    m_parentRow = row;
+    update();
+}
+
+int ElevatorListView::proposedLevel(int row, int x) const
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size() || !m_rows[std::size_t(row)].section)
+        return 0;
+    const int level = std::max(0, (x - horizontalInset) / levelIndent);
+    return std::min(level, m_rows[std::size_t(row)].section->level() + 1);
+}
+
 int ElevatorListView::dropRow(int y) const
 {
     const std::optional<int> row = rowAt(y);
@@ -140,7 +168,26 @@ void ElevatorListView::dragEnterEvent(QDragEnterEvent* event)
 
 void ElevatorListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const int row = dropRow(int(event->position().y()));
+    const QPoint position = event->position().toPoint();
+    if (m_hoverCell && event->mimeData()->hasFormat(ElevatorViewController::pasteboardType())) {
+        // Over a section row of a list that nests: the drop goes onto that section.
+        const std::optional<int> over = rowAt(position.y());
+        if (over && m_rows[std::size_t(*over)].kind == ElevatorRow::Kind::section) {
+            const bool isBelow = position.y() >= rowRect(*over).center().y();
+            if (m_dropRow) {
+                m_dropRow.reset();
+                update();
+            }
+            if (m_hoverCell(*over, proposedLevel(*over, position.x()), isBelow)) {
+                event->setDropAction(Qt::MoveAction);
+                event->accept();
+            } else {
+                event->ignore();
+            }
+            return;
+        }
+    }
+    const int row = dropRow(position.y());
     const bool valid = event->mimeData()->hasFormat(ElevatorViewController::pasteboardType()) && m_validateDrop
         && m_validateDrop(row);
     const std::optional<int> indicator = valid ? std::optional(row) : std::nullopt;
@@ -164,7 +211,20 @@ void ElevatorListView::dragLeaveEvent(QDragLeaveEvent*)
 
 void ElevatorListView::dropEvent(QDropEvent* event)
 {
-    const int row = dropRow(int(event->position().y()));
+    const QPoint position = event->position().toPoint();
+    if (m_dropOnCell && event->mimeData()->hasFormat(ElevatorViewController::pasteboardType())) {
+        const std::optional<int> over = rowAt(position.y());
+        if (over && m_rows[std::size_t(*over)].kind == ElevatorRow::Kind::section) {
+            if (m_dropOnCell(*over, position.y() >= rowRect(*over).center().y())) {
+                event->setDropAction(Qt::MoveAction);
+                event->accept();
+            } else {
+                event->ignore();
+            }
+            return;
+        }
+    }
+    const int row = dropRow(position.y());
     m_dropRow.reset();
     update();
     if (m_acceptDrop && event->mimeData()->hasFormat(ElevatorViewController::pasteboardType()) && m_acceptDrop(row)) {

@@ -33,6 +33,16 @@ public:
     // `accept(row)` take a drop above `row`; `end()` runs however the drag ends.
     void setDragging(std::function<std::optional<QString>(int)> begin, std::function<bool(int)> validate,
         std::function<bool(int)> accept, std::function<void()> end);
+    // Drops onto section rows (nesting): `hover(row, level, isBelow)` answers whether the row takes
+    // the drag at the nesting level the pointer's x proposes; `drop(row, isBelow)` performs it.
+    void setCellDropping(std::function<bool(int, int, bool)> hover, std::function<bool(int, bool)> drop);
+    // The row of the section that would become the dragged one's parent.
+    void setParentHighlightRow(std::optional<int> row);
+    std::optional<int> parentHighlightRow() const { return m_parentRow; }
+    // The nesting level a pointer at `x` proposes over the section of `row`: never deeper than
+    // one below it.
+    int proposedLevel(int row, int x) const;
+
     // The row a drop at `y` lands above.
     int dropRow(int y) const;
     std::optional<int> dropIndicatorRow() const { return m_dropRow; }
@@ -57,6 +67,9 @@ private:
     std::optional<int> m_marked;
     std::optional<int> m_hovered;
     std::optional<int> m_dropRow;
+    std::optional<int> m_parentRow;
+    std::function<bool(int, int, bool)> m_hoverCell;
+    std::function<bool(int, bool)> m_dropOnCell;
     std::optional<QPoint> m_pressPosition;
     std::function<std::optional<QString>(int)> m_beginDrag;
     std::function<bool(int)> m_validateDrop;

@@ -86,6 +86,24 @@ QWidget* ElevatorViewController::loadView()
         },
         [this](int row) { return ElevatorDropIndexes::isValidTableDrop(m_rows, row) && m_draggingSectionIndex; },
         [this](int row) { return acceptTableDrop(row); }, [this] { endSectionDrag(); });
+    if (m_allowsDroppingAsSubsection)
+        m_list->setCellDropping(
+            [this](int row, int level, bool) {
+                const SectionRepresenting* target = m_rows[std::size_t(row)].section;
+                if (!m_draggingSection || !target || target->identifier() == m_draggingSection->identifier()) {
+                    clearDropParent();
+                    return false;
+                }
+                updateDropParent(*target, level);
+                return true;
+            },
+            [this](int row, bool isBelow) {
+                const SectionRepresenting* target = m_rows[std::size_t(row)].section;
+                if (!m_draggingSection || !target || target->identifier() == m_draggingSection->identifier())
+                    return false;
+                dropSection(*target, isBelow);
+                return true;
+            });
     connect(m_list, &ElevatorListView::pointerLeft, this, [this] {
         if (m_isShownForSection)
             hide();
@@ -158,6 +176,14 @@ void ElevatorViewController::reloadRows()
             marked = int(found - m_rows.begin());
     }
     m_list->setRows(m_rows, marked);
+    std::optional<int> parentRow;
+    if (m_toSectionParentIdentifier)
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].section && m_rows[i].section->identifier() == *m_toSectionParentIdentifier) {
+                parentRow = int(i);
+                break;
+            }
+    m_list->setParentHighlightRow(parentRow);
 }
 
 void ElevatorViewController::animateLeft(int to, int milliseconds, std::function<void()> done)

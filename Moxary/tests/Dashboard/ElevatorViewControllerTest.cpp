@@ -5,6 +5,9 @@
 #include <Moxary/Views/Kit/Motion.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -25,6 +28,12 @@ struct Owner : ElevatorViewControllerDelegate
     {
         moves.emplace_back(from, to);
         return true;
+    }
+    std::vector<std::tuple<QString, int, std::optional<Quendle::Identifier>>> nestedMoves;
+    void elevatorViewControllerMoveSection(
+        const SectionRepresenting& section, int index, const std::optional<Quendle::Identifier>& parent) override
+    {
+        nestedMoves.emplace_back(section.name(), index, parent);
     }
     void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override
     {
@@ -155,4 +164,57 @@ TEST_F(ElevatorFixture, TableDropsAskTheOwnerToMove)
     const QRect row = elevator.listView()->rowRect(2);
     EXPECT_EQ(elevator.listView()->dropRow(row.top() + 2), 2);
     EXPECT_EQ(elevator.listView()->dropRow(row.bottom() - 2), 3);
+}
+
+TEST(ElevatorNesting, DropsOntoSectionRowsNestOrMove)
+{
+    Motion::setInstant(true);
+    QWidget window;
+    auto* content = new QScrollArea(&window);
+    window.resize(600, 600);
+    content->setGeometry(0, 0, 600, 600);
+    using Owner = SectionRepresenting::Owner;
+    TestSection none("No Section", false, Owner::dashboard), a("A", true, Owner::dashboard), a1("A1", true, Owner::dashboard),
+        b("B", true, Owner::dashboard);
+    none.isDefaultSection = true;
+    a1.parent = a.identifier();
+    a1.sectionLevel = 1;
+    ::Owner owner;
+    ElevatorViewController elevator(content, {}, 60, true);
+    elevator.setDelegate(&owner);
+    elevator.attach(&window);
+    window.show();
+    elevator.update({ &none, &a, &a1, &b }, SortingKind(SortingKind::Kind::sections), true);
+    elevator.show();
+    ElevatorListView* list = elevator.listView();
+    elevator.beginSectionDrag(b);
+
+    QMimeData data;
+    data.setData(ElevatorViewController::pasteboardType(), "B");
+    const auto dragTo = [&](QPoint at) {
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list, &move);
+        return move.isAccepted();
+    };
+    const auto dropAt = [&](QPoint at) {
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list, &drop);
+        return drop.isAccepted();
+    };
+    // Rows: spacer, No Section, separator, A, A1, B, spacer. Over A's lower half, one level in.
+    const QRect rowA = list->rowRect(3);
+    const QPoint nested(12 + 12 + 4, rowA.bottom() - 3);
+    EXPECT_TRUE(dragTo(nested));
+    EXPECT_EQ(elevator.toSectionParentIdentifier(), a.identifier());
+    EXPECT_EQ(list->parentHighlightRow(), 3);
+    EXPECT_TRUE(dropAt(nested));
+    ASSERT_EQ(owner.nestedMoves.size(), 1u);
+    EXPECT_EQ(owner.nestedMoves[0], std::make_tuple(QStringLiteral("B"), 0, std::optional(a.identifier())));
+    // Over its own row: not a target.
+    EXPECT_FALSE(dragTo(list->rowRect(5).center()));
+    EXPECT_FALSE(elevator.toSectionParentIdentifier());
+    elevator.endSectionDrag();
+    Motion::setInstant(false);
 }
