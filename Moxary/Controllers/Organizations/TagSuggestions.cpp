@@ -87,4 +87,30 @@ int screenCount(const ScreenMap& screens, const std::optional<Quendle::Identifie
     return count;
 }
 
+TagSelection toggledSelection(const TagSelection& selection, const std::optional<Quendle::Identifier>& clicked)
+{
+    TagSelection next = selection;
+    const auto found = std::find(next.begin(), next.end(), clicked);
+    if (found != next.end()) {
+        next.erase(found);
+        return next;
+    }
+    if (!clicked)
+        return { std::nullopt };
+    next.push_back(clicked);
+    const auto untagged = std::find(next.begin(), next.end(), std::nullopt);
+    if (untagged != next.end())
+        next.erase(untagged);
+    return next;
+}
+
+QVariantMap filteredByTagProperties(const TagSelection& selection, const QString& groupKindWord)
+{
+    const bool hasUntagged = std::find(selection.begin(), selection.end(), std::nullopt) != selection.end();
+    if (!hasUntagged && selection.size() < 2)
+        return {};
+    return { { QStringLiteral("Type"), hasUntagged ? QStringLiteral("Untagged") : QStringLiteral("Multiple") },
+        { QStringLiteral("Tag Group Type"), groupKindWord } };
+}
+
 } // namespace Moxary::TagSuggestions

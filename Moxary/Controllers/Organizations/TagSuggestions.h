@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -42,5 +43,16 @@ QString memberTagTitle(const QString& tagName, const std::vector<std::shared_ptr
 // The screens carrying a tag, or (no tag) carrying none.
 using ScreenMap = std::optional<std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>>>;
 int screenCount(const ScreenMap& screens, const std::optional<Quendle::Identifier>& tag);
+
+// The tag filter of a project dashboard: tags by identifier, or the "Untagged" entry (nothing).
+using TagSelection = std::vector<std::optional<Quendle::Identifier>>;
+
+// A click on a tag pill (or on "Untagged", no identifier): a selected entry is deselected; a tag
+// joins the selection and ends "Untagged"; "Untagged" replaces every tag.
+TagSelection toggledSelection(const TagSelection& selection, const std::optional<Quendle::Identifier>& clicked);
+
+// The properties of the "Filtered by tag" event for a selection and the clicked group's kind word
+// ("individual", "member", "status", "default"); none for no entry or a single tag.
+QVariantMap filteredByTagProperties(const TagSelection& selection, const QString& groupKindWord);
 
 } // namespace Moxary::TagSuggestions

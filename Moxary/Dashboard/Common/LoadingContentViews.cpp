@@ -60,15 +60,16 @@ DashboardLoadingContentView::DashboardLoadingContentView(QWidget* parent)
     layout->setContentsMargins(0, 18, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(HeaderViewController::makePlaceholderView(HeaderViewController::Style::normal, 36));
-    // The tag filter row: a few tag-sized bars.
-    auto* tags = new QWidget;
+    // The tag filter row: pills of the widths tags usually have.
+    auto* tags = new GridView;
     tags->setObjectName(QStringLiteral("loadingTags"));
-    auto* tagLayout = new QHBoxLayout(tags);
-    tagLayout->setContentsMargins(24, 6, 24, 6);
-    tagLayout->setSpacing(8);
-    for (int width : { 64, 48, 80, 56 })
-        tagLayout->addWidget(Boxes::box({ width, 20 }, 10));
-    tagLayout->addStretch(1);
+    std::vector<QWidget*> pills;
+    for (int width : { 129, 64, 57, 97, 61 })
+        pills.push_back(Boxes::box({ width, 22 }, 11));
+    tags->setItemSize(GridView::FrameSize {});
+    tags->setMargins({ 24, 12, 12, 6 });
+    tags->setGridLayout(GridView::Layout::leftAligned);
+    tags->setViews(std::move(pills));
     layout->addWidget(tags);
     layout->addSpacing(24);
     layout->addWidget(Boxes::grid(6, { 240, 196 }, true, 24, 24, 0, 48), 1);

@@ -67,3 +67,26 @@ TEST(TagSuggestions, MemberTitlesAndScreenCounts)
     EXPECT_EQ(screenCount(screens, std::nullopt), 2);
     EXPECT_EQ(screenCount(std::nullopt, Quendle::Identifier("t1")), 0);
 }
+
+TEST(TagSuggestions, SelectionTogglesAndFilterEvent)
+{
+    const std::optional<Quendle::Identifier> untagged;
+    const Quendle::Identifier t1("t1"), t2("t2");
+    TagSelection selection = toggledSelection({}, t1);
+    EXPECT_EQ(selection, (TagSelection { t1 }));
+    EXPECT_TRUE(filteredByTagProperties(selection, "status").isEmpty());
+    selection = toggledSelection(selection, t2);
+    EXPECT_EQ(selection, (TagSelection { t1, t2 }));
+    EXPECT_EQ(filteredByTagProperties(selection, "status").value("Type").toString(), "Multiple");
+    EXPECT_EQ(filteredByTagProperties(selection, "status").value("Tag Group Type").toString(), "status");
+    // "Untagged" replaces the tags; a tag then replaces "Untagged".
+    selection = toggledSelection(selection, untagged);
+    EXPECT_EQ(selection, (TagSelection { untagged }));
+    EXPECT_EQ(filteredByTagProperties(selection, "default").value("Type").toString(), "Untagged");
+    selection = toggledSelection(selection, t2);
+    EXPECT_EQ(selection, (TagSelection { t2 }));
+    // A selected pill clicked again is deselected.
+    EXPECT_TRUE(toggledSelection(selection, t2).empty());
+    EXPECT_TRUE(toggledSelection({ untagged }, untagged).empty());
+    EXPECT_TRUE(filteredByTagProperties({}, "member").isEmpty());
+}
