@@ -1,5 +1,7 @@
 #include "BarrelCardMenu.h"
 
+#include "MenuText.h"
+
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 
 #include <Quendle/Organization.h>
@@ -67,7 +69,7 @@ void addSectionEntries(Composer& composer, const BarrelCardMenu::Context& contex
             checked = nullptr;
         std::vector<MenuItem> entries;
         for (const auto& section : targets) {
-            entries.push_back(MenuItem::item(QString::fromStdString(section->name), section == checked));
+            entries.push_back(MenuItem::item(menuText(QString::fromStdString(section->name)), section == checked));
             composer.menu.moveTargets.push_back(section->identifier);
         }
         composer.add(MenuItem::menu(selected.size() < 2 ? QStringLiteral("Move Project To") : QStringLiteral("Move Projects To"),

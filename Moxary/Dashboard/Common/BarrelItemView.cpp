@@ -148,6 +148,8 @@ BarrelItemView::BarrelItemView(int inset, QWidget* parent)
     m_workflowButton->setBackgroundColor(ColorRef());
     m_workflowButton->setAdjustsBackgroundColorWhenDisabled(false);
     m_workflowButton->setAdjustsTitleWhenDisabled(false);
+    // Status names are shown as typed.
+    m_workflowButton->setTitleUsesMarkup(false);
     auto* workflowLayout = new QVBoxLayout(m_workflowBox->contentView());
     workflowLayout->setContentsMargins(0, 0, 0, 0);
     workflowLayout->addWidget(m_workflowButton);

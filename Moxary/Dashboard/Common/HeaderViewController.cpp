@@ -1,5 +1,7 @@
 #include "HeaderViewController.h"
 
+#include "MenuText.h"
+
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Controls/FocusView.h>
@@ -149,6 +151,8 @@ QWidget* HeaderViewController::loadView()
     m_sortingFocusView = new FocusView;
     m_sortingKindButton = makeDropdownButton(m_sortingFocusView);
     m_sortingKindButton->setObjectName(QStringLiteral("sortingKindButton"));
+    // A tag group's name is shown as typed.
+    m_sortingKindButton->setTitleUsesMarkup(false);
     auto* sortingLayout = new QHBoxLayout(m_sortingFocusView);
     sortingLayout->setContentsMargins(0, 0, 0, 0);
     sortingLayout->addWidget(m_sortingKindButton);
@@ -408,7 +412,7 @@ std::vector<MenuItem> HeaderViewController::sortingMenuEntries(qsizetype* extraC
 {
     std::vector<MenuItem> entries;
     for (const SortingKind& kind : m_sortingKinds)
-        entries.push_back(MenuItem::item(kind.menuTitle(), kind == m_selectedSortingKind));
+        entries.push_back(MenuItem::item(menuText(kind.menuTitle()), kind == m_selectedSortingKind));
     const std::vector<MenuItem> extra = additionalMenuItems();
     if (!extra.empty()) {
         entries.push_back(MenuItem::separator());

@@ -1,5 +1,7 @@
 #include "WorkspaceEmptyStateHeaderView.h"
 
+#include "MenuText.h"
+
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/CompoundMenuButtonView.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -91,6 +93,8 @@ WorkspaceEmptyStateHeaderView::WorkspaceEmptyStateHeaderView(bool isLarge, QWidg
     m_actionButton->setTitleMarginLeft(12);
     m_actionButton->setTitleMarginRight(12);
     m_suggestion = new CompoundMenuButtonView;
+    // Workspace names are shown as typed.
+    m_suggestion->actionButton()->setTitleUsesMarkup(false);
     m_suggestion->hide();
     actionLayout->addStretch(1);
     actionLayout->addWidget(m_actionButton);
@@ -166,7 +170,7 @@ void WorkspaceEmptyStateHeaderView::showSuggestedWorkspacesMenu()
     std::vector<MenuItem> items;
     const QStringList names = m_suggestedNames.value_or(QStringList());
     for (qsizetype i = 0; i < names.size(); ++i)
-        items.push_back(MenuItem::item(EmptyStateContent::suggestionMenuTitle(names[i]), i == 0));
+        items.push_back(MenuItem::item(menuText(EmptyStateContent::suggestionMenuTitle(names[i])), i == 0));
     m_menu = std::make_unique<MenuController>(items);
     m_menu->popUp(QPoint(0, m_suggestion->height()), m_suggestion, this,
         [this](int index, auto) { Q_EMIT didSelectSuggestedWorkspace(index); });

@@ -66,6 +66,8 @@ WorkspaceTitleView::WorkspaceTitleView(QWidget* parent)
     m_button->setTitleMarginLeft(5);
     m_button->setTitleMarginRight(5);
     m_button->setDrawsBackground(false);
+    // Workspace names are shown as typed.
+    m_button->setTitleUsesMarkup(false);
 
     auto* inner = new QStackedLayout(m_focusView);
     inner->setContentsMargins(0, 0, 0, 0);

@@ -236,3 +236,21 @@ TEST(ListHeader, GrabsForALook)
     placeholder->grab().save(QString::fromLocal8Bit(folder) + "/list-header-placeholder.png");
     delete placeholder;
 }
+
+TEST(ListHeader, UserNamesShowAsTyped)
+{
+    auto group = std::make_shared<Quendle::TagGroup>();
+    group->identifier = Quendle::Identifier("g1");
+    group->name = "R&D *Status*";
+    HeaderViewController header({ Kind::sections, SortingKind::tagGroup(group) }, QStringLiteral("Filter by name"),
+        HeaderViewController::Style::normal, true, false);
+    header.view()->show();
+    header.setSelectedSortingKind(SortingKind::tagGroup(group));
+    header.updateSortingKindButton();
+    EXPECT_FALSE(header.sortingKindButton()->titleUsesMarkup());
+    header.showSortingMenu();
+    ASSERT_TRUE(header.sortingMenu());
+    // The ampersand is no shortcut mark.
+    EXPECT_EQ(header.sortingMenu()->menu()->actions().at(1)->iconText(), QStringLiteral("Sort by R&D *Status*"));
+    header.sortingMenu()->menu()->close();
+}
