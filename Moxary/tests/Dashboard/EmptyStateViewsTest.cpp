@@ -96,3 +96,27 @@ TEST(DashboardEmptyStateView, ResetButtonByKind)
     view.resetButton()->click();
     EXPECT_EQ(resets.count(), 1);
 }
+
+#include "GrabForALook.h"
+
+#include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
+#include <Moxary/Views/Layouts/GridView.h>
+
+TEST(ProjectsEmptyStateView, FillsTheWindowWithCardsAndTheVideoPlace)
+{
+    ProjectsEmptyStateView view;
+    view.resize(1200, 900);
+    view.show();
+    view.update(QStringList { "Acme" }, Quendle::User::Profession::designer);
+    EXPECT_FALSE(view.gridView()->views().empty());
+    ASSERT_TRUE(view.videoCard());
+    EXPECT_EQ(view.videoCard()->size(), QSize(377, 212));
+    EXPECT_EQ(view.headerView()->actionButton()->title(), QStringLiteral("Create Personal Project"));
+    // Too narrow for the video: the first row stays empty, and the old cards are gone.
+    view.resize(300, 900);
+    view.reloadPlaceholderGrid();
+    EXPECT_FALSE(view.videoCard());
+    view.resize(1200, 900);
+    view.reloadPlaceholderGrid();
+    Moxary::Testing::grabForALook(view, "projects-empty-state");
+}
