@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the application's layers: a source includes only headers of its own layer or lower ones.
 
-Foundation -> Controllers -> Views -> feature areas -> App. Feature areas never include one another.
+Foundation -> Controllers -> Views -> Dashboard/Common -> Dashboard/Inspector -> feature areas -> App.
+Feature areas never include one another.
 Below the views nothing includes a widget header. Exits 1 and names each offending include.
 """
 import pathlib
@@ -12,6 +13,8 @@ FEATURES = ["Screen", "Project", "Dashboard", "Styleguide", "Notes", "Flows", "N
             "Import", "Extensions", "Integrations", "Search", "Onboarding"]
 RANK = {"Foundation": 0, "Controllers": 1, "Views": 2, "App": 4}
 RANK.update({name: 3 for name in FEATURES})
+# The dashboard's shared controls and inspector: below every feature area, the dashboard's own included.
+RANK.update({"Dashboard/Common": 2.3, "Dashboard/Inspector": 2.6})
 WIDGET_HEADERS = re.compile(r"^(QtWidgets/|Q(Widget|Dialog|Label|PushButton|AbstractButton|LineEdit|"
                             r"TextEdit|MainWindow|Menu|MenuBar|Action|Application|ScrollArea|"
                             r"AbstractScrollArea|Layout|BoxLayout|GridLayout|StackedWidget|Frame|"
@@ -20,6 +23,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 
 
 def layer_of(relative):
+    if len(relative.parts) > 2 and "/".join(relative.parts[:2]) in RANK:
+        return "/".join(relative.parts[:2])
     return relative.parts[0] if relative.parts and relative.parts[0] in RANK else None
 
 
