@@ -292,16 +292,12 @@ private:
     template <class T> T decodeInteger() const;
 
     detail::JsonHandle m_value;
-    // Where the next key lookup starts (the member after the last one found in this object):
-    // decoders mostly read keys in document order. Copied and reset together with m_value.
-    mutable detail::JsonHandle m_nextMember;
-    mutable bool m_hasNextMember = false;
-    // A one-pass summary of this object's keys (one bit per key hash), so that looking up a key
-    // the object lacks mostly costs no scan. Built on the first lookup.
-    mutable bool m_hasKeyMask = false;
-    mutable std::uint64_t m_keyMask = 0;
     const DecodingContext* m_context = nullptr;
     int m_depth = 0;
+    // Where the next key lookup starts (the member after the last one found in this object, in
+    // document order): decoders mostly read keys in document order. Copied and reset together
+    // with m_value.
+    mutable std::uint32_t m_nextMember = 0;
 };
 
 // Reads the elements of one array in order.
