@@ -232,6 +232,11 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     return false;
 }
 
+LayerArena* Decoder::arena() const
+{
+    return m_context ? &m_context->layerArena.get() : nullptr;
+}
+
 Decoder Decoder::requiredMember(std::string_view key) const
 {
     Decoder member;
