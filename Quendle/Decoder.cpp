@@ -106,8 +106,8 @@ std::uint64_t tagBit(std::uint32_t tag)
 }
 
 // The members of an object in document order, indexed on the first lookup at its level.
-const DecodingContext::KeyIndex& indexedMembers(const DecodingContext& context,
-    int depth, const element& value, const simdjson::dom::object& object)
+const DecodingContext::KeyIndex& indexedMembers(const DecodingContext& context, int depth,
+    const element& value, const simdjson::dom::object& object)
 {
     std::vector<DecodingContext::KeyIndex>& indexes = context.keyIndexes;
     const auto level = static_cast<std::size_t>(depth);
@@ -119,12 +119,11 @@ const DecodingContext::KeyIndex& indexedMembers(const DecodingContext& context,
         index.object = DecodingContext::KeyIndex::none;
         index.members.clear();
         index.tagMask = 0;
-        for (ObjectIterator member = object.begin(), end = object.end(); member != end;
-             ++member) {
+        for (ObjectIterator member = object.begin(), end = object.end(); member != end; ++member) {
             const std::string_view key = member.key();
             const std::uint32_t tag = keyTag(key);
-            index.members.push_back(
-                { key.data(), static_cast<std::uint32_t>(key.size()), tag, tapeIndex(member.value()) });
+            index.members.push_back({ key.data(), static_cast<std::uint32_t>(key.size()), tag,
+                tapeIndex(member.value()) });
             index.tagMask |= tagBit(tag);
         }
         index.object = position;
