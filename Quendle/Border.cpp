@@ -56,7 +56,7 @@ std::shared_ptr<Border> Border::decode(const Decoder& decoder)
     auto variableReferences
         = decoder.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
             "variableReferences");
-    return std::make_shared<Border>(position, thickness, individualThickness, std::move(fill),
+    return decoder.makeShared<Border>(position, thickness, individualThickness, std::move(fill),
         dashPattern, std::move(variableReferences));
 }
 

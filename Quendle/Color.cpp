@@ -100,7 +100,7 @@ std::shared_ptr<Color> Color::decode(const Decoder& decoder)
     const double green = decoder.decode<double>("g");
     const double blue = decoder.decode<double>("b");
     const double alpha = decoder.decode<double>("a");
-    auto color = std::make_shared<Color>(identifier ? std::move(*identifier) : Identifier(),
+    auto color = decoder.makeShared<Color>(identifier ? std::move(*identifier) : Identifier(),
         std::move(sourceIdentifier), std::move(name), red, green, blue, alpha);
     if (!identifier)
         color->identifyLocallyOnFirstUse();

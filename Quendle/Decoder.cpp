@@ -77,15 +77,58 @@ element elementAt(const simdjson::dom::document* document, std::size_t index)
 
 thread_local std::size_t siblingSteps = 0;
 
-// One bit per key, from its length and its first and last characters: keys of one object rarely
-// share a bit, so a key whose bit is clear is certainly absent.
-std::uint64_t keyBit(std::string_view key)
+// A key's length and three of its characters: keys of one object that differ rarely share all
+// four, so a lookup mostly compares no key text but the one it finds.
+std::uint32_t keyTag(std::string_view key)
 {
-    std::uint32_t mix = static_cast<std::uint32_t>(key.size()) << 16;
-    if (!key.empty())
-        mix |= static_cast<std::uint32_t>(static_cast<unsigned char>(key.front())) << 8
-            | static_cast<unsigned char>(key.back());
-    return std::uint64_t(1) << ((mix * 0x9E3779B1u) >> 26);
+    if (key.empty())
+        return 0;
+    const auto at = [key](std::size_t position) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(key[position]));
+    };
+    return static_cast<std::uint32_t>(key.size()) << 24 ^ at(0) << 16 ^ at(key.size() / 2) << 8
+        ^ at(key.size() - 1);
+}
+
+// Keys are short, so comparing them in place is cheaper than a call to memcmp.
+bool sameKey(const char* left, const char* right, std::size_t size)
+{
+    for (std::size_t position = 0; position < size; ++position) {
+        if (left[position] != right[position])
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t tagBit(std::uint32_t tag)
+{
+    return std::uint64_t(1) << ((tag * 0x9E3779B1u) >> 26);
+}
+
+// The members of an object in document order, indexed on the first lookup at its level.
+const DecodingContext::KeyIndex& indexedMembers(const DecodingContext& context, int depth,
+    const element& value, const simdjson::dom::object& object)
+{
+    std::vector<DecodingContext::KeyIndex>& indexes = context.keyIndexes;
+    const auto level = static_cast<std::size_t>(depth);
+    if (indexes.size() <= level)
+        indexes.resize(level + 1);
+    DecodingContext::KeyIndex& index = indexes[level];
+    const std::size_t position = tapeIndex(value);
+    if (index.object != position) {
+        index.object = DecodingContext::KeyIndex::none;
+        index.members.clear();
+        index.tagMask = 0;
+        for (ObjectIterator member = object.begin(), end = object.end(); member != end; ++member) {
+            const std::string_view key = member.key();
+            const std::uint32_t tag = keyTag(key);
+            index.members.push_back({ key.data(), static_cast<std::uint32_t>(key.size()), tag,
+                tapeIndex(member.value()) });
+            index.tagMask |= tagBit(tag);
+        }
+        index.object = position;
+    }
+    return index;
 }
 
 std::string_view typeName(element_type type)
@@ -146,49 +189,51 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     simdjson::dom::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
-    // Start where the previous lookup ended and wrap around, so reading keys in document order
-    // costs one comparison per key instead of a scan from the front. The saved position always
-    // comes from this same object (it is reset whenever the value changes).
-    const ObjectIterator begin = object.begin();
-    const ObjectIterator end = object.end();
-    if (!m_hasKeyMask) {
-        std::uint64_t mask = 0;
-        for (ObjectIterator member = begin; member != end; ++member)
-            mask |= keyBit(member.key());
-        m_keyMask = mask;
-        m_hasKeyMask = true;
-    }
-    if (!(m_keyMask & keyBit(key)))
-        return false;
-    ObjectIterator start = begin;
-    if (m_hasNextMember) {
-        const ObjectIterator saved = load<ObjectIterator>(m_nextMember);
-        if (begin < saved && saved < end)
-            start = saved;
-    }
-    const auto search = [&](ObjectIterator from, ObjectIterator to) {
-        for (ObjectIterator member = from; member != to; ++member) {
-            if (!member.key_equals(key))
-                continue;
-            // Filled in field by field (out is a fresh decoder): copying a whole temporary
-            // decoder in here costs more than the lookup, as its bytes are written and read
-            // back in pieces of different widths.
-            checkChildDepth();
-            out.m_context = m_context;
-            out.m_depth = m_depth + 1;
-            out.m_hasNextMember = false;
-            out.m_hasKeyMask = false;
-            const element found = member.value();
-            store(out.m_value, found);
-            out.recordLevel(tapeIndex(found), 0);
-            ++member;
-            store(m_nextMember, member);
-            m_hasNextMember = true;
-            return true;
+    const auto found = [&](std::size_t position) {
+        // Filled in field by field (out is a fresh decoder): copying a whole temporary decoder in
+        // here costs more than the lookup.
+        checkChildDepth();
+        out.m_context = m_context;
+        out.m_depth = m_depth + 1;
+        out.m_nextMember = 0;
+        store(out.m_value, elementAt(tapeReference(value).doc, position));
+        out.recordLevel(position, 0);
+    };
+    if (!m_context) {
+        for (ObjectIterator member = object.begin(); member != object.end(); ++member) {
+            if (member.key_equals(key)) {
+                found(tapeIndex(member.value()));
+                return true;
+            }
         }
         return false;
-    };
-    return search(start, end) || search(begin, start);
+    }
+    // Start after the member the previous lookup found and wrap around, so reading keys in
+    // document order costs one comparison per key.
+    const DecodingContext::KeyIndex& index = indexedMembers(*m_context, m_depth, value, object);
+    const std::uint32_t tag = keyTag(key);
+    if (!(index.tagMask & tagBit(tag)))
+        return false;
+    const std::vector<DecodingContext::Member>& members = index.members;
+    const std::size_t count = members.size();
+    std::size_t position = m_nextMember < count ? m_nextMember : 0;
+    for (std::size_t step = 0; step < count; ++step) {
+        const DecodingContext::Member& member = members[position];
+        if (member.tag == tag && member.keyLength == key.size()
+            && sameKey(member.key, key.data(), key.size())) {
+            found(member.value);
+            m_nextMember = static_cast<std::uint32_t>(position + 1);
+            return true;
+        }
+        if (++position == count)
+            position = 0;
+    }
+    return false;
+}
+
+LayerArena* Decoder::arena() const
+{
+    return m_context ? &m_context->layerArena.get() : nullptr;
 }
 
 Decoder Decoder::requiredMember(std::string_view key) const

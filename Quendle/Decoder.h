@@ -59,6 +59,7 @@
 #include <Quendle/DecodingError.h>
 #include <Quendle/EnumText.h>
 #include <Quendle/Identifier.h>
+#include <Quendle/LayerArena.h>
 
 #include <concepts>
 #include <cstddef>
@@ -271,6 +272,18 @@ public:
         });
     }
 
+    // A model record read from this document, cut with its reference count from the document's
+    // arena (see LayerArena) instead of being a heap allocation of its own: a document holds
+    // many small records (colours, fills, text runs), and they live as long as its graph.
+    template <class T, class... Arguments>
+    std::shared_ptr<T> makeShared(Arguments&&... arguments) const
+    {
+        if (LayerArena* memory = arena())
+            return std::allocate_shared<T>(
+                LayerArena::Allocator<T>(*memory), std::forward<Arguments>(arguments)...);
+        return std::make_shared<T>(std::forward<Arguments>(arguments)...);
+    }
+
     Decoder() = default;
 
 private:
@@ -280,6 +293,8 @@ private:
     friend class Layer;
 
     bool findMember(std::string_view key, Decoder& out) const;
+    // The arena of this decoder's document, made on first use; nullptr without a document.
+    LayerArena* arena() const;
     // Notes this value as the one last read at its nesting level (see codingPath).
     void recordLevel(std::size_t position, std::size_t index) const;
     Decoder requiredMember(std::string_view key) const;
@@ -292,16 +307,12 @@ private:
     template <class T> T decodeInteger() const;
 
     detail::JsonHandle m_value;
-    // Where the next key lookup starts (the member after the last one found in this object):
-    // decoders mostly read keys in document order. Copied and reset together with m_value.
-    mutable detail::JsonHandle m_nextMember;
-    mutable bool m_hasNextMember = false;
-    // A one-pass summary of this object's keys (one bit per key hash), so that looking up a key
-    // the object lacks mostly costs no scan. Built on the first lookup.
-    mutable bool m_hasKeyMask = false;
-    mutable std::uint64_t m_keyMask = 0;
     const DecodingContext* m_context = nullptr;
     int m_depth = 0;
+    // Where the next key lookup starts (the member after the last one found in this object, in
+    // document order): decoders mostly read keys in document order. Copied and reset together
+    // with m_value.
+    mutable std::uint32_t m_nextMember = 0;
 };
 
 // Reads the elements of one array in order.

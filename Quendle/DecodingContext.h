@@ -4,6 +4,7 @@
 #include <Quendle/LayerArena.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Quendle {
@@ -28,10 +29,32 @@ struct DecodingContext
         std::size_t index = 0;
     };
 
+    // The keys of one object, read off the parse tree once, so that a lookup compares short
+    // records instead of stepping through the tree. One per nesting depth: decoding is depth
+    // first, so the object a level is reading stays indexed while its values are decoded; a
+    // decoder that comes back to an object after another took its level indexes it again.
+    struct Member
+    {
+        const char* key;
+        std::uint32_t keyLength;
+        std::uint32_t tag;
+        std::size_t value; // where the value sits in the parsed document
+    };
+    struct KeyIndex
+    {
+        static constexpr std::size_t none = static_cast<std::size_t>(-1);
+        std::size_t object = none; // where the indexed object sits in the parsed document
+        std::vector<Member> members;
+        // One bit per member's tag: a key whose bit is clear is certainly absent, which is the
+        // answer to most lookups of optional keys.
+        std::uint64_t tagMask = 0;
+    };
+
     DecoderOptions options;
     bool fromImportSource;
     detail::JsonHandle root; // the document's top-level value
     mutable std::vector<Level> lastRead; // by nesting depth; 0 is the top-level value
+    mutable std::vector<KeyIndex> keyIndexes; // by nesting depth, grown on demand
     // Where the document's layers are cut from; made by the first layer.
     mutable LayerArena::Owner layerArena;
 };

@@ -19,7 +19,7 @@ Fill::Fill(std::optional<Kind> kind, std::optional<double> opacity,
 
 std::shared_ptr<Fill> Fill::decode(const Decoder& decoder)
 {
-    auto fill = std::make_shared<Fill>();
+    auto fill = decoder.makeShared<Fill>();
     if (const auto key = decoder.decodeLenient<KindKey>("fillType")) {
         switch (*key) {
         case KindKey::color:

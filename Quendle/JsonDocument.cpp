@@ -10,9 +10,9 @@ namespace Quendle {
 
 namespace {
 
-// A fresh parser spends most of a parse faulting in its new buffers, so each thread keeps one
-// spare parser for the next document. Only parsers sized for ordinary documents are kept, so a
-// one-off huge document does not pin its buffers for the life of the thread.
+// A fresh parser and parse tree spend most of a parse faulting in their new buffers, so each thread
+// keeps one spare of each for the next document. Only those sized for ordinary documents are
+// kept, so a one-off huge document does not pin its buffers for the life of the thread.
 constexpr std::size_t largestKeptCapacity = 16 * 1000 * 1000;
 
 static_assert(
@@ -21,30 +21,50 @@ static_assert(
     && alignof(simdjson::dom::element) <= alignof(detail::JsonHandle));
 
 thread_local std::unique_ptr<simdjson::dom::parser> spareParser;
+thread_local std::unique_ptr<simdjson::dom::document> spareTree;
 
-std::unique_ptr<simdjson::dom::parser> takeParser()
+template <class T> std::unique_ptr<T> takeSpare(std::unique_ptr<T>& spare)
 {
-    if (spareParser)
-        return std::move(spareParser);
-    return std::make_unique<simdjson::dom::parser>();
+    if (spare)
+        return std::move(spare);
+    return std::make_unique<T>();
+}
+
+template <class T> void keepSpare(std::unique_ptr<T>& spare, std::unique_ptr<T>& buffers)
+{
+    if (buffers && !spare && buffers->capacity() <= largestKeptCapacity)
+        spare = std::move(buffers);
 }
 
 } // namespace
 
+// The parse tree lives apart from the parser: once the text is parsed, the parser's own buffers
+// (its copy of the text and the positions of the text's structural characters, together about
+// twice the text) are needed no more, and a huge document hands them back before the model
+// graph is built beside the tree.
 struct JsonDocument::Impl
 {
     explicit Impl(DecoderOptions options)
-        : parser(takeParser())
+        : parser(takeSpare(spareParser))
+        , tree(takeSpare(spareTree))
         , context(std::move(options))
     { }
 
     ~Impl()
     {
-        if (!spareParser && parser->capacity() <= largestKeptCapacity)
-            spareParser = std::move(parser);
+        keepSpare(spareParser, parser);
+        keepSpare(spareTree, tree);
+    }
+
+    // Releases the parser unless it would be kept as the spare anyway.
+    void parsed()
+    {
+        if (parser->capacity() > largestKeptCapacity)
+            parser.reset();
     }
 
     std::unique_ptr<simdjson::dom::parser> parser;
+    std::unique_ptr<simdjson::dom::document> tree;
     simdjson::dom::element root;
     DecodingContext context;
 };
@@ -62,8 +82,12 @@ JsonDocument::JsonDocument(std::string_view json, std::size_t readableSize, Deco
     const bool copy = readableSize < json.size() || readableSize - json.size() < padding;
     // simdjson stops at 1024 levels by default; the decoder's own limit is lower and gives the
     // clearer message.
-    if (m_impl->parser->parse(json.data(), json.size(), copy).get(m_impl->root)
-        != simdjson::SUCCESS)
+    const bool valid
+        = m_impl->parser->parse_into_document(*m_impl->tree, json.data(), json.size(), copy)
+              .get(m_impl->root)
+        == simdjson::SUCCESS;
+    m_impl->parsed();
+    if (!valid)
         throw DecodingError(
             DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
     std::memcpy(

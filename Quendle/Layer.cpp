@@ -167,7 +167,7 @@ std::shared_ptr<Layer> Layer::decode(const Decoder& decoder)
     if (decodingDepth > maxTreeDepth)
         throw decoder.dataCorruptedError(tooDeepMessage);
 
-    auto layer = allocate(&decoder.m_context->layerArena.get());
+    auto layer = allocate(decoder.arena());
     if (decoder.isFromImportSource())
         layer->identifier = Identifier::local();
     else

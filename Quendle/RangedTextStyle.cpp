@@ -15,7 +15,7 @@ RangedTextStyle::RangedTextStyle(Range range, std::shared_ptr<TextStyle> textSty
 std::shared_ptr<RangedTextStyle> RangedTextStyle::decode(const Decoder& decoder)
 {
     const auto range = decoder.decode<Range>("range");
-    return std::make_shared<RangedTextStyle>(
+    return decoder.makeShared<RangedTextStyle>(
         range, decoder.decode<std::shared_ptr<TextStyle>>("style"));
 }
 

@@ -25,7 +25,7 @@ std::shared_ptr<Shadow> Shadow::decode(const Decoder& decoder)
     const double blurRadius = decoder.decode<double>("blurRadius");
     const double spread = decoder.decodeIfPresent<double>("spread", 0.0);
     auto color = decoder.decode<std::shared_ptr<Color>>("color");
-    return std::make_shared<Shadow>(kind, x, y, blurRadius, spread, std::move(color));
+    return decoder.makeShared<Shadow>(kind, x, y, blurRadius, spread, std::move(color));
 }
 
 void Shadow::encode(Encoder& encoder) const

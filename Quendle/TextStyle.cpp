@@ -89,7 +89,7 @@ TextStyle::~TextStyle() = default;
 
 std::shared_ptr<TextStyle> TextStyle::decode(const Decoder& decoder)
 {
-    auto style = std::shared_ptr<TextStyle>(new TextStyle(DecodingTag {}));
+    auto style = decoder.makeShared<TextStyle>(DecodingTag {});
     style->decodeFields(decoder);
     return style;
 }

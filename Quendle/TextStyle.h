@@ -19,6 +19,14 @@ class VariableReference;
 // How a run of text looks. Also the base of the palette text style.
 class TextStyle
 {
+protected:
+    // Lets a subclass read the text attributes from its own object after its own keys. Only this
+    // class and its subclasses can name the tag.
+    struct DecodingTag
+    {
+        explicit DecodingTag() = default;
+    };
+
 public:
     enum class Alignment { left, center, right, justify };
     enum class VerticalAlignment { top, center, bottom };
@@ -43,6 +51,8 @@ public:
         std::optional<TextDecoration> textDecoration, std::optional<TextTransform> textTransform,
         std::optional<std::string> hyperlink,
         std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences);
+    // For decoding only; public so that a decode can place the style in its document's arena.
+    explicit TextStyle(DecodingTag);
     virtual ~TextStyle();
 
     static std::shared_ptr<TextStyle> decode(const Decoder& decoder);
@@ -103,12 +113,6 @@ public:
     }
 
 protected:
-    // Lets a subclass read the text attributes from its own object after its own
-    // keys.
-    struct DecodingTag
-    {
-    };
-    explicit TextStyle(DecodingTag);
     void decodeFields(const Decoder& decoder);
     void encodeFields(Encoder& encoder) const;
 

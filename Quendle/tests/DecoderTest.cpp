@@ -377,6 +377,37 @@ TEST(Decoder, FindsKeysInAnyOrderOfLookup)
         EXPECT_FALSE(wideRoot.contains(absent)) << absent;
 }
 
+// Objects at one nesting level share what lookups learn about their keys; a decoder coming back
+// to its object after a sibling's lookups must still read its own keys, including keys whose
+// lengths and first, middle and last characters agree.
+TEST(Decoder, SiblingObjectsLookedUpInTurnKeepTheirOwnKeys)
+{
+    JsonDocument document(R"([{"axbyd": 1, "azbwd": 2, "": 3}, {"azbwd": 20, "n": 21}, {}])");
+    UnkeyedDecoder list = document.root().unkeyed();
+    const Decoder first = list.next();
+    const Decoder second = list.next();
+    const Decoder empty = list.next();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(first.decode<int>("azbwd"), 2);
+        EXPECT_EQ(second.decode<int>("azbwd"), 20);
+        EXPECT_FALSE(empty.contains("azbwd"));
+        EXPECT_EQ(first.decode<int>("axbyd"), 1);
+        EXPECT_FALSE(second.contains("axbyd"));
+        EXPECT_EQ(first.decode<int>(""), 3);
+        EXPECT_FALSE(second.contains(""));
+        EXPECT_EQ(second.decode<int>("n"), 21);
+        EXPECT_FALSE(first.contains("n"));
+        EXPECT_FALSE(first.contains("azbxd"));
+    }
+    try {
+        second.decode<int>("axbyd");
+        FAIL();
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), K::keyNotFound);
+        EXPECT_EQ(error.codingPathText(), "[1].axbyd");
+    }
+}
+
 TEST(Decoder, BoundsNestingDepthWithAClearError)
 {
     const auto nestedNodes = [](int levels) {
@@ -471,4 +502,40 @@ TEST(Decoder, TextReadInPlaceIsNotNeededOnceParsed)
             (std::vector<std::string> { "a", "bb" }));
         EXPECT_EQ(root.decode<int>("count"), 12);
     }
+}
+
+// A document larger than the parser a thread keeps: the parser is handed back right after the
+// parse, so everything read afterwards, error paths included, must come from the parse tree.
+TEST(Decoder, AHugeDocumentIsReadAfterItsParserIsGone)
+{
+    constexpr int count = 18000;
+    const std::string padding(1000, 'p');
+    std::string json = "[";
+    for (int i = 0; i < count; ++i) {
+        json += i ? "," : "";
+        json += R"({"pad": ")" + padding + R"(", "name": "item-)" + std::to_string(i)
+            + R"(", "count": )" + (i == count - 1 ? std::string(R"("many")") : std::to_string(i))
+            + "}";
+    }
+    json += "]";
+    ASSERT_GT(json.size(), std::size_t(17) * 1000 * 1000);
+
+    JsonDocument document(json);
+    json.assign(json.size(), 'x');
+    UnkeyedDecoder items = document.root().unkeyed();
+    for (int i = 0; i < count - 1; ++i) {
+        const Item item = items.decodeNext<Item>();
+        ASSERT_EQ(item.name, "item-" + std::to_string(i));
+        ASSERT_EQ(item.count, i);
+    }
+    try {
+        items.decodeNext<Item>();
+        FAIL();
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), K::typeMismatch);
+        EXPECT_EQ(error.codingPathText(), "[" + std::to_string(count - 1) + "].count");
+    }
+
+    // The next document on this thread parses as usual.
+    EXPECT_EQ(decodeJson<Item>(R"({"name": "small", "count": 1})").name, "small");
 }

@@ -1,10 +1,16 @@
+#include <Quendle/Border.h>
+#include <Quendle/Color.h>
 #include <Quendle/DecodingError.h>
 #include <Quendle/EncodingError.h>
+#include <Quendle/Fill.h>
 #include <Quendle/JsonDocument.h>
 #include <Quendle/JsonEncoder.h>
 #include <Quendle/Layer.h>
 #include <Quendle/LayerArena.h>
+#include <Quendle/RangedTextStyle.h>
+#include <Quendle/Shadow.h>
 #include <Quendle/Snapshot.h>
+#include <Quendle/TextStyle.h>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +292,47 @@ TEST(LayerArena, ALayerKeptPastItsDocumentAndGraphStaysReadable)
     EXPECT_FALSE(kept->snapshot());
     // Released on another thread, as a graph handed to the main thread may be.
     std::thread([layer = std::move(kept)]() mutable { layer.reset(); }).join();
+}
+
+// The small records of a layer come from the same arena: each one held alone keeps it, so they
+// stay readable after their layer, document and graph are gone, and after one another.
+TEST(LayerArena, RecordsKeptPastTheirLayerStayReadable)
+{
+    std::shared_ptr<TextStyle> style;
+    std::shared_ptr<Color> runColor;
+    std::shared_ptr<Fill> fill;
+    std::shared_ptr<Border> border;
+    std::shared_ptr<Shadow> shadow;
+    {
+        const auto layer = decodeJson<std::shared_ptr<Layer>>(R"({"_id": "t1", "name": "Label",
+            "sourceId": "s1", "rect": {"x": 0, "y": 0, "width": 10, "height": 10}, "opacity": 1,
+            "type": "text", "content": "Hello", "textStyles": [{"range": {"location": 0,
+            "length": 5}, "style": {"fontFace": "Inter-Bold", "fontSize": 17,
+            "color": {"r": 10, "g": 20, "b": 30, "a": 0.5}}}],
+            "fills": [{"fillType": "color", "color": {"r": 1, "g": 2, "b": 3, "a": 1}}],
+            "borders": [{"thickness": 2, "fillType": "color", "color": {"r": 4, "g": 5, "b": 6,
+            "a": 1}}], "shadows": [{"type": "outer", "offsetX": 1, "offsetY": 2,
+            "blurRadius": 3, "color": {"r": 7, "g": 8, "b": 9, "a": 1}}]})");
+        style = layer->text()->rangedTextStyles.at(0)->textStyle;
+        runColor = style->color();
+        fill = layer->fills->at(0);
+        border = layer->borders->at(0);
+        shadow = layer->shadows->at(0);
+    }
+    style.reset();
+    EXPECT_EQ(runColor->green(), 20);
+    EXPECT_EQ(runColor->alpha(), 0.5);
+    EXPECT_TRUE(runColor->identifier().isLocal());
+    runColor.reset();
+    EXPECT_EQ(std::get<std::shared_ptr<Color>>(*fill->kind)->blue(), 3);
+    fill.reset();
+    EXPECT_EQ(border->thickness, 2);
+    EXPECT_EQ(std::get<std::shared_ptr<Color>>(*border->fill->kind)->red(), 4);
+    border.reset();
+    EXPECT_EQ(shadow->blurRadius, 3);
+    EXPECT_EQ(shadow->color->red(), 7);
+    // Released on another thread, as a graph handed to the main thread may be.
+    std::thread([kept = std::move(shadow)]() mutable { kept.reset(); }).join();
 }
 
 TEST(LayerArena, MadeLayersComeFromTheInnermostScopeAndOutliveIt)
