@@ -1,0 +1,245 @@
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Screen/Canvas/ScreenContentView.h>
+#include <Moxary/Screen/Inspector/InspectorColorView.h>
+#include <Moxary/Screen/Inspector/InspectorLayerConstraintsView.h>
+#include <Moxary/Screen/Inspector/InspectorPropertyView.h>
+#include <Moxary/Screen/Inspector/InspectorStyleView.h>
+#include <Moxary/Screen/Inspector/InspectorTitleView.h>
+#include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
+#include <Moxary/tests/Support/ModelTesting.h>
+#include <Quendle/BarrelColor.h>
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
+#include <Quendle/REMPreferences.h>
+#include <Quendle/SignedInUser.h>
+#include <Quendle/User.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using namespace Moxary::ScreenTesting;
+
+namespace {
+
+// A rectangle carrying every appearance the inspector shows, and a text layer in two styles.
+const char* screenJson = R"({"_id":"snap","width":375,"height":812,"layers":[
+  {"_id":"card","name":"Card","sourceId":"s-card","type":"shape","opacity":0.5,"rotation":45,
+   "blendMode":"color-burn","styleName":"Elevated",
+   "rect":{"x":10.26,"y":20,"width":120,"height":48},
+   "cornerRadius":{"topLeft":4,"topRight":4,"bottomRight":8,"bottomLeft":8},
+   "constraints":{"horizontal":{"min":true,"sizingMode":"hug-contents"},"vertical":{"min":true,"max":true,"sizingMode":"fixed"}},
+   "fills":[{"fillType":"color","color":{"r":0,"g":122,"b":255,"a":1}},
+            {"fillType":"gradient","gradient":{"from":{"x":0,"y":0},"to":{"x":1,"y":1},"colorStops":[{"position":0,"color":{"r":1,"g":2,"b":3,"a":1}}]}},
+            {"fillType":"color","color":{"r":0,"g":122,"b":255,"a":0.5}}],
+   "borders":[{"thickness":1,"fillType":"color","color":{"r":0,"g":0,"b":0,"a":1}},
+              {"position":"inside","thickness":1,"individualThickness":{"top":2,"right":1,"bottom":2,"left":1},
+               "fillType":"color","color":{"r":0,"g":0,"b":0,"a":1}}],
+   "shadows":[{"type":"inner","offsetX":0,"offsetY":2,"blurRadius":4,"spread":0,"color":{"r":0,"g":0,"b":0,"a":0.25}},
+              {"type":"outer","offsetX":1,"offsetY":1,"blurRadius":3,"color":{"r":0,"g":0,"b":0,"a":0.5}}],
+   "blur":{"type":"gaussian","radius":8}},
+  {"_id":"title","name":"Title","sourceId":"s-title","type":"text","opacity":1,
+   "rect":{"x":0,"y":100,"width":200,"height":40},"content":"Hello world",
+   "textStyles":[{"range":{"location":0,"length":5},"style":{"fontFace":"Inter-Bold","fontSize":20}},
+                 {"range":{"location":5,"length":6},"style":{"fontFace":"Inter","fontSize":20}}]}]})";
+
+class LayerInspectorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shown = showOnScreen(decodeSnapshot(screenJson));
+        project->identifier = Quendle::Identifier("project");
+        project->kind = Quendle::Barrel::Kind::web;
+        project->colors = std::vector { std::make_shared<Quendle::BarrelColor>(
+            Quendle::Identifier("brand"), std::nullopt, "Brand", 0, 122, 255, 1) };
+        project->setMembers({ std::make_shared<Quendle::BarrelMember>(
+            std::make_shared<Quendle::User>(Quendle::Identifier("ada")), role, std::nullopt, std::nullopt) });
+        shown.screen->setBarrel(project);
+        signIn(true);
+    }
+    void TearDown() override { signIn(false); }
+
+    static void signIn(bool signedIn)
+    {
+        UserController::shared().setUser(signedIn
+                ? std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier("ada")), std::nullopt)
+                : nullptr);
+    }
+
+    std::unique_ptr<LayerInspectorViewController> inspect(const std::string& layer)
+    {
+        LayerInspectorViewController::Options options;
+        options.screen = shown.screen;
+        return std::make_unique<LayerInspectorViewController>(shown.layer(layer), project, options);
+    }
+
+    template <class T> static std::vector<T*> sections(const LayerInspectorViewController& inspector)
+    {
+        std::vector<T*> found;
+        for (auto* view : inspector.sectionViews()) {
+            if (auto* match = qobject_cast<T*>(view))
+                found.push_back(match);
+            for (auto* child : view->findChildren<T*>())
+                found.push_back(child);
+        }
+        return found;
+    }
+
+    static QStringList properties(const LayerInspectorViewController& inspector)
+    {
+        QStringList rows;
+        for (auto* row : sections<InspectorPropertyView>(inspector)) {
+            QString text = row->titleLabel()->isVisibleTo(row) ? row->titleLabel()->fullText() + QLatin1Char(' ') : QString();
+            text += row->valueLabel()->fullText();
+            if (row->detailLabel()->isVisibleTo(row))
+                text += QLatin1Char(' ') + row->detailLabel()->fullText();
+            rows.append(text);
+        }
+        return rows;
+    }
+
+    static QStringList titles(const LayerInspectorViewController& inspector)
+    {
+        QStringList result;
+        for (auto* title : sections<InspectorTitleView>(inspector))
+            result.append(title->titleLabel()->fullText());
+        return result;
+    }
+
+    ShownSnapshot shown;
+    std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
+    std::optional<Quendle::BarrelMember::Role> role = Quendle::BarrelMember::Role::user;
+};
+
+TEST_F(LayerInspectorTest, showsTheLayersSectionsInOrder)
+{
+    const auto inspector = inspect("card");
+    EXPECT_EQ(titles(*inspector),
+        (QStringList { QStringLiteral("Card"), QStringLiteral("Style"), QStringLiteral("Colors"),
+            QStringLiteral("Borders"), QStringLiteral("Shadows"), QStringLiteral("Blur") }));
+    ASSERT_EQ(sections<InspectorLayerConstraintsView>(*inspector).size(), 1u);
+    EXPECT_EQ(inspector->sectionViews()[1], sections<InspectorLayerConstraintsView>(*inspector).front())
+        << "the constraints follow the title";
+    EXPECT_EQ(sections<InspectorStyleView>(*inspector).front()->nameLabel()->fullText(), QStringLiteral("Elevated"));
+
+    EXPECT_EQ(properties(*inspector),
+        (QStringList { QStringLiteral("X: 10.3px"), QStringLiteral("Y: 20px"), QStringLiteral("Width: auto (120px)"),
+            QStringLiteral("Height: 48px"), QStringLiteral("Opacity: 50%"), QStringLiteral("Rotation: 45.0°"),
+            QStringLiteral("Blend mode: Color Burn"), QStringLiteral(", 1px"), QStringLiteral("Inner"),
+            QStringLiteral("X: 0px"), QStringLiteral("Y: 2px"), QStringLiteral("Blur: 4px"), QStringLiteral("Spread: 0px"),
+            QStringLiteral("X: 1px"), QStringLiteral("Y: 1px"), QStringLiteral("Blur: 3px"), QStringLiteral("Spread: 0px"),
+            QStringLiteral("Gaussian, 8px") }));
+
+    // Radii 4, 4, 8, 8 are four corners; equal opposite border sides are two indicators.
+    auto* radius = inspector->view()->findChild<QWidget*>(QStringLiteral("radiusRow"));
+    ASSERT_TRUE(radius);
+    EXPECT_EQ(radius->findChildren<Label*>(QStringLiteral("indicatorValue")).size(), 4);
+    const auto borderRows = inspector->view()->findChildren<QWidget*>(QStringLiteral("borderRow"));
+    ASSERT_EQ(borderRows.size(), 2);
+    EXPECT_EQ(borderRows[1]->findChildren<Label*>(QStringLiteral("indicatorValue")).size(), 2);
+
+    // Two colour fills (a gradient without kind adds nothing), two border colours, two shadow colours.
+    EXPECT_EQ(sections<InspectorColorView>(*inspector).size(), 6u);
+    EXPECT_EQ(inspector->screenContentView(), nullptr);
+}
+
+TEST_F(LayerInspectorTest, colourRowsNameTheirStyleguideColourAndItsOpacity)
+{
+    const auto inspector = inspect("card");
+    const auto rows = sections<InspectorColorView>(*inspector);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->nameField()->text(), QStringLiteral("#Brand"));
+    EXPECT_FALSE(rows[0]->nameField()->isReadOnly());
+    EXPECT_EQ(rows[0]->valueLabel()->fullText(), QStringLiteral("#007aff")) << "web prints opaque colours as hex";
+    EXPECT_EQ(rows[1]->nameField()->text(), QStringLiteral("#Brand, 50%"));
+    EXPECT_TRUE(rows[1]->nameField()->isReadOnly());
+    EXPECT_FALSE(rows[2]->nameField()->isVisibleTo(rows[2])) << "black matches nothing";
+}
+
+TEST_F(LayerInspectorTest, renamingAColourSendsTheTrimmedNameAndEscapeSendsNothing)
+{
+    const auto inspector = inspect("card");
+    auto* row = sections<InspectorColorView>(*inspector).front();
+    QSignalSpy renames(row, &InspectorColorView::renameColorRequested);
+    auto* field = row->nameField();
+
+    field->setText(QStringLiteral("#Primary  "));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QStringLiteral("#Brand"));
+    Q_EMIT field->editingFinished();
+    EXPECT_EQ(renames.count(), 0);
+
+    field->setText(QStringLiteral("#  "));
+    Q_EMIT field->editingFinished();
+    EXPECT_EQ(renames.count(), 0);
+    EXPECT_EQ(field->text(), QStringLiteral("#Brand"));
+
+    field->setText(QStringLiteral("## Primary "));
+    Q_EMIT field->editingFinished();
+    ASSERT_EQ(renames.count(), 1);
+    EXPECT_EQ(renames.at(0).at(1).toString(), QStringLiteral("Primary"));
+}
+
+TEST_F(LayerInspectorTest, aReviewerMayNeitherAddNorRenameColours)
+{
+    project->members().front()->role = Quendle::BarrelMember::Role::pawn;
+    const auto inspector = inspect("card");
+    EXPECT_FALSE(inspector->isEditable());
+    auto* row = sections<InspectorColorView>(*inspector).front();
+    EXPECT_TRUE(row->nameField()->isReadOnly());
+    QSignalSpy removals(row, &InspectorColorView::removeColorRequested);
+    QSignalSpy explanations(row, &InspectorColorView::restrictionExplained);
+    QTest::mouseClick(row->styleguideButton(), Qt::LeftButton);
+    EXPECT_EQ(removals.count(), 0);
+    EXPECT_EQ(explanations.count(), 1);
+}
+
+TEST_F(LayerInspectorTest, measuresInRemAndKeepsRadiiInThePlatformUnit)
+{
+    project->remPreferences = std::make_shared<Quendle::REMPreferences>(
+        Quendle::REMPreferences::Status::enabled, true, false, 16);
+    const auto inspector = inspect("card");
+    const auto rows = properties(*inspector);
+    EXPECT_EQ(rows.at(0), QStringLiteral("X: 0.641 rem"));
+    EXPECT_EQ(rows.at(3), QStringLiteral("Height: 3 rem"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Blur: 4px")));
+}
+
+TEST_F(LayerInspectorTest, aTextLayerShowsItsTextAndNobodySignedInLeavesTheInspectorEmpty)
+{
+    const auto inspector = inspect("title");
+    ASSERT_NE(inspector->screenContentView(), nullptr);
+    EXPECT_TRUE(titles(*inspector).startsWith(QStringLiteral("Title")));
+    EXPECT_TRUE(sections<InspectorLayerConstraintsView>(*inspector).empty());
+
+    signIn(false);
+    const auto empty = inspect("title");
+    EXPECT_TRUE(empty->sectionViews().empty());
+}
+
+TEST_F(LayerInspectorTest, theCloseButtonAsksTheOwnerToClose)
+{
+    const auto inspector = inspect("title");
+    QSignalSpy closes(inspector.get(), &LayerInspectorViewController::didClose);
+    auto* title = sections<InspectorTitleView>(*inspector).front();
+    QTest::mouseClick(title->button(), Qt::LeftButton);
+    EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(LayerInspectorTest, aDetachedLayerKeepsWhatTheInspectorShows)
+{
+    const auto inspector = inspect("card");
+    const auto before = inspector->sectionViews();
+    shown.screen->setBarrel(nullptr);
+    inspector->reloadSections();
+    EXPECT_EQ(inspector->sectionViews(), before);
+}
+
+} // namespace
