@@ -47,7 +47,7 @@ InspectorColorView::InspectorColorView(bool drawsColor, QWidget* parent)
     m_styleguideButton->setCornerRadius(pt(12));
     m_navigateButton->setObjectName(QStringLiteral("navigateButton"));
     m_navigateButton->setTitle(QStringLiteral("→"));
-    m_navigateButton->setFixedSize(ptSize(18, 24));
+    m_navigateButton->setFixedSize(ptSize(24, 24));
 
     auto* texts = new QWidget;
     auto* textLayout = new QVBoxLayout(texts);

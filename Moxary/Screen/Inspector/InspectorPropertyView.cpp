@@ -6,6 +6,7 @@
 #include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 namespace Moxary {
@@ -62,12 +63,20 @@ void InspectorPropertyView::configure(const std::optional<QString>& title, const
 
 QSize InspectorPropertyView::sizeHint() const
 {
-    int width = m_valueLabel->sizeHint().width() + ptInt(24);
+    // The value's full text decides the width; the row's height is fixed.
+    const QFontMetrics metrics(m_valueLabel->font());
+    int width = std::max(ptInt(23), metrics.horizontalAdvance(m_valueLabel->fullText()) + 2) + ptInt(24);
     if (m_detailLabel->isVisibleTo(this))
-        width += m_detailLabel->sizeHint().width() + ptInt(4);
-    if (!m_titleLabel->fullText().isEmpty())
-        width += m_titleLabel->sizeHint().width() + ptInt(6);
+        width += QFontMetrics(m_detailLabel->font()).horizontalAdvance(m_detailLabel->fullText()) + ptInt(4) + 2;
+    if (m_titleLabel->isVisibleTo(this))
+        width += std::max(ptInt(23), QFontMetrics(m_titleLabel->font()).horizontalAdvance(m_titleLabel->fullText()) + 2)
+            + ptInt(6);
     return { width, ptInt(30) };
+}
+
+QSize InspectorPropertyView::minimumSizeHint() const
+{
+    return { ptInt(24 + 23), ptInt(30) };
 }
 
 bool InspectorPropertyView::eventFilter(QObject* watched, QEvent* event)

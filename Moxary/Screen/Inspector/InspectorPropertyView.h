@@ -44,6 +44,7 @@ public:
     const std::optional<QString>& unit() const { return m_unit; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // The identifiers when the pointer enters the value, none when it leaves.
