@@ -8,13 +8,16 @@
 #include "InspectorStyleView.h"
 #include "InspectorTitleView.h"
 #include "RangedTextStyleViewModel.h"
+#include "ScreenTextStyleView.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Styles/Barrel+ColorActions.h>
+#include <Moxary/Controllers/Styles/Barrel+TextStyleActions.h>
 #include <Moxary/Controllers/Styles/Color+BarrelColor.h>
 #include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
 #include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
@@ -33,6 +36,8 @@
 #include <Quendle/Barrel.h>
 #include <Quendle/BarrelColor.h>
 #include <Quendle/BarrelMember.h>
+#include <Quendle/BarrelTextStyle.h>
+#include <Quendle/TextStyle.h>
 #include <Quendle/Blur.h>
 #include <Quendle/Border.h>
 #include <Quendle/Color.h>
@@ -251,6 +256,12 @@ void LayerInspectorViewController::observe()
                     row->updateStyleguideColor();
             }
         });
+    // A text style added or removed changes the boxes' matches; the boxes are rebuilt with the rest.
+    observers.addObservers({ QStringLiteral("BarrelTextStylesDidChangeNotification") }, nullptr, this,
+        [this, relatedBarrels](const Notification& notification) {
+            if (relatedBarrels().contains(notification.object) && m_layer->text())
+                reloadSections();
+        });
     observers.addObservers({ QStringLiteral("didCopyToClipboardNotification") }, nullptr, this,
         [this](const Notification& notification) {
             QWidget* source = nullptr;
@@ -295,6 +306,7 @@ void LayerInspectorViewController::reloadSections()
     addConstraints();
     addPositionAndAppearance();
     addLayerStyle();
+    addTextStyles();
     addColors();
     addBorders();
     addShadows();
@@ -405,13 +417,42 @@ InspectorColorView* LayerInspectorViewController::addColorRow(const std::shared_
     auto* row = new InspectorColorView(true);
     row->setBarrelController(m_options.barrelController);
     row->configure(color, m_barrel, m_isEditable, m_restriction);
+    wireColorRow(row);
+    append(row);
+    return row;
+}
+
+void LayerInspectorViewController::wireColorRow(InspectorColorView* row)
+{
     connect(row, &InspectorColorView::addColorRequested, this,
         [this, row](const auto& color, const auto& barrel) { addColor(row, color, barrel); });
     connect(row, &InspectorColorView::removeColorRequested, this,
         [this, row](const auto& color, const auto& barrel) { removeColor(row, color, barrel); });
     connect(row, &InspectorColorView::renameColorRequested, this, &LayerInspectorViewController::renameColor);
-    append(row);
-    return row;
+}
+
+void LayerInspectorViewController::addTextStyles()
+{
+    const auto snapshot = m_layer->snapshot();
+    const auto version = snapshot ? snapshot->version() : nullptr;
+    const auto collection = version ? version->collection() : nullptr;
+    const auto textStyleBarrel = collection ? collection->barrel() : nullptr;
+    for (auto& model : RangedTextStyleViewModel::make(*m_layer)) {
+        addSeparator();
+        auto* box = new ScreenTextStyleView;
+        box->setBarrelController(m_options.barrelController);
+        connect(box, &ScreenTextStyleView::colorViewCreated, this, &LayerInspectorViewController::wireColorRow);
+        connect(box, &ScreenTextStyleView::hovered, this, [this](const std::shared_ptr<Quendle::TextStyle>& style) {
+            if (m_screenContentView)
+                m_screenContentView->setHighlightedTextStyle(style);
+        });
+        connect(box, &ScreenTextStyleView::addTextStyleRequested, this,
+            [this, box](const auto& style) { addTextStyle(style, box); });
+        connect(box, &ScreenTextStyleView::removeTextStyleRequested, this,
+            [this, box](const auto& style) { removeTextStyle(style, box); });
+        box->configure(std::move(model), m_barrel, textStyleBarrel, m_isEditable, m_restriction);
+        append(box);
+    }
 }
 
 void LayerInspectorViewController::addColors()
@@ -586,6 +627,52 @@ void LayerInspectorViewController::renameColor(
         [this, oldName](std::optional<Error> error) {
             if (error)
                 showErrorAlert(view()->window(), QStringLiteral("Renaming “%1” failed").arg(oldName), *error, this);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::addTextStyle(const std::shared_ptr<Quendle::TextStyle>& style, QWidget* sourceView)
+{
+    const auto snapshot = m_layer->snapshot();
+    const auto version = snapshot ? snapshot->version() : nullptr;
+    const auto collection = version ? version->collection() : nullptr;
+    const auto designBarrel = collection ? collection->barrel() : nullptr;
+    if (!style || !designBarrel)
+        return;
+    // The style's sizes are in the design's density; the barrel keeps its own.
+    const Quendle::BarrelTextStyle made(Quendle::Identifier::local(), std::string(), std::nullopt, style->fontName(),
+        style->fontSize(), style->lineHeight(), style->letterSpacing(), style->listSpacing(), style->color(),
+        style->alignment(), style->verticalAlignment(), style->fontVariationSettings(), style->paragraphSpacing(),
+        style->paragraphIndent(), style->textDecoration(), style->textTransform());
+    const auto barrelStyle = scaled(made, designBarrel->densityScale, m_barrel->densityScale);
+    QPointer<QWidget> source(sourceView);
+    StyleActionEnvironment environment;
+    environment.context = this;
+    createTextStyle(m_barrel, barrelStyle, true,
+        [this, source](std::optional<Error> error) {
+            if (error) {
+                showErrorAlert(view()->window(), QStringLiteral("Adding text style failed"), *error, this);
+                return;
+            }
+            showToast(QStringLiteral("Added to Styleguide"), source);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::removeTextStyle(
+    const std::shared_ptr<Quendle::BarrelTextStyle>& style, QWidget* sourceView)
+{
+    QPointer<QWidget> source(sourceView);
+    const QString name = QString::fromStdString(style->name());
+    StyleActionEnvironment environment;
+    environment.context = this;
+    deleteTextStyle(m_barrel, style, true,
+        [this, source, name](std::optional<Error> error) {
+            if (error) {
+                showErrorAlert(view()->window(), QStringLiteral("Removing “%1” failed").arg(name), *error, this);
+                return;
+            }
+            showToast(QStringLiteral("Removed from Styleguide"), source);
         },
         environment);
 }

@@ -4,6 +4,7 @@
 
 #include <Moxary/Views/Kit/ViewController.h>
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -19,6 +20,8 @@ class BarrelColor;
 class Color;
 class Layer;
 class Screen;
+class TextStyle;
+class BarrelTextStyle;
 } // namespace Quendle
 
 namespace Moxary {
@@ -27,6 +30,7 @@ class BarrelController;
 class InspectorColorView;
 class InspectorTitleView;
 class ScreenContentView;
+class ScreenTextStyleView;
 
 // The inspector column of one selected layer: title, constraints, position and size, appearance,
 // layer style, colours, borders, shadows, blur and text, rebuilt from the layer whenever a change
@@ -79,6 +83,7 @@ private:
     void addConstraints();
     void addPositionAndAppearance();
     void addLayerStyle();
+    void addTextStyles();
     void addColors();
     void addBorders();
     void addShadows();
@@ -87,6 +92,7 @@ private:
     void addSeparator(bool drawsLine = true);
     void addSectionTitle(const QString& title);
     InspectorColorView* addColorRow(const std::shared_ptr<Quendle::Color>& color);
+    void wireColorRow(InspectorColorView* row);
     void append(QWidget* view);
 
     void addColor(InspectorColorView* row, const std::shared_ptr<Quendle::Color>& color,
@@ -95,6 +101,8 @@ private:
         const std::shared_ptr<Quendle::Barrel>& barrel);
     void renameColor(const std::shared_ptr<Quendle::BarrelColor>& color, const QString& name,
         const std::shared_ptr<Quendle::Barrel>& barrel);
+    void addTextStyle(const std::shared_ptr<Quendle::TextStyle>& style, QWidget* sourceView);
+    void removeTextStyle(const std::shared_ptr<Quendle::BarrelTextStyle>& style, QWidget* sourceView);
     void copyText(const QString& text, QWidget* sourceView);
     void showToast(const QString& message, QWidget* sourceView);
 
@@ -104,7 +112,8 @@ private:
     QWidget* m_stack = nullptr;
     QVBoxLayout* m_stackLayout = nullptr;
     std::vector<QWidget*> m_sectionViews;
-    ScreenContentView* m_screenContentView = nullptr;
+    // Kept from the last build that had text, while it lives.
+    QPointer<ScreenContentView> m_screenContentView;
     InspectorUnits m_units;
     bool m_isEditable = false;
     std::optional<QString> m_restriction;

@@ -6,6 +6,7 @@
 #include <Moxary/Screen/Inspector/InspectorStyleView.h>
 #include <Moxary/Screen/Inspector/InspectorTitleView.h>
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
+#include <Moxary/Screen/Inspector/ScreenTextStyleView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
@@ -18,6 +19,8 @@
 #include <Quendle/User.h>
 
 #include <QLineEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,6 +170,8 @@ TEST_F(LayerInspectorTest, renamingAColourSendsTheTrimmedNameAndEscapeSendsNothi
 {
     const auto inspector = inspect("card");
     auto* row = sections<InspectorColorView>(*inspector).front();
+    // The row alone: nothing goes to the service here.
+    QObject::disconnect(row, nullptr, inspector.get(), nullptr);
     QSignalSpy renames(row, &InspectorColorView::renameColorRequested);
     auto* field = row->nameField();
 
@@ -240,6 +245,94 @@ TEST_F(LayerInspectorTest, aDetachedLayerKeepsWhatTheInspectorShows)
     shown.screen->setBarrel(nullptr);
     inspector->reloadSections();
     EXPECT_EQ(inspector->sectionViews(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Two styles of one face: the bold run is shorter, so it gets the sample title and the first colour.
+const char* textJson = R"({"_id":"snap","width":375,"height":812,"layers":[
+  {"_id":"t","name":"Label","sourceId":"s-t","type":"text","opacity":1,
+   "rect":{"x":0,"y":0,"width":200,"height":40},"content":"Hi there",
+   "textStyles":[{"range":{"location":0,"length":2},"style":{"fontFace":"Inter-Bold","fontSize":32,"lineHeight":96,
+      "letterSpacing":0,"paragraphSpacing":0,"textAlign":"center","verticalAlignment":"bottom",
+      "textDecoration":{"underline":true,"strikethrough":true},"color":{"r":0,"g":122,"b":255,"a":1}}},
+     {"range":{"location":2,"length":6},"style":{"fontFace":"Inter","fontSize":32,"textAlign":"left","verticalAlignment":"top"}}]}]})";
+
+class TextStyleBoxTest : public LayerInspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerInspectorTest::SetUp();
+        shown = showOnScreen(decodeSnapshot(textJson));
+        shown.screen->setBarrel(project);
+        project->densityScale = 2;
+    }
+
+    static QStringList rowsOf(ScreenTextStyleView* box)
+    {
+        QStringList rows;
+        for (auto* row : box->findChildren<InspectorPropertyView*>())
+            rows.append(row->titleLabel()->fullText() + QLatin1Char(' ') + row->valueLabel()->fullText());
+        return rows;
+    }
+};
+
+TEST_F(TextStyleBoxTest, showsOneBoxPerStyleWithItsScaledProperties)
+{
+    const auto inspector = inspect("t");
+    const auto boxes = sections<ScreenTextStyleView>(*inspector);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->headingLabel()->fullText(), QStringLiteral("Typeface: “Hi"));
+    EXPECT_EQ(boxes[1]->headingLabel()->fullText(), QStringLiteral("Typeface")) << "the dominant style has no sample";
+    EXPECT_EQ(rowsOf(boxes[0]),
+        (QStringList { QStringLiteral("Size: 16px"), QStringLiteral("Align: Center"), QStringLiteral("Vertical Align: Bottom"),
+            QStringLiteral("Line height: 48px"), QStringLiteral("Letter spacing: 0.0px"),
+            QStringLiteral("Decoration: Underline") }));
+    EXPECT_EQ(rowsOf(boxes[1]), (QStringList { QStringLiteral("Size: 16px") }));
+    EXPECT_NE(boxes[0]->colorView(), nullptr);
+    EXPECT_EQ(boxes[1]->colorView(), nullptr);
+    EXPECT_NE(inspector->screenContentView(), nullptr);
+}
+
+TEST_F(TextStyleBoxTest, usesRemForFontSizesAndSpOnAndroid)
+{
+    project->remPreferences = std::make_shared<Quendle::REMPreferences>(
+        Quendle::REMPreferences::Status::enabled, false, true, 16);
+    auto inspector = inspect("t");
+    auto boxes = sections<ScreenTextStyleView>(*inspector);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(rowsOf(boxes[0]).contains(QStringLiteral("Size: 1 rem")));
+    EXPECT_TRUE(rowsOf(boxes[0]).contains(QStringLiteral("Line height: 3 rem")));
+    EXPECT_EQ(properties(*inspector).at(0), QStringLiteral("X: 0px")) << "rem for font sizes leaves measurements alone";
+
+    project->remPreferences = nullptr;
+    project->kind = Quendle::Barrel::Kind::android;
+    inspector = inspect("t");
+    boxes = sections<ScreenTextStyleView>(*inspector);
+    EXPECT_TRUE(rowsOf(boxes[0]).contains(QStringLiteral("Size: 16sp")));
+    EXPECT_EQ(properties(*inspector).at(0), QStringLiteral("X: 0dp"));
+}
+
+TEST_F(TextStyleBoxTest, hoveringABoxMarksItsRangesInTheText)
+{
+    const auto inspector = inspect("t");
+    auto* box = sections<ScreenTextStyleView>(*inspector).front();
+    auto* content = inspector->screenContentView();
+    ASSERT_TRUE(content);
+    QSignalSpy hovers(box, &ScreenTextStyleView::hovered);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(box, &enter);
+    QTextCursor cursor(content->textView()->document());
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    EXPECT_EQ(cursor.charFormat().background().style(), Qt::SolidPattern);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(box, &leave);
+    EXPECT_EQ(cursor.charFormat().background().style(), Qt::NoBrush);
+    EXPECT_EQ(hovers.count(), 2);
 }
 
 } // namespace
