@@ -2,6 +2,7 @@
 
 #include "InspectorBorderView.h"
 #include "InspectorColorView.h"
+#include "InspectorDestinationView.h"
 #include "InspectorLayerConstraintsView.h"
 #include "InspectorPropertyView.h"
 #include "InspectorRadiusView.h"
@@ -15,6 +16,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Controllers/Styles/Barrel+ColorActions.h>
 #include <Moxary/Controllers/Styles/Barrel+TextStyleActions.h>
@@ -44,6 +46,8 @@
 #include <Quendle/Fill.h>
 #include <Quendle/Gradient.h>
 #include <Quendle/Layer.h>
+#include <Quendle/Link.h>
+#include <Quendle/Project.h>
 #include <Quendle/REMPreferences.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Shadow.h>
@@ -305,6 +309,7 @@ void LayerInspectorViewController::reloadSections()
     addTitle();
     addConstraints();
     addPositionAndAppearance();
+    addLinkDestination();
     addLayerStyle();
     addTextStyles();
     addColors();
@@ -401,6 +406,35 @@ void LayerInspectorViewController::addPositionAndAppearance()
             NumberFormatting::format(*rotation, NumberFormat::oneToTwoDecimals) + QStringLiteral("°")));
     if (m_layer->blendMode && *m_layer->blendMode != Quendle::BlendMode::normal)
         append(property(QStringLiteral("Blend mode"), blendModeName(*m_layer->blendMode)));
+}
+
+void LayerInspectorViewController::addLinkDestination()
+{
+    const auto snapshot = m_layer->snapshot();
+    const auto version = snapshot ? snapshot->version() : nullptr;
+    const auto screen = std::dynamic_pointer_cast<Quendle::Screen>(version ? version->collection() : nullptr);
+    const auto project = std::dynamic_pointer_cast<Quendle::Project>(screen ? screen->barrel() : nullptr);
+    if (!project)
+        return;
+    // The first followable link whose area holds the whole layer, edges included.
+    const auto frame = m_layer->absoluteFrame();
+    for (const auto& link : resolvableLinks(*snapshot).value_or(std::vector<std::shared_ptr<Quendle::Link>> {})) {
+        const auto& area = link->frame;
+        const bool contains = frame.origin.x >= area.origin.x && frame.origin.y >= area.origin.y
+            && frame.origin.x + frame.size.width <= area.origin.x + area.size.width
+            && frame.origin.y + frame.size.height <= area.origin.y + area.size.height;
+        if (!contains)
+            continue;
+        if (link->destination) {
+            auto* row = new InspectorDestinationView(link->destination, *project);
+            connect(row, &InspectorDestinationView::navigateRequested, this, [this, row, screen] {
+                if (const auto linked = row->linkedScreen())
+                    Q_EMIT didRequestToOpenLinkedScreen(linked, screen);
+            });
+            append(row);
+        }
+        return;
+    }
 }
 
 void LayerInspectorViewController::addLayerStyle()

@@ -73,6 +73,10 @@ Q_SIGNALS:
     void didHighlightPadding(const std::shared_ptr<Quendle::Layer>& layer, bool highlighted);
     void didHighlightGaps(const std::shared_ptr<Quendle::Layer>& layer, bool highlighted);
     void didFocusPropertySourceIdentifiers(const std::optional<QStringList>& identifiers);
+    // A prototype link of the layer leads to `linked`; the owner keeps `current` on its screen
+    // stack and opens the linked screen.
+    void didRequestToOpenLinkedScreen(
+        const std::shared_ptr<Quendle::Screen>& linked, const std::shared_ptr<Quendle::Screen>& current);
 
 protected:
     QWidget* loadView() override;
@@ -82,6 +86,7 @@ private:
     void addTitle();
     void addConstraints();
     void addPositionAndAppearance();
+    void addLinkDestination();
     void addLayerStyle();
     void addTextStyles();
     void addColors();

@@ -1,6 +1,7 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Screen/Canvas/ScreenContentView.h>
 #include <Moxary/Screen/Inspector/InspectorColorView.h>
+#include <Moxary/Screen/Inspector/InspectorDestinationView.h>
 #include <Moxary/Screen/Inspector/InspectorLayerConstraintsView.h>
 #include <Moxary/Screen/Inspector/InspectorPropertyView.h>
 #include <Moxary/Screen/Inspector/InspectorStyleView.h>
@@ -333,6 +334,57 @@ TEST_F(TextStyleBoxTest, hoveringABoxMarksItsRangesInTheText)
     QCoreApplication::sendEvent(box, &leave);
     EXPECT_EQ(cursor.charFormat().background().style(), Qt::NoBrush);
     EXPECT_EQ(hovers.count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A button inside a link area to "Checkout" (found by its source identifier, whatever the stored
+// name), a label reaching out of the area, and a back link.
+const char* linkJson = R"({"_id":"snap","width":375,"height":812,
+  "links":[{"rect":{"x":0,"y":0,"width":100,"height":50},"destination":{"type":"screen","name":"Old name","sourceId":"src-checkout"}},
+           {"rect":{"x":0,"y":700,"width":100,"height":50},"destination":{"type":"previous"}}],
+  "layers":[
+  {"_id":"button","name":"Button","sourceId":"s-b","type":"shape","opacity":1,"rect":{"x":0,"y":0,"width":100,"height":50}},
+  {"_id":"wide","name":"Wide","sourceId":"s-w","type":"shape","opacity":1,"rect":{"x":0,"y":0,"width":101,"height":50}},
+  {"_id":"back","name":"Back","sourceId":"s-back","type":"shape","opacity":1,"rect":{"x":10,"y":710,"width":20,"height":20}}]})";
+
+class LinkDestinationTest : public LayerInspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerInspectorTest::SetUp();
+        shown = showOnScreen(decodeSnapshot(linkJson));
+        checkout = Quendle::Screen::make(Quendle::Identifier("checkout"), "Checkout", "", nullptr, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+        checkout->setSourceIdentifier(Quendle::Identifier("src-checkout"));
+        project->setScreensByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
+            { shown.screen->identifier(), shown.screen }, { checkout->identifier(), checkout } });
+    }
+
+    std::shared_ptr<Quendle::Screen> checkout;
+};
+
+TEST_F(LinkDestinationTest, aLayerInsideALinkAreaOpensTheLinkedScreen)
+{
+    const auto inspector = inspect("button");
+    const auto rows = sections<InspectorDestinationView>(*inspector);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->textLabel()->fullText(), QStringLiteral("Linked to Checkout"));
+    QSignalSpy opens(inspector.get(), &LayerInspectorViewController::didRequestToOpenLinkedScreen);
+    ASSERT_TRUE(rows[0]->navigateButton());
+    QTest::mouseClick(rows[0]->navigateButton(), Qt::LeftButton);
+    ASSERT_EQ(opens.count(), 1);
+    EXPECT_EQ(opens.at(0).at(0).value<std::shared_ptr<Quendle::Screen>>(), checkout);
+    EXPECT_EQ(opens.at(0).at(1).value<std::shared_ptr<Quendle::Screen>>(), shown.screen);
+
+    EXPECT_TRUE(sections<InspectorDestinationView>(*inspect("wide")).empty()) << "a layer reaching out of the area";
+    const auto back = sections<InspectorDestinationView>(*inspect("back"));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->textLabel()->fullText(), QStringLiteral("Linked to previous screen"));
+    EXPECT_EQ(back[0]->navigateButton(), nullptr);
 }
 
 } // namespace
