@@ -1,0 +1,120 @@
+#include <Moxary/Screen/Inspector/InspectorInformationView.h>
+#include <Moxary/Screen/Inspector/ScreenComponentsEmptyView.h>
+#include <Moxary/Screen/Inspector/ScreenComponentsInfoViewController.h>
+#include <Moxary/Screen/Inspector/ScreenInspectorLoadingView.h>
+#include <Moxary/Screen/Inspector/WarningView.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+
+TEST(InspectorInformationView, reactsToClicksOnItsTextOnlyWhenClickable)
+{
+    for (const bool clickable : { true, false }) {
+        InspectorInformationView view(QStringLiteral("Assets of the parent layer"), std::nullopt, clickable);
+        view.resize(240, 30);
+        view.show();
+        EXPECT_EQ(view.button(), nullptr);
+        QSignalSpy clicks(&view, &InspectorInformationView::textClicked);
+        QTest::mouseClick(view.descriptionLabel(), Qt::LeftButton);
+        EXPECT_EQ(clicks.count(), clickable ? 1 : 0);
+    }
+    InspectorInformationView withButton(QStringLiteral("Text"), QStringLiteral("icRemove"), false);
+    ASSERT_NE(withButton.button(), nullptr);
+    QSignalSpy buttonClicks(&withButton, &InspectorInformationView::buttonClicked);
+    QTest::mouseClick(withButton.button(), Qt::LeftButton);
+    EXPECT_EQ(buttonClicks.count(), 1);
+}
+
+TEST(WarningView, followsItsKindForTextAndLearnMore)
+{
+    WarningView view(std::nullopt);
+    QSignalSpy learnMore(&view, &WarningView::learnMoreRequested);
+    QTest::mouseClick(view.learnMoreButton(), Qt::LeftButton);
+    EXPECT_EQ(learnMore.count(), 0) << "without a kind there is nothing to learn";
+    EXPECT_TRUE(view.descriptionLabel()->fullText().isEmpty());
+
+    view.setKind(WarningView::Kind::inactiveStyleguide);
+    EXPECT_EQ(view.descriptionLabel()->fullText(),
+        QStringLiteral("This project can not access the linked styleguide since the styleguide is archived or deleted."));
+    QTest::mouseClick(view.learnMoreButton(), Qt::LeftButton);
+    ASSERT_EQ(learnMore.count(), 1);
+    EXPECT_EQ(learnMore.at(0).at(0).value<WarningView::Kind>(), WarningView::Kind::inactiveStyleguide);
+}
+
+TEST(ScreenComponentsEmptyView, explainsTheStateAndOffersLinkingOnlyToThoseAllowed)
+{
+    ScreenComponentsEmptyView view;
+    view.resize(260, 400);
+    view.show();
+    view.showNotLinked(true);
+    EXPECT_TRUE(view.linkToStyleguideButton()->isVisible());
+    QSignalSpy links(&view, &ScreenComponentsEmptyView::linkToStyleguideRequested);
+    QTest::mouseClick(view.linkToStyleguideButton(), Qt::LeftButton);
+    EXPECT_EQ(links.count(), 1);
+
+    view.showNotLinked(false);
+    EXPECT_FALSE(view.linkToStyleguideButton()->isVisible());
+    EXPECT_TRUE(view.descriptionLabel()->fullText().startsWith(QStringLiteral("Once this project is linked")));
+    EXPECT_TRUE(view.illustration()->isVisible());
+
+    view.showNoComponents();
+    EXPECT_EQ(view.titleLabel()->fullText(), QStringLiteral("No reusable components"));
+    EXPECT_FALSE(view.illustration()->isVisible());
+    EXPECT_FALSE(view.linkToStyleguideButton()->isVisible());
+}
+
+TEST(ScreenComponentsInfoViewController, drawsTheFirstSampleWithoutHighlight)
+{
+    ScreenComponentsInfoViewController controller;
+    auto* view = controller.view();
+    view->show();
+    const auto samples = view->findChildren<QWidget*>(QStringLiteral("highlightSample"));
+    ASSERT_EQ(samples.size(), 5);
+    // Just inside the miniature button's outline: the plain fill, then the component's colour.
+    const QImage plain = samples[0]->grab().toImage();
+    const QImage highlighted = samples[2]->grab().toImage();
+    const QPoint edge = QPoint(samples[0]->width() / 2 - 32, samples[0]->height() / 2) * samples[0]->devicePixelRatioF();
+    EXPECT_NE(plain.pixelColor(edge), highlighted.pixelColor(edge));
+    EXPECT_GT(highlighted.pixelColor(edge).blue(), highlighted.pixelColor(edge).red());
+}
+
+TEST(ScreenInspectorLoadingView, wavesOnlyWhileShownAndSpinsOnlyForAssets)
+{
+    using Form = ScreenInspectorLoadingView::Shape::Form;
+    const auto grey = ScreenInspectorLoadingView::shapes(ScreenInspectorLoadingView::Kind::componentUsedInScreens);
+    ASSERT_EQ(grey.size(), 7u);
+    for (const auto& shape : grey)
+        EXPECT_EQ(shape, (ScreenInspectorLoadingView::Shape { Form::circle, QColor(237, 236, 237) }));
+    const auto assets = ScreenInspectorLoadingView::shapes(ScreenInspectorLoadingView::Kind::assets);
+    EXPECT_EQ(assets.back().form, Form::triangleDown);
+    EXPECT_EQ(assets[5].form, Form::pentagon);
+
+    // The third shape rises to its top 0.18 s after its start, 0.36 s into the wave, and rests after.
+    EXPECT_DOUBLE_EQ(ScreenInspectorLoadingView::lift(2, 0.36 + 0.18), 3);
+    EXPECT_EQ(ScreenInspectorLoadingView::lift(2, 0.1), 0);
+    EXPECT_EQ(ScreenInspectorLoadingView::lift(2, 0.36 + 0.5), 0);
+    EXPECT_DOUBLE_EQ(ScreenInspectorLoadingView::lift(2, 0.36 + 0.18 + 1.26), 3) << "once per wave";
+
+    ScreenInspectorLoadingView colors(ScreenInspectorLoadingView::Kind::colors);
+    EXPECT_EQ(colors.rotation(100), 0);
+    EXPECT_FALSE(colors.isAnimating());
+    colors.show();
+    EXPECT_TRUE(colors.isAnimating());
+    colors.hide();
+    EXPECT_FALSE(colors.isAnimating());
+
+    ScreenInspectorLoadingView spinning(ScreenInspectorLoadingView::Kind::assets);
+    const int rounds = spinning.rotationRoundCount();
+    EXPECT_GE(rounds, 1);
+    EXPECT_LE(rounds, 5);
+    const double firstSpin = 6 * 0.18 + 1.26 * (rounds - 1);
+    EXPECT_EQ(spinning.rotation(firstSpin - 0.01), 0);
+    EXPECT_GT(spinning.rotation(firstSpin + 0.18), 0);
+    EXPECT_GT(spinning.rotation(firstSpin + 1.26 * rounds + 0.18), 0) << "again after as many waves";
+}
