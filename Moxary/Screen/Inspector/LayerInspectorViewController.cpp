@@ -4,6 +4,7 @@
 #include "InspectorColorView.h"
 #include "InspectorDestinationView.h"
 #include "InspectorLayerConstraintsView.h"
+#include "InspectorLayerLayoutView.h"
 #include "InspectorPropertyView.h"
 #include "InspectorRadiusView.h"
 #include "InspectorStyleView.h"
@@ -309,6 +310,7 @@ void LayerInspectorViewController::reloadSections()
     addTitle();
     addConstraints();
     addPositionAndAppearance();
+    addLayout();
     addLinkDestination();
     addLayerStyle();
     addTextStyles();
@@ -406,6 +408,19 @@ void LayerInspectorViewController::addPositionAndAppearance()
             NumberFormatting::format(*rotation, NumberFormat::oneToTwoDecimals) + QStringLiteral("°")));
     if (m_layer->blendMode && *m_layer->blendMode != Quendle::BlendMode::normal)
         append(property(QStringLiteral("Blend mode"), blendModeName(*m_layer->blendMode)));
+}
+
+void LayerInspectorViewController::addLayout()
+{
+    if (!m_layer->layout)
+        return;
+    addSeparator();
+    auto* view = new InspectorLayerLayoutView(*m_layer->layout, m_barrel, m_options.barrelController);
+    connect(view, &InspectorLayerLayoutView::paddingHighlighted, this,
+        [this](bool highlighted) { Q_EMIT didHighlightPadding(m_layer, highlighted); });
+    connect(view, &InspectorLayerLayoutView::gapsHighlighted, this,
+        [this](bool highlighted) { Q_EMIT didHighlightGaps(m_layer, highlighted); });
+    append(view);
 }
 
 void LayerInspectorViewController::addLinkDestination()

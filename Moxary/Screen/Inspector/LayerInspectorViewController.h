@@ -86,6 +86,7 @@ private:
     void addTitle();
     void addConstraints();
     void addPositionAndAppearance();
+    void addLayout();
     void addLinkDestination();
     void addLayerStyle();
     void addTextStyles();

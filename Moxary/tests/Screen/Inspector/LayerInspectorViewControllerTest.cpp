@@ -3,6 +3,7 @@
 #include <Moxary/Screen/Inspector/InspectorColorView.h>
 #include <Moxary/Screen/Inspector/InspectorDestinationView.h>
 #include <Moxary/Screen/Inspector/InspectorLayerConstraintsView.h>
+#include <Moxary/Screen/Inspector/InspectorLayerLayoutView.h>
 #include <Moxary/Screen/Inspector/InspectorPropertyView.h>
 #include <Moxary/Screen/Inspector/InspectorStyleView.h>
 #include <Moxary/Screen/Inspector/InspectorTitleView.h>
@@ -20,6 +21,7 @@
 #include <Quendle/User.h>
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QSignalSpy>
@@ -381,10 +383,94 @@ TEST_F(LinkDestinationTest, aLayerInsideALinkAreaOpensTheLinkedScreen)
     EXPECT_EQ(opens.at(0).at(1).value<std::shared_ptr<Quendle::Screen>>(), shown.screen);
 
     EXPECT_TRUE(sections<InspectorDestinationView>(*inspect("wide")).empty()) << "a layer reaching out of the area";
-    const auto back = sections<InspectorDestinationView>(*inspect("back"));
+    const auto backInspector = inspect("back");
+    const auto back = sections<InspectorDestinationView>(*backInspector);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->textLabel()->fullText(), QStringLiteral("Linked to previous screen"));
     EXPECT_EQ(back[0]->navigateButton(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+const char* layoutJson = R"({"_id":"snap","width":375,"height":812,"layers":[
+  {"_id":"stack","name":"Stack","sourceId":"s-stack","type":"group","opacity":1,"rect":{"x":0,"y":0,"width":200,"height":100},
+   "layout":{"direction":"row","padding":{"top":32,"right":-3,"bottom":-2,"left":-1},"gap":0,
+             "itemAlignment":"center","distribution":"space-between"},"layers":[]},
+  {"_id":"plain","name":"Plain","sourceId":"s-plain","type":"group","opacity":1,"rect":{"x":0,"y":0,"width":200,"height":100},
+   "layout":{"padding":{"top":16},"gap":8},"layers":[]}]})";
+
+class LayoutSectionTest : public LayerInspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerInspectorTest::SetUp();
+        shown = showOnScreen(decodeSnapshot(layoutJson));
+        shown.screen->setBarrel(project);
+        project->kind = Quendle::Barrel::Kind::iOS;
+        project->densityScale = 2;
+    }
+
+    static QStringList spacingRows(InspectorLayerLayoutView* view)
+    {
+        QStringList rows;
+        for (auto* row : view->findChildren<InspectorPropertyView*>())
+            rows.append(row->titleLabel()->fullText() + QLatin1Char(' ') + row->valueLabel()->fullText());
+        return rows;
+    }
+};
+
+TEST_F(LayoutSectionTest, showsTheAxesAndEachGivenSpacing)
+{
+    const auto inspector = inspect("stack");
+    const auto views = sections<InspectorLayerLayoutView>(*inspector);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(spacingRows(views[0]),
+        (QStringList { QStringLiteral("main axis: space evenly"), QStringLiteral("cross axis: center"),
+            QStringLiteral("Right: auto"), QStringLiteral("Top: 16pt"), QStringLiteral("Bottom: mixed"),
+            QStringLiteral("Gap: 0pt") }));
+
+    const auto plainInspector = inspect("plain");
+    const auto plain = sections<InspectorLayerLayoutView>(*plainInspector);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(spacingRows(plain[0]), (QStringList { QStringLiteral("Top: 8pt"), QStringLiteral("Gap: 4pt") }))
+        << "without distribution no axis rows";
+    const auto preview = InspectorLayerLayoutView::preview(*shown.layer("plain")->layout);
+    EXPECT_EQ(preview.content, QRectF(16, 16, 64, 64));
+    EXPECT_TRUE(preview.gaps.empty());
+
+    project->remPreferences = std::make_shared<Quendle::REMPreferences>(
+        Quendle::REMPreferences::Status::enabled, true, false, 8);
+    const auto remInspector = inspect("plain");
+    EXPECT_EQ(spacingRows(sections<InspectorLayerLayoutView>(*remInspector).front()).front(), QStringLiteral("Top: 1rem"));
+}
+
+TEST_F(LayoutSectionTest, hoveringAGapAsksForTheLayersGapsAndLeavingClearsIt)
+{
+    const auto inspector = inspect("stack");
+    auto* view = sections<InspectorLayerLayoutView>(*inspector).front();
+    QSignalSpy gaps(inspector.get(), &LayerInspectorViewController::didHighlightGaps);
+    QSignalSpy padding(inspector.get(), &LayerInspectorViewController::didHighlightPadding);
+    const auto parts = InspectorLayerLayoutView::preview(*shown.layer("stack")->layout);
+    ASSERT_EQ(parts.gaps.size(), 2u);
+    ASSERT_EQ(parts.content, QRectF(QPointF(8, 16), QPointF(88, 80))) << "space between insets 8 at both ends";
+
+    QMouseEvent move(QEvent::MouseMove, parts.gaps[1].center(), parts.gaps[1].center(), Qt::NoButton, {}, {});
+    QCoreApplication::sendEvent(view->previewView(), &move);
+    QMouseEvent ring(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, {}, {});
+    QCoreApplication::sendEvent(view->previewView(), &ring);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->previewView(), &leave);
+
+    ASSERT_EQ(gaps.count(), 2);
+    EXPECT_TRUE(gaps.at(0).at(1).toBool());
+    EXPECT_FALSE(gaps.at(1).at(1).toBool());
+    EXPECT_EQ(gaps.at(0).at(0).value<std::shared_ptr<Quendle::Layer>>(), shown.layer("stack"));
+    ASSERT_EQ(padding.count(), 2);
+    EXPECT_TRUE(padding.at(0).at(1).toBool());
+    EXPECT_FALSE(padding.at(1).at(1).toBool());
 }
 
 } // namespace
