@@ -123,26 +123,35 @@ QString InspectorColorView::currentName() const
 void InspectorColorView::styleguideButtonClicked()
 {
     if (m_restriction || !m_isEditable) {
-        Q_EMIT restrictionExplained(m_restriction.value_or(QString()));
+        // The role's refusal names what was asked: adding, or removing a matched colour.
+        if (m_restriction)
+            Q_EMIT restrictionExplained(QString(*m_restriction)
+                    .replace(QStringLiteral("%@"), m_exact.color ? QStringLiteral("remove colors.") : QStringLiteral("add colors.")));
         return;
     }
     if (!m_barrel || !m_color)
         return;
-    if (m_exact.color && m_exact.styleguide) {
+    // The receivers may change the barrel's colours at once, which refreshes this row: they get
+    // copies, never references to what the refresh replaces.
+    const auto barrel = m_barrel;
+    const auto exact = m_exact;
+    const auto color = m_color;
+    if (exact.color && exact.styleguide) {
         Q_EMIT restrictionExplained(QStringLiteral("This color belongs to the styleguide “%1”.")
-                                        .arg(QString::fromStdString(m_exact.styleguide->name)));
-    } else if (m_exact.color) {
-        Q_EMIT removeColorRequested(m_exact.color, m_barrel);
+                                        .arg(QString::fromStdString(exact.styleguide->name)));
+    } else if (exact.color) {
+        Q_EMIT removeColorRequested(exact.color, barrel);
     } else {
-        Q_EMIT addColorRequested(m_color, m_barrel);
+        Q_EMIT addColorRequested(color, barrel);
     }
 }
 
 void InspectorColorView::navigateButtonClicked()
 {
-    const auto& match = m_exact.color ? m_exact : m_opaque;
-    if (m_barrel && match.color)
-        Q_EMIT showColorRequested(match.color, m_barrel);
+    const auto match = m_exact.color ? m_exact : m_opaque;
+    const auto barrel = m_barrel;
+    if (barrel && match.color)
+        Q_EMIT showColorRequested(match.color, barrel);
 }
 
 void InspectorColorView::finishRenaming()
@@ -151,8 +160,10 @@ void InspectorColorView::finishRenaming()
         return;
     const auto renamed = renamedColorName(m_nameField->text(), currentName());
     m_nameField->setText(QLatin1Char('#') + (renamed ? *renamed : currentName()));
+    const auto color = m_exact.color;
+    const auto barrel = m_barrel;
     if (renamed)
-        Q_EMIT renameColorRequested(m_exact.color, *renamed, m_barrel);
+        Q_EMIT renameColorRequested(color, *renamed, barrel);
 }
 
 bool InspectorColorView::eventFilter(QObject* watched, QEvent* event)

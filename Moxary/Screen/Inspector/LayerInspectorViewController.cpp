@@ -193,6 +193,8 @@ LayerInspectorViewController::LayerInspectorViewController(
     m_stackLayout->setContentsMargins(0, ptInt(12), 0, ptInt(80));
     m_stackLayout->setSpacing(0);
     m_stackLayout->addStretch(1);
+    if (m_options.styleEnvironment.center)
+        setNotificationCenter(*m_options.styleEnvironment.center);
     observe();
     reloadSections();
 }
@@ -202,6 +204,11 @@ LayerInspectorViewController::~LayerInspectorViewController()
     // The stack belongs to the scroll area once the view exists.
     if (!m_stack->parent())
         delete m_stack;
+}
+
+ScreenContentView* LayerInspectorViewController::screenContentView() const
+{
+    return m_screenContentView;
 }
 
 QWidget* LayerInspectorViewController::loadView()
@@ -474,9 +481,13 @@ InspectorColorView* LayerInspectorViewController::addColorRow(const std::shared_
 void LayerInspectorViewController::wireColorRow(InspectorColorView* row)
 {
     connect(row, &InspectorColorView::addColorRequested, this,
-        [this, row](const auto& color, const auto& barrel) { addColor(row, color, barrel); });
+        [this, row](std::shared_ptr<Quendle::Color> color, std::shared_ptr<Quendle::Barrel> barrel) {
+            addColor(row, color, barrel);
+        });
     connect(row, &InspectorColorView::removeColorRequested, this,
-        [this, row](const auto& color, const auto& barrel) { removeColor(row, color, barrel); });
+        [this, row](std::shared_ptr<Quendle::BarrelColor> color, std::shared_ptr<Quendle::Barrel> barrel) {
+            removeColor(row, color, barrel);
+        });
     connect(row, &InspectorColorView::renameColorRequested, this, &LayerInspectorViewController::renameColor);
 }
 
@@ -496,9 +507,9 @@ void LayerInspectorViewController::addTextStyles()
                 m_screenContentView->setHighlightedTextStyle(style);
         });
         connect(box, &ScreenTextStyleView::addTextStyleRequested, this,
-            [this, box](const auto& style) { addTextStyle(style, box); });
+            [this, box](std::shared_ptr<Quendle::TextStyle> style) { addTextStyle(style, box); });
         connect(box, &ScreenTextStyleView::removeTextStyleRequested, this,
-            [this, box](const auto& style) { removeTextStyle(style, box); });
+            [this, box](std::shared_ptr<Quendle::BarrelTextStyle> style) { removeTextStyle(style, box); });
         box->configure(std::move(model), m_barrel, textStyleBarrel, m_isEditable, m_restriction);
         append(box);
     }
@@ -630,7 +641,7 @@ void LayerInspectorViewController::addColor(InspectorColorView* row, const std::
         return colorString(color, ColorStringRepresentation::hex);
     });
     QPointer<InspectorColorView> source(row);
-    StyleActionEnvironment environment;
+    StyleActionEnvironment environment = m_options.styleEnvironment;
     environment.context = this;
     createColor(barrel, barrelColor, true,
         [this, source](const std::shared_ptr<Quendle::BarrelColor>&, std::optional<Error> error) {
@@ -651,7 +662,7 @@ void LayerInspectorViewController::removeColor(InspectorColorView* row,
         return;
     QPointer<InspectorColorView> source(row);
     const QString name = QString::fromStdString(color->name());
-    StyleActionEnvironment environment;
+    StyleActionEnvironment environment = m_options.styleEnvironment;
     environment.context = this;
     deleteColor(barrel, color, true,
         [this, source, name](std::optional<Error> error) {
@@ -670,7 +681,7 @@ void LayerInspectorViewController::renameColor(
     const Quendle::BarrelColor values(Quendle::Identifier::local(), color->sourceIdentifier(), name.toStdString(),
         color->red(), color->green(), color->blue(), color->alpha());
     const QString oldName = QString::fromStdString(color->name());
-    StyleActionEnvironment environment;
+    StyleActionEnvironment environment = m_options.styleEnvironment;
     environment.context = this;
     editColor(barrel, color, values,
         [this, oldName](std::optional<Error> error) {
@@ -695,7 +706,7 @@ void LayerInspectorViewController::addTextStyle(const std::shared_ptr<Quendle::T
         style->paragraphIndent(), style->textDecoration(), style->textTransform());
     const auto barrelStyle = scaled(made, designBarrel->densityScale, m_barrel->densityScale);
     QPointer<QWidget> source(sourceView);
-    StyleActionEnvironment environment;
+    StyleActionEnvironment environment = m_options.styleEnvironment;
     environment.context = this;
     createTextStyle(m_barrel, barrelStyle, true,
         [this, source](std::optional<Error> error) {
@@ -713,7 +724,7 @@ void LayerInspectorViewController::removeTextStyle(
 {
     QPointer<QWidget> source(sourceView);
     const QString name = QString::fromStdString(style->name());
-    StyleActionEnvironment environment;
+    StyleActionEnvironment environment = m_options.styleEnvironment;
     environment.context = this;
     deleteTextStyle(m_barrel, style, true,
         [this, source, name](std::optional<Error> error) {

@@ -2,6 +2,8 @@
 
 #include "InspectorUnits.h"
 
+#include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
+
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <QPointer>
@@ -49,6 +51,8 @@ public:
         bool shouldShowUsedInScreens = false;
         // The ancestors of the barrel and their colours; the shared controller when null.
         const BarrelController* barrelController = nullptr;
+        // Where styleguide changes go and are announced; the application's defaults when empty.
+        StyleActionEnvironment styleEnvironment;
     };
 
     LayerInspectorViewController(std::shared_ptr<Quendle::Layer> layer, std::shared_ptr<Quendle::Barrel> barrel,
@@ -63,7 +67,7 @@ public:
     const std::shared_ptr<Quendle::Barrel>& barrel() const { return m_barrel; }
     // The sections' views in their order, as the last rebuild made them.
     const std::vector<QWidget*>& sectionViews() const { return m_sectionViews; }
-    ScreenContentView* screenContentView() const { return m_screenContentView; }
+    ScreenContentView* screenContentView() const;
     // The units of the last rebuild.
     const InspectorUnits& units() const { return m_units; }
     bool isEditable() const { return m_isEditable; }
