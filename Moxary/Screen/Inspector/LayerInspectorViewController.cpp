@@ -44,6 +44,8 @@
 #include <Quendle/Blur.h>
 #include <Quendle/Border.h>
 #include <Quendle/Color.h>
+#include <Quendle/Component.h>
+#include <Quendle/ComponentSection.h>
 #include <Quendle/Fill.h>
 #include <Quendle/Gradient.h>
 #include <Quendle/Layer.h>
@@ -250,6 +252,26 @@ void LayerInspectorViewController::observe()
             related.insert(styleguide.get());
         return related;
     };
+    // A component or section counts when it belongs to one of those barrels.
+    observers.addObservers({ QStringLiteral("ComponentDidChangeNotification"),
+                               QStringLiteral("ComponentSectionComponentsDidChangeNotification") },
+        nullptr, this, [this, relatedBarrels](const Notification& notification) {
+            const auto& controller
+                = m_options.barrelController ? *m_options.barrelController : BarrelController::shared();
+            std::vector<std::shared_ptr<Quendle::Barrel>> barrels { m_barrel };
+            for (const auto& styleguide : controller.ancestorStyleguides(*m_barrel))
+                barrels.push_back(styleguide);
+            for (const auto& barrel : barrels) {
+                for (const auto& component : allComponents(*barrel)) {
+                    if (component.get() == notification.object)
+                        return reloadSections();
+                }
+                for (const auto& section : allComponentSections(*barrel)) {
+                    if (section.get() == notification.object)
+                        return reloadSections();
+                }
+            }
+        });
     observers.addObservers({ QStringLiteral("BarrelDidChangeNotification") }, nullptr, this,
         [this, relatedBarrels](const Notification& notification) {
             const auto keyPaths = ModelChangeNotification::keyPaths(notification);

@@ -13,7 +13,10 @@
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
 #include <Moxary/tests/Support/ModelTesting.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/BarrelColor.h>
+#include <Quendle/ComponentSection.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
 #include <Quendle/REMPreferences.h>
@@ -471,6 +474,36 @@ TEST_F(LayoutSectionTest, hoveringAGapAsksForTheLayersGapsAndLeavingClearsIt)
     ASSERT_EQ(padding.count(), 2);
     EXPECT_TRUE(padding.at(0).at(1).toBool());
     EXPECT_FALSE(padding.at(1).at(1).toBool());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerInspectorTest, rebuildsForChangesOfItsOwnComponentsOnly)
+{
+    NotificationCenter center;
+    const auto own = component("own", "Own");
+    project->setComponentSections(std::vector { Quendle::ComponentSection::create(Quendle::Identifier("section"),
+        "Section", std::nullopt, std::nullopt, Quendle::ComponentSection::Components { own }, nullptr, std::nullopt) });
+    LayerInspectorViewController::Options options;
+    options.screen = shown.screen;
+    options.styleEnvironment.center = &center;
+    LayerInspectorViewController inspector(shown.layer("title"), project, options);
+    const auto before = inspector.sectionViews();
+
+    const auto stranger = component("stranger", "Stranger");
+    center.post(QStringLiteral("ComponentDidChangeNotification"), stranger.get());
+    ModelChangeNotification::post(center, QStringLiteral("BarrelDidChangeNotification"), { QStringLiteral("name") },
+        project.get());
+    EXPECT_EQ(inspector.sectionViews(), before);
+
+    center.post(QStringLiteral("ComponentDidChangeNotification"), own.get());
+    EXPECT_NE(inspector.sectionViews(), before);
+    const auto afterComponent = inspector.sectionViews();
+    ModelChangeNotification::post(center, QStringLiteral("BarrelDidChangeNotification"),
+        { QStringLiteral("connectedComponents") }, project.get());
+    EXPECT_NE(inspector.sectionViews(), afterComponent);
 }
 
 } // namespace
