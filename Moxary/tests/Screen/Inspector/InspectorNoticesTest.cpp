@@ -1,4 +1,5 @@
 #include <Moxary/Screen/Inspector/InspectorInformationView.h>
+#include <Moxary/Screen/Inspector/InspectorVersionCreatorsView.h>
 #include <Moxary/Screen/Inspector/ScreenComponentsEmptyView.h>
 #include <Moxary/Screen/Inspector/ScreenComponentsInfoViewController.h>
 #include <Moxary/Screen/Inspector/ScreenInspectorLoadingView.h>
@@ -6,10 +7,16 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 
+#include <Quendle/Screen.h>
+#include <Quendle/User.h>
+#include <Quendle/Version.h>
+
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace Moxary;
 
@@ -117,4 +124,48 @@ TEST(ScreenInspectorLoadingView, wavesOnlyWhileShownAndSpinsOnlyForAssets)
     EXPECT_EQ(spinning.rotation(firstSpin - 0.01), 0);
     EXPECT_GT(spinning.rotation(firstSpin + 0.18), 0);
     EXPECT_GT(spinning.rotation(firstSpin + 1.26 * rounds + 0.18), 0) << "again after as many waves";
+}
+
+TEST(InspectorVersionCreatorsView, listsEachPersonOnceAndOnlyNamedPeopleReactToClicks)
+{
+    using namespace std::chrono;
+    auto ada = std::make_shared<Quendle::User>(Quendle::Identifier("ada"), "ada@example.com");
+    ada->username = "ada";
+    ada->fullName = "Ada Lovelace";
+    auto bob = std::make_shared<Quendle::User>(Quendle::Identifier("bob"), "bob@example.com");
+    auto version = [](const char* id, int day, std::shared_ptr<Quendle::User> creator) {
+        return Quendle::Version::make(Quendle::Identifier(id), nullptr, Quendle::Date(hours(24 * day)), nullptr, std::move(creator));
+    };
+    auto v1 = version("v1", 1, ada);
+    auto v2 = version("v2", 2, bob);
+    auto v3 = version("v3", 3, ada);
+    auto screen = Quendle::Screen::make(Quendle::Identifier("s"), "S", "", v3, std::nullopt, std::nullopt,
+        std::vector { v1, v2, v3 }, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    std::unique_ptr<InspectorVersionCreatorsView> view(InspectorVersionCreatorsView::make(*screen));
+    ASSERT_TRUE(view);
+    view->resize(300, 100);
+    view->show();
+    const auto rows = view->findChildren<QWidget*>(QStringLiteral("creatorRow"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->findChild<Label*>(QStringLiteral("name"))->fullText(), QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(rows[0]->findChild<Label*>(QStringLiteral("versions"))->fullText(), QStringLiteral(", 2 Versions"));
+    EXPECT_EQ(rows[1]->findChild<Label*>(QStringLiteral("name"))->fullText(), QStringLiteral("Anonymous"));
+    EXPECT_EQ(rows[1]->findChild<Label*>(QStringLiteral("versions"))->fullText(), QStringLiteral(", 1 Version"));
+
+    QSignalSpy details(view.get(), &InspectorVersionCreatorsView::memberDetailsRequested);
+    QTest::mouseClick(rows[1]->findChild<Label*>(QStringLiteral("name")), Qt::LeftButton);
+    EXPECT_EQ(details.count(), 0);
+    QTest::mouseClick(rows[0]->findChild<Label*>(QStringLiteral("name")), Qt::LeftButton);
+    ASSERT_EQ(details.count(), 1);
+    EXPECT_EQ(details.at(0).at(0).value<std::shared_ptr<Quendle::User>>(), ada);
+
+    // One person with one version shows no count; nobody named gives no view.
+    auto single = Quendle::Screen::make(Quendle::Identifier("one"), "One", "", version("v", 1, ada), std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    std::unique_ptr<InspectorVersionCreatorsView> alone(InspectorVersionCreatorsView::make(*single));
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(alone->findChild<Label*>(QStringLiteral("versions"))->fullText().isEmpty());
+    auto nobody = Quendle::Screen::make(Quendle::Identifier("none"), "None", "", version("n", 1, nullptr), std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    EXPECT_EQ(InspectorVersionCreatorsView::make(*nobody), nullptr);
 }
