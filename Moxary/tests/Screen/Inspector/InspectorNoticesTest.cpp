@@ -1,3 +1,4 @@
+#include <Moxary/Screen/Inspector/InspectorFooterDetailView.h>
 #include <Moxary/Screen/Inspector/InspectorInformationView.h>
 #include <Moxary/Screen/Inspector/InspectorVersionCreatorsView.h>
 #include <Moxary/Screen/Inspector/ScreenComponentsEmptyView.h>
@@ -168,4 +169,21 @@ TEST(InspectorVersionCreatorsView, listsEachPersonOnceAndOnlyNamedPeopleReactToC
     auto nobody = Quendle::Screen::make(Quendle::Identifier("none"), "None", "", version("n", 1, nullptr), std::nullopt,
         std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     EXPECT_EQ(InspectorVersionCreatorsView::make(*nobody), nullptr);
+}
+
+TEST(InspectorFooterDetailView, reportsEachClickAndCountsEveryWrappedLineInItsHeight)
+{
+    InspectorFooterDetailView row(QStringLiteral("Assets"), QStringLiteral("Download the assets of this screen"));
+    row.resize(240, 60);
+    row.show();
+    QSignalSpy clicks(&row, &InspectorFooterDetailView::clicked);
+    QTest::mouseClick(row.descriptionLabel(), Qt::LeftButton);
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 2) << "the labels let clicks through to the row";
+
+    const int oneLine = InspectorFooterDetailView::height(QStringLiteral("Assets"), QStringLiteral("Few"), 240);
+    const int threeLines = InspectorFooterDetailView::height(QStringLiteral("Assets"),
+        QStringLiteral("A description long enough to need three lines of text at this width"), 116);
+    const int lineHeight = QFontMetrics(row.descriptionLabel()->font()).lineSpacing();
+    EXPECT_GE(threeLines - oneLine, 2 * lineHeight - 2);
 }
