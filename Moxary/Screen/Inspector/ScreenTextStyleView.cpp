@@ -118,17 +118,20 @@ void ScreenTextStyleView::reloadRows()
     headingLayout->setSpacing(0);
     m_headingLabel = makeLabel(systemFont(13), Colors::labelColor());
     m_headingLabel->setObjectName(QStringLiteral("heading"));
-    m_headingLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    headingLayout->addWidget(m_headingLabel, 1);
+    // The closing quotation mark follows the sample and stays while the sample truncates.
+    m_headingLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    headingLayout->addWidget(m_headingLabel);
     if (m_model->title() && m_model->color()) {
         m_headingLabel->setPlainText(QStringLiteral("Typeface: “") + *m_model->title());
         auto* quote = makeLabel(systemFont(13), Colors::labelColor());
         quote->setPlainText(QStringLiteral("”"));
         headingLayout->addWidget(quote);
+        headingLayout->addStretch(1);
         headingLayout->addSpacing(ptInt(10));
         headingLayout->addWidget(new ColorBar(*m_model->color()), 0, Qt::AlignVCenter);
     } else {
         m_headingLabel->setPlainText(QStringLiteral("Typeface"));
+        headingLayout->addStretch(1);
     }
     addRow(heading);
 
