@@ -544,19 +544,25 @@ void LayerInspectorViewController::addColors()
     addSeparator();
     addSectionTitle(QStringLiteral("Colors"));
     for (const auto& fill : *m_layer->fills) {
-        if (!fill || !fill->kind)
-            continue;
-        if (const auto* color = std::get_if<std::shared_ptr<Quendle::Color>>(&*fill->kind)) {
-            if (*color)
-                addColorRow(*color);
-        } else if (const auto* gradient = std::get_if<std::shared_ptr<Quendle::Gradient>>(&*fill->kind)) {
-            // A gradient without a kind cannot be drawn; its stops still are colours.
-            if (*gradient && (*gradient)->kind) {
-                for (const auto& stop : (*gradient)->stops) {
-                    if (stop && stop->color)
-                        addColorRow(stop->color);
-                }
-            }
+        // A gradient without a kind cannot be drawn among the fills; as a border's fill it still shows.
+        if (fill)
+            addFillRows(*fill, true);
+    }
+}
+
+void LayerInspectorViewController::addFillRows(const Quendle::Fill& fill, bool requiresGradientKind)
+{
+    if (!fill.kind)
+        return;
+    if (const auto* color = std::get_if<std::shared_ptr<Quendle::Color>>(&*fill.kind)) {
+        if (*color)
+            addColorRow(*color);
+    } else if (const auto* gradient = std::get_if<std::shared_ptr<Quendle::Gradient>>(&*fill.kind)) {
+        if (!*gradient || (requiresGradientKind && !(*gradient)->kind))
+            return;
+        for (const auto& stop : (*gradient)->stops) {
+            if (stop && stop->color)
+                addColorRow(stop->color);
         }
     }
 }
@@ -592,17 +598,8 @@ void LayerInspectorViewController::addBorders()
             row->setObjectName(QStringLiteral("borderRow"));
             append(row);
         }
-        if (border->fill && border->fill->kind) {
-            if (const auto* color = std::get_if<std::shared_ptr<Quendle::Color>>(&*border->fill->kind); color && *color)
-                addColorRow(*color);
-            else if (const auto* gradient = std::get_if<std::shared_ptr<Quendle::Gradient>>(&*border->fill->kind);
-                     gradient && *gradient) {
-                for (const auto& stop : (*gradient)->stops) {
-                    if (stop && stop->color)
-                        addColorRow(stop->color);
-                }
-            }
-        }
+        if (border->fill)
+            addFillRows(*border->fill, false);
     }
 }
 

@@ -20,6 +20,7 @@ namespace Quendle {
 class Barrel;
 class BarrelColor;
 class Color;
+class Fill;
 class Layer;
 class Screen;
 class TextStyle;
@@ -95,6 +96,8 @@ private:
     void addLayerStyle();
     void addTextStyles();
     void addColors();
+    // A fill's colour, or the colours of its gradient's stops.
+    void addFillRows(const Quendle::Fill& fill, bool requiresGradientKind);
     void addBorders();
     void addShadows();
     void addBlur();
