@@ -1,5 +1,6 @@
 #include <Moxary/Screen/Inspector/InspectorFooterDetailView.h>
 #include <Moxary/Screen/Inspector/InspectorInformationView.h>
+#include <Moxary/Screen/Inspector/InspectorTagsView.h>
 #include <Moxary/Screen/Inspector/InspectorVersionCreatorsView.h>
 #include <Moxary/Screen/Inspector/ScreenComponentsEmptyView.h>
 #include <Moxary/Screen/Inspector/ScreenComponentsInfoViewController.h>
@@ -8,7 +9,11 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Tag.h>
+#include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 #include <Quendle/Version.h>
 
@@ -186,4 +191,71 @@ TEST(InspectorFooterDetailView, reportsEachClickAndCountsEveryWrappedLineInItsHe
         QStringLiteral("A description long enough to need three lines of text at this width"), 116);
     const int lineHeight = QFontMetrics(row.descriptionLabel()->font()).lineSpacing();
     EXPECT_GE(threeLines - oneLine, 2 * lineHeight - 2);
+}
+
+TEST(InspectorTagsView, fitsWhatTheLineHoldsAndKeepsRoomForTheMoreLink)
+{
+    // Ten points a character.
+    const auto measure = [](const QString& text) { return 10.0 * text.size(); };
+    struct Case
+    {
+        const char* name;
+        QStringList names;
+        qreal width;
+        int fitting;
+    };
+    const Case cases[] = {
+        { "nothing", {}, 500, 0 },
+        { "the first always shows", { QStringLiteral("A very long tag") }, 10, 1 },
+        { "all fit", { QStringLiteral("Done"), QStringLiteral("Ada") }, 90, 2 },
+        // "Done" 40, then ", Ada" 50 and ", 1 more" 80 would need 130 of the 60 left.
+        { "room for more", { QStringLiteral("Done"), QStringLiteral("Ada"), QStringLiteral("Bo") }, 100, 1 },
+        { "the last needs no more link", { QStringLiteral("Done"), QStringLiteral("Ada") }, 89, 1 },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(InspectorTagsView::fittingCount(test.names, test.width, measure), test.fitting);
+    }
+}
+
+TEST(InspectorTagsView, putsStatusesFirstNamesMembersAndReportsClickedTags)
+{
+    auto project = std::make_shared<Quendle::Project>();
+    auto ada = std::make_shared<Quendle::User>(Quendle::Identifier("ada"));
+    ada->fullName = "Ada Lindqvist";
+    project->setMembers({ std::make_shared<Quendle::BarrelMember>(ada, std::nullopt, std::nullopt, std::nullopt) });
+    auto plain = std::make_shared<Quendle::Tag>(Quendle::Identifier("t1"), "Login", std::nullopt, nullptr);
+    auto member = std::make_shared<Quendle::Tag>(Quendle::Identifier("t2"), "@ada", std::nullopt, nullptr);
+    auto gone = std::make_shared<Quendle::Tag>(Quendle::Identifier("t3"), "@bob", std::nullopt, nullptr);
+    auto status = std::make_shared<Quendle::Tag>(Quendle::Identifier("t4"), "Done", std::nullopt, nullptr);
+    auto members = std::make_shared<Quendle::TagGroup>(Quendle::Identifier("g1"), "People", Quendle::TagGroup::Kind::member,
+        "", std::nullopt, std::vector<Quendle::Identifier> {}, Quendle::TagGroup::TagsOrderBy::none);
+    auto statuses = std::make_shared<Quendle::TagGroup>(Quendle::Identifier("g2"), "Status", Quendle::TagGroup::Kind::status,
+        "", std::nullopt, std::vector<Quendle::Identifier> {}, Quendle::TagGroup::TagsOrderBy::none);
+    members->setProject(project);
+    member->setTagGroup(members);
+    gone->setTagGroup(members);
+    status->setTagGroup(statuses);
+
+    EXPECT_EQ(InspectorTagsView::displayName(*member), QStringLiteral("Ada Lindqvist"));
+    EXPECT_EQ(InspectorTagsView::displayName(*gone), QStringLiteral("Anonymous"));
+    EXPECT_EQ(InspectorTagsView::displayName(*plain), QStringLiteral("Login"));
+
+    InspectorTagsView row({ plain, member, gone, status }, false);
+    EXPECT_EQ(row.tags().front(), status);
+    EXPECT_FALSE(row.manageButton()->isVisibleTo(&row));
+    row.resize(600, 30);
+    row.show();
+    ASSERT_EQ(row.tagLabels().size(), 4);
+    EXPECT_EQ(row.moreLabel(), nullptr);
+    QSignalSpy clicks(&row, &InspectorTagsView::tagClicked);
+    QTest::mouseClick(row.tagLabels()[2], Qt::LeftButton);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<std::shared_ptr<Quendle::Tag>>(), member);
+
+    row.resize(140, 30);
+    EXPECT_LT(row.tagLabels().size(), 4);
+    ASSERT_NE(row.moreLabel(), nullptr);
+    EXPECT_EQ(row.moreLabel()->fullText(),
+        QStringLiteral(", ") + QString::number(row.unfittingTags().size()) + QStringLiteral(" more"));
 }
