@@ -1,0 +1,770 @@
+#include "LayerInspectorViewController.h"
+
+#include "InspectorBorderView.h"
+#include "InspectorColorView.h"
+#include "InspectorDestinationView.h"
+#include "InspectorLayerConstraintsView.h"
+#include "InspectorLayerLayoutView.h"
+#include "InspectorPropertyView.h"
+#include "InspectorRadiusView.h"
+#include "InspectorStyleView.h"
+#include "InspectorTitleView.h"
+#include "RangedTextStyleViewModel.h"
+#include "ScreenTextStyleView.h"
+
+#include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
+#include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Controllers/Styles/Barrel+ColorActions.h>
+#include <Moxary/Controllers/Styles/Barrel+TextStyleActions.h>
+#include <Moxary/Controllers/Styles/Color+BarrelColor.h>
+#include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
+#include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Foundation/NumberFormat.h>
+#include <Moxary/Screen/Canvas/ScreenContentView.h>
+#include <Moxary/Views/Alerts/ErrorAlert.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
+#include <Moxary/Views/Kit/Toast.h>
+#include <Quendle/Barrel.h>
+#include <Quendle/BarrelColor.h>
+#include <Quendle/BarrelMember.h>
+#include <Quendle/BarrelTextStyle.h>
+#include <Quendle/TextStyle.h>
+#include <Quendle/Blur.h>
+#include <Quendle/Border.h>
+#include <Quendle/Color.h>
+#include <Quendle/Component.h>
+#include <Quendle/ComponentSection.h>
+#include <Quendle/Fill.h>
+#include <Quendle/Gradient.h>
+#include <Quendle/Layer.h>
+#include <Quendle/Link.h>
+#include <Quendle/Project.h>
+#include <Quendle/REMPreferences.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Shadow.h>
+#include <Quendle/SignedInUser.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Styleguide.h>
+#include <Quendle/Version.h>
+#include <Quendle/VersionCollection.h>
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <unordered_set>
+
+namespace Moxary {
+
+namespace {
+
+// A divider of the sections: 6 points above a hairline held 12 points from both edges, or the
+// same space without the line.
+QWidget* makeDivider(bool drawsLine)
+{
+    auto* divider = new QWidget;
+    divider->setObjectName(drawsLine ? QStringLiteral("separator") : QStringLiteral("spacer"));
+    auto* layout = new QVBoxLayout(divider);
+    layout->setContentsMargins(ptInt(12), ptInt(6), ptInt(12), 0);
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Colors::separatorColor().resolve());
+    line->setPalette(palette);
+    line->setVisible(drawsLine);
+    layout->addWidget(line);
+    divider->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return divider;
+}
+
+// "color-burn" reads "Color Burn".
+QString blendModeName(Quendle::BlendMode mode)
+{
+    const auto words = QString::fromUtf8(Quendle::rawValue(mode)).split(QLatin1Char('-'));
+    QStringList named;
+    for (const auto& word : words)
+        named.append(word.left(1).toUpper() + word.mid(1));
+    return named.join(QLatin1Char(' '));
+}
+
+QString positionWord(const std::optional<Quendle::Border::Position>& position)
+{
+    if (!position)
+        return {};
+    switch (*position) {
+    case Quendle::Border::Position::center:
+        return QStringLiteral("Center");
+    case Quendle::Border::Position::inside:
+        return QStringLiteral("Inside");
+    case Quendle::Border::Position::outside:
+        return QStringLiteral("Outside");
+    }
+    return {};
+}
+
+QWidget* horizontalPair(QWidget* first, QWidget* second)
+{
+    auto* row = new QWidget;
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addStretch(1);
+    return row;
+}
+
+Label* valueLabel(const QString& text, const ColorRef& color = Colors::labelColor())
+{
+    auto* label = makeLabel(systemFont(13), color);
+    label->setPlainText(text);
+    return label;
+}
+
+// A row of small indicators, each followed by its value, then the unit once.
+class IndicatorRow
+{
+public:
+    explicit IndicatorRow(const QString& title)
+        : m_row(new QWidget)
+        , m_layout(new QHBoxLayout(m_row))
+    {
+        m_row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_layout->setContentsMargins(ptInsets(6, 12, 6, 12));
+        m_layout->setSpacing(ptInt(8));
+        m_layout->addWidget(valueLabel(title, Colors::secondaryLabelColor()));
+        m_layout->addSpacing(ptInt(4));
+    }
+
+    void addItem(QWidget* indicator, const QString& value)
+    {
+        indicator->setFixedSize(ptSize(10, 10));
+        auto* item = new QWidget;
+        auto* layout = new QHBoxLayout(item);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(ptInt(3));
+        layout->addWidget(indicator);
+        auto* label = valueLabel(value);
+        label->setObjectName(QStringLiteral("indicatorValue"));
+        layout->addWidget(label);
+        m_layout->addWidget(item);
+    }
+
+    QWidget* finish(const QString& unit)
+    {
+        m_layout->addWidget(valueLabel(unit));
+        m_layout->addStretch(1);
+        return m_row;
+    }
+
+private:
+    QWidget* m_row;
+    QHBoxLayout* m_layout;
+};
+
+} // namespace
+
+LayerInspectorViewController::LayerInspectorViewController(
+    std::shared_ptr<Quendle::Layer> layer, std::shared_ptr<Quendle::Barrel> barrel, Options options, QObject* parent)
+    : ViewController(parent)
+    , m_layer(std::move(layer))
+    , m_barrel(std::move(barrel))
+    , m_options(std::move(options))
+    , m_stack(new QWidget)
+    , m_stackLayout(new QVBoxLayout(m_stack))
+{
+    m_stack->setObjectName(QStringLiteral("inspectorStack"));
+    m_stackLayout->setContentsMargins(0, ptInt(12), 0, ptInt(80));
+    m_stackLayout->setSpacing(0);
+    m_stackLayout->addStretch(1);
+    if (m_options.styleEnvironment.center)
+        setNotificationCenter(*m_options.styleEnvironment.center);
+    observe();
+    reloadSections();
+}
+
+LayerInspectorViewController::~LayerInspectorViewController()
+{
+    // The stack belongs to the scroll area once the view exists.
+    if (!m_stack->parent())
+        delete m_stack;
+}
+
+ScreenContentView* LayerInspectorViewController::screenContentView() const
+{
+    return m_screenContentView;
+}
+
+QWidget* LayerInspectorViewController::loadView()
+{
+    auto* scrollArea = new QScrollArea;
+    scrollArea->setObjectName(QStringLiteral("layerInspector"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(m_stack);
+    QPalette palette = scrollArea->palette();
+    palette.setColor(QPalette::Window, Colors::secondaryBackgroundColor().resolve());
+    scrollArea->viewport()->setPalette(palette);
+    scrollArea->viewport()->setAutoFillBackground(true);
+    m_stack->setAutoFillBackground(false);
+    return scrollArea;
+}
+
+void LayerInspectorViewController::observe()
+{
+    auto& observers = notificationObservers();
+    const auto rebuild = [this](const Notification&) { reloadSections(); };
+    const auto* barrel = m_barrel.get();
+    observers.addObservers({ QStringLiteral("BarrelExtensionsDidChangeNotification"),
+                               QStringLiteral("BarrelLocalExtensionsDidChangeNotification"),
+                               QStringLiteral("BarrelMetadataDidChangeNotification"),
+                               QStringLiteral("ExtensionControllerDidSetExtensionEnabledNotification") },
+        barrel, this, rebuild);
+    if (const auto& user = UserController::shared().user()) {
+        if (const auto member = Moxary::member(m_barrel->members(), user->user.identifier))
+            observers.addObservers({ QStringLiteral("BarrelMemberDidChangeNotification") }, member.get(), this, rebuild);
+    }
+
+    // Senders are compared by address only, against the barrel and its loaded styleguides.
+    const auto relatedBarrels = [this] {
+        std::unordered_set<const void*> related { m_barrel.get() };
+        const auto& controller = m_options.barrelController ? *m_options.barrelController : BarrelController::shared();
+        for (const auto& styleguide : controller.ancestorStyleguides(*m_barrel))
+            related.insert(styleguide.get());
+        return related;
+    };
+    // A component or section counts when it belongs to one of those barrels.
+    observers.addObservers({ QStringLiteral("ComponentDidChangeNotification"),
+                               QStringLiteral("ComponentSectionComponentsDidChangeNotification") },
+        nullptr, this, [this, relatedBarrels](const Notification& notification) {
+            const auto& controller
+                = m_options.barrelController ? *m_options.barrelController : BarrelController::shared();
+            std::vector<std::shared_ptr<Quendle::Barrel>> barrels { m_barrel };
+            for (const auto& styleguide : controller.ancestorStyleguides(*m_barrel))
+                barrels.push_back(styleguide);
+            for (const auto& barrel : barrels) {
+                for (const auto& component : allComponents(*barrel)) {
+                    if (component.get() == notification.object)
+                        return reloadSections();
+                }
+                for (const auto& section : allComponentSections(*barrel)) {
+                    if (section.get() == notification.object)
+                        return reloadSections();
+                }
+            }
+        });
+    observers.addObservers({ QStringLiteral("BarrelDidChangeNotification") }, nullptr, this,
+        [this, relatedBarrels](const Notification& notification) {
+            const auto keyPaths = ModelChangeNotification::keyPaths(notification);
+            if (keyPaths && keyPaths->contains(QStringLiteral("connectedComponents"))
+                && relatedBarrels().contains(notification.object))
+                reloadSections();
+        });
+    observers.addObservers({ QStringLiteral("BarrelColorsDidChangeNotification") }, nullptr, this,
+        [this, relatedBarrels](const Notification& notification) {
+            if (!relatedBarrels().contains(notification.object))
+                return;
+            for (auto* view : m_sectionViews) {
+                for (auto* row : view->findChildren<InspectorColorView*>(Qt::FindDirectChildrenOnly))
+                    row->updateStyleguideColor();
+                if (auto* row = qobject_cast<InspectorColorView*>(view))
+                    row->updateStyleguideColor();
+            }
+        });
+    // A text style added or removed changes the boxes' matches; the boxes are rebuilt with the rest.
+    observers.addObservers({ QStringLiteral("BarrelTextStylesDidChangeNotification") }, nullptr, this,
+        [this, relatedBarrels](const Notification& notification) {
+            if (relatedBarrels().contains(notification.object) && m_layer->text())
+                reloadSections();
+        });
+    observers.addObservers({ QStringLiteral("didCopyToClipboardNotification") }, nullptr, this,
+        [this](const Notification& notification) {
+            QWidget* source = nullptr;
+            for (auto* view : m_sectionViews) {
+                if (view == notification.object)
+                    source = view;
+            }
+            showToast(QStringLiteral("Copied to clipboard"), source);
+        });
+}
+
+void LayerInspectorViewController::reloadSections()
+{
+    const auto& signedIn = UserController::shared().user();
+    const auto snapshot = m_layer->snapshot();
+    const auto version = snapshot ? snapshot->version() : nullptr;
+    const auto collection = version ? version->collection() : nullptr;
+    const auto collectionBarrel = collection ? collection->barrel() : nullptr;
+    if (!signedIn || !collectionBarrel)
+        return;
+
+    const auto& controller = m_options.barrelController ? *m_options.barrelController : BarrelController::shared();
+    auto remPreferences = inheritedREMPreferences(*m_barrel, controller);
+    if (!remPreferences)
+        remPreferences = m_barrel->remPreferences;
+    m_units = InspectorUnits::make(m_barrel->kind, collectionBarrel->densityScale,
+        remPreferences && remPreferences->shouldUseForMeasurements(), remFontSize(*m_barrel, controller));
+    const auto member = Moxary::member(m_barrel->members(), signedIn->user.identifier);
+    const auto role = member ? member->role : std::nullopt;
+    m_isEditable = isActionPermitted(MemberAction::editResources, role);
+    m_restriction = roleRestrictionMessage(MemberAction::editResources, role);
+
+    // Views of the last build go once control returns, so a row may rebuild from its own click.
+    for (auto* view : m_sectionViews) {
+        m_stackLayout->removeWidget(view);
+        view->hide();
+        view->deleteLater();
+    }
+    m_sectionViews.clear();
+
+    addTitle();
+    addConstraints();
+    addPositionAndAppearance();
+    addLayout();
+    addLinkDestination();
+    addLayerStyle();
+    addTextStyles();
+    addColors();
+    addBorders();
+    addShadows();
+    addBlur();
+    addTextContent();
+}
+
+void LayerInspectorViewController::append(QWidget* view)
+{
+    m_stackLayout->insertWidget(m_stackLayout->count() - 1, view);
+    m_sectionViews.push_back(view);
+}
+
+void LayerInspectorViewController::addSeparator(bool drawsLine)
+{
+    append(makeDivider(drawsLine));
+}
+
+void LayerInspectorViewController::addSectionTitle(const QString& title)
+{
+    append(new InspectorTitleView(title, InspectorTitleView::Style::defaultStyle(), { InspectorTitleView::NoAccessory {} }, false));
+}
+
+void LayerInspectorViewController::addTitle()
+{
+    auto* title = new InspectorTitleView(QString::fromStdString(m_layer->name),
+        InspectorTitleView::Style::big(systemFont(18, QFont::Medium), Colors::labelColor()),
+        { InspectorTitleView::ButtonAccessory { QStringLiteral("icRemove"), Colors::secondaryLabelColor() } }, true);
+    title->setObjectName(QStringLiteral("layerTitle"));
+    connect(title->button(), &QAbstractButton::clicked, this, [this] { Q_EMIT didClose(); });
+    append(title);
+}
+
+void LayerInspectorViewController::addConstraints()
+{
+    if (m_layer->constraints)
+        append(new InspectorLayerConstraintsView(*m_layer->constraints));
+}
+
+void LayerInspectorViewController::addPositionAndAppearance()
+{
+    const auto frame = m_layer->absoluteFrame();
+    using SizingMode = Quendle::LayerConstraints::SizingMode;
+    auto property = [](const QString& title, const QString& value, InspectorPropertyView::Options options = {}) {
+        auto* row = new InspectorPropertyView(title, value, options);
+        row->setObjectName(QStringLiteral("property") + title);
+        return row;
+    };
+    append(horizontalPair(property(QStringLiteral("X"), m_units.measured(frame.origin.x)),
+        property(QStringLiteral("Y"), m_units.measured(frame.origin.y))));
+
+    // A size the layout decides reads "auto", the measured value beside it.
+    auto size = [&](const QString& title, double value, const std::optional<SizingMode>& mode) {
+        const bool isAuto = m_layer->constraints && (mode == SizingMode::stretch || mode == SizingMode::hugContents);
+        InspectorPropertyView::Options options;
+        options.unit = m_units.measuredUnit();
+        if (isAuto)
+            options.detail = QLatin1Char('(') + m_units.measured(value) + QLatin1Char(')');
+        return property(title, isAuto ? QStringLiteral("auto") : m_units.measured(value), options);
+    };
+    const auto* constraints = m_layer->constraints.get();
+    append(horizontalPair(
+        size(QStringLiteral("Width"), frame.size.width,
+            constraints ? constraints->horizontal.sizingMode : std::nullopt),
+        size(QStringLiteral("Height"), frame.size.height,
+            constraints ? constraints->vertical.sizingMode : std::nullopt)));
+
+    if (const auto radii = m_layer->cornerRadii.optional()) {
+        IndicatorRow row(QStringLiteral("Radius:"));
+        using Kind = InspectorRadiusView::Kind;
+        if (radii->topLeft == radii->bottomRight && radii->topRight == radii->bottomLeft) {
+            row.addItem(new InspectorRadiusView(Kind::topLeftAndBottomRight), m_units.lengthNumber(radii->topLeft));
+            row.addItem(new InspectorRadiusView(Kind::topRightAndBottomLeft), m_units.lengthNumber(radii->topRight));
+        } else {
+            row.addItem(new InspectorRadiusView(Kind::topLeft), m_units.lengthNumber(radii->topLeft));
+            row.addItem(new InspectorRadiusView(Kind::topRight), m_units.lengthNumber(radii->topRight));
+            row.addItem(new InspectorRadiusView(Kind::bottomRight), m_units.lengthNumber(radii->bottomRight));
+            row.addItem(new InspectorRadiusView(Kind::bottomLeft), m_units.lengthNumber(radii->bottomLeft));
+        }
+        auto* view = row.finish(m_units.platformUnit);
+        view->setObjectName(QStringLiteral("radiusRow"));
+        append(view);
+    } else if (m_layer->cornerRadius > 0) {
+        append(property(QStringLiteral("Radius"), m_units.length(m_layer->cornerRadius), { .unit = m_units.platformUnit }));
+    }
+
+    if (m_layer->opacity < 1)
+        append(property(QStringLiteral("Opacity"), NumberFormatting::format(m_layer->opacity, NumberFormat::percent)));
+    // A rotation that is not a number is shown too, as the dash.
+    if (const auto rotation = m_layer->rotation.optional(); rotation && *rotation != 0)
+        append(property(QStringLiteral("Rotation"),
+            NumberFormatting::format(*rotation, NumberFormat::oneToTwoDecimals) + QStringLiteral("°")));
+    if (m_layer->blendMode && *m_layer->blendMode != Quendle::BlendMode::normal)
+        append(property(QStringLiteral("Blend mode"), blendModeName(*m_layer->blendMode)));
+}
+
+void LayerInspectorViewController::addLayout()
+{
+    if (!m_layer->layout)
+        return;
+    addSeparator();
+    auto* view = new InspectorLayerLayoutView(*m_layer->layout, m_barrel, m_options.barrelController);
+    connect(view, &InspectorLayerLayoutView::paddingHighlighted, this,
+        [this](bool highlighted) { Q_EMIT didHighlightPadding(m_layer, highlighted); });
+    connect(view, &InspectorLayerLayoutView::gapsHighlighted, this,
+        [this](bool highlighted) { Q_EMIT didHighlightGaps(m_layer, highlighted); });
+    append(view);
+}
+
+void LayerInspectorViewController::addLinkDestination()
+{
+    const auto snapshot = m_layer->snapshot();
+    const auto version = snapshot ? snapshot->version() : nullptr;
+    const auto screen = std::dynamic_pointer_cast<Quendle::Screen>(version ? version->collection() : nullptr);
+    const auto project = std::dynamic_pointer_cast<Quendle::Project>(screen ? screen->barrel() : nullptr);
+    if (!project)
+        return;
+    // The first followable link whose area holds the whole layer, edges included.
+    const auto frame = m_layer->absoluteFrame();
+    for (const auto& link : resolvableLinks(*snapshot).value_or(std::vector<std::shared_ptr<Quendle::Link>> {})) {
+        const auto& area = link->frame;
+        const bool contains = frame.origin.x >= area.origin.x && frame.origin.y >= area.origin.y
+            && frame.origin.x + frame.size.width <= area.origin.x + area.size.width
+            && frame.origin.y + frame.size.height <= area.origin.y + area.size.height;
+        if (!contains)
+            continue;
+        if (link->destination) {
+            auto* row = new InspectorDestinationView(link->destination, *project);
+            connect(row, &InspectorDestinationView::navigateRequested, this, [this, row, screen] {
+                if (const auto linked = row->linkedScreen())
+                    Q_EMIT didRequestToOpenLinkedScreen(linked, screen);
+            });
+            append(row);
+        }
+        return;
+    }
+}
+
+void LayerInspectorViewController::addLayerStyle()
+{
+    if (const auto name = m_layer->styleName.optional()) {
+        addSeparator();
+        addSectionTitle(QStringLiteral("Style"));
+        append(new InspectorStyleView(QString::fromStdString(*name)));
+    }
+}
+
+InspectorColorView* LayerInspectorViewController::addColorRow(const std::shared_ptr<Quendle::Color>& color)
+{
+    auto* row = new InspectorColorView(true);
+    row->setBarrelController(m_options.barrelController);
+    row->configure(color, m_barrel, m_isEditable, m_restriction);
+    wireColorRow(row);
+    append(row);
+    return row;
+}
+
+void LayerInspectorViewController::wireColorRow(InspectorColorView* row)
+{
+    connect(row, &InspectorColorView::addColorRequested, this,
+        [this, row](std::shared_ptr<Quendle::Color> color, std::shared_ptr<Quendle::Barrel> barrel) {
+            addColor(row, color, barrel);
+        });
+    connect(row, &InspectorColorView::removeColorRequested, this,
+        [this, row](std::shared_ptr<Quendle::BarrelColor> color, std::shared_ptr<Quendle::Barrel> barrel) {
+            removeColor(row, color, barrel);
+        });
+    connect(row, &InspectorColorView::renameColorRequested, this, &LayerInspectorViewController::renameColor);
+}
+
+void LayerInspectorViewController::addTextStyles()
+{
+    const auto snapshot = m_layer->snapshot();
+    const auto version = snapshot ? snapshot->version() : nullptr;
+    const auto collection = version ? version->collection() : nullptr;
+    const auto textStyleBarrel = collection ? collection->barrel() : nullptr;
+    for (auto& model : RangedTextStyleViewModel::make(*m_layer)) {
+        addSeparator();
+        auto* box = new ScreenTextStyleView;
+        box->setBarrelController(m_options.barrelController);
+        connect(box, &ScreenTextStyleView::colorViewCreated, this, &LayerInspectorViewController::wireColorRow);
+        connect(box, &ScreenTextStyleView::hovered, this, [this](const std::shared_ptr<Quendle::TextStyle>& style) {
+            if (m_screenContentView)
+                m_screenContentView->setHighlightedTextStyle(style);
+        });
+        connect(box, &ScreenTextStyleView::addTextStyleRequested, this,
+            [this, box](std::shared_ptr<Quendle::TextStyle> style) { addTextStyle(style, box); });
+        connect(box, &ScreenTextStyleView::removeTextStyleRequested, this,
+            [this, box](std::shared_ptr<Quendle::BarrelTextStyle> style) { removeTextStyle(style, box); });
+        box->configure(std::move(model), m_barrel, textStyleBarrel, m_isEditable, m_restriction);
+        append(box);
+    }
+}
+
+void LayerInspectorViewController::addColors()
+{
+    if (!m_layer->fills || m_layer->fills->empty())
+        return;
+    addSeparator();
+    addSectionTitle(QStringLiteral("Colors"));
+    for (const auto& fill : *m_layer->fills) {
+        // A gradient without a kind cannot be drawn among the fills; as a border's fill it still shows.
+        if (fill)
+            addFillRows(*fill, true);
+    }
+}
+
+void LayerInspectorViewController::addFillRows(const Quendle::Fill& fill, bool requiresGradientKind)
+{
+    if (!fill.kind)
+        return;
+    if (const auto* color = std::get_if<std::shared_ptr<Quendle::Color>>(&*fill.kind)) {
+        if (*color)
+            addColorRow(*color);
+    } else if (const auto* gradient = std::get_if<std::shared_ptr<Quendle::Gradient>>(&*fill.kind)) {
+        if (!*gradient || (requiresGradientKind && !(*gradient)->kind))
+            return;
+        for (const auto& stop : (*gradient)->stops) {
+            if (stop && stop->color)
+                addColorRow(stop->color);
+        }
+    }
+}
+
+void LayerInspectorViewController::addBorders()
+{
+    const auto borders = m_layer->borders.optional();
+    if (!borders || borders->empty())
+        return;
+    addSeparator();
+    addSectionTitle(QStringLiteral("Borders"));
+    for (const auto& border : *borders) {
+        if (!border)
+            continue;
+        const QString position = positionWord(border->position);
+        if (const auto& sides = border->individualThickness) {
+            IndicatorRow row(position + QLatin1Char(','));
+            using Kind = InspectorBorderView::Kind;
+            if (sides->right == sides->left && sides->top == sides->bottom) {
+                row.addItem(new InspectorBorderView(Kind::vertical), m_units.lengthNumber(sides->top));
+                row.addItem(new InspectorBorderView(Kind::horizontal), m_units.lengthNumber(sides->right));
+            } else {
+                row.addItem(new InspectorBorderView(Kind::top), m_units.lengthNumber(sides->top));
+                row.addItem(new InspectorBorderView(Kind::right), m_units.lengthNumber(sides->right));
+                row.addItem(new InspectorBorderView(Kind::bottom), m_units.lengthNumber(sides->bottom));
+                row.addItem(new InspectorBorderView(Kind::left), m_units.lengthNumber(sides->left));
+            }
+            auto* view = row.finish(m_units.platformUnit);
+            view->setObjectName(QStringLiteral("borderRow"));
+            append(view);
+        } else {
+            auto* row = new InspectorPropertyView(std::nullopt, position + QStringLiteral(", ") + m_units.length(border->thickness));
+            row->setObjectName(QStringLiteral("borderRow"));
+            append(row);
+        }
+        if (border->fill)
+            addFillRows(*border->fill, false);
+    }
+}
+
+void LayerInspectorViewController::addShadows()
+{
+    const auto shadows = m_layer->shadows.optional();
+    if (!shadows || shadows->empty())
+        return;
+    addSeparator();
+    addSectionTitle(QStringLiteral("Shadows"));
+    for (const auto& shadow : *shadows) {
+        if (!shadow)
+            continue;
+        if (shadow->kind == Quendle::Shadow::Kind::inner)
+            append(new InspectorPropertyView(std::nullopt, QStringLiteral("Inner")));
+        append(horizontalPair(new InspectorPropertyView(QStringLiteral("X"), m_units.length(shadow->x)),
+            new InspectorPropertyView(QStringLiteral("Y"), m_units.length(shadow->y))));
+        append(horizontalPair(new InspectorPropertyView(QStringLiteral("Blur"), m_units.length(shadow->blurRadius)),
+            new InspectorPropertyView(QStringLiteral("Spread"), m_units.length(shadow->spread))));
+        if (shadow->color)
+            addColorRow(shadow->color);
+    }
+}
+
+void LayerInspectorViewController::addBlur()
+{
+    const auto& blur = m_layer->blur;
+    if (!blur)
+        return;
+    addSeparator();
+    addSectionTitle(QStringLiteral("Blur"));
+    QString kind;
+    if (blur->kind)
+        kind = *blur->kind == Quendle::Blur::Kind::gaussian ? QStringLiteral("Gaussian") : QStringLiteral("Background");
+    auto* row = new InspectorPropertyView(std::nullopt, kind + QStringLiteral(", ") + m_units.length(blur->radius));
+    row->setObjectName(QStringLiteral("blurRow"));
+    append(row);
+}
+
+void LayerInspectorViewController::addTextContent()
+{
+    const auto* text = m_layer->text();
+    if (!text || text->content.empty())
+        return;
+    addSeparator();
+    auto* content = new ScreenContentView;
+    content->setContent(QString::fromStdString(text->content), RangedTextStyleViewModel::make(*m_layer));
+    connect(content, &ScreenContentView::copyRequested, this,
+        [this, content](const QString& copied) { copyText(copied, content); });
+    m_screenContentView = content;
+    append(content);
+}
+
+void LayerInspectorViewController::addColor(InspectorColorView* row, const std::shared_ptr<Quendle::Color>& color,
+    const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    auto barrelColor = makeBarrelColor(*color, *barrel, [](const Quendle::Color& color, const Quendle::Barrel&) {
+        return colorString(color, ColorStringRepresentation::hex);
+    });
+    QPointer<InspectorColorView> source(row);
+    StyleActionEnvironment environment = m_options.styleEnvironment;
+    environment.context = this;
+    createColor(barrel, barrelColor, true,
+        [this, source](const std::shared_ptr<Quendle::BarrelColor>&, std::optional<Error> error) {
+            if (error) {
+                showErrorAlert(view()->window(), QStringLiteral("Adding color failed"), *error, this);
+                return;
+            }
+            showToast(QStringLiteral("Added to Styleguide"), source);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::removeColor(InspectorColorView* row,
+    const std::shared_ptr<Quendle::BarrelColor>& color, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    // A colour the service has not stored yet has nothing to delete there.
+    if (color->identifier().isLocal())
+        return;
+    QPointer<InspectorColorView> source(row);
+    const QString name = QString::fromStdString(color->name());
+    StyleActionEnvironment environment = m_options.styleEnvironment;
+    environment.context = this;
+    deleteColor(barrel, color, true,
+        [this, source, name](std::optional<Error> error) {
+            if (error) {
+                showErrorAlert(view()->window(), QStringLiteral("Removing “%1” failed").arg(name), *error, this);
+                return;
+            }
+            showToast(QStringLiteral("Removed from Styleguide"), source);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::renameColor(
+    const std::shared_ptr<Quendle::BarrelColor>& color, const QString& name, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    const Quendle::BarrelColor values(Quendle::Identifier::local(), color->sourceIdentifier(), name.toStdString(),
+        color->red(), color->green(), color->blue(), color->alpha());
+    const QString oldName = QString::fromStdString(color->name());
+    StyleActionEnvironment environment = m_options.styleEnvironment;
+    environment.context = this;
+    editColor(barrel, color, values,
+        [this, oldName](std::optional<Error> error) {
+            if (error)
+                showErrorAlert(view()->window(), QStringLiteral("Renaming “%1” failed").arg(oldName), *error, this);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::addTextStyle(const std::shared_ptr<Quendle::TextStyle>& style, QWidget* sourceView)
+{
+    const auto snapshot = m_layer->snapshot();
+    const auto version = snapshot ? snapshot->version() : nullptr;
+    const auto collection = version ? version->collection() : nullptr;
+    const auto designBarrel = collection ? collection->barrel() : nullptr;
+    if (!style || !designBarrel)
+        return;
+    // The style's sizes are in the design's density; the barrel keeps its own.
+    const Quendle::BarrelTextStyle made(Quendle::Identifier::local(), std::string(), std::nullopt, style->fontName(),
+        style->fontSize(), style->lineHeight(), style->letterSpacing(), style->listSpacing(), style->color(),
+        style->alignment(), style->verticalAlignment(), style->fontVariationSettings(), style->paragraphSpacing(),
+        style->paragraphIndent(), style->textDecoration(), style->textTransform());
+    const auto barrelStyle = scaled(made, designBarrel->densityScale, m_barrel->densityScale);
+    QPointer<QWidget> source(sourceView);
+    StyleActionEnvironment environment = m_options.styleEnvironment;
+    environment.context = this;
+    createTextStyle(m_barrel, barrelStyle, true,
+        [this, source](std::optional<Error> error) {
+            if (error) {
+                showErrorAlert(view()->window(), QStringLiteral("Adding text style failed"), *error, this);
+                return;
+            }
+            showToast(QStringLiteral("Added to Styleguide"), source);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::removeTextStyle(
+    const std::shared_ptr<Quendle::BarrelTextStyle>& style, QWidget* sourceView)
+{
+    QPointer<QWidget> source(sourceView);
+    const QString name = QString::fromStdString(style->name());
+    StyleActionEnvironment environment = m_options.styleEnvironment;
+    environment.context = this;
+    deleteTextStyle(m_barrel, style, true,
+        [this, source, name](std::optional<Error> error) {
+            if (error) {
+                showErrorAlert(view()->window(), QStringLiteral("Removing “%1” failed").arg(name), *error, this);
+                return;
+            }
+            showToast(QStringLiteral("Removed from Styleguide"), source);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::copyText(const QString& text, QWidget* sourceView)
+{
+    QGuiApplication::clipboard()->setText(text);
+    showToast(QStringLiteral("Copied to clipboard"), sourceView);
+}
+
+void LayerInspectorViewController::showToast(const QString& message, QWidget* sourceView)
+{
+    Toast::showFrom(*this, message, sourceView, 0, 300);
+}
+
+} // namespace Moxary

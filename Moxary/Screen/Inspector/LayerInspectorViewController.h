@@ -1,0 +1,135 @@
+#pragma once
+
+#include "InspectorUnits.h"
+
+#include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
+
+#include <Moxary/Views/Kit/ViewController.h>
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace Quendle {
+class Barrel;
+class BarrelColor;
+class Color;
+class Fill;
+class Layer;
+class Screen;
+class TextStyle;
+class BarrelTextStyle;
+} // namespace Quendle
+
+namespace Moxary {
+
+class BarrelController;
+class InspectorColorView;
+class InspectorTitleView;
+class ScreenContentView;
+class ScreenTextStyleView;
+
+// The inspector column of one selected layer: title, constraints, position and size, appearance,
+// layer style, colours, borders, shadows, blur and text, rebuilt from the layer whenever a change
+// that can alter them arrives. The rows ask; the inspector answers their styleguide requests and
+// passes what concerns the surrounding window on through its signals.
+class LayerInspectorViewController : public ViewController
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // The screen on display; none for a component shown in a styleguide.
+        std::shared_ptr<Quendle::Screen> screen;
+        bool shouldShowVariantPanelButton = false;
+        bool shouldShowUsedInScreens = false;
+        // The ancestors of the barrel and their colours; the shared controller when null.
+        const BarrelController* barrelController = nullptr;
+        // Where styleguide changes go and are announced; the application's defaults when empty.
+        StyleActionEnvironment styleEnvironment;
+    };
+
+    LayerInspectorViewController(std::shared_ptr<Quendle::Layer> layer, std::shared_ptr<Quendle::Barrel> barrel,
+        Options options, QObject* parent = nullptr);
+    ~LayerInspectorViewController() override;
+
+    // Rebuilds every section. Nothing changes without a signed-in user, or when the layer has lost
+    // its snapshot, version, screen or component, or that one's barrel.
+    void reloadSections();
+
+    const std::shared_ptr<Quendle::Layer>& layer() const { return m_layer; }
+    const std::shared_ptr<Quendle::Barrel>& barrel() const { return m_barrel; }
+    // The sections' views in their order, as the last rebuild made them.
+    const std::vector<QWidget*>& sectionViews() const { return m_sectionViews; }
+    ScreenContentView* screenContentView() const;
+    // The units of the last rebuild.
+    const InspectorUnits& units() const { return m_units; }
+    bool isEditable() const { return m_isEditable; }
+
+Q_SIGNALS:
+    void didClose();
+    void didHighlightPadding(const std::shared_ptr<Quendle::Layer>& layer, bool highlighted);
+    void didHighlightGaps(const std::shared_ptr<Quendle::Layer>& layer, bool highlighted);
+    void didFocusPropertySourceIdentifiers(const std::optional<QStringList>& identifiers);
+    // A prototype link of the layer leads to `linked`; the owner keeps `current` on its screen
+    // stack and opens the linked screen.
+    void didRequestToOpenLinkedScreen(
+        const std::shared_ptr<Quendle::Screen>& linked, const std::shared_ptr<Quendle::Screen>& current);
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    void observe();
+    void addTitle();
+    void addConstraints();
+    void addPositionAndAppearance();
+    void addLayout();
+    void addLinkDestination();
+    void addLayerStyle();
+    void addTextStyles();
+    void addColors();
+    // A fill's colour, or the colours of its gradient's stops.
+    void addFillRows(const Quendle::Fill& fill, bool requiresGradientKind);
+    void addBorders();
+    void addShadows();
+    void addBlur();
+    void addTextContent();
+    void addSeparator(bool drawsLine = true);
+    void addSectionTitle(const QString& title);
+    InspectorColorView* addColorRow(const std::shared_ptr<Quendle::Color>& color);
+    void wireColorRow(InspectorColorView* row);
+    void append(QWidget* view);
+
+    void addColor(InspectorColorView* row, const std::shared_ptr<Quendle::Color>& color,
+        const std::shared_ptr<Quendle::Barrel>& barrel);
+    void removeColor(InspectorColorView* row, const std::shared_ptr<Quendle::BarrelColor>& color,
+        const std::shared_ptr<Quendle::Barrel>& barrel);
+    void renameColor(const std::shared_ptr<Quendle::BarrelColor>& color, const QString& name,
+        const std::shared_ptr<Quendle::Barrel>& barrel);
+    void addTextStyle(const std::shared_ptr<Quendle::TextStyle>& style, QWidget* sourceView);
+    void removeTextStyle(const std::shared_ptr<Quendle::BarrelTextStyle>& style, QWidget* sourceView);
+    void copyText(const QString& text, QWidget* sourceView);
+    void showToast(const QString& message, QWidget* sourceView);
+
+    std::shared_ptr<Quendle::Layer> m_layer;
+    std::shared_ptr<Quendle::Barrel> m_barrel;
+    Options m_options;
+    QWidget* m_stack = nullptr;
+    QVBoxLayout* m_stackLayout = nullptr;
+    std::vector<QWidget*> m_sectionViews;
+    // Kept from the last build that had text, while it lives.
+    QPointer<ScreenContentView> m_screenContentView;
+    InspectorUnits m_units;
+    bool m_isEditable = false;
+    std::optional<QString> m_restriction;
+};
+
+} // namespace Moxary

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "RangedTextStyleViewModel.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace Quendle {
+class Barrel;
+class BarrelTextStyle;
+class Color;
+class TextStyle;
+} // namespace Quendle
+
+namespace Moxary {
+
+class BarrelController;
+class Button;
+class InspectorColorView;
+class Label;
+
+// One text style of a text layer: a heading quoting the text that uses it, the matching text style
+// of the barrel (or the offer to add it), one row per property the style sets, and the text colour.
+// Sizes follow the barrel's unit ("sp" for Android) or rem for font sizes. While the pointer is
+// over the box, `hovered` names its style so that its ranges light up in the text.
+class ScreenTextStyleView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenTextStyleView(QWidget* parent = nullptr);
+
+    // textStyleBarrel: the barrel whose density the style's values are in.
+    void configure(RangedTextStyleViewModel model, std::shared_ptr<Quendle::Barrel> barrel,
+        std::shared_ptr<Quendle::Barrel> textStyleBarrel, bool isEditable,
+        const std::optional<QString>& restriction = std::nullopt);
+    void setBarrelController(const BarrelController* controller) { m_barrelController = controller; }
+
+    Label* headingLabel() const { return m_headingLabel; }
+    Label* styleguideLabel() const { return m_styleguideLabel; }
+    Button* styleguideButton() const { return m_styleguideButton; }
+    InspectorColorView* colorView() const { return m_colorView; }
+    const std::shared_ptr<Quendle::BarrelTextStyle>& matchedTextStyle() const { return m_match; }
+
+Q_SIGNALS:
+    void hovered(const std::shared_ptr<Quendle::TextStyle>& style);
+    void addTextStyleRequested(const std::shared_ptr<Quendle::TextStyle>& style);
+    void removeTextStyleRequested(const std::shared_ptr<Quendle::BarrelTextStyle>& style);
+    void colorViewCreated(InspectorColorView* row);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void reloadRows();
+    void addRow(QWidget* row);
+
+    std::optional<RangedTextStyleViewModel> m_model;
+    std::shared_ptr<Quendle::Barrel> m_barrel;
+    std::shared_ptr<Quendle::Barrel> m_textStyleBarrel;
+    bool m_isEditable = true;
+    std::optional<QString> m_restriction;
+    const BarrelController* m_barrelController = nullptr;
+    std::shared_ptr<Quendle::BarrelTextStyle> m_match;
+    QVBoxLayout* m_layout;
+    Label* m_headingLabel = nullptr;
+    Label* m_styleguideLabel = nullptr;
+    Button* m_styleguideButton = nullptr;
+    InspectorColorView* m_colorView = nullptr;
+};
+
+} // namespace Moxary
