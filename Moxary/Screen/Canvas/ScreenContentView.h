@@ -1,0 +1,59 @@
+#pragma once
+
+#include <Moxary/Screen/Inspector/RangedTextStyleViewModel.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPushButton;
+class QTextEdit;
+
+namespace Quendle {
+class TextStyle;
+}
+
+namespace Moxary {
+
+// The "Content" section of a text layer's inspector: the text with each styled range underlined in
+// its style's colour, the ranges of one style filled while its row is hovered, and copying by the
+// title's button or a click on the text. The owner copies (clipboard and toast) on copyRequested.
+class ScreenContentView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenContentView(QWidget* parent = nullptr);
+
+    void setContent(std::optional<QString> content,
+        std::optional<std::vector<RangedTextStyleViewModel>> models);
+    void setHighlightedTextStyle(std::shared_ptr<Quendle::TextStyle> style);
+
+    // Every kind of line break becomes a line feed; the length stays, so style ranges still fit.
+    static QString normalizedContent(const QString& content);
+
+    QTextEdit* textView() const { return m_textView; }
+    QPushButton* copyButton() const { return m_copyButton; }
+
+Q_SIGNALS:
+    // The text trimmed of surrounding blanks and line breaks; may be empty.
+    void copyRequested(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateText();
+    void copy();
+
+    QPushButton* m_copyButton;
+    QTextEdit* m_textView;
+    std::optional<QString> m_content;
+    std::optional<std::vector<RangedTextStyleViewModel>> m_models;
+    std::shared_ptr<Quendle::TextStyle> m_highlightedTextStyle;
+};
+
+} // namespace Moxary

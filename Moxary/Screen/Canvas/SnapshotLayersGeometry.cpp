@@ -1,0 +1,91 @@
+#include "SnapshotLayersGeometry.h"
+
+#include <Quendle/Geometry.h>
+
+#include <cmath>
+
+namespace Moxary {
+
+QRectF SnapshotLayersGeometry::viewRect(const QRectF& snapshotRect) const
+{
+    QRectF rect = snapshotRect;
+    if (options.testFlag(MagnificationOption::layerFrames) && magnification > 0) {
+        rect = QRectF(rect.x() / magnification, rect.y() / magnification,
+            rect.width() / magnification, rect.height() / magnification);
+    }
+    return rect.translated(horizontalMargin, verticalMargin);
+}
+
+QRectF SnapshotLayersGeometry::viewRect(const Quendle::Rect& snapshotRect) const
+{
+    return viewRect(QRectF(snapshotRect.origin.x, snapshotRect.origin.y, snapshotRect.size.width,
+        snapshotRect.size.height));
+}
+
+QRectF SnapshotLayersGeometry::hitFrame(const Quendle::Rect& snapshotRect) const
+{
+    QRectF rect = viewRect(snapshotRect).normalized();
+    if (rect.width() < 3) {
+        const double grow = std::ceil((3 - rect.width()) * 0.5);
+        rect.adjust(-grow, 0, grow, 0);
+    }
+    if (rect.height() < 3) {
+        const double grow = std::ceil((3 - rect.height()) * 0.5);
+        rect.adjust(0, -grow, 0, grow);
+    }
+    return rect;
+}
+
+double SnapshotLayersGeometry::hairline() const
+{
+    return options.testFlag(MagnificationOption::lines) && magnification > 0 ? 1 / magnification
+                                                                             : 1;
+}
+
+double SnapshotLayersGeometry::viewLength(double snapshotLength) const
+{
+    return options.testFlag(MagnificationOption::layerFrames) && magnification > 0
+        ? snapshotLength / magnification
+        : snapshotLength;
+}
+
+QRectF SnapshotLayersGeometry::displayedHeaderFrame(const QRectF& header) const
+{
+    if (!options.testFlag(MagnificationOption::componentHeaders) || !(magnification > 0))
+        return header;
+    const double width = header.width() / magnification;
+    const double height = header.height() / magnification;
+    return QRectF(header.x(), header.y() + header.height() - height, width, height);
+}
+
+std::optional<QRectF> SnapshotLayersGeometry::displayedButtonFrame(
+    const QRectF& button, const std::vector<QRectF>& headerFrames) const
+{
+    for (const auto& header : headerFrames) {
+        if (!header.contains(button))
+            continue;
+        const QRectF displayed = displayedHeaderFrame(header);
+        const double scale = header.width() > 0 ? displayed.width() / header.width() : 1;
+        return QRectF(displayed.x() + (button.x() - header.x()) * scale, displayed.y(),
+            button.width() * scale, button.height() * scale);
+    }
+    return std::nullopt;
+}
+
+MouseLocation SnapshotLayersGeometry::mouseLocation(
+    const QPointF& point, const std::optional<QRectF>& selectedViewRect) const
+{
+    if (point.y() < verticalMargin)
+        return MouseLocation::top;
+    if (point.y() > bounds.height() - verticalMargin)
+        return MouseLocation::bottom;
+    if (point.x() < horizontalMargin)
+        return MouseLocation::left;
+    if (point.x() > bounds.width() - horizontalMargin)
+        return MouseLocation::right;
+    if (selectedViewRect && selectedViewRect->contains(point))
+        return MouseLocation::selectedLayer;
+    return MouseLocation::canvas;
+}
+
+} // namespace Moxary

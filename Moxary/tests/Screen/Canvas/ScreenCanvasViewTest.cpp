@@ -1,0 +1,352 @@
+#include "../Support/SnapshotFixtures.h"
+
+#include <Moxary/Screen/Canvas/ScreenCanvasView.h>
+#include <Moxary/Screen/Canvas/SnapshotImageLayer.h>
+#include <Moxary/Screen/Canvas/SnapshotLayersView.h>
+#include <Moxary/Screen/Canvas/SnapshotTileSource.h>
+#include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Quendle/Project.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using namespace Moxary::ScreenTesting;
+
+namespace {
+
+// A 400 × 300 screen: A (bottom) and B (top) overlap; a Card instance at the bottom right.
+const char* screenJson = R"({"_id":"snap","width":400,"height":300,"layers":[
+ {"_id":"a","name":"A","sourceId":"s-a","type":"shape","rect":{"x":20,"y":20,"width":200,"height":100},"opacity":1},
+ {"_id":"b","name":"B","sourceId":"s-b","type":"shape","rect":{"x":120,"y":60,"width":200,"height":100},"opacity":1},
+ {"_id":"card","name":"Card","sourceId":"s-card","type":"group","componentName":"Card","interactionLevel":"top",
+  "rect":{"x":100,"y":200,"width":200,"height":80},"opacity":1,"layers":[
+   {"_id":"label","name":"Label","sourceId":"s-label","type":"shape","rect":{"x":10,"y":10,"width":50,"height":20},"opacity":1}]}]})";
+
+class ScreenCanvasViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shown = showOnScreen(decodeSnapshot(screenJson));
+        project->setScreensByIdentifier(
+            std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
+                { shown.screen->identifier(), shown.screen } });
+        card = component("card", "Card");
+        window.resize(700, 560);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        field = new QLineEdit(&window);
+        layout->addWidget(field);
+        canvas = new ScreenCanvasView(&window);
+        layout->addWidget(canvas);
+        layers = canvas->layersView();
+        layers->setDeveloperAccess([](const Quendle::Barrel&) { return true; });
+        layers->setComponentCandidates(
+            [this](const Quendle::Layer&) { return ComponentCandidates { card }; });
+        canvas->setSnapshot(shown.snapshot, project);
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(230, 230, 250));
+        canvas->imageLayer()->setImage(image, QStringLiteral("https://images.example/snap.png"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        canvas->viewport()->setFocus();
+        Testing::drainEvents();
+    }
+
+    // The viewport point of a point of the snapshot.
+    QPoint at(double x, double y) const
+    {
+        return canvas
+            ->mapFromDocument(QPointF(x, y)
+                + QPointF(ScreenCanvasView::documentMargin, ScreenCanvasView::documentMargin))
+            .toPoint();
+    }
+
+    void moveTo(QPoint point)
+    {
+        QMouseEvent move(QEvent::MouseMove, point, canvas->viewport()->mapToGlobal(point),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &move);
+    }
+
+    void wheel(QPoint point, int delta, Qt::KeyboardModifiers modifiers)
+    {
+        QWheelEvent event(point, canvas->viewport()->mapToGlobal(point), QPoint(), QPoint(0, delta),
+            Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    }
+
+    QColor pixel(QPoint point)
+    {
+        return canvas->viewport()->grab().toImage().pixelColor(
+            point * canvas->viewport()->devicePixelRatioF());
+    }
+
+    ShownSnapshot shown;
+    std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
+    std::shared_ptr<Quendle::Component> card;
+    QWidget window;
+    QLineEdit* field = nullptr;
+    ScreenCanvasView* canvas = nullptr;
+    SnapshotLayersView* layers = nullptr;
+};
+
+TEST_F(ScreenCanvasViewTest, hoverOutlinesTheLayerWithoutRepaintingTheImage)
+{
+    canvas->viewport()->repaint();
+    const int staticPaints = canvas->staticPaintCount();
+    const QColor before = pixel(at(20, 50));
+    moveTo(at(30, 30));
+    EXPECT_EQ(layers->highlightedLayer(), shown.layer("a"));
+    canvas->viewport()->repaint();
+    EXPECT_NE(pixel(at(20, 50)), before) << "the hovered layer's left edge is outlined";
+    EXPECT_EQ(canvas->staticPaintCount(), staticPaints);
+    moveTo(at(150, 80));
+    EXPECT_EQ(layers->highlightedLayer(), shown.layer("b"));
+}
+
+TEST_F(ScreenCanvasViewTest, clicksSelectWalkDownTheStackAndClearBesideTheDocument)
+{
+    QSignalSpy selected(layers, &SnapshotLayersView::layerSelected);
+    QSignalSpy deselected(layers, &SnapshotLayersView::layerDeselected);
+    moveTo(at(150, 80));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(150, 80));
+    EXPECT_EQ(layers->selectedLayer(), shown.layer("b"));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(150, 80));
+    EXPECT_EQ(layers->selectedLayer(), shown.layer("a"));
+    EXPECT_EQ(selected.count(), 2);
+    // Beside the document: nothing there, the selection goes.
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(layers->selectedLayer(), nullptr);
+    EXPECT_EQ(deselected.count(), 1);
+}
+
+TEST_F(ScreenCanvasViewTest, escapeClearsAndOptionArrowsCycleEnclosingFrames)
+{
+    moveTo(at(150, 80));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(150, 80));
+    ASSERT_TRUE(layers->selectedLayer());
+    QTest::keyPress(canvas->viewport(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(layers->parentFrames());
+    EXPECT_TRUE(layers->isPercentageApplied());
+    const auto count = static_cast<int>(layers->parentFrames()->size());
+    QTest::keyClick(canvas->viewport(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(layers->parentFrameIndex(), count - 1);
+    QTest::keyClick(canvas->viewport(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(layers->parentFrameIndex(), 0);
+    QTest::keyRelease(canvas->viewport(), Qt::Key_Alt);
+    EXPECT_FALSE(layers->isPercentageApplied());
+    QTest::keyClick(canvas->viewport(), Qt::Key_Escape);
+    EXPECT_EQ(layers->selectedLayer(), nullptr);
+}
+
+TEST_F(ScreenCanvasViewTest, spaceBarPansAndTextFieldsKeepTheirSpaces)
+{
+    canvas->setMagnification(3);
+    QSignalSpy started(canvas, &CanvasScrollView::panningStarted);
+    QSignalSpy ended(canvas, &CanvasScrollView::panningEnded);
+    const QPoint start(300, 250);
+    QTest::keyPress(canvas->viewport(), Qt::Key_Space);
+    EXPECT_TRUE(canvas->isSpaceBarDown());
+    EXPECT_FALSE(layers->allowsSelection());
+    // A key repeat's release is not the real release.
+    QKeyEvent repeatRelease(
+        QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(canvas->viewport(), &repeatRelease);
+    EXPECT_TRUE(canvas->isSpaceBarDown());
+    const int x = canvas->horizontalScrollBar()->value();
+    const int y = canvas->verticalScrollBar()->value();
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, start);
+    EXPECT_EQ(started.count(), 1);
+    QMouseEvent drag(QEvent::MouseMove, start - QPoint(40, 30),
+        canvas->viewport()->mapToGlobal(start - QPoint(40, 30)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &drag);
+    EXPECT_EQ(canvas->horizontalScrollBar()->value(), x + 40);
+    EXPECT_EQ(canvas->verticalScrollBar()->value(), y + 30);
+    // Letting go of space ends the pan; the later mouse-up reports nothing more.
+    QTest::keyRelease(canvas->viewport(), Qt::Key_Space);
+    EXPECT_EQ(ended.count(), 1);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, start - QPoint(40, 30));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(layers->selectedLayer(), nullptr);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Space);
+    EXPECT_EQ(field->text(), " ");
+    EXPECT_FALSE(canvas->isSpaceBarDown());
+}
+
+TEST_F(ScreenCanvasViewTest, wheelMagnifiesOnlyUnderCommandOrControlAlone)
+{
+    QSignalSpy magnified(canvas, &CanvasScrollView::magnificationChanged);
+    QSignalSpy ended(canvas, &CanvasScrollView::wheelMagnifyEnded);
+    const QPoint point = at(200, 150);
+    const QPointF documentPoint = canvas->mapToDocument(point);
+    wheel(point, -120, Qt::ControlModifier);
+    EXPECT_NEAR(canvas->magnification(), 1.1, 1e-9);
+    EXPECT_NEAR(layers->magnification(), 1.1, 1e-9);
+    EXPECT_LE(QLineF(canvas->mapFromDocument(documentPoint), point).length(), 1.0)
+        << "the point under the pointer stays";
+    wheel(point, -120, Qt::MetaModifier);
+    EXPECT_NEAR(canvas->magnification(), 1.2, 1e-9);
+    wheel(point, -120, Qt::ControlModifier | Qt::ShiftModifier);
+    wheel(point, -120, Qt::AltModifier);
+    wheel(point, 0, Qt::ControlModifier);
+    EXPECT_NEAR(canvas->magnification(), 1.2, 1e-9);
+    EXPECT_EQ(magnified.count(), 2);
+    EXPECT_TRUE(Testing::waitUntil([&] { return ended.count() == 1; }));
+    for (int step = 0; step < 100; ++step)
+        wheel(point, -1200, Qt::ControlModifier);
+    EXPECT_EQ(canvas->magnification(), 5);
+}
+
+TEST_F(ScreenCanvasViewTest, controlClickOpensTheLayerMenu)
+{
+    layers->setDisplaysLayersMenu(false);
+    QTest::mouseClick(canvas->viewport(), Qt::RightButton, {}, at(150, 80));
+    EXPECT_EQ(canvas->viewport()->findChild<QMenu*>(QStringLiteral("layerMenu")), nullptr);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::MetaModifier, at(150, 80));
+    auto* menu = canvas->viewport()->findChild<QMenu*>(QStringLiteral("layerMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (auto* action : menu->actions())
+        titles << action->text().trimmed();
+    EXPECT_EQ(titles, (QStringList { "Home", "A", "B", "", "Download Screen Image" }));
+    QSignalSpy download(layers, &SnapshotLayersView::downloadImageRequested);
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(layers->selectedLayer(), shown.layer("a"));
+    menu->actions().last()->trigger();
+    EXPECT_EQ(download.count(), 1);
+    menu->close();
+}
+
+TEST_F(ScreenCanvasViewTest, headerButtonsFireOnlyWhenPressedAndReleasedInside)
+{
+    QSignalSpy navigate(layers, &SnapshotLayersView::navigateButtonClicked);
+    layers->highlightComponentLayers(std::vector { Quendle::Identifier("card") });
+    canvas->viewport()->repaint();
+    ASSERT_EQ(layers->componentHeaderFrames().size(), 1u);
+    ASSERT_FALSE(layers->buttonFrames().empty());
+    const auto& [kind, frame] = layers->buttonFrames().front();
+    EXPECT_EQ(kind, ButtonKind::navigate);
+    const auto displayed = layers->displayedButtonFrame(frame);
+    ASSERT_TRUE(displayed) << "a button lies inside its tab";
+    const QPoint button = canvas->mapFromDocument(displayed->center()).toPoint();
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, button);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, button + QPoint(0, 40));
+    EXPECT_EQ(navigate.count(), 0);
+    std::cerr << "button " << button.x() << "," << button.y() << " frame " << frame.x() << ","
+              << frame.y() << " header " << layers->componentHeaderFrames().front().x() << ","
+              << layers->componentHeaderFrames().front().y() << std::endl;
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, button);
+    ASSERT_EQ(navigate.count(), 1);
+    EXPECT_EQ(navigate.at(0).at(0).value<std::shared_ptr<Quendle::Component>>(), card);
+    EXPECT_EQ(layers->selectedLayer(), nullptr) << "a header click selects nothing";
+}
+
+TEST_F(ScreenCanvasViewTest, componentBlocksPaintWithTheImageNotWithTheHover)
+{
+    LayerComponentMap instances(shown.snapshot);
+    const auto& flattened = *shown.snapshot->flattenedLayers();
+    const auto label = std::find(flattened.begin(), flattened.end(), shown.layer("label"));
+    instances.add(static_cast<std::size_t>(label - flattened.begin()),
+        *componentKind(shown.layer("label"), { card }));
+    layers->setComponentLayers(std::move(instances), {});
+    layers->setComponentHighlightMode(ComponentHighlightMode::highlightAllComponents);
+    canvas->viewport()->repaint();
+    const QColor block = pixel(at(200, 260));
+    EXPECT_GT(block.blue(), block.red()) << "the Card block is tinted blue";
+    const int staticPaints = canvas->staticPaintCount();
+    moveTo(at(30, 30));
+    canvas->viewport()->repaint();
+    EXPECT_EQ(canvas->staticPaintCount(), staticPaints);
+}
+
+class RecordingTileSource : public SnapshotTileSource
+{
+public:
+    std::optional<QImage> cachedTile(const QString& url) const override
+    {
+        if (auto found = cached.find(url); found != cached.end())
+            return found->second;
+        return std::nullopt;
+    }
+    void fetchTile(const QString& url, QObject*, std::function<void(bool)> completion) override
+    {
+        requests.push_back(url);
+        pending.emplace_back(url, std::move(completion));
+    }
+    void completeAll(bool succeeded)
+    {
+        auto done = std::move(pending);
+        pending.clear();
+        for (auto& [url, completion] : done) {
+            if (succeeded) {
+                QImage tile(4000, 4000, QImage::Format_RGB32);
+                tile.fill(Qt::darkGreen);
+                cached[url] = tile;
+            }
+            completion(succeeded);
+        }
+    }
+    std::map<QString, QImage> cached;
+    std::vector<QString> requests;
+    std::vector<std::pair<QString, std::function<void(bool)>>> pending;
+};
+
+TEST_F(ScreenCanvasViewTest, tilesAreFetchedOnceAndFailingOnesOnlyABoundedNumberOfTimes)
+{
+    RecordingTileSource source;
+    auto* image = canvas->imageLayer();
+    image->setTiles(
+        { "https://t/0", "https://t/1" }, QSizeF(4000, 4000), QSizeF(8000, 4000), &source);
+    canvas->viewport()->repaint();
+    canvas->viewport()->repaint();
+    // The 400-point snapshot shows only the first tile's corner.
+    EXPECT_EQ(source.requests, std::vector<QString> { "https://t/0" });
+    for (int round = 0; round < 6; ++round) {
+        source.completeAll(false);
+        canvas->viewport()->repaint();
+    }
+    EXPECT_EQ(
+        source.requests.size(), static_cast<std::size_t>(SnapshotImageLayer::maximumTileAttempts));
+    image->setTiles({ "https://t/0" }, QSizeF(4000, 4000), QSizeF(4000, 4000), &source);
+    canvas->viewport()->repaint();
+    source.completeAll(true);
+    canvas->viewport()->repaint();
+    EXPECT_EQ(pixel(at(10, 10)), QColor(Qt::darkGreen));
+    // Unusable sizes show nothing and ask for nothing.
+    source.requests.clear();
+    image->setTiles({ "https://t/0" }, QSizeF(0, 4000), QSizeF(4000, 4000), &source);
+    canvas->viewport()->repaint();
+    EXPECT_TRUE(source.requests.empty());
+}
+
+TEST_F(ScreenCanvasViewTest, aLargeImageShowsFromACopyMadeOffTheGuiThread)
+{
+    SnapshotImageLayer::clearSharedCache();
+    QImage large(4000, 3000, QImage::Format_ARGB32_Premultiplied);
+    large.fill(Qt::darkCyan);
+    canvas->imageLayer()->setImage(large, QStringLiteral("https://images.example/large.png"));
+    canvas->setMagnification(0.25);
+    canvas->viewport()->repaint();
+    EXPECT_EQ(canvas->imageLayer()->displayedImage().width(), 4000)
+        << "the full image shows until the copy is there";
+    EXPECT_TRUE(Testing::waitUntil([&] {
+        canvas->viewport()->repaint();
+        return canvas->imageLayer()->displayedImage().width() < 4000;
+    }));
+    EXPECT_EQ(pixel(at(200, 150)), QColor(Qt::darkCyan));
+}
+
+} // namespace
