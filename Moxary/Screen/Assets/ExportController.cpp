@@ -15,9 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Moxary {
 
@@ -60,7 +63,11 @@ ExportController::Result copyAll(const std::vector<CopyJob>& jobs)
                 QStringLiteral("Creating the folder “%1” failed.").arg(destination.absolutePath()));
             return result;
         }
-        if (!QFile::copy(*stored, job.destination)) {
+        std::error_code failure;
+        // A plain copy: the system's own copy would flush every file to the disk.
+        if (!std::filesystem::copy_file(
+                std::filesystem::path(QFile::encodeName(*stored).constData()),
+                std::filesystem::path(QFile::encodeName(job.destination).constData()), failure)) {
             result.error
                 = exportError(QStringLiteral("Copying to “%1” failed.").arg(job.destination));
             return result;
@@ -76,6 +83,30 @@ ExportController::Result copyAll(const std::vector<CopyJob>& jobs)
                 .arg(result.skippedFiles.join(QStringLiteral(", "))));
     }
     return result;
+}
+
+CopyJob copyJob(const Quendle::Asset& asset, const Quendle::AssetContent& content,
+    const QString& folder, const Quendle::Barrel& barrel, const AssetImageController& images)
+{
+    CopyJob job;
+    const QString displayName = QString::fromStdString(asset.displayName());
+    const QString name = exportFileName(content, barrel, displayName);
+    job.label = name.isEmpty() ? displayName : name;
+    const auto url = AssetImageController::address(content);
+    const auto owner = AssetImageController::owningBarrel(content);
+    if (url && owner) {
+        using Source = AssetImageController::Source;
+        const QString ownerIdentifier = QString::fromStdString(owner->identifier.rawValue);
+        if (content.format == Format::svg && AssetImageController::showsOptimizedSVG(*owner)) {
+            if (auto stored = images.localPath({ Source::Kind::optimizedSVG, *url, ownerIdentifier }))
+                job.storedCandidates << *stored;
+        }
+        if (auto stored = images.localPath({ Source::Kind::original, *url, ownerIdentifier }))
+            job.storedCandidates << *stored;
+    }
+    if (!name.isEmpty())
+        job.destination = AssetExportRules::fileInFolder(folder, name).value_or(QString());
+    return job;
 }
 
 } // namespace
@@ -140,39 +171,57 @@ ExportController::WorkList ExportController::workList(
 }
 
 void ExportController::exportAssetsToFolder(const WorkList& work, const QString& path,
-    const Quendle::Barrel& barrel, const AssetImageController& images, QObject* context,
-    Completion completion)
+    std::shared_ptr<const Quendle::Barrel> barrel, const AssetImageController& images,
+    QObject* context, Completion completion)
 {
-    std::vector<CopyJob> jobs;
+    if (!barrel)
+        return;
+    struct Naming
+    {
+        std::vector<std::pair<std::shared_ptr<Quendle::Asset>,
+            std::shared_ptr<Quendle::AssetContent>>> files;
+        size_t next = 0;
+        std::vector<CopyJob> jobs;
+        QPointer<QObject> context;
+        bool bound = false;
+        std::function<void()> step;
+    };
+    auto naming = std::make_shared<Naming>();
     for (const WorkItem& item : work) {
         for (const auto& content : item.contents) {
-            CopyJob job;
-            const QString name = exportFileName(
-                *content, barrel, QString::fromStdString(item.asset->displayName()));
-            job.label = name.isEmpty() ? QString::fromStdString(item.asset->displayName()) : name;
-            const auto url = AssetImageController::address(*content);
-            const auto owner = AssetImageController::owningBarrel(*content);
-            if (url && owner) {
-                using Source = AssetImageController::Source;
-                const QString ownerIdentifier = QString::fromStdString(owner->identifier.rawValue);
-                if (content->format == Format::svg && AssetImageController::showsOptimizedSVG(*owner)) {
-                    if (auto stored = images.localPath(
-                            { Source::Kind::optimizedSVG, *url, ownerIdentifier }))
-                        job.storedCandidates << *stored;
-                }
-                if (auto stored = images.localPath({ Source::Kind::original, *url, ownerIdentifier }))
-                    job.storedCandidates << *stored;
-            }
-            if (!name.isEmpty())
-                job.destination = AssetExportRules::fileInFolder(path, name).value_or(QString());
-            jobs.push_back(std::move(job));
+            if (item.asset && content)
+                naming->files.emplace_back(item.asset, content);
         }
     }
-    runInBackground([jobs = std::move(jobs)] { return copyAll(jobs); }, context,
-        [completion = std::move(completion)](Result result) {
-            if (completion)
-                completion(std::move(result));
-        });
+    naming->jobs.reserve(naming->files.size());
+    naming->context = context;
+    naming->bound = context != nullptr;
+    const QString folder = path;
+    naming->step = [naming, folder, barrel, &images, completion = std::move(completion)]() {
+        if (naming->bound && !naming->context) {
+            naming->step = nullptr;
+            return;
+        }
+        // A slice small enough to leave the GUI thread free well within a frame.
+        constexpr size_t sliceSize = 200;
+        const size_t end = std::min(naming->files.size(), naming->next + sliceSize);
+        for (; naming->next < end; ++naming->next) {
+            const auto& [asset, content] = naming->files[naming->next];
+            naming->jobs.push_back(copyJob(*asset, *content, folder, *barrel, images));
+        }
+        if (naming->next < naming->files.size()) {
+            QTimer::singleShot(0, naming->context ? naming->context.data() : qApp,
+                [naming] { naming->step(); });
+            return;
+        }
+        runInBackground([jobs = std::move(naming->jobs)] { return copyAll(jobs); },
+            naming->context.data(), [completion](Result result) {
+                if (completion)
+                    completion(std::move(result));
+            });
+        naming->step = nullptr; // ends the cycle between the state and this function
+    };
+    naming->step();
 }
 
 void ExportController::exportAssets(const AssetsByFormat& assets, const QString& path,
@@ -188,7 +237,7 @@ void ExportController::exportAssets(const AssetsByFormat& assets, const QString&
                       completion = std::move(completion)]() {
         if (--*pending > 0 || (bound && !guard))
             return;
-        exportAssetsToFolder(work, path, *barrel, images, guard, completion);
+        exportAssetsToFolder(work, path, barrel, images, guard, completion);
     };
     for (const WorkItem& item : work) {
         if (item.contents.empty())

@@ -68,10 +68,11 @@ public:
     static void exportAssets(const AssetsByFormat& assets, const QString& path,
         std::shared_ptr<const Quendle::Barrel> barrel, AssetImageController& images, QObject* context,
         Completion completion);
-    // The folder writer alone, over the store as it is now.
+    // The folder writer alone, over the store as it is now. The files are named on the GUI thread
+    // in slices, one event-loop turn each, and copied on a worker.
     static void exportAssetsToFolder(const WorkList& work, const QString& path,
-        const Quendle::Barrel& barrel, const AssetImageController& images, QObject* context,
-        Completion completion);
+        std::shared_ptr<const Quendle::Barrel> barrel, const AssetImageController& images,
+        QObject* context, Completion completion);
 };
 
 } // namespace Moxary

@@ -110,7 +110,7 @@ protected:
     {
         std::optional<ExportController::Result> result;
         ExportController::exportAssetsToFolder(ExportController::workList(assets, *model.project),
-            destination.path(), *model.project, images, nullptr, [&](auto r) { result = r; });
+            destination.path(), model.project, images, nullptr, [&](auto r) { result = r; });
         EXPECT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
         return result.value_or(ExportController::Result {});
     }
