@@ -51,25 +51,8 @@ ExportController::Result copyAll(const std::vector<CopyJob>& jobs)
             result.skippedFiles << job.label;
             continue;
         }
-        const QFileInfo destination(job.destination);
-        if (destination.exists() || destination.isSymLink()) {
-            if (!QFile::remove(job.destination)) {
-                result.error = exportError(
-                    QStringLiteral("Removing “%1” failed.").arg(job.destination));
-                return result;
-            }
-        } else if (!QDir().mkpath(destination.absolutePath())) {
-            result.error = exportError(
-                QStringLiteral("Creating the folder “%1” failed.").arg(destination.absolutePath()));
-            return result;
-        }
-        std::error_code failure;
-        // A plain copy: the system's own copy would flush every file to the disk.
-        if (!std::filesystem::copy_file(
-                std::filesystem::path(QFile::encodeName(*stored).constData()),
-                std::filesystem::path(QFile::encodeName(job.destination).constData()), failure)) {
-            result.error
-                = exportError(QStringLiteral("Copying to “%1” failed.").arg(job.destination));
+        if (auto failure = ExportController::copyReplacing(*stored, job.destination)) {
+            result.error = std::move(failure);
             return result;
         }
         ++result.writtenCount;
@@ -110,6 +93,29 @@ CopyJob copyJob(const Quendle::Asset& asset, const Quendle::AssetContent& conten
 }
 
 } // namespace
+
+std::optional<Error> ExportController::copyReplacing(
+    const QString& source, const QString& destination)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(QFile::encodeName(destination).constData());
+    fs::path partial = target;
+    partial += ".partial";
+    std::error_code failure;
+    fs::create_directories(target.parent_path(), failure);
+    fs::remove(partial, failure);
+    // A plain copy (the system's own would flush every file to the disk) under a name of its own,
+    // then renamed over the old file: a reader sees the old file or the whole new one, and a
+    // failed copy leaves the old one in place.
+    if (!fs::copy_file(fs::path(QFile::encodeName(source).constData()), partial, failure)
+        || (fs::rename(partial, target, failure), failure)) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return exportError(QStringLiteral("Copying to “%1” failed: %2.")
+                               .arg(destination, QString::fromStdString(failure.message())));
+    }
+    return std::nullopt;
+}
 
 ExportController::Contents ExportController::selectContents(const Contents& contents,
     Format format, bool optimized, const QList<double>& bitmapDensityScales)

@@ -68,6 +68,10 @@ public:
     static void exportAssets(const AssetsByFormat& assets, const QString& path,
         std::shared_ptr<const Quendle::Barrel> barrel, AssetImageController& images, QObject* context,
         Completion completion);
+    // Copies a file over whatever is at `destination` (creating its folders) without a moment
+    // when the destination is half written or missing.
+    static std::optional<Error> copyReplacing(const QString& source, const QString& destination);
+
     // The folder writer alone, over the store as it is now. The files are named on the GUI thread
     // in slices, one event-loop turn each, and copied on a worker.
     static void exportAssetsToFolder(const WorkList& work, const QString& path,

@@ -438,8 +438,7 @@ QMimeData* ScreenAssetsViewController::dragData(int row) const
             = AssetExportRules::fileInFolder(folder, exportFileName(*content, *barrel, name));
         if (!stored || !file)
             continue;
-        QFile::remove(*file);
-        if (QDir().mkpath(QFileInfo(*file).absolutePath()) && QFile::copy(*stored, *file))
+        if (!ExportController::copyReplacing(*stored, *file))
             ++copied;
     }
     if (copied == 0)

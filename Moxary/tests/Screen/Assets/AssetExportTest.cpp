@@ -189,3 +189,29 @@ TEST_F(AssetFolderExportTest, aBarrelWithoutFormatsWritesNothingAndSucceeds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AssetFileCopy, replacingNeverLosesTheOldFileNorWritesThroughALink)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath("source.png");
+    const QString outside = folder.filePath("outside.txt");
+    const QString destination = folder.filePath("out/icon.png");
+    writeFile(source, "new");
+    writeFile(outside, "keep");
+    QDir().mkpath(folder.filePath("out"));
+    ASSERT_TRUE(QFile::link(outside, destination));
+
+    EXPECT_FALSE(ExportController::copyReplacing(source, destination));
+    EXPECT_EQ(readFile(destination), "new");
+    EXPECT_FALSE(QFileInfo(destination).isSymLink());
+    EXPECT_EQ(readFile(outside), "keep");
+
+    EXPECT_TRUE(ExportController::copyReplacing(folder.filePath("missing.png"), destination));
+    EXPECT_EQ(readFile(destination), "new");
+    EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files | QDir::Hidden),
+        QStringList { "icon.png" });
+}
+
+} // namespace
