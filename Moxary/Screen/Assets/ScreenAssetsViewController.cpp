@@ -3,6 +3,7 @@
 #include "AssetImageController.h"
 #include "AssetPlatform.h"
 #include "ExportController.h"
+#include "ScreenAssetsEmptyStateView.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
@@ -299,7 +300,12 @@ void ScreenAssetsViewController::reloadAssets()
         return;
     }
     if (!snapshot->assets() || snapshot->assets()->empty()) {
-        showPlaceholder(DisplayState::empty, QStringLiteral("No assets in this screen"));
+        m_model->reset({});
+        m_displayState = DisplayState::empty;
+        delete m_emptyState;
+        m_emptyState = new ScreenAssetsEmptyStateView(snapshot->source, m_stack);
+        m_stack->addWidget(m_emptyState);
+        m_stack->setCurrentWidget(m_emptyState);
         return;
     }
     m_densityWarning->setVisible(barrel->densityScale != snapshot->densityScale);

@@ -4,6 +4,7 @@
 
 #include <Moxary/Views/Kit/ViewController.h>
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -99,6 +100,7 @@ private:
     QTableView* m_table = nullptr;
     QStackedWidget* m_stack = nullptr;
     QLabel* m_placeholder = nullptr;
+    QPointer<QWidget> m_emptyState;
     QLabel* m_densityWarning = nullptr;
     QPushButton* m_downloadButton = nullptr;
 };

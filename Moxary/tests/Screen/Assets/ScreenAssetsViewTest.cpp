@@ -1,6 +1,7 @@
 #include "AssetModelFixture.h"
 
 #include <Moxary/Screen/Assets/AssetImageController.h>
+#include <Moxary/Screen/Assets/ScreenAssetsEmptyStateView.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -9,7 +10,9 @@
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Moxary/tests/Support/TestApplication.h>
 
+#include <QLabel>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -84,6 +87,15 @@ TEST_F(ScreenAssetsViewTest, theTabShowsLoadingEmptyOrItsRowsAndReloadsWhenAsset
     snapshot->source = Quendle::Snapshot::Source::bitmap;
     tab->reloadAssets();
     EXPECT_EQ(tab->displayState(), State::empty);
+    auto* emptyState = tab->view()->findChild<ScreenAssetsEmptyStateView*>();
+    ASSERT_TRUE(emptyState);
+    EXPECT_EQ(emptyState->sourceApplication(), ScreenAssetsEmptyStateView::SourceApplication::sketch);
+    auto* description = emptyState->findChild<QLabel*>("description");
+    QTextDocument shown;
+    shown.setHtml(description->text());
+    EXPECT_TRUE(shown.toPlainText().startsWith(
+        QStringLiteral("Rock-paper-scissors.✌️✂️ Set layers as exportable or draw slices")))
+        << shown.toPlainText().toStdString();
 
     snapshot->setAssets(std::vector { makeAsset("icon",
         { assetFile("http://127.0.0.1:1/a/i.png", 1, Format::png), assetFile("http://127.0.0.1:1/a/i@2x.png", 2, Format::png),
