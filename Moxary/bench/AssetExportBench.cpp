@@ -56,7 +56,8 @@ struct ExportFixture
         auto snapshot = Quendle::Snapshot::make(Quendle::Identifier("snap"), {}, std::nullopt,
             std::nullopt, std::nullopt, {}, {}, nullptr, nullptr, assets, std::nullopt,
             std::nullopt, nullptr, nullptr, std::nullopt);
-        auto version = Quendle::Version::make(Quendle::Identifier("v1"), snapshot, Quendle::Date {});
+        auto version
+            = Quendle::Version::make(Quendle::Identifier("v1"), snapshot, Quendle::Date {});
         screen = Quendle::Screen::make(Quendle::Identifier("s1"), "Home", "", version, std::nullopt,
             std::nullopt, std::vector { version }, std::nullopt, std::nullopt, nullptr,
             std::nullopt);
@@ -64,8 +65,10 @@ struct ExportFixture
         screen->setBarrel(project);
         for (const auto& asset : assets) {
             for (const auto& content : asset->contents()) {
-                const QString path = images.localPath({ AssetImageController::Source::Kind::original,
-                    QUrl(QString::fromStdString(*content->url)), "p1" }).value();
+                const QString path = images
+                                         .localPath({ AssetImageController::Source::Kind::original,
+                                             QUrl(QString::fromStdString(*content->url)), "p1" })
+                                         .value();
                 QDir().mkpath(QFileInfo(path).absolutePath());
                 QFile file(path);
                 file.open(QIODevice::WriteOnly);
@@ -79,7 +82,8 @@ void exportTwoThousandFiles(benchmark::State& state)
 {
     application();
     ExportFixture fixture;
-    const auto work = ExportController::workList({ { Format::png, fixture.assets } }, *fixture.project);
+    const auto work
+        = ExportController::workList({ { Format::png, fixture.assets } }, *fixture.project);
     double longestGuiMs = 0;
     for (auto _ : state) {
         QTemporaryDir destination;
@@ -105,7 +109,6 @@ void exportTwoThousandFiles(benchmark::State& state)
     }
     state.counters["longestGuiThreadMs"] = longestGuiMs;
 }
-
 
 } // namespace
 

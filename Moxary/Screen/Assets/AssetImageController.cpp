@@ -42,9 +42,9 @@ AssetImageController::AssetImageController(Configuration configuration)
     : m_configuration(std::move(configuration))
 {
     if (m_configuration.imagesDirectory.isEmpty())
-        m_configuration.imagesDirectory = QDir(ApplicationIdentity::cachesDirectoryPath())
-                                              .filePath(ApplicationIdentity::bundleIdentifier()
-                                                  + QStringLiteral("/images"));
+        m_configuration.imagesDirectory
+            = QDir(ApplicationIdentity::cachesDirectoryPath())
+                  .filePath(ApplicationIdentity::bundleIdentifier() + QStringLiteral("/images"));
 }
 
 AssetImageController::AssetImageController()
@@ -226,7 +226,8 @@ void AssetImageController::downloadImages(
     const auto finishOne = [batch] {
         if (--batch->pending > 0)
             return;
-        NotificationCenter::defaultCenter().post(QString::fromLatin1(downloadDidFinishNotification));
+        NotificationCenter::defaultCenter().post(
+            QString::fromLatin1(downloadDidFinishNotification));
         if (batch->completion && (!batch->bound || batch->context))
             batch->completion(std::move(batch->failures));
     };
@@ -251,16 +252,16 @@ void AssetImageController::copyImage(const Quendle::AssetContent& content,
 {
     if (!content.imagePath || !content.url)
         return;
-    const auto destination = localPath({ Source::Kind::original,
-        QUrl(QString::fromStdString(*content.url)),
-        QString::fromStdString(barrel.identifier.rawValue) });
+    const auto destination
+        = localPath({ Source::Kind::original, QUrl(QString::fromStdString(*content.url)),
+            QString::fromStdString(barrel.identifier.rawValue) });
     if (!destination)
         return;
     FileOperations::copyItem(QString::fromStdString(*content.imagePath), *destination, context,
         [completion = std::move(completion)](std::optional<Error> error) {
             if (error)
-                Logger::log(
-                    Logger::Level::error, QStringLiteral("Copying asset content image failed"), *error);
+                Logger::log(Logger::Level::error,
+                    QStringLiteral("Copying asset content image failed"), *error);
             if (completion)
                 completion(error);
         });

@@ -35,11 +35,16 @@ QString displayName(std::optional<Format> format)
     if (!format)
         return {};
     switch (*format) {
-    case Format::png: return QStringLiteral("PNG");
-    case Format::jpg: return QStringLiteral("JPG");
-    case Format::svg: return QStringLiteral("SVG");
-    case Format::pdf: return QStringLiteral("PDF");
-    case Format::webp: return QStringLiteral("WebP");
+    case Format::png:
+        return QStringLiteral("PNG");
+    case Format::jpg:
+        return QStringLiteral("JPG");
+    case Format::svg:
+        return QStringLiteral("SVG");
+    case Format::pdf:
+        return QStringLiteral("PDF");
+    case Format::webp:
+        return QStringLiteral("WebP");
     }
     return {};
 }
@@ -62,11 +67,15 @@ QString sizeUnit(std::optional<Quendle::Barrel::Kind> kind)
 std::optional<std::int64_t> optimizedOption(Format format)
 {
     switch (format) {
-    case Format::svg: return AssetOptions::optimizedSVG;
-    case Format::jpg: return AssetOptions::optimizedJPG;
-    case Format::png: return AssetOptions::optimizedPNG;
+    case Format::svg:
+        return AssetOptions::optimizedSVG;
+    case Format::jpg:
+        return AssetOptions::optimizedJPG;
+    case Format::png:
+        return AssetOptions::optimizedPNG;
     case Format::pdf:
-    case Format::webp: return std::nullopt;
+    case Format::webp:
+        return std::nullopt;
     }
     return std::nullopt;
 }

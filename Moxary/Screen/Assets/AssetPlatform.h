@@ -17,8 +17,8 @@ using Contents = std::vector<std::shared_ptr<Quendle::AssetContent>>;
 
 // The contents, in order, whose format and density scale are both set and listed (scales compared
 // exactly, as the service sends them).
-Contents platformContents(
-    const Contents& contents, const std::vector<Format>& formats, const std::vector<double>& scales);
+Contents platformContents(const Contents& contents, const std::vector<Format>& formats,
+    const std::vector<double>& scales);
 // The contents of an asset that its barrel's platform counts; none without a platform.
 Contents platformContents(const Contents& contents, std::optional<Quendle::Barrel::Kind> kind);
 

@@ -12,10 +12,10 @@
 #include <Quendle/Asset.h>
 #include <Quendle/Barrel.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -59,11 +59,11 @@ ExportController::Result copyAll(const std::vector<CopyJob>& jobs)
     }
     if (!result.skippedFiles.isEmpty()) {
         const qsizetype count = result.skippedFiles.size();
-        result.error = exportError(
-            (count == 1 ? QStringLiteral("%1 file could not be exported: %2.")
-                        : QStringLiteral("%1 files could not be exported: %2."))
-                .arg(count)
-                .arg(result.skippedFiles.join(QStringLiteral(", "))));
+        result.error
+            = exportError((count == 1 ? QStringLiteral("%1 file could not be exported: %2.")
+                                      : QStringLiteral("%1 files could not be exported: %2."))
+                              .arg(count)
+                              .arg(result.skippedFiles.join(QStringLiteral(", "))));
     }
     return result;
 }
@@ -81,7 +81,8 @@ CopyJob copyJob(const Quendle::Asset& asset, const Quendle::AssetContent& conten
         using Source = AssetImageController::Source;
         const QString ownerIdentifier = QString::fromStdString(owner->identifier.rawValue);
         if (content.format == Format::svg && AssetImageController::showsOptimizedSVG(*owner)) {
-            if (auto stored = images.localPath({ Source::Kind::optimizedSVG, *url, ownerIdentifier }))
+            if (auto stored
+                = images.localPath({ Source::Kind::optimizedSVG, *url, ownerIdentifier }))
                 job.storedCandidates << *stored;
         }
         if (auto stored = images.localPath({ Source::Kind::original, *url, ownerIdentifier }))
@@ -117,8 +118,8 @@ std::optional<Error> ExportController::copyReplacing(
     return std::nullopt;
 }
 
-ExportController::Contents ExportController::selectContents(const Contents& contents,
-    Format format, bool optimized, const QList<double>& bitmapDensityScales)
+ExportController::Contents ExportController::selectContents(const Contents& contents, Format format,
+    bool optimized, const QList<double>& bitmapDensityScales)
 {
     Contents selected;
     for (const auto& content : contents) {
@@ -126,8 +127,12 @@ ExportController::Contents ExportController::selectContents(const Contents& cont
             continue;
         bool keep = false;
         switch (format) {
-        case Format::svg: keep = true; break;
-        case Format::pdf: keep = content->isOptimized == optimized; break;
+        case Format::svg:
+            keep = true;
+            break;
+        case Format::pdf:
+            keep = content->isOptimized == optimized;
+            break;
         case Format::png:
         case Format::jpg:
         case Format::webp:
@@ -184,8 +189,9 @@ void ExportController::exportAssetsToFolder(const WorkList& work, const QString&
         return;
     struct Naming
     {
-        std::vector<std::pair<std::shared_ptr<Quendle::Asset>,
-            std::shared_ptr<Quendle::AssetContent>>> files;
+        std::vector<
+            std::pair<std::shared_ptr<Quendle::Asset>, std::shared_ptr<Quendle::AssetContent>>>
+            files;
         size_t next = 0;
         std::vector<CopyJob> jobs;
         QPointer<QObject> context;
@@ -216,12 +222,13 @@ void ExportController::exportAssetsToFolder(const WorkList& work, const QString&
             naming->jobs.push_back(copyJob(*asset, *content, folder, *barrel, images));
         }
         if (naming->next < naming->files.size()) {
-            QTimer::singleShot(0, naming->context ? naming->context.data() : qApp,
-                [naming] { naming->step(); });
+            QTimer::singleShot(
+                0, naming->context ? naming->context.data() : qApp, [naming] { naming->step(); });
             return;
         }
         runInBackground([jobs = std::move(naming->jobs)] { return copyAll(jobs); },
-            naming->context.data(), [completion](Result result) {
+            naming->context.data(),
+            [completion](Result result) {
                 if (completion)
                     completion(std::move(result));
             });
@@ -238,9 +245,8 @@ void ExportController::exportAssets(const AssetsByFormat& assets, const QString&
         return;
     WorkList work = workList(assets, *barrel);
     auto pending = std::make_shared<int>(1);
-    auto finish = [pending, work, path, barrel, &images,
-                      guard = QPointer<QObject>(context), bound = context != nullptr,
-                      completion = std::move(completion)]() {
+    auto finish = [pending, work, path, barrel, &images, guard = QPointer<QObject>(context),
+                      bound = context != nullptr, completion = std::move(completion)]() {
         if (--*pending > 0 || (bound && !guard))
             return;
         exportAssetsToFolder(work, path, barrel, images, guard, completion);

@@ -66,8 +66,8 @@ public:
     // Fetches what the store still lacks, then copies every file under `path` on a worker thread;
     // `completion` runs on the GUI thread while `context` lives.
     static void exportAssets(const AssetsByFormat& assets, const QString& path,
-        std::shared_ptr<const Quendle::Barrel> barrel, AssetImageController& images, QObject* context,
-        Completion completion);
+        std::shared_ptr<const Quendle::Barrel> barrel, AssetImageController& images,
+        QObject* context, Completion completion);
     // Copies a file over whatever is at `destination` (creating its folders) without a moment
     // when the destination is half written or missing.
     static std::optional<Error> copyReplacing(const QString& source, const QString& destination);

@@ -51,8 +51,7 @@ ScreenAssetsEmptyStateView::ScreenAssetsEmptyStateView(
     layout->setContentsMargins(24, 72, 24, 72);
     layout->setSpacing(24);
 
-    auto* title
-        = makeLabel(systemFont(13, QFont::Medium), Colors::secondaryLabelColor(), this);
+    auto* title = makeLabel(systemFont(13, QFont::Medium), Colors::secondaryLabelColor(), this);
     title->setObjectName(QStringLiteral("title"));
     title->setPlainText(QStringLiteral("No assets yet"));
     title->setAlignment(Qt::AlignHCenter);
@@ -60,14 +59,14 @@ ScreenAssetsEmptyStateView::ScreenAssetsEmptyStateView(
     // The kit's labels keep to one line, and this sentence wraps: a rich-text label of our own
     // words, the marked phrases in the medium weight.
     QString html;
-    const QStringList parts
-        = QString(QStringLiteral("Rock-paper-scissors.✌️✂️ ") + description(m_sourceApplication))
-              .split(QLatin1Char('*'));
+    const QStringList parts = QString(
+        QStringLiteral("Rock-paper-scissors.✌️✂️ ") + description(m_sourceApplication))
+                                  .split(QLatin1Char('*'));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString part = parts[i].toHtmlEscaped();
-        html += i % 2 ? QStringLiteral("<span style=\"font-weight:500\">") + part
-                + QStringLiteral("</span>")
-                      : part;
+        html += i % 2
+            ? QStringLiteral("<span style=\"font-weight:500\">") + part + QStringLiteral("</span>")
+            : part;
     }
     auto* text = new QLabel(this);
     text->setObjectName(QStringLiteral("description"));

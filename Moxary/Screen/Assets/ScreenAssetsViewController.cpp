@@ -107,7 +107,8 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         switch (cell.kind) {
-        case CellKind::title: return cell.title;
+        case CellKind::title:
+            return cell.title;
         case CellKind::assets:
             return (cell.assetContents.size() == 1 ? QStringLiteral("%1 · %2 file")
                                                    : QStringLiteral("%1 · %2 files"))
@@ -116,9 +117,11 @@ public:
         case CellKind::asset: {
             const auto format = m_owner.chosenFormat(*cell.asset);
             const QString name = QString::fromStdString(cell.asset->displayName());
-            return format ? name + QStringLiteral(" · ") + AssetPlatform::displayName(format) : name;
+            return format ? name + QStringLiteral(" · ") + AssetPlatform::displayName(format)
+                          : name;
         }
-        case CellKind::separator: return {};
+        case CellKind::separator:
+            return {};
         }
         return {};
     }
@@ -163,17 +166,17 @@ ScreenAssetsViewController::ScreenAssetsViewController(
                 return;
             // Only an asset of the version on display matters.
             const auto& assets = self->m_version->snapshot()->assets();
-            const bool ours = assets
-                && std::any_of(assets->begin(), assets->end(),
-                    [&](const auto& asset) {
-                        return static_cast<const void*>(asset.get()) == notification.object;
-                    });
+            const bool ours
+                = assets && std::any_of(assets->begin(), assets->end(), [&](const auto& asset) {
+                      return static_cast<const void*>(asset.get()) == notification.object;
+                  });
             if (ours)
                 self->reloadAssets();
         });
     const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
     notificationObservers().addObservers(
-        { QString::fromLatin1(BarrelPreferencesController::assetNamingConventionDidChangeNotification) },
+        { QString::fromLatin1(
+            BarrelPreferencesController::assetNamingConventionDidChangeNotification) },
         barrel.get(), this, reload);
 }
 
@@ -290,11 +293,12 @@ void ScreenAssetsViewController::reloadAssets()
         m_stack->setCurrentWidget(m_placeholder);
     };
     if (!hasDeveloperAccess(*barrel)) {
-        showPlaceholder(DisplayState::restricted,
-            QStringLiteral("Your role does not give access to assets."));
+        showPlaceholder(
+            DisplayState::restricted, QStringLiteral("Your role does not give access to assets."));
         return;
     }
-    if (!snapshot || (!snapshot->assets() && snapshot->source
+    if (!snapshot
+        || (!snapshot->assets() && snapshot->source
             && snapshot->source != Quendle::Snapshot::Source::bitmap)) {
         showPlaceholder(DisplayState::loading, QStringLiteral("Loading assets…"));
         return;
@@ -339,7 +343,8 @@ std::optional<Format> ScreenAssetsViewController::chosenFormat(const Quendle::As
     // The barrel's preferred bitmap or vector format when the asset has it, else its first one.
     const auto& preferences = BarrelPreferencesController::shared();
     const auto key = preferencesBarrel(*barrel);
-    for (const auto preferred : { preferences.bitmapAssetFormat(key), preferences.vectorAssetFormat(key) }) {
+    for (const auto preferred :
+        { preferences.bitmapAssetFormat(key), preferences.vectorAssetFormat(key) }) {
         if (!preferred)
             continue;
         const auto format = static_cast<Format>(static_cast<int>(*preferred));
@@ -406,8 +411,8 @@ void ScreenAssetsViewController::exportAssets(const AssetExportRequest& request)
         images.downloadImages(AssetPlatform::platformContents(asset->contents(), barrel->kind));
     const QPointer<ScreenAssetsViewController> self(this);
     const int count = static_cast<int>(request.allAssets().size());
-    m_pickDestination(view()->window(), this,
-        [self, request, barrel, &images, count](const QString& path) {
+    m_pickDestination(
+        view()->window(), this, [self, request, barrel, &images, count](const QString& path) {
             if (!self)
                 return;
             ExportController::exportAssets(request.assetsByFormat, path, barrel, images, self,

@@ -9,6 +9,21 @@ namespace {
 const QString hintsKey = QStringLiteral("Hints");
 const QString hintDisplayCountsKey = QStringLiteral("HintDisplayCounts");
 
+// A stored dictionary's entries of the expected type; anything else reads as absent.
+template <class T>
+QMap<QString, T> typedEntries(const QVariant& stored, std::optional<T> (*read)(const QVariant&))
+{
+    QMap<QString, T> result;
+    const auto dictionary = PreferenceValues::dictionary(stored);
+    if (!dictionary)
+        return result;
+    for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it) {
+        if (const auto value = read(it.value()))
+            result.insert(it.key(), *value);
+    }
+    return result;
+}
+
 } // namespace
 
 ScreenVersionPreferencesController::ScreenVersionPreferencesController()
@@ -38,34 +53,19 @@ void ScreenVersionPreferencesController::setValue(
 QMap<QString, bool> ScreenVersionPreferencesController::hints(
     const QString& versionIdentifier) const
 {
-    QMap<QString, bool> result;
-    const auto stored = PreferenceValues::dictionary(value(hintsKey, versionIdentifier));
-    for (auto it = stored ? stored->cbegin() : QVariantMap::const_iterator();
-         stored && it != stored->cend(); ++it) {
-        if (const auto flag = PreferenceValues::boolean(it.value()))
-            result.insert(it.key(), *flag);
-    }
-    return result;
+    return typedEntries(value(hintsKey, versionIdentifier), PreferenceValues::boolean);
 }
 
 void ScreenVersionPreferencesController::setHints(
     const QMap<QString, bool>& hints, const QString& versionIdentifier)
 {
-    m_preferences.setDictionary(
-        PreferenceValues::variantMap(hints), hintsKey, versionIdentifier);
+    m_preferences.setDictionary(PreferenceValues::variantMap(hints), hintsKey, versionIdentifier);
 }
 
 QMap<QString, qint64> ScreenVersionPreferencesController::hintDisplayCounts(
     const QString& versionIdentifier) const
 {
-    QMap<QString, qint64> result;
-    const auto stored = PreferenceValues::dictionary(value(hintDisplayCountsKey, versionIdentifier));
-    for (auto it = stored ? stored->cbegin() : QVariantMap::const_iterator();
-         stored && it != stored->cend(); ++it) {
-        if (const auto count = PreferenceValues::integer(it.value()))
-            result.insert(it.key(), *count);
-    }
-    return result;
+    return typedEntries(value(hintDisplayCountsKey, versionIdentifier), PreferenceValues::integer);
 }
 
 void ScreenVersionPreferencesController::setHintDisplayCounts(

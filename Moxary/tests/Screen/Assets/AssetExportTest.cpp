@@ -78,7 +78,8 @@ TEST(AssetExport, selectedContentsFollowTheOptimisedChoiceAndTheWantedScales)
     };
     for (const Case& c : cases) {
         std::vector<std::string> urls;
-        for (const auto& content : ExportController::selectContents(contents, c.format, c.optimized, c.scales))
+        for (const auto& content :
+            ExportController::selectContents(contents, c.format, c.optimized, c.scales))
             urls.push_back(*content->url);
         EXPECT_EQ(urls, c.urls);
     }
@@ -99,8 +100,9 @@ protected:
     void store(const Quendle::Asset& asset, const QString& barrel)
     {
         for (const auto& content : asset.contents())
-            writeFile(images.localPath({ Source::Kind::original,
-                          QUrl(QString::fromStdString(*content->url)), barrel })
+            writeFile(images
+                          .localPath({ Source::Kind::original,
+                              QUrl(QString::fromStdString(*content->url)), barrel })
                           .value(),
                 QByteArray::fromStdString(*content->url));
     }
@@ -118,7 +120,8 @@ protected:
     QStringList written() const
     {
         QStringList files;
-        QDirIterator it(destination.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(
+            destination.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
             files << QDir(destination.path()).relativeFilePath(it.next());
         files.sort();
@@ -154,7 +157,8 @@ TEST_F(AssetFolderExportTest, platformsLayOutTheirFilesAndReplaceOldOnes)
         store(*icon, "p1");
         writeFile(destination.filePath(c.files.front()), "old");
 
-        const auto result = exportTo(model, { { Format::png, { icon } }, { Format::svg, { icon } } });
+        const auto result
+            = exportTo(model, { { Format::png, { icon } }, { Format::svg, { icon } } });
         EXPECT_FALSE(result.error) << result.error->description().toStdString();
         EXPECT_EQ(written(), c.files);
         EXPECT_EQ(readFile(destination.filePath(c.files.front())), "https://cdn/a/i.png");
@@ -175,7 +179,8 @@ TEST_F(AssetFolderExportTest, missingImagesAndHostileNamesAreReportedNotWritten)
     const QStringList files = written();
     ASSERT_EQ(files.size(), 1);
     EXPECT_FALSE(files.front().contains('/')) << files.front().toStdString();
-    EXPECT_TRUE(QDir(QFileInfo(destination.path()).absolutePath()).entryList({ "evil*" }).isEmpty());
+    EXPECT_TRUE(
+        QDir(QFileInfo(destination.path()).absolutePath()).entryList({ "evil*" }).isEmpty());
 }
 
 TEST_F(AssetFolderExportTest, aBarrelWithoutFormatsWritesNothingAndSucceeds)

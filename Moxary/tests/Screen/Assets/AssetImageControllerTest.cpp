@@ -1,8 +1,8 @@
 #include "AssetModelFixture.h"
 
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
-#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Screen/Assets/AssetImageController.h>
 #include <Moxary/Screen/Assets/ExportController.h>
@@ -129,8 +129,10 @@ TEST_F(AssetImageControllerTest, eachMissingFileIsRequestedOnceAndStoredReadable
     server.body = "image bytes";
     auto first = assetFile(server.url("/files/icon.png").toString().toStdString(), 1, Format::png);
     auto twin = assetFile(*first->url, 2, Format::png);
-    auto present = assetFile(server.url("/files/here.png").toString().toStdString(), 1, Format::png);
-    AssetModel model("p1", Quendle::Barrel::Kind::iOS, { makeAsset("icon", { first, twin, present }) });
+    auto present
+        = assetFile(server.url("/files/here.png").toString().toStdString(), 1, Format::png);
+    AssetModel model(
+        "p1", Quendle::Barrel::Kind::iOS, { makeAsset("icon", { first, twin, present }) });
     writeFile(stored(*present->url), "already here");
 
     // Two overlapping batches for the same file share one request.
@@ -179,22 +181,24 @@ TEST_F(AssetImageControllerTest, aFailedDownloadKeepsAFileItDidNotWrite)
 TEST_F(AssetImageControllerTest, anExportWaitsForItsDownloadsAndNamesWhatItCouldNotWrite)
 {
     server.body = "fetched";
-    auto fetched = assetFile(server.url("/files/icon.png").toString().toStdString(), 1, Format::png);
+    auto fetched
+        = assetFile(server.url("/files/icon.png").toString().toStdString(), 1, Format::png);
     AssetModel model("p1", Quendle::Barrel::Kind::iOS, { makeAsset("icon", { fetched }) });
     auto gone = makeAsset("gone", { assetFile("https://cdn/a/gone.png", 1, Format::png) });
 
     QTemporaryDir destination;
     std::optional<ExportController::Result> result;
-    ExportController::exportAssets({ { Format::png, { model.version->snapshot()->assets()->front() } } },
-        destination.path(), model.project, *images, nullptr, [&](auto r) { result = r; });
+    ExportController::exportAssets(
+        { { Format::png, { model.version->snapshot()->assets()->front() } } }, destination.path(),
+        model.project, *images, nullptr, [&](auto r) { result = r; });
     ASSERT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->error) << result->error->description().toStdString();
     EXPECT_EQ(readFile(destination.filePath("icon.png")), "fetched");
 
     // An asset whose images were never stored is not a success.
     result.reset();
-    ExportController::exportAssets({ { Format::png, { gone } } }, destination.path(),
-        model.project, *images, nullptr, [&](auto r) { result = r; });
+    ExportController::exportAssets({ { Format::png, { gone } } }, destination.path(), model.project,
+        *images, nullptr, [&](auto r) { result = r; });
     ASSERT_TRUE(Testing::waitUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(result->error);
     EXPECT_EQ(result->skippedFiles, QStringList { "gone.png" });

@@ -54,8 +54,8 @@ inline std::shared_ptr<Quendle::AssetContent> assetFile(
 inline std::shared_ptr<Quendle::Asset> makeAsset(
     const std::string& name, std::vector<std::shared_ptr<Quendle::AssetContent>> contents)
 {
-    return Quendle::Asset::make(Quendle::Identifier(name), name, name, std::nullopt, false,
-        std::move(contents), false);
+    return Quendle::Asset::make(
+        Quendle::Identifier(name), name, name, std::nullopt, false, std::move(contents), false);
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes)

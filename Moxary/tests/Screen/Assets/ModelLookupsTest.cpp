@@ -25,8 +25,8 @@ TEST(BlendModeTitle, everyModeHasItsOwnTitle)
     EXPECT_EQ(title(Quendle::BlendMode::substract), "Substract");
 }
 
-Quendle::BarrelMember::Partial member(std::optional<Role> role, std::optional<std::string> username,
-    bool hasUser = true)
+Quendle::BarrelMember::Partial member(
+    std::optional<Role> role, std::optional<std::string> username, bool hasUser = true)
 {
     Quendle::BarrelMember::Partial partial;
     partial.role = role;

@@ -1,21 +1,21 @@
 #include "AssetModelFixture.h"
 
+#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Screen/Assets/AssetImageController.h>
 #include <Moxary/Screen/Assets/ScreenAssetsEmptyStateView.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
-#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
-#include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/ModelTesting.h>
+#include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Moxary/tests/Support/TestApplication.h>
 
 #include <QLabel>
 #include <QMimeData>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,9 @@ protected:
 
     void store(const Quendle::AssetContent& content)
     {
-        writeFile(images.localPath({ Source::Kind::original,
-                                       QUrl(QString::fromStdString(*content.url)), "p1" })
+        writeFile(images
+                      .localPath({ Source::Kind::original,
+                          QUrl(QString::fromStdString(*content.url)), "p1" })
                       .value(),
             "bytes");
     }
@@ -89,7 +90,8 @@ TEST_F(ScreenAssetsViewTest, theTabShowsLoadingEmptyOrItsRowsAndReloadsWhenAsset
     EXPECT_EQ(tab->displayState(), State::empty);
     auto* emptyState = tab->view()->findChild<ScreenAssetsEmptyStateView*>();
     ASSERT_TRUE(emptyState);
-    EXPECT_EQ(emptyState->sourceApplication(), ScreenAssetsEmptyStateView::SourceApplication::sketch);
+    EXPECT_EQ(
+        emptyState->sourceApplication(), ScreenAssetsEmptyStateView::SourceApplication::sketch);
     auto* description = emptyState->findChild<QLabel*>("description");
     QTextDocument shown;
     shown.setHtml(description->text());
@@ -97,10 +99,13 @@ TEST_F(ScreenAssetsViewTest, theTabShowsLoadingEmptyOrItsRowsAndReloadsWhenAsset
         QStringLiteral("Rock-paper-scissors.✌️✂️ Set layers as exportable or draw slices")))
         << shown.toPlainText().toStdString();
 
-    snapshot->setAssets(std::vector { makeAsset("icon",
-        { assetFile("http://127.0.0.1:1/a/i.png", 1, Format::png), assetFile("http://127.0.0.1:1/a/i@2x.png", 2, Format::png),
-            assetFile("http://127.0.0.1:1/a/i.webp", 2, Format::webp), assetFile("http://127.0.0.1:1/a/i.svg", 1, Format::svg) }),
-        makeAsset("logo", { assetFile("http://127.0.0.1:1/a/l.svg", 1, Format::svg) }) });
+    snapshot->setAssets(
+        std::vector { makeAsset("icon",
+                          { assetFile("http://127.0.0.1:1/a/i.png", 1, Format::png),
+                              assetFile("http://127.0.0.1:1/a/i@2x.png", 2, Format::png),
+                              assetFile("http://127.0.0.1:1/a/i.webp", 2, Format::webp),
+                              assetFile("http://127.0.0.1:1/a/i.svg", 1, Format::svg) }),
+            makeAsset("logo", { assetFile("http://127.0.0.1:1/a/l.svg", 1, Format::svg) }) });
     tab->reloadAssets();
     EXPECT_EQ(tab->displayState(), State::table);
     EXPECT_EQ(kinds(*tab),
@@ -110,7 +115,8 @@ TEST_F(ScreenAssetsViewTest, theTabShowsLoadingEmptyOrItsRowsAndReloadsWhenAsset
     EXPECT_EQ(table->model()->rowCount(), 7);
 
     // Rows that go away leave the table with no stale rows.
-    snapshot->setAssets(std::vector { makeAsset("only", { assetFile("http://127.0.0.1:1/a/o.pdf", 1, Format::pdf) }) });
+    snapshot->setAssets(std::vector {
+        makeAsset("only", { assetFile("http://127.0.0.1:1/a/o.pdf", 1, Format::pdf) }) });
     tab->reloadAssets();
     EXPECT_EQ(table->model()->rowCount(), static_cast<int>(tab->cellTypes().size()));
     EXPECT_EQ(table->model()->rowCount(), 5);
@@ -130,8 +136,8 @@ TEST_F(ScreenAssetsViewTest, onlyAssetRowsSelectAndTheButtonFollowsTheSelection)
 
     // Rows: title, png, svg, separator, title, a, b.
     for (int row : { 5, 6 })
-        table->selectionModel()->select(table->model()->index(row, 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->select(
+            table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(button->isVisible());
     ASSERT_EQ(tab->selectedAssets().size(), 2u);
     EXPECT_EQ(tab->selectedAssets()[1]->displayName(), "b");
@@ -182,7 +188,8 @@ TEST_F(ScreenAssetsViewTest, aDragCarriesCopiedFilesFromTheTabsOwnFolder)
 TEST_F(ScreenAssetsViewTest, aFailedExportIsShownAsAnAlert)
 {
     Testing::RecordingDialogs dialogs;
-    AssetModel model("p1", Kind::web, { makeAsset("gone", { assetFile("http://127.0.0.1:1/a/g.png", 1, Format::png) }) });
+    AssetModel model("p1", Kind::web,
+        { makeAsset("gone", { assetFile("http://127.0.0.1:1/a/g.png", 1, Format::png) }) });
     auto tab = makeTab(model);
     QTemporaryDir destination;
     int exported = 0;

@@ -26,15 +26,18 @@ TEST_F(ScreenVersionPreferencesTest, aDamagedStoreStartsEmptyAndIsOverwritten)
     preferences.setHints({ { "compare", true } }, "v1");
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored().front().toMap().value("Identifier"), "v1");
-    EXPECT_EQ(ScreenVersionPreferencesController().hints("v1"), (QMap<QString, bool> { { "compare", true } }));
+    EXPECT_EQ(ScreenVersionPreferencesController().hints("v1"),
+        (QMap<QString, bool> { { "compare", true } }));
 }
 
 TEST_F(ScreenVersionPreferencesTest, theFirstEntryOfAVersionIsReadAndWritten)
 {
     QSettings().setValue("Versions",
         QVariantList { QVariantMap { { "Identifier", 7 } },
-            QVariantMap { { "Identifier", "v1" }, { "HintDisplayCounts", QVariantMap { { "h", 2 } } } },
-            QVariantMap { { "Identifier", "v1" }, { "HintDisplayCounts", QVariantMap { { "h", 9 } } } } });
+            QVariantMap {
+                { "Identifier", "v1" }, { "HintDisplayCounts", QVariantMap { { "h", 2 } } } },
+            QVariantMap {
+                { "Identifier", "v1" }, { "HintDisplayCounts", QVariantMap { { "h", 9 } } } } });
     ScreenVersionPreferencesController preferences;
     EXPECT_EQ(preferences.hintDisplayCounts("v1").value("h"), 2);
     preferences.setHintDisplayCounts({ { "h", 3 } }, "v1");

@@ -34,8 +34,9 @@ TEST(VersionDeletionRules, theScreenGoesOnlyWhenItSurelyHoldsOneVersion)
                     Quendle::Identifier("v" + std::to_string(i)), nullptr, Quendle::Date {}));
         }
         const auto latest = versions && !versions->empty() ? versions->front() : nullptr;
-        auto screen = Quendle::Screen::make(Quendle::Identifier("s1"), "Home", "", latest,
-            std::nullopt, std::nullopt, versions, std::nullopt, std::nullopt, nullptr, std::nullopt);
+        auto screen
+            = Quendle::Screen::make(Quendle::Identifier("s1"), "Home", "", latest, std::nullopt,
+                std::nullopt, versions, std::nullopt, std::nullopt, nullptr, std::nullopt);
         screen->setVersionCount(c.serviceCount);
         EXPECT_EQ(VersionDeletionRules::stepForDeletingVersion(*screen), c.expected)
             << c.loadedVersions.value_or(-1) << " loaded, " << c.serviceCount << " on the service";
