@@ -1,0 +1,462 @@
+#include "ScreenAssetsViewController.h"
+
+#include "AssetImageController.h"
+#include "AssetPlatform.h"
+#include "ExportController.h"
+#include "ScreenAssetsEmptyStateView.h"
+
+#include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Controllers/Screens/Asset+ExportNames.h>
+#include <Moxary/Controllers/Screens/Version+Assets.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Views/Kit/Dialogs.h>
+#include <Quendle/Asset.h>
+#include <Quendle/Barrel.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Version.h>
+#include <Quendle/VersionCollection.h>
+
+#include <QAbstractListModel>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace Moxary {
+
+namespace {
+
+using Format = Quendle::AssetContent::Format;
+using CellKind = ScreenAssetsViewController::CellKind;
+
+QString temporaryFolderTemplate()
+{
+    const QString root = ApplicationIdentity::temporaryDirectoryPath();
+    QDir().mkpath(root);
+    return QDir(root).filePath(QStringLiteral("assets-XXXXXX"));
+}
+
+std::shared_ptr<Quendle::Barrel> barrelOf(const Quendle::Version& version)
+{
+    const auto collection = version.collection();
+    return collection ? collection->barrel() : nullptr;
+}
+
+void pickFolder(QWidget* window, QObject* context, std::function<void(const QString&)> picked)
+{
+    auto* dialog = new QFileDialog(window, QString(), QString());
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, context,
+        [picked = std::move(picked)](const QString& path) { picked(path); });
+    dialog->open();
+}
+
+} // namespace
+
+// The rows of the table; it resets whenever the controller rebuilds its rows, so the table never
+// asks for a row that is gone.
+class ScreenAssetsViewController::RowsModel : public QAbstractListModel
+{
+public:
+    explicit RowsModel(ScreenAssetsViewController& owner)
+        : QAbstractListModel(&owner)
+        , m_owner(owner)
+    { }
+
+    void reset(std::vector<CellType> rows)
+    {
+        beginResetModel();
+        m_owner.m_cellTypes = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_owner.m_cellTypes.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount({}))
+            return {};
+        const CellType& cell = m_owner.m_cellTypes[static_cast<size_t>(index.row())];
+        if (role == Qt::SizeHintRole) {
+            const int heights[] = { 36, 42, 54, 19 };
+            return QSize(0, heights[static_cast<int>(cell.kind)]);
+        }
+        if (role == Qt::FontRole && cell.kind == CellKind::title) {
+            QFont font;
+            font.setWeight(QFont::DemiBold);
+            return font;
+        }
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (cell.kind) {
+        case CellKind::title:
+            return cell.title;
+        case CellKind::assets:
+            return (cell.assetContents.size() == 1 ? QStringLiteral("%1 · %2 file")
+                                                   : QStringLiteral("%1 · %2 files"))
+                .arg(AssetPlatform::displayName(cell.assetContents.front()->format))
+                .arg(cell.assetContents.size());
+        case CellKind::asset: {
+            const auto format = m_owner.chosenFormat(*cell.asset);
+            const QString name = QString::fromStdString(cell.asset->displayName());
+            return format ? name + QStringLiteral(" · ") + AssetPlatform::displayName(format)
+                          : name;
+        }
+        case CellKind::separator:
+            return {};
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount({}))
+            return Qt::NoItemFlags;
+        if (m_owner.m_cellTypes[static_cast<size_t>(index.row())].kind == CellKind::asset)
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+        return Qt::ItemIsEnabled;
+    }
+
+    QStringList mimeTypes() const override { return { QStringLiteral("text/uri-list") }; }
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        return indexes.isEmpty() ? nullptr : m_owner.dragData(indexes.front().row());
+    }
+
+private:
+    ScreenAssetsViewController& m_owner;
+};
+
+ScreenAssetsViewController::ScreenAssetsViewController(
+    std::shared_ptr<Quendle::Version> version, QObject* parent)
+    : ViewController(parent)
+    , m_version(std::move(version))
+    , m_temporaryFolder(temporaryFolderTemplate())
+    , m_pickDestination(pickFolder)
+{
+    setTitle(QStringLiteral("Assets"));
+    const QPointer<ScreenAssetsViewController> self(this);
+    auto reload = [self](const Notification&) {
+        if (self)
+            self->reloadAssets();
+    };
+    notificationObservers().addObservers({ AssetNotification::assetDidChange }, nullptr, this,
+        [self](const Notification& notification) {
+            if (!self || !self->m_version || !self->m_version->snapshot())
+                return;
+            // Only an asset of the version on display matters.
+            const auto& assets = self->m_version->snapshot()->assets();
+            const bool ours
+                = assets && std::any_of(assets->begin(), assets->end(), [&](const auto& asset) {
+                      return static_cast<const void*>(asset.get()) == notification.object;
+                  });
+            if (ours)
+                self->reloadAssets();
+        });
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    notificationObservers().addObservers(
+        { QString::fromLatin1(
+            BarrelPreferencesController::assetNamingConventionDidChangeNotification) },
+        barrel.get(), this, reload);
+}
+
+ScreenAssetsViewController::~ScreenAssetsViewController() = default;
+
+QWidget* ScreenAssetsViewController::loadView()
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("screenAssets"));
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(6);
+
+    auto* back = new QPushButton(QStringLiteral("Back"), root);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, &ScreenAssetsViewController::backRequested);
+    auto* title = new QLabel(QStringLiteral("Assets"), root);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setTextFormat(Qt::PlainText);
+    QFont font = title->font();
+    font.setWeight(QFont::Medium);
+    title->setFont(font);
+    m_densityWarning = new QLabel(QStringLiteral("Project density changed after this screen was "
+                                                 "exported. Asset sizes might be incorrect, please "
+                                                 "re-export it to make sure."),
+        root);
+    m_densityWarning->setObjectName(QStringLiteral("densityWarning"));
+    m_densityWarning->setTextFormat(Qt::PlainText);
+    m_densityWarning->setWordWrap(true);
+    m_densityWarning->hide();
+
+    m_stack = new QStackedWidget(root);
+    m_placeholder = new QLabel(m_stack);
+    m_placeholder->setObjectName(QStringLiteral("placeholder"));
+    m_placeholder->setTextFormat(Qt::PlainText);
+    m_placeholder->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_placeholder->setWordWrap(true);
+    m_model = new RowsModel(*this);
+    m_table = new QTableView(m_stack);
+    m_table->setObjectName(QStringLiteral("assetsTable"));
+    m_table->setModel(m_model);
+    m_table->horizontalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setShowGrid(false);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setDragEnabled(true);
+    m_table->setDragDropMode(QAbstractItemView::DragOnly);
+    m_table->setDefaultDropAction(Qt::CopyAction);
+    m_table->installEventFilter(this);
+    connect(m_table, &QTableView::pressed, this, [this](const QModelIndex& index) {
+        if (!(m_model->flags(index) & Qt::ItemIsSelectable))
+            m_table->clearSelection();
+    });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const CellType* cell = index.row() < static_cast<int>(m_cellTypes.size())
+            ? &m_cellTypes[static_cast<size_t>(index.row())]
+            : nullptr;
+        if (cell && cell->kind == CellKind::asset) {
+            if (const auto format = chosenFormat(*cell->asset))
+                exportAssets(AssetExportRules::formatRequest(*format, { cell->asset }));
+        } else if (cell && cell->kind == CellKind::assets) {
+            downloadAllAssets(*cell->assetContents.front()->format);
+        }
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &ScreenAssetsViewController::selectionChanged);
+    m_stack->addWidget(m_placeholder);
+    m_stack->addWidget(m_table);
+
+    m_downloadButton = new QPushButton(QStringLiteral("Download selected assets"), root);
+    m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    m_downloadButton->setFixedHeight(30);
+    m_downloadButton->hide();
+    connect(m_downloadButton, &QPushButton::clicked, this,
+        &ScreenAssetsViewController::downloadSelectedAssets);
+
+    layout->addWidget(back, 0, Qt::AlignLeft);
+    layout->addWidget(title);
+    layout->addWidget(m_densityWarning);
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_downloadButton);
+    return root;
+}
+
+void ScreenAssetsViewController::viewDidLoad()
+{
+    reloadAssets();
+}
+
+void ScreenAssetsViewController::viewDidAppear()
+{
+    reloadAssets();
+}
+
+void ScreenAssetsViewController::reloadAssets()
+{
+    if (!isViewLoaded() || !m_version)
+        return;
+    const auto barrel = barrelOf(*m_version);
+    if (!barrel)
+        return;
+    m_downloadButton->hide();
+    m_densityWarning->hide();
+    std::vector<CellType> rows;
+    const auto snapshot = m_version->snapshot();
+    auto showPlaceholder = [&](DisplayState state, const QString& text) {
+        m_model->reset({});
+        m_displayState = state;
+        m_placeholder->setText(text);
+        m_stack->setCurrentWidget(m_placeholder);
+    };
+    if (!hasDeveloperAccess(*barrel)) {
+        showPlaceholder(
+            DisplayState::restricted, QStringLiteral("Your role does not give access to assets."));
+        return;
+    }
+    if (!snapshot
+        || (!snapshot->assets() && snapshot->source
+            && snapshot->source != Quendle::Snapshot::Source::bitmap)) {
+        showPlaceholder(DisplayState::loading, QStringLiteral("Loading assets…"));
+        return;
+    }
+    if (!snapshot->assets() || snapshot->assets()->empty()) {
+        m_model->reset({});
+        m_displayState = DisplayState::empty;
+        delete m_emptyState;
+        m_emptyState = new ScreenAssetsEmptyStateView(snapshot->source, m_stack);
+        m_stack->addWidget(m_emptyState);
+        m_stack->setCurrentWidget(m_emptyState);
+        return;
+    }
+    m_densityWarning->setVisible(barrel->densityScale != snapshot->densityScale);
+    const AssetList& assets = *snapshot->assets();
+    rows.push_back({ CellKind::title, QStringLiteral("Download all assets"), {}, nullptr });
+    for (auto& [format, contents] : AssetExportRules::contentGroups(assets, barrel->kind))
+        rows.push_back({ CellKind::assets, {}, std::move(contents), nullptr });
+    rows.push_back({ CellKind::separator, {}, {}, nullptr });
+    rows.push_back({ CellKind::title, QStringLiteral("Download individual assets"), {}, nullptr });
+    for (const auto& asset : assets) {
+        if (asset)
+            rows.push_back({ CellKind::asset, {}, {}, asset });
+    }
+    m_model->reset(std::move(rows));
+    m_displayState = DisplayState::table;
+    m_stack->setCurrentWidget(m_table);
+}
+
+std::optional<Format> ScreenAssetsViewController::chosenFormat(const Quendle::Asset& asset) const
+{
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    if (!barrel)
+        return std::nullopt;
+    std::vector<Format> formats;
+    for (const auto& content : AssetExportRules::exportableContents(asset, barrel->kind)) {
+        if (std::find(formats.begin(), formats.end(), *content->format) == formats.end())
+            formats.push_back(*content->format);
+    }
+    if (formats.empty())
+        return std::nullopt;
+    // The barrel's preferred bitmap or vector format when the asset has it, else its first one.
+    const auto& preferences = BarrelPreferencesController::shared();
+    const auto key = preferencesBarrel(*barrel);
+    for (const auto preferred :
+        { preferences.bitmapAssetFormat(key), preferences.vectorAssetFormat(key) }) {
+        if (!preferred)
+            continue;
+        const auto format = static_cast<Format>(static_cast<int>(*preferred));
+        if (std::find(formats.begin(), formats.end(), format) != formats.end())
+            return format;
+    }
+    std::sort(formats.begin(), formats.end(), sortsBefore);
+    return formats.front();
+}
+
+AssetList ScreenAssetsViewController::selectedAssets() const
+{
+    AssetList assets;
+    if (!m_table)
+        return assets;
+    QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& index : rows) {
+        const auto row = static_cast<size_t>(index.row());
+        if (row < m_cellTypes.size() && m_cellTypes[row].kind == CellKind::asset)
+            assets.push_back(m_cellTypes[row].asset);
+    }
+    return assets;
+}
+
+void ScreenAssetsViewController::selectionChanged()
+{
+    m_downloadButton->setVisible(m_table->selectionModel()->hasSelection());
+}
+
+bool ScreenAssetsViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_table->clearSelection();
+        return true;
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void ScreenAssetsViewController::downloadSelectedAssets()
+{
+    std::vector<std::pair<std::shared_ptr<Quendle::Asset>, std::optional<Format>>> rows;
+    for (const auto& asset : selectedAssets())
+        rows.emplace_back(asset, chosenFormat(*asset));
+    exportAssets(AssetExportRules::selectionRequest(rows));
+}
+
+void ScreenAssetsViewController::downloadAllAssets(Format format)
+{
+    const auto snapshot = m_version ? m_version->snapshot() : nullptr;
+    if (snapshot && snapshot->assets())
+        exportAssets(AssetExportRules::formatRequest(format, *snapshot->assets()));
+}
+
+void ScreenAssetsViewController::exportAssets(const AssetExportRequest& request)
+{
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    if (!barrel || !barrel->kind || !isViewLoaded())
+        return;
+    AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
+    // Fetching starts with the click; the export waits for whatever is still on its way.
+    for (const auto& asset : request.allAssets())
+        images.downloadImages(AssetPlatform::platformContents(asset->contents(), barrel->kind));
+    const QPointer<ScreenAssetsViewController> self(this);
+    const int count = static_cast<int>(request.allAssets().size());
+    m_pickDestination(
+        view()->window(), this, [self, request, barrel, &images, count](const QString& path) {
+            if (!self)
+                return;
+            ExportController::exportAssets(request.assetsByFormat, path, barrel, images, self,
+                [self, count](ExportController::Result result) {
+                    if (!self)
+                        return;
+                    if (result.error) {
+                        Dialogs::Alert alert = Dialogs::alertFor(*result.error);
+                        alert.informativeText = alert.messageText;
+                        alert.messageText = QStringLiteral("Exporting assets failed");
+                        Dialogs::shared().showAlert(self->view()->window(), alert, self, {});
+                        return;
+                    }
+                    Q_EMIT self->assetsExported(count);
+                });
+        });
+}
+
+QMimeData* ScreenAssetsViewController::dragData(int row) const
+{
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    if (!barrel || row < 0 || row >= static_cast<int>(m_cellTypes.size())
+        || m_cellTypes[static_cast<size_t>(row)].kind != CellKind::asset
+        || !m_temporaryFolder.isValid())
+        return nullptr;
+    const auto& asset = *m_cellTypes[static_cast<size_t>(row)].asset;
+    const QString name = QString::fromStdString(asset.displayName());
+    const QString folder = AssetExportRules::dragFolderPath(m_temporaryFolder.path(), name, name);
+    const AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
+    int copied = 0;
+    for (const auto& content : AssetExportRules::exportableContents(asset, barrel->kind)) {
+        const auto stored = images.cachedImagePath(*content);
+        const auto file
+            = AssetExportRules::fileInFolder(folder, exportFileName(*content, *barrel, name));
+        if (!stored || !file)
+            continue;
+        if (!ExportController::copyReplacing(*stored, *file))
+            ++copied;
+    }
+    if (copied == 0)
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setUrls({ QUrl::fromLocalFile(folder) });
+    return data;
+}
+
+} // namespace Moxary

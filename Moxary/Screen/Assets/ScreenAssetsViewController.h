@@ -1,0 +1,108 @@
+#pragma once
+
+#include "AssetExportRules.h"
+
+#include <Moxary/Views/Kit/ViewController.h>
+
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QMimeData;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+
+namespace Quendle {
+class Version;
+}
+
+namespace Moxary {
+
+class AssetImageController;
+
+// The assets tab of one screen version: "Download all assets" with a row per format, then a row
+// per asset; selected asset rows download together, and a row dragged out carries its files.
+// Files for drags live in a folder of this tab's own, removed with the tab.
+class ScreenAssetsViewController : public ViewController
+{
+    Q_OBJECT
+
+public:
+    enum class CellKind { title, assets, asset, separator };
+    struct CellType
+    {
+        CellKind kind = CellKind::separator;
+        QString title;
+        AssetContentList assetContents;
+        std::shared_ptr<Quendle::Asset> asset;
+    };
+    enum class DisplayState { none, restricted, loading, empty, table };
+
+    // Asks the user for a destination folder; `picked` gets the path, or is not called on cancel.
+    using DestinationPicker = std::function<void(
+        QWidget* window, QObject* context, std::function<void(const QString&)> picked)>;
+
+    explicit ScreenAssetsViewController(
+        std::shared_ptr<Quendle::Version> version, QObject* parent = nullptr);
+    ~ScreenAssetsViewController() override;
+
+    std::shared_ptr<Quendle::Version> version() const { return m_version; }
+    // The owner sets the version on display and then reloads.
+    void setVersion(std::shared_ptr<Quendle::Version> version) { m_version = std::move(version); }
+    void reloadAssets();
+
+    const std::vector<CellType>& cellTypes() const { return m_cellTypes; }
+    DisplayState displayState() const { return m_displayState; }
+    AssetList selectedAssets() const;
+    QString temporaryFolderPath() const { return m_temporaryFolder.path(); }
+
+    void downloadSelectedAssets();
+    void downloadAllAssets(Quendle::AssetContent::Format format);
+    void exportAssets(const AssetExportRequest& request);
+
+    // The data of a row dragged out: its files are copied into this tab's folder first, so the
+    // drag never names a folder still being filled. None for rows without stored files.
+    QMimeData* dragData(int row) const;
+
+    void setDestinationPicker(DestinationPicker picker) { m_pickDestination = std::move(picker); }
+    void setImageController(AssetImageController& images) { m_images = &images; }
+
+Q_SIGNALS:
+    void backRequested();
+    // After an export wrote every file.
+    void assetsExported(int assetCount);
+
+protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class RowsModel;
+
+    void selectionChanged();
+    std::optional<Quendle::AssetContent::Format> chosenFormat(const Quendle::Asset& asset) const;
+
+    std::shared_ptr<Quendle::Version> m_version;
+    std::vector<CellType> m_cellTypes;
+    DisplayState m_displayState = DisplayState::none;
+    QTemporaryDir m_temporaryFolder;
+    DestinationPicker m_pickDestination;
+    AssetImageController* m_images = nullptr;
+
+    RowsModel* m_model = nullptr;
+    QTableView* m_table = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QLabel* m_placeholder = nullptr;
+    QPointer<QWidget> m_emptyState;
+    QLabel* m_densityWarning = nullptr;
+    QPushButton* m_downloadButton = nullptr;
+};
+
+} // namespace Moxary
