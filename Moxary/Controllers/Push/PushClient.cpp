@@ -92,6 +92,8 @@ PushClient::PushClient(Options options, QObject* parent)
         if (m_socket)
             m_socket->abort();
     });
+    // A coarse timer may fire up to 5 % early, and a reconnection must never come before its wait.
+    m_reconnectTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
         if (m_wantsConnection)
             open();
