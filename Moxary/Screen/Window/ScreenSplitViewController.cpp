@@ -125,6 +125,12 @@ void ScreenSplitViewController::viewDidLoad()
     installScreenView();
 }
 
+void ScreenSplitViewController::viewDidAppear()
+{
+    // The lists may have been reset while another page was in front.
+    checkProjectAvailability();
+}
+
 void ScreenSplitViewController::installScreenView()
 {
     const auto screen = displayedScreen();

@@ -3,6 +3,7 @@
 #include "ScreenViewController.h"
 
 #include <Moxary/Screen/ScreenNavigation.h>
+#include <Moxary/Screen/ScreenPane.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <QPointer>
@@ -20,7 +21,6 @@ class Project;
 
 namespace Moxary {
 
-class ScreenPane;
 class ScreenStack;
 
 // The screen window: the versions pane, the screen view and the inspector column side by side.
@@ -83,6 +83,7 @@ Q_SIGNALS:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear() override;
 
 private:
     void installScreenView();

@@ -4,6 +4,7 @@
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
+#include <Moxary/Controllers/Images/ImageCache.h>
 #include <Moxary/Controllers/Images/ImageManager.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/VersionCollection+VersionActions.h>
@@ -253,8 +254,10 @@ void ScreenViewController::loadImage()
         m_imageTask = ScopedTask(m_services.loadImage(url, this, std::move(show)));
         return;
     }
+    ImageManager::Options options;
+    options.targetCache = &ImageCache::snapshot();
     m_imageTask = ScopedTask(ImageManager::shared().retrieve(
-        url, {}, this, [show = std::move(show)](const ImageManager::Result& result) {
+        url, options, this, [show = std::move(show)](const ImageManager::Result& result) {
             if (const auto* image = std::get_if<ImageManager::Image>(&result))
                 show(image->image);
         }));
@@ -263,9 +266,16 @@ void ScreenViewController::loadImage()
 void ScreenViewController::downloadImage()
 {
     const auto snapshot = m_version ? m_version->snapshot() : nullptr;
-    if (!m_screen || !snapshot || !snapshot->url || !m_services.cachedImageFile)
+    if (!m_screen || !snapshot || !snapshot->url)
         return;
-    const auto cached = m_services.cachedImageFile(QUrl(QString::fromStdString(*snapshot->url)));
+    const QUrl url(QString::fromStdString(*snapshot->url));
+    std::optional<QString> cached;
+    if (m_services.cachedImageFile) {
+        cached = m_services.cachedImageFile(url);
+    } else if (const auto file = ImageCache::snapshot().cachedImageFileURL(url)) {
+        cached = file->toLocalFile();
+    }
+    // Nothing is downloaded here: only the image the canvas has shown is saved.
     if (!cached)
         return;
     std::optional<QString> folder;

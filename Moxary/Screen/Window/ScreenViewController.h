@@ -39,7 +39,8 @@ public:
     {
         ModelActionContext context;
         NavigationActivity activity;
-        // The file the image cache holds for an image address, none while it is not cached.
+        // The file the image cache holds for an image address, none while it is not cached;
+        // the default asks the snapshot cache.
         std::function<std::optional<QString>(const QUrl&)> cachedImageFile;
         // Asks the user for the folder an image download goes to; none when cancelled.
         std::function<std::optional<QString>(QWidget* parent)> chooseDownloadFolder;

@@ -53,7 +53,7 @@ TEST(ScreenImageDownloadTest, ScreenNamesStayInsideTheChosenFolder)
     const QString folder = root.filePath(QStringLiteral("chosen"));
     const QString source = root.filePath(QStringLiteral("cached"));
     write(source, "png");
-    for (const QString name : { QStringLiteral("../escape"), QStringLiteral("a/b"),
+    for (const QString& name : { QStringLiteral("../escape"), QStringLiteral("a/b"),
              QStringLiteral(".."), QString(QString(QChar(0)) + QStringLiteral("x\n")) }) {
         SCOPED_TRACE(name.toStdString());
         const QString fileName = ScreenImageDownload::fileName(name);
