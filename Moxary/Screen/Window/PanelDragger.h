@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QWidget>
 
-class QWidget;
 
 namespace Moxary {
 

@@ -12,14 +12,16 @@ namespace {
 
 void drag(QWidget* widget, QPoint from, QPoint by)
 {
+    // The pointer's path on the screen; the widget moves under it.
+    const QPoint start = widget->mapToGlobal(from);
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
     for (int step = 1; step <= 4; ++step) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + by * step / 4),
-            QPointF(widget->mapToGlobal(from) + by * step / 4), Qt::NoButton, Qt::LeftButton,
-            Qt::NoModifier);
+        const QPoint global = start + by * step / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(widget->mapFromGlobal(global)),
+            QPointF(global), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &move);
     }
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, from + by);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, widget->mapFromGlobal(start + by));
 }
 
 } // namespace

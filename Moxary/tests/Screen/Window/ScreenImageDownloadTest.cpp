@@ -60,9 +60,9 @@ TEST(ScreenImageDownloadTest, ScreenNamesStayInsideTheChosenFolder)
         EXPECT_FALSE(fileName.contains(QLatin1Char('/')));
         EXPECT_TRUE(fileName.endsWith(QLatin1String(".png")));
         EXPECT_FALSE(ScreenImageDownload::save(source, folder, fileName));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QDir(folder).removeRecursively();
         QDir(root.path()).mkdir(QStringLiteral("chosen"));
     }
-    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList { QStringLiteral("cached") });
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("cached") });
 }
