@@ -1,5 +1,7 @@
 #include "SessionWiring.h"
 
+#include "ScreenWindowRoute.h"
+
 #include <Moxary/App/AppConfiguration.h>
 #include <Moxary/App/AppInfo.h>
 #include <Moxary/App/MainWindowController.h>
@@ -185,6 +187,7 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
                     completion(error);
             });
     };
+    window.makeScreenWindow = screenWindowMaker();
     window.pinStatus = [](const Quendle::Barrel& barrel) {
         return BarrelController::shared().pinStatus(barrel);
     };

@@ -26,6 +26,9 @@ class User;
 
 namespace Moxary {
 
+class Route;
+class ViewController;
+
 // What a main window's commands need from the controllers and from the areas that show the
 // workspace, search, overlays, extensions and the Photoshop plug-in. The application fills it
 // where it creates the controllers; an empty entry means the feature is not there, and its
@@ -65,6 +68,9 @@ struct WindowServices
     std::function<QWidget*(const SearchScope&)> makeSearchWindow;
     // Re-scopes a search window made above and selects its search text.
     std::function<void(QWidget*, const SearchScope&)> rescopeSearchWindow;
+
+    // The screen window for a screen route, none when its project or screen is not loaded.
+    std::function<ViewController*(const std::shared_ptr<Route>&)> makeScreenWindow;
 
     // The overlay window of a snapshot.
     std::function<QWidget*(const std::shared_ptr<Quendle::Snapshot>&)> makeOverlay;

@@ -1,0 +1,91 @@
+#include "ScreenWindowRoute.h"
+
+#include "NavigationController.h"
+
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Controllers/Organizations/ScreenStack.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Window/ScreenSplitViewController.h>
+
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace Moxary {
+
+namespace {
+
+std::shared_ptr<Quendle::Project> loadedProject(const QString& identifier)
+{
+    const auto projects = BarrelController::shared().allProjects();
+    if (!projects)
+        return nullptr;
+    const auto found = std::find_if(projects->cbegin(), projects->cend(), [&](const auto& project) {
+        return project && QString::fromStdString(project->identifier.rawValue) == identifier;
+    });
+    return found == projects->cend() ? nullptr : *found;
+}
+
+// The dashboard's order is its own; a route arrives without one, so the screens go by name.
+ScreenList screenOrder(const Quendle::Project& project)
+{
+    ScreenList screens;
+    if (const auto& map = project.screensByIdentifier()) {
+        for (const auto& [identifier, screen] : *map)
+            screens.push_back(screen);
+    }
+    std::sort(screens.begin(), screens.end(), [](const auto& a, const auto& b) {
+        return QString::fromStdString(a->name()).localeAwareCompare(QString::fromStdString(b->name()))
+            < 0;
+    });
+    return screens;
+}
+
+} // namespace
+
+std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker()
+{
+    return [](const std::shared_ptr<Route>& route) -> ViewController* {
+        if (!route || route->destination() != Route::Destination::screen || !route->screenIdentifier
+            || !route->barrelIdentifier
+            || route->barrelIdentifier->kind != BarrelIdentifier::Kind::project)
+            return nullptr;
+        const auto project = loadedProject(route->barrelIdentifier->identifier);
+        if (!project)
+            return nullptr;
+        ScreenList screens = screenOrder(*project);
+        const Quendle::Identifier identifier(route->screenIdentifier->toStdString());
+        if (!ScreenNavigation::resolve(screens, identifier))
+            return nullptr;
+        ScreenSplitViewController::Services services;
+        services.isProjectLoaded
+            = [](const QString& projectIdentifier) { return loadedProject(projectIdentifier) != nullptr; };
+        auto* window = new ScreenSplitViewController(project, std::move(screens), identifier,
+            std::make_shared<ScreenStack>(), std::move(services));
+        NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
+            window, [window](const Notification&) { window->checkProjectAvailability(); });
+        QObject::connect(window, &ScreenSplitViewController::closed, window, [window] {
+            QPointer<ScreenSplitViewController> guard(window);
+            // Leaves the stack after the notice is up, outside the notification that found it.
+            QMetaObject::invokeMethod(
+                window,
+                [guard] {
+                    if (!guard)
+                        return;
+                    if (auto* navigation = guard->ancestor<NavigationController>()) {
+                        if (navigation->topViewController() == guard)
+                            navigation->popViewController();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        return window;
+    };
+}
+
+} // namespace Moxary

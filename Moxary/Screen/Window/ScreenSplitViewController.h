@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ScreenViewController.h"
+
+#include <Moxary/Screen/ScreenNavigation.h>
+#include <Moxary/Screen/ScreenPane.h>
+#include <Moxary/Views/Kit/ViewController.h>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QSplitter;
+class QToolButton;
+class QLabel;
+
+namespace Quendle {
+class Project;
+}
+
+namespace Moxary {
+
+class ScreenStack;
+
+// The screen window: the versions pane, the screen view and the inspector column side by side.
+// It walks the project's screens in the order it was opened with, and keeps its project alive:
+// when the project lapses from the loaded lists (a reset after a network outage), the page asks
+// whether it came back and closes with a notice if it did not, instead of losing the model under
+// the canvas.
+class ScreenSplitViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    static constexpr const char* splitterStateKey = "Screen_2";
+    static inline const QString projectUnavailableMessage
+        = QStringLiteral("Project not available anymore");
+
+    struct Services
+    {
+        ScreenViewController::Services screenView;
+        // The panes other areas fill; placeholders when none is given.
+        std::unique_ptr<ScreenPane> versionsPane;
+        std::unique_ptr<ScreenPane> inspectorColumn;
+        // Whether the project is still among the loaded ones.
+        std::function<bool(const QString& projectIdentifier)> isProjectLoaded;
+        // Asks for the project again; answers whether it is back. None: the check is final.
+        std::function<void(const QString& projectIdentifier, QObject* context,
+            std::function<void(bool isAvailable)>)>
+            refetchProject;
+    };
+
+    ScreenSplitViewController(std::shared_ptr<Quendle::Project> project, ScreenList screens,
+        const Quendle::Identifier& screenIdentifier, std::shared_ptr<ScreenStack> stack,
+        Services services, QObject* parent = nullptr);
+    ~ScreenSplitViewController() override;
+
+    const std::shared_ptr<Quendle::Project>& project() const { return m_project; }
+    const ScreenIdentifiers& identifiers() const { return m_identifiers; }
+    std::shared_ptr<Quendle::Screen> displayedScreen() const;
+    ScreenViewController* screenViewController() const { return m_screenView; }
+    ScreenPane* versionsPane() const { return m_services.versionsPane.get(); }
+    ScreenPane* inspectorColumn() const { return m_services.inspectorColumn.get(); }
+    QSplitter* splitter() const { return m_splitter; }
+    const std::shared_ptr<ScreenStack>& screenStack() const { return m_stack; }
+
+    bool canShowPrevious() const;
+    bool canShowNext() const;
+    void showPrevious();
+    void showNext();
+    // Shows another screen of the project (by any member of its variant group).
+    bool showScreen(const Quendle::Identifier& identifier);
+
+    // Runs when the loaded projects may have changed.
+    void checkProjectAvailability();
+    bool isClosed() const { return m_isClosed; }
+
+Q_SIGNALS:
+    void displayedScreenChanged(const std::shared_ptr<Quendle::Screen>& screen);
+    // The page closed itself; the message tells the user why.
+    void closed(const QString& message);
+
+protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+
+private:
+    void installScreenView();
+    void updateNavigationControls();
+    void closePage(const QString& message);
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::shared_ptr<Quendle::Project> m_project;
+    QString m_projectIdentifier;
+    ScreenList m_screens;
+    ScreenIdentifiers m_identifiers;
+    std::shared_ptr<ScreenStack> m_stack;
+    Services m_services;
+    QPointer<ScreenViewController> m_screenView;
+    QSplitter* m_splitter = nullptr;
+    QToolButton* m_previousButton = nullptr;
+    QToolButton* m_nextButton = nullptr;
+    QLabel* m_positionLabel = nullptr;
+    bool m_isClosed = false;
+    bool m_isCheckingProject = false;
+};
+
+} // namespace Moxary
