@@ -2,6 +2,7 @@
 
 #include "InspectorBorderView.h"
 #include "InspectorColorView.h"
+#include "InspectorGradientView.h"
 #include "InspectorDestinationView.h"
 #include "InspectorLayerConstraintsView.h"
 #include "InspectorLayerLayoutView.h"
@@ -284,7 +285,7 @@ void LayerInspectorViewController::observe()
             if (!relatedBarrels().contains(notification.object))
                 return;
             for (auto* view : m_sectionViews) {
-                for (auto* row : view->findChildren<InspectorColorView*>(Qt::FindDirectChildrenOnly))
+                for (auto* row : view->findChildren<InspectorColorView*>())
                     row->updateStyleguideColor();
                 if (auto* row = qobject_cast<InspectorColorView*>(view))
                     row->updateStyleguideColor();
@@ -560,10 +561,11 @@ void LayerInspectorViewController::addFillRows(const Quendle::Fill& fill, bool r
     } else if (const auto* gradient = std::get_if<std::shared_ptr<Quendle::Gradient>>(&*fill.kind)) {
         if (!*gradient || (requiresGradientKind && !(*gradient)->kind))
             return;
-        for (const auto& stop : (*gradient)->stops) {
-            if (stop && stop->color)
-                addColorRow(stop->color);
-        }
+        auto* view = new InspectorGradientView;
+        view->configure(*gradient, m_barrel, m_isEditable, m_restriction, m_options.barrelController);
+        for (auto* row : view->colorViews())
+            wireColorRow(row);
+        append(view);
     }
 }
 
