@@ -13,9 +13,11 @@
 #include "RangedTextStyleViewModel.h"
 #include "ScreenTextStyleView.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
+#include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
@@ -74,6 +76,12 @@
 namespace Moxary {
 
 namespace {
+
+// The styleguide changes made from the inspector, counted under the barrel on display.
+void trackStyleChange(const QString& event, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    Tracker::track(event, {}, barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);
+}
 
 // A divider of the sections: 6 points above a hairline held 12 points from both edges, or the
 // same space without the line.
@@ -671,6 +679,7 @@ void LayerInspectorViewController::addColor(InspectorColorView* row, const std::
                 return;
             }
             showToast(QStringLiteral("Added to Styleguide"), source);
+            trackStyleChange(QStringLiteral("Created color"), m_barrel);
         },
         environment);
 }
@@ -692,6 +701,7 @@ void LayerInspectorViewController::removeColor(InspectorColorView* row,
                 return;
             }
             showToast(QStringLiteral("Removed from Styleguide"), source);
+            trackStyleChange(QStringLiteral("Deleted color"), m_barrel);
         },
         environment);
 }
@@ -736,6 +746,7 @@ void LayerInspectorViewController::addTextStyle(const std::shared_ptr<Quendle::T
                 return;
             }
             showToast(QStringLiteral("Added to Styleguide"), source);
+            trackStyleChange(QStringLiteral("Created text style"), m_barrel);
         },
         environment);
 }
@@ -754,6 +765,7 @@ void LayerInspectorViewController::removeTextStyle(
                 return;
             }
             showToast(QStringLiteral("Removed from Styleguide"), source);
+            trackStyleChange(QStringLiteral("Deleted text style"), m_barrel);
         },
         environment);
 }
