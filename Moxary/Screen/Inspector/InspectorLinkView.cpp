@@ -1,4 +1,5 @@
 #include "InspectorLinkView.h"
+#include "InspectorGlyph.h"
 
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -28,21 +29,17 @@ const QFont& linkFont()
 // the icon buttons.
 QPixmap glyph(bool isLink, const QColor& color, qreal size)
 {
-    const qreal ratio = 2;
-    QPixmap pixmap(QSize(qRound(size * ratio), qRound(size * ratio)));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    if (isLink) {
-        painter.translate(size / 2, size / 2);
-        painter.rotate(-45);
-        const qreal w = size * 0.42, h = size * 0.3;
-        painter.drawRoundedRect(QRectF(-w - 0.5, -h / 2, w + 1.5, h), h / 2, h / 2);
-        painter.drawRoundedRect(QRectF(-1, -h / 2, w + 1.5, h), h / 2, h / 2);
-    } else {
+    return paintedGlyph(size, [&](QPainter& painter) {
+        painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        if (isLink) {
+            painter.translate(size / 2, size / 2);
+            painter.rotate(-45);
+            const qreal w = size * 0.42, h = size * 0.3;
+            painter.drawRoundedRect(QRectF(-w - 0.5, -h / 2, w + 1.5, h), h / 2, h / 2);
+            painter.drawRoundedRect(QRectF(-1, -h / 2, w + 1.5, h), h / 2, h / 2);
+            return;
+        }
         const qreal s = size * 0.55;
         painter.drawRoundedRect(QRectF(size * 0.35, size * 0.35, s, s), 1.5, 1.5);
         QPainterPath back;
@@ -52,8 +49,7 @@ QPixmap glyph(bool isLink, const QColor& color, qreal size)
         back.lineTo(size * 0.1 + s, size * 0.1);
         back.lineTo(size * 0.1 + s, size * 0.25);
         painter.drawPath(back);
-    }
-    return pixmap;
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "InspectorStageModeView.h"
+#include "InspectorGlyph.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Foundation/Routing/Route.h>
@@ -21,19 +22,14 @@ namespace {
 // A small screen with a play sign: the stage is the design presented full screen.
 QPixmap stageGlyph()
 {
-    const qreal ratio = 2;
-    QPixmap pixmap(QSize(28, 28));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = Colors::secondaryLabelColor().resolve();
-    painter.setPen(QPen(color, 1.2));
-    painter.drawRoundedRect(QRectF(1, 2.5, 12, 9), 1.5, 1.5);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawPolygon(QPolygonF({ QPointF(5.5, 4.5), QPointF(9.5, 7), QPointF(5.5, 9.5) }));
-    return pixmap;
+    return paintedGlyph(14, [](QPainter& painter) {
+        const QColor color = Colors::secondaryLabelColor().resolve();
+        painter.setPen(QPen(color, 1.2));
+        painter.drawRoundedRect(QRectF(1, 2.5, 12, 9), 1.5, 1.5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF({ QPointF(5.5, 4.5), QPointF(9.5, 7), QPointF(5.5, 9.5) }));
+    });
 }
 
 } // namespace

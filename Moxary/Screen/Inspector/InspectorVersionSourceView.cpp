@@ -1,4 +1,5 @@
 #include "InspectorVersionSourceView.h"
+#include "InspectorGlyph.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -60,17 +61,12 @@ ToolTexts toolTexts(InspectorVersionSourceView::Source::Application application)
 // The design tool's mark for the compact button: its initials in a rounded square.
 QPixmap toolGlyph(const QString& initials)
 {
-    QPixmap pixmap(QSize(32, 32));
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = Colors::labelColor().resolve();
-    painter.setPen(QPen(color, 1));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    painter.setFont(systemFont(8, QFont::Bold));
-    painter.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, initials);
-    return pixmap;
+    return paintedGlyph(16, [&](QPainter& painter) {
+        painter.setPen(QPen(Colors::labelColor().resolve(), 1));
+        painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        painter.setFont(systemFont(8, QFont::Bold));
+        painter.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, initials);
+    });
 }
 
 } // namespace
