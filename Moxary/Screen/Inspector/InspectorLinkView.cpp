@@ -69,8 +69,8 @@ InspectorLinkView::InspectorLinkView(
     : QWidget(parent)
     , m_link(link)
     , m_style(style)
-    , m_titleLabel(makeLabel(linkFont(), Colors::secondaryLabelColor()))
-    , m_titleImageView(new QLabel)
+    , m_titleLabel(makeLabel(linkFont(), Colors::secondaryLabelColor(), this))
+    , m_titleImageView(new QLabel(this))
     , m_descriptionTextField(new URLTextField)
     , m_copyButton(new Button)
 {
@@ -99,7 +99,6 @@ InspectorLinkView::InspectorLinkView(
     } else {
         layout->addWidget(m_titleLabel, 0, Qt::AlignVCenter);
         m_titleImageView->hide();
-        m_titleImageView->setParent(this);
     }
     layout->addSpacing(ptInt(hasIcon ? 7 : 6));
     layout->addWidget(m_descriptionTextField, 1, Qt::AlignVCenter);

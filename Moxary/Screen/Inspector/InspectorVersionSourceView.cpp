@@ -90,13 +90,12 @@ QString InspectorVersionSourceView::displayPath(const QUrl& fileURL, const QStri
     QStringList file = components(fileURL.path());
     if (!file.isEmpty()) {
         const QFileInfo name(file.last());
-        file.last() = name.completeSuffix().isEmpty() ? name.fileName() : name.completeBaseName();
+        file.last() = name.suffix().isEmpty() ? name.fileName() : name.completeBaseName();
     }
     const QStringList homeComponents = components(home);
+    // Outside the home folder the path starts below the root, which the components leave out.
     if (file.size() > homeComponents.size() && file.mid(0, homeComponents.size()) == homeComponents)
         file = file.mid(homeComponents.size());
-    else if (!file.isEmpty())
-        file.removeFirst();
     return file.join(QStringLiteral(" \u25B8 "));
 }
 

@@ -59,7 +59,8 @@ TEST(InspectorVersionSourceView, showsPathsFromTheHomeFolderOrBelowTheRoot)
         const char* shown;
     } cases[] = {
         { "file:///home/ada/Documents/App/Home.sketch", "Documents ▸ App ▸ Home" },
-        { "file:///Volumes/Shared/Designs/Home.xd", "Shared ▸ Designs ▸ Home" },
+        { "file:///Volumes/Shared/Designs/Home.xd", "Volumes ▸ Shared ▸ Designs ▸ Home" },
+        { "file:///home/ada/Home.v2.sketch", "Home.v2" },
         { "file:///home/adam/Home.psd", "home ▸ adam ▸ Home" },
     };
     for (const auto& c : cases)
