@@ -134,8 +134,7 @@ void InspectorLinkView::configure(const RouteURLController::Link& link)
     }
     const auto text = displayString(link);
     // No link yet: a placeholder that cannot be selected or clicked into a copy.
-    m_descriptionTextField->setAttribute(Qt::WA_TransparentForMouseEvents, !text);
-    m_descriptionTextField->setFocusPolicy(text ? Qt::ClickFocus : Qt::NoFocus);
+    m_descriptionTextField->setEnabled(text.has_value());
     QPalette palette = m_descriptionTextField->palette();
     palette.setColor(QPalette::Text, (text ? Colors::labelColor() : Colors::secondaryLabelColor()).resolve());
     m_descriptionTextField->setPalette(palette);
