@@ -2,6 +2,7 @@
 
 #include "InspectorBorderView.h"
 #include "InspectorColorView.h"
+#include "InspectorGradientView.h"
 #include "InspectorDestinationView.h"
 #include "InspectorLayerConstraintsView.h"
 #include "InspectorLayerLayoutView.h"
@@ -12,9 +13,11 @@
 #include "RangedTextStyleViewModel.h"
 #include "ScreenTextStyleView.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
+#include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
@@ -73,6 +76,12 @@
 namespace Moxary {
 
 namespace {
+
+// The styleguide changes made from the inspector, counted under the barrel on display.
+void trackStyleChange(const QString& event, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    Tracker::track(event, {}, barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);
+}
 
 // A divider of the sections: 6 points above a hairline held 12 points from both edges, or the
 // same space without the line.
@@ -284,7 +293,7 @@ void LayerInspectorViewController::observe()
             if (!relatedBarrels().contains(notification.object))
                 return;
             for (auto* view : m_sectionViews) {
-                for (auto* row : view->findChildren<InspectorColorView*>(Qt::FindDirectChildrenOnly))
+                for (auto* row : view->findChildren<InspectorColorView*>())
                     row->updateStyleguideColor();
                 if (auto* row = qobject_cast<InspectorColorView*>(view))
                     row->updateStyleguideColor();
@@ -560,10 +569,11 @@ void LayerInspectorViewController::addFillRows(const Quendle::Fill& fill, bool r
     } else if (const auto* gradient = std::get_if<std::shared_ptr<Quendle::Gradient>>(&*fill.kind)) {
         if (!*gradient || (requiresGradientKind && !(*gradient)->kind))
             return;
-        for (const auto& stop : (*gradient)->stops) {
-            if (stop && stop->color)
-                addColorRow(stop->color);
-        }
+        auto* view = new InspectorGradientView;
+        view->configure(*gradient, m_barrel, m_isEditable, m_restriction, m_options.barrelController);
+        for (auto* row : view->colorViews())
+            wireColorRow(row);
+        append(view);
     }
 }
 
@@ -669,6 +679,7 @@ void LayerInspectorViewController::addColor(InspectorColorView* row, const std::
                 return;
             }
             showToast(QStringLiteral("Added to Styleguide"), source);
+            trackStyleChange(QStringLiteral("Created color"), m_barrel);
         },
         environment);
 }
@@ -690,6 +701,7 @@ void LayerInspectorViewController::removeColor(InspectorColorView* row,
                 return;
             }
             showToast(QStringLiteral("Removed from Styleguide"), source);
+            trackStyleChange(QStringLiteral("Deleted color"), m_barrel);
         },
         environment);
 }
@@ -734,6 +746,7 @@ void LayerInspectorViewController::addTextStyle(const std::shared_ptr<Quendle::T
                 return;
             }
             showToast(QStringLiteral("Added to Styleguide"), source);
+            trackStyleChange(QStringLiteral("Created text style"), m_barrel);
         },
         environment);
 }
@@ -752,6 +765,7 @@ void LayerInspectorViewController::removeTextStyle(
                 return;
             }
             showToast(QStringLiteral("Removed from Styleguide"), source);
+            trackStyleChange(QStringLiteral("Deleted text style"), m_barrel);
         },
         environment);
 }

@@ -1,3 +1,4 @@
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Screen/Inspector/InspectorColorView.h>
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
@@ -7,6 +8,7 @@
 #include <Moxary/tests/Controllers/Styles/StyleActionsTestSupport.h>
 #include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
@@ -67,10 +69,13 @@ protected:
         inspector->view()->resize(300, 800);
         inspector->view()->show();
         inspector->view()->window()->installEventFilter(&toasts);
+        Tracker::setClient(analytics);
+        Tracker::setSendsEvents(true);
     }
     void TearDown() override
     {
         inspector.reset();
+        Tracker::setClient(nullptr);
         UserController::shared().setUser(nullptr);
         StyleActionsTest::TearDown();
     }
@@ -83,6 +88,7 @@ protected:
     QString toastMessage() const { return toasts.messages.isEmpty() ? QString() : toasts.messages.back(); }
 
     ToastRecorder toasts;
+    std::shared_ptr<Testing::RecordingAnalyticsClient> analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
 
     ShownSnapshot shown;
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
@@ -98,6 +104,7 @@ TEST_F(LayerInspectorActionsTest, addingAColourStoresItAndTheRowFindsItByName)
     EXPECT_FALSE(row->exactMatch().color);
     QTest::mouseClick(row->styleguideButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return toastMessage() == QStringLiteral("Added to Styleguide"); }));
+    EXPECT_TRUE(analytics->eventNames().contains(QStringLiteral("Created color")));
     const QJsonArray stored = storedStyleguide().value("colors").toArray();
     ASSERT_EQ(stored.size(), 4);
     EXPECT_EQ(stored.last()["r"].toDouble(), 1);
@@ -113,6 +120,7 @@ TEST_F(LayerInspectorActionsTest, removingAMatchedColourDeletesItOnTheService)
     ASSERT_EQ(inkRow->exactMatch().color, ink);
     QTest::mouseClick(inkRow->styleguideButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return toastMessage() == QStringLiteral("Removed from Styleguide"); }));
+    EXPECT_TRUE(analytics->eventNames().contains(QStringLiteral("Deleted color")));
     for (const auto& color : storedStyleguide().value("colors").toArray())
         EXPECT_NE(color.toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Ink"));
 }
@@ -130,4 +138,5 @@ TEST_F(LayerInspectorActionsTest, addingATextStyleScalesItToTheStyleguidesDensit
     const QJsonArray stored = storedStyleguide().value("textStyles").toArray();
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(stored.last()["fontSize"].toDouble(), 24) << "from the project's density 2 to the styleguide's 1";
+    EXPECT_TRUE(analytics->eventNames().contains(QStringLiteral("Created text style")));
 }
