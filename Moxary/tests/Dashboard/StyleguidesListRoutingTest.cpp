@@ -13,7 +13,7 @@ namespace {
 
 // A list with two styleguides, one project, and a switch for whether opening shows the
 // styleguide's pages (a member) or its preview (not yet joined).
-struct RoutingFixture : ::testing::Test
+struct StyleguidesListRoutingFixture : ::testing::Test
 {
     std::map<QString, std::shared_ptr<Quendle::Barrel>> barrels;
     bool opensPages = false;
@@ -32,7 +32,7 @@ struct RoutingFixture : ::testing::Test
         [this] { ++finished; },
     } };
 
-    RoutingFixture()
+    StyleguidesListRoutingFixture()
     {
         for (const char* id : { "s1", "s2" }) {
             auto styleguide = std::make_shared<Quendle::Styleguide>();
@@ -67,7 +67,7 @@ TEST(StyleguidesListRouting, TakesStyleguidePlacesOnly)
         EXPECT_EQ(StyleguidesListRouting::canRoute(*c.route), c.taken) << Route::title(c.route->destination()).toStdString();
 }
 
-TEST_F(RoutingFixture, MemberSeesThePageAtOnceAndNothingIsKept)
+TEST_F(StyleguidesListRoutingFixture, MemberSeesThePageAtOnceAndNothingIsKept)
 {
     opensPages = true;
     const auto route = Route::colors(BarrelIdentifier::styleguide("s1"));
@@ -78,7 +78,7 @@ TEST_F(RoutingFixture, MemberSeesThePageAtOnceAndNothingIsKept)
     EXPECT_FALSE(routing.postponedRoute());
 }
 
-TEST_F(RoutingFixture, UnknownOrProjectBarrelsOpenNothing)
+TEST_F(StyleguidesListRoutingFixture, UnknownOrProjectBarrelsOpenNothing)
 {
     routing.route(Route::colors(BarrelIdentifier::styleguide("gone")));
     routing.route(Route::colors(BarrelIdentifier::styleguide("p1"))); // the identifier names a project
@@ -86,7 +86,7 @@ TEST_F(RoutingFixture, UnknownOrProjectBarrelsOpenNothing)
     EXPECT_FALSE(routing.postponedRoute());
 }
 
-TEST_F(RoutingFixture, KeptRouteGoesOnlyToTheStyleguideItNamesAndOnlyOnce)
+TEST_F(StyleguidesListRoutingFixture, KeptRouteGoesOnlyToTheStyleguideItNamesAndOnlyOnce)
 {
     const auto route = Route::colors(BarrelIdentifier::styleguide("s1"));
     routing.route(route); // not a member yet: the preview shows, the route waits
@@ -107,7 +107,7 @@ TEST_F(RoutingFixture, KeptRouteGoesOnlyToTheStyleguideItNamesAndOnlyOnce)
     EXPECT_EQ(shown.size(), 1u) << "the used route came back";
 }
 
-TEST_F(RoutingFixture, StyleguidesPlaceHighlightsAndEndsNavigationUnlessARouteWaits)
+TEST_F(StyleguidesListRoutingFixture, StyleguidesPlaceHighlightsAndEndsNavigationUnlessARouteWaits)
 {
     routing.route(Route::styleguides(std::nullopt, QStringList { "s2" }));
     EXPECT_EQ(highlighted, QStringList { "s2" });
