@@ -5,6 +5,7 @@
 
 #include <Quendle/Color.h>
 #include <Quendle/Project.h>
+#include <Quendle/Styleguide.h>
 #include <Quendle/WorkflowStatus.h>
 
 #include <QPoint>
@@ -104,8 +105,11 @@ HoverLook hoverLook(const Quendle::Barrel& barrel, bool hovered, bool hasMenu, b
 {
     HoverLook look;
     look.settingsShown = hovered && hasMenu;
-    look.workflowStatusShown
-        = isOnboarding(barrel) || barrel.workflowStatus != nullptr || (hovered && showsWorkflowStatusButton);
+    // Workflow statuses belong to projects; a styleguide that carries one from the service gets no
+    // button, since the styleguides list has nothing to do with a click on it.
+    const bool isStyleguide = dynamic_cast<const Quendle::Styleguide*>(&barrel) != nullptr;
+    look.workflowStatusShown = !isStyleguide
+        && (isOnboarding(barrel) || barrel.workflowStatus != nullptr || (hovered && showsWorkflowStatusButton));
     if (pinStatus.state)
         look.pinShown = pinStatus.state == BarrelPinStatus::AvailabilityState::pinned || hovered;
     look.joinShown = hovered && !hasRole;

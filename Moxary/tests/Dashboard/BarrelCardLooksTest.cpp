@@ -3,6 +3,7 @@
 
 #include <Quendle/Color.h>
 #include <Quendle/Project.h>
+#include <Quendle/Styleguide.h>
 #include <Quendle/WorkflowStatus.h>
 
 #include <QPoint>
@@ -92,4 +93,14 @@ TEST(BarrelCardLooks, WordsStatusesPinsAndHover)
 
     EXPECT_EQ(settingsMenuLocation(true, pinnable), QPoint(48, 60));
     EXPECT_EQ(settingsMenuLocation(false, BarrelPinStatus::unavailable()), QPoint(36, 12));
+}
+
+TEST(BarrelCardLooks, StyleguideWithWorkflowStatusShowsNoStatusButton)
+{
+    Quendle::Styleguide styleguide;
+    styleguide.status = Status::active;
+    styleguide.workflowStatus = std::make_shared<Quendle::WorkflowStatus>(Quendle::Identifier("w"), "Done", nullptr);
+    const auto pinnable = BarrelPinStatus::available(Pin::canPin);
+    for (bool hovered : { false, true })
+        EXPECT_FALSE(hoverLook(styleguide, hovered, true, true, pinnable, true).workflowStatusShown) << hovered;
 }
