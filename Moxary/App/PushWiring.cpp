@@ -2,6 +2,7 @@
 
 #include "AppConfiguration.h"
 #include "AppDelegate.h"
+#include "DesktopNotifications.h"
 #include "MainWindowController.h"
 #include "NavigationController.h"
 #include "UserDefaults.h"
@@ -9,6 +10,7 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Push/PushEnvironment.h>
 #include <Moxary/Controllers/Push/PusherController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Notification.h>
@@ -118,6 +120,16 @@ std::optional<QString> PushWiring::socketIdentifier()
     if (!wiredDelegate)
         return std::nullopt;
     return PusherController::shared().socketIdentifier();
+}
+
+void PushWiring::deliverDesktopNotifications(DesktopNotifications& notifications)
+{
+    PushEnvironment::shared().deliverDesktopNotification
+        = [target = QPointer<DesktopNotifications>(&notifications)](
+              const QString& title, const QString& body, const QVariantMap& userInfo) {
+              if (target)
+                  target->deliver(title, body, userInfo);
+          };
 }
 
 void PushWiring::install(AppDelegate& delegate)

@@ -8,6 +8,7 @@
 namespace Moxary {
 
 class AppDelegate;
+class DesktopNotifications;
 class MainWindowController;
 
 // Joins the push controller to the shell: its addresses and key from the configuration, the
@@ -21,6 +22,10 @@ struct PushWiring
     static const QString bannerMessage;
 
     static void install(AppDelegate& delegate);
+    // The push handlers' desktop notifications (mentions) go out through `notifications`, which
+    // keeps each one's route by its id until it is clicked or closed; nothing goes out once
+    // `notifications` is gone.
+    static void deliverDesktopNotifications(DesktopNotifications& notifications);
     // The push connection's socket id for the API client's "Moxary-Socket-Id"; none before
     // install() or without a connection.
     static std::optional<QString> socketIdentifier();

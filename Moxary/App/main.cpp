@@ -62,6 +62,7 @@ int main(int argc, char* argv[])
     Moxary::DesktopNotifications notifications;
     QObject::connect(&notifications, &Moxary::DesktopNotifications::activated, &delegate,
         &Moxary::AppDelegate::notificationActivated);
+    Moxary::PushWiring::deliverDesktopNotifications(notifications);
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &delegate, &Moxary::AppDelegate::willTerminate);
     delegate.finishLaunching(arguments, workingDirectory);

@@ -6,12 +6,18 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkSessionContext.h>
+#include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Push/PushEnvironment.h>
 #include <Moxary/Controllers/Push/PusherController.h>
+#include <Moxary/Controllers/Screens/Screen+ModelUpdates.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 
+#include <Quendle/JsonDocument.h>
 #include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Section.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -316,6 +322,115 @@ void BM_PushBurstBareWebSocket(benchmark::State& state)
     timeBursts(state, channel, received);
 }
 
+// A workspace of 2,000 projects, one of them with 1,000 screens in 100 sections, and 20 observers
+// of each notification the events cause; 10,000 frames that rename a screen or a section of the
+// large project, in turn. The push path goes from the controller's entry (the frame's event name,
+// channel and data) through decoding and the look-ups to the notifications; the direct path calls
+// the same model operations on objects found beforehand, with the names made beforehand.
+struct AppliedEventsModel
+{
+    static constexpr int screenCount = 1'000;
+    static constexpr int sectionCount = 100;
+    static constexpr int frameCount = 10'000;
+
+    AppliedEventsModel()
+        : rig(projectIds(1'999, 1))
+    {
+        std::string json = R"({"_id":")" + projectIds(1).front().toStdString()
+            + R"(","name":"Large","created":"2023-04-05T06:07:08.009Z","users":[],"screens":[)";
+        for (int index = 0; index < screenCount; ++index) {
+            json += (index ? "," : "") + (R"({"_id":"s)" + std::to_string(index) + R"(","name":"S)" + std::to_string(index)
+                + R"(","latestVersion":{"_id":"v)" + std::to_string(index) + R"(","snapshot":{"_id":"n)"
+                + std::to_string(index) + R"(","width":10,"height":20}}})");
+        }
+        json += R"(],"sections":[)";
+        for (int index = 0; index < sectionCount; ++index) {
+            json += (index ? "," : "") + (R"({"_id":"e)" + std::to_string(index) + R"(","name":"E)" + std::to_string(index)
+                + R"(","order":"a","screens":[)");
+            for (int member = 0; member < screenCount / sectionCount; ++member)
+                json += (member ? ",\"s" : "\"s") + std::to_string(index * (screenCount / sectionCount) + member) + "\"";
+            json += "]}";
+        }
+        json += "]}";
+        const Quendle::JsonDocument document(json);
+        project = document.root().decode<std::shared_ptr<Quendle::Project>>();
+        auto projects = *rig.barrels.allProjects();
+        projects.push_back(project);
+        rig.barrels.setProjectsBySource({ { BarrelSource::personal(), projects } });
+        for (const QString& name : { ScreenNotification::screenDidChange, ScreenNotification::sectionDidChange }) {
+            for (int observer = 0; observer < 20; ++observer)
+                rig.center.addObserver(name, nullptr, nullptr, [this](const Notification&) { ++notifications; });
+        }
+
+        const QString channel = QStringLiteral("private-project@") + projectIds(1).front();
+        const std::string pid = projectIds(1).front().toStdString();
+        for (int index = 0; index < frameCount; ++index) {
+            const bool isScreen = index % 2 == 0;
+            const std::string target = (isScreen ? "s" : "e") + std::to_string(index % (isScreen ? screenCount : sectionCount));
+            const std::string name = "N" + std::to_string(index);
+            frames.push_back(PushClientEvent { isScreen ? QStringLiteral("UpdateScreen") : QStringLiteral("UpdateSection"), channel,
+                QString::fromStdString(R"({"params":{"pid":")" + pid + (isScreen ? R"(","sid":")" : R"(","seid":")") + target
+                    + R"("},"body":{"name":")" + name + R"("}})") });
+            Operation operation { nullptr, nullptr, name };
+            if (isScreen)
+                operation.screen = project->screensByIdentifier()->at(Quendle::Identifier(target)).get();
+            else
+                operation.section = project->sectionsByIdentifier()->at(Quendle::Identifier(target)).get();
+            operations.push_back(std::move(operation));
+        }
+    }
+
+    struct Operation
+    {
+        Quendle::Screen* screen;
+        Quendle::Section* section;
+        std::string name;
+    };
+
+    Rig rig;
+    std::shared_ptr<Quendle::Project> project;
+    std::vector<PushClientEvent> frames;
+    std::vector<Operation> operations;
+    int64_t notifications = 0;
+};
+
+AppliedEventsModel& appliedEventsModel()
+{
+    environment();
+    static auto* model = new AppliedEventsModel;
+    return *model;
+}
+
+void BM_PushFramesToNotifications(benchmark::State& state)
+{
+    auto& model = appliedEventsModel();
+    const std::string userId = user.toStdString();
+    model.notifications = 0;
+    for (auto _ : state) {
+        for (const auto& frame : model.frames)
+            model.rig.controller->handlePusherEvent(frame, userId);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(model.frames.size()));
+    state.counters["notifications_per_frame"] = double(model.notifications) / double(state.iterations() * model.frames.size());
+}
+
+void BM_PushOperationsDirect(benchmark::State& state)
+{
+    auto& model = appliedEventsModel();
+    const ProjectSectionContext context { model.rig.center, model.rig.client.get(), nullptr, &model.rig.barrels };
+    model.notifications = 0;
+    for (auto _ : state) {
+        for (const auto& operation : model.operations) {
+            if (operation.screen)
+                setName(*model.project, *operation.screen, operation.name, model.rig.center);
+            else
+                updateName(*model.project, *operation.section, operation.name, ChangeSource::push, context);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(model.operations.size()));
+    state.counters["notifications_per_frame"] = double(model.notifications) / double(state.iterations() * model.operations.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_ChannelSetRecompute)->Unit(benchmark::kMicrosecond);
@@ -324,3 +439,5 @@ BENCHMARK(BM_PushSubscription)->ArgName("afterDrop")->Arg(0)->Arg(1)->UseManualT
 BENCHMARK(BM_PushEventsApplied)->ArgName("barrels")->Arg(200)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushBurstApplied)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PushBurstBareWebSocket)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PushFramesToNotifications)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushOperationsDirect)->Unit(benchmark::kMillisecond);

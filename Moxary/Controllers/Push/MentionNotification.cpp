@@ -42,9 +42,9 @@ void MentionNotification::deliverIfMentioned(const Quendle::Comment& comment, Pl
     const PusherEventParameters& parameters, const Quendle::Project& project,
     const PushEnvironment& environment)
 {
-    if (!environment.deliverDesktopNotification || !environment.signedInUser)
+    if (!environment.deliverDesktopNotification)
         return;
-    const auto user = environment.signedInUser();
+    const auto user = environment.currentUser();
     if (!user)
         return;
     const auto me = memberWithUser(project, user->identifier);

@@ -6,6 +6,7 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/SignedInUser.h>
+#include <Quendle/User.h>
 
 namespace Moxary {
 
@@ -16,14 +17,19 @@ PushEnvironment& PushEnvironment::shared()
         auto* shared = new PushEnvironment { BarrelController::shared(),
             OrganizationController::shared(), NotificationCenter::defaultCenter(),
             &NetworkClient::shared() };
-        shared->signedInUser = [] {
-            const auto& user = UserController::shared().user();
-            return user ? user->userRecord() : nullptr;
-        };
         shared->users = &UserController::shared();
         return shared;
     }();
     return *environment;
+}
+
+std::shared_ptr<Quendle::User> PushEnvironment::currentUser() const
+{
+    if (signedInUser)
+        return signedInUser();
+    if (!users || !users->user())
+        return nullptr;
+    return users->user()->userRecord();
 }
 
 } // namespace Moxary

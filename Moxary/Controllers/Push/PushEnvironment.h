@@ -44,8 +44,12 @@ struct PushEnvironment
     // The owner of the signed-in user and its session, for the user's own events; none: they
     // change nothing.
     UserController* users = nullptr;
-    // The signed-in user's profile, none when nobody is signed in (none: nobody is).
+    // Who is signed in, when it is not the user `users` holds (tests); none: ask `users`.
     std::function<std::shared_ptr<Quendle::User>()> signedInUser;
+
+    // The signed-in user's profile, from `signedInUser` when given, else from `users`; none when
+    // nobody is signed in.
+    std::shared_ptr<Quendle::User> currentUser() const;
 
     // The shared controllers, the default center and the shared client.
     static PushEnvironment& shared();

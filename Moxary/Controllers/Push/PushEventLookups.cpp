@@ -28,9 +28,10 @@ std::shared_ptr<Quendle::Organization> pushedEventWorkspace(
 
 std::optional<Quendle::Identifier> pushedEventSignedInUser(const PushEnvironment& environment)
 {
-    if (!environment.users || !environment.users->user())
+    const auto user = environment.currentUser();
+    if (!user)
         return std::nullopt;
-    return environment.users->user()->user.identifier;
+    return user->identifier;
 }
 
 } // namespace Moxary

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Moxary/Controllers/Push/PushEnvironment.h>
+#include <Moxary/Controllers/Push/PushedBarrelEvent.h>
 #include <Moxary/Controllers/Push/PusherEvent.h>
 #include <Moxary/Controllers/Push/PusherEventDecoding.h>
 #include <Moxary/Controllers/Push/PusherEventParameters.h>
@@ -53,13 +54,10 @@ template <class Body, class Apply>
 void withBarrel(const PusherEvent& event, const PushEnvironment& environment,
     bool skipsUnorderedBatches, Apply&& apply)
 {
-    const auto data = decodeEventData<Body>(event);
-    if (!data || (skipsUnorderedBatches && data->parameters.isUnorderedBatch.value_or(false)))
+    const auto decoded = decodeEventForLoadedBarrel<Body>(event, environment.barrels);
+    if (!decoded || (skipsUnorderedBatches && decoded->data.parameters.isUnorderedBatch.value_or(false)))
         return;
-    const auto barrel = data->parameters.barrel(environment.barrels);
-    if (!barrel)
-        return;
-    applyGuarded(event, [&] { apply(*data, *barrel); });
+    applyGuarded(event, [&] { apply(decoded->data, *decoded->barrel); });
 }
 
 // After a list moved into the styleguide "tstid" names: that styleguide is fetched again, forced,

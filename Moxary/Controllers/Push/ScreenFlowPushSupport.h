@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Moxary/Controllers/Push/PushEnvironment.h>
+#include <Moxary/Controllers/Push/PushedBarrelEvent.h>
 #include <Moxary/Controllers/Push/PusherEventDecoding.h>
 #include <Quendle/Identifier.h>
 
@@ -71,15 +72,13 @@ template <class Body>
 std::optional<ScreenTarget<Body>> screenTarget(
     const PusherEvent& event, const PushEnvironment& environment)
 {
-    auto data = decodeEventData<Body>(event);
-    if (!data)
+    auto decoded = decodeEventForLoadedBarrel<Body, Quendle::Project>(event, environment.barrels);
+    if (!decoded)
         return std::nullopt;
-    auto loadedProject = ScreenFlowPush::project(data->parameters, environment);
-    auto loadedScreen
-        = loadedProject ? ScreenFlowPush::screen(*loadedProject, data->parameters) : nullptr;
+    auto loadedScreen = ScreenFlowPush::screen(*decoded->barrel, decoded->data.parameters);
     if (!loadedScreen)
         return std::nullopt;
-    return ScreenTarget<Body> { std::move(*data), std::move(loadedProject),
+    return ScreenTarget<Body> { std::move(decoded->data), std::move(decoded->barrel),
         std::move(loadedScreen) };
 }
 
