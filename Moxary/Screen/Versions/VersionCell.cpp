@@ -127,6 +127,7 @@ VersionCell::VersionCell(std::shared_ptr<Quendle::Version> version, QWidget* par
     m_editButton = edit;
     m_menuButton = menu;
     m_promptButton = prompt;
+    prompt->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0; border: none; }"));
     m_postButton = postButton;
     connect(edit, &QPushButton::clicked, this, &VersionCell::beginEditing);
     connect(prompt, &QPushButton::clicked, this, &VersionCell::beginEditing);
