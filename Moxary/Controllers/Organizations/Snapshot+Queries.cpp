@@ -90,12 +90,11 @@ std::optional<BoundVariable> boundVariable(const Quendle::Snapshot& snapshot,
     return BoundVariable { *found, reference };
 }
 
-QString measurementUnit(const Quendle::Snapshot* snapshot)
+QString measurementUnit(std::optional<Quendle::Barrel::Kind> kind)
 {
-    const auto barrel = snapshot ? barrelOf(*snapshot) : nullptr;
-    if (!barrel || !barrel->kind)
+    if (!kind)
         return QStringLiteral("px");
-    switch (*barrel->kind) {
+    switch (*kind) {
     case Quendle::Barrel::Kind::android:
         return QStringLiteral("dp");
     case Quendle::Barrel::Kind::iOS:
@@ -106,6 +105,12 @@ QString measurementUnit(const Quendle::Snapshot* snapshot)
         break;
     }
     return QStringLiteral("px");
+}
+
+QString measurementUnit(const Quendle::Snapshot* snapshot)
+{
+    const auto barrel = snapshot ? barrelOf(*snapshot) : nullptr;
+    return measurementUnit(barrel ? barrel->kind : std::nullopt);
 }
 
 } // namespace Moxary

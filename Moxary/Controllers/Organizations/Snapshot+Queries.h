@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Quendle/Barrel.h>
 #include <Quendle/VariableReference.h>
 
 #include <QString>
@@ -33,5 +34,7 @@ std::optional<BoundVariable> boundVariable(const Quendle::Snapshot& snapshot,
 
 // "dp", "pt" or "px", from the platform of the snapshot's barrel; "px" when it cannot be told.
 QString measurementUnit(const Quendle::Snapshot* snapshot);
+// The unit of a barrel kind's measurements: "dp", "pt" or "px" (also for no kind).
+QString measurementUnit(std::optional<Quendle::Barrel::Kind> kind);
 
 } // namespace Moxary

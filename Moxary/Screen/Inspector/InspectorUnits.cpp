@@ -1,5 +1,7 @@
 #include "InspectorUnits.h"
 
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
+
 #include <Moxary/Foundation/NumberFormat.h>
 #include <Moxary/Screen/Canvas/Measurement.h>
 
@@ -21,19 +23,7 @@ InspectorUnits InspectorUnits::make(std::optional<Quendle::Barrel::Kind> viewing
 
 QString InspectorUnits::platformUnitFor(std::optional<Quendle::Barrel::Kind> kind)
 {
-    if (!kind)
-        return QStringLiteral("px");
-    switch (*kind) {
-    case Quendle::Barrel::Kind::android:
-        return QStringLiteral("dp");
-    case Quendle::Barrel::Kind::iOS:
-    case Quendle::Barrel::Kind::macOS:
-        return QStringLiteral("pt");
-    case Quendle::Barrel::Kind::web:
-    case Quendle::Barrel::Kind::base:
-        break;
-    }
-    return QStringLiteral("px");
+    return measurementUnit(kind);
 }
 
 QString InspectorUnits::measured(double value) const
