@@ -1,5 +1,7 @@
 #include "InspectorBorderView.h"
 
+#include "InspectorGlyph.h"
+
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QPainter>
@@ -14,17 +16,6 @@ void polyline(QPainterPath& path, std::initializer_list<QPointF> points)
     path.moveTo(*it);
     for (++it; it != points.end(); ++it)
         path.lineTo(*it);
-}
-
-void strokeIndicator(QWidget* widget, const QPainterPath& first, const QColor& firstColor,
-    const QPainterPath& second, const QColor& secondColor)
-{
-    QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(firstColor, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.strokePath(first, pen);
-    pen.setColor(secondColor);
-    painter.strokePath(second, pen);
 }
 
 } // namespace
@@ -79,7 +70,7 @@ InspectorBorderView::Paths InspectorBorderView::paths(Kind kind, const QRectF& b
 void InspectorBorderView::paintEvent(QPaintEvent*)
 {
     const auto p = paths(m_kind, rect());
-    strokeIndicator(this, p.other, Colors::tertiaryLabelColor().resolve(), p.marked, Colors::labelColor().resolve());
+    strokeIndicatorPaths(this, p.other, Colors::tertiaryLabelColor().resolve(), p.marked, Colors::labelColor().resolve());
 }
 
 } // namespace Moxary

@@ -1,6 +1,8 @@
 #include "InspectorGlyph.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
 
 namespace Moxary {
 
@@ -14,6 +16,17 @@ QPixmap paintedGlyph(qreal size, const std::function<void(QPainter&)>& draw)
     painter.setRenderHint(QPainter::Antialiasing);
     draw(painter);
     return pixmap;
+}
+
+void strokeIndicatorPaths(QWidget* widget, const QPainterPath& first, const QColor& firstColor,
+    const QPainterPath& second, const QColor& secondColor)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(firstColor, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.strokePath(first, pen);
+    pen.setColor(secondColor);
+    painter.strokePath(second, pen);
 }
 
 } // namespace Moxary

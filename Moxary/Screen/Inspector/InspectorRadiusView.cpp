@@ -1,5 +1,7 @@
 #include "InspectorRadiusView.h"
 
+#include "InspectorGlyph.h"
+
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QPainter>
@@ -85,12 +87,8 @@ InspectorRadiusView::Paths InspectorRadiusView::paths(Kind kind, const QRectF& b
 void InspectorRadiusView::paintEvent(QPaintEvent*)
 {
     const auto p = paths(m_kind, rect());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Colors::labelColor().resolve(), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.strokePath(p.marked, pen);
-    pen.setColor(Colors::tertiaryLabelColor().resolve());
-    painter.strokePath(p.other, pen);
+    strokeIndicatorPaths(this, p.marked, Colors::labelColor().resolve(), p.other,
+        Colors::tertiaryLabelColor().resolve());
 }
 
 } // namespace Moxary
