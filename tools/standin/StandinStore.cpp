@@ -138,7 +138,9 @@ bool StandinStore::loadSeed(const QString& seedDirectory, const QString& origin,
         for (const QString& fileName : files) {
             if (fileName == QLatin1String("users.json") || fileName == QLatin1String("config.json"))
                 continue;
-            const QString kind = QFileInfo(fileName).completeBaseName();
+            // "project.json" and "project.dashboard.json" both seed projects: each area keeps its
+            // own seed file beside the others.
+            const QString kind = QFileInfo(fileName).baseName();
             const auto entries = readArray(folder.filePath(fileName), origin, error);
             if (!entries)
                 return false;
