@@ -58,6 +58,7 @@ Minimums minimums(MemberAction action)
     case MemberAction::editFlows: return { member, editor };
     case MemberAction::createAnnotations: return { member, developer };
     case MemberAction::accessVersionSource: return { admin, editor };
+    case MemberAction::highlightComponents: return { member, developer };
     }
     // An action value outside the enumeration (a cast from bad data) is permitted to nobody.
     return { std::nullopt, OrganizationUserRole::king };

@@ -61,6 +61,7 @@ enum class MemberAction {
     editFlows,
     createAnnotations,
     accessVersionSource,
+    highlightComponents,
 };
 
 // The lowest project role that may perform the action; nothing when no project role may.

@@ -193,12 +193,15 @@ ComponentCandidates componentCandidates(
 
 std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer)
 {
-    if (!layer.isExportable)
-        return nullptr;
     const auto snapshot = layer.snapshot();
-    if (!snapshot || !snapshot->assets())
+    return snapshot ? layerAsset(layer, *snapshot) : nullptr;
+}
+
+std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer, const Quendle::Snapshot& snapshot)
+{
+    if (!layer.isExportable || !snapshot.assets())
         return nullptr;
-    for (const auto& asset : *snapshot->assets()) {
+    for (const auto& asset : *snapshot.assets()) {
         if (!asset)
             continue;
         if (asset->layerIdentifier() ? *asset->layerIdentifier() == layer.sourceIdentifier

@@ -106,6 +106,8 @@ ComponentCandidates componentCandidates(
 // The asset exported from the layer: by source identifier, or by layer name for an asset
 // without one.
 std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer);
+// The same rule over the assets of a given snapshot.
+std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer, const Quendle::Snapshot& snapshot);
 
 // Where the layer sits in its snapshot's tree, top-level index first; found by identity.
 std::optional<std::vector<int>> layerIndexPath(const std::shared_ptr<Quendle::Layer>& layer);

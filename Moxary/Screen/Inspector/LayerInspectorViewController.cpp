@@ -1,5 +1,6 @@
 #include "LayerInspectorViewController.h"
 
+#include "InspectorAssetChoice.h"
 #include "InspectorBorderView.h"
 #include "InspectorColorView.h"
 #include "InspectorGradientView.h"
@@ -10,7 +11,9 @@
 #include "InspectorRadiusView.h"
 #include "InspectorStyleView.h"
 #include "InspectorTitleView.h"
+#include "LayerInspectorHintView.h"
 #include "RangedTextStyleViewModel.h"
+#include "ScreenTextStyleStyleguideView.h"
 #include "ScreenTextStyleView.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
@@ -37,6 +40,7 @@
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Quendle/Barrel.h>
@@ -60,6 +64,7 @@
 #include <Quendle/SignedInUser.h>
 #include <Quendle/Snapshot.h>
 #include <Quendle/Styleguide.h>
+#include <Quendle/Extension.h>
 #include <Quendle/Version.h>
 #include <Quendle/VersionCollection.h>
 
@@ -126,6 +131,17 @@ QString positionWord(const std::optional<Quendle::Border::Position>& position)
         return QStringLiteral("Outside");
     }
     return {};
+}
+
+// Hints keep 12 points from both edges of the column.
+QWidget* insetHint(QWidget* hint)
+{
+    auto* inset = new QWidget;
+    inset->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = new QVBoxLayout(inset);
+    layout->setContentsMargins(ptInt(12), 0, ptInt(12), 0);
+    layout->addWidget(hint);
+    return inset;
 }
 
 QWidget* horizontalPair(QWidget* first, QWidget* second)
@@ -344,12 +360,15 @@ void LayerInspectorViewController::reloadSections()
         view->deleteLater();
     }
     m_sectionViews.clear();
+    m_highlightComponentsHint = nullptr;
 
     addTitle();
+    addComponentSection();
     addConstraints();
     addPositionAndAppearance();
     addLayout();
     addLinkDestination();
+    addAssets();
     addLayerStyle();
     addTextStyles();
     addColors();
@@ -357,6 +376,7 @@ void LayerInspectorViewController::reloadSections()
     addShadows();
     addBlur();
     addTextContent();
+    addExtensionSnippets();
 }
 
 void LayerInspectorViewController::append(QWidget* view)
@@ -383,6 +403,97 @@ void LayerInspectorViewController::addTitle()
     title->setObjectName(QStringLiteral("layerTitle"));
     connect(title->button(), &QAbstractButton::clicked, this, [this] { Q_EMIT didClose(); });
     append(title);
+}
+
+LayerInspectorHintView* LayerInspectorViewController::highlightComponentsHintView() const
+{
+    return m_highlightComponentsHint;
+}
+
+void LayerInspectorViewController::addComponentSection()
+{
+    const auto& controller = m_options.barrelController ? *m_options.barrelController : BarrelController::shared();
+    const auto instance = componentKind(m_layer, componentCandidates(*m_layer, controller));
+    if (!instance)
+        return;
+
+    // The hint goes with screens only, and only to members who may highlight components.
+    if (m_options.screen && !m_highlightComponentsHintDismissed && m_options.shouldShowHint
+        && m_options.shouldShowHint(QStringLiteral("ShowAllComponentsButton"))) {
+        const auto& signedIn = UserController::shared().user();
+        const auto member = signedIn ? Moxary::member(m_barrel->members(), signedIn->user.identifier) : nullptr;
+        if (member && member->role && isActionPermitted(MemberAction::highlightComponents, member->role)) {
+            auto* hint = new LayerInspectorHintView({ QStringLiteral("You can now highlight all components used "
+                                                                     "in this screen. Give it a try!"),
+                QStringLiteral("Show All Components"), true, {} });
+            hint->setObjectName(QStringLiteral("highlightComponentsHint"));
+            connect(hint->actionButton(), &QAbstractButton::clicked, this,
+                [this] { Q_EMIT didRequestToShowAllComponents(); });
+            connect(hint->learnMoreButton(), &QAbstractButton::clicked, this,
+                [this] { Q_EMIT didRequestHighlightComponentsArticle(); });
+            // Hiding takes the hint away at once, without a rebuild, and for good.
+            connect(hint->hideButton(), &QAbstractButton::clicked, this, [this] {
+                m_highlightComponentsHintDismissed = true;
+                if (m_options.hideHint)
+                    m_options.hideHint(QStringLiteral("ShowAllComponentsButton"));
+                if (auto* inset = m_highlightComponentsHint ? m_highlightComponentsHint->parentWidget() : nullptr) {
+                    m_stackLayout->removeWidget(inset);
+                    std::erase(m_sectionViews, inset);
+                    inset->hide();
+                    inset->deleteLater();
+                }
+                m_highlightComponentsHint = nullptr;
+            });
+            m_highlightComponentsHint = hint;
+            append(insetHint(hint));
+            addSeparator(false);
+        }
+    }
+
+    if (!m_options.makeComponentInspector)
+        return;
+    const ComponentInspectorContext context { m_barrel, m_options.screen, m_options.shouldShowVariantPanelButton,
+        m_options.shouldShowUsedInScreens, m_options.componentUsedInViewStatus };
+    if (auto* view = m_options.makeComponentInspector(componentInspectorRequest(*instance, *m_layer, context))) {
+        view->setObjectName(QStringLiteral("componentInspector"));
+        append(view);
+        addSeparator(false);
+    }
+}
+
+void LayerInspectorViewController::addAssets()
+{
+    if (!m_options.makeAssetsView)
+        return;
+    const auto choice = InspectorAssetChoice::choose(m_layer, m_options.componentAsset);
+    if (!choice.asset)
+        return;
+    if (auto* view = m_options.makeAssetsView(choice.asset, choice.parentLayer, m_barrel)) {
+        addSeparator();
+        view->setObjectName(QStringLiteral("assetsSection"));
+        append(view);
+    }
+}
+
+void LayerInspectorViewController::addExtensionSnippets()
+{
+    if (!m_options.makeExtensionSnippet)
+        return;
+    bool first = true;
+    for (const auto& extension : enabledExtensions(*m_barrel)) {
+        auto* view = m_options.makeExtensionSnippet(m_layer, m_barrel, extension);
+        if (!view)
+            continue;
+        // 24 points stand between the last section and the first snippet; none between snippets.
+        if (first && !m_sectionViews.empty()) {
+            auto* spacing = new QWidget;
+            spacing->setObjectName(QStringLiteral("snippetSpacing"));
+            spacing->setFixedHeight(ptInt(24));
+            append(spacing);
+        }
+        first = false;
+        append(view);
+    }
 }
 
 void LayerInspectorViewController::addConstraints()
@@ -485,6 +596,19 @@ void LayerInspectorViewController::addLinkDestination()
                     Q_EMIT didRequestToOpenLinkedScreen(linked, screen);
             });
             append(row);
+            if (m_options.shouldShowHint && m_options.shouldShowHint(QStringLiteral("FlowLinks"))) {
+                auto* hint = new LayerInspectorHintView({ QStringLiteral("This area is linked to a screen. To "
+                                                                         "quickly view and navigate to linked "
+                                                                         "screens, hold down *Shift*."),
+                    {}, false, QStringLiteral("Got it!") });
+                hint->setObjectName(QStringLiteral("flowLinksHint"));
+                connect(hint->hideButton(), &QAbstractButton::clicked, this, [this] {
+                    if (m_options.hideHint)
+                        m_options.hideHint(QStringLiteral("FlowLinks"));
+                    reloadSections();
+                });
+                append(insetHint(hint));
+            }
         }
         return;
     }
@@ -520,6 +644,9 @@ void LayerInspectorViewController::wireColorRow(InspectorColorView* row)
             removeColor(row, color, barrel);
         });
     connect(row, &InspectorColorView::renameColorRequested, this, &LayerInspectorViewController::renameColor);
+    connect(row, &InspectorColorView::showColorRequested, this, &LayerInspectorViewController::didRequestToShowColor);
+    connect(row, &InspectorColorView::restrictionExplained, this,
+        [this, row](const QString& explanation) { explain(explanation, row); });
 }
 
 void LayerInspectorViewController::addTextStyles()
@@ -541,6 +668,11 @@ void LayerInspectorViewController::addTextStyles()
             [this, box](std::shared_ptr<Quendle::TextStyle> style) { addTextStyle(style, box); });
         connect(box, &ScreenTextStyleView::removeTextStyleRequested, this,
             [this, box](std::shared_ptr<Quendle::BarrelTextStyle> style) { removeTextStyle(style, box); });
+        connect(box, &ScreenTextStyleView::renameTextStyleRequested, this, &LayerInspectorViewController::renameTextStyle);
+        connect(box, &ScreenTextStyleView::showTextStyleRequested, this,
+            &LayerInspectorViewController::didRequestToShowTextStyle);
+        connect(box, &ScreenTextStyleView::restrictionExplained, this,
+            [this, box](const QString& explanation) { explain(explanation, box->styleguideView()); });
         box->configure(std::move(model), m_barrel, textStyleBarrel, m_isEditable, m_restriction);
         append(box);
     }
@@ -720,6 +852,39 @@ void LayerInspectorViewController::renameColor(
                 showErrorAlert(view()->window(), QStringLiteral("Renaming “%1” failed").arg(oldName), *error, this);
         },
         environment);
+}
+
+void LayerInspectorViewController::renameTextStyle(
+    const std::shared_ptr<Quendle::BarrelTextStyle>& style, const QString& name)
+{
+    if (!style)
+        return;
+    const QString oldName = QString::fromStdString(style->name());
+    StyleActionEnvironment environment = m_options.styleEnvironment;
+    environment.context = this;
+    Moxary::renameTextStyle(m_barrel, style, name.toStdString(),
+        [this, oldName](std::optional<Error> error) {
+            if (error)
+                showErrorAlert(view()->window(), QStringLiteral("Renaming “%1” failed").arg(oldName), *error, this);
+        },
+        environment);
+}
+
+void LayerInspectorViewController::explain(const QString& explanation, QWidget* sourceView)
+{
+    if (!sourceView)
+        return;
+    auto* label = makeLabel(systemFont(12), Colors::labelColor());
+    label->setObjectName(QStringLiteral("explanation"));
+    label->setWordWrap(true);
+    label->setPlainText(explanation);
+    label->setContentsMargins(ptInt(10), ptInt(8), ptInt(10), ptInt(8));
+    label->setFixedWidth(ptInt(240));
+    auto* popover = new Popover(view()->window());
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setObjectName(QStringLiteral("explanationPopover"));
+    popover->setContent(label);
+    popover->showFor(sourceView, Qt::BottomEdge);
 }
 
 void LayerInspectorViewController::addTextStyle(const std::shared_ptr<Quendle::TextStyle>& style, QWidget* sourceView)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentInspectorRequest.h"
 #include "InspectorUnits.h"
 
 #include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,7 +19,9 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace Quendle {
+class Asset;
 class Barrel;
+class Extension;
 class BarrelColor;
 class Color;
 class Fill;
@@ -32,6 +36,7 @@ namespace Moxary {
 class BarrelController;
 class InspectorColorView;
 class InspectorTitleView;
+class LayerInspectorHintView;
 class ScreenContentView;
 class ScreenTextStyleView;
 
@@ -54,6 +59,24 @@ public:
         const BarrelController* barrelController = nullptr;
         // Where styleguide changes go and are announced; the application's defaults when empty.
         StyleActionEnvironment styleEnvironment;
+        // The asset of the component the layer stands for, when the screen view found one.
+        std::shared_ptr<Quendle::Asset> componentAsset;
+        ComponentUsedInViewStatus componentUsedInViewStatus = ComponentUsedInViewStatus::processing;
+
+        // One-time hints, application-wide ("ShowAllComponentsButton", "FlowLinks"); without
+        // these no hint shows.
+        std::function<bool(const QString& hint)> shouldShowHint;
+        std::function<void(const QString& hint)> hideHint;
+
+        // The views of other areas that the inspector hosts; a section is left out while its
+        // maker is empty or makes nothing. The inspector owns what they make.
+        std::function<QWidget*(const ComponentInspectorRequest&)> makeComponentInspector;
+        std::function<QWidget*(const std::shared_ptr<Quendle::Asset>& asset,
+            const std::shared_ptr<Quendle::Layer>& parentLayer, const std::shared_ptr<Quendle::Barrel>& barrel)>
+            makeAssetsView;
+        std::function<QWidget*(const std::shared_ptr<Quendle::Layer>& layer,
+            const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::Extension>& extension)>
+            makeExtensionSnippet;
     };
 
     LayerInspectorViewController(std::shared_ptr<Quendle::Layer> layer, std::shared_ptr<Quendle::Barrel> barrel,
@@ -72,6 +95,9 @@ public:
     // The units of the last rebuild.
     const InspectorUnits& units() const { return m_units; }
     bool isEditable() const { return m_isEditable; }
+    // The hint offering to highlight every component of the screen, while it is shown.
+    LayerInspectorHintView* highlightComponentsHintView() const;
+    ComponentUsedInViewStatus componentUsedInViewStatus() const { return m_options.componentUsedInViewStatus; }
 
 Q_SIGNALS:
     void didClose();
@@ -82,6 +108,15 @@ Q_SIGNALS:
     // stack and opens the linked screen.
     void didRequestToOpenLinkedScreen(
         const std::shared_ptr<Quendle::Screen>& linked, const std::shared_ptr<Quendle::Screen>& current);
+    // A row's go-to button: the colours or text styles page of `barrel`, with the style selected.
+    void didRequestToShowColor(
+        const std::shared_ptr<Quendle::BarrelColor>& color, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void didRequestToShowTextStyle(
+        const std::shared_ptr<Quendle::BarrelTextStyle>& style, const std::shared_ptr<Quendle::Barrel>& barrel);
+    // The highlight hint's "Show All Components".
+    void didRequestToShowAllComponents();
+    // The highlight hint's "Learn More": the help article on highlighting components.
+    void didRequestHighlightComponentsArticle();
 
 protected:
     QWidget* loadView() override;
@@ -89,10 +124,13 @@ protected:
 private:
     void observe();
     void addTitle();
+    void addComponentSection();
     void addConstraints();
     void addPositionAndAppearance();
     void addLayout();
     void addLinkDestination();
+    void addAssets();
+    void addExtensionSnippets();
     void addLayerStyle();
     void addTextStyles();
     void addColors();
@@ -116,6 +154,9 @@ private:
         const std::shared_ptr<Quendle::Barrel>& barrel);
     void addTextStyle(const std::shared_ptr<Quendle::TextStyle>& style, QWidget* sourceView);
     void removeTextStyle(const std::shared_ptr<Quendle::BarrelTextStyle>& style, QWidget* sourceView);
+    void renameTextStyle(const std::shared_ptr<Quendle::BarrelTextStyle>& style, const QString& name);
+    // Why a row's button did nothing, in a small popover under the row.
+    void explain(const QString& explanation, QWidget* sourceView);
     void copyText(const QString& text, QWidget* sourceView);
     void showToast(const QString& message, QWidget* sourceView);
 
@@ -130,6 +171,8 @@ private:
     InspectorUnits m_units;
     bool m_isEditable = false;
     std::optional<QString> m_restriction;
+    QPointer<LayerInspectorHintView> m_highlightComponentsHint;
+    bool m_highlightComponentsHintDismissed = false;
 };
 
 } // namespace Moxary

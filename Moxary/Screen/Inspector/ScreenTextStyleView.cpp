@@ -3,6 +3,7 @@
 #include "InspectorColorView.h"
 #include "InspectorPropertyView.h"
 #include "InspectorUnits.h"
+#include "ScreenTextStyleStyleguideView.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
@@ -93,9 +94,7 @@ void ScreenTextStyleView::reloadRows()
     }
     m_colorView = nullptr;
     m_headingLabel = nullptr;
-    m_styleguideLabel = nullptr;
-    m_styleguideButton = nullptr;
-    m_match = nullptr;
+    m_styleguideView = nullptr;
     if (!m_model || !m_barrel || !m_textStyleBarrel || !m_model->textStyle())
         return;
     const auto& style = *m_model->textStyle();
@@ -136,38 +135,20 @@ void ScreenTextStyleView::reloadRows()
     addRow(heading);
 
     // The matching text style of the barrel, or the offer to add this one.
-    const auto match = matchingBarrelTextStyle(style, *m_barrel, *m_textStyleBarrel, controller.ancestorStyleguides(*m_barrel));
-    m_match = match.textStyle;
-    auto* styleguideRow = new QWidget;
-    styleguideRow->setObjectName(QStringLiteral("styleguideRow"));
-    styleguideRow->setFixedHeight(ptInt(30));
-    auto* styleguideLayout = new QHBoxLayout(styleguideRow);
-    styleguideLayout->setContentsMargins(ptInt(12), 0, ptInt(12), 0);
-    m_styleguideLabel = makeLabel(systemFont(13), m_match ? Colors::labelColor() : Colors::secondaryLabelColor());
-    m_styleguideLabel->setObjectName(QStringLiteral("styleguideName"));
-    m_styleguideLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_styleguideLabel->setPlainText(m_match ? QString::fromStdString(m_match->name()) : QString::fromStdString(style.fontName()));
-    m_styleguideButton = new Button;
-    m_styleguideButton->setObjectName(QStringLiteral("styleguideButton"));
-    m_styleguideButton->setFixedSize(ptSize(24, 24));
-    m_styleguideButton->setCornerRadius(pt(12));
-    m_styleguideButton->setTitle(m_match ? QStringLiteral("✓") : QStringLiteral("+"));
-    if (m_match) {
-        m_styleguideButton->setBackgroundColor(Colors::controlAccent());
-        m_styleguideButton->setTitleColor(Colors::selectedLabelColor());
-    }
-    m_styleguideButton->setToolTip(m_restriction.value_or(QString()));
-    // Inherited styles belong to their styleguide; refused users only learn why.
-    m_styleguideButton->setEnabled(m_isEditable && !match.styleguide);
-    connect(m_styleguideButton, &Button::clicked, this, [this] {
-        if (m_match)
-            Q_EMIT removeTextStyleRequested(m_match);
-        else if (m_model)
-            Q_EMIT addTextStyleRequested(m_model->textStyle());
-    });
-    styleguideLayout->addWidget(m_styleguideLabel, 1);
-    styleguideLayout->addWidget(m_styleguideButton);
-    addRow(styleguideRow);
+    m_styleguideView = new ScreenTextStyleStyleguideView;
+    connect(m_styleguideView, &ScreenTextStyleStyleguideView::addTextStyleRequested, this,
+        &ScreenTextStyleView::addTextStyleRequested);
+    connect(m_styleguideView, &ScreenTextStyleStyleguideView::removeTextStyleRequested, this,
+        &ScreenTextStyleView::removeTextStyleRequested);
+    connect(m_styleguideView, &ScreenTextStyleStyleguideView::renameTextStyleRequested, this,
+        &ScreenTextStyleView::renameTextStyleRequested);
+    connect(m_styleguideView, &ScreenTextStyleStyleguideView::showTextStyleRequested, this,
+        &ScreenTextStyleView::showTextStyleRequested);
+    connect(m_styleguideView, &ScreenTextStyleStyleguideView::restrictionExplained, this,
+        &ScreenTextStyleView::restrictionExplained);
+    m_styleguideView->configure(*m_model, m_barrel, m_textStyleBarrel, m_isEditable, m_restriction, m_barrelController);
+    m_styleguideView->setFocused(underMouse());
+    addRow(m_styleguideView);
 
     auto property = [this](const QString& title, const QString& value) {
         auto* row = new InspectorPropertyView(title, value);
@@ -242,9 +223,21 @@ void ScreenTextStyleView::reloadRows()
     }
 }
 
+std::shared_ptr<Quendle::BarrelTextStyle> ScreenTextStyleView::matchedTextStyle() const
+{
+    return m_styleguideView ? m_styleguideView->conformingTextStyle().textStyle : nullptr;
+}
+
+Button* ScreenTextStyleView::styleguideButton() const
+{
+    return m_styleguideView ? m_styleguideView->button() : nullptr;
+}
+
 void ScreenTextStyleView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
+    if (m_styleguideView)
+        m_styleguideView->setFocused(true);
     if (m_model)
         Q_EMIT hovered(m_model->textStyle());
 }
@@ -252,6 +245,8 @@ void ScreenTextStyleView::enterEvent(QEnterEvent* event)
 void ScreenTextStyleView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    if (m_styleguideView)
+        m_styleguideView->setFocused(false);
     Q_EMIT hovered(nullptr);
 }
 

@@ -23,6 +23,7 @@ class BarrelController;
 class Button;
 class InspectorColorView;
 class Label;
+class ScreenTextStyleStyleguideView;
 
 // One text style of a text layer: a heading quoting the text that uses it, the matching text style
 // of the barrel (or the offer to add it), one row per property the style sets, and the text colour.
@@ -42,15 +43,19 @@ public:
     void setBarrelController(const BarrelController* controller) { m_barrelController = controller; }
 
     Label* headingLabel() const { return m_headingLabel; }
-    Label* styleguideLabel() const { return m_styleguideLabel; }
-    Button* styleguideButton() const { return m_styleguideButton; }
+    ScreenTextStyleStyleguideView* styleguideView() const { return m_styleguideView; }
+    Button* styleguideButton() const;
     InspectorColorView* colorView() const { return m_colorView; }
-    const std::shared_ptr<Quendle::BarrelTextStyle>& matchedTextStyle() const { return m_match; }
+    std::shared_ptr<Quendle::BarrelTextStyle> matchedTextStyle() const;
 
 Q_SIGNALS:
     void hovered(const std::shared_ptr<Quendle::TextStyle>& style);
     void addTextStyleRequested(const std::shared_ptr<Quendle::TextStyle>& style);
     void removeTextStyleRequested(const std::shared_ptr<Quendle::BarrelTextStyle>& style);
+    void renameTextStyleRequested(const std::shared_ptr<Quendle::BarrelTextStyle>& style, const QString& name);
+    void showTextStyleRequested(
+        const std::shared_ptr<Quendle::BarrelTextStyle>& style, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void restrictionExplained(const QString& explanation);
     void colorViewCreated(InspectorColorView* row);
 
 protected:
@@ -67,11 +72,9 @@ private:
     bool m_isEditable = true;
     std::optional<QString> m_restriction;
     const BarrelController* m_barrelController = nullptr;
-    std::shared_ptr<Quendle::BarrelTextStyle> m_match;
     QVBoxLayout* m_layout;
     Label* m_headingLabel = nullptr;
-    Label* m_styleguideLabel = nullptr;
-    Button* m_styleguideButton = nullptr;
+    ScreenTextStyleStyleguideView* m_styleguideView = nullptr;
     InspectorColorView* m_colorView = nullptr;
 };
 

@@ -22,7 +22,7 @@ constexpr MemberAction everyAction[] = {
     MemberAction::manageWorkflowStatuses, MemberAction::mentionWorkspace, MemberAction::reorder,
     MemberAction::accessTechnicalSpecs, MemberAction::viewConnectedComponents,
     MemberAction::manageScreenVariants, MemberAction::editFlows, MemberAction::createAnnotations,
-    MemberAction::accessVersionSource,
+    MemberAction::accessVersionSource, MemberAction::highlightComponents,
 };
 
 struct PermissionCase
@@ -46,6 +46,9 @@ TEST(MemberPermissionsTest, RolesMeetTheLowestRoleOfTheirFamily)
         { MemberAction::deleteOthersNotes, Role::rook, false },
         { MemberAction::deleteOthersNotes, Role::queen, true },
         { MemberAction::mentionWorkspace, Role::pawn, true },
+        { MemberAction::highlightComponents, Role::pawn, false },
+        { MemberAction::highlightComponents, Role::knight, true },
+        { MemberAction::highlightComponents, Role::user, true },
         // Project and workspace ranks are separate: a project owner is not above a Reviewer.
         { MemberAction::editWorkspaceProfile, Role::owner, true },
         { MemberAction::editWorkspaceProfile, Role::rook, false },

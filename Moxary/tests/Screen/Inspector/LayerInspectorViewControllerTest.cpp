@@ -7,6 +7,7 @@
 #include <Moxary/Screen/Inspector/InspectorPropertyView.h>
 #include <Moxary/Screen/Inspector/InspectorStyleView.h>
 #include <Moxary/Screen/Inspector/InspectorTitleView.h>
+#include <Moxary/Screen/Inspector/LayerInspectorHintView.h>
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
 #include <Moxary/Screen/Inspector/ScreenTextStyleView.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -15,6 +16,7 @@
 #include <Moxary/tests/Support/ModelTesting.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Quendle/Asset.h>
 #include <Quendle/BarrelColor.h>
 #include <Quendle/ComponentSection.h>
 #include <Quendle/BarrelMember.h>
@@ -280,8 +282,11 @@ protected:
     static QStringList rowsOf(ScreenTextStyleView* box)
     {
         QStringList rows;
-        for (auto* row : box->findChildren<InspectorPropertyView*>())
+        for (auto* row : box->findChildren<InspectorPropertyView*>()) {
+            if (row->objectName() == QLatin1String("styleguideFontName"))
+                continue;
             rows.append(row->titleLabel()->fullText() + QLatin1Char(' ') + row->valueLabel()->fullText());
+        }
         return rows;
     }
 };
@@ -504,6 +509,175 @@ TEST_F(LayerInspectorTest, rebuildsForChangesOfItsOwnComponentsOnly)
     ModelChangeNotification::post(center, QStringLiteral("BarrelDidChangeNotification"),
         { QStringLiteral("connectedComponents") }, project.get());
     EXPECT_NE(inspector.sectionViews(), afterComponent);
+}
+
+} // namespace
+
+namespace {
+
+// A button instance whose icon property names the component of a nested instance, and an
+// exportable badge whose plain dot has no asset of its own.
+const char* componentJson = R"({"_id":"snap","width":375,"height":812,"source":"figma",
+  "links":[{"rect":{"x":0,"y":0,"width":200,"height":100},"destination":{"type":"previous"}}],
+  "assets":[{"_id":"asset-badge","contents":[],"displayName":"Badge","layerName":"Badge","layerId":"s-badge"}],
+  "layers":[
+  {"_id":"button","name":"Button","sourceId":"s-button","type":"group","opacity":1,
+   "rect":{"x":0,"y":0,"width":100,"height":40},"componentId":"cmp-button","componentName":"Button",
+   "componentProperties":[{"name":"Icon","type":"instance","value":"cmp-star","sourceIds":[]},
+                          {"name":"Trailing","type":"instance","value":"cmp-unused","sourceIds":[]},
+                          {"name":"Label","type":"text","value":"cmp-star","sourceIds":[]}],
+   "layers":[{"_id":"star","name":"Star","sourceId":"s-star","type":"group","opacity":1,
+              "rect":{"x":4,"y":4,"width":16,"height":16},"componentId":"cmp-star","interactionLevel":"bottom","layers":[]}]},
+  {"_id":"badge","name":"Badge","sourceId":"s-badge","type":"group","opacity":1,"exportable":true,
+   "rect":{"x":300,"y":300,"width":20,"height":20},
+   "layers":[{"_id":"dot","name":"Dot","sourceId":"s-dot","type":"shape","opacity":1,
+              "rect":{"x":304,"y":304,"width":4,"height":4}}]}]})";
+
+class ComponentSectionTest : public LayerInspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerInspectorTest::SetUp();
+        shown = showOnScreen(decodeSnapshot(componentJson));
+        shown.screen->setBarrel(project);
+    }
+
+    std::unique_ptr<LayerInspectorViewController> inspectWithSeams(const std::string& layer, bool onScreen = true)
+    {
+        LayerInspectorViewController::Options options;
+        options.screen = onScreen ? shown.screen : nullptr;
+        options.shouldShowHint = [this](const QString& hint) { return !hidden.contains(hint); };
+        options.hideHint = [this](const QString& hint) { hidden.append(hint); };
+        options.makeComponentInspector = [this](const ComponentInspectorRequest& request) {
+            requests.push_back(request);
+            return new QWidget;
+        };
+        options.makeAssetsView = [this](const std::shared_ptr<Quendle::Asset>& asset,
+                                     const std::shared_ptr<Quendle::Layer>& parent, const auto&) {
+            assets.emplace_back(asset, parent);
+            return new QWidget;
+        };
+        return std::make_unique<LayerInspectorViewController>(shown.layer(layer), project, options);
+    }
+
+    QStringList hidden;
+    std::vector<ComponentInspectorRequest> requests;
+    std::vector<std::pair<std::shared_ptr<Quendle::Asset>, std::shared_ptr<Quendle::Layer>>> assets;
+};
+
+TEST_F(ComponentSectionTest, anInstanceGetsTheComponentInspectorWithNamesFromACopy)
+{
+    const auto inspector = inspectWithSeams("star");
+    ASSERT_EQ(requests.size(), 1u) << "the nested star is an instance of its own";
+    requests.clear();
+    const auto buttonInspector = inspectWithSeams("button");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& request = requests.front();
+    EXPECT_EQ(request.sourceApplication, ComponentInspectorRequest::SourceApplication::figma);
+    ASSERT_TRUE(request.screenIdentifier);
+    EXPECT_EQ(request.screenIdentifier->rawValue, "screen");
+    ASSERT_EQ(request.componentProperties.size(), 3u);
+    EXPECT_EQ(request.componentProperties[0]->value(), "Star") << "an instance swap shows the layer's name";
+    EXPECT_EQ(request.componentProperties[1]->value(), "cmp-unused") << "no layer uses it";
+    EXPECT_EQ(request.componentProperties[2]->value(), "cmp-star") << "only instance properties are named";
+    // The model keeps the identifier, so a later rebuild resolves it again.
+    const auto& kind = shown.layer("button")->kind();
+    const auto& stored = *std::get<Quendle::Layer::Group>(*kind).componentProperties;
+    EXPECT_EQ(stored[0]->value(), "cmp-star");
+    buttonInspector->reloadSections();
+    EXPECT_EQ(requests.back().componentProperties[0]->value(), "Star");
+
+    EXPECT_TRUE(buttonInspector->sectionViews()[1]->findChild<LayerInspectorHintView*>())
+        << "the highlight hint sits right under the title";
+    requests.clear();
+    inspectWithSeams("badge");
+    EXPECT_TRUE(requests.empty()) << "a group that is no instance has no component section";
+}
+
+TEST_F(ComponentSectionTest, theHighlightHintGoesToMembersWhoMayHighlightAndLeavesForGood)
+{
+    struct Case
+    {
+        std::optional<Quendle::BarrelMember::Role> role;
+        bool onScreen;
+        bool shown;
+    };
+    const Case cases[] = {
+        { Quendle::BarrelMember::Role::user, true, true },
+        { Quendle::BarrelMember::Role::knight, true, true },
+        { Quendle::BarrelMember::Role::pawn, true, false },
+        { Quendle::BarrelMember::Role::user, false, false }, // a styleguide component
+    };
+    for (const auto& c : cases) {
+        project->setMembers({ std::make_shared<Quendle::BarrelMember>(
+            std::make_shared<Quendle::User>(Quendle::Identifier("ada")), c.role, std::nullopt, std::nullopt) });
+        const auto inspector = inspectWithSeams("button", c.onScreen);
+        EXPECT_EQ(inspector->highlightComponentsHintView() != nullptr, c.shown)
+            << "role " << static_cast<int>(*c.role) << (c.onScreen ? " on a screen" : " in a styleguide");
+    }
+
+    project->setMembers({ std::make_shared<Quendle::BarrelMember>(
+        std::make_shared<Quendle::User>(Quendle::Identifier("ada")), Quendle::BarrelMember::Role::user,
+        std::nullopt, std::nullopt) });
+    const auto inspector = inspectWithSeams("button");
+    auto* hint = inspector->highlightComponentsHintView();
+    ASSERT_TRUE(hint);
+    QSignalSpy showAll(inspector.get(), &LayerInspectorViewController::didRequestToShowAllComponents);
+    QTest::mouseClick(hint->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(showAll.count(), 1);
+    const auto before = inspector->sectionViews().size();
+    QTest::mouseClick(hint->hideButton(), Qt::LeftButton);
+    EXPECT_EQ(hidden, QStringList { QStringLiteral("ShowAllComponentsButton") });
+    EXPECT_EQ(inspector->sectionViews().size(), before - 1) << "removed at once, without a rebuild";
+    inspector->reloadSections();
+    EXPECT_EQ(inspector->highlightComponentsHintView(), nullptr);
+}
+
+TEST_F(ComponentSectionTest, theLinkedAreaHintFollowsTheDestinationUntilDismissed)
+{
+    const auto inspector = inspectWithSeams("button");
+    const auto destinations = sections<InspectorDestinationView>(*inspector);
+    ASSERT_EQ(destinations.size(), 1u);
+    LayerInspectorHintView* flowHint = nullptr;
+    for (auto* hint : sections<LayerInspectorHintView>(*inspector)) {
+        if (hint->objectName() == QLatin1String("flowLinksHint"))
+            flowHint = hint;
+    }
+    ASSERT_TRUE(flowHint);
+    QTest::mouseClick(flowHint->hideButton(), Qt::LeftButton);
+    EXPECT_TRUE(hidden.contains(QStringLiteral("FlowLinks")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto* hint : sections<LayerInspectorHintView>(*inspector))
+        EXPECT_NE(hint->objectName(), QLatin1String("flowLinksHint")) << "the rebuild leaves it out";
+    EXPECT_EQ(sections<InspectorDestinationView>(*inspector).size(), 1u);
+}
+
+TEST_F(ComponentSectionTest, theAssetComesFromTheLayerTheComponentOrAnExportableAncestor)
+{
+    inspectWithSeams("badge");
+    ASSERT_EQ(assets.size(), 1u);
+    EXPECT_EQ(assets[0].first->identifier().rawValue, "asset-badge");
+    EXPECT_EQ(assets[0].second, nullptr) << "the layer's own asset has no parent layer";
+
+    assets.clear();
+    inspectWithSeams("dot");
+    ASSERT_EQ(assets.size(), 1u);
+    EXPECT_EQ(assets[0].second, shown.layer("badge")) << "the exportable group's asset";
+
+    assets.clear();
+    const auto inspector = inspectWithSeams("star");
+    EXPECT_TRUE(assets.empty());
+    for (auto* view : inspector->sectionViews())
+        EXPECT_NE(view->objectName(), QLatin1String("assetsSection"));
+}
+
+TEST_F(ComponentSectionTest, withoutSeamsTheInspectorShowsItsOwnSectionsOnly)
+{
+    const auto inspector = inspect("button");
+    EXPECT_EQ(inspector->highlightComponentsHintView(), nullptr) << "no hint source, no hint";
+    for (auto* view : inspector->sectionViews())
+        EXPECT_NE(view->objectName(), QLatin1String("componentInspector"));
 }
 
 } // namespace
