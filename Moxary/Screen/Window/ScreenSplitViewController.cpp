@@ -5,8 +5,13 @@
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
@@ -119,6 +124,93 @@ ScreenSplitViewController::ScreenSplitViewController(std::shared_ptr<Quendle::Pr
     if (const auto screen = displayedScreen())
         setTitle(QString::fromStdString(screen->name()));
     wireInspectorColumn();
+    observeModel();
+}
+
+void ScreenSplitViewController::observeModel()
+{
+    auto& observers = notificationObservers();
+    observers.addObservers({ ScreenNotification::projectScreensDidChange }, m_project.get(), this,
+        [this](const Notification& notification) { projectScreensDidChange(notification); });
+    observers.addObservers({ VariantGroupNotification::variantGroupsDidChange,
+                               VariantGroupNotification::variantGroupScreenDidChange },
+        nullptr, this, [this](const Notification&) { updateVariantsNavigator(); });
+    observers.addObservers({ VariantGroupNotification::variantGroupDidChange }, nullptr, this,
+        [this](const Notification& notification) { variantGroupDidChange(notification); });
+    observeDisplayedScreen();
+}
+
+void ScreenSplitViewController::observeDisplayedScreen()
+{
+    const auto screen = displayedScreen();
+    notificationObservers().observe({ ScreenNotification::screenDidChange }, screen.get(), this,
+        [this](const Notification& notification) {
+            const auto paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+            if (paths.contains(ScreenKeyPath::name))
+                updateTitle();
+        });
+}
+
+void ScreenSplitViewController::updateTitle()
+{
+    const auto screen = displayedScreen();
+    if (!screen)
+        return;
+    const QString name = QString::fromStdString(screen->name());
+    setTitle(name);
+    if (m_titleField) {
+        m_titleField->setText(name);
+        m_titleField->setToolTip(name);
+    }
+}
+
+void ScreenSplitViewController::projectScreensDidChange(const Notification& notification)
+{
+    // A shown variant is left to its group's own change.
+    if (m_isClosed || m_identifiers.variantIdentifier || !m_project || !m_project->screensByIdentifier())
+        return;
+    const auto shown = displayedScreen();
+    const auto& screens = *m_project->screensByIdentifier();
+    const bool isListed = std::any_of(screens.begin(), screens.end(),
+        [&](const auto& entry) { return shown && entry.second == shown; });
+    if (isListed)
+        return;
+    // The user's own deletion needs no explaining; one from someone else does.
+    closePage(screenUnavailableMessage,
+        ModelChangeNotification::changeSource(notification) != ChangeSource::api);
+}
+
+void ScreenSplitViewController::variantGroupDidChange(const Notification& notification)
+{
+    if (m_isClosed || !m_project || !m_project->screensByIdentifier())
+        return;
+    // The notification names its group by address; the project's screens hold the object.
+    std::shared_ptr<Quendle::VariantGroup> group;
+    for (const auto& [identifier, screen] : *m_project->screensByIdentifier()) {
+        if (screen && screen->variantGroup().get() == notification.object) {
+            group = screen->variantGroup();
+            break;
+        }
+    }
+    if (!group)
+        return;
+    const auto result = ScreenNavigation::reconcile(m_identifiers, *group, m_screens, baseScreen());
+    switch (result.kind) {
+    case ScreenNavigation::Reconciliation::Kind::none:
+        return;
+    case ScreenNavigation::Reconciliation::Kind::updateNavigator:
+        updateVariantsNavigator();
+        return;
+    case ScreenNavigation::Reconciliation::Kind::show:
+        if (result.insertedScreen) {
+            const auto index = std::min(result.insertionIndex, m_screens.size());
+            m_screens.insert(m_screens.begin() + static_cast<std::ptrdiff_t>(index), result.insertedScreen);
+        }
+        m_identifiers = result.identifiers;
+        if (isViewLoaded())
+            installScreenView();
+        return;
+    }
 }
 
 ScreenSplitViewController::~ScreenSplitViewController()
@@ -325,13 +417,8 @@ void ScreenSplitViewController::installScreenView()
     });
     m_services.versionsPane->showScreen(screen, version);
     m_services.inspectorColumn->showScreen(screen, version);
-    if (screen) {
-        setTitle(QString::fromStdString(screen->name()));
-        if (m_titleField) {
-            m_titleField->setText(QString::fromStdString(screen->name()));
-            m_titleField->setToolTip(QString::fromStdString(screen->name()));
-        }
-    }
+    observeDisplayedScreen();
+    updateTitle();
     updateNavigationControls();
     updateVariantsNavigator();
     Q_EMIT displayedScreenChanged(screen);
@@ -666,13 +753,15 @@ void ScreenSplitViewController::checkProjectAvailability()
     });
 }
 
-void ScreenSplitViewController::closePage(const QString& message)
+void ScreenSplitViewController::closePage(const QString& message, bool showsAlert)
 {
     if (m_isClosed)
         return;
     m_isClosed = true;
     updateNavigationControls();
     Q_EMIT closed(message);
+    if (!showsAlert)
+        return;
     Dialogs::Alert alert;
     alert.messageText = message;
     alert.informativeText = tr("It was probably deleted, please contact the owner.");

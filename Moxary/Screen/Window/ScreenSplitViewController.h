@@ -26,6 +26,7 @@ class Project;
 namespace Moxary {
 
 class ClickTextField;
+struct Notification;
 class Route;
 class ScreenStack;
 class ScreenVariantsNavigatorView;
@@ -42,6 +43,7 @@ public:
     static constexpr const char* splitterStateKey = "Screen_2";
     static inline const QString projectUnavailableMessage
         = QStringLiteral("Project not available anymore");
+    static inline const QString screenUnavailableMessage = QStringLiteral("Screen not available anymore");
     static inline const QString screenNameCopiedMessage
         = QStringLiteral("Screen name copied to clipboard");
 
@@ -133,7 +135,12 @@ private:
     void refreshCommandsMenu();
     std::shared_ptr<Quendle::Screen> baseScreen() const;
     std::optional<Quendle::BarrelMember::Role> memberRole() const;
-    void closePage(const QString& message);
+    void closePage(const QString& message, bool showsAlert = true);
+    void observeModel();
+    void observeDisplayedScreen();
+    void updateTitle();
+    void projectScreensDidChange(const Notification& notification);
+    void variantGroupDidChange(const Notification& notification);
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,5 +1,9 @@
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
 #include <Moxary/Screen/Information/ScreenVariantsNavigatorView.h>
@@ -189,6 +193,57 @@ TEST_F(ScreenWindowNavigationTest, TheTitleCopiesTheNameAndSlashOpensStageMode)
     EXPECT_TRUE(opened[0].path().endsWith("/stage")) << opened[0].toString().toStdString();
     EXPECT_TRUE(opened[0].path().contains("settings"));
     ASSERT_EQ(eventCount("Enabled stage mode"), 1);
+    Testing::drainEvents();
+}
+
+TEST_F(ScreenWindowNavigationTest, ModelChangesReachTheWindow)
+{
+    auto& center = NotificationCenter::defaultCenter();
+    auto window = open("dark");
+    EXPECT_EQ(window->displayedScreen(), dark);
+
+    // Renaming the shown screen retitles the window; renaming another does nothing.
+    dark->setName("Profile Night");
+    home->setName("Start");
+    ModelChangeNotification::post(center, ScreenNotification::screenDidChange, { ScreenKeyPath::name }, home.get());
+    EXPECT_EQ(window->titleField()->text(), "Profile Dark");
+    ModelChangeNotification::post(center, ScreenNotification::screenDidChange, { ScreenKeyPath::name }, dark.get());
+    EXPECT_EQ(window->titleField()->text(), "Profile Night");
+    EXPECT_EQ(window->title(), "Profile Night");
+
+    // The group loses the shown variant and keeps one member: the base screen shows alone.
+    auto group = profile->variantGroup();
+    group->screens.resize(1);
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupDidChange,
+        { VariantGroupKeyPath::screens }, group.get());
+    EXPECT_EQ(window->displayedScreen(), profile);
+    EXPECT_FALSE(window->identifiers().variantIdentifier);
+
+    struct Case
+    {
+        const char* name;
+        ChangeSource source;
+        bool alerts;
+    };
+    for (const Case& c : { Case { "from someone else", ChangeSource::push, true },
+             Case { "made here", ChangeSource::api, false } }) {
+        SCOPED_TRACE(c.name);
+        dialogs.shown.clear();
+        auto shown = open("settings");
+        std::optional<QString> closedWith;
+        QObject::connect(shown.get(), &ScreenSplitViewController::closed, [&](const QString& message) { closedWith = message; });
+        auto screens = *project->screensByIdentifier();
+        screens.erase(settings->identifier());
+        project->setScreensByIdentifier(screens);
+        ModelChangeNotification::post(center, ScreenNotification::projectScreensDidChange,
+            ChangeType::remove, std::nullopt, {}, project.get(), c.source);
+        EXPECT_EQ(closedWith, "Screen not available anymore");
+        ASSERT_EQ(dialogs.shown.size(), c.alerts ? 1u : 0u);
+        if (c.alerts)
+            EXPECT_EQ(dialogs.shown[0].alert.messageText, "Screen not available anymore");
+        screens.emplace(settings->identifier(), settings);
+        project->setScreensByIdentifier(screens);
+    }
     Testing::drainEvents();
 }
 
