@@ -206,6 +206,8 @@ void ScreenInspectorColumn::showScreen(
     m_version = version;
     if (!m_information) {
         m_information = new ScreenInformationViewController(screen, version, m_options.information, this);
+        if (!m_components.empty())
+            m_information->setComponents(m_components);
         connect(m_information, &ScreenInformationViewController::assetsListRequested, this,
             &ScreenInspectorColumn::showAssets);
         connect(m_information, &ScreenInformationViewController::routeRequested, this,
@@ -276,6 +278,14 @@ void ScreenInspectorColumn::leaveLayerInspector()
             popTo(m_pages.at(index - 1));
         return;
     }
+}
+
+void ScreenInspectorColumn::setComponents(std::vector<ScreenComponent> components)
+{
+    // The canvas may know them before the information exists.
+    m_components = std::move(components);
+    if (m_information)
+        m_information->setComponents(m_components);
 }
 
 void ScreenInspectorColumn::showAssets()

@@ -64,6 +64,8 @@ public:
     void push(ViewController* page, ViewController* anchor);
     void popTo(ViewController* page);
     void showAssets();
+    // The components of the shown snapshot, for the information's summary.
+    void setComponents(std::vector<ScreenComponent> components);
 
 Q_SIGNALS:
     // The layer inspector's close button: the canvas drops its selection.
@@ -84,6 +86,7 @@ private:
     Options m_options;
     std::shared_ptr<Quendle::Screen> m_screen;
     std::shared_ptr<Quendle::Version> m_version;
+    std::vector<ScreenComponent> m_components;
     QPointer<QWidget> m_widget;
     QStackedWidget* m_stack = nullptr;
     QList<QPointer<ViewController>> m_pages;

@@ -4,6 +4,7 @@
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
@@ -17,6 +18,7 @@
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
 #include <Moxary/Screen/Information/ScreenVariantsNavigatorView.h>
 #include <Moxary/Screen/ScreenPane.h>
+#include <Moxary/Screen/ScreenComponents.h>
 #include <Moxary/Screen/ScreenPlaceholderPane.h>
 #include <Moxary/Screen/ScreenZoom.h>
 #include <Moxary/Views/Kit/Dialogs.h>
@@ -24,6 +26,8 @@
 #include <Moxary/Views/Text/ClickTextField.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 
+#include <Quendle/Component.h>
+#include <Quendle/ConnectedComponent.h>
 #include <Quendle/Layer.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -101,6 +105,27 @@ const std::array<ScreenSplitViewController::Command, 7> allCommands {
     ScreenSplitViewController::Command::zoomToFit, ScreenSplitViewController::Command::versions,
     ScreenSplitViewController::Command::screenGrid
 };
+
+// The components the snapshot shows, with the code components connected to each in the barrel.
+std::vector<ScreenComponent> componentsOf(
+    const std::shared_ptr<Quendle::Snapshot>& snapshot, const Quendle::Barrel& barrel)
+{
+    if (!snapshot)
+        return {};
+    const auto& connected = barrel.connectedComponents();
+    const auto result = ScreenComponents::make(snapshot, ComponentCandidateIndex(allComponents(barrel)),
+        [&connected](const Quendle::Component& component) {
+            ConnectedComponentList list;
+            if (!connected)
+                return list;
+            for (const auto& entry : *connected) {
+                if (entry && entry->barrelComponentIdentifier() == component.identifier())
+                    list.push_back(entry);
+            }
+            return list;
+        });
+    return result.components;
+}
 
 } // namespace
 
@@ -391,6 +416,14 @@ void ScreenSplitViewController::installScreenView()
     const auto screen = displayedScreen();
     const auto version = screen ? screen->latestVersion() : nullptr;
     auto* controller = new ScreenViewController(screen, version, m_services.screenView);
+    // Before the view loads: a snapshot at hand is shown while it does.
+    auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get());
+    if (column)
+        column->setComponents({});
+    connect(controller, &ScreenViewController::snapshotShown, this, [this, column, controller] {
+        if (column && m_project && controller->canvas())
+            column->setComponents(componentsOf(controller->canvas()->snapshot(), *m_project));
+    });
     auto* old = m_screenView.data();
     m_screenView = controller;
     addChild(controller);

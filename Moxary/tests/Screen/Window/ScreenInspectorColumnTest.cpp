@@ -13,6 +13,7 @@
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/ComponentSection.h>
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
 #include <Quendle/User.h>
@@ -30,7 +31,8 @@ namespace {
 
 const char* snapshotJson = R"({"_id":"snap","width":400,"height":300,"layers":[
  {"_id":"a","name":"Title","sourceId":"s-a","type":"shape","rect":{"x":20,"y":20,"width":200,"height":100},"opacity":1},
- {"_id":"b","name":"Button","sourceId":"s-b","type":"shape","rect":{"x":40,"y":180,"width":120,"height":40},"opacity":1}]})";
+ {"_id":"b","name":"Button","sourceId":"s-b","type":"group","componentName":"Button","rect":{"x":40,"y":180,"width":120,"height":40},"opacity":1,"layers":[
+   {"_id":"label","name":"Label","sourceId":"s-l","type":"shape","rect":{"x":0,"y":0,"width":60,"height":20},"opacity":1}]}]})";
 
 std::shared_ptr<Quendle::Screen> makeScreen(const std::string& identifier, const std::string& name)
 {
@@ -42,9 +44,12 @@ std::shared_ptr<Quendle::Screen> makeScreen(const std::string& identifier, const
 
 std::shared_ptr<Quendle::Layer> layerOf(const Quendle::Screen& screen, const std::string& identifier)
 {
-    for (const auto& layer : *screen.latestVersion()->snapshot()->flattenedLayers()) {
-        if (layer->identifier.rawValue == identifier)
-            return layer;
+    const auto& snapshot = *screen.latestVersion()->snapshot();
+    for (const auto* list : { &snapshot.flattenedLayers(), &snapshot.groupLayers() }) {
+        for (const auto& layer : list->value_or(std::vector<std::shared_ptr<Quendle::Layer>> {})) {
+            if (layer->identifier.rawValue == identifier)
+                return layer;
+        }
     }
     return nullptr;
 }
@@ -65,6 +70,10 @@ protected:
         project->setMembers({ std::make_shared<Quendle::BarrelMember>(
             std::make_shared<Quendle::User>(Quendle::Identifier("ada")),
             Quendle::BarrelMember::Role::owner, std::nullopt, std::nullopt) });
+        project->setComponentSections(std::vector { Quendle::ComponentSection::create(
+            Quendle::Identifier("section"), "Section", std::nullopt, std::nullopt,
+            Quendle::ComponentSection::Components { component("button", "Button") }, nullptr,
+            std::nullopt) });
         UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(
             Quendle::User(Quendle::Identifier("ada")), std::nullopt));
     }
@@ -143,6 +152,9 @@ TEST_F(ScreenInspectorColumnTest, TheWindowKeepsCanvasAndColumnInStep)
     auto* column = static_cast<ScreenInspectorColumn*>(window->inspectorColumn());
     EXPECT_EQ(window->splitter()->widget(2), column->paneWidget());
     EXPECT_EQ(kindsOf(*column), Kinds({ "information" }));
+    // The summary counts the components the canvas found.
+    EXPECT_EQ(column->informationViewController()->reusableComponentsDescription(),
+        "Using 1 component in this screen.");
     if (const QByteArray path = qgetenv("MOXARY_SCREEN_INFORMATION_PNG"); !path.isEmpty())
         window->view()->grab().save(QString::fromLocal8Bit(path));
 
