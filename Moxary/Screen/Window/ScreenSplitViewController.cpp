@@ -8,6 +8,7 @@
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
+#include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -22,6 +23,8 @@
 #include <Moxary/Screen/ScreenPlaceholderPane.h>
 #include <Moxary/Screen/ScreenZoom.h>
 #include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Text/ClickTextField.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
@@ -33,6 +36,7 @@
 #include <Quendle/Screen.h>
 #include <Quendle/SignedInUser.h>
 #include <Quendle/Snapshot.h>
+#include <Quendle/SnapshotTilingInfo.h>
 #include <Quendle/VariantGroup.h>
 #include <Quendle/Version.h>
 
@@ -47,6 +51,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QTextEdit>
@@ -162,6 +167,15 @@ void ScreenSplitViewController::observeModel()
         nullptr, this, [this](const Notification&) { updateVariantsNavigator(); });
     observers.addObservers({ VariantGroupNotification::variantGroupDidChange }, nullptr, this,
         [this](const Notification& notification) { variantGroupDidChange(notification); });
+    // A snapshot whose tiles are still being made titles the window "Processing image…".
+    observers.addObservers({ VersionNotification::versionDidChange }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto screen = displayedScreen();
+            const auto paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+            if (screen && screen->latestVersion() && notification.object == screen->latestVersion().get()
+                && paths.contains(QStringLiteral("snapshot")))
+                updateTitle();
+        });
     observeDisplayedScreen();
 }
 
@@ -183,10 +197,42 @@ void ScreenSplitViewController::updateTitle()
         return;
     const QString name = QString::fromStdString(screen->name());
     setTitle(name);
-    if (m_titleField) {
+    if (!m_titleField)
+        return;
+    m_titleField->setToolTip(name);
+    const auto& version = screen->latestVersion();
+    const auto snapshot = version ? version->snapshot() : nullptr;
+    const bool isProcessing = snapshot && snapshot->tilingInfo
+        && snapshot->tilingInfo->status == Quendle::Snapshot::TilingInfo::Status::processing;
+    if (!isProcessing) {
         m_titleField->setText(name);
-        m_titleField->setToolTip(name);
+        m_titleField->setTextColor(Colors::labelColor());
+        if (m_titleHintPopover)
+            m_titleHintPopover->close();
+        m_titleHintPopover = nullptr;
+        return;
     }
+    m_titleField->setText(processingImageTitle);
+    m_titleField->setTextColor(QColor(238, 103, 35));
+    if (!m_titleField->isVisible() || m_titleHintPopover)
+        return;
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(12, 12, 12, 12);
+    auto* text = new QLabel(QStringLiteral(
+        "We're currently optimizing the screen\nto display it in a performant way!"));
+    text->setTextFormat(Qt::PlainText);
+    auto* gotIt = new QPushButton(QStringLiteral("Got it!"));
+    gotIt->setObjectName(QStringLiteral("gotItButton"));
+    layout->addWidget(text);
+    layout->addWidget(gotIt, 0, Qt::AlignRight);
+    auto* popover = new Popover(m_titleField->window());
+    popover->setObjectName(QStringLiteral("processingImageHint"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(content);
+    connect(gotIt, &QPushButton::clicked, popover, &QWidget::close);
+    m_titleHintPopover = popover;
+    popover->showFor(m_titleField, Qt::BottomEdge);
 }
 
 void ScreenSplitViewController::projectScreensDidChange(const Notification& notification)
@@ -364,6 +410,7 @@ void ScreenSplitViewController::viewDidAppear()
     // The lists may have been reset while another page was in front.
     checkProjectAvailability();
     updateNavigationControls();
+    updateTitle();
     updateFirstResponder();
 }
 

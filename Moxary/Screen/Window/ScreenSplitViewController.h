@@ -44,6 +44,7 @@ public:
     static inline const QString projectUnavailableMessage
         = QStringLiteral("Project not available anymore");
     static inline const QString screenUnavailableMessage = QStringLiteral("Screen not available anymore");
+    static inline const QString processingImageTitle = QStringLiteral("Processing image…");
     static inline const QString screenNameCopiedMessage
         = QStringLiteral("Screen name copied to clipboard");
 
@@ -108,6 +109,8 @@ public:
     // The displayed screen's stage mode in the web application.
     void openStageMode();
     ClickTextField* titleField() const { return m_titleField; }
+    // The hint under the title while the image is processed; none otherwise.
+    QWidget* titleHintPopover() const { return m_titleHintPopover; }
 
     // Runs when the loaded projects may have changed.
     void checkProjectAvailability();
@@ -156,6 +159,7 @@ private:
     QToolButton* m_nextButton = nullptr;
     QLabel* m_positionLabel = nullptr;
     ClickTextField* m_titleField = nullptr;
+    QPointer<QWidget> m_titleHintPopover;
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_commandsButton = nullptr;
     QMenu* m_commandsMenu = nullptr;

@@ -2,6 +2,7 @@
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
+#include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
@@ -17,6 +18,7 @@
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Quendle/Project.h>
+#include <Quendle/SnapshotTilingInfo.h>
 #include <Quendle/VariantGroup.h>
 
 #include <gtest/gtest.h>
@@ -244,6 +246,24 @@ TEST_F(ScreenWindowNavigationTest, ModelChangesReachTheWindow)
         screens.emplace(settings->identifier(), settings);
         project->setScreensByIdentifier(screens);
     }
+    Testing::drainEvents();
+}
+
+TEST_F(ScreenWindowNavigationTest, AnImageStillProcessingTitlesTheWindow)
+{
+    const auto& snapshot = home->latestVersion()->snapshot();
+    snapshot->tilingInfo = std::make_shared<Quendle::SnapshotTilingInfo>();
+    snapshot->tilingInfo->status = Quendle::SnapshotTilingInfo::Status::processing;
+    auto window = open("home");
+    EXPECT_EQ(window->titleField()->text(), QStringLiteral("Processing image…"));
+    EXPECT_EQ(window->title(), "Home");
+    EXPECT_TRUE(window->titleHintPopover());
+
+    snapshot->tilingInfo->status = Quendle::SnapshotTilingInfo::Status::ready;
+    ModelChangeNotification::post(NotificationCenter::defaultCenter(), VersionNotification::versionDidChange,
+        { QStringLiteral("snapshot") }, home->latestVersion().get());
+    EXPECT_EQ(window->titleField()->text(), "Home");
+    EXPECT_FALSE(window->titleHintPopover());
     Testing::drainEvents();
 }
 
