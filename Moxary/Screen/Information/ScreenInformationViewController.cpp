@@ -36,6 +36,7 @@
 
 #include <Quendle/Asset.h>
 #include <Quendle/BarrelMember.h>
+#include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/SignedInUser.h>
@@ -49,6 +50,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,6 +82,42 @@ QWidget* makeFooterSeparator()
     return separator;
 }
 
+const QString developerAccessHintKey = QStringLiteral("HiddenHints/PawnRestrictedAction/");
+
+QString workspaceOf(const Quendle::Barrel& barrel)
+{
+    return barrel.organization ? QString::fromStdString(barrel.organization->identifier.rawValue) : QString();
+}
+
+// "Need Developer access?" with the reason and two buttons.
+QWidget* makeRestrictedActionHint(const QString& message, QPushButton** learnMore, QPushButton** gotIt)
+{
+    auto* hint = new QFrame;
+    hint->setObjectName(QStringLiteral("restrictedActionHint"));
+    hint->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(hint);
+    layout->setContentsMargins(ptInt(12), ptInt(10), ptInt(12), ptInt(10));
+    auto* title = new QLabel(QStringLiteral("Need Developer access?"));
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(systemFont(13, QFont::Medium));
+    auto* text = new QLabel(message);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setFont(systemFont(12));
+    auto* buttons = new QHBoxLayout;
+    *learnMore = new QPushButton(QStringLiteral("Learn more"));
+    (*learnMore)->setObjectName(QStringLiteral("learnMoreButton"));
+    *gotIt = new QPushButton(QStringLiteral("Got it!"));
+    (*gotIt)->setObjectName(QStringLiteral("gotItButton"));
+    buttons->addStretch(1);
+    buttons->addWidget(*learnMore);
+    buttons->addWidget(*gotIt);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+    return hint;
+}
+
 std::optional<Quendle::BarrelMember::Role> signedInRole(const Quendle::Barrel& barrel)
 {
     const auto& user = UserController::shared().user();
@@ -97,6 +136,17 @@ ScreenInformationViewController::ScreenInformationViewController(std::shared_ptr
     , m_version(std::move(version))
     , m_services(std::move(services))
 {
+    if (!m_services.showsDeveloperAccessHint) {
+        m_services.showsDeveloperAccessHint = [](const QString& workspace) {
+            return !QSettings().value(developerAccessHintKey + workspace).toBool();
+        };
+    }
+    if (!m_services.hideDeveloperAccessHint) {
+        m_services.hideDeveloperAccessHint
+            = [](const QString& workspace) { QSettings().setValue(developerAccessHintKey + workspace, true); };
+    }
+    if (m_services.rolesArticleURL.isEmpty())
+        m_services.rolesArticleURL = QUrl(QStringLiteral("https://help.moxary.app/articles/workspace-roles"));
     if (!m_services.openURL)
         m_services.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
     if (!m_services.revealFile)
@@ -332,6 +382,24 @@ void ScreenInformationViewController::updateContent()
         m_sectionViews.push_back(tags);
     }
 
+    // Reviewers of a workspace see why the technical specs stay closed, until they dismiss it.
+    m_restrictedActionHintView = nullptr;
+    if (const auto message = roleRestrictionMessage(MemberAction::accessTechnicalSpecs, role);
+        message && barrel->organization && m_services.showsDeveloperAccessHint(workspaceOf(*barrel))) {
+        QPushButton* learnMore = nullptr;
+        QPushButton* gotIt = nullptr;
+        QString text = *message;
+        QWidget* hint = makeRestrictedActionHint(
+            text.replace(QStringLiteral("%@"), QStringLiteral("access technical specs.")), &learnMore, &gotIt);
+        connect(learnMore, &QPushButton::clicked, this,
+            &ScreenInformationViewController::restrictedActionHintLearnMoreClicked);
+        connect(gotIt, &QPushButton::clicked, this,
+            &ScreenInformationViewController::restrictedActionHintHideClicked);
+        m_restrictedActionHintView = hint;
+        append(hint);
+        m_sectionViews.push_back(hint);
+    }
+
     append(m_footerSeparatorView);
     m_sectionViews.push_back(m_footerSeparatorView);
 
@@ -442,6 +510,21 @@ void ScreenInformationViewController::openVersionSource(const InspectorVersionSo
 {
     // The file (or Figma's web document) opens in whatever the desktop hands it to.
     m_services.openURL(source.url);
+}
+
+void ScreenInformationViewController::restrictedActionHintLearnMoreClicked()
+{
+    m_services.openURL(m_services.rolesArticleURL);
+}
+
+void ScreenInformationViewController::restrictedActionHintHideClicked()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    if (!barrel || !barrel->organization)
+        return;
+    m_services.hideDeveloperAccessHint(workspaceOf(*barrel));
+    if (m_restrictedActionHintView)
+        m_restrictedActionHintView->hide();
 }
 
 void ScreenInformationViewController::tagClicked(const std::shared_ptr<Quendle::Tag>& tag)

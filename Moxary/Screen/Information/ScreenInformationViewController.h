@@ -49,6 +49,12 @@ public:
         std::function<void(const QUrl&)> openURL;
         // Shows a file in the file manager.
         std::function<void(const QUrl&)> revealFile;
+        // Whether the developer-access hint may still show in a workspace, and hiding it there
+        // for good; the user's settings by default.
+        std::function<bool(const QString& workspace)> showsDeveloperAccessHint;
+        std::function<void(const QString& workspace)> hideDeveloperAccessHint;
+        // The support article on the roles of workspace members; the help site's by default.
+        QUrl rolesArticleURL;
     };
 
     ScreenInformationViewController(std::shared_ptr<Quendle::Screen> screen,
@@ -80,6 +86,10 @@ public:
     const QString& assetsDescription() const { return m_assetsDescription; }
     // The sections of the last rebuild, in order.
     const std::vector<QWidget*>& sectionViews() const { return m_sectionViews; }
+    // The "Need Developer access?" hint while it shows.
+    QWidget* restrictedActionHintView() const { return m_restrictedActionHintView; }
+    void restrictedActionHintLearnMoreClicked();
+    void restrictedActionHintHideClicked();
 
 Q_SIGNALS:
     // A route for the main window (the project's dashboard filtered by a tag).
@@ -113,6 +123,7 @@ private:
     QWidget* m_descriptionTitle = nullptr;
     QPointer<InspectorDescriptionView> m_descriptionView;
     bool m_showsDescription = false;
+    QPointer<QWidget> m_restrictedActionHintView;
     QString m_reusableComponentsDescription;
     QString m_assetsDescription;
 };

@@ -16,6 +16,7 @@
 
 #include <Quendle/Asset.h>
 #include <Quendle/BarrelMember.h>
+#include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/SignedInUser.h>
@@ -29,6 +30,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,13 +80,13 @@ protected:
         UserController::shared().setUser(nullptr);
     }
 
-    void setMembers(int count)
+    void setMembers(int count, std::optional<Quendle::BarrelMember::Role> role = Quendle::BarrelMember::Role::owner)
     {
         std::vector<std::shared_ptr<Quendle::BarrelMember>> members;
         for (int i = 0; i < count; ++i) {
             members.push_back(std::make_shared<Quendle::BarrelMember>(
                 std::make_shared<Quendle::User>(Identifier(i == 0 ? ada.toStdString() : "other")),
-                Quendle::BarrelMember::Role::owner, std::nullopt, std::nullopt));
+                i == 0 ? role : Quendle::BarrelMember::Role::owner, std::nullopt, std::nullopt));
         }
         project->setMembers(members);
     }
@@ -278,6 +280,45 @@ TEST_F(ScreenInformationTest, LinksAreShortenedByTheService)
     }
     EXPECT_EQ(std::count_if(answers.begin(), answers.end(), [](const auto& a) { return a.second; }), 1);
     EXPECT_EQ(server.requests("POST", "/api/urls").size(), 2);
+}
+
+TEST_F(ScreenInformationTest, OnlyAWorkspaceReviewerIsToldWhySpecsStayClosed)
+{
+    using Role = Quendle::BarrelMember::Role;
+    project->organization = std::make_shared<Quendle::Organization>(Identifier("w1"), "Studio");
+    QStringList hidden;
+    std::vector<QUrl> opened;
+    services.showsDeveloperAccessHint = [&](const QString& workspace) { return !hidden.contains(workspace); };
+    services.hideDeveloperAccessHint = [&](const QString& workspace) { hidden << workspace; };
+    services.openURL = [&](const QUrl& url) { opened.push_back(url); };
+    struct Case
+    {
+        const char* name;
+        std::optional<Role> role;
+        int members;
+        bool shows;
+    };
+    for (const Case& c : { Case { "reviewer", Role::pawn, 1, true }, Case { "developer", Role::knight, 1, false },
+             Case { "project member", Role::user, 1, false }, Case { "no member", std::nullopt, 1, false } }) {
+        SCOPED_TRACE(c.name);
+        setMembers(c.members, c.role);
+        auto information = make();
+        EXPECT_EQ(information->restrictedActionHintView() != nullptr, c.shows);
+    }
+
+    setMembers(1, Role::pawn);
+    auto information = make();
+    ASSERT_TRUE(information->restrictedActionHintView());
+    const auto labels = information->restrictedActionHintView()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_TRUE(labels[1]->text().endsWith("access technical specs.")) << labels[1]->text().toStdString();
+    information->restrictedActionHintView()->findChild<QPushButton*>("learnMoreButton")->click();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(information->restrictedActionHintView()->isVisibleTo(information->view()));
+    information->restrictedActionHintView()->findChild<QPushButton*>("gotItButton")->click();
+    EXPECT_EQ(hidden, QStringList({ "w1" }));
+    information->updateContent();
+    EXPECT_FALSE(information->restrictedActionHintView());
 }
 
 } // namespace
