@@ -72,6 +72,10 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         services.inspectorColumn = std::make_unique<ScreenInspectorColumn>(project, std::move(column));
         auto* window = new ScreenSplitViewController(
             project, std::move(screens), identifier, stack, std::move(services));
+        QObject::connect(window, &ScreenSplitViewController::movedThroughOrder, window, [window] {
+            if (auto* navigation = window->ancestor<NavigationController>())
+                navigation->clearPreviousRoutes();
+        });
         // The column's routes (a tag's dashboard) go to the main window like the back button's.
         QObject::connect(window, &ScreenSplitViewController::routeRequested, window,
             [window](const std::shared_ptr<Route>& route) {

@@ -611,6 +611,7 @@ void ScreenSplitViewController::showPrevious()
         m_stack->screens.clear();
         m_identifiers = ScreenNavigation::identifiersShowing(*screen);
         installScreenView();
+        Q_EMIT movedThroughOrder();
     }
 }
 
@@ -622,6 +623,7 @@ void ScreenSplitViewController::showNext()
         m_stack->screens.clear();
         m_identifiers = ScreenNavigation::identifiersShowing(*screen);
         installScreenView();
+        Q_EMIT movedThroughOrder();
     }
 }
 

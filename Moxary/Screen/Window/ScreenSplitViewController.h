@@ -120,6 +120,9 @@ Q_SIGNALS:
     void displayedScreenChanged(const std::shared_ptr<Quendle::Screen>& screen);
     // The page closed itself; the message tells the user why.
     void closed(const QString& message);
+    // A move to a neighbour in the order: the back button leads to the dashboard again rather than
+    // along routes visited before.
+    void movedThroughOrder();
     // A route for the main window (from the inspector column).
     void routeRequested(const std::shared_ptr<Moxary::Route>& route);
 

@@ -111,6 +111,8 @@ TEST_F(ScreenWindowNavigationTest, OptionKeysWalkTheVariantsAndWrapAround)
     if (const QByteArray path = qgetenv("MOXARY_SCREEN_VARIANTS_PNG"); !path.isEmpty())
         window->view()->grab().save(QString::fromLocal8Bit(path));
     stack->screens.push_back(home);
+    int ordered = 0;
+    QObject::connect(window.get(), &ScreenSplitViewController::movedThroughOrder, [&] { ++ordered; });
 
     struct Step
     {
@@ -126,6 +128,7 @@ TEST_F(ScreenWindowNavigationTest, OptionKeysWalkTheVariantsAndWrapAround)
     EXPECT_EQ(eventCount("Toggled between screen variants"), 3);
     // Variants keep the way back through links; the order's neighbours keep the base screen.
     EXPECT_EQ(stack->screens.size(), 1u);
+    EXPECT_EQ(ordered, 0);
     EXPECT_EQ(window->identifiers().screenIdentifier, profile->identifier());
 
     // A click in the strip shows that variant.
@@ -135,6 +138,7 @@ TEST_F(ScreenWindowNavigationTest, OptionKeysWalkTheVariantsAndWrapAround)
     QTest::keyClick(window->view(), Qt::Key_Right);
     EXPECT_EQ(window->displayedScreen(), settings);
     EXPECT_TRUE(stack->screens.empty());
+    EXPECT_EQ(ordered, 1);
     EXPECT_TRUE(navigator->isHidden());
     QTest::keyClick(window->view(), Qt::Key_Right);
     EXPECT_EQ(window->displayedScreen(), settings);
