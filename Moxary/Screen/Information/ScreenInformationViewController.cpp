@@ -47,6 +47,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -147,10 +148,21 @@ ScreenInformationViewController::ScreenInformationViewController(std::shared_ptr
     }
     if (m_services.rolesArticleURL.isEmpty())
         m_services.rolesArticleURL = QUrl(QStringLiteral("https://help.moxary.app/articles/workspace-roles"));
-    if (!m_services.openURL)
-        m_services.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
-    if (!m_services.revealFile)
-        m_services.revealFile = [](const QUrl& url) { FileManagerReveal::reveal({ url.toLocalFile() }); };
+    if (!m_services.openURL) {
+        // A design file on this computer opens in its tool; addresses only through the link policy.
+        m_services.openURL = [](const QUrl& url) {
+            if (url.isLocalFile())
+                QDesktopServices::openUrl(url);
+            else
+                LinkPolicy::open(url);
+        };
+    }
+    if (!m_services.revealFile) {
+        m_services.revealFile = [](const QUrl& url) {
+            if (url.isLocalFile())
+                FileManagerReveal::reveal({ url.toLocalFile() });
+        };
+    }
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("screenInformation"));
