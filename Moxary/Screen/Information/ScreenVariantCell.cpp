@@ -91,7 +91,6 @@ void ScreenVariantCell::startDrag()
     auto* drag = new QDrag(this);
     drag->setMimeData(dragData());
     drag->setPixmap(grab());
-    QPointer<ScreenVariantCell> guard(this);
     if (m_handlers.setDraggingRow)
         m_handlers.setDraggingRow(row());
     const auto setDraggingRow = m_handlers.setDraggingRow;
