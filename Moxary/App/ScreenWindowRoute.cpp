@@ -7,6 +7,7 @@
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Window/ScreenInspectorColumn.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 
 #include <Quendle/Project.h>
@@ -65,8 +66,22 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         ScreenSplitViewController::Services services;
         services.isProjectLoaded
             = [](const QString& projectIdentifier) { return loadedProject(projectIdentifier) != nullptr; };
-        auto* window = new ScreenSplitViewController(project, std::move(screens), identifier,
-            std::make_shared<ScreenStack>(), std::move(services));
+        auto stack = std::make_shared<ScreenStack>();
+        ScreenInspectorColumn::Options column;
+        column.screenStack = stack;
+        services.inspectorColumn = std::make_unique<ScreenInspectorColumn>(project, std::move(column));
+        auto* window = new ScreenSplitViewController(
+            project, std::move(screens), identifier, stack, std::move(services));
+        QObject::connect(window, &ScreenSplitViewController::movedThroughOrder, window, [window] {
+            if (auto* navigation = window->ancestor<NavigationController>())
+                navigation->clearPreviousRoutes();
+        });
+        // The column's routes (a tag's dashboard) go to the main window like the back button's.
+        QObject::connect(window, &ScreenSplitViewController::routeRequested, window,
+            [window](const std::shared_ptr<Route>& route) {
+                if (auto* navigation = window->ancestor<NavigationController>())
+                    Q_EMIT navigation->routeRequested(route, false);
+            });
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
         QObject::connect(window, &ScreenSplitViewController::closed, window, [window] {

@@ -170,6 +170,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installScreenRoutes();
     installComponentAnnotationRoutes();
     installScreenFlowPushRoutes();
+    installScreenInformationRoutes();
     installWorkspacePushRoutes();
     if (m_settings.controlApi)
         installControlRoutes();

@@ -105,6 +105,7 @@ private:
     void installComponentAnnotationRoutes();
     void installUserChannelRoutes();
     void installScreenFlowPushRoutes();
+    void installScreenInformationRoutes();
     // Other people's workspace changes whose events make the application fetch again.
     void installWorkspacePushRoutes();
     void installPushRoutes();

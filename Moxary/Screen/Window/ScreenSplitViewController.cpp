@@ -1,22 +1,66 @@
 #include "ScreenSplitViewController.h"
 
-#include <Moxary/Controllers/Organizations/ScreenStack.h>
-#include <Moxary/Screen/ScreenPane.h>
-#include <Moxary/Screen/ScreenPlaceholderPane.h>
-#include <Moxary/Views/Kit/Dialogs.h>
+#include "ScreenInspectorColumn.h"
 
+#include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
+#include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
+#include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
+#include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
+#include <Moxary/Controllers/Organizations/ScreenStack.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Canvas/ScreenCanvasView.h>
+#include <Moxary/Screen/Canvas/SnapshotLayersView.h>
+#include <Moxary/Screen/Information/ScreenVariantsNavigatorView.h>
+#include <Moxary/Screen/ScreenPane.h>
+#include <Moxary/Screen/ScreenComponents.h>
+#include <Moxary/Screen/ScreenPlaceholderPane.h>
+#include <Moxary/Screen/ScreenZoom.h>
+#include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Popover.h>
+#include <Moxary/Views/Kit/Toast.h>
+#include <Moxary/Views/Text/ClickTextField.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
+
+#include <Quendle/Component.h>
+#include <Quendle/ConnectedComponent.h>
+#include <Quendle/Layer.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/SignedInUser.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/SnapshotTilingInfo.h>
+#include <Quendle/VariantGroup.h>
 #include <Quendle/Version.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
 
 namespace Moxary {
 
@@ -34,6 +78,58 @@ std::shared_ptr<Quendle::Screen> screenIn(
             return screen;
     }
     return nullptr;
+}
+
+// Typing in a text field never moves between screens.
+bool isEditingText()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        return !line->isReadOnly();
+    if (auto* text = qobject_cast<QTextEdit*>(focus))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        return !plain->isReadOnly();
+    return qobject_cast<QAbstractSpinBox*>(focus) != nullptr;
+}
+
+// Digits 1 to 9 of the main keyboard and the keypad.
+std::optional<int> digitOf(int key)
+{
+    if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        return key - Qt::Key_1 + 1;
+    return std::nullopt;
+}
+
+const std::array<ScreenSplitViewController::Command, 7> allCommands {
+    ScreenSplitViewController::Command::zoomIn, ScreenSplitViewController::Command::zoomOut,
+    ScreenSplitViewController::Command::actualSize,
+    ScreenSplitViewController::Command::zoomToSelection,
+    ScreenSplitViewController::Command::zoomToFit, ScreenSplitViewController::Command::versions,
+    ScreenSplitViewController::Command::screenGrid
+};
+
+// The components the snapshot shows, with the code components connected to each in the barrel.
+std::vector<ScreenComponent> componentsOf(
+    const std::shared_ptr<Quendle::Snapshot>& snapshot, const Quendle::Barrel& barrel)
+{
+    if (!snapshot)
+        return {};
+    const auto& connected = barrel.connectedComponents();
+    const auto result = ScreenComponents::make(snapshot, ComponentCandidateIndex(allComponents(barrel)),
+        [&connected](const Quendle::Component& component) {
+            ConnectedComponentList list;
+            if (!connected)
+                return list;
+            for (const auto& entry : *connected) {
+                if (entry && entry->barrelComponentIdentifier() == component.identifier())
+                    list.push_back(entry);
+            }
+            return list;
+        });
+    return result.components;
 }
 
 } // namespace
@@ -57,6 +153,135 @@ ScreenSplitViewController::ScreenSplitViewController(std::shared_ptr<Quendle::Pr
         m_services.inspectorColumn = std::make_unique<ScreenPlaceholderPane>(tr("Inspector"));
     if (const auto screen = displayedScreen())
         setTitle(QString::fromStdString(screen->name()));
+    wireInspectorColumn();
+    observeModel();
+}
+
+void ScreenSplitViewController::observeModel()
+{
+    auto& observers = notificationObservers();
+    observers.addObservers({ ScreenNotification::projectScreensDidChange }, m_project.get(), this,
+        [this](const Notification& notification) { projectScreensDidChange(notification); });
+    observers.addObservers({ VariantGroupNotification::variantGroupsDidChange,
+                               VariantGroupNotification::variantGroupScreenDidChange },
+        nullptr, this, [this](const Notification&) { updateVariantsNavigator(); });
+    observers.addObservers({ VariantGroupNotification::variantGroupDidChange }, nullptr, this,
+        [this](const Notification& notification) { variantGroupDidChange(notification); });
+    // A snapshot whose tiles are still being made titles the window "Processing image…".
+    observers.addObservers({ VersionNotification::versionDidChange }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto screen = displayedScreen();
+            const auto paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+            if (screen && screen->latestVersion() && notification.object == screen->latestVersion().get()
+                && paths.contains(QStringLiteral("snapshot")))
+                updateTitle();
+        });
+    observeDisplayedScreen();
+}
+
+void ScreenSplitViewController::observeDisplayedScreen()
+{
+    const auto screen = displayedScreen();
+    notificationObservers().observe({ ScreenNotification::screenDidChange }, screen.get(), this,
+        [this](const Notification& notification) {
+            const auto paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+            if (paths.contains(ScreenKeyPath::name))
+                updateTitle();
+        });
+}
+
+void ScreenSplitViewController::updateTitle()
+{
+    const auto screen = displayedScreen();
+    if (!screen)
+        return;
+    const QString name = QString::fromStdString(screen->name());
+    setTitle(name);
+    if (!m_titleField)
+        return;
+    m_titleField->setToolTip(name);
+    const auto& version = screen->latestVersion();
+    const auto snapshot = version ? version->snapshot() : nullptr;
+    const bool isProcessing = snapshot && snapshot->tilingInfo
+        && snapshot->tilingInfo->status == Quendle::Snapshot::TilingInfo::Status::processing;
+    if (!isProcessing) {
+        m_titleField->setText(name);
+        m_titleField->setTextColor(Colors::labelColor());
+        if (m_titleHintPopover)
+            m_titleHintPopover->close();
+        m_titleHintPopover = nullptr;
+        return;
+    }
+    m_titleField->setText(processingImageTitle);
+    m_titleField->setTextColor(QColor(238, 103, 35));
+    if (!m_titleField->isVisible() || m_titleHintPopover)
+        return;
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(12, 12, 12, 12);
+    auto* text = new QLabel(QStringLiteral(
+        "We're currently optimizing the screen\nto display it in a performant way!"));
+    text->setTextFormat(Qt::PlainText);
+    auto* gotIt = new QPushButton(QStringLiteral("Got it!"));
+    gotIt->setObjectName(QStringLiteral("gotItButton"));
+    layout->addWidget(text);
+    layout->addWidget(gotIt, 0, Qt::AlignRight);
+    auto* popover = new Popover(m_titleField->window());
+    popover->setObjectName(QStringLiteral("processingImageHint"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(content);
+    connect(gotIt, &QPushButton::clicked, popover, &QWidget::close);
+    m_titleHintPopover = popover;
+    popover->showFor(m_titleField, Qt::BottomEdge);
+}
+
+void ScreenSplitViewController::projectScreensDidChange(const Notification& notification)
+{
+    // A shown variant is left to its group's own change.
+    if (m_isClosed || m_identifiers.variantIdentifier || !m_project || !m_project->screensByIdentifier())
+        return;
+    const auto shown = displayedScreen();
+    const auto& screens = *m_project->screensByIdentifier();
+    const bool isListed = std::any_of(screens.begin(), screens.end(),
+        [&](const auto& entry) { return shown && entry.second == shown; });
+    if (isListed)
+        return;
+    // The user's own deletion needs no explaining; one from someone else does.
+    closePage(screenUnavailableMessage,
+        ModelChangeNotification::changeSource(notification) != ChangeSource::api);
+}
+
+void ScreenSplitViewController::variantGroupDidChange(const Notification& notification)
+{
+    if (m_isClosed || !m_project || !m_project->screensByIdentifier())
+        return;
+    // The notification names its group by address; the project's screens hold the object.
+    std::shared_ptr<Quendle::VariantGroup> group;
+    for (const auto& [identifier, screen] : *m_project->screensByIdentifier()) {
+        if (screen && screen->variantGroup().get() == notification.object) {
+            group = screen->variantGroup();
+            break;
+        }
+    }
+    if (!group)
+        return;
+    const auto result = ScreenNavigation::reconcile(m_identifiers, *group, m_screens, baseScreen());
+    switch (result.kind) {
+    case ScreenNavigation::Reconciliation::Kind::none:
+        return;
+    case ScreenNavigation::Reconciliation::Kind::updateNavigator:
+        updateVariantsNavigator();
+        return;
+    case ScreenNavigation::Reconciliation::Kind::show:
+        if (result.insertedScreen) {
+            const auto index = std::min(result.insertionIndex, m_screens.size());
+            m_screens.insert(m_screens.begin() + static_cast<std::ptrdiff_t>(index), result.insertedScreen);
+        }
+        m_identifiers = result.identifiers;
+        if (isViewLoaded())
+            installScreenView();
+        return;
+    }
 }
 
 ScreenSplitViewController::~ScreenSplitViewController()
@@ -81,8 +306,14 @@ QWidget* ScreenSplitViewController::loadView()
     layout->setSpacing(0);
 
     auto* bar = new QWidget(view);
+    bar->setObjectName(QStringLiteral("screenWindowBar"));
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 4, 8, 4);
+    m_versionsButton = new QToolButton(bar);
+    m_versionsButton->setObjectName(QStringLiteral("versionsButton"));
+    m_versionsButton->setText(tr("Versions"));
+    m_versionsButton->setCheckable(true);
+    m_versionsButton->setAutoRaise(true);
     m_previousButton = new QToolButton(bar);
     m_previousButton->setText(QStringLiteral("‹"));
     m_previousButton->setToolTip(tr("Previous Screen"));
@@ -93,10 +324,41 @@ QWidget* ScreenSplitViewController::loadView()
     m_nextButton->setAutoRaise(true);
     m_positionLabel = new QLabel(bar);
     m_positionLabel->setTextFormat(Qt::PlainText);
+    m_titleField = new ClickTextField(QString(), bar);
+    m_titleField->setObjectName(QStringLiteral("screenTitle"));
+    m_titleField->setTextFormat(Qt::PlainText);
+    m_variantsNavigator = new ScreenVariantsNavigatorView(memberRole(), bar);
+    m_variantsNavigator->hide();
+    m_commandsButton = new QToolButton(bar);
+    m_commandsButton->setObjectName(QStringLiteral("commandsButton"));
+    m_commandsButton->setText(tr("View"));
+    m_commandsButton->setAutoRaise(true);
+    m_commandsButton->setPopupMode(QToolButton::InstantPopup);
+    m_commandsMenu = new QMenu(m_commandsButton);
+    m_commandsButton->setMenu(m_commandsMenu);
+    for (const Command command : allCommands) {
+        QAction* action = m_commandsMenu->addAction(commandTitle(command));
+        action->setData(static_cast<int>(command));
+        action->setCheckable(command == Command::screenGrid);
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (validateCommand(command))
+                performCommand(command);
+        });
+        if (command == Command::zoomToFit)
+            m_commandsMenu->addSeparator();
+    }
+    connect(m_commandsMenu, &QMenu::aboutToShow, this, &ScreenSplitViewController::refreshCommandsMenu);
+
+    barLayout->addWidget(m_versionsButton);
     barLayout->addWidget(m_previousButton);
     barLayout->addWidget(m_positionLabel);
     barLayout->addWidget(m_nextButton);
+    barLayout->addSpacing(8);
+    barLayout->addWidget(m_titleField);
+    barLayout->addSpacing(8);
+    barLayout->addWidget(m_variantsNavigator);
     barLayout->addStretch();
+    barLayout->addWidget(m_commandsButton);
     layout->addWidget(bar);
 
     m_splitter = new QSplitter(Qt::Horizontal, view);
@@ -108,14 +370,23 @@ QWidget* ScreenSplitViewController::loadView()
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setStretchFactor(2, 0);
-    m_splitter->setSizes({ 220, 800, 280 });
+    m_splitter->setSizes({ 220, 800, 320 });
+    m_hasSizedPanes = false;
     const QByteArray state = QSettings().value(QLatin1String(splitterStateKey)).toByteArray();
     if (!state.isEmpty())
         m_splitter->restoreState(state);
+    // Resizing the window gives and takes from the screen first.
+    m_splitter->widget(2)->setMinimumWidth(qMax(m_splitter->widget(2)->minimumWidth(), 260));
     layout->addWidget(m_splitter, 1);
+    // The versions pane opens on demand.
+    applyVersionsPaneVisibility();
 
     connect(m_previousButton, &QToolButton::clicked, this, &ScreenSplitViewController::showPrevious);
     connect(m_nextButton, &QToolButton::clicked, this, &ScreenSplitViewController::showNext);
+    connect(m_versionsButton, &QToolButton::clicked, this, &ScreenSplitViewController::toggleVersions);
+    connect(m_titleField, &ClickTextField::clicked, this, &ScreenSplitViewController::copyScreenName);
+    connect(m_variantsNavigator, &ScreenVariantsNavigatorView::variantSelected, this,
+        [this](int index) { showVariant(index, false); });
     view->installEventFilter(this);
     return view;
 }
@@ -127,8 +398,64 @@ void ScreenSplitViewController::viewDidLoad()
 
 void ScreenSplitViewController::viewDidAppear()
 {
+    if (!m_hasSizedPanes && m_splitter && m_splitter->width() > 0) {
+        // Remembered widths are kept within reason; the screen takes the rest of the window.
+        m_hasSizedPanes = true;
+        QList<int> sizes = m_splitter->sizes();
+        const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+        const int versions = m_isVersionsPaneCollapsed ? 0 : std::clamp(sizes.value(0), 160, 400);
+        const int inspector = std::clamp(sizes.value(2), 260, 420);
+        m_splitter->setSizes({ versions, qMax(0, total - versions - inspector), inspector });
+    }
     // The lists may have been reset while another page was in front.
     checkProjectAvailability();
+    updateNavigationControls();
+    updateTitle();
+    updateFirstResponder();
+}
+
+std::optional<Quendle::BarrelMember::Role> ScreenSplitViewController::memberRole() const
+{
+    const auto& user = UserController::shared().user();
+    if (!user || !m_project)
+        return std::nullopt;
+    const auto found = member(*m_project, user->user.identifier);
+    return found ? found->role : std::nullopt;
+}
+
+void ScreenSplitViewController::wireInspectorColumn()
+{
+    auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get());
+    if (!column)
+        return;
+    const auto layers = [this]() -> SnapshotLayersView* {
+        return m_screenView && m_screenView->canvas() ? m_screenView->canvas()->layersView() : nullptr;
+    };
+    connect(column, &ScreenInspectorColumn::layerInspectorClosed, this, [layers] {
+        if (auto* view = layers())
+            view->setSelectedLayer(nullptr);
+    });
+    // Highlights apply only to a layer that is still selected.
+    connect(column, &ScreenInspectorColumn::paddingHighlightRequested, this, [layers](bool highlighted) {
+        if (auto* view = layers(); view && view->selectedLayer())
+            view->setPaddingHighlighted(highlighted);
+    });
+    connect(column, &ScreenInspectorColumn::gapsHighlightRequested, this, [layers](bool highlighted) {
+        if (auto* view = layers(); view && view->selectedLayer())
+            view->setGapsHighlighted(highlighted);
+    });
+    connect(column, &ScreenInspectorColumn::routeRequested, this, &ScreenSplitViewController::routeRequested);
+    connect(column, &ScreenInspectorColumn::linkedScreenRequested, this,
+        [this](const std::shared_ptr<Quendle::Screen>& linked) {
+            if (!linked || m_isClosed)
+                return;
+            // The screen stack keeps the way back; a plain move would empty it.
+            if (const auto resolved = ScreenNavigation::resolve(m_screens, linked->identifier())) {
+                m_identifiers = *resolved;
+                if (isViewLoaded())
+                    installScreenView();
+            }
+        });
 }
 
 void ScreenSplitViewController::installScreenView()
@@ -136,6 +463,14 @@ void ScreenSplitViewController::installScreenView()
     const auto screen = displayedScreen();
     const auto version = screen ? screen->latestVersion() : nullptr;
     auto* controller = new ScreenViewController(screen, version, m_services.screenView);
+    // Before the view loads: a snapshot at hand is shown while it does.
+    auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get());
+    if (column)
+        column->setComponents({});
+    connect(controller, &ScreenViewController::snapshotShown, this, [this, column, controller] {
+        if (column && m_project && controller->canvas())
+            column->setComponents(componentsOf(controller->canvas()->snapshot(), *m_project));
+    });
     auto* old = m_screenView.data();
     m_screenView = controller;
     addChild(controller);
@@ -156,14 +491,68 @@ void ScreenSplitViewController::installScreenView()
             const std::shared_ptr<Quendle::Snapshot>& snapshot) {
             m_services.inspectorColumn->showLayer(layer.get(), snapshot);
         });
-    connect(controller, &ScreenViewController::layerDeselected, this,
-        [this] { m_services.inspectorColumn->showLayer(nullptr, nullptr); });
+    connect(controller, &ScreenViewController::layerDeselected, this, [this] {
+        m_services.inspectorColumn->showLayer(nullptr, nullptr);
+        updateFirstResponder();
+    });
     m_services.versionsPane->showScreen(screen, version);
     m_services.inspectorColumn->showScreen(screen, version);
-    if (screen)
-        setTitle(QString::fromStdString(screen->name()));
+    observeDisplayedScreen();
+    updateTitle();
     updateNavigationControls();
+    updateVariantsNavigator();
     Q_EMIT displayedScreenChanged(screen);
+}
+
+std::shared_ptr<Quendle::Screen> ScreenSplitViewController::baseScreen() const
+{
+    if (!m_project)
+        return nullptr;
+    return screenIn(*m_project, m_screens, m_identifiers.screenIdentifier);
+}
+
+void ScreenSplitViewController::updateVariantsNavigator()
+{
+    if (!m_variantsNavigator)
+        return;
+    const auto base = baseScreen();
+    const auto group = base ? base->variantGroup() : nullptr;
+    if (!group || group->screens.empty()) {
+        m_variantsNavigator->setVariants({}, std::nullopt);
+        m_variantsNavigator->hide();
+        return;
+    }
+    const Quendle::Identifier shown = m_identifiers.variantIdentifier.value_or(m_identifiers.screenIdentifier);
+    std::optional<int> selected;
+    for (std::size_t i = 0; i < group->screens.size(); ++i) {
+        if (group->screens[i] && group->screens[i]->identifier == shown) {
+            selected = static_cast<int>(i);
+            break;
+        }
+    }
+    m_variantsNavigator->setVariants(group->screens, selected);
+    m_variantsNavigator->show();
+}
+
+void ScreenSplitViewController::showVariant(int index, bool usingKeyboardShortcut)
+{
+    if (m_isClosed)
+        return;
+    const auto base = baseScreen();
+    const auto group = base ? base->variantGroup() : nullptr;
+    const int count = group ? static_cast<int>(group->screens.size()) : 0;
+    if (usingKeyboardShortcut) {
+        if (!group || (count > 0 && index >= count))
+            return;
+        Tracker::track(QStringLiteral("Toggled between screen variants"),
+            { { QStringLiteral("usingKeyboardShortcut"), true } });
+    }
+    if (index >= 0 && index < count && group->screens[index])
+        m_identifiers.variantIdentifier = group->screens[index]->identifier;
+    else
+        m_identifiers.variantIdentifier.reset();
+    if (isViewLoaded())
+        installScreenView();
 }
 
 void ScreenSplitViewController::updateNavigationControls()
@@ -175,6 +564,32 @@ void ScreenSplitViewController::updateNavigationControls()
     const auto position = ScreenNavigation::position(m_screens, m_identifiers);
     m_positionLabel->setText(position ? tr("%1 of %2").arg(*position + 1).arg(m_screens.size())
                                       : QString());
+}
+
+void ScreenSplitViewController::updateFirstResponder()
+{
+    if (!isViewLoaded() || !view()->isVisible())
+        return;
+    if (!m_isVersionsPaneCollapsed) {
+        QWidget* pane = m_services.versionsPane->paneWidget();
+        QWidget* target = pane->focusProxy() ? pane->focusProxy() : pane;
+        if (target->focusPolicy() == Qt::NoFocus) {
+            // The pane's first widget that takes the focus (its list).
+            for (auto* child : pane->findChildren<QWidget*>()) {
+                if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+                    target = child;
+                    break;
+                }
+            }
+        }
+        target->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_screenView && m_screenView->isViewLoaded()) {
+        QWidget* screen = m_screenView->view();
+        QWidget* target = m_screenView->canvas() ? static_cast<QWidget*>(m_screenView->canvas()) : screen;
+        target->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool ScreenSplitViewController::canShowPrevious() const
@@ -192,8 +607,11 @@ void ScreenSplitViewController::showPrevious()
     if (!canShowPrevious())
         return;
     if (const auto screen = ScreenNavigation::previousScreen(m_screens, m_identifiers)) {
+        // A move in the order starts a new way through prototype links.
+        m_stack->screens.clear();
         m_identifiers = ScreenNavigation::identifiersShowing(*screen);
         installScreenView();
+        Q_EMIT movedThroughOrder();
     }
 }
 
@@ -202,8 +620,10 @@ void ScreenSplitViewController::showNext()
     if (!canShowNext())
         return;
     if (const auto screen = ScreenNavigation::nextScreen(m_screens, m_identifiers)) {
+        m_stack->screens.clear();
         m_identifiers = ScreenNavigation::identifiersShowing(*screen);
         installScreenView();
+        Q_EMIT movedThroughOrder();
     }
 }
 
@@ -218,6 +638,179 @@ bool ScreenSplitViewController::showScreen(const Quendle::Identifier& identifier
     if (isViewLoaded())
         installScreenView();
     return true;
+}
+
+bool ScreenSplitViewController::validateCommand(Command command) const
+{
+    if (m_isClosed)
+        return false;
+    const auto* canvas = m_screenView ? m_screenView->canvas() : nullptr;
+    const double magnification = canvas ? canvas->magnification() : 1;
+    switch (command) {
+    case Command::zoomIn:
+        return canvas && magnification != ScreenZoom::zoomLevels.back();
+    case Command::zoomOut:
+        return canvas && magnification != ScreenZoom::zoomLevels.front();
+    case Command::actualSize:
+        return canvas && magnification != 1;
+    case Command::zoomToSelection:
+        return canvas && canvas->layersView() && canvas->layersView()->selectedLayer();
+    case Command::zoomToFit:
+        return canvas != nullptr;
+    case Command::versions:
+        return true;
+    case Command::screenGrid: {
+        const auto screen = displayedScreen();
+        const auto& version = screen ? screen->latestVersion() : nullptr;
+        return version && version->snapshot() && version->snapshot()->grid();
+    }
+    }
+    return false;
+}
+
+QString ScreenSplitViewController::commandTitle(Command command) const
+{
+    switch (command) {
+    case Command::zoomIn:
+        return tr("Zoom In");
+    case Command::zoomOut:
+        return tr("Zoom Out");
+    case Command::actualSize:
+        return tr("Actual Size");
+    case Command::zoomToSelection:
+        return tr("Zoom to Selection");
+    case Command::zoomToFit:
+        return tr("Zoom to Fit");
+    case Command::versions:
+        return m_isVersionsPaneCollapsed ? QStringLiteral("Show Versions") : tr("Hide Versions");
+    case Command::screenGrid:
+        return tr("Show Layout Grid");
+    }
+    return {};
+}
+
+bool ScreenSplitViewController::commandState(Command command) const
+{
+    return command == Command::screenGrid && m_screenView && !m_screenView->isGridHidden();
+}
+
+void ScreenSplitViewController::performCommand(Command command)
+{
+    if (!m_screenView)
+        return;
+    switch (command) {
+    case Command::zoomIn:
+        m_screenView->zoomIn();
+        break;
+    case Command::zoomOut:
+        m_screenView->zoomOut();
+        break;
+    case Command::actualSize:
+        m_screenView->zoomToActualSize();
+        break;
+    case Command::zoomToSelection: {
+        auto* canvas = m_screenView->canvas();
+        const auto layer = canvas && canvas->layersView() ? canvas->layersView()->selectedLayer() : nullptr;
+        if (!layer)
+            return;
+        const Quendle::Rect frame = layer->absoluteFrame();
+        // The snapshot lies inset in the canvas's document.
+        canvas->magnifyToFit(QRectF(frame.origin.x + ScreenCanvasView::documentMargin,
+            frame.origin.y + ScreenCanvasView::documentMargin, frame.size.width, frame.size.height));
+        break;
+    }
+    case Command::zoomToFit:
+        m_screenView->zoomToFit();
+        break;
+    case Command::versions:
+        setVersionsPaneCollapsed(!m_isVersionsPaneCollapsed);
+        break;
+    case Command::screenGrid:
+        m_screenView->setGridHidden(!m_screenView->isGridHidden());
+        break;
+    }
+}
+
+void ScreenSplitViewController::refreshCommandsMenu()
+{
+    if (!m_commandsMenu)
+        return;
+    for (QAction* action : m_commandsMenu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const auto command = static_cast<Command>(action->data().toInt());
+        action->setText(commandTitle(command));
+        action->setEnabled(validateCommand(command));
+        if (action->isCheckable())
+            action->setChecked(commandState(command));
+    }
+}
+
+void ScreenSplitViewController::setVersionsPaneCollapsed(bool collapsed)
+{
+    m_isVersionsPaneCollapsed = collapsed;
+    applyVersionsPaneVisibility();
+    updateFirstResponder();
+}
+
+void ScreenSplitViewController::applyVersionsPaneVisibility()
+{
+    if (m_versionsButton)
+        m_versionsButton->setChecked(!m_isVersionsPaneCollapsed);
+    if (!m_splitter)
+        return;
+    QList<int> sizes = m_splitter->sizes();
+    m_splitter->widget(0)->setVisible(!m_isVersionsPaneCollapsed);
+    if (sizes.size() != 3)
+        return;
+    // The screen gives and takes the versions pane's width; the inspector keeps its own.
+    if (m_isVersionsPaneCollapsed) {
+        sizes[1] += sizes[0];
+        sizes[0] = 0;
+    } else if (sizes[0] < 100) {
+        // A pane stored while hidden comes back with no width; it opens at its usual one.
+        const int width = 220;
+        sizes[1] = qMax(0, sizes[1] - (width - sizes[0]));
+        sizes[0] = width;
+    }
+    m_splitter->setSizes(sizes);
+}
+
+void ScreenSplitViewController::toggleVersions()
+{
+    if (m_isVersionsPaneCollapsed) {
+        TrackerEvents::trackVisitedApp(TrackerValues::VisitedAppLocation::screenVersionPanel,
+            m_project ? std::optional(analyticsGroup(*m_project)) : std::nullopt);
+    }
+    setVersionsPaneCollapsed(!m_isVersionsPaneCollapsed);
+}
+
+void ScreenSplitViewController::copyScreenName()
+{
+    const auto screen = displayedScreen();
+    if (!screen)
+        return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(screen->name()));
+    Toast::showFrom(*this, screenNameCopiedMessage, nullptr, 0, 300);
+    Tracker::track(QStringLiteral("Copied screen name"), {},
+        m_project ? std::optional(analyticsGroup(*m_project)) : std::nullopt);
+}
+
+void ScreenSplitViewController::openStageMode()
+{
+    const auto screen = displayedScreen();
+    if (!screen || !m_project)
+        return;
+    QUrl url = Route::screenVersion(QString::fromStdString(m_project->identifier.rawValue),
+        QString::fromStdString(screen->identifier().rawValue), std::nullopt)
+                   ->webURL(true);
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QStringLiteral("stage"));
+    LinkPolicy::open(url);
+    Tracker::track(QStringLiteral("Enabled stage mode"),
+        { { QStringLiteral("source"), QStringLiteral("Keyboard shortcut") } });
 }
 
 void ScreenSplitViewController::checkProjectAvailability()
@@ -242,13 +835,15 @@ void ScreenSplitViewController::checkProjectAvailability()
     });
 }
 
-void ScreenSplitViewController::closePage(const QString& message)
+void ScreenSplitViewController::closePage(const QString& message, bool showsAlert)
 {
     if (m_isClosed)
         return;
     m_isClosed = true;
     updateNavigationControls();
     Q_EMIT closed(message);
+    if (!showsAlert)
+        return;
     Dialogs::Alert alert;
     alert.messageText = message;
     alert.informativeText = tr("It was probably deleted, please contact the owner.");
@@ -268,19 +863,56 @@ bool ScreenSplitViewController::handleKey(int key, Qt::KeyboardModifiers modifie
             return true;
         case Qt::Key_Plus:
         case Qt::Key_Equal:
-            if (m_screenView)
-                m_screenView->zoomIn();
+            if (validateCommand(Command::zoomIn))
+                performCommand(Command::zoomIn);
             return true;
         case Qt::Key_Minus:
-            if (m_screenView)
-                m_screenView->zoomOut();
+            if (validateCommand(Command::zoomOut))
+                performCommand(Command::zoomOut);
             return true;
         case Qt::Key_0:
-            if (m_screenView)
-                m_screenView->zoomToActualSize();
+            if (validateCommand(Command::actualSize))
+                performCommand(Command::actualSize);
             return true;
         default:
             break;
+        }
+        return false;
+    }
+    if (isEditingText())
+        return false;
+    if (key == Qt::Key_Slash && (plain & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        openStageMode();
+        // The key goes on to whoever else listens.
+        return false;
+    }
+    if (plain == Qt::AltModifier && m_variantsNavigator && m_variantsNavigator->selectedIndex()) {
+        const auto base = baseScreen();
+        const auto group = base ? base->variantGroup() : nullptr;
+        const int count = group ? static_cast<int>(group->screens.size()) : 0;
+        if (count > 0) {
+            const int selected = *m_variantsNavigator->selectedIndex();
+            std::optional<int> index;
+            if (key == Qt::Key_Left)
+                index = (selected + count - 1) % count;
+            else if (key == Qt::Key_Right)
+                index = (selected + 1) % count;
+            else if (const auto digit = digitOf(key))
+                index = *digit - 1;
+            else
+                return false;
+            showVariant(*index, true);
+            return true;
+        }
+    }
+    if (plain == Qt::NoModifier || plain == Qt::AltModifier) {
+        if (key == Qt::Key_Right) {
+            showNext();
+            return true;
+        }
+        if (key == Qt::Key_Left) {
+            showPrevious();
+            return true;
         }
     }
     return false;
@@ -288,9 +920,9 @@ bool ScreenSplitViewController::handleKey(int key, Qt::KeyboardModifiers modifie
 
 bool ScreenSplitViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && handleKey(key->key(), key->modifiers()))
+        if (handleKey(key->key(), key->modifiers()))
             return true;
     }
     return ViewController::eventFilter(watched, event);

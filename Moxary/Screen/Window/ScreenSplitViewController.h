@@ -6,11 +6,15 @@
 #include <Moxary/Screen/ScreenPane.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
+#include <Quendle/BarrelMember.h>
+
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QMenu;
 class QSplitter;
 class QToolButton;
 class QLabel;
@@ -21,7 +25,11 @@ class Project;
 
 namespace Moxary {
 
+class ClickTextField;
+struct Notification;
+class Route;
 class ScreenStack;
+class ScreenVariantsNavigatorView;
 
 // The screen window: the versions pane, the screen view and the inspector column side by side.
 // It walks the project's screens in the order it was opened with, and keeps its project alive:
@@ -35,6 +43,13 @@ public:
     static constexpr const char* splitterStateKey = "Screen_2";
     static inline const QString projectUnavailableMessage
         = QStringLiteral("Project not available anymore");
+    static inline const QString screenUnavailableMessage = QStringLiteral("Screen not available anymore");
+    static inline const QString processingImageTitle = QStringLiteral("Processing image…");
+    static inline const QString screenNameCopiedMessage
+        = QStringLiteral("Screen name copied to clipboard");
+
+    // The window's menu commands.
+    enum class Command { zoomOut, zoomIn, actualSize, zoomToSelection, zoomToFit, versions, screenGrid };
 
     struct Services
     {
@@ -70,6 +85,32 @@ public:
     void showNext();
     // Shows another screen of the project (by any member of its variant group).
     bool showScreen(const Quendle::Identifier& identifier);
+    // Shows the member of the base screen's variant group at the index (the base screen for an
+    // index outside the group). From the keyboard, an index past the group does nothing.
+    void showVariant(int index, bool usingKeyboardShortcut);
+    ScreenVariantsNavigatorView* variantsNavigator() const { return m_variantsNavigator; }
+
+    bool validateCommand(Command command) const;
+    // The versions command reads "Show Versions" while the pane is collapsed.
+    QString commandTitle(Command command) const;
+    // Whether the command's item is checked (the grid while it shows).
+    bool commandState(Command command) const;
+    void performCommand(Command command);
+    // The commands' menu, refreshed whenever it opens.
+    QMenu* commandsMenu() const { return m_commandsMenu; }
+
+    bool isVersionsPaneCollapsed() const { return m_isVersionsPaneCollapsed; }
+    void setVersionsPaneCollapsed(bool collapsed);
+    // The toolbar's versions button: opening the pane counts as a visit to it.
+    void toggleVersions();
+
+    // The title's click: the screen's name goes to the clipboard.
+    void copyScreenName();
+    // The displayed screen's stage mode in the web application.
+    void openStageMode();
+    ClickTextField* titleField() const { return m_titleField; }
+    // The hint under the title while the image is processed; none otherwise.
+    QWidget* titleHintPopover() const { return m_titleHintPopover; }
 
     // Runs when the loaded projects may have changed.
     void checkProjectAvailability();
@@ -79,6 +120,11 @@ Q_SIGNALS:
     void displayedScreenChanged(const std::shared_ptr<Quendle::Screen>& screen);
     // The page closed itself; the message tells the user why.
     void closed(const QString& message);
+    // A move to a neighbour in the order: the back button leads to the dashboard again rather than
+    // along routes visited before.
+    void movedThroughOrder();
+    // A route for the main window (from the inspector column).
+    void routeRequested(const std::shared_ptr<Moxary::Route>& route);
 
 protected:
     QWidget* loadView() override;
@@ -87,8 +133,20 @@ protected:
 
 private:
     void installScreenView();
+    void wireInspectorColumn();
     void updateNavigationControls();
-    void closePage(const QString& message);
+    void updateVariantsNavigator();
+    void updateFirstResponder();
+    void applyVersionsPaneVisibility();
+    void refreshCommandsMenu();
+    std::shared_ptr<Quendle::Screen> baseScreen() const;
+    std::optional<Quendle::BarrelMember::Role> memberRole() const;
+    void closePage(const QString& message, bool showsAlert = true);
+    void observeModel();
+    void observeDisplayedScreen();
+    void updateTitle();
+    void projectScreensDidChange(const Notification& notification);
+    void variantGroupDidChange(const Notification& notification);
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,6 +161,14 @@ private:
     QToolButton* m_previousButton = nullptr;
     QToolButton* m_nextButton = nullptr;
     QLabel* m_positionLabel = nullptr;
+    ClickTextField* m_titleField = nullptr;
+    QPointer<QWidget> m_titleHintPopover;
+    QToolButton* m_versionsButton = nullptr;
+    QToolButton* m_commandsButton = nullptr;
+    QMenu* m_commandsMenu = nullptr;
+    ScreenVariantsNavigatorView* m_variantsNavigator = nullptr;
+    bool m_isVersionsPaneCollapsed = true;
+    bool m_hasSizedPanes = false;
     bool m_isClosed = false;
     bool m_isCheckingProject = false;
 };

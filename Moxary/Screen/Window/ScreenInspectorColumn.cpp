@@ -1,0 +1,303 @@
+#include "ScreenInspectorColumn.h"
+
+#include <Moxary/Controllers/Organizations/ScreenStack.h>
+#include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
+#include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Points.h>
+
+#include <Quendle/Layer.h>
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Version.h>
+
+#include <QScrollArea>
+#include <QStackedWidget>
+
+#include <functional>
+
+namespace Moxary {
+
+namespace {
+
+// The layer object the canvas handed over, as the snapshot shares it.
+std::shared_ptr<Quendle::Layer> sharedLayer(
+    const Quendle::Layer* layer, const std::shared_ptr<Quendle::Snapshot>& snapshot)
+{
+    if (!layer || !snapshot)
+        return nullptr;
+    for (const auto* list : { &snapshot->flattenedLayers(), &snapshot->groupLayers() }) {
+        if (!*list)
+            continue;
+        for (const auto& candidate : **list) {
+            if (candidate.get() == layer)
+                return candidate;
+        }
+    }
+    return nullptr;
+}
+
+// The pane the window takes over. The window may delete it before the column: the pages' views then
+// leave it first, so that each stays its controller's to delete.
+class ColumnStack : public QStackedWidget
+{
+public:
+    std::function<void()> willBeDeleted;
+
+    ~ColumnStack() override
+    {
+        if (willBeDeleted)
+            willBeDeleted();
+    }
+};
+
+} // namespace
+
+ScreenInspectorColumn::ScreenInspectorColumn(
+    std::shared_ptr<Quendle::Project> project, Options options, QObject* parent)
+    : QObject(parent)
+    , m_project(project)
+    , m_options(std::move(options))
+{
+    if (!m_options.screenStack)
+        m_options.screenStack = std::make_shared<ScreenStack>();
+}
+
+void ScreenInspectorColumn::releasePageViews()
+{
+    for (const auto& page : m_pages) {
+        QWidget* view = page ? page->viewIfLoaded() : nullptr;
+        if (!view)
+            continue;
+        if (auto* scroll = qobject_cast<QScrollArea*>(view->parentWidget() ? view->parentWidget()->parentWidget() : nullptr))
+            scroll->takeWidget();
+        view->setParent(nullptr);
+    }
+    m_stack = nullptr;
+}
+
+ScreenInspectorColumn::~ScreenInspectorColumn()
+{
+    if (auto* stack = dynamic_cast<ColumnStack*>(m_widget.data()))
+        stack->willBeDeleted = nullptr;
+    // The pages' views live in the pane widget, which the window may already have deleted; the
+    // controllers know their views only weakly and go with this object.
+    for (const auto& page : m_pages)
+        delete page.data();
+}
+
+QWidget* ScreenInspectorColumn::paneWidget()
+{
+    if (m_widget)
+        return m_widget;
+    auto* stack = new ColumnStack;
+    stack->willBeDeleted = [this] { releasePageViews(); };
+    m_stack = stack;
+    m_stack->setObjectName(QStringLiteral("inspectorColumn"));
+    m_stack->setMinimumWidth(ptInt(260));
+    m_widget = m_stack;
+    for (const auto& page : m_pages)
+        installPage(page);
+    showTopPage();
+    return m_widget;
+}
+
+void ScreenInspectorColumn::installPage(ViewController* page)
+{
+    if (!m_stack || !page)
+        return;
+    QWidget* view = page->view();
+    if (page == m_information) {
+        // The information grows with its sections; the column scrolls it.
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("informationScrollArea"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(view);
+        QPalette palette = scroll->palette();
+        palette.setColor(QPalette::Window, Colors::secondaryBackgroundColor().resolve());
+        scroll->viewport()->setPalette(palette);
+        scroll->viewport()->setAutoFillBackground(true);
+        m_stack->addWidget(scroll);
+        return;
+    }
+    m_stack->addWidget(view);
+}
+
+LayerInspectorViewController* ScreenInspectorColumn::layerInspectorViewController() const
+{
+    return m_layerInspector;
+}
+
+ScreenAssetsViewController* ScreenInspectorColumn::assetsViewController() const
+{
+    return m_assets;
+}
+
+QList<ViewController*> ScreenInspectorColumn::pages() const
+{
+    QList<ViewController*> pages;
+    for (const auto& page : m_pages) {
+        if (page)
+            pages.push_back(page);
+    }
+    return pages;
+}
+
+ViewController* ScreenInspectorColumn::topPage() const
+{
+    const auto all = pages();
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+void ScreenInspectorColumn::push(ViewController* page, ViewController* anchor)
+{
+    if (anchor)
+        popTo(anchor);
+    page->setParent(this);
+    m_pages.push_back(page);
+    installPage(page);
+    showTopPage();
+}
+
+void ScreenInspectorColumn::popTo(ViewController* page)
+{
+    const auto index = m_pages.indexOf(page);
+    if (index < 0)
+        return;
+    while (m_pages.size() > index + 1) {
+        QPointer<ViewController> removed = m_pages.takeLast();
+        if (!removed)
+            continue;
+        if (QWidget* view = removed->viewIfLoaded()) {
+            if (m_stack)
+                m_stack->removeWidget(view);
+            view->hide();
+            // The controller deletes its view; the pane may go first.
+            view->setParent(nullptr);
+        }
+        removed->deleteLater();
+    }
+    showTopPage();
+}
+
+void ScreenInspectorColumn::showTopPage()
+{
+    if (!m_stack)
+        return;
+    ViewController* top = topPage();
+    if (!top)
+        return;
+    QWidget* view = top->view();
+    QWidget* shown = top == m_information ? view->parentWidget() : view;
+    // A scroll area's widget sits in its viewport: the stack holds the scroll area.
+    while (shown && shown->parentWidget() != m_stack)
+        shown = shown->parentWidget();
+    if (shown)
+        m_stack->setCurrentWidget(shown);
+}
+
+void ScreenInspectorColumn::showScreen(
+    const std::shared_ptr<Quendle::Screen>& screen, const std::shared_ptr<Quendle::Version>& version)
+{
+    m_screen = screen;
+    m_version = version;
+    if (!m_information) {
+        m_information = new ScreenInformationViewController(screen, version, m_options.information, this);
+        if (!m_components.empty())
+            m_information->setComponents(m_components);
+        connect(m_information, &ScreenInformationViewController::assetsListRequested, this,
+            &ScreenInspectorColumn::showAssets);
+        connect(m_information, &ScreenInformationViewController::routeRequested, this,
+            &ScreenInspectorColumn::routeRequested);
+        m_pages.push_front(m_information);
+        installPage(m_information);
+    } else {
+        m_information->setScreen(screen, version);
+    }
+    // Pages above the information belong to the screen or version that was shown.
+    popTo(m_information);
+}
+
+void ScreenInspectorColumn::showLayer(
+    const Quendle::Layer* layer, const std::shared_ptr<Quendle::Snapshot>& snapshot)
+{
+    const auto shared = sharedLayer(layer, snapshot);
+    if (!shared) {
+        leaveLayerInspector();
+        return;
+    }
+    const auto project = m_project.lock();
+    if (!project || !m_information)
+        return;
+    LayerInspectorViewController::Options options;
+    options.screen = m_screen;
+    // No component came with the selection, so the inspector may offer the variant panel.
+    options.shouldShowVariantPanelButton = true;
+    options.shouldShowUsedInScreens = true;
+    auto* inspector = new LayerInspectorViewController(shared, project, options);
+    inspector->setObjectName(QStringLiteral("layerInspectorViewController"));
+    m_layerInspector = inspector;
+    connect(inspector, &LayerInspectorViewController::didClose, this, [this, inspector] {
+        Q_EMIT layerInspectorClosed();
+        // The canvas may have no selection to drop (it went meanwhile): leave anyway.
+        if (m_pages.contains(inspector)) {
+            const auto index = m_pages.indexOf(inspector);
+            if (index > 0)
+                popTo(m_pages.at(index - 1));
+        }
+    });
+    connect(inspector, &LayerInspectorViewController::didHighlightPadding, this,
+        [this](const std::shared_ptr<Quendle::Layer>&, bool highlighted) {
+            Q_EMIT paddingHighlightRequested(highlighted);
+        });
+    connect(inspector, &LayerInspectorViewController::didHighlightGaps, this,
+        [this](const std::shared_ptr<Quendle::Layer>&, bool highlighted) {
+            Q_EMIT gapsHighlightRequested(highlighted);
+        });
+    connect(inspector, &LayerInspectorViewController::didFocusPropertySourceIdentifiers, this,
+        &ScreenInspectorColumn::propertyLayersHighlightRequested);
+    connect(inspector, &LayerInspectorViewController::didRequestToOpenLinkedScreen, this,
+        [this](const std::shared_ptr<Quendle::Screen>& linked,
+            const std::shared_ptr<Quendle::Screen>& current) {
+            if (current)
+                m_options.screenStack->screens.push_back(current);
+            Q_EMIT linkedScreenRequested(linked);
+        });
+    push(inspector, m_information);
+}
+
+void ScreenInspectorColumn::leaveLayerInspector()
+{
+    for (auto index = m_pages.size() - 1; index >= 0; --index) {
+        if (!qobject_cast<LayerInspectorViewController*>(m_pages.at(index)))
+            continue;
+        if (index > 0)
+            popTo(m_pages.at(index - 1));
+        return;
+    }
+}
+
+void ScreenInspectorColumn::setComponents(std::vector<ScreenComponent> components)
+{
+    // The canvas may know them before the information exists.
+    m_components = std::move(components);
+    if (m_information)
+        m_information->setComponents(m_components);
+}
+
+void ScreenInspectorColumn::showAssets()
+{
+    if (!m_version || !m_information)
+        return;
+    auto* assets = new ScreenAssetsViewController(m_version);
+    assets->setObjectName(QStringLiteral("screenAssetsViewController"));
+    m_assets = assets;
+    connect(assets, &ScreenAssetsViewController::backRequested, this, [this] { popTo(m_information); });
+    push(assets, m_information);
+    assets->reloadAssets();
+}
+
+} // namespace Moxary
