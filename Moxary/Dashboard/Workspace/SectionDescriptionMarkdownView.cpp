@@ -53,6 +53,9 @@ SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(MarkdownKind mark
     m_markdown->setTextFormat(Qt::PlainText);
     m_markdown->setWordWrap(true);
     m_markdown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont textFont = m_markdown->font();
+    textFont.setPointSizeF(13);
+    m_markdown->setFont(textFont);
     displayLayout->addWidget(m_markdown, 1);
     m_editButton = new Button(m_display);
     m_editButton->setObjectName(QStringLiteral("editDescription"));

@@ -8,6 +8,7 @@
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Controls/LoadingBar.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
+#include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Dashboard/Workspace/FakeWorkspaceLoading.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
@@ -43,6 +44,7 @@ TEST(WorkspaceWiringTest, TheDashboardTakesTheWindowsRoutesTitleAndLoadingBar)
         EXPECT_FALSE(bar->loadingBar()->isAnimating());
         EXPECT_EQ(bar->titleView(), workspace->titleView());
         EXPECT_EQ(workspace->titleView()->kind().title, QStringLiteral("Demo’s Workspace"));
+        Testing::grabForALook(*window.window(), "workspace-main-window");
 
         // The dashboard takes list routes; other pages still show their route above it.
         window.orderRoute(Route::styleguides(QStringLiteral("b01")), true);
