@@ -1,5 +1,6 @@
 #include "FakeWorkspaceLoading.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Dashboard/Common/WorkspaceTitleView.h>
@@ -14,6 +15,7 @@
 #include <Moxary/tests/Support/RecordingPresenter.h>
 
 #include <QLabel>
+#include <QShowEvent>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +371,35 @@ TEST_F(WorkspaceFixture, CreateAndPickAct)
     EXPECT_EQ(workspace->source(), organizationSource("b02"));
     loading->answerAll();
     EXPECT_EQ(workspace->status(organizationSource("b02")), Status::succeeded);
+    EXPECT_EQ(workspace->loadingView(), nullptr);
+    EXPECT_FALSE(barAnimating);
+}
+
+TEST_F(WorkspaceFixture, ReturnsAfterLongAbsencesLogOnceAndTheNetworkComingBackReloads)
+{
+    lastWorkspace = QStringLiteral("b01");
+    showLoaded();
+    ASSERT_EQ(visits(), 1u);
+    const auto windowReturns = [this](bool longAbsence) {
+        NotificationCenter::defaultCenter().post(QLatin1String(Tracker::shouldLogVisitedAppEventNotification),
+            workspace.get(), { { QLatin1String(Tracker::logsVisitedAppEventNowKey), longAbsence } });
+        // The window's return makes the dashboard appear again.
+        QShowEvent appeared;
+        QCoreApplication::sendEvent(workspace->view(), &appeared);
+    };
+    windowReturns(true);
+    EXPECT_EQ(visits(), 2u) << "logged at once, and not again by the appearance it causes";
+    windowReturns(false);
+    EXPECT_EQ(visits(), 2u);
+    workspace->view()->hide();
+    workspace->view()->show();
+    EXPECT_EQ(visits(), 3u) << "a plain appearance logs again";
+
+    NotificationCenter::defaultCenter().post(QStringLiteral("AppDelegateReachabilityDidRestoreNotification"));
+    EXPECT_EQ(workspace->status(organizationSource("b01")), Status::fetching);
+    EXPECT_TRUE(barAnimating);
+    loading->answerAll();
+    EXPECT_EQ(workspace->status(organizationSource("b01")), Status::succeeded);
     EXPECT_EQ(workspace->loadingView(), nullptr);
     EXPECT_FALSE(barAnimating);
 }
