@@ -30,7 +30,8 @@ void showTitleView(NavigationController& navigation, QWidget* titleView)
         return;
     QWidget* previous = bar->titleView();
     bar->setTitleView(titleView);
-    if (previous && !previous->parent() && previous->objectName() == QLatin1String("navigationTitle")) {
+    if (previous && !previous->parent()
+        && previous->objectName() == QLatin1String("navigationTitle")) {
         previous->setParent(bar->parentWidget());
         previous->hide();
     }
@@ -50,10 +51,11 @@ std::function<WindowServices::Workspace(MainWindowController&)> WorkspaceWiring:
         WorkspaceViewController::Services services;
         services.loading = loading
             ? loading
-            : std::make_shared<WorkspaceControllersLoading>(
-                OrganizationController::shared(), BarrelController::shared(), &PusherController::shared());
+            : std::make_shared<WorkspaceControllersLoading>(OrganizationController::shared(),
+                BarrelController::shared(), &PusherController::shared());
         services.setLoadingBarAnimating = [navigation](bool animating) {
-            LoadingBar* bar = navigation->navigationBar() ? navigation->navigationBar()->loadingBar() : nullptr;
+            LoadingBar* bar
+                = navigation->navigationBar() ? navigation->navigationBar()->loadingBar() : nullptr;
             if (!bar)
                 return;
             if (animating)
@@ -66,8 +68,9 @@ std::function<WindowServices::Workspace(MainWindowController&)> WorkspaceWiring:
             if (*self && navigation->topViewController() == self->data())
                 showTitleView(*navigation, view);
         };
-        services.isFrontViewController
-            = [navigation, self] { return *self && navigation->topViewController() == self->data(); };
+        services.isFrontViewController = [navigation, self] {
+            return *self && navigation->topViewController() == self->data();
+        };
         services.popToWorkspace = [navigation, self] {
             if (*self)
                 navigation->popToViewController(self->data());
@@ -95,7 +98,8 @@ std::function<WindowServices::Workspace(MainWindowController&)> WorkspaceWiring:
             const auto& identifier = (*self)->source().organizationIdentifier();
             const QString key = QLatin1String(lastWorkspaceIdentifierKey);
             if (identifier)
-                UserDefaults::standard().setValue(key, QString::fromStdString(identifier->rawValue));
+                UserDefaults::standard().setValue(
+                    key, QString::fromStdString(identifier->rawValue));
             else
                 UserDefaults::standard().remove(key);
             if (windowGuard)

@@ -45,7 +45,8 @@ void listChangeNotificationsInOneTurn(benchmark::State& state)
 {
     application();
     const QStringList all = names();
-    WorkspaceBarrelListStandIn list(QStringLiteral("projects"), [&all](const BarrelSource&) { return all; }, { changed });
+    WorkspaceBarrelListStandIn list(
+        QStringLiteral("projects"), [&all](const BarrelSource&) { return all; }, { changed });
     list.view()->resize(800, 600);
     list.setStatus(WorkspaceLoadStatus::succeeded);
     const int before = list.rebuildCount();
@@ -54,8 +55,8 @@ void listChangeNotificationsInOneTurn(benchmark::State& state)
             NotificationCenter::defaultCenter().post(changed);
         QCoreApplication::processEvents();
     }
-    state.counters["rebuilds"]
-        = benchmark::Counter(double(list.rebuildCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["rebuilds"] = benchmark::Counter(
+        double(list.rebuildCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(listChangeNotificationsInOneTurn)->Unit(benchmark::kMicrosecond);
 
@@ -63,7 +64,8 @@ void oneListRebuildBaseline(benchmark::State& state)
 {
     application();
     const QStringList all = names();
-    WorkspaceBarrelListStandIn list(QStringLiteral("projects"), [&all](const BarrelSource&) { return all; }, {});
+    WorkspaceBarrelListStandIn list(
+        QStringLiteral("projects"), [&all](const BarrelSource&) { return all; }, {});
     list.view()->resize(800, 600);
     list.setStatus(WorkspaceLoadStatus::succeeded);
     for (auto _ : state)
@@ -79,7 +81,8 @@ public:
     {
         for (int index = 0; index < organizations; ++index) {
             m_served.push_back(std::make_shared<Quendle::Organization>(
-                Quendle::Identifier("w" + std::to_string(index)), "Workspace " + std::to_string(index)));
+                Quendle::Identifier("w" + std::to_string(index)),
+                "Workspace " + std::to_string(index)));
         }
     }
     std::optional<Organizations> organizations() const override { return m_listed; }
@@ -95,7 +98,8 @@ public:
     {
         QTimer::singleShot(0, context, [done] { done(std::nullopt); });
     }
-    void loadOrganizationContent(QObject* context, const std::shared_ptr<Quendle::Organization>&, Done done) override
+    void loadOrganizationContent(
+        QObject* context, const std::shared_ptr<Quendle::Organization>&, Done done) override
     {
         QTimer::singleShot(0, context, [done] { done(std::nullopt); });
     }
@@ -103,7 +107,10 @@ public:
     {
         QTimer::singleShot(0, context, [done] { done(std::nullopt); });
     }
-    std::optional<BarrelSource> sourceOfBarrel(const QString&) const override { return std::nullopt; }
+    std::optional<BarrelSource> sourceOfBarrel(const QString&) const override
+    {
+        return std::nullopt;
+    }
     void flushPushSubscriptions() override { }
 
 private:
@@ -118,7 +125,8 @@ void shownWorkspaceUsable(benchmark::State& state)
     for (auto _ : state) {
         WorkspaceViewController::Services services;
         services.loading = std::make_shared<InstantLoading>(workspaces);
-        services.lastWorkspaceIdentifier = [] { return std::optional<QString>(QStringLiteral("w0")); };
+        services.lastWorkspaceIdentifier
+            = [] { return std::optional<QString>(QStringLiteral("w0")); };
         WorkspaceViewController workspace(std::move(services));
         workspace.view()->resize(1000, 700);
         workspace.view()->show();

@@ -35,7 +35,8 @@ QString trimmed(const QString& text)
 
 } // namespace
 
-SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(MarkdownKind markdownKind, Kind kind, QWidget* parent)
+SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(
+    MarkdownKind markdownKind, Kind kind, QWidget* parent)
     : QWidget(parent)
     , m_markdownKind(markdownKind)
     , m_kind(kind)
@@ -63,7 +64,8 @@ SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(MarkdownKind mark
     m_editButton->setFocusPolicy(Qt::NoFocus);
     m_editButton->setFixedHeight(24);
     displayLayout->addWidget(m_editButton, 0, Qt::AlignTop);
-    connect(m_editButton, &QAbstractButton::clicked, this, &SectionDescriptionMarkdownView::beginEditingFromButton);
+    connect(m_editButton, &QAbstractButton::clicked, this,
+        &SectionDescriptionMarkdownView::beginEditingFromButton);
     outer->addWidget(m_display);
 
     m_editor = new QWidget(this);
@@ -75,7 +77,8 @@ SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(MarkdownKind mark
     m_field->setMinimumHeight(90);
     m_field->setTabChangesFocus(false);
     m_field->installEventFilter(this);
-    connect(m_field, &QPlainTextEdit::textChanged, this, &SectionDescriptionMarkdownView::fieldTextDidChange);
+    connect(m_field, &QPlainTextEdit::textChanged, this,
+        &SectionDescriptionMarkdownView::fieldTextDidChange);
     editorLayout->addWidget(m_field);
     auto* footer = new QHBoxLayout;
     auto* notes = new QVBoxLayout;
@@ -83,7 +86,8 @@ SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(MarkdownKind mark
     m_hint->setTextFormat(Qt::PlainText);
     notes->addWidget(m_hint);
     m_learnMore = new ClickTextField(tr("Learn more"), m_editor);
-    connect(m_learnMore, &ClickTextField::clicked, this, &SectionDescriptionMarkdownView::learnMoreClicked);
+    connect(m_learnMore, &ClickTextField::clicked, this,
+        &SectionDescriptionMarkdownView::learnMoreClicked);
     notes->addWidget(m_learnMore);
     footer->addLayout(notes, 1);
     m_cancelButton = new Button(m_editor);
@@ -91,11 +95,13 @@ SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(MarkdownKind mark
     m_cancelButton->setTitle(tr("Cancel"));
     m_cancelButton->setFixedSize(80, 24);
     m_cancelButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_cancelButton, &QAbstractButton::clicked, this, &SectionDescriptionMarkdownView::cancel);
+    connect(
+        m_cancelButton, &QAbstractButton::clicked, this, &SectionDescriptionMarkdownView::cancel);
     footer->addWidget(m_cancelButton, 0, Qt::AlignTop);
     m_addButton = new Button(m_editor);
     m_addButton->setObjectName(QStringLiteral("submitDescription"));
-    m_addButton->applyStyle(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(), Button::ImageStyle::standard());
+    m_addButton->applyStyle(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent(),
+        Button::ImageStyle::standard());
     m_addButton->setFixedSize(80, 24);
     m_addButton->setFocusPolicy(Qt::NoFocus);
     connect(m_addButton, &QAbstractButton::clicked, this, &SectionDescriptionMarkdownView::submit);
@@ -125,7 +131,8 @@ void SectionDescriptionMarkdownView::descriptionTextDidChange()
 
 void SectionDescriptionMarkdownView::applyShownText()
 {
-    const QString shown = m_descriptionText.isEmpty() ? tr("No description yet") : m_descriptionText;
+    const QString shown
+        = m_descriptionText.isEmpty() ? tr("No description yet") : m_descriptionText;
     if (!isLimitedToTwoLines() || width() <= 0) {
         m_markdown->setText(shown);
         return;
@@ -147,14 +154,17 @@ void SectionDescriptionMarkdownView::applyShownText()
     }
     layout.endLayout();
     if (consumed < shown.size() && !lines.isEmpty())
-        lines.last() = metrics.elidedText(lines.last().trimmed() + shown.mid(consumed), Qt::ElideRight, lineWidth);
+        lines.last() = metrics.elidedText(
+            lines.last().trimmed() + shown.mid(consumed), Qt::ElideRight, lineWidth);
     m_markdown->setText(lines.join(u'\n'));
 }
 
 int SectionDescriptionMarkdownView::laidOutLineCount() const
 {
-    const QString shown = m_descriptionText.isEmpty() ? tr("No description yet") : m_descriptionText;
-    const qreal lineWidth = m_markdown->width() > 0 ? m_markdown->width() : std::max(1, width() - 27 - 24);
+    const QString shown
+        = m_descriptionText.isEmpty() ? tr("No description yet") : m_descriptionText;
+    const qreal lineWidth
+        = m_markdown->width() > 0 ? m_markdown->width() : std::max(1, width() - 27 - 24);
     int count = 0;
     for (const QString& paragraph : shown.split(u'\n')) {
         QTextLayout layout(paragraph, m_markdown->font());
@@ -317,7 +327,8 @@ bool SectionDescriptionMarkdownView::eventFilter(QObject* watched, QEvent* event
             m_field->textCursor().insertText(QStringLiteral("    "));
             return true;
         }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && modifiers == Qt::ControlModifier) {
             submit();
             return true;
         }

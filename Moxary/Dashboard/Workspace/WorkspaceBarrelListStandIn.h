@@ -25,8 +25,8 @@ public:
     // The names of a workspace's barrels, in the order shown.
     using Names = std::function<QStringList(const BarrelSource&)>;
 
-    WorkspaceBarrelListStandIn(QString noun, Names names, QStringList changeNotifications,
-        QObject* parent = nullptr);
+    WorkspaceBarrelListStandIn(
+        QString noun, Names names, QStringList changeNotifications, QObject* parent = nullptr);
 
     // The hooks the dashboard drives this list through.
     WorkspaceListHooks hooks();

@@ -72,11 +72,12 @@ std::optional<WorkspaceLoading::Organizations> WorkspaceControllersLoading::orga
 
 void WorkspaceControllersLoading::fetchOrganizations(QObject* context, OrganizationsDone done)
 {
-    m_organizations.fetchOrganizations([context = QPointer<QObject>(context), done = std::move(done)](
-                                           const auto& organizations, const auto& error) {
-        if (context)
-            done(organizations, error);
-    });
+    m_organizations.fetchOrganizations(
+        [context = QPointer<QObject>(context), done = std::move(done)](
+            const auto& organizations, const auto& error) {
+            if (context)
+                done(organizations, error);
+        });
 }
 
 void WorkspaceControllersLoading::loadUsableOrganization(QObject* context,
@@ -98,7 +99,8 @@ void WorkspaceControllersLoading::loadUsableOrganization(QObject* context,
             }
             // Without the member list the workspace still works: only the members stay unknown.
             m_organizations.fetchMembers(identifier,
-                [this, guard, organization, identifier, highlighted, done](const auto&, const auto&) {
+                [this, guard, organization, identifier, highlighted, done](
+                    const auto&, const auto&) {
                     if (!guard)
                         return;
                     JoinedParts joined(guard, 2, done);
@@ -131,7 +133,8 @@ void WorkspaceControllersLoading::loadPersonal(QObject* context, Done done)
     m_barrels.fetchStyleguides(BarrelSource::personal(), false, joined.part());
 }
 
-std::optional<BarrelSource> WorkspaceControllersLoading::sourceOfBarrel(const QString& identifier) const
+std::optional<BarrelSource> WorkspaceControllersLoading::sourceOfBarrel(
+    const QString& identifier) const
 {
     if (identifier.isEmpty())
         return std::nullopt;

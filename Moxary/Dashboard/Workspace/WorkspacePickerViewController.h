@@ -21,8 +21,8 @@ public:
     // Identifier and name of each workspace, in the order listed.
     using Workspaces = std::vector<std::pair<QString, QString>>;
 
-    WorkspacePickerViewController(Workspaces workspaces,
-        std::optional<QString> selectedIdentifier, QObject* parent = nullptr);
+    WorkspacePickerViewController(Workspaces workspaces, std::optional<QString> selectedIdentifier,
+        QObject* parent = nullptr);
 
     QListWidget* listWidget() const { return m_list; }
     // Picks the row (0 is the personal workspace).

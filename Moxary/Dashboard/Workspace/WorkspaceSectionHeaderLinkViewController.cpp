@@ -21,33 +21,40 @@ namespace Moxary {
 
 namespace {
 
-std::optional<SectionLinkEditing::Link> editedFields(const std::shared_ptr<Quendle::Organization::Section::Link>& link)
+std::optional<SectionLinkEditing::Link> editedFields(
+    const std::shared_ptr<Quendle::Organization::Section::Link>& link)
 {
     if (!link)
         return std::nullopt;
-    return SectionLinkEditing::Link { QString::fromStdString(link->name), QString::fromStdString(link->url) };
+    return SectionLinkEditing::Link { QString::fromStdString(link->name),
+        QString::fromStdString(link->url) };
 }
 
 WorkspaceSectionContext sharedContext()
 {
-    return { NotificationCenter::defaultCenter(), &OrganizationController::shared(), &BarrelController::shared() };
+    return { NotificationCenter::defaultCenter(), &OrganizationController::shared(),
+        &BarrelController::shared() };
 }
 
 WorkspaceSectionHeaderLinkViewController::Requests sharedRequests()
 {
     WorkspaceSectionHeaderLinkViewController::Requests requests;
-    requests.create = [](const auto& organization, const auto& link, const auto& section, auto completion) {
-        return createLink(organization, link, section, sharedContext(), std::move(completion)).has_value();
-    };
-    requests.update = [](const auto& organization, const auto& link, const auto& section, const QString& name,
-                          const QString& url, auto completion) {
-        return updateLink(organization, link, section, name.toStdString(), url.toStdString(), sharedContext(),
-            std::move(completion))
+    requests.create
+        = [](const auto& organization, const auto& link, const auto& section, auto completion) {
+              return createLink(organization, link, section, sharedContext(), std::move(completion))
+                  .has_value();
+          };
+    requests.update = [](const auto& organization, const auto& link, const auto& section,
+                          const QString& name, const QString& url, auto completion) {
+        return updateLink(organization, link, section, name.toStdString(), url.toStdString(),
+            sharedContext(), std::move(completion))
             .has_value();
     };
-    requests.remove = [](const auto& organization, const auto& link, const auto& section, auto completion) {
-        return deleteLink(organization, link, section, sharedContext(), std::move(completion)).has_value();
-    };
+    requests.remove
+        = [](const auto& organization, const auto& link, const auto& section, auto completion) {
+              return deleteLink(organization, link, section, sharedContext(), std::move(completion))
+                  .has_value();
+          };
     return requests;
 }
 
@@ -60,8 +67,9 @@ QLabel* makeLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-WorkspaceSectionHeaderLinkViewController::WorkspaceSectionHeaderLinkViewController(Quendle::Identifier sectionIdentifier,
-    std::shared_ptr<Organization> organization, std::shared_ptr<Link> editedLink, Requests requests, QObject* parent)
+WorkspaceSectionHeaderLinkViewController::WorkspaceSectionHeaderLinkViewController(
+    Quendle::Identifier sectionIdentifier, std::shared_ptr<Organization> organization,
+    std::shared_ptr<Link> editedLink, Requests requests, QObject* parent)
     : ViewController(parent)
     , m_sectionIdentifier(std::move(sectionIdentifier))
     , m_organization(std::move(organization))
@@ -82,8 +90,9 @@ QWidget* WorkspaceSectionHeaderLinkViewController::loadView()
     view->setFixedSize(432, 230);
     auto* outer = new QVBoxLayout(view);
     outer->setContentsMargins(0, 36, 0, 0);
-    m_description = makeLabel(isEditing() ? tr("Update existing link name and URL.")
-                                          : tr("Add link to a related resource: e.g. brief, requirements or repo."),
+    m_description = makeLabel(isEditing()
+            ? tr("Update existing link name and URL.")
+            : tr("Add link to a related resource: e.g. brief, requirements or repo."),
         view);
     m_description->setAlignment(Qt::AlignHCenter);
     outer->addWidget(m_description);
@@ -95,7 +104,8 @@ QWidget* WorkspaceSectionHeaderLinkViewController::loadView()
     m_nameField = new FocusTextField(view);
     m_nameField->setObjectName(QStringLiteral("linkName"));
     m_nameField->setPlaceholderText(tr("Add a name for the link"));
-    m_nameField->setMaxLength(int(CharacterLimits::limit(CharacterLimits::Kind::organizationSectionLinkName)));
+    m_nameField->setMaxLength(
+        int(CharacterLimits::limit(CharacterLimits::Kind::organizationSectionLinkName)));
     m_nameField->setFixedSize(276, 24);
     m_urlField = new FocusTextField(view);
     m_urlField->setObjectName(QStringLiteral("linkURL"));
@@ -132,8 +142,10 @@ QWidget* WorkspaceSectionHeaderLinkViewController::loadView()
     } else {
         outer->addWidget(m_toolbar);
     }
-    connect(m_nameField, &QLineEdit::textChanged, this, &WorkspaceSectionHeaderLinkViewController::updateSubmitButton);
-    connect(m_urlField, &QLineEdit::textChanged, this, &WorkspaceSectionHeaderLinkViewController::updateSubmitButton);
+    connect(m_nameField, &QLineEdit::textChanged, this,
+        &WorkspaceSectionHeaderLinkViewController::updateSubmitButton);
+    connect(m_urlField, &QLineEdit::textChanged, this,
+        &WorkspaceSectionHeaderLinkViewController::updateSubmitButton);
     m_toolbar->submitButton()->setEnabled(false);
     return view;
 }
@@ -147,7 +159,8 @@ void WorkspaceSectionHeaderLinkViewController::viewDidAppear()
 void WorkspaceSectionHeaderLinkViewController::updateSubmitButton()
 {
     if (m_toolbar)
-        m_toolbar->submitButton()->setEnabled(m_editing.isSubmitEnabled(m_nameField->text(), m_urlField->text()));
+        m_toolbar->submitButton()->setEnabled(
+            m_editing.isSubmitEnabled(m_nameField->text(), m_urlField->text()));
 }
 
 std::shared_ptr<WorkspaceSectionHeaderLinkViewController::Section>
@@ -170,28 +183,31 @@ void WorkspaceSectionHeaderLinkViewController::run(
         return;
     QPointer<WorkspaceSectionHeaderLinkViewController> guard(this);
     const auto organization = m_organization;
-    const bool sent = send([guard, failureTitle, event, organization](const std::optional<Error>& error) {
-        if (guard)
-            guard->m_editing.endRequest();
-        if (error) {
-            Dialogs::Alert alert;
-            alert.style = Dialogs::Alert::Style::warning;
-            alert.messageText = failureTitle;
-            alert.informativeText = error->informativeText();
-            QWidget* window = guard && guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr;
-            Dialogs::shared().showAlert(window, alert, nullptr, {});
-            return;
-        }
-        std::optional<Tracker::GroupSource> group;
-        if (guard) {
-            guard->dismiss();
-            if (organization) {
-                group = Tracker::GroupSource { Tracker::GroupSource::Kind::organization,
-                    QString::fromStdString(organization->identifier.rawValue), std::nullopt, std::nullopt };
-            }
-        }
-        Tracker::track(event, {}, group);
-    });
+    const bool sent
+        = send([guard, failureTitle, event, organization](const std::optional<Error>& error) {
+              if (guard)
+                  guard->m_editing.endRequest();
+              if (error) {
+                  Dialogs::Alert alert;
+                  alert.style = Dialogs::Alert::Style::warning;
+                  alert.messageText = failureTitle;
+                  alert.informativeText = error->informativeText();
+                  QWidget* window
+                      = guard && guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr;
+                  Dialogs::shared().showAlert(window, alert, nullptr, {});
+                  return;
+              }
+              std::optional<Tracker::GroupSource> group;
+              if (guard) {
+                  guard->dismiss();
+                  if (organization) {
+                      group = Tracker::GroupSource { Tracker::GroupSource::Kind::organization,
+                          QString::fromStdString(organization->identifier.rawValue), std::nullopt,
+                          std::nullopt };
+                  }
+              }
+              Tracker::track(event, {}, group);
+          });
     if (!sent)
         m_editing.endRequest();
 }
@@ -215,17 +231,25 @@ void WorkspaceSectionHeaderLinkViewController::submitButtonClicked()
     const auto organization = m_organization;
     if (isEditing()) {
         const auto link = m_editedLink;
-        run([this, organization, link, section, name, url](Completion done) {
-            return m_requests.update && m_requests.update(organization, link, section, name, url.toString(), std::move(done));
-        },
-            tr("Updating workspace section link failed"), QStringLiteral("Updated project section link"));
+        run(
+            [this, organization, link, section, name, url](Completion done) {
+                return m_requests.update
+                    && m_requests.update(
+                        organization, link, section, name, url.toString(), std::move(done));
+            },
+            tr("Updating workspace section link failed"),
+            QStringLiteral("Updated project section link"));
         return;
     }
-    auto link = std::make_shared<Link>(Quendle::Identifier::local(), name.toStdString(), url.toString().toStdString());
-    run([this, organization, link, section](Completion done) {
-        return m_requests.create && m_requests.create(organization, link, section, std::move(done));
-    },
-        tr("Creating project section link failed"), QStringLiteral("Added link to project section"));
+    auto link = std::make_shared<Link>(
+        Quendle::Identifier::local(), name.toStdString(), url.toString().toStdString());
+    run(
+        [this, organization, link, section](Completion done) {
+            return m_requests.create
+                && m_requests.create(organization, link, section, std::move(done));
+        },
+        tr("Creating project section link failed"),
+        QStringLiteral("Added link to project section"));
 }
 
 void WorkspaceSectionHeaderLinkViewController::removeButtonClicked()
@@ -237,10 +261,13 @@ void WorkspaceSectionHeaderLinkViewController::removeButtonClicked()
         return;
     const auto organization = m_organization;
     const auto link = m_editedLink;
-    run([this, organization, link, section](Completion done) {
-        return m_requests.remove && m_requests.remove(organization, link, section, std::move(done));
-    },
-        tr("Deleting project section link failed"), QStringLiteral("Removed link from project section"));
+    run(
+        [this, organization, link, section](Completion done) {
+            return m_requests.remove
+                && m_requests.remove(organization, link, section, std::move(done));
+        },
+        tr("Deleting project section link failed"),
+        QStringLiteral("Removed link from project section"));
 }
 
 void WorkspaceSectionHeaderLinkViewController::cancelButtonClicked()

@@ -67,8 +67,10 @@ protected:
 
 private:
     std::shared_ptr<Section> workspaceSection() const;
-    // Sends through `send`, unless one request is already out; `failureTitle` and `event` finish it.
-    void run(const std::function<bool(Completion)>& send, const QString& failureTitle, const QString& event);
+    // Sends through `send`, unless one request is already out; `failureTitle` and `event` finish
+    // it.
+    void run(const std::function<bool(Completion)>& send, const QString& failureTitle,
+        const QString& event);
 
     Quendle::Identifier m_sectionIdentifier;
     std::shared_ptr<Organization> m_organization;

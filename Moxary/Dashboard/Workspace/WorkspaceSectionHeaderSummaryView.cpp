@@ -81,7 +81,8 @@ void WorkspaceSectionHeaderSummaryView::fold()
         const double extra = item.kind == WorkspaceSectionSummary::Kind::link ? iconGap : 0;
         measured.push_back({ kind, metrics.horizontalAdvance(itemText(item)) + extra });
     }
-    const double tail = metrics.horizontalAdvance(WorkspaceSectionSummary::separatorText() + showMoreText());
+    const double tail
+        = metrics.horizontalAdvance(WorkspaceSectionSummary::separatorText() + showMoreText());
     const auto folded = SectionSummaryFolding::fold(measured, width(), tail);
     m_shown.clear();
     m_folded.clear();
@@ -98,7 +99,8 @@ void WorkspaceSectionHeaderSummaryView::fold()
     }
     if (folded.showsMore) {
         if (folded.separatorBeforeShowMore) {
-            const double separatorWidth = metrics.horizontalAdvance(WorkspaceSectionSummary::separatorText());
+            const double separatorWidth
+                = metrics.horizontalAdvance(WorkspaceSectionSummary::separatorText());
             m_shown.push_back({ QRectF(x, 0, separatorWidth, height), -2 });
             x += separatorWidth;
         }
@@ -173,7 +175,8 @@ void WorkspaceSectionHeaderSummaryView::paintEvent(QPaintEvent*)
                 QFont markFont = font();
                 markFont.setPointSizeF(7);
                 painter.setFont(markFont);
-                const QString kind = rawValue(sectionLinkKind(item.link ? QString::fromStdString(item.link->url) : QString()));
+                const QString kind = rawValue(sectionLinkKind(
+                    item.link ? QString::fromStdString(item.link->url) : QString()));
                 painter.drawText(mark, Qt::AlignCenter, kind.left(1).toUpper());
                 textRect.setLeft(textRect.left() + iconGap);
             }
@@ -280,11 +283,11 @@ QMenu* WorkspaceSectionHeaderSummaryView::makeShowMoreMenu(QWidget* parent)
         links.push_back(item.link);
     }
     for (const auto& link : links) {
-        QAction* action = menu->addAction(menuText(menuLinkName(QString::fromStdString(link->name))));
+        QAction* action
+            = menu->addAction(menuText(menuLinkName(QString::fromStdString(link->name))));
         action->setToolTip(QString::fromStdString(link->name));
-        connect(action, &QAction::triggered, this, [this, link] {
-            openServiceURL(QUrl(QString::fromStdString(link->url)), m_opener);
-        });
+        connect(action, &QAction::triggered, this,
+            [this, link] { openServiceURL(QUrl(QString::fromStdString(link->url)), m_opener); });
     }
     if (m_areLinksEditable) {
         if (!menu->isEmpty())
@@ -296,8 +299,8 @@ QMenu* WorkspaceSectionHeaderSummaryView::makeShowMoreMenu(QWidget* parent)
         if (!links.empty()) {
             QMenu* edit = menu->addMenu(QStringLiteral("Edit link"));
             for (const auto& link : links) {
-                connect(edit->addAction(menuText(menuLinkName(QString::fromStdString(link->name)))), &QAction::triggered,
-                    this, [this, link] { Q_EMIT editLinkRequested(link); });
+                connect(edit->addAction(menuText(menuLinkName(QString::fromStdString(link->name)))),
+                    &QAction::triggered, this, [this, link] { Q_EMIT editLinkRequested(link); });
             }
         }
     }

@@ -97,7 +97,8 @@ WorkspaceSectionHeaderView::WorkspaceSectionHeaderView(QWidget* parent)
     stack->addWidget(makeRow(m_summaryView, this));
     stack->addSpacing(5);
     m_descriptionView = new SectionDescriptionMarkdownView(
-        SectionDescriptionMarkdownView::MarkdownKind::lightweight, SectionDescriptionMarkdownView::Kind::shortKind, this);
+        SectionDescriptionMarkdownView::MarkdownKind::lightweight,
+        SectionDescriptionMarkdownView::Kind::shortKind, this);
     m_descriptionView->hide();
     stack->addWidget(makeRow(m_descriptionView, this));
     stack->addSpacing(16);
@@ -119,10 +120,14 @@ WorkspaceSectionHeaderView::WorkspaceSectionHeaderView(QWidget* parent)
         line->hide();
     }
 
-    connect(m_toggleButton, &QAbstractButton::clicked, this, &WorkspaceSectionHeaderView::toggleButtonClicked);
-    connect(m_settingsButton, &QAbstractButton::clicked, this, &WorkspaceSectionHeaderView::settingsButtonClicked);
-    connect(m_showMoreAndLess, &ClickTextField::clicked, this, &WorkspaceSectionHeaderView::showMoreAndLessClicked);
-    connect(m_nameField, &QLineEdit::editingFinished, this, &WorkspaceSectionHeaderView::nameEditingDidEnd);
+    connect(m_toggleButton, &QAbstractButton::clicked, this,
+        &WorkspaceSectionHeaderView::toggleButtonClicked);
+    connect(m_settingsButton, &QAbstractButton::clicked, this,
+        &WorkspaceSectionHeaderView::settingsButtonClicked);
+    connect(m_showMoreAndLess, &ClickTextField::clicked, this,
+        &WorkspaceSectionHeaderView::showMoreAndLessClicked);
+    connect(m_nameField, &QLineEdit::editingFinished, this,
+        &WorkspaceSectionHeaderView::nameEditingDidEnd);
     connect(m_summaryView, &WorkspaceSectionHeaderSummaryView::addLinkRequested, this,
         &WorkspaceSectionHeaderView::requestAddLink);
     connect(m_summaryView, &WorkspaceSectionHeaderSummaryView::editLinkRequested, this,
@@ -144,7 +149,8 @@ WorkspaceSectionHeaderView::WorkspaceSectionHeaderView(QWidget* parent)
         m_section->setEditedDescription(std::nullopt);
         m_section->setEditingDescription(false);
         if (m_delegate)
-            m_delegate->submitSectionDescription(*m_section, m_descriptionView->descriptionTextField()->toPlainText());
+            m_delegate->submitSectionDescription(
+                *m_section, m_descriptionView->descriptionTextField()->toPlainText());
     });
     connect(m_descriptionView, &SectionDescriptionMarkdownView::cancelled, this, [this] {
         if (!m_section)
@@ -205,8 +211,9 @@ void WorkspaceSectionHeaderView::reload()
         return;
     m_nameField->setReadOnly(!m_isEditable);
     m_nameField->setFocusPolicy(m_isEditable ? Qt::StrongFocus : Qt::NoFocus);
-    m_nameField->setMaxLength(m_isEditable ? int(CharacterLimits::limit(CharacterLimits::Kind::organizationSectionName))
-                                           : 32767);
+    m_nameField->setMaxLength(m_isEditable
+            ? int(CharacterLimits::limit(CharacterLimits::Kind::organizationSectionName))
+            : 32767);
     m_nameField->setText(m_section->name());
     m_nameField->setCursorPosition(0);
 
@@ -221,7 +228,8 @@ void WorkspaceSectionHeaderView::reload()
     m_summaryView->parentWidget()->setVisible(!m_summaryView->isEmpty());
 
     const bool collapsed = m_section->isCollapsed();
-    m_toggleButton->setImage(collapsed ? QStringLiteral("icDisclosureTriangleCollapsed") : QStringLiteral("icChevronDown"));
+    m_toggleButton->setImage(collapsed ? QStringLiteral("icDisclosureTriangleCollapsed")
+                                       : QStringLiteral("icChevronDown"));
     m_toggleButton->setToolTip(collapsed ? tr("Expand") : tr("Collapse"));
     m_showMoreAndLess->hide();
     setHovered(m_hovered);
@@ -262,10 +270,12 @@ void WorkspaceSectionHeaderView::updateShowMoreAndLess()
     const auto description = m_section->description();
     if (!description || description->isEmpty())
         return;
-    const bool truncatable = m_descriptionView->isLimitedToTwoLines() || m_descriptionView->laidOutLineCount() >= 3;
+    const bool truncatable
+        = m_descriptionView->isLimitedToTwoLines() || m_descriptionView->laidOutLineCount() >= 3;
     if (!truncatable)
         return;
-    m_showMoreAndLess->setText(m_section->isDescriptionCollapsed() ? tr("Show more") : tr("Show less"));
+    m_showMoreAndLess->setText(
+        m_section->isDescriptionCollapsed() ? tr("Show more") : tr("Show less"));
     m_showMoreAndLess->show();
 }
 
@@ -389,7 +399,8 @@ void WorkspaceSectionHeaderView::settingsButtonClicked()
         });
     }
     const QSize size = menu->sizeHint();
-    menu->popup(m_settingsButton->mapToGlobal(QPoint(m_settingsButton->width() - size.width(), m_settingsButton->height() + 8)));
+    menu->popup(m_settingsButton->mapToGlobal(
+        QPoint(m_settingsButton->width() - size.width(), m_settingsButton->height() + 8)));
 }
 
 void WorkspaceSectionHeaderView::nameEditingDidEnd()
@@ -484,7 +495,8 @@ QString WorkspaceSectionHeaderView::sectionPasteboardType()
     return ApplicationIdentity::bundleIdentifier() + QStringLiteral(".workspace.section");
 }
 
-std::optional<WorkspaceSectionHeaderView::DraggedItem> WorkspaceSectionHeaderView::draggedItem(const QMimeData* data) const
+std::optional<WorkspaceSectionHeaderView::DraggedItem> WorkspaceSectionHeaderView::draggedItem(
+    const QMimeData* data) const
 {
     if (!m_isDraggingEnabled || !data)
         return std::nullopt;
@@ -537,7 +549,8 @@ void WorkspaceSectionHeaderView::resizeEvent(QResizeEvent* event)
 
 void WorkspaceSectionHeaderView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const auto kind = rect().contains(event->position().toPoint()) ? draggedItem(event->mimeData()) : std::nullopt;
+    const auto kind = rect().contains(event->position().toPoint()) ? draggedItem(event->mimeData())
+                                                                   : std::nullopt;
     if (!kind) {
         event->ignore();
         return;
@@ -549,7 +562,8 @@ void WorkspaceSectionHeaderView::dragEnterEvent(QDragEnterEvent* event)
 
 void WorkspaceSectionHeaderView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const auto kind = rect().contains(event->position().toPoint()) ? draggedItem(event->mimeData()) : std::nullopt;
+    const auto kind = rect().contains(event->position().toPoint()) ? draggedItem(event->mimeData())
+                                                                   : std::nullopt;
     if (!kind) {
         event->ignore();
         return;

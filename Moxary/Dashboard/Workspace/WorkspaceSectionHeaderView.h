@@ -117,7 +117,8 @@ private:
     double m_summaryLeft = 36;
     double m_descriptionLeft = 15;
     double m_right = 30;
-    QUrl m_markdownHelpURL = QUrl(QStringLiteral("https://help.moxary.app/articles/lightweight-markdown"));
+    QUrl m_markdownHelpURL
+        = QUrl(QStringLiteral("https://help.moxary.app/articles/lightweight-markdown"));
     std::function<void(const QUrl&)> m_opener;
 
     bool m_skipsEndEditing = false;

@@ -7,7 +7,8 @@ QString WorkspaceSectionSummary::separatorText()
     return QStringLiteral("   \u00b7   ");
 }
 
-QString WorkspaceSectionSummary::countText(int count, const QString& singular, const QString& plural)
+QString WorkspaceSectionSummary::countText(
+    int count, const QString& singular, const QString& plural)
 {
     return QString::number(count) + u' ' + (count == 1 ? singular : plural);
 }
@@ -15,7 +16,9 @@ QString WorkspaceSectionSummary::countText(int count, const QString& singular, c
 std::vector<WorkspaceSectionSummary::Item> WorkspaceSectionSummary::build(const Input& input)
 {
     std::vector<Item> items;
-    const auto separator = [&items] { items.push_back({ Kind::separator, separatorText(), {}, {} }); };
+    const auto separator = [&items] {
+        items.push_back({ Kind::separator, separatorText(), {}, {} });
+    };
     std::vector<std::shared_ptr<Link>> links;
     for (const auto& link : input.links) {
         if (link)
@@ -23,7 +26,8 @@ std::vector<WorkspaceSectionSummary::Item> WorkspaceSectionSummary::build(const 
     }
     if (input.barrelItemCount > 0) {
         items.push_back({ Kind::project,
-            countText(input.barrelItemCount, QStringLiteral("project"), QStringLiteral("projects")), {}, {} });
+            countText(input.barrelItemCount, QStringLiteral("project"), QStringLiteral("projects")),
+            {}, {} });
         separator();
         QStringList styleguides;
         if (!input.isRestricted) {
@@ -33,15 +37,16 @@ std::vector<WorkspaceSectionSummary::Item> WorkspaceSectionSummary::build(const 
             }
         }
         items.push_back({ Kind::styleguides,
-            styleguides.isEmpty()
-                ? QStringLiteral("No linked styleguides")
-                : countText(int(styleguides.size()), QStringLiteral("styleguide"), QStringLiteral("styleguides")),
+            styleguides.isEmpty() ? QStringLiteral("No linked styleguides")
+                                  : countText(int(styleguides.size()), QStringLiteral("styleguide"),
+                                      QStringLiteral("styleguides")),
             styleguides, {} });
         if (!links.empty())
             separator();
     }
     for (std::size_t index = 0; index < links.size(); ++index) {
-        items.push_back({ Kind::link, QString::fromStdString(links[index]->name), {}, links[index] });
+        items.push_back(
+            { Kind::link, QString::fromStdString(links[index]->name), {}, links[index] });
         if (index + 1 < links.size())
             separator();
     }

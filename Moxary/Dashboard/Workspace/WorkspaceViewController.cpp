@@ -90,7 +90,8 @@ WorkspaceViewController::WorkspaceViewController(Services services, QObject* par
     : ViewController(parent)
     , m_services(std::move(services))
 {
-    m_projects = m_services.makeProjects ? m_services.makeProjects(*this) : standInList(*this, false);
+    m_projects
+        = m_services.makeProjects ? m_services.makeProjects(*this) : standInList(*this, false);
     m_styleguides
         = m_services.makeStyleguides ? m_services.makeStyleguides(*this) : standInList(*this, true);
     if (!m_projects.controller)
@@ -102,10 +103,11 @@ WorkspaceViewController::WorkspaceViewController(Services services, QObject* par
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
     const QList<ObserverToken> tokens {
-        center.addObserver(OrganizationController::organizationsDidChangeNotification, nullptr, this,
-            [this](const Notification&) { organizationsDidChange(); }),
+        center.addObserver(OrganizationController::organizationsDidChangeNotification, nullptr,
+            this, [this](const Notification&) { organizationsDidChange(); }),
         center.addObserver(OrganizationController::organizationDidChangeNotification, nullptr, this,
-            [this](const Notification& notification) { organizationDidChange(notification.object); }),
+            [this](
+                const Notification& notification) { organizationDidChange(notification.object); }),
         center.addObserver(reachabilityDidRestoreNotification, nullptr, this,
             [this](const Notification&) { networkDidComeBack(); }),
         center.addObserver(QLatin1String(Tracker::shouldLogVisitedAppEventNotification), this, this,
@@ -191,7 +193,8 @@ QWidget* WorkspaceViewController::loadView()
 
 void WorkspaceViewController::viewDidLoad()
 {
-    connect(m_tabView, &TabView::selectionChanged, this, &WorkspaceViewController::tabViewValueChanged);
+    connect(
+        m_tabView, &TabView::selectionChanged, this, &WorkspaceViewController::tabViewValueChanged);
     connect(m_titleView, &WorkspaceTitleView::chevronClicked, this,
         &WorkspaceViewController::workspaceTitleViewDidClickChevron);
     showTitleViewInNavigation();
@@ -275,7 +278,8 @@ WorkspaceViewController::Organization WorkspaceViewController::findOrganization(
     if (!organizations)
         return nullptr;
     for (const auto& organization : *organizations) {
-        if (organization && QString::fromStdString(organization->identifier.rawValue) == *identifier)
+        if (organization
+            && QString::fromStdString(organization->identifier.rawValue) == *identifier)
             return organization;
     }
     return nullptr;
@@ -289,7 +293,8 @@ std::optional<QString> WorkspaceViewController::identifierText(const BarrelSourc
     return QString::fromStdString(identifier->rawValue);
 }
 
-BarrelSource WorkspaceViewController::sourceFor(const std::optional<QString>& organizationIdentifier)
+BarrelSource WorkspaceViewController::sourceFor(
+    const std::optional<QString>& organizationIdentifier)
 {
     if (!organizationIdentifier)
         return BarrelSource::personal();
@@ -356,8 +361,8 @@ void WorkspaceViewController::applySource()
 void WorkspaceViewController::updateHeader(double scrollOffset)
 {
     const std::size_t index = std::size_t(selectedTab());
-    const auto position = ProjectsListGeometry::headerPosition(scrollOffset,
-        { m_topOffsets[index], m_scrollOffsets[index] }, !m_source.isPersonal());
+    const auto position = ProjectsListGeometry::headerPosition(
+        scrollOffset, { m_topOffsets[index], m_scrollOffsets[index] }, !m_source.isPersonal());
     m_topOffsets[index] = position.pushUp;
     if (!m_source.isPersonal())
         m_scrollOffsets[index] = position.scrollOffset;
@@ -418,7 +423,8 @@ void WorkspaceViewController::workspaceTitleViewDidClickChevron()
             }
         }
     }
-    auto* picker = new WorkspacePickerViewController(std::move(workspaces), identifierText(m_source));
+    auto* picker
+        = new WorkspacePickerViewController(std::move(workspaces), identifierText(m_source));
     connect(picker, &WorkspacePickerViewController::picked, this,
         &WorkspaceViewController::didPickWorkspace);
     connect(picker, &ViewController::dismissed, this, [this, picker] {
@@ -490,8 +496,9 @@ QLabel* WorkspaceViewController::makeLoadingTitle()
     label->setPalette(palette);
     const int drawn = m_services.randomBelow ? m_services.randomBelow(50)
                                              : int(QRandomGenerator::global()->bounded(50));
-    label->setText(drawn >= 0 && drawn < loadingTitles.size() ? loadingTitles.at(drawn)
-                                                              : QStringLiteral("Loading workspace…"));
+    label->setText(drawn >= 0 && drawn < loadingTitles.size()
+            ? loadingTitles.at(drawn)
+            : QStringLiteral("Loading workspace…"));
     return label;
 }
 
@@ -532,8 +539,8 @@ void WorkspaceViewController::showFailure(
         return;
     }
     QPointer<WorkspaceViewController> guard(this);
-    loading->setStatus(LoadingView::FailedWithError { error,
-        QStringLiteral("Fetching projects failed"), [guard, retryWorkspace, retriesShown] {
+    loading->setStatus(LoadingView::FailedWithError {
+        error, QStringLiteral("Fetching projects failed"), [guard, retryWorkspace, retriesShown] {
             if (!guard)
                 return;
             guard->removeLoadingView();
@@ -555,69 +562,74 @@ void WorkspaceViewController::fetchWorkspaces()
     if (!m_services.loading)
         return;
     const BarrelSource asked = m_source;
-    m_services.loading->fetchOrganizations(this, [this, asked](const auto& organizations, const auto& error) {
-        const auto fail = [this](const Error& failure) {
-            showTitleViewInNavigation();
-            setStatus(m_source, Status::failed);
-            endActivity();
-            for (const auto* list : { &m_projects, &m_styleguides }) {
-                if (list->reload)
-                    list->reload();
-            }
-            showFailure(failure, std::nullopt, true);
-        };
-        if (error || !organizations) {
-            fail(error.value_or(Error::findingFailed(QStringLiteral("workspaces"))));
-            return;
-        }
-        const auto listed = *organizations;
-        Organization active;
-        if (const auto identifier = identifierText(m_source)) {
-            for (const auto& organization : listed) {
-                if (organization && QString::fromStdString(organization->identifier.rawValue) == *identifier)
-                    active = organization;
-            }
-        }
-        const auto afterActive = [this, listed, fail](const std::optional<Error>& failure,
-                                     const std::optional<QString>& activeIdentifier) {
-            showTitleViewInNavigation();
-            if (failure) {
-                fail(*failure);
+    m_services.loading->fetchOrganizations(
+        this, [this, asked](const auto& organizations, const auto& error) {
+            const auto fail = [this](const Error& failure) {
+                showTitleViewInNavigation();
+                setStatus(m_source, Status::failed);
+                endActivity();
+                for (const auto* list : { &m_projects, &m_styleguides }) {
+                    if (list->reload)
+                        list->reload();
+                }
+                showFailure(failure, std::nullopt, true);
+            };
+            if (error || !organizations) {
+                fail(error.value_or(Error::findingFailed(QStringLiteral("workspaces"))));
                 return;
             }
-            fetchOtherWorkspaces(listed, activeIdentifier, {});
-            if (!findOrganization(identifierText(m_source))) {
-                m_source = BarrelSource::personal();
-                applySource();
-                showTitleViewInNavigation();
-                QTimer::singleShot(0, this, [this] { finishWorkspaceLoad(); });
+            const auto listed = *organizations;
+            Organization active;
+            if (const auto identifier = identifierText(m_source)) {
+                for (const auto& organization : listed) {
+                    if (organization
+                        && QString::fromStdString(organization->identifier.rawValue) == *identifier)
+                        active = organization;
+                }
             }
-            flushPushIfIdle();
-        };
-        if (active) {
-            const auto activeIdentifier = QString::fromStdString(active->identifier.rawValue);
-            const auto highlighted = m_postponed.route() ? m_postponed.route()->highlightedSectionIdentifier
-                                                         : std::nullopt;
-            loadOrganizationWorkspace(active, highlighted,
-                [this, active] {
-                    m_source = BarrelSource::organization(active->identifier);
+            const auto afterActive = [this, listed, fail](const std::optional<Error>& failure,
+                                         const std::optional<QString>& activeIdentifier) {
+                showTitleViewInNavigation();
+                if (failure) {
+                    fail(*failure);
+                    return;
+                }
+                fetchOtherWorkspaces(listed, activeIdentifier, {});
+                if (!findOrganization(identifierText(m_source))) {
+                    m_source = BarrelSource::personal();
                     applySource();
                     showTitleViewInNavigation();
                     QTimer::singleShot(0, this, [this] { finishWorkspaceLoad(); });
-                },
-                [afterActive, activeIdentifier](const std::optional<Error>& failure) {
-                    afterActive(failure, activeIdentifier);
+                }
+                flushPushIfIdle();
+            };
+            if (active) {
+                const auto activeIdentifier = QString::fromStdString(active->identifier.rawValue);
+                const auto highlighted = m_postponed.route()
+                    ? m_postponed.route()->highlightedSectionIdentifier
+                    : std::nullopt;
+                loadOrganizationWorkspace(
+                    active, highlighted,
+                    [this, active] {
+                        m_source = BarrelSource::organization(active->identifier);
+                        applySource();
+                        showTitleViewInNavigation();
+                        QTimer::singleShot(0, this, [this] { finishWorkspaceLoad(); });
+                    },
+                    [afterActive, activeIdentifier](const std::optional<Error>& failure) {
+                        afterActive(failure, activeIdentifier);
+                    });
+            } else {
+                // A stored or routed workspace the user no longer belongs to shows the personal
+                // one; its own entry would otherwise say "fetching" for ever.
+                if (!asked.isPersonal())
+                    m_statusBySource.erase(asked);
+                m_source = BarrelSource::personal();
+                loadPersonalWorkspace([afterActive](const std::optional<Error>& failure) {
+                    afterActive(failure, std::nullopt);
                 });
-        } else {
-            // A stored or routed workspace the user no longer belongs to shows the personal one;
-            // its own entry would otherwise say "fetching" for ever.
-            if (!asked.isPersonal())
-                m_statusBySource.erase(asked);
-            m_source = BarrelSource::personal();
-            loadPersonalWorkspace(
-                [afterActive](const std::optional<Error>& failure) { afterActive(failure, std::nullopt); });
-        }
-    });
+            }
+        });
 }
 
 void WorkspaceViewController::loadWorkspace(const std::optional<QString>& organizationIdentifier)
@@ -628,61 +640,65 @@ void WorkspaceViewController::loadWorkspace(const std::optional<QString>& organi
     showLoadingView();
     if (!m_services.loading)
         return;
-    m_services.loading->fetchOrganizations(this, [this, asked, organizationIdentifier](
-                                                     const auto& organizations, const auto& error) {
-        const auto fail = [this, asked, organizationIdentifier](const Error& failure) {
-            setStatus(asked, Status::failed);
-            endActivity();
-            for (const auto* list : { &m_projects, &m_styleguides }) {
-                if (list->reload)
-                    list->reload();
-            }
-            showFailure(failure, organizationIdentifier, false);
-        };
-        if (error || !organizations) {
-            fail(error.value_or(Error::findingFailed(QStringLiteral("workspaces"))));
-            return;
-        }
-        const auto listed = *organizations;
-        Organization found;
-        for (const auto& organization : listed) {
-            if (organization && organizationIdentifier
-                && QString::fromStdString(organization->identifier.rawValue) == *organizationIdentifier)
-                found = organization;
-        }
-        const auto after = [this, listed, fail](const std::optional<Error>& failure,
-                               const std::optional<QString>& foundIdentifier) {
-            if (failure) {
-                fail(*failure);
+    m_services.loading->fetchOrganizations(
+        this, [this, asked, organizationIdentifier](const auto& organizations, const auto& error) {
+            const auto fail = [this, asked, organizationIdentifier](const Error& failure) {
+                setStatus(asked, Status::failed);
+                endActivity();
+                for (const auto* list : { &m_projects, &m_styleguides }) {
+                    if (list->reload)
+                        list->reload();
+                }
+                showFailure(failure, organizationIdentifier, false);
+            };
+            if (error || !organizations) {
+                fail(error.value_or(Error::findingFailed(QStringLiteral("workspaces"))));
                 return;
             }
-            fetchOtherWorkspaces(listed, foundIdentifier, {});
-            if (!findOrganization(identifierText(m_source)))
-                m_source = BarrelSource::personal();
-            applySource();
-            showTitleViewInNavigation();
-            QTimer::singleShot(0, this, [this] {
-                removeLoadingView();
-                endActivity();
-            });
-            flushPushIfIdle();
-        };
-        if (found) {
-            const auto foundIdentifier = QString::fromStdString(found->identifier.rawValue);
-            loadOrganizationWorkspace(found, std::nullopt,
-                [this, found] {
-                    m_source = BarrelSource::organization(found->identifier);
-                    applySource();
-                    showTitleViewInNavigation();
-                    QTimer::singleShot(0, this, [this] { finishWorkspaceLoad(); });
-                },
-                [after, foundIdentifier](const std::optional<Error>& failure) { after(failure, foundIdentifier); });
-        } else {
-            if (!asked.isPersonal())
-                m_statusBySource.erase(asked);
-            loadPersonalWorkspace([after](const std::optional<Error>& failure) { after(failure, std::nullopt); });
-        }
-    });
+            const auto listed = *organizations;
+            Organization found;
+            for (const auto& organization : listed) {
+                if (organization && organizationIdentifier
+                    && QString::fromStdString(organization->identifier.rawValue)
+                        == *organizationIdentifier)
+                    found = organization;
+            }
+            const auto after = [this, listed, fail](const std::optional<Error>& failure,
+                                   const std::optional<QString>& foundIdentifier) {
+                if (failure) {
+                    fail(*failure);
+                    return;
+                }
+                fetchOtherWorkspaces(listed, foundIdentifier, {});
+                if (!findOrganization(identifierText(m_source)))
+                    m_source = BarrelSource::personal();
+                applySource();
+                showTitleViewInNavigation();
+                QTimer::singleShot(0, this, [this] {
+                    removeLoadingView();
+                    endActivity();
+                });
+                flushPushIfIdle();
+            };
+            if (found) {
+                const auto foundIdentifier = QString::fromStdString(found->identifier.rawValue);
+                loadOrganizationWorkspace(
+                    found, std::nullopt,
+                    [this, found] {
+                        m_source = BarrelSource::organization(found->identifier);
+                        applySource();
+                        showTitleViewInNavigation();
+                        QTimer::singleShot(0, this, [this] { finishWorkspaceLoad(); });
+                    },
+                    [after, foundIdentifier](
+                        const std::optional<Error>& failure) { after(failure, foundIdentifier); });
+            } else {
+                if (!asked.isPersonal())
+                    m_statusBySource.erase(asked);
+                loadPersonalWorkspace(
+                    [after](const std::optional<Error>& failure) { after(failure, std::nullopt); });
+            }
+        });
 }
 
 void WorkspaceViewController::loadOrganizationWorkspace(const Organization& organization,
@@ -692,7 +708,8 @@ void WorkspaceViewController::loadOrganizationWorkspace(const Organization& orga
     const BarrelSource source = BarrelSource::organization(organization->identifier);
     setStatus(source, Status::fetching);
     m_services.loading->loadUsableOrganization(this, organization, highlightedSectionIdentifier,
-        [this, organization, source, onLoaded = std::move(onLoaded), done](const std::optional<Error>& error) {
+        [this, organization, source, onLoaded = std::move(onLoaded), done](
+            const std::optional<Error>& error) {
             if (onLoaded && m_source == source) {
                 if (!error) {
                     setStatus(source, Status::succeeded);
@@ -726,7 +743,8 @@ void WorkspaceViewController::loadPersonalWorkspace(WorkspaceLoading::Done done)
     });
 }
 
-void WorkspaceViewController::finishResult(const BarrelSource& source, const std::optional<Error>& error)
+void WorkspaceViewController::finishResult(
+    const BarrelSource& source, const std::optional<Error>& error)
 {
     setStatus(source, error ? Status::failed : Status::succeeded);
     const bool waited = m_postponed.route() != nullptr;
@@ -736,7 +754,8 @@ void WorkspaceViewController::finishResult(const BarrelSource& source, const std
     }
 }
 
-void WorkspaceViewController::fetchOtherWorkspaces(const WorkspaceLoading::Organizations& organizations,
+void WorkspaceViewController::fetchOtherWorkspaces(
+    const WorkspaceLoading::Organizations& organizations,
     const std::optional<QString>& activeIdentifier, std::function<void(bool)> completion)
 {
     const auto needsLoad = [this](const BarrelSource& source) {
@@ -745,7 +764,8 @@ void WorkspaceViewController::fetchOtherWorkspaces(const WorkspaceLoading::Organ
     };
     std::vector<std::function<void(WorkspaceLoading::Done)>> loads;
     if (activeIdentifier && needsLoad(BarrelSource::personal()))
-        loads.emplace_back([this](WorkspaceLoading::Done done) { loadPersonalWorkspace(std::move(done)); });
+        loads.emplace_back(
+            [this](WorkspaceLoading::Done done) { loadPersonalWorkspace(std::move(done)); });
     for (const auto& organization : organizations) {
         if (!organization)
             continue;
@@ -802,7 +822,8 @@ void WorkspaceViewController::finishWorkspaceLoad()
 
 bool WorkspaceViewController::isAnythingLoading() const
 {
-    const auto organizations = m_services.loading ? m_services.loading->organizations() : std::nullopt;
+    const auto organizations
+        = m_services.loading ? m_services.loading->organizations() : std::nullopt;
     if (!organizations)
         return true;
     std::vector<BarrelSource> sources { BarrelSource::personal() };
@@ -861,7 +882,8 @@ bool WorkspaceViewController::canRoute(const Route& route) const
 std::shared_ptr<Route> WorkspaceViewController::currentRoute() const
 {
     const auto identifier = identifierText(m_source);
-    return selectedTab() == Tab::styleguides ? Route::styleguides(identifier) : Route::projects(identifier);
+    return selectedTab() == Tab::styleguides ? Route::styleguides(identifier)
+                                             : Route::projects(identifier);
 }
 
 void WorkspaceViewController::route(const std::shared_ptr<Route>& route)
@@ -910,7 +932,8 @@ void WorkspaceViewController::routeToBarrel(const std::shared_ptr<Route>& route)
             list.route(route);
         return;
     }
-    const auto organizations = m_services.loading ? m_services.loading->organizations() : std::nullopt;
+    const auto organizations
+        = m_services.loading ? m_services.loading->organizations() : std::nullopt;
     const std::size_t workspaces = (organizations ? organizations->size() : 0) + 1;
     bool allLoaded = m_statusBySource.size() == workspaces;
     for (const auto& entry : m_statusBySource)
@@ -930,8 +953,8 @@ void WorkspaceViewController::routeToList(const std::shared_ptr<Route>& route)
     const bool styleguides = route->destination() == Route::Destination::styleguides;
     selectTab(styleguides ? Tab::styleguides : Tab::projects);
     const auto organization = findOrganization(route->workspaceIdentifier);
-    const BarrelSource wanted
-        = organization ? BarrelSource::organization(organization->identifier) : BarrelSource::personal();
+    const BarrelSource wanted = organization ? BarrelSource::organization(organization->identifier)
+                                             : BarrelSource::personal();
     if (status(wanted) != Status::succeeded) {
         m_postponed.postpone(route);
         return;
@@ -961,7 +984,8 @@ void WorkspaceViewController::organizationsDidChange()
 {
     if (status(m_source) != Status::succeeded)
         return;
-    const auto organizations = m_services.loading ? m_services.loading->organizations() : std::nullopt;
+    const auto organizations
+        = m_services.loading ? m_services.loading->organizations() : std::nullopt;
     if (m_source.isPersonal() || !organizations || findOrganization(identifierText(m_source))) {
         updateTitleView();
         return;
@@ -969,8 +993,8 @@ void WorkspaceViewController::organizationsDidChange()
     if (m_services.isFrontViewController && m_services.isFrontViewController()) {
         Dialogs::Alert alert;
         alert.messageText = QStringLiteral("Workspace not available anymore");
-        alert.informativeText
-            = QStringLiteral("It was either deleted or you were removed, please contact the admins.");
+        alert.informativeText = QStringLiteral(
+            "It was either deleted or you were removed, please contact the admins.");
         QWidget* view = viewIfLoaded();
         Dialogs::shared().showAlert(view ? view->window() : nullptr, alert, this, {});
     }
@@ -1010,8 +1034,8 @@ VisitLog::Visit WorkspaceViewController::visit() const
 {
     std::optional<Tracker::GroupSource> group;
     if (findOrganization(identifierText(m_source))) {
-        group = Tracker::GroupSource { Tracker::GroupSource::Kind::organization, *identifierText(m_source),
-            std::nullopt, std::nullopt };
+        group = Tracker::GroupSource { Tracker::GroupSource::Kind::organization,
+            *identifierText(m_source), std::nullopt, std::nullopt };
     }
     return { TrackerValues::VisitedAppLocation::workspace, group };
 }

@@ -14,7 +14,6 @@
 #include <Moxary/Views/States/LoadingView.h>
 
 #include <QLabel>
-
 #include <QPointer>
 
 #include <array>
@@ -32,7 +31,9 @@ class TabView;
 // its projects and styleguides in two tabs under a header that slides away with the content. It
 // loads the shown workspace first and every other one behind it, keeps how far each has loaded,
 // and follows routes into any of them, keeping one that must wait for a load.
-class WorkspaceViewController : public ViewController, public Routing, public HasActiveViewController
+class WorkspaceViewController : public ViewController,
+                                public Routing,
+                                public HasActiveViewController
 {
     Q_OBJECT
 public:
@@ -89,11 +90,15 @@ public:
 
     // The status of a workspace; no entry counts as pending.
     Status status(const BarrelSource& source) const;
-    const std::unordered_map<BarrelSource, Status>& statusBySource() const { return m_statusBySource; }
+    const std::unordered_map<BarrelSource, Status>& statusBySource() const
+    {
+        return m_statusBySource;
+    }
 
     // The first load, and again when the network comes back.
     void fetchWorkspaces();
-    // One workspace on demand (a pick of one not loaded, the Retry button); none is the personal one.
+    // One workspace on demand (a pick of one not loaded, the Retry button); none is the personal
+    // one.
     void loadWorkspace(const std::optional<QString>& organizationIdentifier);
 
     bool canRoute(const Route& route) const override;
@@ -143,7 +148,8 @@ private:
     void showTitleViewInNavigation();
     void beginActivity();
     void endActivity();
-    void showFailure(const Error& error, const std::optional<QString>& retryWorkspace, bool retriesShown);
+    void showFailure(
+        const Error& error, const std::optional<QString>& retryWorkspace, bool retriesShown);
 
     void loadOrganizationWorkspace(const Organization& organization,
         const std::optional<QString>& highlightedSectionIdentifier, std::function<void()> onLoaded,

@@ -23,7 +23,8 @@ TEST(WorkspaceWiringTest, TheDashboardTakesTheWindowsRoutesTitleAndLoadingBar)
     UserDefaults defaults;
     UserDefaults::setStandard(&defaults);
     Testing::RecordingDialogs dialogs;
-    defaults.setValue(QLatin1String(WorkspaceWiring::lastWorkspaceIdentifierKey), QStringLiteral("b01"));
+    defaults.setValue(
+        QLatin1String(WorkspaceWiring::lastWorkspaceIdentifierKey), QStringLiteral("b01"));
     auto loading = std::make_shared<Testing::FakeWorkspaceLoading>();
     loading->served = { Testing::FakeWorkspaceLoading::organization("b01", "Demo") };
     WindowServices services;
@@ -52,16 +53,19 @@ TEST(WorkspaceWiringTest, TheDashboardTakesTheWindowsRoutesTitleAndLoadingBar)
         EXPECT_EQ(workspace->selectedTab(), WorkspaceViewController::Tab::styleguides);
         window.orderRoute(Route::project(QStringLiteral("p1")), true);
         ASSERT_EQ(navigation->viewControllers().size(), 2);
-        EXPECT_NE(qobject_cast<RoutePlaceholderViewController*>(navigation->topViewController()), nullptr);
+        EXPECT_NE(qobject_cast<RoutePlaceholderViewController*>(navigation->topViewController()),
+            nullptr);
         EXPECT_NE(bar->titleView(), workspace->titleView());
         navigation->popViewController();
-        EXPECT_EQ(bar->titleView(), workspace->titleView()) << "back on the dashboard, its title returns";
+        EXPECT_EQ(bar->titleView(), workspace->titleView())
+            << "back on the dashboard, its title returns";
         ASSERT_NE(window.currentRoute(), nullptr);
         EXPECT_EQ(window.currentRoute()->destination(), Route::Destination::styleguides);
 
         // The workspace shown is the one the next launch starts with.
         workspace->didPickWorkspace(std::nullopt);
-        EXPECT_FALSE(defaults.hasStoredValue(QLatin1String(WorkspaceWiring::lastWorkspaceIdentifierKey)));
+        EXPECT_FALSE(
+            defaults.hasStoredValue(QLatin1String(WorkspaceWiring::lastWorkspaceIdentifierKey)));
     }
     UserDefaults::setStandard(nullptr);
 }

@@ -2,7 +2,6 @@
 
 #include <Moxary/Dashboard/Workspace/WorkspaceLoading.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
-
 #include <Quendle/Organization.h>
 
 #include <QObject>
@@ -37,7 +36,8 @@ public:
     QStringList asked;
     int flushes = 0;
 
-    static std::shared_ptr<Quendle::Organization> organization(const char* identifier, const char* name)
+    static std::shared_ptr<Quendle::Organization> organization(
+        const char* identifier, const char* name)
     {
         return std::make_shared<Quendle::Organization>(Quendle::Identifier(identifier), name);
     }
@@ -54,14 +54,15 @@ public:
             done(served, std::nullopt);
         });
     }
-    void loadUsableOrganization(QObject* context, const std::shared_ptr<Quendle::Organization>& organization,
+    void loadUsableOrganization(QObject* context,
+        const std::shared_ptr<Quendle::Organization>& organization,
         const std::optional<QString>& highlighted, Done done) override
     {
         highlightedSections.push_back(highlighted);
         enqueueDone(QStringLiteral("usable:") + id(organization), context, std::move(done));
     }
-    void loadOrganizationContent(
-        QObject* context, const std::shared_ptr<Quendle::Organization>& organization, Done done) override
+    void loadOrganizationContent(QObject* context,
+        const std::shared_ptr<Quendle::Organization>& organization, Done done) override
     {
         enqueueDone(QStringLiteral("content:") + id(organization), context, std::move(done));
     }
@@ -103,7 +104,8 @@ public:
     }
     bool isWaiting(const QString& what) const
     {
-        return std::any_of(calls.begin(), calls.end(), [&](const Call& call) { return call.what == what; });
+        return std::any_of(
+            calls.begin(), calls.end(), [&](const Call& call) { return call.what == what; });
     }
 
     std::vector<std::optional<QString>> highlightedSections;
@@ -120,9 +122,8 @@ private:
     }
     void enqueueDone(const QString& what, QObject* context, Done done)
     {
-        enqueue(what, context, [this, what, done] {
-            done(failing.contains(what) ? failure : std::nullopt);
-        });
+        enqueue(what, context,
+            [this, what, done] { done(failing.contains(what) ? failure : std::nullopt); });
     }
 };
 

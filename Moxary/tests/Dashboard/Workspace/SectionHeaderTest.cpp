@@ -1,10 +1,10 @@
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Workspace/SectionDescriptionMarkdownView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderLinkViewController.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderSummaryView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionSummary.h>
-#include <Moxary/Controllers/Analytics/Tracker.h>
-#include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
@@ -54,7 +54,10 @@ struct FakeSection final : WorkspaceSectionHeaderViewSectionRepresenting
     bool isDescriptionCollapsed() const override { return descriptionCollapsed; }
     bool isEditingDescription() const override { return editingDescription; }
     void setEditingDescription(bool editing) override { editingDescription = editing; }
-    void setEditedDescription(const std::optional<QString>& text) override { editedDescription = text; }
+    void setEditedDescription(const std::optional<QString>& text) override
+    {
+        editedDescription = text;
+    }
     bool isNew() const override { return newSection; }
     bool shouldPerformCreateProject() const override { return createsProjects; }
     int barrelItemCount() const override { return cards; }
@@ -84,12 +87,26 @@ struct RecordingOwner final : WorkspaceSectionHeaderViewDelegate
     void endRenamingSection(Section&) override { calls << "endRenaming"; }
     void beginEditingSectionDescription(Section&) override { calls << "beginDescription"; }
     void sectionDescriptionDidChange(Section&) override { }
-    void submitSectionDescription(Section&, const QString& text) override { calls << "submit " + text; }
+    void submitSectionDescription(Section&, const QString& text) override
+    {
+        calls << "submit " + text;
+    }
     void cancelEditingSectionDescription(Section&) override { calls << "cancelDescription"; }
     void showSectionList(Section&) override { calls << "showList"; }
-    bool dropDraggedProjects(Section&) override { calls << "dropProjects"; return dropAnswer; }
-    bool dropDraggedSection(Section&) override { calls << "dropSection"; return dropAnswer; }
-    std::shared_ptr<Quendle::Organization> sourceOrganization() const override { return organization; }
+    bool dropDraggedProjects(Section&) override
+    {
+        calls << "dropProjects";
+        return dropAnswer;
+    }
+    bool dropDraggedSection(Section&) override
+    {
+        calls << "dropSection";
+        return dropAnswer;
+    }
+    std::shared_ptr<Quendle::Organization> sourceOrganization() const override
+    {
+        return organization;
+    }
     ViewController* presentingViewController() override { return &presenting; }
 };
 
@@ -118,14 +135,16 @@ TEST(WorkspaceSectionSummaryTest, PiecesFollowCountsLinksAndRights)
     } cases[] = {
         { "empty, may edit", { 0, {}, {}, true, false, 8 }, { "Add link" } },
         { "empty, may not edit", { 0, {}, {}, false, false, 8 }, {} },
-        { "cards and repeated styleguides", { 3, { "a", "b", "a" }, { figma, slack }, true, false, 8 },
+        { "cards and repeated styleguides",
+            { 3, { "a", "b", "a" }, { figma, slack }, true, false, 8 },
             { "3 projects", "·", "2 styleguides", "·", "Figma", "·", "Chat", "·", "Add link" } },
         { "one card, restricted member", { 1, { "a" }, {}, false, true, 8 },
             { "1 project", "·", "No linked styleguides" } },
         { "links only", { 0, {}, { figma }, true, false, 8 }, { "Figma", "·", "Add link" } },
         { "at the limit", { 0, {}, eight, true, false, 8 },
             { "L", "·", "L", "·", "L", "·", "L", "·", "L", "·", "L", "·", "L", "·", "L" } },
-        { "a non-positive limit is the default", { 0, {}, { figma }, true, false, 0 }, { "Figma", "·", "Add link" } },
+        { "a non-positive limit is the default", { 0, {}, { figma }, true, false, 0 },
+            { "Figma", "·", "Add link" } },
     };
     for (const auto& test : cases)
         EXPECT_EQ(texts(WorkspaceSectionSummary::build(test.input)), test.expected) << test.name;
@@ -137,10 +156,13 @@ TEST(WorkspaceSectionSummaryViewTest, OnlyWebAndChatLinksOpenAndNarrowWidthsFold
     QList<QUrl> opened;
     view.setOpener([&opened](const QUrl& url) { opened << url; });
     int reported = 0;
-    QObject::connect(&view, &WorkspaceSectionHeaderSummaryView::linkOpened, [&reported] { ++reported; });
+    QObject::connect(
+        &view, &WorkspaceSectionHeaderSummaryView::linkOpened, [&reported] { ++reported; });
     view.resize(2000, 20);
     view.show();
-    view.configure({ 0, {}, { makeLink("Script", "javascript:alert(1)"), makeLink("R&D board", "https://jira.example.test/b") },
+    view.configure({ 0, {},
+        { makeLink("Script", "javascript:alert(1)"),
+            makeLink("R&D board", "https://jira.example.test/b") },
         true, false, 8 });
     ASSERT_EQ(view.shownTexts().size(), 5);
     view.activate(0, false);
@@ -191,8 +213,8 @@ TEST_F(SectionHeaderFixture, SettingsMenuFollowsRightsDescriptionAndCreation)
         QStringList expected;
     } cases[] = {
         { true, std::nullopt, true,
-            { "Add Description", "", "Copy Section Web Link", "Copy Section App URI", "", "Create Project in Section", "",
-                "Delete Section" } },
+            { "Add Description", "", "Copy Section Web Link", "Copy Section App URI", "",
+                "Create Project in Section", "", "Delete Section" } },
         { true, QStringLiteral("Notes"), false,
             { "Copy Section Web Link", "Copy Section App URI", "", "Delete Section" } },
         { false, std::nullopt, true, { "Copy Section Web Link", "Copy Section App URI" } },
@@ -209,8 +231,10 @@ TEST_F(SectionHeaderFixture, SettingsMenuFollowsRightsDescriptionAndCreation)
 
 TEST_F(SectionHeaderFixture, ToggleCollapsesALongDescriptionFirst)
 {
-    for (const auto& [text, expected] : { std::pair { QStringLiteral("one\ntwo"), QStringList { "collapse" } },
-             std::pair { QStringLiteral("one\ntwo\nthree"), QStringList { "collapseDescription", "collapse" } } }) {
+    for (const auto& [text, expected] :
+        { std::pair { QStringLiteral("one\ntwo"), QStringList { "collapse" } },
+            std::pair { QStringLiteral("one\ntwo\nthree"),
+                QStringList { "collapseDescription", "collapse" } } }) {
         owner.calls.clear();
         section.sectionDescription = text;
         header.reloadDescription();
@@ -263,14 +287,16 @@ TEST_F(SectionHeaderFixture, DropsAcceptCardsAndOnlyWhenDraggingIsAllowed)
     QObject& receiver = header;
     for (bool editable : { true, false }) {
         header.setEditable(editable);
-        QDragMoveEvent move(QPoint(100, 50), Qt::MoveAction, &cards, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(
+            QPoint(100, 50), Qt::MoveAction, &cards, Qt::LeftButton, Qt::NoModifier);
         move.ignore();
         receiver.event(&move);
         EXPECT_TRUE(move.isAccepted());
         EXPECT_EQ(header.isBottomLineShown(), editable);
         EXPECT_FALSE(header.isTopLineShown());
     }
-    QDragMoveEvent outside(QPoint(100, 500), Qt::MoveAction, &cards, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent outside(
+        QPoint(100, 500), Qt::MoveAction, &cards, Qt::LeftButton, Qt::NoModifier);
     receiver.event(&outside);
     EXPECT_FALSE(outside.isAccepted());
     QDropEvent drop(QPointF(100, 50), Qt::MoveAction, &cards, Qt::LeftButton, Qt::NoModifier);
@@ -287,7 +313,8 @@ TEST_F(SectionHeaderFixture, LinkSheetsOnlyForALoadedWorkspace)
     owner.organization = std::make_shared<Quendle::Organization>(Quendle::Identifier("w1"), "Demo");
     header.requestAddLink();
     ASSERT_EQ(presenter.presentations.size(), 1u);
-    EXPECT_NE(qobject_cast<WorkspaceSectionHeaderLinkViewController*>(presenter.presentations.back().presented.data()),
+    EXPECT_NE(qobject_cast<WorkspaceSectionHeaderLinkViewController*>(
+                  presenter.presentations.back().presented.data()),
         nullptr);
 }
 
@@ -298,8 +325,10 @@ TEST(SectionDescriptionViewTest, SubmitAndCancelRules)
         SectionDescriptionMarkdownView::Kind::shortKind);
     int submitted = 0;
     int cancelled = 0;
-    QObject::connect(&view, &SectionDescriptionMarkdownView::submitted, [&submitted] { ++submitted; });
-    QObject::connect(&view, &SectionDescriptionMarkdownView::cancelled, [&cancelled] { ++cancelled; });
+    QObject::connect(
+        &view, &SectionDescriptionMarkdownView::submitted, [&submitted] { ++submitted; });
+    QObject::connect(
+        &view, &SectionDescriptionMarkdownView::cancelled, [&cancelled] { ++cancelled; });
     view.setEditing(false, true);
     EXPECT_EQ(view.markdownTextView()->text(), QStringLiteral("No description yet"));
     EXPECT_EQ(view.addButton()->title(), QStringLiteral("Add"));
@@ -342,8 +371,9 @@ TEST(SectionLinkSheetTest, ValidatesAndSendsOneRequestAtATime)
     Tracker::setClient(analytics);
     Tracker::setSendsEvents(true);
     auto organization = std::make_shared<Quendle::Organization>(Quendle::Identifier("w1"), "Demo");
-    auto section = std::make_shared<Quendle::Organization::Section>(
-        Quendle::Identifier("s1"), "Mobile", std::nullopt, std::vector<std::shared_ptr<Link>> {}, std::vector<Quendle::Identifier> {});
+    auto section = std::make_shared<Quendle::Organization::Section>(Quendle::Identifier("s1"),
+        "Mobile", std::nullopt, std::vector<std::shared_ptr<Link>> {},
+        std::vector<Quendle::Identifier> {});
     organization->setSections(std::vector { section });
 
     std::vector<WorkspaceSectionHeaderLinkViewController::Completion> waiting;
@@ -354,19 +384,24 @@ TEST(SectionLinkSheetTest, ValidatesAndSendsOneRequestAtATime)
         waiting.push_back(std::move(completion));
         return true;
     };
-    auto* sheet = new WorkspaceSectionHeaderLinkViewController(Quendle::Identifier("s1"), organization, nullptr, requests);
+    auto* sheet = new WorkspaceSectionHeaderLinkViewController(
+        Quendle::Identifier("s1"), organization, nullptr, requests);
     ViewController presenting;
     presenting.presentAsSheet(sheet);
     sheet->loadViewIfNeeded();
     sheet->nameTextField()->setText(QStringLiteral("Brief"));
     EXPECT_FALSE(sheet->submitButton()->isEnabled());
 
-    for (const char* refused : { "brief.example.test/path", "javascript:alert(1)", "file:///etc/passwd" }) {
+    for (const char* refused :
+        { "brief.example.test/path", "javascript:alert(1)", "file:///etc/passwd" }) {
         sheet->urlTextField()->setText(QString::fromLatin1(refused));
         sheet->submitButtonClicked();
         ASSERT_FALSE(dialogs.shown.empty());
-        EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Creating workspace section link failed")) << refused;
-        EXPECT_EQ(dialogs.shown.back().alert.informativeText, QStringLiteral("Please enter a valid url."));
+        EXPECT_EQ(dialogs.shown.back().alert.messageText,
+            QStringLiteral("Creating workspace section link failed"))
+            << refused;
+        EXPECT_EQ(dialogs.shown.back().alert.informativeText,
+            QStringLiteral("Please enter a valid url."));
     }
     EXPECT_TRUE(sentURLs.empty());
 
@@ -380,7 +415,8 @@ TEST(SectionLinkSheetTest, ValidatesAndSendsOneRequestAtATime)
     const auto alerts = dialogs.shown.size();
     waiting.front()(Error(QStringLiteral("test"), 1, QStringLiteral("Offline")));
     ASSERT_EQ(dialogs.shown.size(), alerts + 1);
-    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Creating project section link failed"));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText,
+        QStringLiteral("Creating project section link failed"));
     sheet->submitButtonClicked();
     ASSERT_EQ(sentURLs.size(), 2u) << "the failed request no longer blocks";
     waiting.back()(std::nullopt);

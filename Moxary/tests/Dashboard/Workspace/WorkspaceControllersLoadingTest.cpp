@@ -3,7 +3,6 @@
 #include <Moxary/Dashboard/Workspace/WorkspaceControllersLoading.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
-
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 
@@ -30,7 +29,8 @@ protected:
         client = makeClient();
         organizations.setNetworkClient(client.get());
         organizations.setBarrelController(&barrels);
-        organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier(cleo.toStdString())); });
+        organizations.setSignedInUserIdentifier(
+            [] { return std::optional(Quendle::Identifier(cleo.toStdString())); });
         organizations.provideLookups(barrels);
         barrels.setNetworkClient(client.get());
     }
@@ -78,13 +78,15 @@ TEST_F(WorkspaceControllersLoadingTest, LoadsEveryWorkspaceOfTheUserInItsTwoPart
     EXPECT_EQ(frozen->status, Quendle::Organization::Status::frozen);
 
     // Usable: the membership and the sections with their links.
-    EXPECT_FALSE(await([&](auto done) { loading.loadUsableOrganization(&context, frozen, std::nullopt, done); }));
+    EXPECT_FALSE(await(
+        [&](auto done) { loading.loadUsableOrganization(&context, frozen, std::nullopt, done); }));
     EXPECT_TRUE(organizations.memberProfile(frozenWorkspace));
     ASSERT_TRUE(frozen->sections());
     ASSERT_EQ(frozen->sections()->size(), 1u);
     EXPECT_EQ(frozen->sections()->front()->links.size(), 6u);
 
-    EXPECT_FALSE(await([&](auto done) { loading.loadOrganizationContent(&context, frozen, done); }));
+    EXPECT_FALSE(
+        await([&](auto done) { loading.loadOrganizationContent(&context, frozen, done); }));
     EXPECT_TRUE(barrels.projectsBySource().contains(BarrelSource::organization(frozenWorkspace)));
     EXPECT_TRUE(organizations.isDetailed(frozenWorkspace));
 
@@ -94,11 +96,13 @@ TEST_F(WorkspaceControllersLoadingTest, LoadsEveryWorkspaceOfTheUserInItsTwoPart
     // A barrel is found in the list that holds it, and only there.
     const auto demo = listed(demoWorkspace);
     ASSERT_TRUE(demo);
-    EXPECT_FALSE(await([&](auto done) { loading.loadUsableOrganization(&context, demo, std::nullopt, done); }));
+    EXPECT_FALSE(await(
+        [&](auto done) { loading.loadUsableOrganization(&context, demo, std::nullopt, done); }));
     EXPECT_FALSE(await([&](auto done) { loading.loadOrganizationContent(&context, demo, done); }));
     const auto projects = barrels.projectsBySource()[BarrelSource::organization(demoWorkspace)];
     ASSERT_FALSE(projects.empty());
-    const auto source = loading.sourceOfBarrel(QString::fromStdString(projects.front()->identifier.rawValue));
+    const auto source
+        = loading.sourceOfBarrel(QString::fromStdString(projects.front()->identifier.rawValue));
     ASSERT_TRUE(source);
     EXPECT_EQ(*source, BarrelSource::organization(demoWorkspace));
     EXPECT_FALSE(loading.sourceOfBarrel(QStringLiteral("no-such-barrel")));
@@ -112,9 +116,12 @@ TEST_F(WorkspaceControllersLoadingTest, AFailedStepFailsTheLoadAndAGoneContextHe
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     const auto suspended = listed(suspendedWorkspace);
     ASSERT_TRUE(suspended);
-    server.scriptReply("GET", QStringLiteral("/api/v2/organizations/5f1a00000000000000000b04/sections"),
+    server.scriptReply("GET",
+        QStringLiteral("/api/v2/organizations/5f1a00000000000000000b04/sections"),
         Standin::ScriptedReply::error(500, QStringLiteral("Oops"), QStringLiteral("Broken")));
-    EXPECT_TRUE(await([&](auto done) { loading.loadUsableOrganization(&context, suspended, std::nullopt, done); }));
+    EXPECT_TRUE(await([&](auto done) {
+        loading.loadUsableOrganization(&context, suspended, std::nullopt, done);
+    }));
 
     auto gone = std::make_unique<QObject>();
     bool heard = false;

@@ -33,7 +33,10 @@ BarrelSource organizationSource(const char* identifier)
 class AbovePage final : public Routing
 {
 public:
-    bool canRoute(const Route& route) const override { return route.destination() == Route::Destination::project; }
+    bool canRoute(const Route& route) const override
+    {
+        return route.destination() == Route::Destination::project;
+    }
     void route(const std::shared_ptr<Route>& route) override { routes.push_back(route); }
     std::shared_ptr<Route> currentRoute() const override { return nullptr; }
     std::vector<std::shared_ptr<Route>> routes;
@@ -49,10 +52,12 @@ struct RecordedList
 
 struct WorkspaceFixture : ::testing::Test
 {
-    std::shared_ptr<Testing::FakeWorkspaceLoading> loading = std::make_shared<Testing::FakeWorkspaceLoading>();
+    std::shared_ptr<Testing::FakeWorkspaceLoading> loading
+        = std::make_shared<Testing::FakeWorkspaceLoading>();
     Testing::RecordingDialogs dialogs;
     Testing::RecordingPresenter presenter;
-    std::shared_ptr<Testing::RecordingAnalyticsClient> analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
+    std::shared_ptr<Testing::RecordingAnalyticsClient> analytics
+        = std::make_shared<Testing::RecordingAnalyticsClient>();
     RecordedList projects;
     RecordedList styleguides;
     bool barAnimating = false;
@@ -81,9 +86,11 @@ struct WorkspaceFixture : ::testing::Test
         return [&list](WorkspaceViewController& owner) {
             WorkspaceListHooks hooks;
             hooks.controller = new ViewController(&owner);
-            hooks.route = [&list](const std::shared_ptr<Route>& route) { list.routes.push_back(route); };
+            hooks.route
+                = [&list](const std::shared_ptr<Route>& route) { list.routes.push_back(route); };
             hooks.setStatus = [&list](Status status) { list.statuses.push_back(status); };
-            hooks.setSource = [&list](const BarrelSource& source) { list.sources.push_back(source); };
+            hooks.setSource
+                = [&list](const BarrelSource& source) { list.sources.push_back(source); };
             hooks.createNewBarrel = [&list] { ++list.creations; };
             return hooks;
         };
@@ -182,12 +189,14 @@ TEST_F(WorkspaceFixture, ShownOrganizationIsUsableBeforeItsProjectsAndOthersWait
     EXPECT_TRUE(loading->isWaiting(QStringLiteral("usable:b02")));
     EXPECT_EQ(loading->flushes, 0);
     loading->answerAll();
-    for (const auto& source : { BarrelSource::personal(), organizationSource("b01"), organizationSource("b02") })
+    for (const auto& source :
+        { BarrelSource::personal(), organizationSource("b01"), organizationSource("b02") })
         EXPECT_EQ(workspace->status(source), Status::succeeded);
     EXPECT_GE(loading->flushes, 1);
     EXPECT_EQ(projects.statuses.back(), Status::succeeded);
     ASSERT_EQ(visits(), 1u);
-    EXPECT_EQ(analytics->events.back().groups.value(QStringLiteral("workspace_id")), QStringLiteral("b01"));
+    EXPECT_EQ(analytics->events.back().groups.value(QStringLiteral("workspace_id")),
+        QStringLiteral("b01"));
     Testing::grabForALook(*workspace->view(), "workspace-organization");
 }
 
@@ -268,7 +277,8 @@ TEST_F(WorkspaceFixture, RoutesForThePageAboveAndForGoneBarrels)
     EXPECT_TRUE(dialogs.shown.empty()) << "only a route the user asked for is explained";
     workspace->route(intrusive(Route::styleguide(QStringLiteral("deleted"))));
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Styleguide not available anymore"));
+    EXPECT_EQ(
+        dialogs.shown.back().alert.messageText, QStringLiteral("Styleguide not available anymore"));
     EXPECT_EQ(workspace->postponedRoute(), nullptr);
 
     // A list route to a workspace the user is not in opens the personal one's list.
@@ -293,7 +303,8 @@ TEST_F(WorkspaceFixture, RouteThatCanNeverBeFollowedEndsTheLoading)
     EXPECT_EQ(workspace->loadingView(), nullptr);
     EXPECT_FALSE(barAnimating);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Project not available anymore"));
+    EXPECT_EQ(
+        dialogs.shown.back().alert.messageText, QStringLiteral("Project not available anymore"));
     EXPECT_TRUE(projects.routes.empty());
 }
 
@@ -303,7 +314,8 @@ TEST_F(WorkspaceFixture, FailuresShowTheirViewAndRetryLoadsTheShownWorkspace)
     show();
     loading->answerAll();
     ASSERT_NE(workspace->loadingView(), nullptr);
-    const auto* failed = std::get_if<LoadingView::FailedWithError>(&workspace->loadingView()->status());
+    const auto* failed
+        = std::get_if<LoadingView::FailedWithError>(&workspace->loadingView()->status());
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->title, QStringLiteral("Fetching projects failed"));
     EXPECT_EQ(workspace->status(BarrelSource::personal()), Status::failed);
@@ -319,11 +331,13 @@ TEST_F(WorkspaceFixture, FailuresShowTheirViewAndRetryLoadsTheShownWorkspace)
 
     // A reply that could not be decoded asks the user to write, with no retry.
     loading->failing << QStringLiteral("organizations");
-    loading->failure = NetworkFailure::decoding(QStringLiteral("Organizations"), QStringLiteral("bad"));
+    loading->failure
+        = NetworkFailure::decoding(QStringLiteral("Organizations"), QStringLiteral("bad"));
     workspace->loadWorkspace(std::nullopt);
     loading->answerAll();
     ASSERT_NE(workspace->loadingView(), nullptr);
-    const auto* decoding = std::get_if<LoadingView::FailedWithDescription>(&workspace->loadingView()->status());
+    const auto* decoding
+        = std::get_if<LoadingView::FailedWithDescription>(&workspace->loadingView()->status());
     ASSERT_NE(decoding, nullptr);
     EXPECT_EQ(decoding->title, QStringLiteral("Decoding projects failed"));
     EXPECT_TRUE(decoding->description->endsWith(QStringLiteral("support@moxary.app.")));
@@ -343,11 +357,13 @@ TEST_F(WorkspaceFixture, RemovedWorkspaceFallsBackToPersonalWithAlertOnlyInFront
         showLoaded();
         ASSERT_EQ(workspace->source(), organizationSource("b01"));
         loading->listed = Testing::FakeWorkspaceLoading::Organizations {};
-        NotificationCenter::defaultCenter().post(OrganizationController::organizationsDidChangeNotification);
+        NotificationCenter::defaultCenter().post(
+            OrganizationController::organizationsDidChangeNotification);
         EXPECT_TRUE(workspace->source().isPersonal());
         EXPECT_EQ(dialogs.shown.size(), inFront ? 1u : 0u);
         if (inFront)
-            EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Workspace not available anymore"));
+            EXPECT_EQ(dialogs.shown.back().alert.messageText,
+                QStringLiteral("Workspace not available anymore"));
     }
 }
 
@@ -381,8 +397,9 @@ TEST_F(WorkspaceFixture, ReturnsAfterLongAbsencesLogOnceAndTheNetworkComingBackR
     showLoaded();
     ASSERT_EQ(visits(), 1u);
     const auto windowReturns = [this](bool longAbsence) {
-        NotificationCenter::defaultCenter().post(QLatin1String(Tracker::shouldLogVisitedAppEventNotification),
-            workspace.get(), { { QLatin1String(Tracker::logsVisitedAppEventNowKey), longAbsence } });
+        NotificationCenter::defaultCenter().post(
+            QLatin1String(Tracker::shouldLogVisitedAppEventNotification), workspace.get(),
+            { { QLatin1String(Tracker::logsVisitedAppEventNowKey), longAbsence } });
         // The window's return makes the dashboard appear again.
         QShowEvent appeared;
         QCoreApplication::sendEvent(workspace->view(), &appeared);
@@ -395,7 +412,8 @@ TEST_F(WorkspaceFixture, ReturnsAfterLongAbsencesLogOnceAndTheNetworkComingBackR
     workspace->view()->show();
     EXPECT_EQ(visits(), 3u) << "a plain appearance logs again";
 
-    NotificationCenter::defaultCenter().post(QStringLiteral("AppDelegateReachabilityDidRestoreNotification"));
+    NotificationCenter::defaultCenter().post(
+        QStringLiteral("AppDelegateReachabilityDidRestoreNotification"));
     EXPECT_EQ(workspace->status(organizationSource("b01")), Status::fetching);
     EXPECT_TRUE(barAnimating);
     loading->answerAll();
