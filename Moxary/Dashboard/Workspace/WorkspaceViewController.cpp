@@ -1022,6 +1022,12 @@ void WorkspaceViewController::networkDidComeBack()
     const auto shown = m_services.navigationRoute ? m_services.navigationRoute() : nullptr;
     if (!shown)
         return;
+    // A page that no list here can open again stays where it is rather than being lost.
+    const auto& list = shown->barrelIdentifier && !shown->barrelIdentifier->isProject()
+        ? m_styleguides
+        : m_projects;
+    if (!canRoute(*shown) && !(shown->barrelIdentifier && list.route))
+        return;
     if (m_services.popToWorkspace)
         m_services.popToWorkspace();
     if (!m_postponed.route())

@@ -421,3 +421,34 @@ TEST_F(WorkspaceFixture, ReturnsAfterLongAbsencesLogOnceAndTheNetworkComingBackR
     EXPECT_EQ(workspace->loadingView(), nullptr);
     EXPECT_FALSE(barAnimating);
 }
+
+TEST_F(WorkspaceFixture, NetworkBackReopensThePageShownOnlyWhenAListCanOpenIt)
+{
+    int pops = 0;
+    std::shared_ptr<Route> shown;
+    WorkspaceViewController::Services services;
+    services.loading = loading;
+    services.makeProjects = recording(projects);
+    services.navigationRoute = [&shown] { return shown; };
+    services.popToWorkspace = [&pops] { ++pops; };
+    workspace = std::make_unique<WorkspaceViewController>(std::move(services));
+    showLoaded();
+    loading->barrels[QStringLiteral("p1")] = organizationSource("b01");
+    loading->barrels[QStringLiteral("s1")] = organizationSource("b01");
+    const auto networkBack = [&] {
+        NotificationCenter::defaultCenter().post(
+            QStringLiteral("AppDelegateReachabilityDidRestoreNotification"));
+        loading->answerAll();
+    };
+
+    // The styleguides list here cannot open a styleguide: its page is kept.
+    shown = Route::styleguide(QStringLiteral("s1"));
+    networkBack();
+    EXPECT_EQ(pops, 0);
+
+    shown = Route::project(QStringLiteral("p1"));
+    networkBack();
+    EXPECT_GE(pops, 1);
+    ASSERT_FALSE(projects.routes.empty());
+    EXPECT_EQ(projects.routes.back()->barrelIdentifier->identifier, QStringLiteral("p1"));
+}
