@@ -61,7 +61,22 @@ MainWindowController::MainWindowController(WindowServices services, QObject* par
     m_window->resize(1200, 800);
 
     m_navigation = new NavigationController(this);
-    m_workspace = new RoutePlaceholderViewController;
+    if (m_services.makeWorkspace) {
+        const WindowServices::Workspace made = m_services.makeWorkspace(*this);
+        m_workspace = made.controller;
+        m_workspaceRouting = dynamic_cast<Routing*>(m_workspace);
+        m_hasDashboard = m_workspaceRouting != nullptr;
+        if (!m_services.workspaceSource)
+            m_services.workspaceSource = made.source;
+        if (!m_services.showCreateBarrelSheet && made.createNewBarrel)
+            m_services.showCreateBarrelSheet = [create = made.createNewBarrel](bool) { create(); };
+    }
+    if (!m_hasDashboard) {
+        delete m_workspace;
+        auto* placeholder = new RoutePlaceholderViewController;
+        m_workspace = placeholder;
+        m_workspaceRouting = placeholder;
+    }
     m_navigation->push(m_workspace);
     connect(m_navigation, &NavigationController::routeRequested, this,
         &MainWindowController::orderRoute);
@@ -145,10 +160,24 @@ void MainWindowController::orderRoute(
     }
     // Routes go to the workspace at the bottom of the stack; what was stacked above it is left.
     m_navigation->popToViewController(m_workspace);
-    m_workspace->route(route);
-    if (route->destination() == Route::Destination::screen && m_services.makeScreenWindow) {
-        if (auto* screenWindow = m_services.makeScreenWindow(route))
-            m_navigation->push(screenWindow);
+    if (!m_hasDashboard || m_workspaceRouting->canRoute(*route)) {
+        m_workspaceRouting->route(route);
+        if (!m_hasDashboard && route->destination() == Route::Destination::screen
+            && m_services.makeScreenWindow) {
+            if (auto* screenWindow = m_services.makeScreenWindow(route))
+                m_navigation->push(screenWindow);
+        }
+    } else {
+        ViewController* page = nullptr;
+        if (route->destination() == Route::Destination::screen && m_services.makeScreenWindow)
+            page = m_services.makeScreenWindow(route);
+        if (!page) {
+            // Pages the dashboard cannot open yet show their route above it.
+            auto* placeholder = new RoutePlaceholderViewController;
+            placeholder->route(route);
+            page = placeholder;
+        }
+        m_navigation->push(page);
     }
     updateNotificationButtonImage();
 }

@@ -34,6 +34,7 @@ class ProjectTabController;
 class NavigationController;
 class Route;
 class RoutePlaceholderViewController;
+class Routing;
 class SecondaryWindows;
 
 // One main window: the menu bar, the navigation controller and, at the bottom of its stack, the
@@ -185,7 +186,10 @@ private:
 
     QPointer<Window> m_window;
     NavigationController* m_navigation = nullptr;
-    RoutePlaceholderViewController* m_workspace = nullptr;
+    // The dashboard when the services make one, else a placeholder that takes every route.
+    ViewController* m_workspace = nullptr;
+    Routing* m_workspaceRouting = nullptr;
+    bool m_hasDashboard = false;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QList<CommandAction*> m_commands;

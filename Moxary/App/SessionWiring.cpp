@@ -1,6 +1,7 @@
 #include "SessionWiring.h"
 
 #include "ScreenWindowRoute.h"
+#include "WorkspaceWiring.h"
 
 #include <Moxary/App/AppConfiguration.h>
 #include <Moxary/App/AppInfo.h>
@@ -188,6 +189,7 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
             });
     };
     window.makeScreenWindow = screenWindowMaker();
+    window.makeWorkspace = WorkspaceWiring::workspaceMaker();
     window.pinStatus = [](const Quendle::Barrel& barrel) {
         return BarrelController::shared().pinStatus(barrel);
     };

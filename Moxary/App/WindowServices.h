@@ -26,6 +26,7 @@ class User;
 
 namespace Moxary {
 
+class MainWindowController;
 class Route;
 class ViewController;
 
@@ -68,6 +69,16 @@ struct WindowServices
     std::function<QWidget*(const SearchScope&)> makeSearchWindow;
     // Re-scopes a search window made above and selects its search text.
     std::function<void(QWidget*, const SearchScope&)> rescopeSearchWindow;
+
+    // The dashboard at the bottom of a main window's stack, made once per window: the controller
+    // (which routes), the workspace it shows and its create sheet. None keeps the placeholder.
+    struct Workspace
+    {
+        ViewController* controller = nullptr;
+        std::function<std::optional<QString>()> source;
+        std::function<void()> createNewBarrel;
+    };
+    std::function<Workspace(MainWindowController&)> makeWorkspace;
 
     // The screen window for a screen route, none when its project or screen is not loaded.
     std::function<ViewController*(const std::shared_ptr<Route>&)> makeScreenWindow;

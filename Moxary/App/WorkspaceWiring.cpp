@@ -1,0 +1,138 @@
+#include "WorkspaceWiring.h"
+
+#include "MainWindowController.h"
+#include "NavigationController.h"
+#include "UserDefaults.h"
+
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Push/PusherController.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceControllersLoading.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceViewController.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Controls/LoadingBar.h>
+#include <Moxary/Views/Controls/NavigationBar.h>
+
+#include <QJsonValue>
+#include <QPointer>
+
+namespace Moxary {
+
+namespace {
+
+// Shows the dashboard's own title view while the dashboard is in front; the navigation
+// controller's title label waits, hidden, in the navigation view so that it stays owned.
+void showTitleView(NavigationController& navigation, QWidget* titleView)
+{
+    NavigationBar* bar = navigation.navigationBar();
+    if (!bar || !titleView || bar->titleView() == titleView)
+        return;
+    QWidget* previous = bar->titleView();
+    bar->setTitleView(titleView);
+    if (previous && !previous->parent()
+        && previous->objectName() == QLatin1String("navigationTitle")) {
+        previous->setParent(bar->parentWidget());
+        previous->hide();
+    }
+}
+
+} // namespace
+
+std::function<WindowServices::Workspace(MainWindowController&)> WorkspaceWiring::workspaceMaker(
+    std::shared_ptr<WorkspaceLoading> loading)
+{
+    return [loading](MainWindowController& window) {
+        NavigationController* navigation = window.navigationController();
+        auto current = std::make_shared<QPointer<QWidget>>();
+        auto self = std::make_shared<QPointer<WorkspaceViewController>>();
+        QPointer<MainWindowController> windowGuard(&window);
+
+        WorkspaceViewController::Services services;
+        services.loading = loading
+            ? loading
+            : std::make_shared<WorkspaceControllersLoading>(OrganizationController::shared(),
+                BarrelController::shared(), &PusherController::shared());
+        services.setLoadingBarAnimating = [navigation](bool animating) {
+            LoadingBar* bar
+                = navigation->navigationBar() ? navigation->navigationBar()->loadingBar() : nullptr;
+            if (!bar)
+                return;
+            if (animating)
+                bar->startAnimating(LoadingBar::defaultColors());
+            else
+                bar->setAnimating(false);
+        };
+        services.setNavigationTitleView = [navigation, current, self](QWidget* view) {
+            *current = view;
+            if (*self && navigation->topViewController() == self->data())
+                showTitleView(*navigation, view);
+        };
+        services.isFrontViewController = [navigation, self] {
+            return *self && navigation->topViewController() == self->data();
+        };
+        services.popToWorkspace = [navigation, self] {
+            if (*self)
+                navigation->popToViewController(self->data());
+        };
+        services.routingChildAbove = [navigation](const Route& route) -> Routing* {
+            const auto stack = navigation->viewControllers();
+            if (stack.size() < 2)
+                return nullptr;
+            auto* above = dynamic_cast<Routing*>(stack.at(1));
+            return above && above->canRoute(route) ? above : nullptr;
+        };
+        services.navigationRoute = [windowGuard]() -> std::shared_ptr<Route> {
+            return windowGuard ? windowGuard->currentRoute() : nullptr;
+        };
+        services.lastWorkspaceIdentifier = []() -> std::optional<QString> {
+            const QJsonValue stored
+                = UserDefaults::standard().value(QLatin1String(lastWorkspaceIdentifierKey));
+            if (!stored.isString() || stored.toString().isEmpty())
+                return std::nullopt;
+            return stored.toString();
+        };
+        services.sourceDidChange = [self, windowGuard] {
+            if (!*self)
+                return;
+            const auto& identifier = (*self)->source().organizationIdentifier();
+            const QString key = QLatin1String(lastWorkspaceIdentifierKey);
+            if (identifier)
+                UserDefaults::standard().setValue(
+                    key, QString::fromStdString(identifier->rawValue));
+            else
+                UserDefaults::standard().remove(key);
+            if (windowGuard)
+                windowGuard->updateNotificationBadge();
+        };
+
+        auto* workspace = new WorkspaceViewController(std::move(services));
+        *self = workspace;
+        QObject::connect(navigation, &NavigationController::topViewControllerChanged, workspace,
+            [navigation, current, workspace](ViewController* top) {
+                if (top == workspace && *current)
+                    showTitleView(*navigation, *current);
+            });
+
+        WindowServices::Workspace made;
+        made.controller = workspace;
+        made.source = [self]() -> std::optional<QString> {
+            if (!*self || !(*self)->source().organizationIdentifier())
+                return std::nullopt;
+            return QString::fromStdString((*self)->source().organizationIdentifier()->rawValue);
+        };
+        made.createNewBarrel = [self] {
+            if (*self)
+                (*self)->createNewBarrel();
+        };
+        return made;
+    };
+}
+
+WorkspaceViewController* WorkspaceWiring::workspace(const MainWindowController& window)
+{
+    const auto stack = window.navigationController()->viewControllers();
+    return stack.isEmpty() ? nullptr : qobject_cast<WorkspaceViewController*>(stack.first());
+}
+
+} // namespace Moxary
