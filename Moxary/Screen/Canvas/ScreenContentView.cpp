@@ -1,5 +1,6 @@
 #include "ScreenContentView.h"
 
+#include <Moxary/Views/Controls/VariableButton.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Quendle/TextStyle.h>
@@ -16,7 +17,7 @@
 
 namespace Moxary {
 
-ScreenContentView::ScreenContentView(QWidget* parent)
+ScreenContentView::ScreenContentView(const std::optional<BoundVariable>& variable, QWidget* parent)
     : QWidget(parent)
     , m_copyButton(new QPushButton(QStringLiteral("Copy"), this))
     , m_textView(new QTextEdit(this))
@@ -43,6 +44,13 @@ ScreenContentView::ScreenContentView(QWidget* parent)
     titleRow->addWidget(title);
     titleRow->addStretch();
     titleRow->addWidget(m_copyButton);
+    if (variable && variable->first && variable->second) {
+        m_variableButton = new VariableButton(
+            variable->first, variable->second, std::nullopt, std::nullopt, VariableButton::Style::splitted, this);
+        m_variableButton->setObjectName(QStringLiteral("contentVariable"));
+        titleRow->addSpacing(12);
+        titleRow->addWidget(m_variableButton);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
 #include <Moxary/Screen/Inspector/RangedTextStyleViewModel.h>
 
 #include <QWidget>
@@ -9,6 +10,10 @@
 #include <vector>
 
 class QPushButton;
+
+namespace Moxary {
+class VariableButton;
+}
 class QTextEdit;
 
 namespace Quendle {
@@ -25,7 +30,9 @@ class ScreenContentView : public QWidget
     Q_OBJECT
 
 public:
-    explicit ScreenContentView(QWidget* parent = nullptr);
+    // variable: the design variable bound to the text; its button sits beside the copy button.
+    explicit ScreenContentView(
+        const std::optional<BoundVariable>& variable = std::nullopt, QWidget* parent = nullptr);
 
     void setContent(std::optional<QString> content,
         std::optional<std::vector<RangedTextStyleViewModel>> models);
@@ -36,6 +43,7 @@ public:
 
     QTextEdit* textView() const { return m_textView; }
     QPushButton* copyButton() const { return m_copyButton; }
+    VariableButton* variableButton() const { return m_variableButton; }
 
 Q_SIGNALS:
     // The text trimmed of surrounding blanks and line breaks; may be empty.
@@ -50,6 +58,7 @@ private:
     void copy();
 
     QPushButton* m_copyButton;
+    VariableButton* m_variableButton = nullptr;
     QTextEdit* m_textView;
     std::optional<QString> m_content;
     std::optional<std::vector<RangedTextStyleViewModel>> m_models;

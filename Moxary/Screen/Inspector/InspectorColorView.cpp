@@ -5,6 +5,7 @@
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/VariableButton.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -23,7 +24,7 @@
 
 namespace Moxary {
 
-InspectorColorView::InspectorColorView(bool drawsColor, QWidget* parent)
+InspectorColorView::InspectorColorView(bool drawsColor, const std::optional<BoundVariable>& variable, QWidget* parent)
     : QWidget(parent)
     , m_drawsColor(drawsColor)
     , m_nameField(new QLineEdit)
@@ -53,6 +54,12 @@ InspectorColorView::InspectorColorView(bool drawsColor, QWidget* parent)
     auto* textLayout = new QVBoxLayout(texts);
     textLayout->setContentsMargins(0, ptInt(2), 0, ptInt(2));
     textLayout->setSpacing(0);
+    if (variable && variable->first && variable->second) {
+        m_variableButton = new VariableButton(
+            variable->first, variable->second, std::nullopt, std::nullopt, VariableButton::Style::splitted);
+        m_variableButton->setObjectName(QStringLiteral("variableButton"));
+        textLayout->addWidget(m_variableButton, 0, Qt::AlignLeft);
+    }
     textLayout->addWidget(m_nameField);
     textLayout->addWidget(m_valueLabel);
 
@@ -103,7 +110,8 @@ void InspectorColorView::updateStyleguideColor()
     m_styleguideButton->setBackgroundColor(m_exact.color ? Colors::controlAccent() : ColorRef(QColor(Qt::transparent)));
     m_styleguideButton->setTitleColor(m_exact.color ? Colors::selectedLabelColor() : Colors::labelColor());
 
-    m_nameField->setVisible(matched);
+    // A bound variable names the colour instead of the styleguide's match.
+    m_nameField->setVisible(matched && !m_variableButton);
     m_nameField->setText(colorMatchName(*m_color, m_exact, m_opaque));
     // Only the barrel's own colours are renamed here; inherited ones belong to their styleguide.
     m_nameField->setReadOnly(!(m_isEditable && m_exact.color && !m_exact.styleguide));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
+
 #include "InspectorColorMatch.h"
 
 #include <QString>
@@ -21,6 +23,7 @@ namespace Moxary {
 class BarrelController;
 class Button;
 class Label;
+class VariableButton;
 
 // One colour of the inspectors: a swatch, the value in the representation chosen for the barrel, and
 // the matching colour of the barrel or its styleguides, which an editor may rename in place. The
@@ -30,7 +33,9 @@ class InspectorColorView : public QWidget
     Q_OBJECT
 
 public:
-    explicit InspectorColorView(bool drawsColor = true, QWidget* parent = nullptr);
+    // variable: the design variable the colour is bound to; its button stands in for the name.
+    explicit InspectorColorView(
+        bool drawsColor = true, const std::optional<BoundVariable>& variable = std::nullopt, QWidget* parent = nullptr);
     ~InspectorColorView() override;
 
     // restriction: when set, styleguide changes are refused and the button explains why.
@@ -48,6 +53,7 @@ public:
     Label* valueLabel() const { return m_valueLabel; }
     Button* styleguideButton() const { return m_styleguideButton; }
     Button* navigateButton() const { return m_navigateButton; }
+    VariableButton* variableButton() const { return m_variableButton; }
 
     QSize sizeHint() const override;
 
@@ -84,6 +90,7 @@ private:
     Label* m_valueLabel;
     Button* m_styleguideButton;
     Button* m_navigateButton;
+    VariableButton* m_variableButton = nullptr;
 };
 
 } // namespace Moxary

@@ -11,12 +11,16 @@
 #include <Quendle/Barrel.h>
 #include <Quendle/Layout.h>
 #include <Quendle/REMPreferences.h>
+#include <Quendle/Snapshot.h>
 #include <Quendle/SpacingToken.h>
+#include <Quendle/VariableReference.h>
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace Moxary {
 
@@ -239,7 +243,8 @@ std::optional<QString> InspectorLayerLayoutView::spacingText(
 }
 
 InspectorLayerLayoutView::InspectorLayerLayoutView(const Quendle::Layout& layout,
-    std::shared_ptr<Quendle::Barrel> barrel, const BarrelController* barrelController, QWidget* parent)
+    std::shared_ptr<Quendle::Barrel> barrel, const BarrelController* barrelController, const Quendle::Snapshot* snapshot,
+    QWidget* parent)
     : QWidget(parent)
     , m_preview(new LayoutPreview(preview(layout), this))
 {
@@ -265,14 +270,15 @@ InspectorLayerLayoutView::InspectorLayerLayoutView(const Quendle::Layout& layout
     layoutColumn->setContentsMargins(0, 0, 0, 0);
     layoutColumn->setSpacing(0);
     layoutColumn->addWidget(top);
-    const std::pair<const char*, std::optional<double>> rows[] = {
-        { "Left", layout.padding.left },
-        { "Right", layout.padding.right },
-        { "Top", layout.padding.top },
-        { "Bottom", layout.padding.bottom },
-        { "Gap", layout.gap },
+    using Property = Quendle::VariableReference::Property;
+    const std::tuple<const char*, std::optional<double>, Property> rows[] = {
+        { "Left", layout.padding.left, Property::paddingLeft },
+        { "Right", layout.padding.right, Property::paddingRight },
+        { "Top", layout.padding.top, Property::paddingTop },
+        { "Bottom", layout.padding.bottom, Property::paddingBottom },
+        { "Gap", layout.gap, Property::gap },
     };
-    for (const auto& [title, value] : rows) {
+    for (const auto& [title, value, property] : rows) {
         if (!value || !barrel)
             continue;
         QString toolTip;
@@ -282,6 +288,8 @@ InspectorLayerLayoutView::InspectorLayerLayoutView(const Quendle::Layout& layout
         InspectorPropertyView::Options options;
         if (!toolTip.isEmpty())
             options.toolTip = toolTip;
+        if (snapshot)
+            options.variable = boundVariable(*snapshot, layout.variableReferences, { property });
         auto* row = new InspectorPropertyView(QString::fromLatin1(title), *text, options);
         row->setObjectName(QStringLiteral("spacing") + QString::fromLatin1(title));
         layoutColumn->addWidget(row);

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace Quendle {
+class Snapshot;
 class Barrel;
 class Layout;
 } // namespace Quendle
@@ -25,8 +26,10 @@ class InspectorLayerLayoutView : public QWidget
     Q_OBJECT
 
 public:
+    // snapshot: where the design variables bound to the spacings are looked up; none without it.
     InspectorLayerLayoutView(const Quendle::Layout& layout, std::shared_ptr<Quendle::Barrel> barrel,
-        const BarrelController* barrelController = nullptr, QWidget* parent = nullptr);
+        const BarrelController* barrelController = nullptr, const Quendle::Snapshot* snapshot = nullptr,
+        QWidget* parent = nullptr);
 
     // The preview's parts in its 96 × 96 square: the area inside the padding, the items, the gaps.
     struct Preview

@@ -1,5 +1,6 @@
 #include "InspectorPropertyView.h"
 
+#include <Moxary/Views/Controls/VariableButton.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -38,6 +39,14 @@ InspectorPropertyView::InspectorPropertyView(
     valueLayout->setContentsMargins(0, 0, 0, 0);
     valueLayout->setSpacing(ptInt(4));
     valueLayout->addWidget(m_valueLabel, 1);
+    if (options.variable && options.variable->first && options.variable->second) {
+        m_variableButton = new VariableButton(options.variable->first, options.variable->second, value,
+            options.unit, VariableButton::Style::splitted);
+        m_variableButton->setObjectName(QStringLiteral("variableButton"));
+        m_valueLabel->hide();
+        valueLayout->insertWidget(0, m_variableButton);
+        valueLayout->addStretch(1);
+    }
     valueLayout->addWidget(m_detailLabel);
 
     auto* layout = new QHBoxLayout(this);
@@ -63,9 +72,11 @@ void InspectorPropertyView::configure(const std::optional<QString>& title, const
 
 QSize InspectorPropertyView::sizeHint() const
 {
-    // The value's full text decides the width; the row's height is fixed.
+    // The value's full text (or the variable's buttons) decides the width; the height is fixed.
     const QFontMetrics metrics(m_valueLabel->font());
-    int width = std::max(ptInt(23), metrics.horizontalAdvance(m_valueLabel->fullText()) + 2) + ptInt(24);
+    int width = (m_variableButton ? m_variableButton->sizeHint().width()
+                                  : std::max(ptInt(23), metrics.horizontalAdvance(m_valueLabel->fullText()) + 2))
+        + ptInt(24);
     if (m_detailLabel->isVisibleTo(this))
         width += QFontMetrics(m_detailLabel->font()).horizontalAdvance(m_detailLabel->fullText()) + ptInt(4) + 2;
     if (m_titleLabel->isVisibleTo(this))

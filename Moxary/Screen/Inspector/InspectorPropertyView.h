@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
 #include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QString>
@@ -11,6 +12,7 @@
 namespace Moxary {
 
 class Label;
+class VariableButton;
 
 // One row of an inspector: "Title:" in the secondary colour, then the value (selectable, so it can
 // be copied) and an optional detail in the secondary colour. A row that names the design-source
@@ -28,6 +30,8 @@ public:
         std::optional<ColorRef> titleColor;
         std::optional<ColorRef> valueColor;
         std::optional<QStringList> propertySourceIdentifiers;
+        // The design variable the value is bound to: its button stands in for the value text.
+        std::optional<BoundVariable> variable;
     };
 
     InspectorPropertyView(const std::optional<QString>& title, const QString& value, const Options& options = {},
@@ -41,6 +45,7 @@ public:
     Label* valueLabel() const { return m_valueLabel; }
     Label* detailLabel() const { return m_detailLabel; }
     QWidget* valueView() const { return m_valueView; }
+    VariableButton* variableButton() const { return m_variableButton; }
     const std::optional<QString>& unit() const { return m_unit; }
 
     QSize sizeHint() const override;
@@ -59,6 +64,7 @@ private:
     Label* m_titleLabel;
     QWidget* m_valueView;
     Label* m_valueLabel;
+    VariableButton* m_variableButton = nullptr;
     Label* m_detailLabel;
 };
 

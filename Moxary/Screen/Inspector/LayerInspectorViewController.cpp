@@ -37,6 +37,7 @@
 #include <Moxary/Screen/Canvas/ScreenContentView.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/VariableButton.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -65,6 +66,7 @@
 #include <Quendle/Snapshot.h>
 #include <Quendle/Styleguide.h>
 #include <Quendle/Extension.h>
+#include <Quendle/VariableReference.h>
 #include <Quendle/Version.h>
 #include <Quendle/VersionCollection.h>
 
@@ -179,7 +181,8 @@ public:
         m_layout->addSpacing(ptInt(4));
     }
 
-    void addItem(QWidget* indicator, const QString& value)
+    // A bound design variable shows as its button, at least 44 points wide, instead of the value.
+    void addItem(QWidget* indicator, const QString& value, const std::optional<BoundVariable>& variable = std::nullopt)
     {
         indicator->setFixedSize(ptSize(10, 10));
         auto* item = new QWidget;
@@ -187,9 +190,17 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(ptInt(3));
         layout->addWidget(indicator);
-        auto* label = valueLabel(value);
-        label->setObjectName(QStringLiteral("indicatorValue"));
-        layout->addWidget(label);
+        if (variable) {
+            auto* button = new VariableButton(
+                variable->first, variable->second, value, std::nullopt, VariableButton::Style::splitted);
+            button->setObjectName(QStringLiteral("indicatorVariable"));
+            button->setMinimumWidth(ptInt(44));
+            layout->addWidget(button);
+        } else {
+            auto* label = valueLabel(value);
+            label->setObjectName(QStringLiteral("indicatorValue"));
+            layout->addWidget(label);
+        }
         m_layout->addWidget(item);
     }
 
@@ -217,6 +228,8 @@ LayerInspectorViewController::LayerInspectorViewController(
     , m_stackLayout(new QVBoxLayout(m_stack))
 {
     m_stack->setObjectName(QStringLiteral("inspectorStack"));
+    // The sections go with the stack.
+    connect(m_stack, &QObject::destroyed, this, [this] { m_sectionViews.clear(); });
     m_stackLayout->setContentsMargins(0, ptInt(12), 0, ptInt(80));
     m_stackLayout->setSpacing(0);
     m_stackLayout->addStretch(1);
@@ -228,9 +241,9 @@ LayerInspectorViewController::LayerInspectorViewController(
 
 LayerInspectorViewController::~LayerInspectorViewController()
 {
-    // The stack belongs to the scroll area once the view exists.
-    if (!m_stack->parent())
-        delete m_stack;
+    // The stack belongs to the scroll area once the view exists, and goes with it.
+    if (m_stack && !m_stack->parent())
+        delete m_stack.data();
 }
 
 ScreenContentView* LayerInspectorViewController::screenContentView() const
@@ -339,7 +352,8 @@ void LayerInspectorViewController::reloadSections()
     const auto version = snapshot ? snapshot->version() : nullptr;
     const auto collection = version ? version->collection() : nullptr;
     const auto collectionBarrel = collection ? collection->barrel() : nullptr;
-    if (!signedIn || !collectionBarrel)
+    // Nothing to fill once the view went before this controller.
+    if (!signedIn || !collectionBarrel || !m_stack)
         return;
 
     const auto& controller = m_options.barrelController ? *m_options.barrelController : BarrelController::shared();
@@ -502,6 +516,13 @@ void LayerInspectorViewController::addConstraints()
         append(new InspectorLayerConstraintsView(*m_layer->constraints));
 }
 
+std::optional<BoundVariable> LayerInspectorViewController::layerVariable(
+    const std::vector<Quendle::VariableReference::Property>& properties) const
+{
+    const auto snapshot = m_layer->snapshot();
+    return snapshot ? boundVariable(*snapshot, m_layer->variableReferences, properties) : std::nullopt;
+}
+
 void LayerInspectorViewController::addPositionAndAppearance()
 {
     const auto frame = m_layer->absoluteFrame();
@@ -514,39 +535,56 @@ void LayerInspectorViewController::addPositionAndAppearance()
     append(horizontalPair(property(QStringLiteral("X"), m_units.measured(frame.origin.x)),
         property(QStringLiteral("Y"), m_units.measured(frame.origin.y))));
 
+    using Property = Quendle::VariableReference::Property;
     // A size the layout decides reads "auto", the measured value beside it.
-    auto size = [&](const QString& title, double value, const std::optional<SizingMode>& mode) {
+    auto size = [&](const QString& title, double value, const std::optional<SizingMode>& mode, Property bound) {
         const bool isAuto = m_layer->constraints && (mode == SizingMode::stretch || mode == SizingMode::hugContents);
         InspectorPropertyView::Options options;
         options.unit = m_units.measuredUnit();
+        options.variable = layerVariable({ bound });
         if (isAuto)
             options.detail = QLatin1Char('(') + m_units.measured(value) + QLatin1Char(')');
         return property(title, isAuto ? QStringLiteral("auto") : m_units.measured(value), options);
     };
     const auto* constraints = m_layer->constraints.get();
-    append(horizontalPair(
-        size(QStringLiteral("Width"), frame.size.width,
-            constraints ? constraints->horizontal.sizingMode : std::nullopt),
-        size(QStringLiteral("Height"), frame.size.height,
-            constraints ? constraints->vertical.sizingMode : std::nullopt)));
+    auto* width = size(QStringLiteral("Width"), frame.size.width,
+        constraints ? constraints->horizontal.sizingMode : std::nullopt, Property::rectWidth);
+    auto* height = size(QStringLiteral("Height"), frame.size.height,
+        constraints ? constraints->vertical.sizingMode : std::nullopt, Property::rectHeight);
+    // A variable's name needs the column's width: bound sizes get a line each.
+    if (width->variableButton() || height->variableButton()) {
+        append(width);
+        append(height);
+    } else {
+        append(horizontalPair(width, height));
+    }
 
     if (const auto radii = m_layer->cornerRadii.optional()) {
         IndicatorRow row(QStringLiteral("Radius:"));
         using Kind = InspectorRadiusView::Kind;
         if (radii->topLeft == radii->bottomRight && radii->topRight == radii->bottomLeft) {
-            row.addItem(new InspectorRadiusView(Kind::topLeftAndBottomRight), m_units.lengthNumber(radii->topLeft));
-            row.addItem(new InspectorRadiusView(Kind::topRightAndBottomLeft), m_units.lengthNumber(radii->topRight));
+            row.addItem(new InspectorRadiusView(Kind::topLeftAndBottomRight), m_units.lengthNumber(radii->topLeft),
+                layerVariable({ Property::cornerRadiusTopLeft, Property::cornerRadiusBottomRight }));
+            row.addItem(new InspectorRadiusView(Kind::topRightAndBottomLeft), m_units.lengthNumber(radii->topRight),
+                layerVariable({ Property::cornerRadiusTopRight, Property::cornerRadiusBottomLeft }));
         } else {
-            row.addItem(new InspectorRadiusView(Kind::topLeft), m_units.lengthNumber(radii->topLeft));
-            row.addItem(new InspectorRadiusView(Kind::topRight), m_units.lengthNumber(radii->topRight));
-            row.addItem(new InspectorRadiusView(Kind::bottomRight), m_units.lengthNumber(radii->bottomRight));
-            row.addItem(new InspectorRadiusView(Kind::bottomLeft), m_units.lengthNumber(radii->bottomLeft));
+            row.addItem(new InspectorRadiusView(Kind::topLeft), m_units.lengthNumber(radii->topLeft),
+                layerVariable({ Property::cornerRadiusTopLeft }));
+            row.addItem(new InspectorRadiusView(Kind::topRight), m_units.lengthNumber(radii->topRight),
+                layerVariable({ Property::cornerRadiusTopRight }));
+            row.addItem(new InspectorRadiusView(Kind::bottomRight), m_units.lengthNumber(radii->bottomRight),
+                layerVariable({ Property::cornerRadiusBottomRight }));
+            row.addItem(new InspectorRadiusView(Kind::bottomLeft), m_units.lengthNumber(radii->bottomLeft),
+                layerVariable({ Property::cornerRadiusBottomLeft }));
         }
         auto* view = row.finish(m_units.platformUnit);
         view->setObjectName(QStringLiteral("radiusRow"));
         append(view);
     } else if (m_layer->cornerRadius > 0) {
-        append(property(QStringLiteral("Radius"), m_units.length(m_layer->cornerRadius), { .unit = m_units.platformUnit }));
+        append(property(QStringLiteral("Radius"), m_units.length(m_layer->cornerRadius),
+            { .unit = m_units.platformUnit,
+                .variable = layerVariable({ Property::cornerRadiusTopLeft, Property::cornerRadiusTopRight,
+                    Property::cornerRadiusBottomLeft, Property::cornerRadiusBottomRight }) }));
     }
 
     if (m_layer->opacity < 1)
@@ -564,7 +602,8 @@ void LayerInspectorViewController::addLayout()
     if (!m_layer->layout)
         return;
     addSeparator();
-    auto* view = new InspectorLayerLayoutView(*m_layer->layout, m_barrel, m_options.barrelController);
+    const auto snapshot = m_layer->snapshot();
+    auto* view = new InspectorLayerLayoutView(*m_layer->layout, m_barrel, m_options.barrelController, snapshot.get());
     connect(view, &InspectorLayerLayoutView::paddingHighlighted, this,
         [this](bool highlighted) { Q_EMIT didHighlightPadding(m_layer, highlighted); });
     connect(view, &InspectorLayerLayoutView::gapsHighlighted, this,
@@ -623,9 +662,10 @@ void LayerInspectorViewController::addLayerStyle()
     }
 }
 
-InspectorColorView* LayerInspectorViewController::addColorRow(const std::shared_ptr<Quendle::Color>& color)
+InspectorColorView* LayerInspectorViewController::addColorRow(
+    const std::shared_ptr<Quendle::Color>& color, const std::optional<BoundVariable>& variable)
 {
-    auto* row = new InspectorColorView(true);
+    auto* row = new InspectorColorView(true, variable);
     row->setBarrelController(m_options.barrelController);
     row->configure(color, m_barrel, m_isEditable, m_restriction);
     wireColorRow(row);
@@ -673,7 +713,11 @@ void LayerInspectorViewController::addTextStyles()
             &LayerInspectorViewController::didRequestToShowTextStyle);
         connect(box, &ScreenTextStyleView::restrictionExplained, this,
             [this, box](const QString& explanation) { explain(explanation, box->styleguideView()); });
-        box->configure(std::move(model), m_barrel, textStyleBarrel, m_isEditable, m_restriction);
+        std::optional<BoundVariable> colorVariable;
+        if (snapshot && model.textStyle())
+            colorVariable = boundVariable(
+                *snapshot, model.textStyle()->variableReferences(), { Quendle::VariableReference::Property::color });
+        box->configure(std::move(model), m_barrel, textStyleBarrel, m_isEditable, m_restriction, colorVariable);
         append(box);
     }
 }
@@ -687,17 +731,21 @@ void LayerInspectorViewController::addColors()
     for (const auto& fill : *m_layer->fills) {
         // A gradient without a kind cannot be drawn among the fills; as a border's fill it still shows.
         if (fill)
-            addFillRows(*fill, true);
+            addFillRows(*fill, true, fill->variableReferences);
     }
 }
 
-void LayerInspectorViewController::addFillRows(const Quendle::Fill& fill, bool requiresGradientKind)
+void LayerInspectorViewController::addFillRows(
+    const Quendle::Fill& fill, bool requiresGradientKind, const VariableReferences& owner)
 {
     if (!fill.kind)
         return;
     if (const auto* color = std::get_if<std::shared_ptr<Quendle::Color>>(&*fill.kind)) {
-        if (*color)
-            addColorRow(*color);
+        if (*color) {
+            const auto snapshot = m_layer->snapshot();
+            addColorRow(*color,
+                snapshot ? boundVariable(*snapshot, owner, { Quendle::VariableReference::Property::color }) : std::nullopt);
+        }
     } else if (const auto* gradient = std::get_if<std::shared_ptr<Quendle::Gradient>>(&*fill.kind)) {
         if (!*gradient || (requiresGradientKind && !(*gradient)->kind))
             return;
@@ -741,7 +789,7 @@ void LayerInspectorViewController::addBorders()
             append(row);
         }
         if (border->fill)
-            addFillRows(*border->fill, false);
+            addFillRows(*border->fill, false, border->variableReferences);
     }
 }
 
@@ -787,7 +835,7 @@ void LayerInspectorViewController::addTextContent()
     if (!text || text->content.empty())
         return;
     addSeparator();
-    auto* content = new ScreenContentView;
+    auto* content = new ScreenContentView(layerVariable({ Quendle::VariableReference::Property::content }));
     content->setContent(QString::fromStdString(text->content), RangedTextStyleViewModel::make(*m_layer));
     connect(content, &ScreenContentView::copyRequested, this,
         [this, content](const QString& copied) { copyText(copied, content); });

@@ -3,7 +3,10 @@
 #include "ComponentInspectorRequest.h"
 #include "InspectorUnits.h"
 
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
 #include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
+
+#include <Quendle/VariableReference.h>
 
 #include <Moxary/Views/Kit/ViewController.h>
 
@@ -127,6 +130,8 @@ private:
     void addComponentSection();
     void addConstraints();
     void addPositionAndAppearance();
+    // The design variable bound to these properties of the layer, looked up in its snapshot.
+    std::optional<BoundVariable> layerVariable(const std::vector<Quendle::VariableReference::Property>& properties) const;
     void addLayout();
     void addLinkDestination();
     void addAssets();
@@ -135,14 +140,17 @@ private:
     void addTextStyles();
     void addColors();
     // A fill's colour, or the colours of its gradient's stops.
-    void addFillRows(const Quendle::Fill& fill, bool requiresGradientKind);
+    using VariableReferences = std::optional<std::vector<std::shared_ptr<Quendle::VariableReference>>>;
+    // owner: the references of the fill, or of the border that holds it.
+    void addFillRows(const Quendle::Fill& fill, bool requiresGradientKind, const VariableReferences& owner);
     void addBorders();
     void addShadows();
     void addBlur();
     void addTextContent();
     void addSeparator(bool drawsLine = true);
     void addSectionTitle(const QString& title);
-    InspectorColorView* addColorRow(const std::shared_ptr<Quendle::Color>& color);
+    InspectorColorView* addColorRow(
+        const std::shared_ptr<Quendle::Color>& color, const std::optional<BoundVariable>& variable = std::nullopt);
     void wireColorRow(InspectorColorView* row);
     void append(QWidget* view);
 
@@ -163,7 +171,8 @@ private:
     std::shared_ptr<Quendle::Layer> m_layer;
     std::shared_ptr<Quendle::Barrel> m_barrel;
     Options m_options;
-    QWidget* m_stack = nullptr;
+    // Owned by the view once it exists, which its owner may delete before this controller.
+    QPointer<QWidget> m_stack;
     QVBoxLayout* m_stackLayout = nullptr;
     std::vector<QWidget*> m_sectionViews;
     // Kept from the last build that had text, while it lives.

@@ -71,8 +71,10 @@ ScreenTextStyleView::ScreenTextStyleView(QWidget* parent)
 }
 
 void ScreenTextStyleView::configure(RangedTextStyleViewModel model, std::shared_ptr<Quendle::Barrel> barrel,
-    std::shared_ptr<Quendle::Barrel> textStyleBarrel, bool isEditable, const std::optional<QString>& restriction)
+    std::shared_ptr<Quendle::Barrel> textStyleBarrel, bool isEditable, const std::optional<QString>& restriction,
+    const std::optional<BoundVariable>& colorVariable)
 {
+    m_colorVariable = colorVariable;
     m_model = std::move(model);
     m_barrel = std::move(barrel);
     m_textStyleBarrel = std::move(textStyleBarrel);
@@ -215,7 +217,7 @@ void ScreenTextStyleView::reloadRows()
     }
 
     if (style.color()) {
-        m_colorView = new InspectorColorView(true);
+        m_colorView = new InspectorColorView(true, m_colorVariable);
         m_colorView->setBarrelController(m_barrelController);
         m_colorView->configure(style.color(), m_barrel, m_isEditable, m_restriction);
         addRow(m_colorView);

@@ -2,6 +2,8 @@
 
 #include "RangedTextStyleViewModel.h"
 
+#include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
+
 #include <QString>
 #include <QWidget>
 
@@ -37,9 +39,11 @@ public:
     explicit ScreenTextStyleView(QWidget* parent = nullptr);
 
     // textStyleBarrel: the barrel whose density the style's values are in.
+    // colorVariable: the design variable bound to the text colour.
     void configure(RangedTextStyleViewModel model, std::shared_ptr<Quendle::Barrel> barrel,
         std::shared_ptr<Quendle::Barrel> textStyleBarrel, bool isEditable,
-        const std::optional<QString>& restriction = std::nullopt);
+        const std::optional<QString>& restriction = std::nullopt,
+        const std::optional<BoundVariable>& colorVariable = std::nullopt);
     void setBarrelController(const BarrelController* controller) { m_barrelController = controller; }
 
     Label* headingLabel() const { return m_headingLabel; }
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<Quendle::Barrel> m_textStyleBarrel;
     bool m_isEditable = true;
     std::optional<QString> m_restriction;
+    std::optional<BoundVariable> m_colorVariable;
     const BarrelController* m_barrelController = nullptr;
     QVBoxLayout* m_layout;
     Label* m_headingLabel = nullptr;

@@ -11,6 +11,7 @@
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
 #include <Moxary/Screen/Inspector/ScreenTextStyleView.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/VariableButton.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
 #include <Moxary/tests/Support/ModelTesting.h>
@@ -33,6 +34,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace Moxary;
 using namespace Moxary::ScreenTesting;
@@ -678,6 +681,108 @@ TEST_F(ComponentSectionTest, withoutSeamsTheInspectorShowsItsOwnSectionsOnly)
     EXPECT_EQ(inspector->highlightComponentsHintView(), nullptr) << "no hint source, no hint";
     for (auto* view : inspector->sectionViews())
         EXPECT_NE(view->objectName(), QLatin1String("componentInspector"));
+}
+
+} // namespace
+
+namespace {
+
+// A card bound to design variables: its width, all four corners, its fill colour and the gap of
+// its auto layout; a text bound to a content variable; a second card with two corner variables.
+const char* variablesJson = R"({"_id":"snap","width":375,"height":812,
+  "variables":[{"sourceId":"v-width","name":"Width/Card","values":[]},
+               {"sourceId":"v-radius","name":"Radius/M","values":[]},
+               {"sourceId":"v-brand","name":"Brand","values":[]},
+               {"sourceId":"v-gap","name":"Spacing/S","values":[]},
+               {"sourceId":"v-text","name":"Greeting","values":[]}],
+  "layers":[
+  {"_id":"card","name":"Card","sourceId":"s-card","type":"group","opacity":1,"borderRadius":8,
+   "rect":{"x":0,"y":0,"width":120,"height":48},
+   "variableReferences":[{"variableSourceId":"v-width","propertyName":"rect.width"},
+     {"variableSourceId":"v-radius","propertyName":"cornerRadius.topLeft"},
+     {"variableSourceId":"v-radius","propertyName":"cornerRadius.topRight"},
+     {"variableSourceId":"v-radius","propertyName":"cornerRadius.bottomLeft"},
+     {"variableSourceId":"v-radius","propertyName":"cornerRadius.bottomRight"}],
+   "fills":[{"fillType":"color","color":{"r":0,"g":122,"b":255,"a":1},
+             "variableReferences":[{"variableSourceId":"v-brand","propertyName":"color"}]},
+            {"fillType":"color","color":{"r":255,"g":0,"b":0,"a":1}}],
+   "layout":{"direction":"row","padding":{"top":4},"gap":8,
+             "variableReferences":[{"variableSourceId":"v-gap","propertyName":"gap"}]},"layers":[]},
+  {"_id":"corners","name":"Corners","sourceId":"s-corners","type":"shape","opacity":1,
+   "rect":{"x":0,"y":100,"width":40,"height":40},
+   "cornerRadius":{"topLeft":4,"topRight":2,"bottomRight":4,"bottomLeft":2},
+   "variableReferences":[{"variableSourceId":"v-radius","propertyName":"cornerRadius.topLeft"},
+     {"variableSourceId":"v-radius","propertyName":"cornerRadius.bottomRight"}]},
+  {"_id":"hello","name":"Hello","sourceId":"s-hello","type":"text","opacity":1,
+   "rect":{"x":0,"y":200,"width":100,"height":20},"content":"Hello",
+   "variableReferences":[{"variableSourceId":"v-text","propertyName":"content"}],
+   "textStyles":[{"range":{"location":0,"length":5},"style":{"fontFace":"Inter","fontSize":16}}]}]})";
+
+class VariableRowsTest : public LayerInspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerInspectorTest::SetUp();
+        shown = showOnScreen(decodeSnapshot(variablesJson));
+        shown.screen->setBarrel(project);
+    }
+
+    static QString variableName(VariableButton* button) { return QString::fromStdString(button->variable().name()); }
+};
+
+TEST_F(VariableRowsTest, boundPropertiesShowTheirVariableInsteadOfTheValue)
+{
+    const auto inspector = inspect("card");
+    std::map<QString, InspectorPropertyView*> rows;
+    for (auto* row : sections<InspectorPropertyView>(*inspector))
+        rows[row->objectName()] = row;
+    ASSERT_TRUE(rows.count(QStringLiteral("propertyWidth")));
+    ASSERT_TRUE(rows[QStringLiteral("propertyWidth")]->variableButton());
+    EXPECT_EQ(variableName(rows[QStringLiteral("propertyWidth")]->variableButton()), QStringLiteral("Width/Card"));
+    EXPECT_EQ(rows[QStringLiteral("propertyHeight")]->variableButton(), nullptr) << "the height is not bound";
+    ASSERT_TRUE(rows[QStringLiteral("propertyRadius")]->variableButton()) << "all four corners name one variable";
+    EXPECT_EQ(variableName(rows[QStringLiteral("propertyRadius")]->variableButton()), QStringLiteral("Radius/M"));
+    ASSERT_TRUE(rows[QStringLiteral("spacingGap")]->variableButton());
+    EXPECT_EQ(variableName(rows[QStringLiteral("spacingGap")]->variableButton()), QStringLiteral("Spacing/S"));
+    EXPECT_EQ(rows[QStringLiteral("spacingTop")]->variableButton(), nullptr);
+
+    const auto colors = sections<InspectorColorView>(*inspector);
+    ASSERT_EQ(colors.size(), 2u);
+    ASSERT_TRUE(colors[0]->variableButton());
+    EXPECT_EQ(variableName(colors[0]->variableButton()), QStringLiteral("Brand"));
+    EXPECT_TRUE(colors[0]->nameField()->isHidden()) << "the variable names the colour";
+    EXPECT_EQ(colors[1]->variableButton(), nullptr);
+}
+
+TEST_F(VariableRowsTest, theInspectorOutlivesItsViewWithoutTouchingIt)
+{
+    // The window may delete the column's views before the controller goes.
+    auto inspector = inspect("card");
+    ASSERT_FALSE(inspector->sectionViews().empty());
+    delete inspector->view();
+    EXPECT_TRUE(inspector->sectionViews().empty());
+    ModelChangeNotification::post(NotificationCenter::defaultCenter(),
+        QStringLiteral("BarrelDidChangeNotification"), { QStringLiteral("connectedComponents") }, project.get());
+    inspector->reloadSections();
+    EXPECT_TRUE(inspector->sectionViews().empty());
+    inspector.reset();
+}
+
+TEST_F(VariableRowsTest, cornersAndContentCarryTheirOwnVariables)
+{
+    const auto inspector = inspect("corners");
+    auto* radius = inspector->view()->findChild<QWidget*>(QStringLiteral("radiusRow"));
+    ASSERT_TRUE(radius);
+    const auto buttons = radius->findChildren<VariableButton*>();
+    ASSERT_EQ(buttons.size(), 1u) << "top left and bottom right share the first item";
+    EXPECT_EQ(variableName(buttons[0]), QStringLiteral("Radius/M"));
+    EXPECT_EQ(radius->findChildren<Label*>(QStringLiteral("indicatorValue")).size(), 1u);
+
+    const auto textInspector = inspect("hello");
+    ASSERT_TRUE(textInspector->screenContentView());
+    ASSERT_TRUE(textInspector->screenContentView()->variableButton());
+    EXPECT_EQ(variableName(textInspector->screenContentView()->variableButton()), QStringLiteral("Greeting"));
 }
 
 } // namespace
