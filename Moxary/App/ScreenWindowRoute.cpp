@@ -1,12 +1,14 @@
 #include "ScreenWindowRoute.h"
 
 #include "NavigationController.h"
+#include "PreferencesController.h"
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Versions/ScreenVersionsPane.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 
 #include <Quendle/Project.h>
@@ -65,8 +67,26 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         ScreenSplitViewController::Services services;
         services.isProjectLoaded
             = [](const QString& projectIdentifier) { return loadedProject(projectIdentifier) != nullptr; };
+        ScreenVersionsViewController::Services versionServices;
+        versionServices.recordLastSeenVersion = [](const QString& screen,
+                                                    std::optional<QDateTime> date, bool onlyIfUnset) {
+            auto& preferences = PreferencesController::shared();
+            auto dates = preferences.lastSeenVersionDateByScreenIdentifiers();
+            if (onlyIfUnset && dates.contains(screen))
+                return;
+            if (date)
+                dates.insert(screen, *date);
+            else
+                dates.remove(screen);
+            preferences.setLastSeenVersionDateByScreenIdentifiers(dates);
+        };
+        auto versionsPane = std::make_unique<ScreenVersionsPane>(std::move(versionServices));
+        auto* versions = versionsPane.get();
+        services.versionsPane = std::move(versionsPane);
         auto* window = new ScreenSplitViewController(project, std::move(screens), identifier,
             std::make_shared<ScreenStack>(), std::move(services));
+        versions->setVersionSelectionHandler(
+            [window](const std::shared_ptr<Quendle::Version>& version) { window->showVersion(version); });
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
         QObject::connect(window, &ScreenSplitViewController::closed, window, [window] {

@@ -134,7 +134,9 @@ void ScreenSplitViewController::viewDidAppear()
 void ScreenSplitViewController::installScreenView()
 {
     const auto screen = displayedScreen();
-    const auto version = screen ? screen->latestVersion() : nullptr;
+    if (!screen || !m_shownVersion || m_shownVersion->collection() != screen)
+        m_shownVersion = screen ? screen->latestVersion() : nullptr;
+    const auto version = m_shownVersion;
     auto* controller = new ScreenViewController(screen, version, m_services.screenView);
     auto* old = m_screenView.data();
     m_screenView = controller;
@@ -205,6 +207,17 @@ void ScreenSplitViewController::showNext()
         m_identifiers = ScreenNavigation::identifiersShowing(*screen);
         installScreenView();
     }
+}
+
+void ScreenSplitViewController::showVersion(const std::shared_ptr<Quendle::Version>& version)
+{
+    const auto screen = displayedScreen();
+    if (m_isClosed || !version || !screen || version == m_shownVersion
+        || version->collection() != screen)
+        return;
+    m_shownVersion = version;
+    if (isViewLoaded())
+        installScreenView();
 }
 
 bool ScreenSplitViewController::showScreen(const Quendle::Identifier& identifier)

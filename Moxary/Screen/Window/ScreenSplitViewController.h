@@ -70,6 +70,10 @@ public:
     void showNext();
     // Shows another screen of the project (by any member of its variant group).
     bool showScreen(const Quendle::Identifier& identifier);
+    // Shows a version of the displayed screen (the versions pane picked it); a version of another
+    // screen is ignored.
+    void showVersion(const std::shared_ptr<Quendle::Version>& version);
+    const std::shared_ptr<Quendle::Version>& shownVersion() const { return m_shownVersion; }
 
     // Runs when the loaded projects may have changed.
     void checkProjectAvailability();
@@ -96,6 +100,8 @@ private:
     QString m_projectIdentifier;
     ScreenList m_screens;
     ScreenIdentifiers m_identifiers;
+    // The version on the canvas; the latest whenever another screen is shown.
+    std::shared_ptr<Quendle::Version> m_shownVersion;
     std::shared_ptr<ScreenStack> m_stack;
     Services m_services;
     QPointer<ScreenViewController> m_screenView;
