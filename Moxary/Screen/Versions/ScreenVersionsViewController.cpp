@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -150,6 +151,8 @@ QWidget* ScreenVersionsViewController::loadView()
     m_scrollView->setWidgetResizable(false);
     m_listView = new QWidget;
     m_listView->setObjectName(QStringLiteral("ScreenVersionsList"));
+    m_listView->setFocusPolicy(Qt::StrongFocus);
+    m_listView->installEventFilter(this);
     m_scrollView->setWidget(m_listView);
     m_scrollView->viewport()->installEventFilter(this);
 
@@ -281,6 +284,19 @@ bool ScreenVersionsViewController::eventFilter(QObject* watched, QEvent* event)
             m_newBadgeView->raise();
         } else if (m_scrollView && watched == m_scrollView->viewport()) {
             layoutRows();
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == m_listView) {
+        // Up and Down walk the versions, skipping headers and the footer.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_selectedRow && m_mode.editingIndex == std::nullopt) {
+            const int step = key == Qt::Key_Up ? -1 : 1;
+            for (int row = *m_selectedRow + step; row >= 0 && row < int(m_cellTypes.size()); row += step) {
+                if (m_cellTypes[row].kind == CellType::Kind::version) {
+                    selectRow(row);
+                    break;
+                }
+            }
+            return true;
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
         const auto found = std::find(m_rows.cbegin(), m_rows.cend(), watched);

@@ -6,6 +6,7 @@
 #include <Moxary/Screen/Versions/ScreenVersionsViewController.h>
 #include <Moxary/Screen/Versions/VersionCell.h>
 #include <Moxary/Views/States/LoadingView.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/LoopbackHttpCapture.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -191,6 +194,15 @@ TEST_F(ScreenVersionsViewControllerTest, aNewUploadIsFollowedOnlyWhileTheNewestW
     EXPECT_EQ(sidebar->selectedVersion(), older);
     EXPECT_EQ(selections.count(), 0);
 
+    // The arrow keys walk the versions across day headers.
+    auto* list = sidebar->view()->findChild<QWidget*>("ScreenVersionsList");
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(sidebar->selectedVersion()->identifier().rawValue, "v3");
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(sidebar->selectedVersion()->identifier().rawValue, "v3") << "the newest stays selected";
+
     sidebar->selectRow(*ScreenVersionsRows::firstVersionRow(sidebar->cellTypes()));
     selections.clear();
     const auto newest = upload("v4");
@@ -206,6 +218,16 @@ TEST_F(ScreenVersionsViewControllerTest, theToggleCollapsesOnTheNewestAndShrinks
     auto sidebar = makeSidebar(screen);
     EXPECT_EQ(sidebar->toggleImageName(), "icVersionClose");
     EXPECT_TRUE(sidebar->isDifferencesHintShown());
+    // "Show differences" opens the web application's comparison in the browser.
+    QList<QUrl> opened;
+    LinkPolicy::setExternalOpener([&](const QUrl& url) { opened << url; });
+    sidebar->highlightChangesHintActionButtonClicked();
+    LinkPolicy::setExternalOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    const QUrlQuery query(opened[0]);
+    EXPECT_EQ(query.queryItemValue("diff"), "true");
+    EXPECT_EQ(query.queryItemValue("open-in-browser"), "true");
+    EXPECT_TRUE(opened[0].toString().contains("v2")) << opened[0].toString().toStdString();
     sidebar->toggleButtonClicked();
     EXPECT_EQ(collapses, 1);
     EXPECT_FALSE(sidebar->isCompact());
