@@ -87,6 +87,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             std::make_shared<ScreenStack>(), std::move(services));
         versions->setVersionSelectionHandler(
             [window](const std::shared_ptr<Quendle::Version>& version) { window->showVersion(version); });
+        versions->showRoute(route);
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
         QObject::connect(window, &ScreenSplitViewController::closed, window, [window] {

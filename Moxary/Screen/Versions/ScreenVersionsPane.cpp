@@ -1,5 +1,6 @@
 #include "ScreenVersionsPane.h"
 
+#include <Moxary/Foundation/Routing/Route.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Version.h>
 
@@ -30,8 +31,23 @@ void ScreenVersionsPane::showScreen(const std::shared_ptr<Quendle::Screen>& scre
 {
     if (screen != m_controller->screen())
         m_controller->setScreen(screen);
+    if (m_pendingRoute && m_controller->canRoute(*m_pendingRoute)) {
+        m_controller->route(std::exchange(m_pendingRoute, nullptr));
+        return;
+    }
     if (version)
         m_controller->selectVersion(*version);
+}
+
+void ScreenVersionsPane::showRoute(const std::shared_ptr<Route>& route)
+{
+    if (!route || !route->versionIdentifier)
+        return;
+    if (m_controller->canRoute(*route)) {
+        m_controller->route(route);
+        return;
+    }
+    m_pendingRoute = route;
 }
 
 } // namespace Moxary

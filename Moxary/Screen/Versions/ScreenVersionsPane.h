@@ -24,11 +24,14 @@ public:
         const std::shared_ptr<Quendle::Version>& version) override;
 
     void setVersionSelectionHandler(VersionSelectionHandler handler) { m_handler = std::move(handler); }
+    // A route naming a version: shown as soon as the pane shows the route's screen.
+    void showRoute(const std::shared_ptr<Route>& route);
     ScreenVersionsViewController* controller() const { return m_controller.get(); }
 
 private:
     std::unique_ptr<ScreenVersionsViewController> m_controller;
     VersionSelectionHandler m_handler;
+    std::shared_ptr<Route> m_pendingRoute;
 };
 
 } // namespace Moxary

@@ -361,4 +361,15 @@ TEST_F(ScreenVersionsViewControllerTest, thePaneFollowsTheWindowAndReportsPicked
     pane.controller()->selectRow(*ScreenVersionsRows::rowOf(pane.controller()->cellTypes(), *latest));
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0], latest);
+
+    // A link to a version opens the window at that version.
+    ScreenVersionsPane linked(services);
+    std::vector<std::shared_ptr<Quendle::Version>> shown;
+    linked.setVersionSelectionHandler([&](const auto& version) { shown.push_back(version); });
+    linked.showRoute(Route::screenVersion("p", "s", QStringLiteral("v1")));
+    linked.paneWidget()->resize(300, 600);
+    linked.showScreen(screen, latest);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), older);
+    EXPECT_EQ(linked.controller()->selectedVersion(), older);
 }
