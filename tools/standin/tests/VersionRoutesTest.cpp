@@ -2,10 +2,13 @@
 #include "StandinSuite.h"
 #include "StandinTestClient.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <tools/standin/StandinServer.h>
 
@@ -41,6 +44,46 @@ TEST_F(VersionRoutesTest, AGivenLinkAlwaysGetsTheSameShortLink)
     EXPECT_EQ(shorten(R"({"link":"https://app.example"})", token).status, 400);
     EXPECT_EQ(shorten("not json", token).status, 400);
     EXPECT_EQ(shorten(body, "").status, 401);
+}
+
+TEST_F(VersionRoutesTest, CommitChangesAndDeletionsAreStored)
+{
+    const QByteArray token = server->issueToken(ada);
+    const QString screen = QStringLiteral("projects/5f1a00000000000000000c01/screens/5f1a00000000000000000d01");
+    const QString version = screen + QStringLiteral("/versions/5f1a00000000000000000e11");
+    const auto put = [&](const QString& path, const QByteArray& body) {
+        return Testing::send("PUT", server->apiUrl(path), body, { { "Moxary-Token", token } }).status;
+    };
+    const auto listed = [&] {
+        const auto answer = Testing::send(
+            "GET", server->apiUrl(QStringLiteral("v2/") + screen + QStringLiteral("/versions")), {}, { { "Moxary-Token", token } });
+        std::map<QString, QJsonObject> versions;
+        for (const auto& value : answer.json().value(QStringLiteral("versions")).toArray())
+            versions[value.toObject().value(QStringLiteral("_id")).toString()] = value.toObject();
+        return versions;
+    };
+
+    EXPECT_EQ(put(version + QStringLiteral("/commit/message"), R"({"message":"Second look"})"), 204);
+    EXPECT_EQ(put(version + QStringLiteral("/commit/color"), R"({"color":{"r":1,"g":2,"b":3,"a":1}})"), 204);
+    auto versions = listed();
+    const QJsonObject commit = versions[QStringLiteral("5f1a00000000000000000e11")].value(QStringLiteral("commit")).toObject();
+    EXPECT_EQ(commit.value(QStringLiteral("message")).toString(), "Second look");
+    EXPECT_EQ(commit.value(QStringLiteral("color")).toObject().value(QStringLiteral("g")).toInt(), 2);
+    EXPECT_EQ(put(version + QStringLiteral("/commit/message"), R"({"message":null})"), 204);
+    EXPECT_FALSE(listed()[QStringLiteral("5f1a00000000000000000e11")]
+                     .value(QStringLiteral("commit"))
+                     .toObject()
+                     .contains(QStringLiteral("message")));
+
+    EXPECT_EQ(put(version + QStringLiteral("/commit/message"), R"({"message":3})"), 400);
+    EXPECT_EQ(put(version + QStringLiteral("/commit/color"), R"({"colour":{}})"), 400);
+    EXPECT_EQ(put(screen + QStringLiteral("/versions/5f1a00000000000000000e21/commit/message"), R"({"message":"x"})"), 404)
+        << "a version of another screen";
+
+    EXPECT_EQ(Testing::send("DELETE", server->apiUrl(version), {}, { { "Moxary-Token", token } }).status, 204);
+    versions = listed();
+    EXPECT_EQ(versions.count(QStringLiteral("5f1a00000000000000000e11")), 0u);
+    EXPECT_EQ(versions.count(QStringLiteral("5f1a00000000000000000e12")), 1u);
 }
 
 } // namespace
