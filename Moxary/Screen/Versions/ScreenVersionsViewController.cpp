@@ -114,6 +114,15 @@ ScreenVersionsViewController::~ScreenVersionsViewController()
 {
     if (m_versionsTask)
         m_versionsTask->cancel();
+    // The view goes after this part of the controller: a row still editing must not report
+    // the end of its edit to it.
+    for (QWidget* row : m_rows) {
+        if (auto* cell = qobject_cast<VersionCell*>(row))
+            cell->setDelegate(nullptr);
+        row->removeEventFilter(this);
+    }
+    if (m_listView)
+        m_listView->removeEventFilter(this);
 }
 
 QDate ScreenVersionsViewController::today() const

@@ -5,6 +5,7 @@
 #include <Moxary/Screen/Versions/ScreenVersionsPane.h>
 #include <Moxary/Screen/Versions/ScreenVersionsViewController.h>
 #include <Moxary/Screen/Versions/VersionCell.h>
+#include <Moxary/Views/Text/TextView.h>
 #include <Moxary/Views/States/LoadingView.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -321,6 +322,13 @@ TEST_F(ScreenVersionsViewControllerTest, aMessageChangedOnlyAroundItsEndsIsNotSe
     sidebar->versionCellCommitMessage(*cell, QStringLiteral("Hello again"));
     ASSERT_TRUE(waitUntil([&] { return !capture.requests.isEmpty(); }));
     EXPECT_EQ(requestLines(), QStringList { "PUT /api/projects/p/screens/s/versions/v2/commit/message" });
+
+    // Closing the sidebar while a row is being edited ends quietly.
+    cell->beginEditing();
+    cell->messageTextView()->insertPlainText(QStringLiteral(" more"));
+    sidebar.reset();
+    drainEvents();
+    EXPECT_EQ(capture.requests.size(), 1);
 }
 
 TEST_F(ScreenVersionsViewControllerTest, aFailedShortLinkStillCopiesTheLongLink)
