@@ -96,6 +96,14 @@ QString commitMessage(const Quendle::Version& version)
     return {};
 }
 
+// The sidebar's own view: a splitter that lays it out gives it its remembered width.
+class SidebarView : public QWidget
+{
+public:
+    std::function<int()> preferredWidth;
+    QSize sizeHint() const override { return { preferredWidth ? preferredWidth() : 250, 600 }; }
+};
+
 } // namespace
 
 ScreenVersionsViewController::ScreenVersionsViewController(
@@ -142,7 +150,10 @@ const Quendle::User* ScreenVersionsViewController::signedInUser() const
 
 QWidget* ScreenVersionsViewController::loadView()
 {
-    auto* view = new QWidget;
+    auto* view = new SidebarView;
+    view->preferredWidth = [this] {
+        return int(m_isCompact ? ScreenVersionsRows::compactWidth : m_expandedWidth);
+    };
     view->setObjectName(QStringLiteral("ScreenVersionsView"));
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
@@ -254,7 +265,7 @@ bool ScreenVersionsViewController::eventFilter(QObject* watched, QEvent* event)
             m_toggleButtonBackgroundBox->setGeometry(
                 width - right - toggleSize, height - 12 - toggleSize, toggleSize, toggleSize);
             m_toggleButtonBackgroundBox->raise();
-            if (!m_isCompact && width > 1)
+            if (!m_isCompact && width > 1 && m_widthRestored)
                 storeWidth();
         } else if (watched == m_contentView) {
             const int width = m_contentView->width();
@@ -294,6 +305,28 @@ bool ScreenVersionsViewController::eventFilter(QObject* watched, QEvent* event)
         } else if (m_scrollView && watched == m_scrollView->viewport()) {
             layoutRows();
         }
+    } else if (event->type() == QEvent::Show && watched == viewIfLoaded() && !m_widthRestored) {
+        // The window lays its panes out first; then the sidebar takes its remembered width from
+        // the pane beside it. Widths are remembered only from then on.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                auto* view = viewIfLoaded();
+                if (!view || m_widthRestored)
+                    return;
+                if (auto* splitter = qobject_cast<QSplitter*>(view->parentWidget()); splitter && !m_isCompact) {
+                    QList<int> sizes = splitter->sizes();
+                    const int index = splitter->indexOf(view);
+                    if (index >= 0 && index + 1 < sizes.size()) {
+                        const int wanted = int(m_expandedWidth);
+                        sizes[index + 1] = std::max(0, sizes[index + 1] + sizes[index] - wanted);
+                        sizes[index] = wanted;
+                        splitter->setSizes(sizes);
+                    }
+                }
+                m_widthRestored = true;
+            },
+            Qt::QueuedConnection);
     } else if (event->type() == QEvent::KeyPress && watched == m_listView) {
         // Up and Down walk the versions, skipping headers and the footer.
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -180,6 +180,7 @@ private:
     Button* m_toggleButton = nullptr;
     QPointer<LoadingView> m_loadingView;
     double m_expandedWidth = ScreenVersionsRows::minimumWidth;
+    bool m_widthRestored = false;
 };
 
 } // namespace Moxary
