@@ -1,12 +1,14 @@
 #include "ScreenWindowRoute.h"
 
 #include "NavigationController.h"
+#include "PreferencesController.h"
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Versions/ScreenVersionsPane.h>
 #include <Moxary/Screen/Window/ScreenInspectorColumn.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 
@@ -66,12 +68,31 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         ScreenSplitViewController::Services services;
         services.isProjectLoaded
             = [](const QString& projectIdentifier) { return loadedProject(projectIdentifier) != nullptr; };
+        ScreenVersionsViewController::Services versionServices;
+        versionServices.recordLastSeenVersion = [](const QString& screen,
+                                                    std::optional<QDateTime> date, bool onlyIfUnset) {
+            auto& preferences = PreferencesController::shared();
+            auto dates = preferences.lastSeenVersionDateByScreenIdentifiers();
+            if (onlyIfUnset && dates.contains(screen))
+                return;
+            if (date)
+                dates.insert(screen, *date);
+            else
+                dates.remove(screen);
+            preferences.setLastSeenVersionDateByScreenIdentifiers(dates);
+        };
+        auto versionsPane = std::make_unique<ScreenVersionsPane>(std::move(versionServices));
+        auto* versions = versionsPane.get();
+        services.versionsPane = std::move(versionsPane);
         auto stack = std::make_shared<ScreenStack>();
         ScreenInspectorColumn::Options column;
         column.screenStack = stack;
         services.inspectorColumn = std::make_unique<ScreenInspectorColumn>(project, std::move(column));
         auto* window = new ScreenSplitViewController(
             project, std::move(screens), identifier, stack, std::move(services));
+        versions->setVersionSelectionHandler(
+            [window](const std::shared_ptr<Quendle::Version>& version) { window->showVersion(version); });
+        versions->showRoute(route);
         QObject::connect(window, &ScreenSplitViewController::movedThroughOrder, window, [window] {
             if (auto* navigation = window->ancestor<NavigationController>())
                 navigation->clearPreviousRoutes();

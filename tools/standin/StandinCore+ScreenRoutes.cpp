@@ -272,27 +272,50 @@ void StandinCore::installScreenRoutes()
     m_router.add("DELETE", QStringLiteral("api/projects/{pid}/screens/{sid}/annotations/{aid}"),
         Access::Session, changeAnnotation({}));
 
-    // A screen version's commit and the version itself.
-    const auto changeVersion = [=, this](HttpCall& call) {
-        if (auto refusal = inProject(call, true))
-            return *refusal;
-        const QString versionId = call.parameters.value(QStringLiteral("vid"));
-        if (m_store->record(versionKind, versionId).isEmpty()
-            || m_store->parent(versionKind, versionId)
-                != call.parameters.value(QStringLiteral("sid")))
-            return notFound(versionKind);
-        pushWrite(call, projectChannel(call), QStringLiteral("UpdateVersion"), pathParameters(call),
-            body(call));
-        return HttpReply::empty(204);
+    // A screen version's commit and the version itself. Each change is stored, so the version
+    // list answers what was changed; a commit value may be cleared with null.
+    const auto changeVersion = [=, this](const QString& commitKey) {
+        return [=, this](HttpCall& call) {
+            if (auto refusal = inProject(call, true))
+                return *refusal;
+            const QString versionId = call.parameters.value(QStringLiteral("vid"));
+            if (m_store->record(versionKind, versionId).isEmpty()
+                || m_store->parent(versionKind, versionId)
+                    != call.parameters.value(QStringLiteral("sid")))
+                return notFound(versionKind);
+            if (commitKey.isEmpty()) {
+                m_store->removeRecord(versionKind, versionId);
+            } else {
+                QJsonObject sent;
+                if (!call.jsonObject(sent) || !sent.contains(commitKey))
+                    return badRequest(QStringLiteral("Expected \"%1\" in the body.").arg(commitKey));
+                const QJsonValue value = sent.value(commitKey);
+                const bool isMessage = commitKey == QLatin1String("message");
+                if (!value.isNull() && (isMessage ? !value.isString() : !value.isObject()))
+                    return badRequest(isMessage ? QStringLiteral("\"message\" must be text or null.")
+                                                    : QStringLiteral("\"color\" must be an object or null."));
+                QJsonObject version = object(m_store->record(versionKind, versionId));
+                QJsonObject commit = version.value(QStringLiteral("commit")).toObject();
+                if (value.isNull())
+                    commit.remove(commitKey);
+                else
+                    commit.insert(commitKey, value);
+                version.insert(QStringLiteral("commit"), commit);
+                m_store->updateRecord(versionKind, versionId, compact(version));
+            }
+            pushWrite(call, projectChannel(call), QStringLiteral("UpdateVersion"), pathParameters(call),
+                body(call));
+            return HttpReply::empty(204);
+        };
     };
     m_router.add("PUT",
         QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}/commit/color"),
-        Access::Session, changeVersion);
+        Access::Session, changeVersion(QStringLiteral("color")));
     m_router.add("PUT",
         QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}/commit/message"),
-        Access::Session, changeVersion);
+        Access::Session, changeVersion(QStringLiteral("message")));
     m_router.add("DELETE", QStringLiteral("api/projects/{pid}/screens/{sid}/versions/{vid}"),
-        Access::Session, changeVersion);
+        Access::Session, changeVersion(QString()));
     m_router.add("POST", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"),
         Access::Session, [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))

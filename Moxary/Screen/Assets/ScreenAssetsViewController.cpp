@@ -3,17 +3,23 @@
 #include "AssetImageController.h"
 #include "AssetPlatform.h"
 #include "ExportController.h"
+#include "InspectorAssetExportView.h"
+#include "InspectorSeparatorView.h"
 #include "ScreenAssetsEmptyStateView.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Screens/Asset+ExportNames.h>
+#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Preview/PreviewWindow.h>
 #include <Quendle/Asset.h>
 #include <Quendle/Barrel.h>
 #include <Quendle/Snapshot.h>
@@ -23,6 +29,7 @@
 #include <QAbstractListModel>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -110,11 +117,16 @@ public:
         case CellKind::title:
             return cell.title;
         case CellKind::assets:
+            if (m_owner.assetsExportView(index.row()))
+                return {};
             return (cell.assetContents.size() == 1 ? QStringLiteral("%1 · %2 file")
                                                    : QStringLiteral("%1 · %2 files"))
                 .arg(AssetPlatform::displayName(cell.assetContents.front()->format))
                 .arg(cell.assetContents.size());
         case CellKind::asset: {
+            // The export row shows the asset over its table row.
+            if (m_owner.assetExportView(index.row()))
+                return {};
             const auto format = m_owner.chosenFormat(*cell.asset);
             const QString name = QString::fromStdString(cell.asset->displayName());
             return format ? name + QStringLiteral(" · ") + AssetPlatform::displayName(format)
@@ -180,7 +192,11 @@ ScreenAssetsViewController::ScreenAssetsViewController(
         barrel.get(), this, reload);
 }
 
-ScreenAssetsViewController::~ScreenAssetsViewController() = default;
+ScreenAssetsViewController::~ScreenAssetsViewController()
+{
+    // The preview shows files of this tab's folder, which goes with the tab.
+    delete m_preview.data();
+}
 
 QWidget* ScreenAssetsViewController::loadView()
 {
@@ -277,6 +293,8 @@ void ScreenAssetsViewController::viewDidAppear()
 
 void ScreenAssetsViewController::reloadAssets()
 {
+    if (m_preview)
+        m_preview->close();
     if (!isViewLoaded() || !m_version)
         return;
     const auto barrel = barrelOf(*m_version);
@@ -326,6 +344,91 @@ void ScreenAssetsViewController::reloadAssets()
     m_model->reset(std::move(rows));
     m_displayState = DisplayState::table;
     m_stack->setCurrentWidget(m_table);
+    const auto& preferences = BarrelPreferencesController::shared();
+    const auto key = preferencesBarrel(*barrel);
+    const auto toFormat = [](std::optional<AssetFormat> format) -> std::optional<Format> {
+        if (!format)
+            return std::nullopt;
+        return static_cast<Format>(static_cast<int>(*format));
+    };
+    AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
+    for (std::size_t row = 0; row < m_cellTypes.size(); ++row) {
+        if (m_cellTypes[row].kind == CellKind::assets) {
+            auto* panel = new InspectorAssetsExportView(barrel, true, images);
+            panel->setDelegate(this);
+            panel->setUnfilteredAssetContents(m_cellTypes[row].assetContents);
+            panel->updateContent();
+            m_table->setIndexWidget(m_model->index(int(row), 0), panel);
+            continue;
+        }
+        if (m_cellTypes[row].kind == CellKind::separator) {
+            m_table->setIndexWidget(m_model->index(int(row), 0),
+                new InspectorSeparatorView(0, true, Colors::separatorColor(), 12));
+            continue;
+        }
+        if (m_cellTypes[row].kind != CellKind::asset)
+            continue;
+        auto* exportView = new InspectorAssetExportView(images);
+        exportView->setDelegate(this);
+        exportView->configure(m_cellTypes[row].asset, barrel);
+        exportView->updateSegmentedControl(true, toFormat(preferences.bitmapAssetFormat(key)),
+            toFormat(preferences.vectorAssetFormat(key)));
+        m_table->setIndexWidget(m_model->index(int(row), 0), exportView);
+    }
+}
+
+InspectorAssetsExportView* ScreenAssetsViewController::assetsExportView(int row) const
+{
+    if (!m_table || !m_model || row < 0 || row >= int(m_cellTypes.size()))
+        return nullptr;
+    return qobject_cast<InspectorAssetsExportView*>(m_table->indexWidget(m_model->index(row, 0)));
+}
+
+void ScreenAssetsViewController::inspectorAssetsExportViewDownload(
+    InspectorAssetsExportView&, std::optional<Format> format)
+{
+    if (format)
+        downloadAllAssets(*format);
+}
+
+void ScreenAssetsViewController::inspectorAssetsExportViewProcess(
+    InspectorAssetsExportView&, const AssetsExportPanelRules::Contents& contents)
+{
+    // Optimising again goes through the screen's information column, which is not built yet.
+    Logger::log(Logger::Level::info,
+        QStringLiteral("Processing %1 asset files was asked for; no owner handles it").arg(contents.size()));
+}
+
+InspectorAssetExportView* ScreenAssetsViewController::assetExportView(int row) const
+{
+    if (!m_table || !m_model || row < 0 || row >= int(m_cellTypes.size()))
+        return nullptr;
+    return qobject_cast<InspectorAssetExportView*>(m_table->indexWidget(m_model->index(row, 0)));
+}
+
+void ScreenAssetsViewController::inspectorAssetExportViewDidSelect(
+    InspectorAssetExportView&, Format format, const std::shared_ptr<Quendle::Asset>& asset)
+{
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    if (!barrel || !asset)
+        return;
+    std::vector<Format> formats;
+    for (const auto& content : AssetPlatform::platformContents(asset->contents(), barrel->kind)) {
+        if (content->format)
+            formats.push_back(*content->format);
+    }
+    const auto offers = [&](Format wanted) {
+        return std::find(formats.begin(), formats.end(), wanted) != formats.end();
+    };
+    bool isBitmap = format == Format::jpg || format == Format::webp;
+    if (format == Format::png)
+        isBitmap = offers(Format::jpg) || offers(Format::webp);
+    auto& preferences = BarrelPreferencesController::shared();
+    const auto stored = static_cast<AssetFormat>(static_cast<int>(format));
+    if (isBitmap)
+        preferences.setBitmapAssetFormat(stored, preferencesBarrel(*barrel));
+    else
+        preferences.setVectorAssetFormat(stored, preferencesBarrel(*barrel));
 }
 
 std::optional<Format> ScreenAssetsViewController::chosenFormat(const Quendle::Asset& asset) const
@@ -333,6 +436,15 @@ std::optional<Format> ScreenAssetsViewController::chosenFormat(const Quendle::As
     const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
     if (!barrel)
         return std::nullopt;
+    // The format picked in the asset's row wins.
+    for (std::size_t row = 0; row < m_cellTypes.size(); ++row) {
+        if (m_cellTypes[row].asset.get() != &asset)
+            continue;
+        if (const auto* exportView = assetExportView(int(row))) {
+            if (const auto picked = exportView->selectedFormat())
+                return picked;
+        }
+    }
     std::vector<Format> formats;
     for (const auto& content : AssetExportRules::exportableContents(asset, barrel->kind)) {
         if (std::find(formats.begin(), formats.end(), *content->format) == formats.end())
@@ -373,6 +485,102 @@ AssetList ScreenAssetsViewController::selectedAssets() const
 void ScreenAssetsViewController::selectionChanged()
 {
     m_downloadButton->setVisible(m_table->selectionModel()->hasSelection());
+    if (m_preview && m_preview->isVisible())
+        m_preview->reloadData();
+}
+
+int ScreenAssetsViewController::numberOfPreviewItems() const
+{
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    if (!barrel)
+        return 0;
+    const AssetList assets = selectedAssets();
+    if (assets.size() == 1)
+        return int(AssetExportRules::exportableContents(*assets.front(), barrel->kind).size());
+    return int(assets.size());
+}
+
+std::optional<PreviewItem> ScreenAssetsViewController::previewItem(int index)
+{
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    if (!barrel || index < 0)
+        return std::nullopt;
+    const AssetList assets = selectedAssets();
+    std::shared_ptr<Quendle::Asset> asset;
+    std::shared_ptr<Quendle::AssetContent> content;
+    if (assets.size() == 1) {
+        asset = assets.front();
+        const auto contents = AssetExportRules::exportableContents(*asset, barrel->kind);
+        if (index >= int(contents.size()))
+            return std::nullopt;
+        content = contents[std::size_t(index)];
+    } else {
+        if (index >= int(assets.size()))
+            return std::nullopt;
+        asset = assets[std::size_t(index)];
+        const auto contents = AssetExportRules::exportableContents(*asset, barrel->kind);
+        // The png at the project's density stands for the asset, else its first file.
+        const auto preferred = std::find_if(contents.cbegin(), contents.cend(), [&](const auto& candidate) {
+            return candidate->format == Format::png && !candidate->isOptimized
+                && candidate->densityScale == barrel->densityScale;
+        });
+        if (preferred != contents.cend())
+            content = *preferred;
+        else if (!contents.empty())
+            content = contents.front();
+        else
+            return std::nullopt;
+    }
+    const AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
+    const auto stored = images.cachedImagePath(*content);
+    if (!stored || !m_temporaryFolder.isValid())
+        return std::nullopt;
+    const QString name = QString::fromStdString(asset->displayName());
+    const QString folder = AssetExportRules::dragFolderPath(m_temporaryFolder.path(), name, name);
+    const auto file = AssetExportRules::fileInFolder(folder, exportFileName(*content, *barrel, name));
+    if (!file)
+        return std::nullopt;
+    if (QFileInfo::exists(*file))
+        return PreviewItem { name, QUrl::fromLocalFile(*file) };
+    // The copy is made off the GUI thread, once per file however often the preview asks; the
+    // preview shows the title until it is there.
+    if (m_previewCopies.contains(*file))
+        return PreviewItem { name, std::nullopt };
+    m_previewCopies.insert(*file);
+    const QPointer<ScreenAssetsViewController> self(this);
+    runInBackground([source = *stored, destination = *file] {
+        return !ExportController::copyReplacing(source, destination).has_value();
+    },
+        this, [self, destination = *file](bool copied) {
+            if (!self)
+                return;
+            self->m_previewCopies.remove(destination);
+            if (!self->m_preview || !self->m_preview->isVisible())
+                return;
+            if (copied)
+                self->m_preview->reloadData();
+            else
+                self->m_preview->close();
+        });
+    return PreviewItem { name, std::nullopt };
+}
+
+bool ScreenAssetsViewController::togglePreview()
+{
+    if (m_preview && m_preview->isVisible()) {
+        m_preview->close();
+        return true;
+    }
+    if (selectedAssets().empty())
+        return false;
+    if (!m_preview) {
+        m_preview = new PreviewWindow(isViewLoaded() ? view()->window() : nullptr);
+        const QPointer<ScreenAssetsViewController> self(this);
+        m_preview->setDataSource({ [self] { return self ? self->numberOfPreviewItems() : 0; },
+            [self](int index) { return self ? self->previewItem(index) : std::nullopt; } });
+    }
+    m_preview->showItems(0);
+    return true;
 }
 
 bool ScreenAssetsViewController::eventFilter(QObject* watched, QEvent* event)
@@ -382,6 +590,9 @@ bool ScreenAssetsViewController::eventFilter(QObject* watched, QEvent* event)
         m_table->clearSelection();
         return true;
     }
+    if (watched == m_table && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+        return togglePreview();
     return ViewController::eventFilter(watched, event);
 }
 

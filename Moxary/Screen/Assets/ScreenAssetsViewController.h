@@ -1,10 +1,15 @@
 #pragma once
 
 #include "AssetExportRules.h"
+#include "InspectorAssetExportView.h"
+#include "InspectorAssetsExportView.h"
 
+#include <Moxary/Foundation/PreviewItem.h>
+#include <Moxary/Views/Preview/PreviewWindow.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -28,7 +33,9 @@ class AssetImageController;
 // The assets tab of one screen version: "Download all assets" with a row per format, then a row
 // per asset; selected asset rows download together, and a row dragged out carries its files.
 // Files for drags live in a folder of this tab's own, removed with the tab.
-class ScreenAssetsViewController : public ViewController
+class ScreenAssetsViewController : public ViewController,
+                                   public InspectorAssetExportViewDelegate,
+                                   public InspectorAssetsExportViewDelegate
 {
     Q_OBJECT
 
@@ -69,6 +76,27 @@ public:
     // drag never names a folder still being filled. None for rows without stored files.
     QMimeData* dragData(int row) const;
 
+    // The quick preview of the selection (space): one selected asset pages through its files,
+    // several show one file each. Items are local copies in this tab's folder; an item whose copy
+    // is still being made shows its title until the copy is there.
+    int numberOfPreviewItems() const;
+    std::optional<PreviewItem> previewItem(int index);
+    // Opens or closes the preview; false when there was nothing to show (the key is not taken).
+    bool togglePreview();
+    PreviewWindow* previewWindow() const { return m_preview; }
+
+    // The export row of a table row; none for other rows.
+    InspectorAssetExportView* assetExportView(int row) const;
+    // The download panel of a "Download all assets" row; none for other rows.
+    InspectorAssetsExportView* assetsExportView(int row) const;
+    void inspectorAssetsExportViewDownload(
+        InspectorAssetsExportView& view, std::optional<Quendle::AssetContent::Format> format) override;
+    void inspectorAssetsExportViewProcess(
+        InspectorAssetsExportView& view, const AssetsExportPanelRules::Contents& contents) override;
+    // A row's format was picked: it becomes the barrel's preferred bitmap or vector format.
+    void inspectorAssetExportViewDidSelect(InspectorAssetExportView& view,
+        Quendle::AssetContent::Format format, const std::shared_ptr<Quendle::Asset>& asset) override;
+
     void setDestinationPicker(DestinationPicker picker) { m_pickDestination = std::move(picker); }
     void setImageController(AssetImageController& images) { m_images = &images; }
 
@@ -103,6 +131,9 @@ private:
     QPointer<QWidget> m_emptyState;
     QLabel* m_densityWarning = nullptr;
     QPushButton* m_downloadButton = nullptr;
+    QPointer<PreviewWindow> m_preview;
+    // Preview copies on their way, by destination.
+    QSet<QString> m_previewCopies;
 };
 
 } // namespace Moxary

@@ -461,7 +461,9 @@ void ScreenSplitViewController::wireInspectorColumn()
 void ScreenSplitViewController::installScreenView()
 {
     const auto screen = displayedScreen();
-    const auto version = screen ? screen->latestVersion() : nullptr;
+    if (!screen || !m_shownVersion || m_shownVersion->collection() != screen)
+        m_shownVersion = screen ? screen->latestVersion() : nullptr;
+    const auto version = m_shownVersion;
     auto* controller = new ScreenViewController(screen, version, m_services.screenView);
     // Before the view loads: a snapshot at hand is shown while it does.
     auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get());
@@ -625,6 +627,17 @@ void ScreenSplitViewController::showNext()
         installScreenView();
         Q_EMIT movedThroughOrder();
     }
+}
+
+void ScreenSplitViewController::showVersion(const std::shared_ptr<Quendle::Version>& version)
+{
+    const auto screen = displayedScreen();
+    if (m_isClosed || !version || !screen || version == m_shownVersion
+        || version->collection() != screen)
+        return;
+    m_shownVersion = version;
+    if (isViewLoaded())
+        installScreenView();
 }
 
 bool ScreenSplitViewController::showScreen(const Quendle::Identifier& identifier)

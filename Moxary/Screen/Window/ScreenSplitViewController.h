@@ -111,6 +111,10 @@ public:
     ClickTextField* titleField() const { return m_titleField; }
     // The hint under the title while the image is processed; none otherwise.
     QWidget* titleHintPopover() const { return m_titleHintPopover; }
+    // Shows a version of the displayed screen (the versions pane picked it); a version of another
+    // screen is ignored.
+    void showVersion(const std::shared_ptr<Quendle::Version>& version);
+    const std::shared_ptr<Quendle::Version>& shownVersion() const { return m_shownVersion; }
 
     // Runs when the loaded projects may have changed.
     void checkProjectAvailability();
@@ -154,6 +158,8 @@ private:
     QString m_projectIdentifier;
     ScreenList m_screens;
     ScreenIdentifiers m_identifiers;
+    // The version on the canvas; the latest whenever another screen is shown.
+    std::shared_ptr<Quendle::Version> m_shownVersion;
     std::shared_ptr<ScreenStack> m_stack;
     Services m_services;
     QPointer<ScreenViewController> m_screenView;

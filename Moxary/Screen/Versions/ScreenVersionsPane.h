@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ScreenVersionsViewController.h"
+
+#include <Moxary/Screen/ScreenPane.h>
+
+#include <functional>
+#include <memory>
+
+namespace Moxary {
+
+// The versions sidebar as the screen window's versions pane. The window tells it the screen and
+// version shown; a version the user picks in the list goes back through the selection handler.
+class ScreenVersionsPane : public ScreenPane
+{
+public:
+    using VersionSelectionHandler = std::function<void(const std::shared_ptr<Quendle::Version>&)>;
+
+    explicit ScreenVersionsPane(ScreenVersionsViewController::Services services = {});
+    ~ScreenVersionsPane() override;
+
+    QWidget* paneWidget() override;
+    void showScreen(const std::shared_ptr<Quendle::Screen>& screen,
+        const std::shared_ptr<Quendle::Version>& version) override;
+
+    void setVersionSelectionHandler(VersionSelectionHandler handler) { m_handler = std::move(handler); }
+    // A route naming a version: shown as soon as the pane shows the route's screen.
+    void showRoute(const std::shared_ptr<Route>& route);
+    ScreenVersionsViewController* controller() const { return m_controller.get(); }
+
+private:
+    std::unique_ptr<ScreenVersionsViewController> m_controller;
+    VersionSelectionHandler m_handler;
+    std::shared_ptr<Route> m_pendingRoute;
+};
+
+} // namespace Moxary
