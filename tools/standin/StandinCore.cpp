@@ -168,6 +168,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installNoteRoutes();
     installStyleRoutes();
     installScreenRoutes();
+    installSnapshotRoutes();
     installComponentAnnotationRoutes();
     installScreenFlowPushRoutes();
     installWorkspacePushRoutes();

@@ -102,6 +102,7 @@ private:
     void installNoteRoutes();
     void installStyleRoutes();
     void installScreenRoutes();
+    void installSnapshotRoutes();
     void installComponentAnnotationRoutes();
     void installUserChannelRoutes();
     void installScreenFlowPushRoutes();
