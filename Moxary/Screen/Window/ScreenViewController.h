@@ -2,6 +2,10 @@
 
 #include "NavigationActivity.h"
 
+#include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
+#include <Moxary/Screen/Canvas/SnapshotLayersOptions.h>
+#include <Moxary/Screen/ScreenComponents.h>
+
 #include <Moxary/Controllers/Screens/ModelActionContext.h>
 #include <Moxary/Foundation/ScopedTask.h>
 #include <Moxary/Views/Kit/ViewController.h>
@@ -13,12 +17,15 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QToolButton;
 
 namespace Quendle {
 class Component;
 class Layer;
+class Link;
 class Screen;
 class Snapshot;
 class Version;
@@ -26,7 +33,13 @@ class Version;
 
 namespace Moxary {
 
+class Route;
 class ScreenCanvasView;
+class ScreenHints;
+class ScreenStack;
+class SnapshotLinksLayer;
+class SnapshotTileSource;
+class VersionSummaryStackView;
 
 // One screen's version on the zoomable canvas, under a toolbar of zoom and display controls. It
 // loads the version's detailed snapshot and its image, and reports the layer selection upward
@@ -48,7 +61,33 @@ public:
         std::function<std::shared_ptr<CancelableTask>(
             const QUrl&, QObject* context, std::function<void(const QImage&)>)>
             loadImage;
+        // Where the tiles of a tiled snapshot come from; the default downloads them through the
+        // shared image manager.
+        std::shared_ptr<SnapshotTileSource> tileSource;
+        // The hints and onboarding steps; none: no hint is ever due.
+        std::shared_ptr<ScreenHints> hints;
+        // The screens visited through prototype links, shared with the window.
+        std::shared_ptr<ScreenStack> screenStack;
+        // The components a layer may be an instance of; the default asks the barrel controller.
+        std::function<ComponentCandidates()> componentCandidates;
+        // Whether the signed-in member may inspect layers and see component highlights; the
+        // default asks the screen's project for the signed-in user's role.
+        std::function<bool()> hasDeveloperAccess;
+        // The signed-in user's identifier; the default asks the user controller.
+        std::function<std::optional<Quendle::Identifier>()> signedInUserIdentifier;
+        // The help article on highlighting components.
+        QUrl highlightingComponentsArticle;
     };
+
+    // What the component highlight menu offers, in its order.
+    struct HighlightMenuItem
+    {
+        ComponentHighlightMode mode;
+        QString title;
+        QString analyticsValue;
+    };
+    static const std::vector<HighlightMenuItem>& highlightMenuItems();
+    static QString highlightButtonTitle(ComponentHighlightMode mode);
 
     ScreenViewController(std::shared_ptr<Quendle::Screen> screen,
         std::shared_ptr<Quendle::Version> version, Services services, QObject* parent = nullptr);
@@ -58,6 +97,57 @@ public:
     const std::shared_ptr<Quendle::Version>& version() const { return m_version; }
     ScreenCanvasView* canvas() const { return m_canvas; }
     bool isLoadingSnapshot() const { return m_isLoadingSnapshot; }
+    SnapshotLinksLayer* linksLayer() const { return m_linksLayer; }
+    VersionSummaryStackView* versionSummaryView() const { return m_versionSummary; }
+    QToolButton* highlightComponentsButton() const { return m_highlightButton; }
+    QAction* copyAction() const { return m_copyAction; }
+
+    // Another version of the screen (or another screen) is shown in place; the layer selection
+    // is kept by its source identifier where the new snapshot has it.
+    void setScreen(std::shared_ptr<Quendle::Screen> screen, std::shared_ptr<Quendle::Version> version);
+    const ScreenComponents& components() const { return m_components; }
+    // Rebuilds the components used on the snapshot and hands them to the canvas.
+    void updateComponents();
+    // Highlights the layers of a component chosen in the inspector.
+    void selectScreenComponent(const ScreenComponent& component);
+    // The layers a component property refers to; none clears the highlight.
+    void highlightComponentPropertyLayers(const std::optional<std::vector<Quendle::Identifier>>& identifiers);
+
+    void setComponentHighlightMode(ComponentHighlightMode mode);
+    ComponentHighlightMode componentHighlightMode() const;
+    // Command-Option-C: hides the highlights when they show, else shows all; only for members
+    // who may see them. False when the shortcut did nothing.
+    bool toggleComponentHighlighting();
+    // Copies the selected text layer's text; false when no text layer is selected.
+    bool copySelectedText();
+
+    // A route to this screen can be handled in place only while the latest version shows.
+    bool canRoute(const Route& route) const;
+    // Follows a prototype link: forward links push the shown screen on the screen stack, a
+    // "previous" link pops it; the route goes to the window through `routeRequested`.
+    void followLink(const std::shared_ptr<Quendle::Link>& link);
+
+    // The versions button: the badge hint is spent and the window toggles its versions pane.
+    void toggleVersions();
+    void updateVersionSummary();
+
+    // The variants of the screen's variant group, by index in the group: switching (through
+    // `variantRequested`), removing (asked first), renaming and moving. An index outside the
+    // group, or a member whose screen is not loaded, does nothing.
+    void showVariant(int index);
+    void removeVariant(int index);
+    void renameVariant(int index, const QString& name);
+    void moveVariant(int from, int to);
+
+    // The onboarding tip's two buttons.
+    const std::optional<QString>& activeOnboardingStep() const { return m_activeOnboardingStep; }
+    void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
+    void dismissOnboardingTip();
+    void performOnboardingTipAction();
+    const std::optional<Quendle::Identifier>& selectedLayerSourceIdentifier() const
+    {
+        return m_selectedLayerSourceIdentifier;
+    }
 
     bool canZoomIn() const;
     bool canZoomOut() const;
@@ -85,6 +175,12 @@ Q_SIGNALS:
     void snapshotShown();
     void snapshotFailed(const QString& message);
     void imageDownloaded(const QString& path);
+    void componentsChanged();
+    void componentSelectionCleared();
+    void routeRequested(const std::shared_ptr<Route>& route);
+    void versionsToggled();
+    void onboardingTipClosed();
+    void variantRequested(int index, bool usingKeyboardShortcut);
 
 protected:
     QWidget* loadView() override;
@@ -92,6 +188,18 @@ protected:
 
 private:
     void showSnapshot();
+    void updateLinks();
+    void observeScreen();
+    void updateLinksVisibility(bool linksShown);
+    void showHighlightMenu();
+    void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
+    std::optional<Quendle::Identifier> signedInUserIdentifier() const;
+    bool hasDeveloperAccess() const;
+    bool shouldShowHint(const QString& name) const;
+    // The project screen of the member at an index of the shown screen's group, with the group.
+    struct VariantMember;
+    std::optional<VariantMember> variantMember(int index) const;
+    void reportVariantFailure(const QString& title, const std::optional<Error>& error);
     void loadImage();
     void updateZoomControls();
     void trackComponentSelection(
@@ -106,6 +214,16 @@ private:
     QToolButton* m_gridButton = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
+    QToolButton* m_versionsButton = nullptr;
+    QToolButton* m_highlightButton = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_highlightShortcut = nullptr;
+    VersionSummaryStackView* m_versionSummary = nullptr;
+    SnapshotLinksLayer* m_linksLayer = nullptr;
+    ScreenComponents m_components;
+    std::optional<Quendle::Identifier> m_selectedLayerSourceIdentifier;
+    std::optional<QString> m_activeOnboardingStep;
+    std::optional<std::uint64_t> m_screenObserver;
     ScopedTask m_snapshotTask;
     ScopedTask m_imageTask;
     bool m_isLoadingSnapshot = false;
