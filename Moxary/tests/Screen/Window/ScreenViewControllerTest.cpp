@@ -369,4 +369,26 @@ TEST_F(ScreenViewControllerBehaviourTest, ARenamedScreenRetitlesAndDropsAScreenS
     EXPECT_FALSE(controller->canvas()->layersView()->selectedLayer());
 }
 
+TEST_F(ScreenViewControllerBehaviourTest, ALinkFrameOutOfAllReachGetsNoVisibleButton)
+{
+    shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":400,"height":300,"layers":[],
+ "links":[{"rect":{"x":10,"y":20,"width":100,"height":40},"destination":{"type":"previous"}},
+          {"rect":{"x":1e300,"y":-1e300,"width":1e300,"height":40},"destination":{"type":"previous"}}]})"));
+    auto controller = make();
+    controller->view()->show();
+    controller->view()->activateWindow();
+    QCoreApplication::processEvents();
+    controller->linksLayer()->applyModifiers(Qt::ShiftModifier);
+    ASSERT_TRUE(controller->linksLayer()->areLinksShown());
+    const auto buttons = controller->linksLayer()->buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_TRUE(buttons[0]->isVisible());
+    EXPECT_FALSE(buttons[1]->isVisible());
+    // While the links show, the layers under them step aside; releasing Shift brings them back.
+    EXPECT_TRUE(controller->canvas()->layersView()->isHidden());
+    controller->linksLayer()->applyModifiers(Qt::NoModifier);
+    EXPECT_FALSE(buttons[0]->isVisible());
+    EXPECT_FALSE(controller->canvas()->layersView()->isHidden());
+}
+
 } // namespace

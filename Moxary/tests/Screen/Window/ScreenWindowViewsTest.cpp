@@ -1,4 +1,5 @@
 #include <Moxary/Screen/Window/ScreenRestrictedActionView.h>
+#include <Moxary/Screen/Window/ScreenSnapshotTileSource.h>
 #include <Moxary/Screen/Window/ScreenTitleView.h>
 #include <Moxary/Screen/Window/VersionSummaryStackView.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -147,6 +148,19 @@ TEST(VersionSummaryStackViewTest, ServiceTextsStayPlainAndTheCommaFollowsTheDesc
     summary.setTexts(QStringLiteral("Ada"), QStringLiteral("3 versions"), QStringLiteral("5m"));
     EXPECT_TRUE(summary.commaLabel()->isVisible());
     EXPECT_TRUE(summary.descriptionLabel()->isVisible());
+}
+
+TEST(ScreenSnapshotTileSourceTest, FetchesOnlyWebAddresses)
+{
+    ScreenSnapshotTileSource tiles;
+    QObject context;
+    for (const QString& address : { QStringLiteral("file:///etc/passwd"), QStringLiteral("mxr://screen"),
+             QStringLiteral("not an address"), QString() }) {
+        std::optional<bool> answer;
+        tiles.fetchTile(address, &context, [&](bool succeeded) { answer = succeeded; });
+        EXPECT_EQ(answer, false) << address.toStdString();
+        EXPECT_FALSE(tiles.cachedTile(address));
+    }
 }
 
 } // namespace
