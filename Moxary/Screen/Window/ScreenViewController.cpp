@@ -23,6 +23,8 @@
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/StringHelpers.h>
+#include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
+#include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/TextBadgeView.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
@@ -127,6 +129,8 @@ ScreenViewController::~ScreenViewController()
 {
     if (m_screenObserver)
         m_services.context.notifications().removeObserver(*m_screenObserver);
+    if (m_versionsObserver)
+        m_services.context.notifications().removeObserver(*m_versionsObserver);
 }
 
 void ScreenViewController::observeScreen()
@@ -135,8 +139,14 @@ void ScreenViewController::observeScreen()
     if (m_screenObserver)
         center.removeObserver(*m_screenObserver);
     m_screenObserver.reset();
+    if (m_versionsObserver)
+        center.removeObserver(*m_versionsObserver);
+    m_versionsObserver.reset();
     if (!m_screen)
         return;
+    m_versionsObserver = center.addObserver(VersionNotification::screenVersionsDidChange,
+        static_cast<const Quendle::VersionCollection*>(m_screen.get()), this,
+        [this](const Notification&) { updateVersionsBadge(); });
     m_screenObserver = center.addObserver(ScreenNotification::screenDidChange, m_screen.get(), this,
         [this](const Notification& notification) {
             const auto keyPaths = ModelChangeNotification::keyPaths(notification);
@@ -183,6 +193,9 @@ QWidget* ScreenViewController::loadView()
     toolbarLayout->addSpacing(12);
     m_versionsButton = makeToolButton(tr("Versions"), tr("Show or hide the versions"), toolbar);
     toolbarLayout->addWidget(m_versionsButton);
+    m_versionsBadge = new BadgeView(toolbar);
+    m_versionsBadge->setShown(false);
+    toolbarLayout->addWidget(m_versionsBadge, 0, Qt::AlignTop);
     m_versionSummary = new VersionSummaryStackView(
         [hints = m_services.hints] { return hints && hints->shouldShowHint(highlightChangesBadgeHint); },
         toolbar);
@@ -249,8 +262,8 @@ QWidget* ScreenViewController::loadView()
 void ScreenViewController::viewDidLoad()
 {
     updateZoomControls();
-    updateVersionSummary();
     observeScreen();
+    updateVersionsBadge();
     showSnapshot();
     reloadSnapshot();
 }
@@ -491,7 +504,7 @@ void ScreenViewController::setScreen(
     if (!viewIfLoaded())
         return;
     observeScreen();
-    updateVersionSummary();
+    updateVersionsBadge();
     showSnapshot();
     reloadSnapshot();
 }
@@ -807,6 +820,35 @@ void ScreenViewController::performOnboardingTipAction()
     }
     m_activeOnboardingStep.reset();
     Q_EMIT onboardingTipClosed();
+}
+
+void ScreenViewController::updateVersionsBadge()
+{
+    if (!m_versionSummary || !m_versionsBadge)
+        return;
+    if (!m_screen || !m_screen->versions()) {
+        m_versionSummary->setTexts(tr("Fetching…"), {}, {});
+        m_versionSummary->updateHighlightChanges(std::nullopt);
+        m_versionsBadge->setShown(false);
+        return;
+    }
+    const QHash<QString, QDateTime> dates
+        = m_services.lastSeenVersionDates ? m_services.lastSeenVersionDates() : QHash<QString, QDateTime> {};
+    const auto unseen = unseenVersions(*m_screen->versions(), dates, signedInUserIdentifier());
+    const QString unseenHint = QStringLiteral("UnseenVersions");
+    if (!unseen.empty() && shouldShowHint(unseenHint)) {
+        const auto latest = m_screen->latestVersion();
+        m_versionSummary->setTexts(tr("New version added!"), {},
+            latest ? relativeTimeText(dateTime(latest->createDate()), Calendar::posixGregorian(), false) : QString());
+        m_versionSummary->updateHighlightChanges(static_cast<int>(m_screen->versionCount()));
+        m_versionsBadge->setStyle({ BadgeView::Style::Size::big, true });
+        m_services.hints->incrementDisplayCount(unseenHint);
+    } else {
+        updateVersionSummary();
+        m_versionsBadge->setStyle({ BadgeView::Style::Size::medium, false });
+    }
+    m_versionsBadge->setShown(!unseen.empty());
+    m_versionsBadge->update();
 }
 
 } // namespace Moxary

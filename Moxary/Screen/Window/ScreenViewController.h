@@ -18,6 +18,7 @@
 #include <optional>
 
 class QAction;
+class QDateTime;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -33,6 +34,7 @@ class Version;
 
 namespace Moxary {
 
+class BadgeView;
 class Route;
 class ScreenCanvasView;
 class ScreenHints;
@@ -75,6 +77,8 @@ public:
         std::function<bool()> hasDeveloperAccess;
         // The signed-in user's identifier; the default asks the user controller.
         std::function<std::optional<Quendle::Identifier>()> signedInUserIdentifier;
+        // When the user last looked at each screen's versions, by screen identifier; none: never.
+        std::function<QHash<QString, QDateTime>()> lastSeenVersionDates;
         // The help article on highlighting components.
         QUrl highlightingComponentsArticle;
     };
@@ -130,6 +134,10 @@ public:
     // The versions button: the badge hint is spent and the window toggles its versions pane.
     void toggleVersions();
     void updateVersionSummary();
+    // The badge on the versions button: lit while versions of others arrived since the user last
+    // looked; the first times it is big and the summary announces "New version added!".
+    void updateVersionsBadge();
+    BadgeView* versionsBadge() const { return m_versionsBadge; }
 
     // The variants of the screen's variant group, by index in the group: switching (through
     // `variantRequested`), removing (asked first), renaming and moving. An index outside the
@@ -219,11 +227,13 @@ private:
     QAction* m_copyAction = nullptr;
     QAction* m_highlightShortcut = nullptr;
     VersionSummaryStackView* m_versionSummary = nullptr;
+    BadgeView* m_versionsBadge = nullptr;
     SnapshotLinksLayer* m_linksLayer = nullptr;
     ScreenComponents m_components;
     std::optional<Quendle::Identifier> m_selectedLayerSourceIdentifier;
     std::optional<QString> m_activeOnboardingStep;
     std::optional<std::uint64_t> m_screenObserver;
+    std::optional<std::uint64_t> m_versionsObserver;
     ScopedTask m_snapshotTask;
     ScopedTask m_imageTask;
     bool m_isLoadingSnapshot = false;

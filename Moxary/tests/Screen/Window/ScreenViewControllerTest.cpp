@@ -11,11 +11,15 @@
 #include <Moxary/Screen/Window/ScreenHints.h>
 #include <Moxary/Screen/Window/ScreenImageDownload.h>
 #include <Moxary/Screen/Window/ScreenViewController.h>
+#include <Moxary/Screen/Window/VersionSummaryStackView.h>
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <Quendle/Link.h>
 #include <Quendle/Project.h>
+#include <Quendle/User.h>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,8 @@ protected:
         services.screenStack = stack;
         services.componentCandidates = [] { return ComponentCandidates {}; };
         services.hasDeveloperAccess = [this] { return isDeveloper; };
+        services.lastSeenVersionDates = [this] { return lastSeen; };
+        services.signedInUserIdentifier = [this] { return me; };
         auto controller = std::make_unique<ScreenViewController>(
             shown.screen, version ? version : shown.version, std::move(services));
         controller->view()->resize(900, 700);
@@ -184,6 +190,8 @@ protected:
     std::shared_ptr<ScreenStack> stack = std::make_shared<ScreenStack>();
     std::shared_ptr<Testing::RecordingAnalyticsClient> analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
     bool isDeveloper = true;
+    QHash<QString, QDateTime> lastSeen;
+    std::optional<Quendle::Identifier> me;
 };
 
 TEST_F(ScreenViewControllerBehaviourTest, FollowsLinksForwardAndBackThroughTheScreenStack)
@@ -389,6 +397,47 @@ TEST_F(ScreenViewControllerBehaviourTest, ALinkFrameOutOfAllReachGetsNoVisibleBu
     controller->linksLayer()->applyModifiers(Qt::NoModifier);
     EXPECT_FALSE(buttons[0]->isVisible());
     EXPECT_FALSE(controller->canvas()->layersView()->isHidden());
+}
+
+TEST_F(ScreenViewControllerBehaviourTest, TheVersionsBadgeLightsForOthersNewVersions)
+{
+    using namespace std::chrono;
+    const auto day = [](int d) { return Quendle::Date(sys_days(year(2024) / 3 / d)); };
+    auto ada = std::make_shared<Quendle::User>(Quendle::Identifier("ada"), "ada@example.test");
+    ada->username = "ada";
+    ada->fullName = "Ada Lindqvist";
+    auto newer = Quendle::Version::make(Quendle::Identifier("newer"), decodeSnapshot(linkedJson), day(4), nullptr, ada);
+    auto older = Quendle::Version::make(Quendle::Identifier("older"), decodeSnapshot(linkedJson), day(1), nullptr, ada);
+    lastSeen.insert(QStringLiteral("screen"), QDateTime::fromMSecsSinceEpoch(
+        duration_cast<milliseconds>(day(2).time_since_epoch()).count(), Qt::UTC));
+
+    auto controller = make(newer);
+    const auto name = [&] { return controller->versionSummaryView()->nameLabel()->fullText(); };
+    EXPECT_EQ(name(), QStringLiteral("Fetching…"));
+    EXPECT_FALSE(controller->versionsBadge()->isShown());
+
+    shown.screen->setVersions(std::vector { newer, older });
+    controller->updateVersionsBadge();
+    EXPECT_EQ(name(), QStringLiteral("New version added!"));
+    EXPECT_TRUE(controller->versionsBadge()->isShown());
+    EXPECT_EQ(controller->versionsBadge()->style(), (BadgeView::Style { BadgeView::Style::Size::big, true }));
+    EXPECT_TRUE(hints->calls.contains(QStringLiteral("count UnseenVersions")));
+
+    // Once the hint is spent the badge stays, smaller, and the summary names the version's author.
+    hints->hideHint(QStringLiteral("UnseenVersions"));
+    controller->updateVersionsBadge();
+    EXPECT_EQ(name(), QStringLiteral("Ada"));
+    EXPECT_TRUE(controller->versionsBadge()->isShown());
+    EXPECT_EQ(controller->versionsBadge()->style().size, BadgeView::Style::Size::medium);
+
+    // The user's own versions are never news to them; nor is anything without a stored date.
+    me = Quendle::Identifier("ada");
+    controller->updateVersionsBadge();
+    EXPECT_FALSE(controller->versionsBadge()->isShown());
+    me.reset();
+    lastSeen.clear();
+    controller->updateVersionsBadge();
+    EXPECT_FALSE(controller->versionsBadge()->isShown());
 }
 
 } // namespace
