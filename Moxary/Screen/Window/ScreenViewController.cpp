@@ -24,6 +24,7 @@
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/StringHelpers.h>
 #include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/States/TextBadgeView.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
@@ -33,6 +34,7 @@
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/VersionCollection+VersionActions.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
+#include <Moxary/Screen/Canvas/ScreenGridDescriptionView.h>
 #include <Moxary/Screen/Canvas/ScreenGridLayer.h>
 #include <Moxary/Screen/Canvas/SnapshotImageLayer.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
@@ -177,7 +179,9 @@ QWidget* ScreenViewController::loadView()
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     m_zoomInButton = makeToolButton(QStringLiteral("+"), tr("Zoom In"), toolbar);
     auto* fitButton = makeToolButton(tr("Fit"), tr("Zoom to Fit"), toolbar);
-    m_gridButton = makeToolButton(tr("Grid"), tr("Show or hide the layout grid"), toolbar);
+    m_gridButton = makeToolButton(tr("Grid"), tr("The layout grid"), toolbar);
+    m_gridButton->setObjectName(QStringLiteral("gridButton"));
+    // Checked while the grid shows; the button itself opens the grid's description.
     m_gridButton->setCheckable(true);
     m_gridButton->setChecked(!m_isGridHidden);
     toolbarLayout->addWidget(m_zoomOutButton);
@@ -231,8 +235,7 @@ QWidget* ScreenViewController::loadView()
     connect(m_zoomOutButton, &QToolButton::clicked, this, &ScreenViewController::zoomOut);
     connect(m_zoomInButton, &QToolButton::clicked, this, &ScreenViewController::zoomIn);
     connect(fitButton, &QToolButton::clicked, this, &ScreenViewController::zoomToFit);
-    connect(m_gridButton, &QToolButton::toggled, this,
-        [this](bool shown) { setGridHidden(!shown); });
+    connect(m_gridButton, &QToolButton::clicked, this, &ScreenViewController::toggleGridPopover);
     connect(m_canvas, &CanvasScrollView::magnificationChanged, this,
         &ScreenViewController::updateZoomControls);
 
@@ -311,11 +314,34 @@ void ScreenViewController::setGridHidden(bool hidden)
     m_isGridHidden = hidden;
     if (m_gridButton && m_gridButton->isChecked() == hidden)
         m_gridButton->setChecked(!hidden);
+    if (auto* description = m_gridPopover ? qobject_cast<ScreenGridDescriptionView*>(m_gridPopover->content()) : nullptr)
+        description->setGridHidden(hidden);
     if (m_canvas) {
         const auto snapshot = m_canvas->snapshot();
         m_canvas->gridLayer()->setGrid(hidden || !snapshot ? nullptr : snapshot->grid());
         m_canvas->invalidateStaticLayers();
     }
+}
+
+void ScreenViewController::toggleGridPopover()
+{
+    // A click flips a checkable button; it shows the grid's state, not the click.
+    if (m_gridButton)
+        m_gridButton->setChecked(!m_isGridHidden);
+    if (m_gridPopover && m_gridPopover->isVisible()) {
+        m_gridPopover->dismiss();
+        return;
+    }
+    const auto snapshot = m_canvas ? m_canvas->snapshot() : nullptr;
+    if (!snapshot || !snapshot->grid())
+        return;
+    auto* description = new ScreenGridDescriptionView(snapshot->grid(), snapshot, m_isGridHidden);
+    connect(description, &ScreenGridDescriptionView::gridHiddenToggled, this, &ScreenViewController::setGridHidden);
+    delete m_gridPopover.data();
+    m_gridPopover = new Popover(m_gridButton);
+    m_gridPopover->setAttribute(Qt::WA_DeleteOnClose);
+    m_gridPopover->setContent(description);
+    m_gridPopover->showFor(m_gridButton, Qt::BottomEdge);
 }
 
 void ScreenViewController::updateZoomControls()

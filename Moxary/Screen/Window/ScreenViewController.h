@@ -8,6 +8,7 @@
 
 #include <Moxary/Controllers/Screens/ModelActionContext.h>
 #include <Moxary/Foundation/ScopedTask.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <QPointer>
@@ -165,6 +166,10 @@ public:
     void zoomToActualSize();
     bool isGridHidden() const { return m_isGridHidden; }
     void setGridHidden(bool hidden);
+    // The grid button: opens the grid's description (with its switch) or closes it when open. A
+    // snapshot without grid opens nothing.
+    void toggleGridPopover();
+    Popover* gridPopover() const { return m_gridPopover; }
 
     // Fetches the version's snapshot document (when it has an address) and shows it.
     void reloadSnapshot();
@@ -228,6 +233,7 @@ private:
     QAction* m_highlightShortcut = nullptr;
     VersionSummaryStackView* m_versionSummary = nullptr;
     BadgeView* m_versionsBadge = nullptr;
+    QPointer<Popover> m_gridPopover;
     SnapshotLinksLayer* m_linksLayer = nullptr;
     ScreenComponents m_components;
     std::optional<Quendle::Identifier> m_selectedLayerSourceIdentifier;

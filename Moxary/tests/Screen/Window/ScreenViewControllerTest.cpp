@@ -8,11 +8,13 @@
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
 #include <Moxary/Screen/Canvas/SnapshotLinksLayer.h>
+#include <Moxary/Screen/Canvas/ScreenGridDescriptionView.h>
 #include <Moxary/Screen/Window/ScreenHints.h>
 #include <Moxary/Screen/Window/ScreenImageDownload.h>
 #include <Moxary/Screen/Window/ScreenViewController.h>
 #include <Moxary/Screen/Window/VersionSummaryStackView.h>
 #include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/States/BadgeView.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -438,6 +441,32 @@ TEST_F(ScreenViewControllerBehaviourTest, TheVersionsBadgeLightsForOthersNewVers
     lastSeen.clear();
     controller->updateVersionsBadge();
     EXPECT_FALSE(controller->versionsBadge()->isShown());
+}
+
+TEST_F(ScreenViewControllerBehaviourTest, TheGridButtonOpensTheDescriptionWhoseSwitchHidesTheGrid)
+{
+    // Without a grid the button opens nothing.
+    auto plain = make();
+    plain->toggleGridPopover();
+    EXPECT_FALSE(plain->gridPopover());
+
+    shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":400,"height":300,"layers":[],
+ "grid":{"vertical":{"columnWidth":80,"numberOfCols":4,"gutterWidth":16,"guttersOnOutside":true}}})"));
+    auto controller = make();
+    controller->view()->show();
+    controller->toggleGridPopover();
+    ASSERT_TRUE(controller->gridPopover());
+    EXPECT_TRUE(controller->gridPopover()->isVisible());
+    auto* description = qobject_cast<ScreenGridDescriptionView*>(controller->gridPopover()->content());
+    ASSERT_TRUE(description);
+    description->gridSwitch()->click();
+    EXPECT_TRUE(controller->isGridHidden());
+
+    // A second click closes it; the grid stays as the switch left it.
+    controller->toggleGridPopover();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->gridPopover() && controller->gridPopover()->isVisible());
+    EXPECT_TRUE(controller->isGridHidden());
 }
 
 } // namespace
