@@ -1,3 +1,4 @@
+#include <Moxary/Screen/Window/PanelDragger.h>
 #include <Moxary/Screen/Window/ScreenRestrictedActionView.h>
 #include <Moxary/Screen/Window/ScreenSnapshotTileSource.h>
 #include <Moxary/Screen/Window/ScreenTitleView.h>
@@ -161,6 +162,25 @@ TEST(ScreenSnapshotTileSourceTest, FetchesOnlyWebAddresses)
         EXPECT_EQ(answer, false) << address.toStdString();
         EXPECT_FALSE(tiles.cachedTile(address));
     }
+}
+
+TEST(PanelDraggingTest, APanelDraggedTowardsAnEdgeStaysInReach)
+{
+    QWidget canvas;
+    canvas.resize(600, 400);
+    auto* panel = new QWidget(&canvas);
+    panel->setGeometry(100, 100, 200, 120);
+    PanelDragger dragger(panel);
+    canvas.show();
+    const QPoint start = panel->mapToGlobal(QPoint(10, 10));
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    // Far off to the left and down a little: x stays, y follows.
+    const QPoint global = start + QPoint(-1000, 30);
+    QMouseEvent move(QEvent::MouseMove, QPointF(panel->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(global));
+    EXPECT_EQ(panel->pos(), QPoint(100, 130));
 }
 
 } // namespace
