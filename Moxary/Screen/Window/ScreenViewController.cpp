@@ -253,6 +253,11 @@ QWidget* ScreenViewController::loadView()
     connect(layers, &SnapshotLayersView::variantButtonClicked, this,
         [this](const std::shared_ptr<Quendle::Component>& component) {
             trackComponentSelection(component, QStringLiteral("Variant"));
+            Q_EMIT componentVariantPanelRequested(component, QStringLiteral("Header"));
+        });
+    connect(layers, &SnapshotLayersView::navigateButtonClicked, this,
+        [this](const std::shared_ptr<Quendle::Component>& component) {
+            navigateToComponent(component, QStringLiteral("Header"));
         });
     connect(layers, &SnapshotLayersView::connectedComponentButtonClicked, this,
         [this](const std::shared_ptr<Quendle::Component>& component, bool isHighlighted) {

@@ -25,6 +25,7 @@ class QMenu;
 class QToolButton;
 
 namespace Quendle {
+class Barrel;
 class Component;
 class Layer;
 class Link;
@@ -78,6 +79,9 @@ public:
         std::function<bool()> hasDeveloperAccess;
         // The signed-in user's identifier; the default asks the user controller.
         std::function<std::optional<Quendle::Identifier>()> signedInUserIdentifier;
+        // The styleguides the screen's project inherits components from, nearest first; the
+        // default asks the barrel controller.
+        std::function<std::vector<std::shared_ptr<Quendle::Barrel>>()> ancestorStyleguides;
         // When the user last looked at each screen's versions, by screen identifier; none: never.
         std::function<QHash<QString, QDateTime>()> lastSeenVersionDates;
         // The help article on highlighting components.
@@ -148,6 +152,16 @@ public:
     void renameVariant(int index, const QString& name);
     void moveVariant(int from, int to);
 
+    // A component's page in the project or a styleguide, remembering this screen for the way
+    // back; `source` names what was clicked ("Header", "Variant pop-up").
+    void navigateToComponent(const std::shared_ptr<Quendle::Component>& component, const QString& source);
+    // Puts the app link of a component's page on the clipboard and answers it.
+    QString copyComponentVariantLink(const std::shared_ptr<Quendle::Component>& component);
+    // A link clicked in a note: when it names exactly one component with variants of this project
+    // or its styleguides, its variant panel is asked for and the answer is true; otherwise the
+    // caller opens the link itself.
+    bool openComponentLink(const QUrl& url);
+
     // The onboarding tip's two buttons.
     const std::optional<QString>& activeOnboardingStep() const { return m_activeOnboardingStep; }
     void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
@@ -194,6 +208,8 @@ Q_SIGNALS:
     void versionsToggled();
     void onboardingTipClosed();
     void variantRequested(int index, bool usingKeyboardShortcut);
+    // The variant panel is another area's; whoever shows it hears this.
+    void componentVariantPanelRequested(const std::shared_ptr<Quendle::Component>& component, const QString& source);
 
 protected:
     QWidget* loadView() override;

@@ -19,7 +19,10 @@
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
+#include <Moxary/Controllers/Network/ShortLinks.h>
+#include <Quendle/ComponentSection.h>
 #include <Quendle/Link.h>
+#include <Quendle/Styleguide.h>
 #include <Quendle/Project.h>
 #include <Quendle/User.h>
 
@@ -467,6 +470,103 @@ TEST_F(ScreenViewControllerBehaviourTest, TheGridButtonOpensTheDescriptionWhoseS
     QCoreApplication::processEvents();
     EXPECT_FALSE(controller->gridPopover() && controller->gridPopover()->isVisible());
     EXPECT_TRUE(controller->isGridHidden());
+}
+
+// "button" has variants, "card" has none; the inherited styleguide has "chip" with variants.
+class ScreenComponentLinksTest : public ScreenViewControllerBehaviourTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenViewControllerBehaviourTest::SetUp();
+        button->setVariant(Quendle::Component::Variant::create({ std::make_shared<Quendle::Component::Variant::Property>(
+            Quendle::Identifier("p"), std::string("State"), "Hover") }));
+        chip->setVariant(Quendle::Component::Variant::create({ std::make_shared<Quendle::Component::Variant::Property>(
+            Quendle::Identifier("q"), std::string("Size"), "Small") }));
+        project->setComponentSections(std::vector { Quendle::ComponentSection::create(Quendle::Identifier("s"), "s",
+            std::nullopt, std::nullopt, std::vector { button, card }, nullptr, std::nullopt) });
+        styleguide->identifier = Quendle::Identifier("sg");
+        styleguide->setComponentSections(std::vector { Quendle::ComponentSection::create(Quendle::Identifier("t"), "t",
+            std::nullopt, std::nullopt, std::vector { chip }, nullptr, std::nullopt) });
+    }
+
+    static QUrl linkTo(const BarrelIdentifier& barrel, QStringList components)
+    {
+        return QUrl(Route::components(barrel, std::move(components))->url());
+    }
+
+    std::shared_ptr<Quendle::Component> button = component("button", "Button");
+    std::shared_ptr<Quendle::Component> card = component("card", "Card");
+    std::shared_ptr<Quendle::Component> chip = component("chip", "Chip");
+    std::shared_ptr<Quendle::Styleguide> styleguide = std::make_shared<Quendle::Styleguide>();
+};
+
+TEST_F(ScreenComponentLinksTest, OnlyALinkToOneVariantComponentOfTheProjectOrItsStyleguidesOpensThePanel)
+{
+    ScreenViewController::Services services;
+    services.ancestorStyleguides = [this] { return std::vector<std::shared_ptr<Quendle::Barrel>> { styleguide }; };
+    services.loadImage = [](const QUrl&, QObject*, std::function<void(const QImage&)>) {
+        return std::shared_ptr<CancelableTask>();
+    };
+    services.componentCandidates = [] { return ComponentCandidates {}; };
+    ScreenViewController controller(shown.screen, shown.version, std::move(services));
+    controller.view();
+    QStringList opened;
+    QObject::connect(&controller, &ScreenViewController::componentVariantPanelRequested,
+        [&](const std::shared_ptr<Quendle::Component>& component, const QString& source) {
+            opened << QString::fromStdString(component->identifier().rawValue) + QLatin1Char(' ') + source;
+        });
+    const auto inProject = BarrelIdentifier::project(QStringLiteral("project"));
+    struct Case
+    {
+        QUrl url;
+        bool handled;
+    };
+    const std::vector<Case> cases {
+        { linkTo(inProject, { QStringLiteral("button") }), true },
+        { linkTo(inProject, { QStringLiteral("card") }), false },
+        { linkTo(inProject, { QStringLiteral("button"), QStringLiteral("card") }), false },
+        { linkTo(inProject, { QStringLiteral("nowhere") }), false },
+        { linkTo(BarrelIdentifier::styleguide(QStringLiteral("sg")), { QStringLiteral("chip") }), true },
+        { linkTo(BarrelIdentifier::styleguide(QStringLiteral("unrelated")), { QStringLiteral("chip") }), false },
+        { QUrl(QStringLiteral("https://example.test/components?id=button")), false },
+        { QUrl(QStringLiteral("mxr://screen?pid=project&sid=screen")), false },
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(controller.openComponentLink(each.url), each.handled) << each.url.toString().toStdString();
+    EXPECT_EQ(opened, (QStringList { QStringLiteral("button Comment"), QStringLiteral("chip Comment") }));
+
+    // A short link this application made stands for its full address.
+    const QUrl shortLink(QStringLiteral("https://short.example.test/abc"));
+    ShortLinks::finishShortening(NetworkResult<QUrl>(shortLink), linkTo(inProject, { QStringLiteral("button") }),
+        [](std::optional<QUrl>, std::optional<Error>) {});
+    EXPECT_TRUE(controller.openComponentLink(shortLink));
+}
+
+TEST_F(ScreenComponentLinksTest, NavigatingAndCopyingNameTheComponentPage)
+{
+    auto controller = make();
+    std::vector<std::shared_ptr<Route>> routes;
+    QObject::connect(controller.get(), &ScreenViewController::routeRequested,
+        [&](const std::shared_ptr<Route>& route) { routes.push_back(route); });
+    controller->navigateToComponent(button, QStringLiteral("Header"));
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_EQ(routes[0]->destination(), Route::Destination::components);
+    EXPECT_EQ(routes[0]->highlightedComponentIdentifiers, QStringList { QStringLiteral("button") });
+    ASSERT_TRUE(routes[0]->userInfo);
+    const auto back = std::any_cast<Route::PreviousRoute>(routes[0]->userInfo->value(Route::previousRouteKey));
+    EXPECT_EQ(back.title, QStringLiteral("Checkout"));
+    EXPECT_EQ(back.route->screenIdentifier, QStringLiteral("screen"));
+    EXPECT_EQ(eventsNamed(QStringLiteral("Navigated to component from screen"), QStringLiteral("source")),
+        QStringList { QStringLiteral("Header") });
+
+    const QString link = controller->copyComponentVariantLink(button);
+    EXPECT_TRUE(link.startsWith(QStringLiteral("mxr://"))) << link.toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
+    const auto reparsed = Route::fromURL(link, false);
+    ASSERT_TRUE(reparsed);
+    EXPECT_EQ(reparsed->highlightedComponentIdentifiers, QStringList { QStringLiteral("button") });
+    EXPECT_EQ(eventsNamed(QStringLiteral("Copied component variant link"), QStringLiteral("x")).size(), 1);
 }
 
 } // namespace
