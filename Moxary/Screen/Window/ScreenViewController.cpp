@@ -13,6 +13,7 @@
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
+#include <Moxary/Controllers/Preferences/PreferenceValues.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Controllers/Screens/Snapshot+Links.h>
 #include <Moxary/Controllers/Session/User+Additions.h>
@@ -56,6 +57,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QSettings>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -81,6 +83,7 @@ QToolButton* makeToolButton(const QString& text, const QString& toolTip, QWidget
 }
 
 const QString highlightChangesBadgeHint = QStringLiteral("HighlightChangesButtonBadge");
+const QString layerConnectedComponentHint = QStringLiteral("LayerConnectedComponent");
 const QString viewConnectedComponentsStep = QStringLiteral("viewConnectedComponents");
 const QString viewVersionDiffStep = QStringLiteral("viewVersionDiff");
 
@@ -243,6 +246,7 @@ QWidget* ScreenViewController::loadView()
     connect(layers, &SnapshotLayersView::layerSelected, this, &ScreenViewController::layerWasSelected);
     connect(layers, &SnapshotLayersView::layerDeselected, this, [this] {
         m_selectedLayerSourceIdentifier.reset();
+        closeConnectedComponentPanel();
         Q_EMIT componentSelectionCleared();
         Q_EMIT layerDeselected();
     });
@@ -263,7 +267,14 @@ QWidget* ScreenViewController::loadView()
         [this](const std::shared_ptr<Quendle::Component>& component, bool isHighlighted) {
             if (isHighlighted)
                 trackComponentSelection(component, QStringLiteral("Connected Component"));
+            if (m_services.hints)
+                m_services.hints->hideHint(layerConnectedComponentHint);
+            if (const auto* entry = component ? screenComponent(component->identifier()) : nullptr)
+                showConnectedComponentPanel(
+                    *entry, m_canvas->layersView()->selectedLayer() != nullptr, isHighlighted);
         });
+    connect(layers, &SnapshotLayersView::componentHighlightCleared, this,
+        &ScreenViewController::closeConnectedComponentPanel);
     return view;
 }
 
@@ -575,8 +586,8 @@ void ScreenViewController::updateComponents()
         candidates = componentCandidates(*snapshot->flattenedLayers()->front(), BarrelController::shared());
     }
     const auto barrel = m_screen ? m_screen->barrel() : nullptr;
-    std::function<ConnectedComponentList(const Quendle::Component&)> connected;
-    if (barrel) {
+    std::function<ConnectedComponentList(const Quendle::Component&)> connected = m_services.connectedComponents;
+    if (!connected && barrel) {
         connected = [barrel](const Quendle::Component& component) {
             return connectedComponents(*barrel, component, BarrelController::shared());
         };
@@ -592,6 +603,67 @@ void ScreenViewController::selectScreenComponent(const ScreenComponent& componen
     if (m_canvas)
         m_canvas->layersView()->highlightComponentLayers(component.layerIdentifiers);
     trackComponentSelection(component.component, QStringLiteral("Components List"));
+    if (!component.connectedComponents.empty()
+        && (opensConnectedComponentPanelAutomatically() || shouldShowHint(layerConnectedComponentHint))) {
+        if (!opensConnectedComponentPanelAutomatically())
+            m_services.hints->incrementDisplayCount(layerConnectedComponentHint);
+        showConnectedComponentPanel(component, false, true);
+    } else {
+        closeConnectedComponentPanel();
+    }
+}
+
+const ScreenComponent* ScreenViewController::screenComponent(const Quendle::Identifier& componentIdentifier) const
+{
+    for (const auto& each : m_components.components) {
+        if (each.component && each.component->identifier() == componentIdentifier)
+            return &each;
+    }
+    return nullptr;
+}
+
+bool ScreenViewController::opensConnectedComponentPanelAutomatically() const
+{
+    QSettings defaults;
+    QSettings& settings = m_services.context.settings ? *m_services.context.settings : defaults;
+    return PreferenceValues::boolean(settings.value(openConnectedComponentPanelKey)).value_or(true);
+}
+
+bool ScreenViewController::mayOpenConnectedComponentPanel()
+{
+    if (m_isConnectedComponentPanelShown)
+        return true;
+    if (componentHighlightMode() == ComponentHighlightMode::hideAllComponents)
+        return false;
+    if (opensConnectedComponentPanelAutomatically())
+        return true;
+    if (!shouldShowHint(layerConnectedComponentHint))
+        return false;
+    m_services.hints->incrementDisplayCount(layerConnectedComponentHint);
+    return true;
+}
+
+void ScreenViewController::showConnectedComponentPanel(
+    const ScreenComponent& component, bool hasSelectedLayer, bool isHighlighted)
+{
+    m_isConnectedComponentPanelShown = true;
+    m_services.context.storeSetting(openConnectedComponentPanelKey, true);
+    Q_EMIT connectedComponentPanelRequested(component, hasSelectedLayer, isHighlighted);
+}
+
+void ScreenViewController::closeConnectedComponentPanel()
+{
+    if (!m_isConnectedComponentPanelShown)
+        return;
+    m_isConnectedComponentPanelShown = false;
+    Q_EMIT connectedComponentPanelCloseRequested();
+}
+
+void ScreenViewController::setConnectedComponentPanelShown(bool shown, bool closedByUser)
+{
+    m_isConnectedComponentPanelShown = shown;
+    if (!shown && closedByUser)
+        m_services.context.storeSetting(openConnectedComponentPanelKey, false);
 }
 
 void ScreenViewController::highlightComponentPropertyLayers(
@@ -684,10 +756,16 @@ void ScreenViewController::layerWasSelected(const std::shared_ptr<Quendle::Layer
     m_selectedLayerSourceIdentifier = layer->sourceIdentifier;
     const auto* instance = m_components.componentLayersByLayerIdentifier.find(layer->identifier);
     std::shared_ptr<Quendle::Component> component;
-    if (instance) {
+    if (instance)
         component = instance->componentKind.component();
+    // Only a component of the project (or its styleguides) connected to code has a panel.
+    const auto* entry = component ? screenComponent(component->identifier()) : nullptr;
+    if (entry && !entry->connectedComponents.empty() && mayOpenConnectedComponentPanel())
+        showConnectedComponentPanel(*entry, true, false);
+    else
+        closeConnectedComponentPanel();
+    if (instance)
         trackComponentSelection(component, QStringLiteral("Layer"));
-    }
     Q_EMIT layerSelected(layer, m_canvas->snapshot());
     const auto barrel = m_screen ? m_screen->barrel() : nullptr;
     TrackerEvents::trackInspectedLayer(TrackerValues::InspectedLayerSource::screen, layer->layout != nullptr,

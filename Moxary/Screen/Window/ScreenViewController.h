@@ -74,6 +74,8 @@ public:
         std::shared_ptr<ScreenStack> screenStack;
         // The components a layer may be an instance of; the default asks the barrel controller.
         std::function<ComponentCandidates()> componentCandidates;
+        // The code components connected to a component; the default asks the barrel controller.
+        std::function<ConnectedComponentList(const Quendle::Component&)> connectedComponents;
         // Whether the signed-in member may inspect layers and see component highlights; the
         // default asks the screen's project for the signed-in user's role.
         std::function<bool()> hasDeveloperAccess;
@@ -162,6 +164,14 @@ public:
     // caller opens the link itself.
     bool openComponentLink(const QUrl& url);
 
+    // The connected-component panel is another area's; the view decides when it shows. Its
+    // owner reports it open or closed (`closedByUser`: its close button, which also turns the
+    // automatic opening off).
+    static inline const QString openConnectedComponentPanelKey
+        = QStringLiteral("OpenScreenConnectedComponentPanelAutomatically");
+    bool isConnectedComponentPanelShown() const { return m_isConnectedComponentPanelShown; }
+    void setConnectedComponentPanelShown(bool shown, bool closedByUser = false);
+
     // The onboarding tip's two buttons.
     const std::optional<QString>& activeOnboardingStep() const { return m_activeOnboardingStep; }
     void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
@@ -208,6 +218,10 @@ Q_SIGNALS:
     void versionsToggled();
     void onboardingTipClosed();
     void variantRequested(int index, bool usingKeyboardShortcut);
+    // Show (or refresh) the connected-component panel for a component of the screen; close it.
+    void connectedComponentPanelRequested(
+        const ScreenComponent& component, bool hasSelectedLayer, bool isHighlighted);
+    void connectedComponentPanelCloseRequested();
     // The variant panel is another area's; whoever shows it hears this.
     void componentVariantPanelRequested(const std::shared_ptr<Quendle::Component>& component, const QString& source);
 
@@ -225,6 +239,13 @@ private:
     std::optional<Quendle::Identifier> signedInUserIdentifier() const;
     bool hasDeveloperAccess() const;
     bool shouldShowHint(const QString& name) const;
+    bool opensConnectedComponentPanelAutomatically() const;
+    // Whether a selection may open the panel by itself now; counts a display of the hint that
+    // allowed it when the preference did not.
+    bool mayOpenConnectedComponentPanel();
+    const ScreenComponent* screenComponent(const Quendle::Identifier& componentIdentifier) const;
+    void showConnectedComponentPanel(const ScreenComponent& component, bool hasSelectedLayer, bool isHighlighted);
+    void closeConnectedComponentPanel();
     // The project screen of the member at an index of the shown screen's group, with the group.
     struct VariantMember;
     std::optional<VariantMember> variantMember(int index) const;
@@ -254,6 +275,7 @@ private:
     ScreenComponents m_components;
     std::optional<Quendle::Identifier> m_selectedLayerSourceIdentifier;
     std::optional<QString> m_activeOnboardingStep;
+    bool m_isConnectedComponentPanelShown = false;
     std::optional<std::uint64_t> m_screenObserver;
     std::optional<std::uint64_t> m_versionsObserver;
     ScopedTask m_snapshotTask;

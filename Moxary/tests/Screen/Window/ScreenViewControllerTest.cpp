@@ -21,6 +21,7 @@
 
 #include <Moxary/Controllers/Network/ShortLinks.h>
 #include <Quendle/ComponentSection.h>
+#include <Quendle/ConnectedComponent.h>
 #include <Quendle/Link.h>
 #include <Quendle/Styleguide.h>
 #include <Quendle/Project.h>
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -567,6 +569,97 @@ TEST_F(ScreenComponentLinksTest, NavigatingAndCopyingNameTheComponentPage)
     ASSERT_TRUE(reparsed);
     EXPECT_EQ(reparsed->highlightedComponentIdentifiers, QStringList { QStringLiteral("button") });
     EXPECT_EQ(eventsNamed(QStringLiteral("Copied component variant link"), QStringLiteral("x")).size(), 1);
+}
+
+// An instance of "button", a component connected to code, and a plain shape.
+TEST_F(ScreenViewControllerBehaviourTest, SelectingAConnectedComponentOpensItsPanelAsThePreferenceAndHintAllow)
+{
+    shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":400,"height":300,"layers":[
+ {"_id":"i","name":"Pay","sourceId":"s-i","type":"group","rect":{"x":10,"y":10,"width":100,"height":40},"opacity":1,
+  "componentId":"button","componentName":"Button","interactionLevel":"top","layers":[]},
+ {"_id":"b","name":"Box","sourceId":"s-b","type":"shape","rect":{"x":10,"y":100,"width":100,"height":40},"opacity":1}]})"));
+    project->setScreensByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
+        { shown.screen->identifier(), shown.screen } });
+    const auto button = component("button", "Button");
+    const auto connected = Quendle::ConnectedComponent::create(
+        Quendle::Identifier("cc"), Quendle::Identifier("button"), std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, {});
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+
+    struct Case
+    {
+        const char* name;
+        ComponentHighlightMode mode;
+        std::optional<bool> preference;
+        bool isHintDue;
+        bool opens;
+    };
+    const std::vector<Case> cases {
+        { "highlighted, no preference yet", ComponentHighlightMode::highlightAllComponents, std::nullopt, false, true },
+        { "components hidden", ComponentHighlightMode::hideAllComponents, std::nullopt, true, false },
+        { "turned off, hint due", ComponentHighlightMode::highlightAllComponents, false, true, true },
+        { "turned off, hint spent", ComponentHighlightMode::highlightAllComponents, false, false, false },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        settings.clear();
+        if (each.preference)
+            settings.setValue(ScreenViewController::openConnectedComponentPanelKey, *each.preference);
+        hints->hidden.clear();
+        hints->calls.clear();
+        if (!each.isHintDue)
+            hints->hidden << QStringLiteral("LayerConnectedComponent");
+
+        ScreenViewController::Services services;
+        services.context.center = &center;
+        services.context.settings = &settings;
+        services.hints = hints;
+        services.loadImage = [](const QUrl&, QObject*, std::function<void(const QImage&)>) {
+            return std::shared_ptr<CancelableTask>();
+        };
+        services.componentCandidates = [button] { return ComponentCandidates { button }; };
+        services.connectedComponents = [connected](const Quendle::Component& component) {
+            return component.identifier() == Quendle::Identifier("button") ? ConnectedComponentList { connected }
+                                                                           : ConnectedComponentList {};
+        };
+        ScreenViewController controller(shown.screen, shown.version, std::move(services));
+        controller.view();
+        controller.canvas()->layersView()->setComponentHighlightMode(each.mode);
+        QSignalSpy opened(&controller, &ScreenViewController::connectedComponentPanelRequested);
+        QSignalSpy closed(&controller, &ScreenViewController::connectedComponentPanelCloseRequested);
+
+        controller.canvas()->layersView()->setSelectedLayer(shown.layer("i"));
+        EXPECT_EQ(opened.count(), each.opens ? 1 : 0);
+        EXPECT_EQ(controller.isConnectedComponentPanelShown(), each.opens);
+        EXPECT_EQ(hints->calls.contains(QStringLiteral("count LayerConnectedComponent")),
+            each.opens && each.preference == false);
+        if (each.opens)
+            EXPECT_TRUE(settings.value(ScreenViewController::openConnectedComponentPanelKey).toBool());
+
+        // A layer outside any component closes an open panel.
+        controller.canvas()->layersView()->setSelectedLayer(shown.layer("b"));
+        EXPECT_FALSE(controller.isConnectedComponentPanelShown());
+        EXPECT_EQ(closed.count(), each.opens ? 1 : 0);
+    }
+}
+
+TEST_F(ScreenViewControllerBehaviourTest, ClosingThePanelByItsButtonTurnsTheAutomaticOpeningOff)
+{
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    ScreenViewController::Services services;
+    services.context.settings = &settings;
+    services.loadImage = [](const QUrl&, QObject*, std::function<void(const QImage&)>) {
+        return std::shared_ptr<CancelableTask>();
+    };
+    ScreenViewController controller(shown.screen, shown.version, std::move(services));
+    controller.setConnectedComponentPanelShown(true);
+    controller.setConnectedComponentPanelShown(false);
+    EXPECT_FALSE(settings.contains(ScreenViewController::openConnectedComponentPanelKey));
+    controller.setConnectedComponentPanelShown(true);
+    controller.setConnectedComponentPanelShown(false, true);
+    EXPECT_EQ(settings.value(ScreenViewController::openConnectedComponentPanelKey).toBool(), false);
 }
 
 } // namespace
