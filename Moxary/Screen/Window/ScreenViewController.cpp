@@ -250,8 +250,7 @@ QWidget* ScreenViewController::loadView()
         Q_EMIT componentSelectionCleared();
         Q_EMIT layerDeselected();
     });
-    // No variant panel on this canvas yet: the V key passes on.
-    layers->setVariantShortcutHandler([] { return false; });
+    layers->setVariantShortcutHandler([this] { return handleVariantShortcut(); });
     connect(layers, &SnapshotLayersView::downloadImageRequested, this,
         [this](const std::shared_ptr<Quendle::Snapshot>&) { downloadImage(); });
     connect(layers, &SnapshotLayersView::variantButtonClicked, this,
@@ -611,6 +610,17 @@ void ScreenViewController::selectScreenComponent(const ScreenComponent& componen
     } else {
         closeConnectedComponentPanel();
     }
+}
+
+bool ScreenViewController::handleVariantShortcut()
+{
+    const auto layer = m_canvas ? m_canvas->layersView()->selectedLayer() : nullptr;
+    const auto* instance = layer ? m_components.componentLayersByLayerIdentifier.find(layer->identifier) : nullptr;
+    const auto component = instance ? instance->componentKind.component() : nullptr;
+    if (!component)
+        return false;
+    Q_EMIT componentVariantPanelRequested(component, QStringLiteral("Shortcut"));
+    return true;
 }
 
 const ScreenComponent* ScreenViewController::screenComponent(const Quendle::Identifier& componentIdentifier) const

@@ -164,6 +164,10 @@ public:
     // caller opens the link itself.
     bool openComponentLink(const QUrl& url);
 
+    // The V key over a component header: asks for the variant panel of the selected layer's
+    // component; false (the key passes on) without one.
+    bool handleVariantShortcut();
+
     // The connected-component panel is another area's; the view decides when it shows. Its
     // owner reports it open or closed (`closedByUser`: its close button, which also turns the
     // automatic opening off).

@@ -637,8 +637,15 @@ TEST_F(ScreenViewControllerBehaviourTest, SelectingAConnectedComponentOpensItsPa
         if (each.opens)
             EXPECT_TRUE(settings.value(ScreenViewController::openConnectedComponentPanelKey).toBool());
 
-        // A layer outside any component closes an open panel.
+        // The V key asks for the variant panel of a normal component only.
+        QSignalSpy variants(&controller, &ScreenViewController::componentVariantPanelRequested);
+        EXPECT_TRUE(controller.handleVariantShortcut());
+        ASSERT_EQ(variants.count(), 1);
+        EXPECT_EQ(variants.at(0).at(1).toString(), QStringLiteral("Shortcut"));
+
+        // A layer outside any component closes an open panel, and V passes on.
         controller.canvas()->layersView()->setSelectedLayer(shown.layer("b"));
+        EXPECT_FALSE(controller.handleVariantShortcut());
         EXPECT_FALSE(controller.isConnectedComponentPanelShown());
         EXPECT_EQ(closed.count(), each.opens ? 1 : 0);
     }
