@@ -33,7 +33,8 @@ ScreenRestrictedActionView::ScreenRestrictedActionView(
     m_titleLabel->setPalette(palette);
 
     m_descriptionLabel->setFont(systemFont(13));
-    m_descriptionLabel->setAlignment(Qt::AlignHCenter);
+    // Right under the title; the room left goes below the text.
+    m_descriptionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_descriptionLabel->setWordWrap(true);
     m_descriptionLabel->setPalette(palette);
     m_descriptionLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -42,7 +43,7 @@ ScreenRestrictedActionView::ScreenRestrictedActionView(
     layout->setContentsMargins(24, 72, 24, 72);
     layout->setSpacing(12);
     layout->addWidget(m_titleLabel);
-    layout->addWidget(m_descriptionLabel);
+    layout->addWidget(m_descriptionLabel, 1);
 
     const auto message = roleRestrictionMessage(MemberAction::accessTechnicalSpecs, role);
     if (!message) {
