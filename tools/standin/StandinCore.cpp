@@ -168,10 +168,9 @@ bool StandinCore::start(QString* error, quint16* port)
     installNoteRoutes();
     installStyleRoutes();
     installScreenRoutes();
-    installVersionRoutes();
+    installSnapshotRoutes();
     installComponentAnnotationRoutes();
     installScreenFlowPushRoutes();
-    installScreenInformationRoutes();
     installWorkspacePushRoutes();
     if (m_settings.controlApi)
         installControlRoutes();

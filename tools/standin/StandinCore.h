@@ -102,11 +102,10 @@ private:
     void installNoteRoutes();
     void installStyleRoutes();
     void installScreenRoutes();
-    void installVersionRoutes();
+    void installSnapshotRoutes();
     void installComponentAnnotationRoutes();
     void installUserChannelRoutes();
     void installScreenFlowPushRoutes();
-    void installScreenInformationRoutes();
     // Other people's workspace changes whose events make the application fetch again.
     void installWorkspacePushRoutes();
     void installPushRoutes();

@@ -48,7 +48,9 @@ bool PanelDragger::eventFilter(QObject* watched, QEvent* event)
         if (!m_hasMoved && delta.manhattanLength() < QApplication::startDragDistance())
             return true;
         m_hasMoved = true;
-        m_panel->move(m_panelStart + delta);
+        const QWidget* parent = m_panel->parentWidget();
+        m_panel->move(parent ? placedOrigin(parent->rect(), m_panelStart + delta, m_panel->size(), m_panel->pos())
+                             : m_panelStart + delta);
         Q_EMIT panelMoved(m_panel->pos());
         return true;
     }
@@ -64,6 +66,17 @@ bool PanelDragger::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+QPoint PanelDragger::placedOrigin(
+    const QRect& bounds, const QPoint& wanted, const QSize& size, const QPoint& current)
+{
+    // Edges as coordinates: QRect's right() and bottom() are the last pixel inside.
+    const int maxX = bounds.x() + bounds.width();
+    const int maxY = bounds.y() + bounds.height();
+    const bool xFits = bounds.x() <= wanted.x() - edgeMargin && wanted.x() + size.width() + edgeMargin <= maxX;
+    const bool yFits = bounds.y() <= wanted.y() - edgeMargin && wanted.y() + size.height() + edgeMargin <= maxY;
+    return { xFits ? wanted.x() : current.x(), yFits ? wanted.y() : current.y() };
 }
 
 void PanelDragger::forwardClick(QWidget* target, const QPoint& globalPosition)

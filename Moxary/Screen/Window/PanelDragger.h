@@ -21,6 +21,13 @@ public:
     QWidget* panel() const { return m_panel; }
     bool hasMoved() const { return m_hasMoved; }
 
+    // Where a dragged panel of `size` goes when the pointer asks for `wanted`: it keeps 12
+    // points from every edge of `bounds`; along an axis where it would come closer it stays at
+    // `current`, so a panel can never be dragged out of reach.
+    static constexpr int edgeMargin = 12;
+    static QPoint placedOrigin(
+        const QRect& bounds, const QPoint& wanted, const QSize& size, const QPoint& current);
+
 Q_SIGNALS:
     // The panel's new top-left corner in its parent, after it moved.
     void panelMoved(const QPoint& topLeft);

@@ -2,8 +2,13 @@
 
 #include "NavigationActivity.h"
 
+#include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
+#include <Moxary/Screen/Canvas/SnapshotLayersOptions.h>
+#include <Moxary/Screen/ScreenComponents.h>
+
 #include <Moxary/Controllers/Screens/ModelActionContext.h>
 #include <Moxary/Foundation/ScopedTask.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <QPointer>
@@ -13,12 +18,17 @@
 #include <memory>
 #include <optional>
 
+class QAction;
+class QDateTime;
 class QLabel;
+class QMenu;
 class QToolButton;
 
 namespace Quendle {
+class Barrel;
 class Component;
 class Layer;
+class Link;
 class Screen;
 class Snapshot;
 class Version;
@@ -26,7 +36,14 @@ class Version;
 
 namespace Moxary {
 
+class BadgeView;
+class Route;
 class ScreenCanvasView;
+class ScreenHints;
+class ScreenStack;
+class SnapshotLinksLayer;
+class SnapshotTileSource;
+class VersionSummaryStackView;
 
 // One screen's version on the zoomable canvas, under a toolbar of zoom and display controls. It
 // loads the version's detailed snapshot and its image, and reports the layer selection upward
@@ -48,7 +65,40 @@ public:
         std::function<std::shared_ptr<CancelableTask>(
             const QUrl&, QObject* context, std::function<void(const QImage&)>)>
             loadImage;
+        // Where the tiles of a tiled snapshot come from; the default downloads them through the
+        // shared image manager.
+        std::shared_ptr<SnapshotTileSource> tileSource;
+        // The hints and onboarding steps; none: no hint is ever due.
+        std::shared_ptr<ScreenHints> hints;
+        // The screens visited through prototype links, shared with the window.
+        std::shared_ptr<ScreenStack> screenStack;
+        // The components a layer may be an instance of; the default asks the barrel controller.
+        std::function<ComponentCandidates()> componentCandidates;
+        // The code components connected to a component; the default asks the barrel controller.
+        std::function<ConnectedComponentList(const Quendle::Component&)> connectedComponents;
+        // Whether the signed-in member may inspect layers and see component highlights; the
+        // default asks the screen's project for the signed-in user's role.
+        std::function<bool()> hasDeveloperAccess;
+        // The signed-in user's identifier; the default asks the user controller.
+        std::function<std::optional<Quendle::Identifier>()> signedInUserIdentifier;
+        // The styleguides the screen's project inherits components from, nearest first; the
+        // default asks the barrel controller.
+        std::function<std::vector<std::shared_ptr<Quendle::Barrel>>()> ancestorStyleguides;
+        // When the user last looked at each screen's versions, by screen identifier; none: never.
+        std::function<QHash<QString, QDateTime>()> lastSeenVersionDates;
+        // The help article on highlighting components.
+        QUrl highlightingComponentsArticle;
     };
+
+    // What the component highlight menu offers, in its order.
+    struct HighlightMenuItem
+    {
+        ComponentHighlightMode mode;
+        QString title;
+        QString analyticsValue;
+    };
+    static const std::vector<HighlightMenuItem>& highlightMenuItems();
+    static QString highlightButtonTitle(ComponentHighlightMode mode);
 
     ScreenViewController(std::shared_ptr<Quendle::Screen> screen,
         std::shared_ptr<Quendle::Version> version, Services services, QObject* parent = nullptr);
@@ -58,6 +108,83 @@ public:
     const std::shared_ptr<Quendle::Version>& version() const { return m_version; }
     ScreenCanvasView* canvas() const { return m_canvas; }
     bool isLoadingSnapshot() const { return m_isLoadingSnapshot; }
+    SnapshotLinksLayer* linksLayer() const { return m_linksLayer; }
+    VersionSummaryStackView* versionSummaryView() const { return m_versionSummary; }
+    QToolButton* highlightComponentsButton() const { return m_highlightButton; }
+    QAction* copyAction() const { return m_copyAction; }
+
+    // Another version of the screen (or another screen) is shown in place; the layer selection
+    // is kept by its source identifier where the new snapshot has it.
+    void setScreen(std::shared_ptr<Quendle::Screen> screen, std::shared_ptr<Quendle::Version> version);
+    const ScreenComponents& components() const { return m_components; }
+    // Rebuilds the components used on the snapshot and hands them to the canvas.
+    void updateComponents();
+    // Highlights the layers of a component chosen in the inspector.
+    void selectScreenComponent(const ScreenComponent& component);
+    // The layers a component property refers to; none clears the highlight.
+    void highlightComponentPropertyLayers(const std::optional<std::vector<Quendle::Identifier>>& identifiers);
+
+    void setComponentHighlightMode(ComponentHighlightMode mode);
+    ComponentHighlightMode componentHighlightMode() const;
+    // Command-Option-C: hides the highlights when they show, else shows all; only for members
+    // who may see them. False when the shortcut did nothing.
+    bool toggleComponentHighlighting();
+    // Copies the selected text layer's text; false when no text layer is selected.
+    bool copySelectedText();
+
+    // A route to this screen can be handled in place only while the latest version shows.
+    bool canRoute(const Route& route) const;
+    // Follows a prototype link: forward links push the shown screen on the screen stack, a
+    // "previous" link pops it; the route goes to the window through `routeRequested`.
+    void followLink(const std::shared_ptr<Quendle::Link>& link);
+
+    // The versions button: the badge hint is spent and the window toggles its versions pane.
+    void toggleVersions();
+    void updateVersionSummary();
+    // The badge on the versions button: lit while versions of others arrived since the user last
+    // looked; the first times it is big and the summary announces "New version added!".
+    void updateVersionsBadge();
+    BadgeView* versionsBadge() const { return m_versionsBadge; }
+
+    // The variants of the screen's variant group, by index in the group: switching (through
+    // `variantRequested`), removing (asked first), renaming and moving. An index outside the
+    // group, or a member whose screen is not loaded, does nothing.
+    void showVariant(int index);
+    void removeVariant(int index);
+    void renameVariant(int index, const QString& name);
+    void moveVariant(int from, int to);
+
+    // A component's page in the project or a styleguide, remembering this screen for the way
+    // back; `source` names what was clicked ("Header", "Variant pop-up").
+    void navigateToComponent(const std::shared_ptr<Quendle::Component>& component, const QString& source);
+    // Puts the app link of a component's page on the clipboard and answers it.
+    QString copyComponentVariantLink(const std::shared_ptr<Quendle::Component>& component);
+    // A link clicked in a note: when it names exactly one component with variants of this project
+    // or its styleguides, its variant panel is asked for and the answer is true; otherwise the
+    // caller opens the link itself.
+    bool openComponentLink(const QUrl& url);
+
+    // The V key over a component header: asks for the variant panel of the selected layer's
+    // component; false (the key passes on) without one.
+    bool handleVariantShortcut();
+
+    // The connected-component panel is another area's; the view decides when it shows. Its
+    // owner reports it open or closed (`closedByUser`: its close button, which also turns the
+    // automatic opening off).
+    static inline const QString openConnectedComponentPanelKey
+        = QStringLiteral("OpenScreenConnectedComponentPanelAutomatically");
+    bool isConnectedComponentPanelShown() const { return m_isConnectedComponentPanelShown; }
+    void setConnectedComponentPanelShown(bool shown, bool closedByUser = false);
+
+    // The onboarding tip's two buttons.
+    const std::optional<QString>& activeOnboardingStep() const { return m_activeOnboardingStep; }
+    void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
+    void dismissOnboardingTip();
+    void performOnboardingTipAction();
+    const std::optional<Quendle::Identifier>& selectedLayerSourceIdentifier() const
+    {
+        return m_selectedLayerSourceIdentifier;
+    }
 
     bool canZoomIn() const;
     bool canZoomOut() const;
@@ -67,6 +194,10 @@ public:
     void zoomToActualSize();
     bool isGridHidden() const { return m_isGridHidden; }
     void setGridHidden(bool hidden);
+    // The grid button: opens the grid's description (with its switch) or closes it when open. A
+    // snapshot without grid opens nothing.
+    void toggleGridPopover();
+    Popover* gridPopover() const { return m_gridPopover; }
 
     // Fetches the version's snapshot document (when it has an address) and shows it.
     void reloadSnapshot();
@@ -85,6 +216,18 @@ Q_SIGNALS:
     void snapshotShown();
     void snapshotFailed(const QString& message);
     void imageDownloaded(const QString& path);
+    void componentsChanged();
+    void componentSelectionCleared();
+    void routeRequested(const std::shared_ptr<Route>& route);
+    void versionsToggled();
+    void onboardingTipClosed();
+    void variantRequested(int index, bool usingKeyboardShortcut);
+    // Show (or refresh) the connected-component panel for a component of the screen; close it.
+    void connectedComponentPanelRequested(
+        const ScreenComponent& component, bool hasSelectedLayer, bool isHighlighted);
+    void connectedComponentPanelCloseRequested();
+    // The variant panel is another area's; whoever shows it hears this.
+    void componentVariantPanelRequested(const std::shared_ptr<Quendle::Component>& component, const QString& source);
 
 protected:
     QWidget* loadView() override;
@@ -92,6 +235,25 @@ protected:
 
 private:
     void showSnapshot();
+    void updateLinks();
+    void observeScreen();
+    void updateLinksVisibility(bool linksShown);
+    void showHighlightMenu();
+    void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
+    std::optional<Quendle::Identifier> signedInUserIdentifier() const;
+    bool hasDeveloperAccess() const;
+    bool shouldShowHint(const QString& name) const;
+    bool opensConnectedComponentPanelAutomatically() const;
+    // Whether a selection may open the panel by itself now; counts a display of the hint that
+    // allowed it when the preference did not.
+    bool mayOpenConnectedComponentPanel();
+    const ScreenComponent* screenComponent(const Quendle::Identifier& componentIdentifier) const;
+    void showConnectedComponentPanel(const ScreenComponent& component, bool hasSelectedLayer, bool isHighlighted);
+    void closeConnectedComponentPanel();
+    // The project screen of the member at an index of the shown screen's group, with the group.
+    struct VariantMember;
+    std::optional<VariantMember> variantMember(int index) const;
+    void reportVariantFailure(const QString& title, const std::optional<Error>& error);
     void loadImage();
     void updateZoomControls();
     void trackComponentSelection(
@@ -106,6 +268,20 @@ private:
     QToolButton* m_gridButton = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
+    QToolButton* m_versionsButton = nullptr;
+    QToolButton* m_highlightButton = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_highlightShortcut = nullptr;
+    VersionSummaryStackView* m_versionSummary = nullptr;
+    BadgeView* m_versionsBadge = nullptr;
+    QPointer<Popover> m_gridPopover;
+    SnapshotLinksLayer* m_linksLayer = nullptr;
+    ScreenComponents m_components;
+    std::optional<Quendle::Identifier> m_selectedLayerSourceIdentifier;
+    std::optional<QString> m_activeOnboardingStep;
+    bool m_isConnectedComponentPanelShown = false;
+    std::optional<std::uint64_t> m_screenObserver;
+    std::optional<std::uint64_t> m_versionsObserver;
     ScopedTask m_snapshotTask;
     ScopedTask m_imageTask;
     bool m_isLoadingSnapshot = false;

@@ -11,6 +11,7 @@
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/SignedInUser.h>
+#include <Quendle/Snapshot.h>
 #include <Quendle/Styleguide.h>
 #include <Quendle/TermsAgreement.h>
 #include <Quendle/User.h>
@@ -177,6 +178,7 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("variantGroup"), recordCheck<Quendle::VariantGroup>() },
         { QStringLiteral("annotation"), recordCheck<Quendle::Annotation>() },
         { QStringLiteral("componentAnnotation"), recordCheck<Quendle::ComponentAnnotation>() },
+        { QStringLiteral("snapshot"), recordCheck<Quendle::Snapshot>() },
     };
     // Kinds the model has no record type for; their replies are read field by field. A
     // workspace membership names its user by identifier; the reply fills the user in.

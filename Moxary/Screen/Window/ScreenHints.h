@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace Moxary {
+
+// The hints and onboarding steps the screen view asks about. The application's hint store fills
+// it; without one no hint is due and nothing is recorded.
+class ScreenHints
+{
+public:
+    virtual ~ScreenHints() = default;
+
+    // Hints in the global scope, by name ("LayerConnectedComponent", "HighlightChangesButtonBadge").
+    virtual bool shouldShowHint(const QString& name) const = 0;
+    virtual void incrementDisplayCount(const QString& name) = 0;
+    virtual void hideHint(const QString& name) = 0;
+
+    // Onboarding steps, by raw value ("viewConnectedComponents", "viewVersionDiff").
+    virtual void markStepCompleted(const QString& step, bool tracksEvent) = 0;
+    virtual void markStepDismissed(const QString& step) = 0;
+    // The time the last screen tooltip was seen is now.
+    virtual void markScreenTooltipSeen() = 0;
+    // The title the analytics give a step.
+    virtual QString stepTitle(const QString& step) const { return step; }
+};
+
+} // namespace Moxary
