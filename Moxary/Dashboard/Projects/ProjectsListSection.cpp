@@ -10,6 +10,16 @@ int ProjectsListSection::numberOfContentItems() const
         [](const ProjectsListContent::Item& item) { return item.kind == ProjectsListContent::Item::Kind::normal; }));
 }
 
+std::vector<std::shared_ptr<Quendle::Barrel>> ProjectsListSection::barrels() const
+{
+    std::vector<std::shared_ptr<Quendle::Barrel>> found;
+    for (const auto& item : items)
+        if (item.barrel && (item.kind == ProjectsListContent::Item::Kind::normal
+                               || item.kind == ProjectsListContent::Item::Kind::placeholder))
+            found.push_back(item.barrel);
+    return found;
+}
+
 namespace ProjectsListContent {
 
 ProjectsListSection makeDateSection(int index, const QString& title, const Barrels& barrels,

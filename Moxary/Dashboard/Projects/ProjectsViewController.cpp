@@ -1,0 +1,1367 @@
+#include "ProjectsViewController.h"
+
+#include "ProjectCardCell.h"
+#include "ProjectsListHostCell.h"
+#include "ProjectsViewControllerDelegate.h"
+
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
+#include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Dashboard/Common/BarrelItemView.h>
+#include <Moxary/Dashboard/Common/BarrelPlaceholderItem.h>
+#include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
+#include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Collection/CollectionElementKind.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Collection/CollectionViewDataSource.h>
+#include <Moxary/Views/Collection/CollectionViewDelegate.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
+#include <Moxary/Views/Menus/MenuController.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/User.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Moxary {
+
+namespace {
+
+constexpr int searchResetSeconds = 900;
+const QString cardIdentifier = QStringLiteral("ProjectBarrelItem");
+const QString placeholderIdentifier = QStringLiteral("BarrelPlaceholderItem");
+const QString loadingIdentifier = QStringLiteral("LoadingBarrelItem");
+const QString emptyIdentifier = QStringLiteral("SectionEmptyDescriptionItem");
+
+QString emptySectionText()
+{
+    return QStringLiteral("☝️ No projects yet. Move projects to this section by dragging and dropping.");
+}
+
+QLabel* makeEmptySectionLabel()
+{
+    auto* label = new QLabel(emptySectionText());
+    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(8, 12, 0, 0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0, 128));
+    label->setPalette(palette);
+    return label;
+}
+
+HeaderViewController::SortingKind::Kind sortingKindOf(qint64 type)
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    switch (type) {
+    case 0:
+        return Kind::created;
+    case 1:
+        return Kind::lastUpdated;
+    case 2:
+        return Kind::name;
+    default:
+        return Kind::sections;
+    }
+}
+
+QString sortedByEventName(qint64 type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("Created");
+    case 1:
+        return QStringLiteral("Last Updated");
+    case 2:
+        return QStringLiteral("A-Z");
+    default:
+        return QStringLiteral("Sections");
+    }
+}
+
+} // namespace
+
+// Counts, cards and headers of the list, read from its sections.
+class ProjectsViewController::DataSource : public CollectionViewDataSource
+{
+public:
+    explicit DataSource(ProjectsViewController& list)
+        : CollectionViewDataSource(&list)
+        , m_list(list)
+    { }
+
+    int numberOfSections(const CollectionViewBase&) const override { return int(m_list.m_sections.size()); }
+    int numberOfItems(const CollectionViewBase&, int section) const override { return m_list.numberOfItems(section); }
+
+    CollectionViewCell* cellForItem(CollectionViewBase& view, const IndexPath& path) override
+    {
+        const ProjectsListContent::Item* item = m_list.item(path);
+        using Kind = ProjectsListContent::Item::Kind;
+        if (!item || item->kind == Kind::empty)
+            return view.dequeueCell(emptyIdentifier, path);
+        if (item->kind == Kind::loading)
+            return view.dequeueCell(loadingIdentifier, path);
+        if (item->kind == Kind::placeholder) {
+            auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(placeholderIdentifier, path));
+            cell->contentAs<BarrelPlaceholderItem>()->configure(QStringLiteral("Project unpinned."),
+                QStringLiteral("Scroll to project"), QStringLiteral("Got it!"));
+            return cell;
+        }
+        auto* cell = static_cast<ProjectCardCell*>(view.dequeueCell(cardIdentifier, path));
+        BarrelItem& card = cell->item();
+        card.setDelegate(&m_list);
+        BarrelItem::Configuration configuration;
+        configuration.barrel = item->barrel;
+        configuration.signedInUser = m_list.signedInUser();
+        const auto workspace = m_list.workspace();
+        configuration.organization = workspace;
+        if (const auto profile = m_list.memberProfile())
+            configuration.workspaceRole = profile->role;
+        const auto* project = dynamic_cast<const Quendle::Project*>(item->barrel.get());
+        configuration.shouldDisplayWorkflowStatusButton = !m_list.m_source.isPersonal()
+            || (project && project->projectKind == Quendle::Project::ProjectKind::onboarding);
+        configuration.nameHighlightRanges = item->highlightRanges;
+        configuration.highlightsKind = item->shouldHighlightType;
+        configuration.isHighlighted = std::find(m_list.m_highlightedIndexPaths.begin(),
+                                          m_list.m_highlightedIndexPaths.end(), path)
+            != m_list.m_highlightedIndexPaths.end();
+        configuration.pinStatus = m_list.barrels().pinStatus(*item->barrel);
+        card.configure(std::move(configuration));
+        card.setSelected(view.isSelected(path));
+        card.setEmphasized(view.isEmphasized());
+        m_list.keepContentOffsetIfNeeded();
+        return cell;
+    }
+
+    CollectionViewCell* supplementaryView(CollectionViewBase& view, const QString& kind, const IndexPath& path) override
+    {
+        const int section = path.section;
+        if (kind != CollectionElementKind::sectionHeader || section < 0 || section >= int(m_list.m_sections.size()))
+            return nullptr;
+        if (m_list.m_hasFocusArea && section == 0)
+            return nullptr;
+        const bool isFirstAfterFocus = section == (m_list.m_hasFocusArea ? 1 : 0);
+        if (isFirstAfterFocus && m_list.m_source.isPersonal())
+            return nullptr;
+        const ProjectsListSection& listed = m_list.m_sections[std::size_t(section)];
+        auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(kind, path));
+        auto* header = cell->contentAs<BarrelsSectionHeaderView>();
+        QString title = listed.title;
+        if (listed.kind == ProjectsListSection::Kind::grouped)
+            title = (listed.isCollapsed ? QStringLiteral("▸ ") : QStringLiteral("▾ ")) + title;
+        header->setIndex(section);
+        header->configure(title, listed.description, BarrelsSectionHeaderView::State::normal);
+        header->setHorizontalMargin(int(m_list.m_layout->calculatedHorizontalMargin()));
+        return cell;
+    }
+
+private:
+    ProjectsViewController& m_list;
+};
+
+// The list's answers to the collection view's keys, clicks and drags.
+class ProjectsViewController::Delegate : public CollectionViewDelegate
+{
+public:
+    explicit Delegate(ProjectsViewController& list)
+        : CollectionViewDelegate(&list)
+        , m_list(list)
+    { }
+
+    bool keyPressed(CollectionViewBase&, QKeyEvent* event) override { return m_list.handleKeyDown(event); }
+
+    void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
+    {
+        // A click on a workspace section's header folds or unfolds it.
+        if (event->button() != Qt::LeftButton)
+            return;
+        const QPointF content = event->position() + QPointF(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+        for (int section = 0; section < int(m_list.m_sections.size()); ++section) {
+            if (m_list.m_sections[std::size_t(section)].kind != ProjectsListSection::Kind::grouped)
+                continue;
+            const auto attributes = view.collectionLayout()->attributesForSupplementary(
+                CollectionElementKind::sectionHeader, IndexPath { section, 0 });
+            if (attributes && attributes->frame.height() > 0
+                && QRectF(attributes->frame.x(), attributes->frame.y(), attributes->frame.width(), 48).contains(content)) {
+                if (m_list.m_sections[std::size_t(section)].isCollapsed)
+                    m_list.expandSections({ section });
+                else
+                    m_list.collapseSections({ section });
+                return;
+            }
+        }
+    }
+
+private:
+    ProjectsViewController& m_list;
+};
+
+QString ProjectsViewController::pasteboardType()
+{
+    return BarrelItem::pasteboardType();
+}
+
+ProjectsViewController::ProjectsViewController(QObject* parent)
+    : ProjectsViewController(Services {}, parent)
+{ }
+
+ProjectsViewController::ProjectsViewController(Services services, QObject* parent)
+    : ViewController(parent)
+    , m_services(std::move(services))
+    , m_selectedWorkflowStatus(allWorkflowStatus())
+{
+    m_searchResetTimer.setSingleShot(true);
+    m_searchResetTimer.setInterval(searchResetSeconds * 1000);
+    connect(&m_searchResetTimer, &QTimer::timeout, this, &ProjectsViewController::resetSearch);
+    m_header = new HeaderViewController(sortingKinds(m_source), QStringLiteral("Filter by name"),
+        HeaderViewController::Style::normal, true, true, this);
+    m_header->setDelegate(this);
+    setTitle(QStringLiteral("Projects"));
+    observeChanges();
+}
+
+ProjectsViewController::~ProjectsViewController()
+{
+    m_searchResetTimer.stop();
+    if (m_collectionView) {
+        m_collectionView->setDataSource(nullptr);
+        m_collectionView->setDelegate(nullptr);
+    }
+}
+
+BarrelController& ProjectsViewController::barrels() const
+{
+    return m_services.barrels ? *m_services.barrels : BarrelController::shared();
+}
+
+OrganizationController& ProjectsViewController::organizations() const
+{
+    return m_services.organizations ? *m_services.organizations : OrganizationController::shared();
+}
+
+WorkspacePreferencesController& ProjectsViewController::preferences() const
+{
+    return m_services.preferences ? *m_services.preferences : WorkspacePreferencesController::shared();
+}
+
+std::optional<QString> ProjectsViewController::preferencesKey() const
+{
+    if (const auto& identifier = m_source.organizationIdentifier())
+        return QString::fromStdString(identifier->rawValue);
+    return std::nullopt;
+}
+
+std::shared_ptr<Quendle::Organization> ProjectsViewController::workspace() const
+{
+    const auto& identifier = m_source.organizationIdentifier();
+    if (!identifier)
+        return nullptr;
+    return organizations().organization(*identifier);
+}
+
+std::shared_ptr<Quendle::BarrelMember> ProjectsViewController::memberProfile() const
+{
+    const auto& identifier = m_source.organizationIdentifier();
+    if (!identifier)
+        return nullptr;
+    if (m_services.memberProfile)
+        return m_services.memberProfile(*identifier);
+    const auto profiles = organizations().memberProfilesByOrganizationIdentifier();
+    const auto found = profiles.find(*identifier);
+    return found == profiles.end() ? nullptr : found->second;
+}
+
+std::optional<Quendle::Identifier> ProjectsViewController::signedInUser() const
+{
+    return m_services.signedInUser ? m_services.signedInUser() : std::nullopt;
+}
+
+void ProjectsViewController::track(const QString& event, const QVariantMap& properties) const
+{
+    if (m_services.track)
+        m_services.track(event, properties);
+    else
+        Tracker::track(event, properties);
+}
+
+bool ProjectsViewController::isActionPermittedForWorkspaceMember(int action) const
+{
+    if (m_source.isPersonal())
+        return false;
+    const auto profile = memberProfile();
+    if (!profile || !profile->role)
+        return false;
+    return isActionPermitted(MemberAction(action), profile->role);
+}
+
+bool ProjectsViewController::canCreateProject() const
+{
+    return isActionPermittedForWorkspaceMember(int(MemberAction::createProject));
+}
+
+bool ProjectsViewController::canUpdateWorkspaceSections() const
+{
+    // Changing the workspace's sections takes the same role as reordering its projects.
+    return isActionPermittedForWorkspaceMember(int(MemberAction::reorder));
+}
+
+qint64 ProjectsViewController::projectsSortingType() const
+{
+    return ProjectsListContent::effectiveSortingType(preferences().projectsSortingType(preferencesKey()), m_source.isPersonal());
+}
+
+std::vector<HeaderViewController::SortingKind> ProjectsViewController::sortingKinds(const BarrelSource& source)
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    if (source.isPersonal())
+        return { Kind::created, Kind::lastUpdated, Kind::name };
+    return { Kind::sections, Kind::created, Kind::lastUpdated, Kind::name };
+}
+
+QWidget* ProjectsViewController::emptyStateView() const
+{
+    return m_emptyStateView;
+}
+
+QWidget* ProjectsViewController::loadView()
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("ProjectsList"));
+
+    auto* rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    m_collectionView = new CollectionViewBase(root);
+    rootLayout->addWidget(m_collectionView);
+    m_collectionView->setSelectionMode(CollectionViewBase::SelectionMode::multiple);
+    auto layout = std::make_unique<CollectionViewGridLayout>(QSizeF(BarrelItem::projectSize),
+        CollectionViewGridLayout::Configuration { .insets = QMarginsF(12, 0, 12, 48), .topMargin = 0,
+            .interitemHorizontalMargin = 0, .interitemVerticalMargin = 0, .insetsSupplementaryViews = false, .decorationKinds = {} });
+    m_layout = layout.get();
+    m_layout->setHeaderHeightProvider([this](int section) { return headerHeightForSection(section); });
+    m_layout->setFooterHeightProvider([this](int section) { return footerHeightForSection(section); });
+    m_layout->setItemSizeProvider([this](const IndexPath& path) -> QSizeF {
+        const auto* listed = item(path);
+        if (!listed)
+            return {};
+        if (listed->kind == ProjectsListContent::Item::Kind::empty)
+            return { m_collectionView ? m_collectionView->viewportContentWidth() - 24 : 0, 30 };
+        return QSizeF(BarrelItem::projectSize);
+    });
+    m_layout->setPreparedHandler([this] {
+        QPointer<ProjectsViewController> guard(this);
+        QMetaObject::invokeMethod(this, [guard] {
+            if (guard)
+                guard->updateHeaderPosition();
+        }, Qt::QueuedConnection);
+    });
+    m_collectionView->setCollectionLayout(std::move(layout));
+
+    m_collectionView->registerCell(cardIdentifier, [] { return new ProjectCardCell; });
+    m_collectionView->registerCell(loadingIdentifier, [] { return new ProjectsListHostCell(new LoadingBarrelItem); });
+    m_collectionView->registerCell(emptyIdentifier, [] { return new ProjectsListHostCell(makeEmptySectionLabel()); });
+    m_collectionView->registerCell(placeholderIdentifier, [this] {
+        auto* placeholder = new BarrelPlaceholderItem;
+        auto* cell = new ProjectsListHostCell(placeholder);
+        QPointer<ProjectsListHostCell> guard(cell);
+        connect(placeholder, &BarrelPlaceholderItem::actionClicked, this, [this, guard] {
+            if (guard)
+                scrollToUnpinnedProject(guard->indexPath());
+        });
+        connect(placeholder, &BarrelPlaceholderItem::dismissClicked, this, [this, guard] {
+            if (guard)
+                dismissPlaceholder(guard->indexPath());
+        });
+        return cell;
+    });
+    m_collectionView->registerCell(CollectionElementKind::sectionHeader,
+        [] { return new ProjectsListHostCell(new BarrelsSectionHeaderView); });
+
+    m_dataSource = new DataSource(*this);
+    m_collectionDelegate = new Delegate(*this);
+    m_collectionView->setDataSource(m_dataSource);
+    m_collectionView->setDelegate(m_collectionDelegate);
+    connect(m_collectionView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        updateHeaderPosition();
+        if (m_delegate)
+            m_delegate->projectsViewControllerDidScroll(
+                this, std::clamp<double>(value, 0, std::max(0, m_collectionView->viewport()->height())));
+    });
+    m_collectionView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_collectionView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        m_contextMenu = std::make_unique<MenuController>(contextMenuItems());
+        m_contextMenu->popUp(point, m_collectionView, this,
+            [this](int index, std::optional<std::vector<int>> path) { performContextMenuItem(index, path); });
+    });
+    connect(m_collectionView, &CollectionViewBase::selectionChanged, this, [this] {
+        if (!m_highlightedIndexPaths.empty()) {
+            m_highlightedIndexPaths.clear();
+            updateHighlightedItems();
+        }
+    });
+
+    QWidget* headerView = m_header->view();
+    headerView->setParent(root);
+    headerView->setFixedHeight(headerHeight);
+
+    m_workspaceEmptyLabel = new QLabel(root);
+    m_workspaceEmptyLabel->setObjectName(QStringLiteral("WorkspaceEmptyState"));
+    m_workspaceEmptyLabel->setTextFormat(Qt::PlainText);
+    m_workspaceEmptyLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_workspaceEmptyLabel->setWordWrap(true);
+    QFont emptyFont = m_workspaceEmptyLabel->font();
+    emptyFont.setPixelSize(18);
+    m_workspaceEmptyLabel->setFont(emptyFont);
+    m_workspaceEmptyLabel->hide();
+
+    m_emptyStateView = new QWidget(root);
+    m_emptyStateView->setObjectName(QStringLiteral("PersonalEmptyState"));
+    auto* emptyLayout = new QVBoxLayout(m_emptyStateView);
+    m_personalEmptyLabel = new QLabel(QStringLiteral("No projects"), m_emptyStateView);
+    m_personalEmptyLabel->setTextFormat(Qt::PlainText);
+    m_personalEmptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(m_personalEmptyLabel);
+    m_emptyStateView->hide();
+    return root;
+}
+
+void ProjectsViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    m_selectedWorkflowStatus = allWorkflowStatus();
+    reloadProjects(false, false);
+}
+
+void ProjectsViewController::viewDidLayout()
+{
+    ViewController::viewDidLayout();
+    QWidget* root = viewIfLoaded();
+    if (!root)
+        return;
+    m_emptyStateView->setGeometry(root->rect().adjusted(0, 72, 0, 0));
+    updateHeaderPosition();
+}
+
+void ProjectsViewController::sourceDidChange()
+{
+    m_selectedWorkflowStatus = allWorkflowStatus();
+    m_header->setSortingKinds(sortingKinds(m_source));
+    m_header->resetSortingAndSearch();
+    m_query.clear();
+    m_searchResetTimer.stop();
+    if (m_workspaceEmptyLabel)
+        m_workspaceEmptyLabel->hide();
+    reloadProjects(false, false);
+    updateHeader();
+    updateContentInsets();
+}
+
+void ProjectsViewController::setSelectedWorkflowStatus(std::shared_ptr<Quendle::WorkflowStatus> status)
+{
+    m_selectedWorkflowStatus = status ? std::move(status) : allWorkflowStatus();
+    reloadProjects(false, false);
+}
+
+// --- Reload ---
+
+void ProjectsViewController::reloadProjects(bool animated, bool restoringSelection)
+{
+    (void)animated; // the pinned area is rebuilt with the rest: the grid keeps live cards in place
+    m_highlightedIndexPaths.clear();
+    const auto projectsBySource = barrels().projectsBySource();
+    const auto found = projectsBySource.find(m_source);
+    if (found == projectsBySource.end() || m_status != Status::succeeded) {
+        m_sections.clear();
+        m_indexPathsByIdentifier.clear();
+        m_hasFocusArea = false;
+        if (m_collectionView)
+            m_collectionView->reloadData();
+        return;
+    }
+    const auto selected = selectedProjects();
+
+    ProjectsListContent::ListInputs inputs;
+    inputs.isPersonal = m_source.isPersonal();
+    inputs.projects.assign(found->second.begin(), found->second.end());
+    const auto key = preferencesKey();
+    inputs.storedSortingType = preferences().projectsSortingType(key);
+    inputs.showsArchived = preferences().showsArchivedProjects(key);
+    inputs.query = m_query;
+    inputs.selectedStatus = m_selectedWorkflowStatus;
+    inputs.signedInUser = signedInUser();
+    inputs.dateSectionKind = m_services.dateSectionKind;
+    if (const auto& identifier = m_source.organizationIdentifier()) {
+        inputs.organization = workspace();
+        const auto pinned = barrels().focusBarrelItemsBySource();
+        if (auto items = pinned.find(m_source); items != pinned.end())
+            for (const auto& pinnedItem : items->second)
+                if (pinnedItem.barrel)
+                    inputs.pinned.push_back(pinnedItem.barrel);
+        const auto unpinned = barrels().recentlyUnfocusedBarrelItemsBySource();
+        if (auto entries = unpinned.find(m_source); entries != unpinned.end())
+            for (const auto& [place, barrel] : entries->second)
+                inputs.recentlyUnpinned[place] = barrel;
+        inputs.collapsedSectionIdentifiers = preferences().collapsedSectionIdentifiers(key);
+        inputs.collapsedDescriptionIdentifiers = preferences().collapsedSectionDescriptionIdentifiers(key);
+        const auto archived = organizations().archivedProjectIdentifiersByOrganizationIdentifier();
+        if (auto list = archived.find(*identifier); list != archived.end())
+            inputs.archivedIdentifiers.insert(list->second.begin(), list->second.end());
+        const auto open = organizations().restrictedMemberProjectIdentifiersByOrganizationIdentifier();
+        if (auto list = open.find(*identifier); list != open.end())
+            inputs.restrictedMemberIdentifiers.insert(list->second.begin(), list->second.end());
+        const auto profile = memberProfile();
+        inputs.isRestrictedMember = profile && profile->isRestricted.value_or(false);
+        inputs.canUpdateWorkspaceSections = canUpdateWorkspaceSections();
+        inputs.canCreateProject = canCreateProject();
+    }
+    ProjectsListContent::ListResult result = ProjectsListContent::buildList(inputs);
+
+    if (m_emptyStateView) {
+        const bool personalEmpty = m_source.isPersonal() && result.personalSpaceHasNoProjects;
+        m_emptyStateView->setVisible(personalEmpty);
+        m_collectionView->setVisible(!personalEmpty);
+        m_header->view()->setVisible(!personalEmpty);
+    }
+    m_sections = std::move(result.sections);
+    m_indexPathsByIdentifier = std::move(result.indexPaths);
+    m_hasFocusArea = result.hasFocusArea;
+    updateWorkspaceEmptyState(result);
+    if (m_collectionView)
+        m_collectionView->reloadData();
+    updateContentInsets();
+    updateHeader();
+    if (restoringSelection)
+        selectProjects(selected);
+}
+
+void ProjectsViewController::updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result)
+{
+    if (!m_workspaceEmptyLabel)
+        return;
+    QString title;
+    if (m_source.isPersonal()) {
+        if (result.isEmpty && !result.personalSpaceHasNoProjects)
+            title = QStringLiteral("No projects");
+    } else if (result.isEmpty) {
+        const auto organization = workspace();
+        if (organization && organization->status == Quendle::Organization::Status::active) {
+            title = QStringLiteral("No workspace projects");
+            if (!m_query.isEmpty())
+                title += QStringLiteral(" with this name or type 🤷‍♀️");
+            else if (!isAllWorkflowStatus(m_selectedWorkflowStatus.get()))
+                title += QStringLiteral(" with “") + QString::fromStdString(m_selectedWorkflowStatus->name)
+                    + QStringLiteral("” status 🤷‍♀️");
+            if (m_query.isEmpty() && isAllWorkflowStatus(m_selectedWorkflowStatus.get()))
+                title += QLatin1Char('\n')
+                    + (canCreateProject() ? QStringLiteral("Go ahead and create one! ✌️")
+                                          : QStringLiteral("Want to create a project? Your current role does not allow you to do that."));
+        }
+    }
+    m_workspaceEmptyLabel->setText(title);
+    m_workspaceEmptyLabel->setVisible(!title.isEmpty());
+}
+
+void ProjectsViewController::updateHeader()
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    m_header->setSortingKinds(sortingKinds(m_source));
+    const auto stored = preferences().projectsSortingType(preferencesKey());
+    const bool valid = stored && *stored >= 0 && *stored <= 3 && !(m_source.isPersonal() && *stored == 3);
+    m_header->setSelectedSortingKind(valid ? sortingKindOf(*stored) : (m_source.isPersonal() ? Kind::created : Kind::sections));
+    m_header->updateSortingKindButton();
+}
+
+void ProjectsViewController::updateContentInsets()
+{
+    if (!m_layout)
+        return;
+    m_layout->setTopMargin(contentTopMargin());
+    m_layout->invalidate();
+    m_collectionView->setNeedsLayout();
+    updateHeaderPosition();
+}
+
+qreal ProjectsViewController::contentTopMargin() const
+{
+    if (m_source.isPersonal())
+        return 72;
+    return m_hasFocusArea ? 163 : 235;
+}
+
+int ProjectsViewController::headerTop() const
+{
+    return m_header->isViewLoaded() ? m_header->view()->y() : 0;
+}
+
+void ProjectsViewController::updateHeaderPosition()
+{
+    QWidget* root = viewIfLoaded();
+    if (!root)
+        return;
+    int top = 72;
+    if (!m_source.isPersonal()) {
+        const double offset = m_collectionView->verticalScrollBar()->value();
+        std::optional<double> bottom;
+        if (m_hasFocusArea && !m_sections.empty() && numberOfItems(0) > 0)
+            if (const auto last = m_layout->attributesForItem(IndexPath { 0, numberOfItems(0) - 1 }))
+                bottom = last->frame.bottom();
+        top = int(bottom ? *bottom + 24 - offset : std::clamp(163.0 - offset, 0.0, 163.0));
+        top = std::max(top, 0);
+    }
+    QWidget* header = m_header->view();
+    header->setGeometry(0, top, root->width(), headerHeight);
+    header->raise();
+    if (m_workspaceEmptyLabel) {
+        const int emptyTop = top + headerHeight + 48 - (m_source.isPersonal() ? 0 : 0);
+        m_workspaceEmptyLabel->setGeometry(24, emptyTop, std::max(0, root->width() - 48), 120);
+        m_workspaceEmptyLabel->raise();
+    }
+}
+
+qreal ProjectsViewController::headerHeightForSection(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return 0;
+    const ProjectsListSection& listed = m_sections[std::size_t(section)];
+    using Kind = ProjectsListGeometry::SectionKind;
+    const bool isFocus = m_hasFocusArea && section == 0;
+    const bool isFirstAfterFocus = section == (m_hasFocusArea ? 1 : 0);
+    std::optional<ProjectsListGeometry::GroupedHeader> grouped;
+    Kind kind = isFocus ? Kind::focus : (listed.kind == ProjectsListSection::Kind::grouped ? Kind::grouped : Kind::individual);
+    if (kind == Kind::grouped) {
+        ProjectsListGeometry::GroupedHeader header;
+        header.hasBarrelItems = !listed.barrels().empty();
+        header.linkCount = int(listed.links.size());
+        header.mayEditSections = listed.shouldPerformUpdateWorkspaceSections;
+        header.hasDescription = !listed.description.isEmpty();
+        header.isDescriptionCollapsed = listed.isDescriptionCollapsed;
+        const double width = ProjectsListGeometry::groupedHeaderTextWidth(
+            (m_collectionView ? m_collectionView->viewportContentWidth() : 800) - 2 * m_layout->calculatedHorizontalMargin());
+        QFont font = QApplication::font();
+        font.setPixelSize(13);
+        const QFontMetricsF metrics(font);
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 51), 1e6), Qt::TextWordWrap, listed.description);
+        header.markdownHeight = bounds.height();
+        header.markdownTwoLineHeight = std::min(bounds.height(), 2 * metrics.lineSpacing());
+        grouped = header;
+    }
+    return ProjectsListGeometry::sectionHeaderHeight(kind, m_hasFocusArea, isFirstAfterFocus, m_source.isPersonal(), grouped);
+}
+
+qreal ProjectsViewController::footerHeightForSection(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return 0;
+    if (m_hasFocusArea && section == 0) {
+        ProjectsListGeometry::FocusFooter footer;
+        if (const auto stored = preferences().projectsSortingType(preferencesKey()))
+            footer.storedSortingType = int(*stored);
+        footer.isPersonal = m_source.isPersonal();
+        return ProjectsListGeometry::focusFooterHeight(footer);
+    }
+    const ProjectsListSection& listed = m_sections[std::size_t(section)];
+    return ProjectsListGeometry::sectionFooterHeight(
+        section == int(m_sections.size()) - 1, listed.isCollapsed, !listed.items.empty());
+}
+
+void ProjectsViewController::keepContentOffsetIfNeeded()
+{
+    if (!m_contentHeightToKeepContentOffset || !m_layout)
+        return;
+    const qreal height = m_layout->contentSize().height();
+    if (height <= *m_contentHeightToKeepContentOffset)
+        return;
+    QScrollBar* bar = m_collectionView->verticalScrollBar();
+    bar->setValue(int(bar->value() + height - *m_contentHeightToKeepContentOffset));
+    m_contentHeightToKeepContentOffset.reset();
+}
+
+// --- Lookups ---
+
+int ProjectsViewController::numberOfItems(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return 0;
+    const ProjectsListSection& listed = m_sections[std::size_t(section)];
+    return listed.isCollapsed ? 0 : listed.numberOfItems();
+}
+
+const ProjectsListContent::Item* ProjectsViewController::item(const IndexPath& path) const
+{
+    if (path.section < 0 || path.section >= int(m_sections.size()))
+        return nullptr;
+    const auto& items = m_sections[std::size_t(path.section)].items;
+    if (path.item < 0 || path.item >= int(items.size()))
+        return nullptr;
+    return &items[std::size_t(path.item)];
+}
+
+std::shared_ptr<Quendle::Barrel> ProjectsViewController::barrel(const IndexPath& path) const
+{
+    const auto* listed = item(path);
+    if (!listed)
+        return nullptr;
+    using Kind = ProjectsListContent::Item::Kind;
+    return listed->kind == Kind::normal || listed->kind == Kind::placeholder ? listed->barrel : nullptr;
+}
+
+bool ProjectsViewController::isEmptyItem(const IndexPath& path) const
+{
+    const auto* listed = item(path);
+    return listed && listed->kind == ProjectsListContent::Item::Kind::empty;
+}
+
+std::optional<IndexPath> ProjectsViewController::indexPath(const Quendle::Barrel& barrel) const
+{
+    if (!m_source.isPersonal()) {
+        const auto found = m_indexPathsByIdentifier.find(barrel.identifier);
+        if (found == m_indexPathsByIdentifier.end())
+            return std::nullopt;
+        return found->second;
+    }
+    // The personal space records no positions: its one section is searched.
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const auto& items = m_sections[s].items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].barrel && items[i].kind == ProjectsListContent::Item::Kind::normal
+                && items[i].barrel->identifier == barrel.identifier)
+                return IndexPath { int(s), int(i) };
+    }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<Quendle::Barrel>> ProjectsViewController::selectedProjects() const
+{
+    std::vector<std::shared_ptr<Quendle::Barrel>> found;
+    if (!m_collectionView)
+        return found;
+    auto paths = m_collectionView->selectedIndexPaths();
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths)
+        if (auto selected = barrel(path))
+            found.push_back(std::move(selected));
+    return found;
+}
+
+std::vector<std::shared_ptr<Quendle::Project>> ProjectsViewController::displayedProjects() const
+{
+    std::vector<std::shared_ptr<Quendle::Project>> projects;
+    for (std::size_t s = m_hasFocusArea ? 1 : 0; s < m_sections.size(); ++s)
+        for (const auto& listed : m_sections[s].barrels()) {
+            auto project = std::dynamic_pointer_cast<Quendle::Project>(listed);
+            if (!project)
+                return {};
+            projects.push_back(std::move(project));
+        }
+    return projects;
+}
+
+std::optional<IndexPath> ProjectsViewController::indexPathInPinnedArea(const Quendle::Barrel& barrel) const
+{
+    if (!m_hasFocusArea || m_sections.empty())
+        return std::nullopt;
+    const auto listed = m_sections[0].barrels();
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        if (listed[i].get() == &barrel || listed[i]->identifier == barrel.identifier)
+            return IndexPath { 0, int(i) };
+    return std::nullopt;
+}
+
+std::vector<Quendle::Identifier> ProjectsViewController::selectedBarrelIdentifiers() const
+{
+    std::vector<Quendle::Identifier> identifiers;
+    for (const auto& selected : selectedProjects())
+        identifiers.push_back(selected->identifier);
+    return identifiers;
+}
+
+void ProjectsViewController::selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects)
+{
+    if (!m_collectionView)
+        return;
+    std::set<IndexPath> paths;
+    for (const auto& project : projects)
+        if (project)
+            if (auto path = indexPath(*project))
+                paths.insert(*path);
+    m_collectionView->setSelectedIndexPaths(paths);
+}
+
+// --- Highlights and the pinned area ---
+
+void ProjectsViewController::updateHighlightedItems()
+{
+    if (!m_collectionView)
+        return;
+    for (CollectionViewCell* cell : m_collectionView->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell))
+            card->item().setHighlighted(std::find(m_highlightedIndexPaths.begin(), m_highlightedIndexPaths.end(),
+                                            cell->indexPath())
+                != m_highlightedIndexPaths.end());
+}
+
+void ProjectsViewController::setHighlightedIndexPaths(std::vector<IndexPath> paths, bool scrollsToVisible)
+{
+    m_highlightedIndexPaths = std::move(paths);
+    if (scrollsToVisible) {
+        std::set<int> sections;
+        for (const auto& path : m_highlightedIndexPaths)
+            sections.insert(path.section);
+        expandSections(sections);
+        if (m_collectionView && !m_highlightedIndexPaths.empty()) {
+            m_collectionView->layoutIfNeeded();
+            m_collectionView->scrollToItem(m_highlightedIndexPaths.front());
+        }
+    }
+    updateHighlightedItems();
+}
+
+void ProjectsViewController::focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child)
+{
+    if (changeType == int(ChangeType::remove) && child) {
+        if (const auto place = indexPathInPinnedArea(*child))
+            barrels().rememberRecentlyUnfocusedBarrel(child, place->item, m_source);
+        else
+            barrels().modifyRecentlyUnfocusedBarrelItemsBySource([&](auto& bySource) { bySource.erase(m_source); });
+    } else {
+        if (changeType == int(ChangeType::insert) && m_layout)
+            m_contentHeightToKeepContentOffset = m_layout->contentSize().height();
+        barrels().modifyRecentlyUnfocusedBarrelItemsBySource([&](auto& bySource) { bySource.erase(m_source); });
+    }
+    reloadProjects(true, false);
+    if (changeType == int(ChangeType::insert) && child)
+        if (const auto place = indexPathInPinnedArea(*child))
+            setHighlightedIndexPaths({ *place }, false);
+}
+
+void ProjectsViewController::scrollToUnpinnedProject(const IndexPath& placeholder)
+{
+    const auto unpinned = barrels().recentlyUnfocusedBarrelItemsBySource();
+    const auto entries = unpinned.find(m_source);
+    if (entries == unpinned.end())
+        return;
+    const auto stored = entries->second.find(placeholder.item);
+    if (stored == entries->second.end() || !stored->second)
+        return;
+    if (const auto card = indexPath(*stored->second))
+        setHighlightedIndexPaths({ *card }, true);
+}
+
+void ProjectsViewController::dismissPlaceholder(const IndexPath& placeholder)
+{
+    if (!item(placeholder) || item(placeholder)->kind != ProjectsListContent::Item::Kind::placeholder)
+        return;
+    barrels().forgetRecentlyUnfocusedBarrel(placeholder.item, m_source);
+    reloadProjects(true, false);
+}
+
+void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barrel, QWidget*)
+{
+    const auto lookup = barrels().barrel(barrel.identifier);
+    if (!lookup || !lookup->barrel)
+        return;
+    QPointer<ProjectsViewController> guard(this);
+    const auto completion = [guard](const std::optional<Error>&) {
+        if (guard)
+            guard->reloadProjects(true, false);
+    };
+    const auto status = barrels().pinStatus(barrel).state;
+    if (status == BarrelPinStatus::AvailabilityState::pinned)
+        barrels().unpinBarrel(lookup->barrel, true, completion);
+    else if (status == BarrelPinStatus::AvailabilityState::canPin)
+        barrels().pinBarrel(lookup->barrel, completion);
+}
+
+// --- Sections ---
+
+void ProjectsViewController::reloadSectionsOrAll(const std::set<int>& sections)
+{
+    if (m_collectionView)
+        m_collectionView->reloadSections(sections);
+}
+
+void ProjectsViewController::expandSections(const std::set<int>& indexes)
+{
+    std::set<int> changed;
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.kind != ProjectsListSection::Kind::grouped || section.localIdentifier.isLocal() || !section.isCollapsed)
+            continue;
+        section.isCollapsed = false;
+        changed.insert(index);
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (changed.empty())
+        return;
+    preferences().removeCollapsedSectionIdentifiers(identifiers, preferencesKey());
+    reloadSectionsOrAll(changed);
+}
+
+void ProjectsViewController::collapseSections(const std::set<int>& indexes)
+{
+    std::set<int> changed;
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.kind != ProjectsListSection::Kind::grouped || section.localIdentifier.isLocal() || section.isCollapsed)
+            continue;
+        section.isCollapsed = true;
+        changed.insert(index);
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (changed.empty())
+        return;
+    preferences().insertCollapsedSectionIdentifiers(identifiers, preferencesKey());
+    reloadSectionsOrAll(changed);
+}
+
+void ProjectsViewController::collapseSectionDescriptions(const std::set<int>& indexes)
+{
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.localIdentifier.isLocal() || section.isDescriptionCollapsed)
+            continue;
+        section.isDescriptionCollapsed = true;
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (!identifiers.isEmpty())
+        preferences().insertCollapsedSectionDescriptionIdentifiers(identifiers, preferencesKey());
+}
+
+void ProjectsViewController::expandSectionDescriptions(const std::set<int>& indexes)
+{
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.localIdentifier.isLocal() || !section.isDescriptionCollapsed)
+            continue;
+        section.isDescriptionCollapsed = false;
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (!identifiers.isEmpty())
+        preferences().removeCollapsedSectionDescriptionIdentifiers(identifiers, preferencesKey());
+}
+
+namespace {
+
+template <class Sections, class Test> std::set<int> serviceSections(const Sections& sections, Test test)
+{
+    std::set<int> indexes;
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].kind == ProjectsListSection::Kind::grouped && !sections[i].localIdentifier.isLocal()
+            && test(sections[i]))
+            indexes.insert(int(i));
+    return indexes;
+}
+
+} // namespace
+
+void ProjectsViewController::expandAllSections()
+{
+    expandSections(serviceSections(m_sections, [](const auto& section) { return section.isCollapsed; }));
+}
+
+void ProjectsViewController::collapseAllSections()
+{
+    const auto expanded = serviceSections(m_sections, [](const auto& section) { return !section.isCollapsed; });
+    collapseSections(expanded);
+    if (m_collectionView)
+        m_collectionView->verticalScrollBar()->setValue(0);
+}
+
+bool ProjectsViewController::canExpandAllSections() const
+{
+    return !serviceSections(m_sections, [](const auto& section) { return section.isCollapsed; }).empty();
+}
+
+bool ProjectsViewController::canCollapseAllSections() const
+{
+    return !serviceSections(m_sections, [](const auto& section) { return !section.isCollapsed; }).empty();
+}
+
+void ProjectsViewController::jumpToSection(const Quendle::Identifier& workspaceSection)
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const auto& section = m_sections[i];
+        if (section.localIdentifier.isLocal() || section.localIdentifier != workspaceSection)
+            continue;
+        if (section.isCollapsed)
+            expandSections({ int(i) });
+        if (!m_collectionView)
+            return;
+        m_collectionView->layoutIfNeeded();
+        if (const auto header = m_layout->attributesForSupplementary(CollectionElementKind::sectionHeader, IndexPath { int(i), 0 }))
+            m_collectionView->verticalScrollBar()->setValue(int(header->frame.y() - headerHeight));
+        track(QStringLiteral("Navigated to project section"),
+            { { QStringLiteral("Sorted By"), sortedByEventName(projectsSortingType()) } });
+        return;
+    }
+}
+
+// --- Opening ---
+
+bool ProjectsViewController::openProject(
+    const std::shared_ptr<Quendle::Project>& project, bool hasRecentlyJoined, const std::shared_ptr<Route>& route)
+{
+    if (!project || project->status != Quendle::Barrel::Status::active)
+        return false;
+    if (project->projectKind == Quendle::Project::ProjectKind::onboarding) {
+        if (m_services.openURL)
+            m_services.openURL(Route::project(QString::fromStdString(project->identifier.rawValue))->webURL(true));
+        return false;
+    }
+    const auto user = signedInUser();
+    const bool isMember = user && std::any_of(project->members().begin(), project->members().end(), [&](const auto& member) {
+        return member && member->user && member->user->identifier == *user;
+    });
+    if (!isMember) {
+        if (m_services.showJoinPreview)
+            m_services.showJoinPreview(project);
+        return false;
+    }
+    std::shared_ptr<Quendle::Organization::Section> section;
+    if (const auto organization = workspace(); organization && organization->sections())
+        for (const auto& candidate : *organization->sections())
+            if (candidate
+                && std::find(candidate->projectIdentifiers.begin(), candidate->projectIdentifiers.end(), project->identifier)
+                    != candidate->projectIdentifiers.end()) {
+                section = candidate;
+                break;
+            }
+    if (!m_services.openProject)
+        return false;
+    m_services.openProject(project, section, hasRecentlyJoined, route);
+    m_didNavigateToProjectDashboard = true;
+    restartSearchResetTimer();
+    return true;
+}
+
+bool ProjectsViewController::canRoute(const Route& route)
+{
+    using Destination = Route::Destination;
+    switch (route.destination()) {
+    case Destination::projects:
+    case Destination::project:
+    case Destination::screen:
+    case Destination::annotation:
+    case Destination::dot:
+    case Destination::flow:
+    case Destination::flowGroup:
+    case Destination::flowDot:
+        return true;
+    case Destination::colors:
+    case Destination::textStyles:
+    case Destination::spacing:
+    case Destination::extensions:
+    case Destination::extensionOptions:
+    case Destination::components:
+        return route.barrelIdentifier && route.barrelIdentifier->isProject();
+    default:
+        return false;
+    }
+}
+
+void ProjectsViewController::route(const std::shared_ptr<Route>& route)
+{
+    if (!route || !canRoute(*route))
+        return;
+    if (route->destination() != Route::Destination::projects) {
+        if (!route->barrelIdentifier || !route->barrelIdentifier->isProject())
+            return;
+        const auto lookup = barrels().barrel(Quendle::Identifier(route->barrelIdentifier->identifier.toStdString()));
+        auto project = lookup ? std::dynamic_pointer_cast<Quendle::Project>(lookup->barrel) : nullptr;
+        if (!project)
+            return;
+        if (const auto card = indexPath(*project); card && m_collectionView) {
+            expandSections({ card->section });
+            m_collectionView->setFocus(Qt::OtherFocusReason);
+            m_collectionView->setSelectedIndexPaths({ *card });
+            m_collectionView->layoutIfNeeded();
+            m_collectionView->scrollToItem(*card);
+        }
+        if (!openProject(project, false, route))
+            m_postponedRoute = route;
+        return;
+    }
+    if (const auto& sectionIdentifier = route->highlightedSectionIdentifier) {
+        const bool isPlain = m_query.isEmpty() && projectsSortingType() == 3 && isAllWorkflowStatus(m_selectedWorkflowStatus.get());
+        if (!isPlain) {
+            m_searchResetTimer.stop();
+            m_header->resetSortingAndSearch();
+            m_query.clear();
+            if (preferences().projectsSortingType(preferencesKey()) != 3)
+                preferences().setValue(qint64(3), QStringLiteral("ProjectsSortingType"), preferencesKey());
+            m_selectedWorkflowStatus = allWorkflowStatus();
+            reloadProjects(false, false);
+        }
+        if (m_collectionView)
+            m_collectionView->deselectAll();
+        jumpToSection(Quendle::Identifier(sectionIdentifier->toStdString()));
+    } else if (const auto& highlighted = route->highlightedProjectIdentifiers) {
+        std::vector<IndexPath> paths;
+        for (const auto& project : displayedProjects())
+            if (highlighted->contains(QString::fromStdString(project->identifier.rawValue)))
+                if (const auto path = indexPath(*project))
+                    paths.push_back(*path);
+        const bool isVisible = m_collectionView && m_collectionView->isAnyItemFullyVisible(paths);
+        setHighlightedIndexPaths(std::move(paths), !isVisible);
+    }
+}
+
+std::vector<MenuItem> ProjectsViewController::contextMenuItems() const
+{
+    std::vector<MenuItem> items { MenuItem::item(QStringLiteral("Expand All Sections"), false, canExpandAllSections()),
+        MenuItem::item(QStringLiteral("Collapse All Sections"), false, canCollapseAllSections()) };
+    std::vector<MenuItem> jumps;
+    for (const auto& section : m_sections)
+        if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal())
+            jumps.push_back(MenuItem::item(menuText(section.title)));
+    if (!jumps.empty()) {
+        items.push_back(MenuItem::separator());
+        items.push_back(MenuItem::menu(QStringLiteral("Jump to Section"), std::move(jumps)));
+    }
+    return items;
+}
+
+void ProjectsViewController::performContextMenuItem(int index, const std::optional<std::vector<int>>& path)
+{
+    if (path && !path->empty() && path->front() == 3) {
+        int remaining = index;
+        for (const auto& section : m_sections)
+            if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal() && remaining-- == 0) {
+                jumpToSection(section.localIdentifier);
+                return;
+            }
+        return;
+    }
+    const int top = path && !path->empty() ? path->front() : index;
+    if (top == 0)
+        expandAllSections();
+    else if (top == 1)
+        collapseAllSections();
+}
+
+void ProjectsViewController::openBarrel(BarrelItem*, const Quendle::Barrel& barrel)
+{
+    const auto lookup = barrels().barrel(barrel.identifier);
+    auto project = lookup ? std::dynamic_pointer_cast<Quendle::Project>(lookup->barrel) : nullptr;
+    if (!project)
+        return;
+    const bool fromPinned = [&] {
+        if (!m_collectionView || !m_hasFocusArea)
+            return false;
+        const auto selection = m_collectionView->selectedIndexPaths();
+        return !selection.empty() && selection.front().section == 0;
+    }();
+    openProject(project, false, nullptr);
+    QVariantMap properties;
+    if (fromPinned)
+        properties.insert(QStringLiteral("from"), QStringLiteral("Pinned"));
+    track(QStringLiteral("Navigated to project"), properties);
+}
+
+void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint)
+{
+    const QString identifier = QString::fromStdString(barrel.identifier.rawValue);
+    switch (choice.action) {
+    case BarrelCardAction::copyWebLink:
+        QGuiApplication::clipboard()->setText(Route::project(identifier)->webURL(false).toString());
+        break;
+    case BarrelCardAction::copyAppURI:
+        QGuiApplication::clipboard()->setText(Route::project(identifier)->url());
+        break;
+    case BarrelCardAction::activate:
+    case BarrelCardAction::archive: {
+        const auto lookup = barrels().barrel(barrel.identifier);
+        if (!lookup || !lookup->barrel)
+            return;
+        QPointer<ProjectsViewController> guard(this);
+        const auto completion = [guard](const std::optional<Error>&) {
+            if (guard)
+                guard->reloadProjects(false, false);
+        };
+        if (choice.action == BarrelCardAction::activate)
+            barrels().activateBarrel(lookup->barrel, completion);
+        else
+            barrels().archiveBarrel(lookup->barrel, completion);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ProjectsViewController::restartSearchResetTimer()
+{
+    if (m_searchResetTimer.isActive())
+        m_searchResetTimer.start();
+}
+
+// --- Header, search and keys ---
+
+void ProjectsViewController::headerViewControllerDidSelectSortingKind(HeaderViewController*, const HeaderViewController::SortingKind& kind)
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    qint64 value = 0;
+    switch (kind.kind()) {
+    case Kind::lastUpdated:
+        value = 1;
+        break;
+    case Kind::name:
+        value = 2;
+        break;
+    case Kind::sections:
+        value = 3;
+        break;
+    default:
+        value = 0;
+        break;
+    }
+    const auto key = preferencesKey();
+    if (preferences().projectsSortingType(key) != value)
+        preferences().setValue(value, QStringLiteral("ProjectsSortingType"), key);
+    reloadProjects(false, false);
+}
+
+void ProjectsViewController::headerViewControllerDidSearch(HeaderViewController*, const QString& text)
+{
+    if (!text.isEmpty()) {
+        m_searchResetTimer.start();
+        m_shouldTrackSearchEvent = text != m_query;
+    } else {
+        m_searchResetTimer.stop();
+        m_shouldTrackSearchEvent = false;
+    }
+    m_query = text;
+    reloadProjects(false, false);
+    if (m_shouldTrackSearchEvent) {
+        m_shouldTrackSearchEvent = false;
+        track(QStringLiteral("Filtered by search term"),
+            { { QStringLiteral("source"), QStringLiteral("Workspace - Projects") }, { QStringLiteral("searchTerm"), m_query },
+                { QStringLiteral("hasResult"), !displayedProjects().empty() },
+                { QStringLiteral("sortedBy"),
+                    ProjectsListContent::sortingEventName(preferences().projectsSortingType(preferencesKey()), m_source.isPersonal()) } });
+    }
+}
+
+std::vector<MenuItem> ProjectsViewController::headerViewControllerAdditionalSortingMenuItems(HeaderViewController*)
+{
+    return { MenuItem::item(QStringLiteral("Show Archived Projects"), preferences().showsArchivedProjects(preferencesKey())) };
+}
+
+void ProjectsViewController::headerViewControllerDidSelectAdditionalMenuItem(HeaderViewController*, const MenuItem&, int index)
+{
+    if (index != 0)
+        return;
+    const auto key = preferencesKey();
+    preferences().setValue(!preferences().showsArchivedProjects(key), QStringLiteral("ShowArchivedProjects"), key);
+    reloadProjects(false, false);
+}
+
+void ProjectsViewController::resetSearch()
+{
+    m_searchResetTimer.stop();
+    m_header->resetSearch();
+    if (!m_query.isEmpty()) {
+        m_query.clear();
+        reloadProjects(false, false);
+    }
+}
+
+bool ProjectsViewController::handleKeyDown(QKeyEvent* event)
+{
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        m_header->searchTextField()->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        const auto selected = selectedProjects();
+        if (selected.empty())
+            return false;
+        auto project = std::dynamic_pointer_cast<Quendle::Project>(selected.front());
+        if (!project || project->status != Quendle::Barrel::Status::active)
+            return false;
+        openBarrel(nullptr, *project);
+        return true;
+    }
+    return false;
+}
+
+// --- Change notifications ---
+
+void ProjectsViewController::observeChanges()
+{
+    NotificationCenter& center = barrels().notificationCenter();
+    setNotificationCenter(center);
+    auto& observers = notificationObservers();
+    QPointer<ProjectsViewController> guard(this);
+    observers.observe({ BarrelController::projectsDidChangeNotification }, nullptr, this, [this](const Notification& notification) {
+        if (notification.object == BarrelSource::interned(m_source)) {
+            reloadProjects(false, true);
+        }
+    });
+    observers.observe({ BarrelController::focusBarrelsDidChangeNotification }, nullptr, this, [this](const Notification& notification) {
+        if (notification.object != BarrelSource::interned(m_source))
+            return;
+        const int type = int(ModelChangeNotification::changeType(notification).value_or(ChangeType::reload));
+        const QVariant child = notification.userInfo.value(QLatin1String(ModelChangeNotification::childKey));
+        std::shared_ptr<Quendle::Barrel> barrel;
+        if (child.isValid()) {
+            const void* address = child.value<const void*>();
+            // The pinned card as it was before the change, else the loaded barrel of that address.
+            if (m_hasFocusArea && !m_sections.empty())
+                for (const auto& pinned : m_sections[0].barrels())
+                    if (pinned.get() == address)
+                        barrel = pinned;
+            if (!barrel) {
+                const auto pinnedBySource = barrels().focusBarrelItemsBySource();
+                if (auto items = pinnedBySource.find(m_source); items != pinnedBySource.end())
+                    for (const auto& pinned : items->second)
+                        if (pinned.barrel.get() == address)
+                            barrel = pinned.barrel;
+            }
+        }
+        focusBarrelsDidChange(type, barrel);
+    });
+    observers.observe({ QStringLiteral("BarrelDidChangeNotification"), QStringLiteral("BarrelMembersDidChangeNotification"),
+                          QStringLiteral("WorkflowStatusDidChangeNotification"),
+                          OrganizationController::sectionsDidChangeNotification,
+                          OrganizationController::sectionIdentifiersDidChangeNotification,
+                          OrganizationController::organizationDidChangeNotification,
+                          OrganizationController::organizationUserRoleDidChangeNotification,
+                          QStringLiteral("OrganizationSectionDidChangeNotification") },
+        nullptr, this, [this](const Notification&) {
+            if (m_status == Status::succeeded)
+                reloadProjects(false, true);
+        });
+}
+
+} // namespace Moxary

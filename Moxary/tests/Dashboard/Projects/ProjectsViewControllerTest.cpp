@@ -1,0 +1,311 @@
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Dashboard/Common/BarrelItem.h>
+#include <Moxary/Dashboard/Projects/ProjectCardCell.h>
+#include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Support/EventLoopWaits.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
+#include <Quendle/User.h>
+
+#include <QKeyEvent>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace Moxary;
+using Section = Quendle::Organization::Section;
+using Status = Quendle::Barrel::Status;
+
+namespace {
+
+const Quendle::Identifier me("me");
+
+std::shared_ptr<Quendle::Project> project(const char* name, int updated, bool joined = true)
+{
+    auto made = std::make_shared<Quendle::Project>();
+    made->identifier = Quendle::Identifier(name);
+    made->name = name;
+    made->createDate = Quendle::Date {} + std::chrono::days(updated);
+    made->updateDate = made->createDate;
+    made->status = Status::active;
+    made->kind = Quendle::Barrel::Kind::iOS;
+    if (joined)
+        made->setMembers({ std::make_shared<Quendle::BarrelMember>(
+            std::make_shared<Quendle::User>(me), Quendle::BarrelMember::Role::owner, std::nullopt, std::nullopt) });
+    return made;
+}
+
+std::shared_ptr<Section> section(const char* id, const char* name, std::vector<const char*> projects)
+{
+    std::vector<Quendle::Identifier> identifiers;
+    for (const char* identifier : projects)
+        identifiers.emplace_back(identifier);
+    return std::make_shared<Section>(Quendle::Identifier(id), name, std::nullopt,
+        std::vector<std::shared_ptr<Section::Link>>(), std::move(identifiers));
+}
+
+struct Opened
+{
+    std::string project;
+    std::string section;
+    bool hasRecentlyJoined = false;
+    std::shared_ptr<Route> route;
+};
+
+struct ProjectsListFixture : ::testing::Test
+{
+    NotificationCenter center;
+    BarrelController barrels { &center };
+    OrganizationController organizations { &center };
+    std::unique_ptr<WorkspacePreferencesController> preferences;
+    BarrelSource source = BarrelSource::organization(Quendle::Identifier("w1"));
+    std::shared_ptr<Quendle::Organization> workspace;
+    std::vector<Opened> opened;
+    std::vector<std::string> previews;
+    std::vector<QUrl> browsed;
+    std::vector<std::pair<QString, QVariantMap>> events;
+    std::unique_ptr<ProjectsViewController> list;
+
+    void SetUp() override
+    {
+        QSettings().remove(QStringLiteral("Workspaces"));
+        preferences = std::make_unique<WorkspacePreferencesController>();
+        workspace = std::make_shared<Quendle::Organization>(Quendle::Identifier("w1"), "Acme");
+        workspace->status = Quendle::Organization::Status::active;
+        workspace->setSections(std::vector { section("root", "Root", { "loose", "other" }),
+            section("s1", "Mobile Apps", { "bank", "wallet" }), section("s2", "Web", { "site" }) });
+        organizations.setOrganizations(OrganizationController::Organizations { workspace });
+        barrels.setProjectsBySource({ { source,
+            { project("loose", 1), project("other", 2, false), project("bank", 3), project("wallet", 4), project("site", 5) } } });
+        barrels.setFocusBarrelItemsBySource({ { source, {} } });
+
+        ProjectsViewController::Services services;
+        services.barrels = &barrels;
+        services.organizations = &organizations;
+        services.preferences = preferences.get();
+        services.signedInUser = [] { return std::optional(me); };
+        services.memberProfile = [](const Quendle::Identifier&) {
+            return std::make_shared<Quendle::BarrelMember>(
+                std::make_shared<Quendle::User>(me), Quendle::BarrelMember::Role::admin, std::nullopt, false);
+        };
+        services.openProject = [this](const std::shared_ptr<Quendle::Project>& project,
+                                   const std::shared_ptr<Section>& section, bool hasRecentlyJoined,
+                                   const std::shared_ptr<Route>& route) {
+            opened.push_back({ project->name, section ? section->name : "", hasRecentlyJoined, route });
+        };
+        services.showJoinPreview = [this](const std::shared_ptr<Quendle::Project>& project) { previews.push_back(project->name); };
+        services.openURL = [this](const QUrl& url) { browsed.push_back(url); };
+        services.track = [this](const QString& event, const QVariantMap& properties) { events.emplace_back(event, properties); };
+        list = std::make_unique<ProjectsViewController>(services);
+        list->view()->resize(1000, 1600);
+        list->view()->show();
+        list->setSource(source);
+        list->setStatus(ProjectsViewController::Status::succeeded);
+        list->sourceDidChange();
+        Testing::drainEvents();
+    }
+
+    void TearDown() override { QSettings().remove(QStringLiteral("Workspaces")); }
+
+    std::vector<std::string> titles() const
+    {
+        std::vector<std::string> result;
+        for (const auto& listed : list->sections())
+            result.push_back(listed.title.toStdString());
+        return result;
+    }
+
+    std::shared_ptr<Quendle::Project> loaded(const char* name) const
+    {
+        return std::dynamic_pointer_cast<Quendle::Project>(barrels.barrel(Quendle::Identifier(name))->barrel);
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectsListFixture, ShowsTheWorkspaceSectionsAsCards)
+{
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Mobile Apps", "Web", "Individual Projects" }));
+    list->collectionView()->layoutIfNeeded();
+    std::vector<std::string> shown;
+    for (CollectionViewCell* cell : list->collectionView()->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell))
+            shown.push_back(card->item().barrel()->name);
+    EXPECT_EQ(shown, (std::vector<std::string> { "bank", "wallet", "site", "loose", "other" }));
+    Testing::grabForALook(*list->view(), "projectslist-workspace");
+
+    // Before the projects are loaded nothing is listed.
+    list->setStatus(ProjectsViewController::Status::fetching);
+    list->reloadProjects(false, false);
+    EXPECT_TRUE(list->sections().empty());
+}
+
+TEST_F(ProjectsListFixture, OpensOnlyWhatMayBeOpened)
+{
+    auto archived = loaded("bank");
+    archived->status = Status::archived;
+    auto onboarding = loaded("site");
+    onboarding->projectKind = Quendle::Project::ProjectKind::onboarding;
+    list->openProject(archived, false);
+    list->openProject(loaded("other"), false);
+    EXPECT_FALSE(list->didNavigateToProjectDashboard());
+    list->openProject(onboarding, false);
+    list->openProject(loaded("wallet"), true);
+
+    EXPECT_EQ(previews, (std::vector<std::string> { "other" }));
+    ASSERT_EQ(browsed.size(), 1u);
+    EXPECT_TRUE(browsed[0].query().contains(QStringLiteral("open-in-browser")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].project, "wallet");
+    EXPECT_EQ(opened[0].section, "Mobile Apps");
+    EXPECT_TRUE(opened[0].hasRecentlyJoined);
+    EXPECT_TRUE(list->didNavigateToProjectDashboard());
+}
+
+TEST_F(ProjectsListFixture, ReturnOpensTheSelectedCardAndCtrlFSearches)
+{
+    list->collectionView()->setSelectedIndexPaths({ IndexPath { 1, 0 } });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(list->handleKeyDown(&enter));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].project, "site");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, QStringLiteral("Navigated to project"));
+
+    list->view()->window()->activateWindow();
+    QKeyEvent find(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(list->handleKeyDown(&find));
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(list->handleKeyDown(&other));
+}
+
+TEST_F(ProjectsListFixture, CollapsingRemembersServiceSectionsOnly)
+{
+    list->collapseSections({ 0, 2, 7 }); // Mobile Apps, Individual Projects (not a service group), out of range
+    EXPECT_TRUE(list->sections()[0].isCollapsed);
+    EXPECT_FALSE(list->sections()[2].isCollapsed);
+    EXPECT_EQ(list->numberOfItems(0), 0);
+    EXPECT_EQ(preferences->collapsedSectionIdentifiers(QStringLiteral("w1")), QStringList { QStringLiteral("s1") });
+    EXPECT_TRUE(list->canExpandAllSections());
+
+    // A reload keeps the stored state; jumping to the section opens it again.
+    list->reloadProjects(false, false);
+    EXPECT_TRUE(list->sections()[0].isCollapsed);
+    list->jumpToSection(Quendle::Identifier("s1"));
+    EXPECT_FALSE(list->sections()[0].isCollapsed);
+    EXPECT_TRUE(preferences->collapsedSectionIdentifiers(QStringLiteral("w1")).isEmpty());
+    EXPECT_FALSE(list->canExpandAllSections());
+}
+
+TEST_F(ProjectsListFixture, SearchFiltersAndKeepsItsResetTimerOnlyWhileSet)
+{
+    list->headerViewControllerDidSearch(&list->headerViewController(), QStringLiteral("wallet"));
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Mobile Apps" }));
+    EXPECT_TRUE(list->isSearchResetPending());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, QStringLiteral("Filtered by search term"));
+    EXPECT_EQ(events.back().second.value(QStringLiteral("hasResult")), QVariant(true));
+
+    list->resetSearch();
+    EXPECT_FALSE(list->isSearchResetPending());
+    EXPECT_EQ(titles().size(), 3u);
+}
+
+TEST_F(ProjectsListFixture, SortingIsStoredPerWorkspace)
+{
+    list->headerViewControllerDidSelectSortingKind(
+        &list->headerViewController(), HeaderViewController::SortingKind(HeaderViewController::SortingKind::Kind::name));
+    EXPECT_EQ(preferences->projectsSortingType(QStringLiteral("w1")), 2);
+    EXPECT_EQ(list->projectsSortingType(), 2);
+    EXPECT_EQ(titles(), (std::vector<std::string> { "B", "L", "O", "S", "W" }));
+}
+
+TEST_F(ProjectsListFixture, FollowsTheModelsChanges)
+{
+    auto added = project("atlas", 9);
+    barrels.setProjectsBySource({ { source, { added } } });
+    workspace->setSections(std::vector { section("root", "Root", { "atlas" }) });
+    center.post(BarrelController::projectsDidChangeNotification, BarrelSource::interned(source));
+    Testing::drainEvents();
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Individual Projects" }));
+    EXPECT_EQ(list->barrel(IndexPath { 0, 0 }), added);
+
+    // Another workspace's change is not ours.
+    barrels.setProjectsBySource({ { source, {} } });
+    center.post(BarrelController::projectsDidChangeNotification,
+        BarrelSource::interned(BarrelSource::organization(Quendle::Identifier("w2"))));
+    Testing::drainEvents();
+    EXPECT_EQ(list->barrel(IndexPath { 0, 0 }), added);
+}
+
+TEST_F(ProjectsListFixture, UnpinningLeavesAPlaceholderUntilDismissed)
+{
+    const auto bank = loaded("bank");
+    const auto site = loaded("site");
+    barrels.insertFocusBarrelItem(bank, 0, source);
+    barrels.insertFocusBarrelItem(site, 1, source);
+    Testing::drainEvents();
+    ASSERT_TRUE(list->hasFocusArea());
+    EXPECT_EQ(list->highlightedIndexPaths(), (std::vector<IndexPath> { { 0, 1 } }));
+
+    barrels.removeFocusBarrelItem(bank, true, true);
+    Testing::drainEvents();
+    ASSERT_EQ(list->sections()[0].items.size(), 2u);
+    EXPECT_EQ(list->sections()[0].items[0].kind, ProjectsListContent::Item::Kind::placeholder);
+    Testing::grabForALook(*list->view(), "projectslist-pinned");
+
+    list->scrollToUnpinnedProject(IndexPath { 0, 0 });
+    EXPECT_EQ(list->highlightedIndexPaths(), (std::vector<IndexPath> { *list->indexPath(*bank) }));
+
+    list->dismissPlaceholder(IndexPath { 0, 0 });
+    ASSERT_EQ(list->sections()[0].items.size(), 1u);
+    EXPECT_EQ(list->sections()[0].items[0].barrel, site);
+}
+
+TEST_F(ProjectsListFixture, RoutesIntoAProjectSelectItsCardOrWaitForIt)
+{
+    const auto screen = Route::screen(QStringLiteral("wallet"), QStringLiteral("s1"));
+    ASSERT_TRUE(ProjectsViewController::canRoute(*screen));
+    EXPECT_FALSE(ProjectsViewController::canRoute(*Route::styleguide(QStringLiteral("sg"))));
+    list->route(screen);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].route, screen);
+    EXPECT_EQ(list->collectionView()->selectedIndexPaths(), (std::vector<IndexPath> { { 0, 1 } }));
+
+    // A project the user has not joined keeps the route for after the join.
+    const auto other = Route::project(QStringLiteral("other"));
+    list->route(other);
+    EXPECT_EQ(previews, (std::vector<std::string> { "other" }));
+    EXPECT_EQ(list->postponedRoute(), other);
+}
+
+TEST_F(ProjectsListFixture, SectionRouteResetsTheFilteredListAndOpensTheSection)
+{
+    list->collapseSections({ 1 });
+    list->headerViewControllerDidSearch(&list->headerViewController(), QStringLiteral("bank"));
+    list->route(Route::projectsWithSection(QStringLiteral("w1"), QStringLiteral("s2")));
+    EXPECT_TRUE(list->query().isEmpty());
+    EXPECT_FALSE(list->isSearchResetPending());
+    ASSERT_EQ(titles().size(), 3u);
+    EXPECT_FALSE(list->sections()[1].isCollapsed);
+
+    // The list's own menu jumps to a section too.
+    const auto items = list->contextMenuItems();
+    ASSERT_EQ(items.size(), 4u);
+    list->collapseSections({ 1 });
+    list->performContextMenuItem(1, std::vector<int> { 3, 1 });
+    EXPECT_FALSE(list->sections()[1].isCollapsed);
+    list->performContextMenuItem(1, std::nullopt);
+    EXPECT_TRUE(list->sections()[0].isCollapsed && list->sections()[1].isCollapsed);
+}
