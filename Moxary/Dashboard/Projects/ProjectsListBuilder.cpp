@@ -240,6 +240,16 @@ ListResult buildList(const ListInputs& inputs)
     return result;
 }
 
+int projectDropIndex(std::vector<IndexPath> dragged, const IndexPath& destination)
+{
+    std::sort(dragged.begin(), dragged.end());
+    int target = destination.item;
+    for (auto path = dragged.rbegin(); path != dragged.rend(); ++path)
+        if (path->section == destination.section && path->item < target)
+            --target;
+    return std::max(target, 0);
+}
+
 QString individualProjectsTitle()
 {
     return QStringLiteral("Individual Projects");

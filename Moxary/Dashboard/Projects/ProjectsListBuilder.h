@@ -70,6 +70,10 @@ Barrels applySearch(const Barrels& ordered, const QString& query, SearchHighligh
 
 ListResult buildList(const ListInputs& inputs);
 
+// Where dragged cards land among the destination section's projects: the drop's item, less one
+// for every dragged card of that section standing before it (they leave their places first).
+int projectDropIndex(std::vector<IndexPath> dragged, const IndexPath& destination);
+
 // Texts of the list.
 QString individualProjectsTitle();
 QString individualProjectsDescription();

@@ -7,6 +7,7 @@
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Organizations/Organization+SectionActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
@@ -26,6 +27,7 @@
 #include <Moxary/Views/Collection/CollectionViewDelegate.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
+#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Menus/MenuController.h>
 
 #include <Quendle/BarrelMember.h>
@@ -36,6 +38,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -187,6 +190,37 @@ public:
     { }
 
     bool keyPressed(CollectionViewBase&, QKeyEvent* event) override { return m_list.handleKeyDown(event); }
+
+    QMimeData* mimeDataForItems(CollectionViewBase&, const std::vector<IndexPath>& paths) override
+    {
+        if (!m_list.canDragItems(paths))
+            return nullptr;
+        QStringList identifiers;
+        for (const auto& path : paths)
+            if (auto barrel = m_list.barrel(path))
+                identifiers.append(QString::fromStdString(barrel->identifier.rawValue));
+        auto* data = new QMimeData;
+        data->setData(ProjectsViewController::pasteboardType(), identifiers.join(QLatin1Char('\n')).toUtf8());
+        m_list.beginDraggingCards(paths);
+        return data;
+    }
+
+    Qt::DropAction validateDrop(CollectionViewBase&, const QMimeData* data, DropTarget& target) override
+    {
+        if (!data || !data->hasFormat(ProjectsViewController::pasteboardType()) || target.position != DropTarget::Position::before)
+            return Qt::IgnoreAction;
+        return m_list.validateProjectDrop(target.indexPath) ? Qt::MoveAction : Qt::IgnoreAction;
+    }
+
+    bool acceptDrop(CollectionViewBase&, const QMimeData*, const DropTarget& target, Qt::DropAction) override
+    {
+        // Only drags that started in this list are taken.
+        if (!m_list.m_draggingSessionIndexPaths || target.position != DropTarget::Position::before)
+            return false;
+        const auto dragged = *m_list.m_draggingSessionIndexPaths;
+        m_list.reorderProjects(dragged, target.indexPath);
+        return true;
+    }
 
     void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
     {
@@ -410,6 +444,7 @@ QWidget* ProjectsViewController::loadView()
         m_contextMenu->popUp(point, m_collectionView, this,
             [this](int index, std::optional<std::vector<int>> path) { performContextMenuItem(index, path); });
     });
+    connect(m_collectionView, &CollectionViewBase::dragFinished, this, [this] { endDraggingCards(); });
     connect(m_collectionView, &CollectionViewBase::selectionChanged, this, [this] {
         if (!m_highlightedIndexPaths.empty()) {
             m_highlightedIndexPaths.clear();
@@ -1023,6 +1058,138 @@ void ProjectsViewController::jumpToSection(const Quendle::Identifier& workspaceS
             { { QStringLiteral("Sorted By"), sortedByEventName(projectsSortingType()) } });
         return;
     }
+}
+
+// --- Dragging ---
+
+bool ProjectsViewController::canDragItems(const std::vector<IndexPath>& paths) const
+{
+    if (paths.empty() || !canUpdateWorkspaceSections())
+        return false;
+    return std::none_of(paths.begin(), paths.end(), [this](const IndexPath& path) {
+        return (m_hasFocusArea && path.section == 0) || isEmptyItem(path) || !barrel(path);
+    });
+}
+
+bool ProjectsViewController::canStartReorder() const
+{
+    return m_query.isEmpty() && isAllWorkflowStatus(m_selectedWorkflowStatus.get()) && projectsSortingType() == 3;
+}
+
+bool ProjectsViewController::validateProjectDrop(const IndexPath& proposed) const
+{
+    if (!canStartReorder() || m_source.isPersonal())
+        return false;
+    const auto organization = workspace();
+    if (!organization || !organization->sections() || proposed.section < 0 || proposed.section >= int(m_sections.size()))
+        return false;
+    const auto& identifier = m_sections[std::size_t(proposed.section)].localIdentifier;
+    if (identifier.isLocal())
+        return false;
+    const auto& all = *organization->sections();
+    const auto found = std::find_if(all.begin(), all.end(), [&](const auto& section) { return section && section->identifier == identifier; });
+    return found != all.end() && found != all.begin();
+}
+
+void ProjectsViewController::beginDraggingCards(const std::vector<IndexPath>& paths)
+{
+    if (paths.empty())
+        return;
+    m_draggingSessionIndexPaths = paths;
+    for (CollectionViewCell* cell : m_collectionView->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell))
+            card->item().view()->setPerformsHitTest(false);
+}
+
+void ProjectsViewController::endDraggingCards()
+{
+    m_draggingSessionIndexPaths.reset();
+    if (!m_collectionView)
+        return;
+    for (CollectionViewCell* cell : m_collectionView->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell))
+            card->item().view()->setPerformsHitTest(true);
+}
+
+void ProjectsViewController::reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination)
+{
+    if (destination.section < 0 || destination.section >= int(m_sections.size())
+        || m_sections[std::size_t(destination.section)].localIdentifier.isLocal())
+        return;
+    const auto profile = memberProfile();
+    if (!profile)
+        return;
+    if (!profile->isRestricted.value_or(false)) {
+        moveProjects(dragged, destination);
+        return;
+    }
+    const bool inOneSection = std::all_of(dragged.begin(), dragged.end(),
+        [&](const IndexPath& path) { return path.section == destination.section; });
+    const auto key = preferencesKey();
+    if (inOneSection ? !preferences().warnsBeforeReorderingProject(key) : !preferences().warnsBeforeMovingProject(key)) {
+        moveProjects(dragged, destination);
+        return;
+    }
+    // A restricted member sees only part of the section: the order they set moves cards they
+    // cannot see too, and a move may take away their only way into a section.
+    const bool several = dragged.size() > 1;
+    Dialogs::Alert alert;
+    if (inOneSection) {
+        alert.messageText = several ? QStringLiteral("Reorder Projects?") : QStringLiteral("Reorder Project?");
+        alert.informativeText = QStringLiteral("Reordering ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
+            + QStringLiteral(" will affect other projects in the section that may not be visible to you.\n\n"
+                             "Are you sure you want to change the order in this section?");
+        alert.buttonTitles = { several ? QStringLiteral("Reorder Projects") : QStringLiteral("Reorder Project"), QStringLiteral("Cancel") };
+    } else {
+        alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
+        alert.informativeText = QStringLiteral("Moving ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
+            + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
+            + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
+        alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
+    }
+    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+        [this, dragged, destination](int button) {
+            if (button == 0)
+                moveProjects(dragged, destination);
+        });
+}
+
+void ProjectsViewController::moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination)
+{
+    const auto organization = workspace();
+    if (!organization || !organization->sections() || destination.section < 0 || destination.section >= int(m_sections.size()))
+        return;
+    const auto& identifier = m_sections[std::size_t(destination.section)].localIdentifier;
+    std::shared_ptr<Quendle::Organization::Section> target;
+    for (const auto& section : *organization->sections())
+        if (section && section->identifier == identifier)
+            target = section;
+    if (!target)
+        return;
+    auto sorted = dragged;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<Quendle::Identifier> projects;
+    for (const auto& path : sorted)
+        if (const auto moved = barrel(path))
+            projects.push_back(moved->identifier);
+    if (projects.empty())
+        return;
+    const int index = ProjectsListContent::projectDropIndex(sorted, destination);
+    const bool isDefault = !organization->sections()->empty() && organization->sections()->front() == target;
+    const qsizetype count = qsizetype(projects.size());
+    QPointer<ProjectsViewController> guard(this);
+    const WorkspaceSectionContext context { barrels().notificationCenter(), &organizations(), &barrels(), m_services.client, this };
+    Moxary::moveProjects(organization, projects, index, target, context, [guard, isDefault, count](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error) {
+            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            return;
+        }
+        guard->track(isDefault ? QStringLiteral("Removed project from section") : QStringLiteral("Moved project from section"),
+            { { QStringLiteral("Project Count"), count } });
+    });
+    reloadProjects(false, true);
 }
 
 // --- Opening ---

@@ -37,6 +37,7 @@ class BarrelController;
 class CollectionViewBase;
 class CollectionViewGridLayout;
 class MenuController;
+class NetworkClient;
 class OrganizationController;
 class ProjectsViewControllerDelegate;
 class WorkspacePreferencesController;
@@ -73,6 +74,8 @@ public:
         std::function<void(const QUrl&)> openURL;
         // The date groups; the user's calendar and the clock unless set.
         std::function<DateSectionKind(const QDateTime&)> dateSectionKind;
+        // The client of the workspace's section changes; the shared one when null.
+        NetworkClient* client = nullptr;
         // Where analytics events go; none sends them to the tracker.
         std::function<void(const QString& event, const QVariantMap& properties)> track;
     };
@@ -144,6 +147,17 @@ public:
     void route(const std::shared_ptr<Route>& route);
     const std::shared_ptr<Route>& postponedRoute() const { return m_postponedRoute; }
 
+    // Dragging cards between and inside workspace sections. Cards drag only outside the pinned
+    // area, never an empty section's line, and only for a member who may change the sections;
+    // they drop only into a gap of a named workspace section while the list shows all projects
+    // by sections.
+    bool canDragItems(const std::vector<IndexPath>& paths) const;
+    bool canStartReorder() const;
+    bool validateProjectDrop(const IndexPath& proposed) const;
+    void beginDraggingCards(const std::vector<IndexPath>& paths);
+    void endDraggingCards();
+    void reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination);
+
     // The list's own menu: fold and unfold all sections, jump to a section.
     std::vector<MenuItem> contextMenuItems() const;
     void performContextMenuItem(int index, const std::optional<std::vector<int>>& path);
@@ -206,6 +220,7 @@ private:
     void focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child);
     void restartSearchResetTimer();
     void keepContentOffsetIfNeeded();
+    void moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination);
     void reloadSectionsOrAll(const std::set<int>& sections);
     qreal headerHeightForSection(int section) const;
     qreal footerHeightForSection(int section) const;
@@ -226,6 +241,7 @@ private:
     std::optional<qreal> m_contentHeightToKeepContentOffset;
     QTimer m_searchResetTimer;
     std::shared_ptr<Route> m_postponedRoute;
+    std::optional<std::vector<IndexPath>> m_draggingSessionIndexPaths;
 
     HeaderViewController* m_header = nullptr;
     CollectionViewBase* m_collectionView = nullptr;

@@ -179,3 +179,21 @@ TEST(ProjectsListBuilder, PersonalSpaceIsOneFlatSection)
     EXPECT_EQ(shape(none.sections), (std::vector<std::string> { ":" }));
     EXPECT_FALSE(none.personalSpaceHasNoProjects);
 }
+
+TEST(ProjectsListBuilder, DroppedCardsLandAfterLeavingTheirPlaces)
+{
+    struct Case
+    {
+        std::vector<IndexPath> dragged;
+        IndexPath destination;
+        int expected;
+    };
+    const Case cases[] = {
+        { { { 1, 0 } }, { 1, 3 }, 2 }, // a card moved right past two others
+        { { { 1, 4 } }, { 1, 1 }, 1 }, // a card moved left keeps the drop's place
+        { { { 1, 2 }, { 1, 0 }, { 2, 0 } }, { 1, 3 }, 1 }, // unsorted input, another section's card ignored
+        { { { 2, 0 } }, { 1, 0 }, 0 },
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(projectDropIndex(test.dragged, test.destination), test.expected);
+}

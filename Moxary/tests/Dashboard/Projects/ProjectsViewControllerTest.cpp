@@ -10,6 +10,7 @@
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
@@ -76,6 +77,7 @@ struct ProjectsListFixture : ::testing::Test
     std::vector<QUrl> browsed;
     std::vector<std::pair<QString, QVariantMap>> events;
     std::unique_ptr<ProjectsViewController> list;
+    bool isRestricted = false;
 
     void SetUp() override
     {
@@ -95,9 +97,9 @@ struct ProjectsListFixture : ::testing::Test
         services.organizations = &organizations;
         services.preferences = preferences.get();
         services.signedInUser = [] { return std::optional(me); };
-        services.memberProfile = [](const Quendle::Identifier&) {
+        services.memberProfile = [this](const Quendle::Identifier&) {
             return std::make_shared<Quendle::BarrelMember>(
-                std::make_shared<Quendle::User>(me), Quendle::BarrelMember::Role::admin, std::nullopt, false);
+                std::make_shared<Quendle::User>(me), Quendle::BarrelMember::Role::admin, std::nullopt, isRestricted);
         };
         services.openProject = [this](const std::shared_ptr<Quendle::Project>& project,
                                    const std::shared_ptr<Section>& section, bool hasRecentlyJoined,
@@ -308,4 +310,39 @@ TEST_F(ProjectsListFixture, SectionRouteResetsTheFilteredListAndOpensTheSection)
     EXPECT_FALSE(list->sections()[1].isCollapsed);
     list->performContextMenuItem(1, std::nullopt);
     EXPECT_TRUE(list->sections()[0].isCollapsed && list->sections()[1].isCollapsed);
+}
+
+TEST_F(ProjectsListFixture, CardsDragOnlyIntoNamedSectionsOfTheUnfilteredList)
+{
+    EXPECT_TRUE(list->canDragItems({ { 0, 0 }, { 2, 1 } }));
+    EXPECT_TRUE(list->validateProjectDrop({ 1, 0 }));
+    // "Individual Projects" holds the unassigned projects: nothing is dropped into it by hand.
+    EXPECT_FALSE(list->validateProjectDrop({ 2, 0 }));
+    EXPECT_FALSE(list->validateProjectDrop({ 5, 0 }));
+
+    list->headerViewControllerDidSearch(&list->headerViewController(), QStringLiteral("bank"));
+    EXPECT_FALSE(list->validateProjectDrop({ 0, 0 }));
+    list->resetSearch();
+
+    barrels.insertFocusBarrelItem(loaded("bank"), 0, source);
+    Testing::drainEvents();
+    ASSERT_TRUE(list->hasFocusArea());
+    EXPECT_FALSE(list->canDragItems({ { 0, 0 } }));
+    EXPECT_FALSE(list->validateProjectDrop({ 0, 0 }));
+}
+
+TEST_F(ProjectsListFixture, ARestrictedMemberIsAskedBeforeCardsMove)
+{
+    Testing::RecordingDialogs dialogs;
+    isRestricted = true;
+    list->reorderProjects({ { 0, 1 } }, { 0, 0 });
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Reorder Project?"));
+    list->reorderProjects({ { 0, 0 }, { 2, 0 } }, { 1, 1 });
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].alert.messageText, QStringLiteral("Move Projects?"));
+    dialogs.answer(1);
+    dialogs.answer(1, 0);
+    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers,
+        (std::vector<Quendle::Identifier> { Quendle::Identifier("bank"), Quendle::Identifier("wallet") }));
 }
