@@ -6,6 +6,7 @@
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Collection/CollectionElementKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
@@ -17,6 +18,7 @@
 #include <Quendle/User.h>
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
@@ -208,6 +210,15 @@ TEST_F(ProjectsListFixture, CollapsingRemembersServiceSectionsOnly)
     EXPECT_FALSE(list->sections()[0].isCollapsed);
     EXPECT_TRUE(preferences->collapsedSectionIdentifiers(QStringLiteral("w1")).isEmpty());
     EXPECT_FALSE(list->canExpandAllSections());
+
+    // A click on the section's title folds it.
+    CollectionViewBase* view = list->collectionView();
+    view->verticalScrollBar()->setValue(0);
+    view->layoutIfNeeded();
+    const auto header = view->collectionLayout()->attributesForSupplementary(CollectionElementKind::sectionHeader, { 1, 0 });
+    ASSERT_TRUE(header);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, header->frame.topLeft().toPoint() + QPoint(80, 16));
+    EXPECT_TRUE(list->sections()[1].isCollapsed);
 }
 
 TEST_F(ProjectsListFixture, SearchFiltersAndKeepsItsResetTimerOnlyWhileSet)
