@@ -25,12 +25,16 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewDataSource.h>
 #include <Moxary/Views/Collection/CollectionViewDelegate.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/CompoundMenuButtonView.h>
+#include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Menus/MenuController.h>
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/Color.h>
 #include <Quendle/User.h>
 
 #include <QApplication>
@@ -452,6 +456,26 @@ QWidget* ProjectsViewController::loadView()
         }
     });
 
+    m_workflowStatusButton = new DottedButton;
+    m_workflowStatusButton->setStyle(DottedButton::Style::medium());
+    m_workflowStatusButton->setObjectName(QStringLiteral("WorkflowStatusFilter"));
+    connect(m_workflowStatusButton, &QAbstractButton::clicked, this, [this] { showWorkflowStatusMenu(); });
+    m_createButton = new CompoundMenuButtonView;
+    m_createButton->actionButton()->setTitle(QStringLiteral("Create Project"));
+    connect(m_createButton, &CompoundMenuButtonView::actionClicked, this, [this] {
+        if (m_status == Status::succeeded && m_services.createProject)
+            m_services.createProject(m_source);
+    });
+    connect(m_createButton, &CompoundMenuButtonView::menuClicked, this, [this] {
+        m_createMenu = std::make_unique<MenuController>(
+            std::vector<MenuItem> { MenuItem::item(QStringLiteral("Create Section"), false, bool(m_services.createSection)) });
+        m_createMenu->popUp(QPoint(0, m_createButton->height()), m_createButton, this, [this](int index, auto) {
+            if (index == 0 && m_services.createSection)
+                m_services.createSection(m_source);
+        });
+    });
+    m_header->setRightAccessoryView(m_createButton);
+
     QWidget* headerView = m_header->view();
     headerView->setParent(root);
     headerView->setFixedHeight(headerHeight);
@@ -511,6 +535,7 @@ void ProjectsViewController::sourceDidChange()
 void ProjectsViewController::setSelectedWorkflowStatus(std::shared_ptr<Quendle::WorkflowStatus> status)
 {
     m_selectedWorkflowStatus = status ? std::move(status) : allWorkflowStatus();
+    updateWorkflowStatusButton();
     reloadProjects(false, false);
 }
 
@@ -616,6 +641,25 @@ void ProjectsViewController::updateWorkspaceEmptyState(const ProjectsListContent
 void ProjectsViewController::updateHeader()
 {
     using Kind = HeaderViewController::SortingKind::Kind;
+    if (m_createButton) {
+        const auto organization = workspace();
+        const auto profile = memberProfile();
+        const bool restricted = profile && profile->isRestricted.value_or(false);
+        const bool mayCreate = m_source.isPersonal() || canCreateProject();
+        m_createButton->setVisible(mayCreate);
+        m_createButton->dividerView()->setVisible(!m_source.isPersonal() && !restricted);
+        m_createButton->menuButton()->setVisible(!m_source.isPersonal() && !restricted);
+        m_createButton->setEnabled(m_source.isPersonal()
+            || (organization && organization->status == Quendle::Organization::Status::active));
+        const bool showsStatuses = organization && organization->workflowStatuses.has_value();
+        QWidget* wanted = showsStatuses ? m_workflowStatusButton : nullptr;
+        if (m_header->leftAccessoryView() != wanted) {
+            if (!wanted && m_workflowStatusButton)
+                m_workflowStatusButton->setParent(nullptr);
+            m_header->setLeftAccessoryView(wanted);
+        }
+        updateWorkflowStatusButton();
+    }
     m_header->setSortingKinds(sortingKinds(m_source));
     const auto stored = preferences().projectsSortingType(preferencesKey());
     const bool valid = stored && *stored >= 0 && *stored <= 3 && !(m_source.isPersonal() && *stored == 3);
@@ -726,6 +770,70 @@ void ProjectsViewController::keepContentOffsetIfNeeded()
     QScrollBar* bar = m_collectionView->verticalScrollBar();
     bar->setValue(int(bar->value() + height - *m_contentHeightToKeepContentOffset));
     m_contentHeightToKeepContentOffset.reset();
+}
+
+// --- Workflow statuses ---
+
+void ProjectsViewController::updateWorkflowStatusButton()
+{
+    if (!m_workflowStatusButton)
+        return;
+    const auto& status = m_selectedWorkflowStatus;
+    m_workflowStatusButton->setTitle(QString::fromStdString(status ? status->name : std::string("All")));
+    if (status && status->color)
+        m_workflowStatusButton->setColor(ColorRef(QColor::fromRgbF(float(status->color->red() / 255), float(status->color->green() / 255),
+            float(status->color->blue() / 255), float(status->color->alpha()))));
+    else
+        m_workflowStatusButton->setColor(std::nullopt);
+}
+
+std::vector<std::shared_ptr<Quendle::WorkflowStatus>> ProjectsViewController::workflowStatusChoices() const
+{
+    std::vector<std::shared_ptr<Quendle::WorkflowStatus>> choices { allWorkflowStatus(), noWorkflowStatus() };
+    if (const auto organization = workspace(); organization && organization->workflowStatuses)
+        for (const auto& status : *organization->workflowStatuses)
+            if (status)
+                choices.push_back(status);
+    return choices;
+}
+
+std::unordered_map<Quendle::Identifier, int> ProjectsViewController::projectCountsByWorkflowStatus() const
+{
+    std::unordered_map<Quendle::Identifier, int> counts;
+    const auto bySource = barrels().projectsBySource();
+    const auto found = bySource.find(m_source);
+    if (found == bySource.end())
+        return counts;
+    const bool showsArchived = preferences().showsArchivedProjects(preferencesKey());
+    for (const auto& project : found->second) {
+        if (!project || (!showsArchived && project->status != Quendle::Barrel::Status::active))
+            continue;
+        ++counts[project->workflowStatus ? project->workflowStatus->identifier : noWorkflowStatus()->identifier];
+    }
+    return counts;
+}
+
+void ProjectsViewController::showWorkflowStatusMenu()
+{
+    const auto choices = workflowStatusChoices();
+    const auto counts = projectCountsByWorkflowStatus();
+    std::vector<MenuItem> items;
+    for (const auto& status : choices) {
+        QString title = menuText(QString::fromStdString(status->name));
+        if (!isAllWorkflowStatus(status.get())) {
+            const auto count = counts.find(status->identifier);
+            title += QStringLiteral(" (%1)").arg(count == counts.end() ? 0 : count->second);
+        }
+        items.push_back(MenuItem::item(title, status == m_selectedWorkflowStatus
+                || (status && m_selectedWorkflowStatus && status->identifier == m_selectedWorkflowStatus->identifier)));
+    }
+    m_statusMenu = std::make_unique<MenuController>(items);
+    m_statusMenu->popUp(QPoint(0, m_workflowStatusButton->height()), m_workflowStatusButton, this, [this, choices](int index, auto) {
+        if (index >= 0 && std::size_t(index) < choices.size()) {
+            setSelectedWorkflowStatus(choices[std::size_t(index)]);
+            updateWorkflowStatusButton();
+        }
+    });
 }
 
 // --- Lookups ---

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class QKeyEvent;
@@ -36,6 +37,8 @@ namespace Moxary {
 class BarrelController;
 class CollectionViewBase;
 class CollectionViewGridLayout;
+class CompoundMenuButtonView;
+class DottedButton;
 class MenuController;
 class NetworkClient;
 class OrganizationController;
@@ -74,6 +77,9 @@ public:
         std::function<void(const QUrl&)> openURL;
         // The date groups; the user's calendar and the clock unless set.
         std::function<DateSectionKind(const QDateTime&)> dateSectionKind;
+        // Starts a new project in the list's source ("Create Project") or a new workspace section.
+        std::function<void(const BarrelSource&)> createProject;
+        std::function<void(const BarrelSource&)> createSection;
         // The client of the workspace's section changes; the shared one when null.
         NetworkClient* client = nullptr;
         // Where analytics events go; none sends them to the tracker.
@@ -172,6 +178,13 @@ public:
     void scrollToUnpinnedProject(const IndexPath& placeholder);
     void dismissPlaceholder(const IndexPath& placeholder);
 
+    // The workflow-status filter in the header (a workspace with statuses only): "All", "No status"
+    // and the workspace's statuses, each with its count of projects.
+    DottedButton* workflowStatusButton() const { return m_workflowStatusButton; }
+    CompoundMenuButtonView* createProjectButtonView() const { return m_createButton; }
+    std::vector<std::shared_ptr<Quendle::WorkflowStatus>> workflowStatusChoices() const;
+    std::unordered_map<Quendle::Identifier, int> projectCountsByWorkflowStatus() const;
+
     bool handleKeyDown(QKeyEvent* event);
     void resetSearch();
 
@@ -216,6 +229,8 @@ private:
     void updateHeaderPosition();
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
     void updateHighlightedItems();
+    void updateWorkflowStatusButton();
+    void showWorkflowStatusMenu();
     void selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);
     void focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child);
     void restartSearchResetTimer();
@@ -252,6 +267,10 @@ private:
     QLabel* m_personalEmptyLabel = nullptr;
     QLabel* m_workspaceEmptyLabel = nullptr;
     std::unique_ptr<MenuController> m_contextMenu;
+    std::unique_ptr<MenuController> m_statusMenu;
+    std::unique_ptr<MenuController> m_createMenu;
+    DottedButton* m_workflowStatusButton = nullptr;
+    CompoundMenuButtonView* m_createButton = nullptr;
 };
 
 } // namespace Moxary

@@ -8,6 +8,10 @@
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Collection/CollectionElementKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/CompoundMenuButtonView.h>
+#include <Moxary/Views/Controls/DottedButton.h>
+#include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -80,6 +84,7 @@ struct ProjectsListFixture : ::testing::Test
     std::vector<std::pair<QString, QVariantMap>> events;
     std::unique_ptr<ProjectsViewController> list;
     bool isRestricted = false;
+    int createRequests = 0;
 
     void SetUp() override
     {
@@ -110,6 +115,7 @@ struct ProjectsListFixture : ::testing::Test
         };
         services.showJoinPreview = [this](const std::shared_ptr<Quendle::Project>& project) { previews.push_back(project->name); };
         services.openURL = [this](const QUrl& url) { browsed.push_back(url); };
+        services.createProject = [this](const BarrelSource&) { ++createRequests; };
         services.track = [this](const QString& event, const QVariantMap& properties) { events.emplace_back(event, properties); };
         list = std::make_unique<ProjectsViewController>(services);
         list->view()->resize(1000, 1600);
@@ -356,4 +362,31 @@ TEST_F(ProjectsListFixture, ARestrictedMemberIsAskedBeforeCardsMove)
     dialogs.answer(1, 0);
     EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers,
         (std::vector<Quendle::Identifier> { Quendle::Identifier("bank"), Quendle::Identifier("wallet") }));
+}
+
+TEST_F(ProjectsListFixture, TheStatusFilterCountsAndFiltersTheWorkspacesProjects)
+{
+    // The button shows only once the workspace has a list of statuses, even an empty one.
+    EXPECT_EQ(list->headerViewController().leftAccessoryView(), nullptr);
+    auto review = std::make_shared<Quendle::WorkflowStatus>(Quendle::Identifier("review"), "R&D review", nullptr);
+    workspace->workflowStatuses = std::vector { review };
+    loaded("bank")->workflowStatus = review;
+    loaded("site")->status = Status::archived;
+    list->reloadProjects(false, false);
+    EXPECT_EQ(list->headerViewController().leftAccessoryView(), list->workflowStatusButton());
+
+    const auto counts = list->projectCountsByWorkflowStatus();
+    EXPECT_EQ(counts.at(Quendle::Identifier("review")), 1);
+    EXPECT_EQ(counts.at(noWorkflowStatus()->identifier), 3); // the archived project is not counted
+    EXPECT_EQ(list->workflowStatusChoices().size(), 3u);
+
+    list->setSelectedWorkflowStatus(review);
+    EXPECT_EQ(list->workflowStatusButton()->title(), QStringLiteral("R&D review"));
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Mobile Apps" }));
+    list->setSelectedWorkflowStatus(noWorkflowStatus());
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Mobile Apps", "Individual Projects" }));
+
+    list->createProjectButtonView()->actionButton()->click();
+    EXPECT_EQ(createRequests, 1);
+    Testing::grabForALook(*list->view(), "projectslist-status");
 }
