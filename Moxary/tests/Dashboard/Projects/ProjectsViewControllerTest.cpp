@@ -327,6 +327,12 @@ TEST_F(ProjectsListFixture, SectionRouteResetsTheFilteredListAndOpensTheSection)
     EXPECT_FALSE(list->sections()[1].isCollapsed);
     list->performContextMenuItem(1, std::nullopt);
     EXPECT_TRUE(list->sections()[0].isCollapsed && list->sections()[1].isCollapsed);
+
+    // Section names from the service are menu text, not shortcuts.
+    workspace->sections()->at(2)->name = "R&D";
+    list->reloadProjects(false, false);
+    const auto& jumps = std::get<MenuItem::Menu>(list->contextMenuItems()[3].value()).menuItems;
+    EXPECT_EQ(std::get<MenuItem::Item>(jumps[1].value()).title, QStringLiteral("R&&D"));
 }
 
 TEST_F(ProjectsListFixture, CardsDragOnlyIntoNamedSectionsOfTheUnfilteredList)
