@@ -229,7 +229,8 @@ ListResult buildList(const ListInputs& inputs)
         break;
     }
     case 2:
-        for (auto& section : makeLetterSections(matchingFiltered, result.hasFocusArea, inputs.canUpdateWorkspaceSections, result.indexPaths))
+        for (auto& section : makeLetterSections(matchingFiltered, result.hasFocusArea,
+                 inputs.canUpdateWorkspaceSections, result.indexPaths, true))
             result.sections.push_back(std::move(section));
         break;
     default:

@@ -39,10 +39,10 @@ ProjectsListSection makeDateSection(int index, const QString& title, const Barre
 }
 
 std::vector<ProjectsListSection> makeLetterSections(const Barrels& barrels, bool hasFocusArea,
-    bool canUpdateWorkspaceSections, IndexPaths& indexPaths)
+    bool canUpdateWorkspaceSections, IndexPaths& indexPaths, bool isSortedByName)
 {
     std::vector<ProjectsListSection> sections;
-    const auto groups = letterGroups(barrels);
+    const auto groups = letterGroups(barrels, isSortedByName);
     for (std::size_t i = 0; i < groups.size(); ++i)
         sections.push_back(makeDateSection(int(i), groups[i].first, groups[i].second, {}, hasFocusArea,
             canUpdateWorkspaceSections, indexPaths));

@@ -55,7 +55,7 @@ ProjectsListSection makeDateSection(int index, const QString& title, const Barre
 
 // One section per letter group; search matches are not highlighted here.
 std::vector<ProjectsListSection> makeLetterSections(const Barrels& barrels, bool hasFocusArea,
-    bool canUpdateWorkspaceSections, IndexPaths& indexPaths);
+    bool canUpdateWorkspaceSections, IndexPaths& indexPaths, bool isSortedByName = false);
 
 } // namespace ProjectsListContent
 

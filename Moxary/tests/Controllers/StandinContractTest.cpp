@@ -192,7 +192,8 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
     for (const QFileInfo& file : seed.entryInfoList({ QStringLiteral("*.json") }, QDir::Files)) {
         // users.json lists sign-in entries, each holding its user record under "user".
         const bool isUsers = file.completeBaseName() == QLatin1String("users");
-        const QString kind = isUsers ? QStringLiteral("user") : file.completeBaseName();
+        // "project.json" and "project.dashboard.json" both seed projects.
+        const QString kind = isUsers ? QStringLiteral("user") : file.baseName();
         const QString recordKey = isUsers ? QStringLiteral("user") : QStringLiteral("record");
         if (kind == configuration)
             continue;
