@@ -8,6 +8,7 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Organization+SectionActions.h>
+#include <Moxary/Controllers/Organizations/Organization+WorkflowStatusActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
@@ -1625,6 +1626,20 @@ void ProjectsViewController::observeChanges()
             }
         }
         focusBarrelsDidChange(type, barrel);
+    });
+    observers.observe({ workflowStatusesDidChangeNotification }, nullptr, this, [this](const Notification& notification) {
+        const auto organization = workspace();
+        if (!organization || notification.object != organization.get())
+            return;
+        const auto type = ModelChangeNotification::changeType(notification);
+        const QVariant child = notification.userInfo.value(QLatin1String(ModelChangeNotification::childKey));
+        // The status the list filters by went away: the filter falls back to "All".
+        if (type == ChangeType::remove && child.isValid() && child.value<const void*>() == m_selectedWorkflowStatus.get()) {
+            setSelectedWorkflowStatus(allWorkflowStatus());
+            return;
+        }
+        if (type == ChangeType::reload)
+            updateHeader();
     });
     observers.observe({ QStringLiteral("BarrelDidChangeNotification"), QStringLiteral("BarrelMembersDidChangeNotification"),
                           QStringLiteral("WorkflowStatusDidChangeNotification"),

@@ -4,6 +4,7 @@
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Projects/ProjectCardCell.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Collection/CollectionElementKind.h>
@@ -391,6 +392,19 @@ TEST_F(ProjectsListFixture, TheStatusFilterCountsAndFiltersTheWorkspacesProjects
     EXPECT_EQ(titles(), (std::vector<std::string> { "Mobile Apps" }));
     list->setSelectedWorkflowStatus(noWorkflowStatus());
     EXPECT_EQ(titles(), (std::vector<std::string> { "Mobile Apps", "Individual Projects" }));
+
+    // Removing the status the list filters by brings every project back.
+    auto other = std::make_shared<Quendle::WorkflowStatus>(Quendle::Identifier("other"), "Other", nullptr);
+    list->setSelectedWorkflowStatus(review);
+    ModelChangeNotification::post(center, QStringLiteral("WorkflowStatusesDidChangeNotification"), ChangeType::remove, 0,
+        QVariant::fromValue(static_cast<const void*>(other.get())), workspace.get());
+    Testing::drainEvents();
+    EXPECT_EQ(list->selectedWorkflowStatus(), review);
+    ModelChangeNotification::post(center, QStringLiteral("WorkflowStatusesDidChangeNotification"), ChangeType::remove, 0,
+        QVariant::fromValue(static_cast<const void*>(review.get())), workspace.get());
+    Testing::drainEvents();
+    EXPECT_TRUE(isAllWorkflowStatus(list->selectedWorkflowStatus().get()));
+    EXPECT_EQ(titles().size(), 3u);
 
     list->createProjectButtonView()->actionButton()->click();
     EXPECT_EQ(createRequests, 1);
