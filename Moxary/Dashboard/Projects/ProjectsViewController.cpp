@@ -476,10 +476,34 @@ QWidget* ProjectsViewController::loadView()
         });
     });
     m_header->setRightAccessoryView(m_createButton);
+    m_elevatorButton = new Button;
+    m_elevatorButton->setObjectName(QStringLiteral("ElevatorButton"));
+    m_elevatorButton->setTitle(QStringLiteral("☰"));
+    m_elevatorButton->setToolTip(QStringLiteral("Sections"));
+    connect(m_elevatorButton, &QAbstractButton::clicked, this, [this] {
+        updateElevator();
+        if (m_elevator->isOpen())
+            m_elevator->hide();
+        else
+            m_elevator->show();
+    });
 
     QWidget* headerView = m_header->view();
     headerView->setParent(root);
     headerView->setFixedHeight(headerHeight);
+
+    m_elevator = new ElevatorViewController(m_collectionView,
+        [this]() -> std::optional<std::vector<SectionFrames>> {
+            if (!m_layout->frames())
+                return std::nullopt;
+            auto frames = m_layout->frames()->sections();
+            if (m_hasFocusArea && !frames.empty())
+                frames.erase(frames.begin());
+            return frames;
+        },
+        headerHeight, false, this);
+    m_elevator->setDelegate(this);
+    m_elevator->attach(root);
 
     m_workspaceEmptyLabel = new QLabel(root);
     m_workspaceEmptyLabel->setObjectName(QStringLiteral("WorkspaceEmptyState"));
@@ -660,6 +684,13 @@ void ProjectsViewController::updateHeader()
             m_header->setLeftAccessoryView(wanted);
         }
         updateWorkflowStatusButton();
+        const int listed = int(m_sections.size()) - (m_hasFocusArea ? 1 : 0);
+        QWidget* edge = organization && listed >= 3 ? m_elevatorButton : nullptr;
+        if (m_header->leftEdgeAccessoryView() != edge) {
+            if (!edge)
+                m_elevatorButton->setParent(nullptr);
+            m_header->setLeftEdgeAccessoryView(edge);
+        }
     }
     m_header->setSortingKinds(sortingKinds(m_source));
     const auto stored = preferences().projectsSortingType(preferencesKey());
@@ -771,6 +802,102 @@ void ProjectsViewController::keepContentOffsetIfNeeded()
     QScrollBar* bar = m_collectionView->verticalScrollBar();
     bar->setValue(int(bar->value() + height - *m_contentHeightToKeepContentOffset));
     m_contentHeightToKeepContentOffset.reset();
+}
+
+// --- The elevator ---
+
+void ProjectsViewController::updateElevator()
+{
+    if (!m_elevator)
+        return;
+    std::vector<const SectionRepresenting*> listed;
+    for (std::size_t i = m_hasFocusArea ? 1 : 0; i < m_sections.size(); ++i)
+        listed.push_back(&m_sections[i]);
+    m_elevator->update(std::move(listed), m_header->selectedSortingKind(), canUpdateWorkspaceSections());
+}
+
+void ProjectsViewController::scrollToSection(int index)
+{
+    if (index < 0 || index >= int(m_sections.size()) || !m_collectionView)
+        return;
+    track(QStringLiteral("Navigated to project section"), { { QStringLiteral("Sorted By"), sortedByEventName(projectsSortingType()) } });
+    if (m_sections[std::size_t(index)].isCollapsed)
+        expandSections({ index });
+    m_collectionView->layoutIfNeeded();
+    if (const auto header = m_layout->attributesForSupplementary(CollectionElementKind::sectionHeader, IndexPath { index, 0 }))
+        m_collectionView->verticalScrollBar()->setValue(int(header->frame.y() - headerHeight));
+}
+
+void ProjectsViewController::elevatorViewControllerDidSelectSection(const SectionRepresenting& section)
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        if (&m_sections[i] == &section || (!section.identifier().isLocal() && m_sections[i].localIdentifier == section.identifier())) {
+            scrollToSection(int(i));
+            return;
+        }
+}
+
+bool ProjectsViewController::elevatorViewControllerMoveSection(int from, int to)
+{
+    const int shift = m_hasFocusArea ? 1 : 0;
+    return reorderSection(from + shift, to + shift, QStringLiteral("Section elevator"));
+}
+
+bool ProjectsViewController::reorderSection(int from, int to, const std::optional<QString>& source)
+{
+    // Only named workspace sections move; "Individual Projects" stands for the workspace's default
+    // section, which keeps its place.
+    if (from == to || from < 0 || from >= int(m_sections.size()) || m_sections[std::size_t(from)].localIdentifier.isLocal()
+        || m_sections[std::size_t(from)].kind != ProjectsListSection::Kind::grouped)
+        return false;
+    const auto organization = workspace();
+    if (!organization || !organization->sections())
+        return false;
+    std::shared_ptr<Quendle::Organization::Section> moved;
+    for (const auto& section : *organization->sections())
+        if (section && section->identifier == m_sections[std::size_t(from)].localIdentifier)
+            moved = section;
+    const auto profile = memberProfile();
+    if (!moved || !profile)
+        return false;
+    // The list leaves the workspace's first (default) section out of its places, or shows the
+    // pinned area in its stead.
+    const qsizetype position = to + (m_hasFocusArea ? 0 : 1);
+    const QString from_ = source.value_or(QStringLiteral("Workspace dashboard"));
+    QPointer<ProjectsViewController> guard(this);
+    const auto move = [guard, organization, moved, position, from_] {
+        if (!guard)
+            return;
+        const WorkspaceSectionContext context { guard->barrels().notificationCenter(), &guard->organizations(), &guard->barrels(),
+            guard->m_services.client, guard };
+        Moxary::moveSections(organization, { moved }, position, context, [guard, from_](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error) {
+                Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+                return;
+            }
+            guard->track(QStringLiteral("Reordered project section"),
+                { { QStringLiteral("Sorted By"), sortedByEventName(guard->projectsSortingType()) }, { QStringLiteral("Source"), from_ } });
+        });
+        guard->reloadProjects(false, false);
+        guard->updateElevator();
+    };
+    if (profile->isRestricted.value_or(false) && preferences().warnsBeforeReorderingSection(preferencesKey())) {
+        Dialogs::Alert alert;
+        alert.messageText = QStringLiteral("Reorder section?");
+        alert.informativeText = QStringLiteral("Reordering this section will affect other sections in the ")
+            + QString::fromStdString(organization->name)
+            + QStringLiteral(" Workspace that may not be visible to you.\n\nAre you sure you want to change the order of this section?");
+        alert.buttonTitles = { QStringLiteral("Reorder Section"), QStringLiteral("Cancel") };
+        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this, [move](int button) {
+            if (button == 0)
+                move();
+        });
+        return true;
+    }
+    move();
+    return true;
 }
 
 // --- Workflow statuses ---
@@ -1561,6 +1688,24 @@ void ProjectsViewController::headerViewControllerDidSelectAdditionalMenuItem(Hea
     reloadProjects(false, false);
 }
 
+void ProjectsViewController::headerViewControllerDidCancelSearch(HeaderViewController*)
+{
+    if (m_collectionView)
+        m_collectionView->setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectsViewController::headerViewControllerDidMoveDown(HeaderViewController*)
+{
+    if (!m_collectionView)
+        return;
+    m_collectionView->layoutIfNeeded();
+    const auto cells = m_collectionView->visibleCells();
+    if (cells.empty())
+        return;
+    m_collectionView->setFocus(Qt::OtherFocusReason);
+    m_collectionView->setSelectedIndexPaths({ cells.front()->indexPath() });
+}
+
 void ProjectsViewController::resetSearch()
 {
     m_searchResetTimer.stop();
@@ -1649,8 +1794,10 @@ void ProjectsViewController::observeChanges()
                           OrganizationController::organizationUserRoleDidChangeNotification,
                           QStringLiteral("OrganizationSectionDidChangeNotification") },
         nullptr, this, [this](const Notification&) {
-            if (m_status == Status::succeeded)
+            if (m_status == Status::succeeded) {
                 reloadProjects(false, true);
+                updateElevator();
+            }
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
+#include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Dashboard/Projects/ProjectsListBuilder.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSection.h>
@@ -37,6 +38,7 @@ namespace Moxary {
 class BarrelController;
 class CollectionViewBase;
 class CollectionViewGridLayout;
+class Button;
 class CompoundMenuButtonView;
 class DottedButton;
 class MenuController;
@@ -50,7 +52,10 @@ class WorkspacePreferencesController;
 // groups by the stored sorting, filtered by archive state, workflow status and search. The owner
 // sets the source and how far it is loaded, then calls sourceDidChange(); from then on the list
 // follows the model's change notifications.
-class ProjectsViewController : public ViewController, public HeaderViewControllerDelegate, public BarrelItemDelegate
+class ProjectsViewController : public ViewController,
+                               public HeaderViewControllerDelegate,
+                               public BarrelItemDelegate,
+                               public ElevatorViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -198,6 +203,20 @@ public:
     std::vector<MenuItem> headerViewControllerAdditionalSortingMenuItems(HeaderViewController*) override;
     void headerViewControllerDidSelectAdditionalMenuItem(HeaderViewController*, const MenuItem&, int) override;
 
+    void headerViewControllerDidCancelSearch(HeaderViewController*) override;
+    void headerViewControllerDidMoveDown(HeaderViewController*) override;
+
+    // The floating list of sections: shown by the header's button once three sections or more
+    // follow the pinned area; a row jumps to its section, a dragged row reorders the workspace's
+    // sections.
+    ElevatorViewController* elevatorViewController() const { return m_elevator; }
+    Button* elevatorButton() const { return m_elevatorButton; }
+    void updateElevator();
+    void scrollToSection(int index);
+    bool reorderSection(int from, int to, const std::optional<QString>& source);
+    void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override;
+    bool elevatorViewControllerMoveSection(int from, int to) override;
+
     // BarrelItemDelegate
     void openBarrel(BarrelItem* item, const Quendle::Barrel& barrel) override;
     void performMenuChoice(BarrelItem* item, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint point) override;
@@ -270,6 +289,8 @@ private:
     std::unique_ptr<MenuController> m_statusMenu;
     std::unique_ptr<MenuController> m_createMenu;
     DottedButton* m_workflowStatusButton = nullptr;
+    ElevatorViewController* m_elevator = nullptr;
+    Button* m_elevatorButton = nullptr;
     CompoundMenuButtonView* m_createButton = nullptr;
 };
 

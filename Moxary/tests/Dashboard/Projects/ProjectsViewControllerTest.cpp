@@ -410,3 +410,33 @@ TEST_F(ProjectsListFixture, TheStatusFilterCountsAndFiltersTheWorkspacesProjects
     EXPECT_EQ(createRequests, 1);
     Testing::grabForALook(*list->view(), "projectslist-status");
 }
+
+TEST_F(ProjectsListFixture, TheElevatorListsTheSectionsAndJumpsToThem)
+{
+    // Three sections follow: the header offers the elevator.
+    EXPECT_EQ(list->headerViewController().leftEdgeAccessoryView(), list->elevatorButton());
+    list->updateElevator();
+    EXPECT_GE(list->elevatorViewController()->rows().size(), 3u);
+
+    list->collapseSections({ 1 });
+    list->elevatorViewControllerDidSelectSection(list->sections()[1]);
+    EXPECT_FALSE(list->sections()[1].isCollapsed);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, QStringLiteral("Navigated to project section"));
+
+    // A restricted member is asked before a section moves for everyone.
+    Testing::RecordingDialogs dialogs;
+    isRestricted = true;
+    EXPECT_FALSE(list->reorderSection(2, 2, std::nullopt));
+    EXPECT_FALSE(list->reorderSection(2, 0, std::nullopt)); // "Individual Projects" is the list's own
+    EXPECT_TRUE(list->elevatorViewControllerMoveSection(1, 0));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Reorder section?"));
+    dialogs.answer(1);
+    EXPECT_EQ(workspace->sections()->at(1)->name, "Mobile Apps");
+
+    // Down from the search field selects a visible card.
+    list->collectionView()->deselectAll();
+    list->headerViewControllerDidMoveDown(&list->headerViewController());
+    EXPECT_EQ(list->collectionView()->selectedIndexPaths().size(), 1u);
+}
