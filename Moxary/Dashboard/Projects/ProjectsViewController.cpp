@@ -5,6 +5,7 @@
 #include "ProjectsViewControllerDelegate.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/Barrel+Actions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Organization+SectionActions.h>
@@ -1616,9 +1617,92 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
             barrels().archiveBarrel(lookup->barrel, completion);
         break;
     }
+    case BarrelCardAction::moveToSection:
+        moveSelectedProjects(barrel, choice.section);
+        break;
+    case BarrelCardAction::removeFromSection:
+        moveSelectedProjects(barrel, std::nullopt);
+        break;
+    case BarrelCardAction::join: {
+        join(nullptr, barrel);
+        break;
+    }
     default:
         break;
     }
+}
+
+void ProjectsViewController::moveSelectedProjects(const Quendle::Barrel& clicked, const std::optional<Quendle::Identifier>& section)
+{
+    const auto organization = workspace();
+    if (!organization || !organization->sections() || organization->sections()->empty())
+        return;
+    std::vector<IndexPath> dragged = m_collectionView ? m_collectionView->selectedIndexPaths() : std::vector<IndexPath> {};
+    const auto clickedPath = indexPath(clicked);
+    if (clickedPath && std::find(dragged.begin(), dragged.end(), *clickedPath) == dragged.end())
+        dragged = { *clickedPath };
+    std::erase_if(dragged, [this](const IndexPath& path) { return !barrel(path) || (m_hasFocusArea && path.section == 0); });
+    if (dragged.empty())
+        return;
+    const auto& target = section ? *section : organization->sections()->front()->identifier;
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        if (!m_sections[i].localIdentifier.isLocal() && m_sections[i].localIdentifier == target) {
+            reorderProjects(dragged, IndexPath { int(i), m_sections[i].numberOfItems() });
+            return;
+        }
+}
+
+void ProjectsViewController::join(BarrelItem*, const Quendle::Barrel& barrel)
+{
+    const auto lookup = barrels().barrel(barrel.identifier);
+    auto project = lookup ? std::dynamic_pointer_cast<Quendle::Project>(lookup->barrel) : nullptr;
+    if (!project)
+        return;
+    QPointer<ProjectsViewController> guard(this);
+    addMember(barrels(), project, MemberInvitation {}, [guard, project](const auto&, const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error) {
+            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            return;
+        }
+        guard->openProject(project, true, std::exchange(guard->m_postponedRoute, nullptr));
+    });
+}
+
+std::vector<std::shared_ptr<Quendle::WorkflowStatus>> ProjectsViewController::assignableWorkflowStatuses() const
+{
+    auto choices = workflowStatusChoices();
+    choices.erase(choices.begin()); // "All" filters; it is no status of a project
+    return choices;
+}
+
+void ProjectsViewController::showWorkflowStatuses(BarrelItem*, const Quendle::Barrel& barrel, QWidget* sourceView)
+{
+    const auto organization = workspace();
+    const auto lookup = barrels().barrel(barrel.identifier);
+    if (!organization || !organization->workflowStatuses || !lookup || !lookup->barrel || !sourceView)
+        return;
+    const auto choices = assignableWorkflowStatuses();
+    std::vector<MenuItem> items;
+    for (const auto& status : choices) {
+        const bool isCurrent = isNoWorkflowStatus(status.get()) ? !barrel.workflowStatus
+                                                                : barrel.workflowStatus && barrel.workflowStatus->identifier == status->identifier;
+        items.push_back(MenuItem::item(menuText(QString::fromStdString(status->name)), isCurrent));
+    }
+    auto target = lookup->barrel;
+    m_statusMenu = std::make_unique<MenuController>(items);
+    m_statusMenu->popUp(QPoint(0, sourceView->height()), sourceView, this, [this, choices, target](int index, auto) {
+        if (index < 0 || std::size_t(index) >= choices.size())
+            return;
+        const auto& chosen = choices[std::size_t(index)];
+        QPointer<ProjectsViewController> guard(this);
+        barrels().changeWorkflowStatus(target, isNoWorkflowStatus(chosen.get()) ? nullptr : chosen,
+            [guard](const std::optional<Error>& error) {
+                if (guard && error)
+                    Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            });
+    });
 }
 
 void ProjectsViewController::restartSearchResetTimer()

@@ -222,6 +222,14 @@ public:
     void performMenuChoice(BarrelItem* item, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint point) override;
     void togglePin(BarrelItem* item, const Quendle::Barrel& barrel, QWidget* sourceView) override;
     std::vector<Quendle::Identifier> selectedBarrelIdentifiers() const override;
+    void join(BarrelItem* item, const Quendle::Barrel& barrel) override;
+    void showWorkflowStatuses(BarrelItem* item, const Quendle::Barrel& barrel, QWidget* sourceView) override;
+
+    // The card menu's moves: the selected projects (or the card's own) go to the end of a named
+    // workspace section, or back to the workspace's default section.
+    void moveSelectedProjects(const Quendle::Barrel& clicked, const std::optional<Quendle::Identifier>& section);
+    // The statuses a card's project may take: "No status" and the workspace's statuses.
+    std::vector<std::shared_ptr<Quendle::WorkflowStatus>> assignableWorkflowStatuses() const;
 
 protected:
     QWidget* loadView() override;

@@ -365,7 +365,13 @@ TEST_F(ProjectsListFixture, ARestrictedMemberIsAskedBeforeCardsMove)
     list->reorderProjects({ { 0, 0 }, { 2, 0 } }, { 1, 1 });
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].alert.messageText, QStringLiteral("Move Projects?"));
+    // The card menu's move takes the card it was opened on when nothing is selected.
+    list->collectionView()->deselectAll();
+    list->performMenuChoice(nullptr, *loaded("site"), BarrelCardMenu::Choice { BarrelCardAction::moveToSection, Quendle::Identifier("s1") }, {});
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Move Project?"));
     dialogs.answer(1);
+    dialogs.answer(1, 1);
     dialogs.answer(1, 0);
     EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers,
         (std::vector<Quendle::Identifier> { Quendle::Identifier("bank"), Quendle::Identifier("wallet") }));
@@ -386,6 +392,9 @@ TEST_F(ProjectsListFixture, TheStatusFilterCountsAndFiltersTheWorkspacesProjects
     EXPECT_EQ(counts.at(Quendle::Identifier("review")), 1);
     EXPECT_EQ(counts.at(noWorkflowStatus()->identifier), 3); // the archived project is not counted
     EXPECT_EQ(list->workflowStatusChoices().size(), 3u);
+    const auto assignable = list->assignableWorkflowStatuses();
+    ASSERT_EQ(assignable.size(), 2u);
+    EXPECT_TRUE(isNoWorkflowStatus(assignable[0].get()));
 
     list->setSelectedWorkflowStatus(review);
     EXPECT_EQ(list->workflowStatusButton()->title(), QStringLiteral("R&D review"));
