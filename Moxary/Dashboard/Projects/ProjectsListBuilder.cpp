@@ -82,8 +82,13 @@ void appendWorkspaceSections(const ListInputs& inputs,
     const auto& workspaceSections = *inputs.organization->sections();
     const bool isSearching = !inputs.query.isEmpty();
     const bool isFiltered = inputs.selectedStatus && !isAllWorkflowStatus(inputs.selectedStatus.get());
-    const MissingProjectContext missing { isSearching, isFiltered, inputs.showsArchived, inputs.archivedIdentifiers,
+    MissingProjectContext missing { isSearching, isFiltered, inputs.showsArchived, inputs.archivedIdentifiers,
         inputs.isRestrictedMember, inputs.restrictedMemberIdentifiers };
+    // A loaded project hidden as archived (or without status) is not one still loading: it gets
+    // no card instead of a loading card that never ends.
+    for (const auto& project : inputs.projects)
+        if (project && project->status != Quendle::Barrel::Status::active)
+            missing.archivedIdentifiers.insert(project->identifier);
 
     std::optional<ProjectsListSection> individual;
     for (std::size_t p = 0; p < workspaceSections.size(); ++p) {

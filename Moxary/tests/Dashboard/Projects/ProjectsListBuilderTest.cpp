@@ -197,3 +197,24 @@ TEST(ProjectsListBuilder, DroppedCardsLandAfterLeavingTheirPlaces)
     for (const Case& test : cases)
         EXPECT_EQ(projectDropIndex(test.dragged, test.destination), test.expected);
 }
+
+TEST(ProjectsListBuilder, OddServiceDataGivesFallbacksNotCrashes)
+{
+    auto nameless = project("");
+    auto statusless = project("no status");
+    statusless->status.reset();
+    auto inputs = workspaceInputs({ section("root", "Root", { "", "no status", "ghost" }) }, { nameless, statusless, nullptr });
+    // A project without status counts as archived; one never loaded shows as loading.
+    EXPECT_EQ(shape(buildList(inputs).sections), (std::vector<std::string> { "Individual Projects:  …" }));
+    inputs.storedSortingType = 2; // a nameless project has no letter group
+    EXPECT_TRUE(buildList(inputs).sections.empty());
+
+    // A workspace whose sections are not loaded (or missing) lists only its pinned area.
+    inputs.storedSortingType.reset();
+    std::const_pointer_cast<Quendle::Organization>(inputs.organization)->setSections(std::nullopt);
+    inputs.pinned = { nameless };
+    const ListResult pinnedOnly = buildList(inputs);
+    EXPECT_EQ(shape(pinnedOnly.sections), (std::vector<std::string> { ": " }));
+    inputs.organization = nullptr;
+    EXPECT_TRUE(buildList(inputs).isEmpty);
+}
