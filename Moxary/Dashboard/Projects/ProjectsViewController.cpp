@@ -17,7 +17,9 @@
 #include <Moxary/Dashboard/Common/BarrelPlaceholderItem.h>
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
 #include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
 #include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
+#include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -376,11 +378,6 @@ std::vector<HeaderViewController::SortingKind> ProjectsViewController::sortingKi
     return { Kind::sections, Kind::created, Kind::lastUpdated, Kind::name };
 }
 
-QWidget* ProjectsViewController::emptyStateView() const
-{
-    return m_emptyStateView;
-}
-
 QWidget* ProjectsViewController::loadView()
 {
     auto* root = new QWidget;
@@ -506,23 +503,36 @@ QWidget* ProjectsViewController::loadView()
     m_elevator->setDelegate(this);
     m_elevator->attach(root);
 
-    m_workspaceEmptyLabel = new QLabel(root);
-    m_workspaceEmptyLabel->setObjectName(QStringLiteral("WorkspaceEmptyState"));
-    m_workspaceEmptyLabel->setTextFormat(Qt::PlainText);
-    m_workspaceEmptyLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_workspaceEmptyLabel->setWordWrap(true);
-    QFont emptyFont = m_workspaceEmptyLabel->font();
-    emptyFont.setPixelSize(18);
-    m_workspaceEmptyLabel->setFont(emptyFont);
-    m_workspaceEmptyLabel->hide();
+    m_workspaceEmptyHeader = new WorkspaceEmptyStateHeaderView(false, root);
+    m_workspaceEmptyHeader->setObjectName(QStringLiteral("WorkspaceEmptyState"));
+    m_workspaceEmptyHeader->setURLOpener([this](const QUrl& url) {
+        if (m_services.openURL)
+            m_services.openURL(url);
+    });
+    m_workspaceEmptyHeader->hide();
 
-    m_emptyStateView = new QWidget(root);
+    m_emptyStateView = new ProjectsEmptyStateView(root);
     m_emptyStateView->setObjectName(QStringLiteral("PersonalEmptyState"));
-    auto* emptyLayout = new QVBoxLayout(m_emptyStateView);
-    m_personalEmptyLabel = new QLabel(QStringLiteral("No projects"), m_emptyStateView);
-    m_personalEmptyLabel->setTextFormat(Qt::PlainText);
-    m_personalEmptyLabel->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(m_personalEmptyLabel);
+    m_emptyStateView->headerView()->setURLOpener([this](const QUrl& url) {
+        if (m_services.openURL)
+            m_services.openURL(url);
+    });
+    const auto requestWorkspace = [this](std::optional<int> index) {
+        const auto& all = organizations().organizations();
+        if (!m_delegate || !all || all->empty())
+            return;
+        const auto& chosen = index && *index >= 0 && std::size_t(*index) < all->size() ? (*all)[std::size_t(*index)] : all->back();
+        if (chosen)
+            m_delegate->projectsViewControllerDidRequestWorkspace(this, chosen->identifier);
+    };
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didSelectSuggestedWorkspace, this,
+        [requestWorkspace](int index) { requestWorkspace(index); });
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didClickAction, this, [this] {
+        if (m_status == Status::succeeded && m_services.createProject)
+            m_services.createProject(m_source);
+    });
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didRequestSwitchWorkspace, this,
+        [requestWorkspace] { requestWorkspace(std::nullopt); });
     m_emptyStateView->hide();
     return root;
 }
@@ -551,8 +561,8 @@ void ProjectsViewController::sourceDidChange()
     m_header->resetSortingAndSearch();
     m_query.clear();
     m_searchResetTimer.stop();
-    if (m_workspaceEmptyLabel)
-        m_workspaceEmptyLabel->hide();
+    if (m_workspaceEmptyHeader)
+        m_workspaceEmptyHeader->hide();
     reloadProjects(false, false);
     updateHeader();
     updateContentInsets();
@@ -621,6 +631,16 @@ void ProjectsViewController::reloadProjects(bool animated, bool restoringSelecti
 
     if (m_emptyStateView) {
         const bool personalEmpty = m_source.isPersonal() && result.personalSpaceHasNoProjects;
+        if (personalEmpty) {
+            std::optional<QStringList> names;
+            if (const auto& all = organizations().organizations(); all && !all->empty()) {
+                names = QStringList();
+                for (const auto& organization : *all)
+                    if (organization)
+                        names->append(QString::fromStdString(organization->name));
+            }
+            m_emptyStateView->update(names, m_services.profession ? m_services.profession() : std::nullopt);
+        }
         m_emptyStateView->setVisible(personalEmpty);
         m_collectionView->setVisible(!personalEmpty);
         m_header->view()->setVisible(!personalEmpty);
@@ -639,29 +659,39 @@ void ProjectsViewController::reloadProjects(bool animated, bool restoringSelecti
 
 void ProjectsViewController::updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result)
 {
-    if (!m_workspaceEmptyLabel)
+    if (!m_workspaceEmptyHeader)
         return;
-    QString title;
+    const QString searchSuffix = QStringLiteral(" with this name or type 🤷‍♀️");
+    EmptyStateContent::Header header;
     if (m_source.isPersonal()) {
-        if (result.isEmpty && !result.personalSpaceHasNoProjects)
-            title = QStringLiteral("No projects");
-    } else if (result.isEmpty) {
-        const auto organization = workspace();
-        if (organization && organization->status == Quendle::Organization::Status::active) {
-            title = QStringLiteral("No workspace projects");
-            if (!m_query.isEmpty())
-                title += QStringLiteral(" with this name or type 🤷‍♀️");
-            else if (!isAllWorkflowStatus(m_selectedWorkflowStatus.get()))
-                title += QStringLiteral(" with “") + QString::fromStdString(m_selectedWorkflowStatus->name)
-                    + QStringLiteral("” status 🤷‍♀️");
-            if (m_query.isEmpty() && isAllWorkflowStatus(m_selectedWorkflowStatus.get()))
-                title += QLatin1Char('\n')
-                    + (canCreateProject() ? QStringLiteral("Go ahead and create one! ✌️")
-                                          : QStringLiteral("Want to create a project? Your current role does not allow you to do that."));
+        // Projects that the search leaves out give an empty list, not the "No projects" header.
+        m_workspaceEmptyHeader->hide();
+        return;
+    }
+    const auto organization = workspace();
+    if (!result.isEmpty || !organization || organization->status != Quendle::Organization::Status::active) {
+        m_workspaceEmptyHeader->hide();
+        return;
+    }
+    header.title = QStringLiteral("No workspace projects");
+    const bool isFiltered = !isAllWorkflowStatus(m_selectedWorkflowStatus.get());
+    if (!m_query.isEmpty())
+        header.title += searchSuffix;
+    else if (isFiltered)
+        header.title += QStringLiteral(" with “") + QString::fromStdString(m_selectedWorkflowStatus->name) + QStringLiteral("” status 🤷‍♀️");
+    if (m_query.isEmpty() && !isFiltered) {
+        if (canCreateProject()) {
+            header.description = QStringLiteral("Go ahead and create one! ✌️");
+        } else {
+            header.description = QStringLiteral(
+                "Want to create a project? Your current role does not allow you to do that. Learn more…");
+            header.descriptionClickableText = QStringLiteral("Learn more…");
+            if (m_services.rolesArticle.isValid())
+                header.clickURL = m_services.rolesArticle;
         }
     }
-    m_workspaceEmptyLabel->setText(title);
-    m_workspaceEmptyLabel->setVisible(!title.isEmpty());
+    m_workspaceEmptyHeader->apply(header);
+    m_workspaceEmptyHeader->show();
 }
 
 void ProjectsViewController::updateHeader()
@@ -740,10 +770,10 @@ void ProjectsViewController::updateHeaderPosition()
     QWidget* header = m_header->view();
     header->setGeometry(0, top, root->width(), headerHeight);
     header->raise();
-    if (m_workspaceEmptyLabel) {
-        const int emptyTop = top + headerHeight + 48 - (m_source.isPersonal() ? 0 : 0);
-        m_workspaceEmptyLabel->setGeometry(24, emptyTop, std::max(0, root->width() - 48), 120);
-        m_workspaceEmptyLabel->raise();
+    if (m_workspaceEmptyHeader) {
+        const int height = std::max(m_workspaceEmptyHeader->sizeHint().height(), 160);
+        m_workspaceEmptyHeader->setGeometry(0, top + headerHeight, root->width(), height);
+        m_workspaceEmptyHeader->raise();
     }
 }
 

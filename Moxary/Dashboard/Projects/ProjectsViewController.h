@@ -13,6 +13,7 @@
 
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
+#include <Quendle/User.h>
 #include <Quendle/WorkflowStatus.h>
 
 #include <QPointer>
@@ -40,6 +41,8 @@ class CollectionViewBase;
 class CollectionViewGridLayout;
 class Button;
 class CompoundMenuButtonView;
+class ProjectsEmptyStateView;
+class WorkspaceEmptyStateHeaderView;
 class DottedButton;
 class MenuController;
 class NetworkClient;
@@ -80,6 +83,10 @@ public:
         std::function<void(const std::shared_ptr<Quendle::Project>&)> showJoinPreview;
         // Opens a web address in the browser (the onboarding project lives in the web application).
         std::function<void(const QUrl&)> openURL;
+        // The help-centre article on assigning roles, offered to a member who may not create.
+        QUrl rolesArticle;
+        // The signed-in user's profession, for the personal space's empty state.
+        std::function<std::optional<Quendle::User::Profession>()> profession;
         // The date groups; the user's calendar and the clock unless set.
         std::function<DateSectionKind(const QDateTime&)> dateSectionKind;
         // Starts a new project in the list's source ("Create Project") or a new workspace section.
@@ -115,8 +122,8 @@ public:
     void setSelectedWorkflowStatus(std::shared_ptr<Quendle::WorkflowStatus> status);
     HeaderViewController& headerViewController() const { return *m_header; }
     CollectionViewBase* collectionView() const { return m_collectionView; }
-    QWidget* emptyStateView() const;
-    QLabel* workspaceEmptyStateLabel() const { return m_workspaceEmptyLabel; }
+    ProjectsEmptyStateView* emptyStateView() const { return m_emptyStateView; }
+    WorkspaceEmptyStateHeaderView* workspaceEmptyStateHeaderView() const { return m_workspaceEmptyHeader; }
 
     // Lookups shared by the list's actions.
     std::shared_ptr<Quendle::Barrel> barrel(const IndexPath& path) const;
@@ -290,9 +297,8 @@ private:
     CollectionViewGridLayout* m_layout = nullptr;
     DataSource* m_dataSource = nullptr;
     Delegate* m_collectionDelegate = nullptr;
-    QWidget* m_emptyStateView = nullptr;
-    QLabel* m_personalEmptyLabel = nullptr;
-    QLabel* m_workspaceEmptyLabel = nullptr;
+    ProjectsEmptyStateView* m_emptyStateView = nullptr;
+    WorkspaceEmptyStateHeaderView* m_workspaceEmptyHeader = nullptr;
     std::unique_ptr<MenuController> m_contextMenu;
     std::unique_ptr<MenuController> m_statusMenu;
     std::unique_ptr<MenuController> m_createMenu;

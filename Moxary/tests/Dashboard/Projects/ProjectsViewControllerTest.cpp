@@ -2,6 +2,8 @@
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
+#include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
+#include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Projects/ProjectCardCell.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -23,6 +25,7 @@
 #include <Quendle/User.h>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -448,4 +451,29 @@ TEST_F(ProjectsListFixture, TheElevatorListsTheSectionsAndJumpsToThem)
     list->collectionView()->deselectAll();
     list->headerViewControllerDidMoveDown(&list->headerViewController());
     EXPECT_EQ(list->collectionView()->selectedIndexPaths().size(), 1u);
+}
+
+TEST_F(ProjectsListFixture, EmptyStatesSayWhatIsMissing)
+{
+    EXPECT_FALSE(list->workspaceEmptyStateHeaderView()->isVisible());
+    list->headerViewControllerDidSearch(&list->headerViewController(), QStringLiteral("zzz"));
+    ASSERT_TRUE(list->workspaceEmptyStateHeaderView()->isVisible());
+    EXPECT_EQ(list->workspaceEmptyStateHeaderView()->titleTextField()->text(),
+        QStringLiteral("No workspace projects with this name or type 🤷‍♀️"));
+    Testing::grabForALook(*list->view(), "projectslist-empty-search");
+    list->resetSearch();
+    EXPECT_FALSE(list->workspaceEmptyStateHeaderView()->isVisible());
+
+    // The personal space without any project is replaced by its own empty state.
+    const BarrelSource personal = BarrelSource::personal();
+    barrels.setProjectsBySource({ { personal, {} } });
+    list->setSource(personal);
+    list->sourceDidChange();
+    Testing::drainEvents();
+    EXPECT_TRUE(list->emptyStateView()->isVisible());
+    EXPECT_FALSE(list->collectionView()->isVisible());
+    EXPECT_FALSE(list->workspaceEmptyStateHeaderView()->isVisible());
+    list->emptyStateView()->headerView()->actionButton()->click();
+    EXPECT_EQ(createRequests, 1);
+    Testing::grabForALook(*list->view(), "projectslist-personal-empty");
 }
