@@ -252,6 +252,16 @@ TEST_F(ProjectsListFixture, SortingIsStoredPerWorkspace)
     EXPECT_EQ(preferences->projectsSortingType(QStringLiteral("w1")), 2);
     EXPECT_EQ(list->projectsSortingType(), 2);
     EXPECT_EQ(titles(), (std::vector<std::string> { "B", "L", "O", "S", "W" }));
+
+    // "Show Archived Projects" in the sorting menu brings archived projects back, per workspace.
+    loaded("site")->status = Status::archived;
+    list->reloadProjects(false, false);
+    EXPECT_EQ(titles(), (std::vector<std::string> { "B", "L", "O", "W" }));
+    const auto extra = list->headerViewControllerAdditionalSortingMenuItems(&list->headerViewController());
+    ASSERT_EQ(extra.size(), 1u);
+    list->headerViewControllerDidSelectAdditionalMenuItem(&list->headerViewController(), extra[0], 0);
+    EXPECT_TRUE(preferences->showsArchivedProjects(QStringLiteral("w1")));
+    EXPECT_EQ(titles(), (std::vector<std::string> { "B", "L", "O", "S", "W" }));
 }
 
 TEST_F(ProjectsListFixture, FollowsTheModelsChanges)
