@@ -1177,18 +1177,44 @@ void ProjectsViewController::dismissPlaceholder(const IndexPath& placeholder)
 void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barrel, QWidget*)
 {
     const auto lookup = barrels().barrel(barrel.identifier);
-    if (!lookup || !lookup->barrel)
+    const auto card = indexPath(barrel);
+    if (!lookup || !lookup->barrel || !card)
         return;
+    auto target = lookup->barrel;
+    if (m_collectionView)
+        m_collectionView->setSelectedIndexPaths({ *card });
     QPointer<ProjectsViewController> guard(this);
-    const auto completion = [guard](const std::optional<Error>&) {
-        if (guard)
-            guard->reloadProjects(true, false);
+    const auto completion = [guard](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error)
+            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
     };
-    const auto status = barrels().pinStatus(barrel).state;
-    if (status == BarrelPinStatus::AvailabilityState::pinned)
-        barrels().unpinBarrel(lookup->barrel, true, completion);
-    else if (status == BarrelPinStatus::AvailabilityState::canPin)
-        barrels().pinBarrel(lookup->barrel, completion);
+    const auto pinned = barrels().focusBarrelItemsBySource();
+    const auto items = pinned.find(m_source);
+    const bool isPinned = items != pinned.end() && std::any_of(items->second.begin(), items->second.end(), [&](const auto& item) {
+        return item.barrel && item.barrel->identifier == barrel.identifier;
+    });
+    if (isPinned) {
+        barrels().unpinBarrel(target, m_hasFocusArea && card->section == 0, completion);
+        return;
+    }
+    // Never fetched pins count as a full pinned area: pinning would drop one the list never saw.
+    if (items == pinned.end() || int(items->second.size()) >= BarrelController::focusItemLimit()) {
+        Dialogs::Alert alert;
+        alert.style = Dialogs::Alert::Style::informational;
+        alert.messageText = QStringLiteral("You can only pin %1 projects at once. Pinning this project will unpin the oldest.")
+                                .arg(BarrelController::focusItemLimit());
+        alert.buttonTitles = { QStringLiteral("Pin anyway"), QStringLiteral("OK, Got it!") };
+        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+            [this, target, completion](int button) {
+                track(QStringLiteral("Hit pin limit"), { { QStringLiteral("Pinned"), button == 0 } });
+                if (button == 0)
+                    barrels().pinBarrel(target, completion);
+            });
+        return;
+    }
+    barrels().pinBarrel(target, completion);
 }
 
 // --- Sections ---

@@ -487,3 +487,29 @@ TEST_F(ProjectsListFixture, EmptyStatesSayWhatIsMissing)
     EXPECT_EQ(createRequests, 1);
     Testing::grabForALook(*list->view(), "projectslist-personal-empty");
 }
+
+TEST_F(ProjectsListFixture, PinningBeyondTheLimitAsksFirst)
+{
+    Testing::RecordingDialogs dialogs;
+    std::vector<BarrelController::FocusBarrelItem> full;
+    for (int i = 0; i < BarrelController::focusItemLimit(); ++i)
+        full.push_back({ project(("pinned" + std::to_string(i)).c_str(), 0), BarrelIdentifier::Kind::project });
+    barrels.setFocusBarrelItemsBySource({ { source, full } });
+    list->reloadProjects(false, false);
+
+    const auto wallet = loaded("wallet");
+    list->togglePin(nullptr, *wallet, nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText,
+        QStringLiteral("You can only pin 6 projects at once. Pinning this project will unpin the oldest."));
+    // The card whose pin was pressed is the one selected.
+    EXPECT_EQ(list->collectionView()->selectedIndexPaths(), (std::vector<IndexPath> { *list->indexPath(*wallet) }));
+    dialogs.answer(1);
+    EXPECT_EQ(events.back().first, QStringLiteral("Hit pin limit"));
+    EXPECT_EQ(barrels.pinStatus(*wallet).state, BarrelPinStatus::AvailabilityState::disabled);
+
+    // Pins never fetched count as full: nothing is pinned blindly.
+    barrels.setFocusBarrelItemsBySource({});
+    list->togglePin(nullptr, *wallet, nullptr);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+}
