@@ -178,6 +178,7 @@ public:
         QString title = listed.title;
         if (listed.kind == ProjectsListSection::Kind::grouped)
             title = (listed.isCollapsed ? QStringLiteral("▸ ") : QStringLiteral("▾ ")) + title;
+        header->setDelegate(&m_list);
         header->setIndex(section);
         header->configure(title, listed.description, BarrelsSectionHeaderView::State::normal);
         header->setHorizontalMargin(int(m_list.m_layout->calculatedHorizontalMargin()));
@@ -1382,6 +1383,25 @@ bool ProjectsViewController::validateProjectDrop(const IndexPath& proposed) cons
     const auto& all = *organization->sections();
     const auto found = std::find_if(all.begin(), all.end(), [&](const auto& section) { return section && section->identifier == identifier; });
     return found != all.end() && found != all.begin();
+}
+
+bool ProjectsViewController::moveDraggedBarrels(int toSection)
+{
+    if (!m_draggingSessionIndexPaths || !validateProjectDrop(IndexPath { toSection, 0 }))
+        return false;
+    const auto dragged = *m_draggingSessionIndexPaths;
+    reorderProjects(dragged, IndexPath { toSection, 0 });
+    return true;
+}
+
+void ProjectsViewController::reloadSection(int index)
+{
+    reloadSectionsOrAll({ index });
+}
+
+bool ProjectsViewController::moveSection(int from, int to)
+{
+    return reorderSection(from, to, std::nullopt);
 }
 
 void ProjectsViewController::beginDraggingCards(const std::vector<IndexPath>& paths)

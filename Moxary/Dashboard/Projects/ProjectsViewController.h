@@ -2,6 +2,7 @@
 
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
+#include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Dashboard/Projects/ProjectsListBuilder.h>
@@ -58,7 +59,8 @@ class WorkspacePreferencesController;
 class ProjectsViewController : public ViewController,
                                public HeaderViewControllerDelegate,
                                public BarrelItemDelegate,
-                               public ElevatorViewControllerDelegate
+                               public ElevatorViewControllerDelegate,
+                               public BarrelsSectionHeaderViewDelegate
 {
     Q_OBJECT
 public:
@@ -223,6 +225,14 @@ public:
     bool reorderSection(int from, int to, const std::optional<QString>& source);
     void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override;
     bool elevatorViewControllerMoveSection(int from, int to) override;
+
+    // Drops on a section's header: cards go to the start of that section.
+    std::optional<int> draggingSectionIndex() const override { return std::nullopt; }
+    void clearDraggingSectionIndex() override { }
+    bool moveDraggedBarrels(int toSection) override;
+    void restoreCollapseStateOfDraggedSection() override { }
+    void reloadSection(int index) override;
+    bool moveSection(int from, int to) override;
 
     // BarrelItemDelegate
     void openBarrel(BarrelItem* item, const Quendle::Barrel& barrel) override;

@@ -378,11 +378,21 @@ TEST_F(ProjectsListFixture, ARestrictedMemberIsAskedBeforeCardsMove)
     list->reorderProjects({ { 0, 0 }, { 2, 0 } }, { 1, 1 });
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].alert.messageText, QStringLiteral("Move Projects?"));
+    // Cards dropped on a section's header go to its start; only a drag of this list's own counts.
+    EXPECT_FALSE(list->moveDraggedBarrels(1));
+    list->beginDraggingCards({ { 0, 0 } });
+    EXPECT_FALSE(list->moveDraggedBarrels(2)); // "Individual Projects" takes no drops
+    EXPECT_TRUE(list->moveDraggedBarrels(1));
+    list->endDraggingCards();
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Move Project?"));
+    dialogs.answer(1);
+
     // The card menu's move takes the card it was opened on when nothing is selected.
     list->collectionView()->deselectAll();
     list->performMenuChoice(nullptr, *loaded("site"), BarrelCardMenu::Choice { BarrelCardAction::moveToSection, Quendle::Identifier("s1") }, {});
-    ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Move Project?"));
+    ASSERT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(dialogs.shown[3].alert.messageText, QStringLiteral("Move Project?"));
     dialogs.answer(1);
     dialogs.answer(1, 1);
     dialogs.answer(1, 0);
