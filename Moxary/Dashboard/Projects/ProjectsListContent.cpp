@@ -156,7 +156,7 @@ std::optional<QString> letterKey(const QString& name)
     return QString::fromUcs4(&first, 1).toUpper();
 }
 
-std::vector<std::pair<QString, Barrels>> letterGroups(const Barrels& barrels)
+std::vector<std::pair<QString, Barrels>> letterGroups(const Barrels& barrels, bool isSortedByName)
 {
     std::vector<std::pair<QString, Barrels>> groups;
     std::map<QString, std::size_t> groupIndex;
@@ -172,8 +172,9 @@ std::vector<std::pair<QString, Barrels>> letterGroups(const Barrels& barrels)
         groups[position->second].second.push_back(barrel);
     }
     sortLetterGroups(groups);
-    for (auto& [key, members] : groups)
-        sortByName(members);
+    if (!isSortedByName)
+        for (auto& [key, members] : groups)
+            sortByName(members);
     return groups;
 }
 

@@ -93,7 +93,8 @@ std::vector<Item> pinnedAreaItems(const Barrels& pinned, const std::map<int, std
 // otherwise, none for an empty name.
 std::optional<QString> letterKey(const QString& name);
 
-// The letter groups in listing order, each group's barrels by name.
-std::vector<std::pair<QString, Barrels>> letterGroups(const Barrels& barrels);
+// The letter groups in listing order, each group's barrels by name. `isSortedByName` says the
+// barrels come sorted by name already, so that the groups need no sorting of their own.
+std::vector<std::pair<QString, Barrels>> letterGroups(const Barrels& barrels, bool isSortedByName = false);
 
 } // namespace Moxary::ProjectsListContent

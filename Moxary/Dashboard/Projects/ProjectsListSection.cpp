@@ -10,6 +10,16 @@ int ProjectsListSection::numberOfContentItems() const
         [](const ProjectsListContent::Item& item) { return item.kind == ProjectsListContent::Item::Kind::normal; }));
 }
 
+std::vector<std::shared_ptr<Quendle::Barrel>> ProjectsListSection::barrels() const
+{
+    std::vector<std::shared_ptr<Quendle::Barrel>> found;
+    for (const auto& item : items)
+        if (item.barrel && (item.kind == ProjectsListContent::Item::Kind::normal
+                               || item.kind == ProjectsListContent::Item::Kind::placeholder))
+            found.push_back(item.barrel);
+    return found;
+}
+
 namespace ProjectsListContent {
 
 ProjectsListSection makeDateSection(int index, const QString& title, const Barrels& barrels,
@@ -29,10 +39,10 @@ ProjectsListSection makeDateSection(int index, const QString& title, const Barre
 }
 
 std::vector<ProjectsListSection> makeLetterSections(const Barrels& barrels, bool hasFocusArea,
-    bool canUpdateWorkspaceSections, IndexPaths& indexPaths)
+    bool canUpdateWorkspaceSections, IndexPaths& indexPaths, bool isSortedByName)
 {
     std::vector<ProjectsListSection> sections;
-    const auto groups = letterGroups(barrels);
+    const auto groups = letterGroups(barrels, isSortedByName);
     for (std::size_t i = 0; i < groups.size(); ++i)
         sections.push_back(makeDateSection(int(i), groups[i].first, groups[i].second, {}, hasFocusArea,
             canUpdateWorkspaceSections, indexPaths));

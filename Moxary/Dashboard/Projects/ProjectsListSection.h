@@ -4,7 +4,11 @@
 #include <Moxary/Dashboard/Projects/ProjectsListContent.h>
 #include <Moxary/Views/Collection/IndexPath.h>
 
+#include <Quendle/Organization.h>
+
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace Moxary {
 
@@ -21,6 +25,8 @@ public:
     bool isDraggable() const override { return kind == Kind::grouped; }
 
     int numberOfItems() const { return int(items.size()); }
+    // The barrels of the card and placeholder items, in item order.
+    std::vector<std::shared_ptr<Quendle::Barrel>> barrels() const;
     // Placeholder, empty and loading cards are not content.
     int numberOfContentItems() const;
 
@@ -29,6 +35,8 @@ public:
     std::optional<QList<TextRange>> nameHighlightRanges;
     QString description;
     std::vector<ProjectsListContent::Item> items;
+    // The links a workspace section shows beside its name.
+    std::vector<std::shared_ptr<Quendle::Organization::Section::Link>> links;
     bool isCollapsed = false;
     bool isDescriptionCollapsed = false;
     bool shouldPerformUpdateWorkspaceSections = false;
@@ -47,7 +55,7 @@ ProjectsListSection makeDateSection(int index, const QString& title, const Barre
 
 // One section per letter group; search matches are not highlighted here.
 std::vector<ProjectsListSection> makeLetterSections(const Barrels& barrels, bool hasFocusArea,
-    bool canUpdateWorkspaceSections, IndexPaths& indexPaths);
+    bool canUpdateWorkspaceSections, IndexPaths& indexPaths, bool isSortedByName = false);
 
 } // namespace ProjectsListContent
 

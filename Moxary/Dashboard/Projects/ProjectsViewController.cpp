@@ -1,0 +1,1964 @@
+#include "ProjectsViewController.h"
+
+#include "ProjectCardCell.h"
+#include "ProjectsListHostCell.h"
+#include "ProjectsViewControllerDelegate.h"
+
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/Barrel+Actions.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Organizations/Organization+SectionActions.h>
+#include <Moxary/Controllers/Organizations/Organization+WorkflowStatusActions.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
+#include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Dashboard/Common/BarrelItemView.h>
+#include <Moxary/Dashboard/Common/BarrelPlaceholderItem.h>
+#include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
+#include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
+#include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
+#include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Collection/CollectionElementKind.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Collection/CollectionViewDataSource.h>
+#include <Moxary/Views/Collection/CollectionViewDelegate.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/CompoundMenuButtonView.h>
+#include <Moxary/Views/Controls/DottedButton.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
+#include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Menus/MenuController.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Color.h>
+#include <Quendle/User.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Moxary {
+
+namespace {
+
+constexpr int searchResetSeconds = 900;
+const QString cardIdentifier = QStringLiteral("ProjectBarrelItem");
+const QString placeholderIdentifier = QStringLiteral("BarrelPlaceholderItem");
+const QString loadingIdentifier = QStringLiteral("LoadingBarrelItem");
+const QString emptyIdentifier = QStringLiteral("SectionEmptyDescriptionItem");
+
+QString emptySectionText()
+{
+    return QStringLiteral("☝️ No projects yet. Move projects to this section by dragging and dropping.");
+}
+
+QLabel* makeEmptySectionLabel()
+{
+    auto* label = new QLabel(emptySectionText());
+    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(8, 12, 0, 0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0, 128));
+    label->setPalette(palette);
+    return label;
+}
+
+HeaderViewController::SortingKind::Kind sortingKindOf(qint64 type)
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    switch (type) {
+    case 0:
+        return Kind::created;
+    case 1:
+        return Kind::lastUpdated;
+    case 2:
+        return Kind::name;
+    default:
+        return Kind::sections;
+    }
+}
+
+QString sortedByEventName(qint64 type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("Created");
+    case 1:
+        return QStringLiteral("Last Updated");
+    case 2:
+        return QStringLiteral("A-Z");
+    default:
+        return QStringLiteral("Sections");
+    }
+}
+
+} // namespace
+
+// Counts, cards and headers of the list, read from its sections.
+class ProjectsViewController::DataSource : public CollectionViewDataSource
+{
+public:
+    explicit DataSource(ProjectsViewController& list)
+        : CollectionViewDataSource(&list)
+        , m_list(list)
+    { }
+
+    int numberOfSections(const CollectionViewBase&) const override { return int(m_list.m_sections.size()); }
+    int numberOfItems(const CollectionViewBase&, int section) const override { return m_list.numberOfItems(section); }
+
+    CollectionViewCell* cellForItem(CollectionViewBase& view, const IndexPath& path) override
+    {
+        const ProjectsListContent::Item* item = m_list.item(path);
+        using Kind = ProjectsListContent::Item::Kind;
+        if (!item || item->kind == Kind::empty)
+            return view.dequeueCell(emptyIdentifier, path);
+        if (item->kind == Kind::loading)
+            return view.dequeueCell(loadingIdentifier, path);
+        if (item->kind == Kind::placeholder) {
+            auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(placeholderIdentifier, path));
+            cell->contentAs<BarrelPlaceholderItem>()->configure(QStringLiteral("Project unpinned."),
+                QStringLiteral("Scroll to project"), QStringLiteral("Got it!"));
+            return cell;
+        }
+        auto* cell = static_cast<ProjectCardCell*>(view.dequeueCell(cardIdentifier, path));
+        BarrelItem& card = cell->item();
+        card.setDelegate(&m_list);
+        BarrelItem::Configuration configuration;
+        configuration.barrel = item->barrel;
+        configuration.signedInUser = m_list.signedInUser();
+        const auto workspace = m_list.workspace();
+        configuration.organization = workspace;
+        if (const auto profile = m_list.memberProfile())
+            configuration.workspaceRole = profile->role;
+        const auto* project = dynamic_cast<const Quendle::Project*>(item->barrel.get());
+        configuration.shouldDisplayWorkflowStatusButton = !m_list.m_source.isPersonal()
+            || (project && project->projectKind == Quendle::Project::ProjectKind::onboarding);
+        configuration.nameHighlightRanges = item->highlightRanges;
+        configuration.highlightsKind = item->shouldHighlightType;
+        configuration.isHighlighted = std::find(m_list.m_highlightedIndexPaths.begin(),
+                                          m_list.m_highlightedIndexPaths.end(), path)
+            != m_list.m_highlightedIndexPaths.end();
+        configuration.pinStatus = m_list.barrels().pinStatus(*item->barrel);
+        card.configure(std::move(configuration));
+        card.setSelected(view.isSelected(path));
+        card.setEmphasized(view.isEmphasized());
+        m_list.keepContentOffsetIfNeeded();
+        return cell;
+    }
+
+    CollectionViewCell* supplementaryView(CollectionViewBase& view, const QString& kind, const IndexPath& path) override
+    {
+        const int section = path.section;
+        if (kind != CollectionElementKind::sectionHeader || section < 0 || section >= int(m_list.m_sections.size()))
+            return nullptr;
+        if (m_list.m_hasFocusArea && section == 0)
+            return nullptr;
+        const bool isFirstAfterFocus = section == (m_list.m_hasFocusArea ? 1 : 0);
+        if (isFirstAfterFocus && m_list.m_source.isPersonal())
+            return nullptr;
+        const ProjectsListSection& listed = m_list.m_sections[std::size_t(section)];
+        auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(kind, path));
+        auto* header = cell->contentAs<BarrelsSectionHeaderView>();
+        QString title = listed.title;
+        if (listed.kind == ProjectsListSection::Kind::grouped)
+            title = (listed.isCollapsed ? QStringLiteral("▸ ") : QStringLiteral("▾ ")) + title;
+        header->setDelegate(&m_list);
+        header->setIndex(section);
+        header->configure(title, listed.description, BarrelsSectionHeaderView::State::normal);
+        header->setHorizontalMargin(int(m_list.m_layout->calculatedHorizontalMargin()));
+        return cell;
+    }
+
+private:
+    ProjectsViewController& m_list;
+};
+
+// The list's answers to the collection view's keys, clicks and drags.
+class ProjectsViewController::Delegate : public CollectionViewDelegate
+{
+public:
+    explicit Delegate(ProjectsViewController& list)
+        : CollectionViewDelegate(&list)
+        , m_list(list)
+    { }
+
+    bool keyPressed(CollectionViewBase&, QKeyEvent* event) override { return m_list.handleKeyDown(event); }
+
+    QMimeData* mimeDataForItems(CollectionViewBase&, const std::vector<IndexPath>& paths) override
+    {
+        if (!m_list.canDragItems(paths))
+            return nullptr;
+        QStringList identifiers;
+        for (const auto& path : paths)
+            if (auto barrel = m_list.barrel(path))
+                identifiers.append(QString::fromStdString(barrel->identifier.rawValue));
+        auto* data = new QMimeData;
+        data->setData(ProjectsViewController::pasteboardType(), identifiers.join(QLatin1Char('\n')).toUtf8());
+        m_list.beginDraggingCards(paths);
+        return data;
+    }
+
+    Qt::DropAction validateDrop(CollectionViewBase&, const QMimeData* data, DropTarget& target) override
+    {
+        if (!data || !data->hasFormat(ProjectsViewController::pasteboardType()) || target.position != DropTarget::Position::before)
+            return Qt::IgnoreAction;
+        return m_list.validateProjectDrop(target.indexPath) ? Qt::MoveAction : Qt::IgnoreAction;
+    }
+
+    bool acceptDrop(CollectionViewBase&, const QMimeData*, const DropTarget& target, Qt::DropAction) override
+    {
+        // Only drags that started in this list are taken.
+        if (!m_list.m_draggingSessionIndexPaths || target.position != DropTarget::Position::before)
+            return false;
+        const auto dragged = *m_list.m_draggingSessionIndexPaths;
+        m_list.reorderProjects(dragged, target.indexPath);
+        return true;
+    }
+
+    void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
+    {
+        // A click on a workspace section's header folds or unfolds it.
+        if (event->button() != Qt::LeftButton)
+            return;
+        const QPointF content = event->position() + QPointF(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+        for (int section = 0; section < int(m_list.m_sections.size()); ++section) {
+            if (m_list.m_sections[std::size_t(section)].kind != ProjectsListSection::Kind::grouped)
+                continue;
+            const auto attributes = view.collectionLayout()->attributesForSupplementary(
+                CollectionElementKind::sectionHeader, IndexPath { section, 0 });
+            if (attributes && attributes->frame.height() > 0
+                && QRectF(attributes->frame.x(), attributes->frame.y(), attributes->frame.width(), 48).contains(content)) {
+                if (m_list.m_sections[std::size_t(section)].isCollapsed)
+                    m_list.expandSections({ section });
+                else
+                    m_list.collapseSections({ section });
+                return;
+            }
+        }
+    }
+
+private:
+    ProjectsViewController& m_list;
+};
+
+QString ProjectsViewController::pasteboardType()
+{
+    return BarrelItem::pasteboardType();
+}
+
+ProjectsViewController::ProjectsViewController(QObject* parent)
+    : ProjectsViewController(Services {}, parent)
+{ }
+
+ProjectsViewController::ProjectsViewController(Services services, QObject* parent)
+    : ViewController(parent)
+    , m_services(std::move(services))
+    , m_selectedWorkflowStatus(allWorkflowStatus())
+{
+    m_searchResetTimer.setSingleShot(true);
+    m_searchResetTimer.setInterval(searchResetSeconds * 1000);
+    connect(&m_searchResetTimer, &QTimer::timeout, this, &ProjectsViewController::resetSearch);
+    m_header = new HeaderViewController(sortingKinds(m_source), QStringLiteral("Filter by name"),
+        HeaderViewController::Style::normal, true, true, this);
+    m_header->setDelegate(this);
+    setTitle(QStringLiteral("Projects"));
+    observeChanges();
+}
+
+ProjectsViewController::~ProjectsViewController()
+{
+    m_searchResetTimer.stop();
+    if (m_collectionView) {
+        m_collectionView->setDataSource(nullptr);
+        m_collectionView->setDelegate(nullptr);
+    }
+}
+
+BarrelController& ProjectsViewController::barrels() const
+{
+    return m_services.barrels ? *m_services.barrels : BarrelController::shared();
+}
+
+OrganizationController& ProjectsViewController::organizations() const
+{
+    return m_services.organizations ? *m_services.organizations : OrganizationController::shared();
+}
+
+WorkspacePreferencesController& ProjectsViewController::preferences() const
+{
+    return m_services.preferences ? *m_services.preferences : WorkspacePreferencesController::shared();
+}
+
+std::optional<QString> ProjectsViewController::preferencesKey() const
+{
+    if (const auto& identifier = m_source.organizationIdentifier())
+        return QString::fromStdString(identifier->rawValue);
+    return std::nullopt;
+}
+
+std::shared_ptr<Quendle::Organization> ProjectsViewController::workspace() const
+{
+    const auto& identifier = m_source.organizationIdentifier();
+    if (!identifier)
+        return nullptr;
+    return organizations().organization(*identifier);
+}
+
+std::shared_ptr<Quendle::BarrelMember> ProjectsViewController::memberProfile() const
+{
+    const auto& identifier = m_source.organizationIdentifier();
+    if (!identifier)
+        return nullptr;
+    if (m_services.memberProfile)
+        return m_services.memberProfile(*identifier);
+    const auto profiles = organizations().memberProfilesByOrganizationIdentifier();
+    const auto found = profiles.find(*identifier);
+    return found == profiles.end() ? nullptr : found->second;
+}
+
+std::optional<Quendle::Identifier> ProjectsViewController::signedInUser() const
+{
+    return m_services.signedInUser ? m_services.signedInUser() : std::nullopt;
+}
+
+void ProjectsViewController::track(const QString& event, const QVariantMap& properties) const
+{
+    if (m_services.track)
+        m_services.track(event, properties);
+    else
+        Tracker::track(event, properties);
+}
+
+bool ProjectsViewController::isActionPermittedForWorkspaceMember(int action) const
+{
+    if (m_source.isPersonal())
+        return false;
+    const auto profile = memberProfile();
+    if (!profile || !profile->role)
+        return false;
+    return isActionPermitted(MemberAction(action), profile->role);
+}
+
+bool ProjectsViewController::canCreateProject() const
+{
+    return isActionPermittedForWorkspaceMember(int(MemberAction::createProject));
+}
+
+bool ProjectsViewController::canUpdateWorkspaceSections() const
+{
+    // Changing the workspace's sections takes the same role as reordering its projects.
+    return isActionPermittedForWorkspaceMember(int(MemberAction::reorder));
+}
+
+qint64 ProjectsViewController::projectsSortingType() const
+{
+    return ProjectsListContent::effectiveSortingType(preferences().projectsSortingType(preferencesKey()), m_source.isPersonal());
+}
+
+std::vector<HeaderViewController::SortingKind> ProjectsViewController::sortingKinds(const BarrelSource& source)
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    if (source.isPersonal())
+        return { Kind::created, Kind::lastUpdated, Kind::name };
+    return { Kind::sections, Kind::created, Kind::lastUpdated, Kind::name };
+}
+
+QWidget* ProjectsViewController::loadView()
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("ProjectsList"));
+
+    auto* rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    m_collectionView = new CollectionViewBase(root);
+    rootLayout->addWidget(m_collectionView);
+    m_collectionView->setSelectionMode(CollectionViewBase::SelectionMode::multiple);
+    auto layout = std::make_unique<CollectionViewGridLayout>(QSizeF(BarrelItem::projectSize),
+        CollectionViewGridLayout::Configuration { .insets = QMarginsF(12, 0, 12, 48), .topMargin = 0,
+            .interitemHorizontalMargin = 0, .interitemVerticalMargin = 0, .insetsSupplementaryViews = false, .decorationKinds = {} });
+    m_layout = layout.get();
+    m_layout->setHeaderHeightProvider([this](int section) { return headerHeightForSection(section); });
+    m_layout->setFooterHeightProvider([this](int section) { return footerHeightForSection(section); });
+    m_layout->setItemSizeProvider([this](const IndexPath& path) -> QSizeF {
+        const auto* listed = item(path);
+        if (!listed)
+            return {};
+        if (listed->kind == ProjectsListContent::Item::Kind::empty)
+            return { m_collectionView ? m_collectionView->viewportContentWidth() - 24 : 0, 30 };
+        return QSizeF(BarrelItem::projectSize);
+    });
+    m_layout->setPreparedHandler([this] {
+        QPointer<ProjectsViewController> guard(this);
+        QMetaObject::invokeMethod(this, [guard] {
+            if (guard)
+                guard->updateHeaderPosition();
+        }, Qt::QueuedConnection);
+    });
+    m_collectionView->setCollectionLayout(std::move(layout));
+
+    m_collectionView->registerCell(cardIdentifier, [] { return new ProjectCardCell; });
+    m_collectionView->registerCell(loadingIdentifier, [] { return new ProjectsListHostCell(new LoadingBarrelItem); });
+    m_collectionView->registerCell(emptyIdentifier, [] { return new ProjectsListHostCell(makeEmptySectionLabel()); });
+    m_collectionView->registerCell(placeholderIdentifier, [this] {
+        auto* placeholder = new BarrelPlaceholderItem;
+        auto* cell = new ProjectsListHostCell(placeholder);
+        QPointer<ProjectsListHostCell> guard(cell);
+        connect(placeholder, &BarrelPlaceholderItem::actionClicked, this, [this, guard] {
+            if (guard)
+                scrollToUnpinnedProject(guard->indexPath());
+        });
+        connect(placeholder, &BarrelPlaceholderItem::dismissClicked, this, [this, guard] {
+            if (guard)
+                dismissPlaceholder(guard->indexPath());
+        });
+        return cell;
+    });
+    m_collectionView->registerCell(CollectionElementKind::sectionHeader,
+        [] { return new ProjectsListHostCell(new BarrelsSectionHeaderView); });
+
+    m_dataSource = new DataSource(*this);
+    m_collectionDelegate = new Delegate(*this);
+    m_collectionView->setDataSource(m_dataSource);
+    m_collectionView->setDelegate(m_collectionDelegate);
+    connect(m_collectionView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        updateHeaderPosition();
+        if (m_delegate)
+            m_delegate->projectsViewControllerDidScroll(
+                this, std::clamp<double>(value, 0, std::max(0, m_collectionView->viewport()->height())));
+    });
+    m_collectionView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_collectionView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        m_contextMenu = std::make_unique<MenuController>(contextMenuItems());
+        m_contextMenu->popUp(point, m_collectionView, this,
+            [this](int index, std::optional<std::vector<int>> path) { performContextMenuItem(index, path); });
+    });
+    connect(m_collectionView, &CollectionViewBase::dragFinished, this, [this] { endDraggingCards(); });
+    connect(m_collectionView, &CollectionViewBase::selectionChanged, this, [this] {
+        if (!m_highlightedIndexPaths.empty()) {
+            m_highlightedIndexPaths.clear();
+            updateHighlightedItems();
+        }
+    });
+
+    m_workflowStatusButton = new DottedButton;
+    m_workflowStatusButton->setStyle(DottedButton::Style::medium());
+    m_workflowStatusButton->setObjectName(QStringLiteral("WorkflowStatusFilter"));
+    connect(m_workflowStatusButton, &QAbstractButton::clicked, this, [this] { showWorkflowStatusMenu(); });
+    m_createButton = new CompoundMenuButtonView;
+    m_createButton->actionButton()->setTitle(QStringLiteral("Create Project"));
+    connect(m_createButton, &CompoundMenuButtonView::actionClicked, this, [this] {
+        if (m_status == Status::succeeded && m_services.createProject)
+            m_services.createProject(m_source);
+    });
+    connect(m_createButton, &CompoundMenuButtonView::menuClicked, this, [this] {
+        m_createMenu = std::make_unique<MenuController>(
+            std::vector<MenuItem> { MenuItem::item(QStringLiteral("Create Section"), false, bool(m_services.createSection)) });
+        m_createMenu->popUp(QPoint(0, m_createButton->height()), m_createButton, this, [this](int index, auto) {
+            if (index == 0 && m_services.createSection)
+                m_services.createSection(m_source);
+        });
+    });
+    m_header->setRightAccessoryView(m_createButton);
+    m_elevatorButton = new Button;
+    m_elevatorButton->setObjectName(QStringLiteral("ElevatorButton"));
+    m_elevatorButton->setTitle(QStringLiteral("☰"));
+    m_elevatorButton->setToolTip(QStringLiteral("Sections"));
+    connect(m_elevatorButton, &QAbstractButton::clicked, this, [this] {
+        updateElevator();
+        if (m_elevator->isOpen())
+            m_elevator->hide();
+        else
+            m_elevator->show();
+    });
+
+    QWidget* headerView = m_header->view();
+    headerView->setParent(root);
+    headerView->setFixedHeight(headerHeight);
+
+    m_elevator = new ElevatorViewController(m_collectionView,
+        [this]() -> std::optional<std::vector<SectionFrames>> {
+            if (!m_layout->frames())
+                return std::nullopt;
+            auto frames = m_layout->frames()->sections();
+            if (m_hasFocusArea && !frames.empty())
+                frames.erase(frames.begin());
+            return frames;
+        },
+        headerHeight, false, this);
+    m_elevator->setDelegate(this);
+    m_elevator->attach(root);
+
+    m_workspaceEmptyHeader = new WorkspaceEmptyStateHeaderView(false, root);
+    m_workspaceEmptyHeader->setObjectName(QStringLiteral("WorkspaceEmptyState"));
+    m_workspaceEmptyHeader->setURLOpener([this](const QUrl& url) {
+        if (m_services.openURL)
+            m_services.openURL(url);
+    });
+    m_workspaceEmptyHeader->hide();
+
+    m_emptyStateView = new ProjectsEmptyStateView(root);
+    m_emptyStateView->setObjectName(QStringLiteral("PersonalEmptyState"));
+    m_emptyStateView->headerView()->setURLOpener([this](const QUrl& url) {
+        if (m_services.openURL)
+            m_services.openURL(url);
+    });
+    const auto requestWorkspace = [this](std::optional<int> index) {
+        const auto& all = organizations().organizations();
+        if (!m_delegate || !all || all->empty())
+            return;
+        const auto& chosen = index && *index >= 0 && std::size_t(*index) < all->size() ? (*all)[std::size_t(*index)] : all->back();
+        if (chosen)
+            m_delegate->projectsViewControllerDidRequestWorkspace(this, chosen->identifier);
+    };
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didSelectSuggestedWorkspace, this,
+        [requestWorkspace](int index) { requestWorkspace(index); });
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didClickAction, this, [this] {
+        if (m_status == Status::succeeded && m_services.createProject)
+            m_services.createProject(m_source);
+    });
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didRequestSwitchWorkspace, this,
+        [requestWorkspace] { requestWorkspace(std::nullopt); });
+    m_emptyStateView->hide();
+    return root;
+}
+
+void ProjectsViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    m_selectedWorkflowStatus = allWorkflowStatus();
+    reloadProjects(false, false);
+}
+
+void ProjectsViewController::viewDidLayout()
+{
+    ViewController::viewDidLayout();
+    QWidget* root = viewIfLoaded();
+    if (!root)
+        return;
+    m_emptyStateView->setGeometry(root->rect().adjusted(0, 72, 0, 0));
+    updateHeaderPosition();
+}
+
+void ProjectsViewController::sourceDidChange()
+{
+    m_selectedWorkflowStatus = allWorkflowStatus();
+    m_header->setSortingKinds(sortingKinds(m_source));
+    m_header->resetSortingAndSearch();
+    m_query.clear();
+    m_searchResetTimer.stop();
+    if (m_workspaceEmptyHeader)
+        m_workspaceEmptyHeader->hide();
+    reloadProjects(false, false);
+    updateHeader();
+    updateContentInsets();
+}
+
+void ProjectsViewController::setSelectedWorkflowStatus(std::shared_ptr<Quendle::WorkflowStatus> status)
+{
+    m_selectedWorkflowStatus = status ? std::move(status) : allWorkflowStatus();
+    updateWorkflowStatusButton();
+    reloadProjects(false, false);
+}
+
+// --- Reload ---
+
+void ProjectsViewController::reloadProjects(bool animated, bool restoringSelection)
+{
+    (void)animated; // the pinned area is rebuilt with the rest: the grid keeps live cards in place
+    m_highlightedIndexPaths.clear();
+    const auto projectsBySource = barrels().projectsBySource();
+    const auto found = projectsBySource.find(m_source);
+    if (found == projectsBySource.end() || m_status != Status::succeeded) {
+        m_sections.clear();
+        m_indexPathsByIdentifier.clear();
+        m_hasFocusArea = false;
+        if (m_collectionView)
+            m_collectionView->reloadData();
+        return;
+    }
+    const auto selected = selectedProjects();
+
+    ProjectsListContent::ListInputs inputs;
+    inputs.isPersonal = m_source.isPersonal();
+    inputs.projects.assign(found->second.begin(), found->second.end());
+    const auto key = preferencesKey();
+    inputs.storedSortingType = preferences().projectsSortingType(key);
+    inputs.showsArchived = preferences().showsArchivedProjects(key);
+    inputs.query = m_query;
+    inputs.selectedStatus = m_selectedWorkflowStatus;
+    inputs.signedInUser = signedInUser();
+    inputs.dateSectionKind = m_services.dateSectionKind;
+    if (const auto& identifier = m_source.organizationIdentifier()) {
+        inputs.organization = workspace();
+        const auto pinned = barrels().focusBarrelItemsBySource();
+        if (auto items = pinned.find(m_source); items != pinned.end())
+            for (const auto& pinnedItem : items->second)
+                if (pinnedItem.barrel)
+                    inputs.pinned.push_back(pinnedItem.barrel);
+        const auto unpinned = barrels().recentlyUnfocusedBarrelItemsBySource();
+        if (auto entries = unpinned.find(m_source); entries != unpinned.end())
+            for (const auto& [place, barrel] : entries->second)
+                inputs.recentlyUnpinned[place] = barrel;
+        inputs.collapsedSectionIdentifiers = preferences().collapsedSectionIdentifiers(key);
+        inputs.collapsedDescriptionIdentifiers = preferences().collapsedSectionDescriptionIdentifiers(key);
+        const auto archived = organizations().archivedProjectIdentifiersByOrganizationIdentifier();
+        if (auto list = archived.find(*identifier); list != archived.end())
+            inputs.archivedIdentifiers.insert(list->second.begin(), list->second.end());
+        const auto open = organizations().restrictedMemberProjectIdentifiersByOrganizationIdentifier();
+        if (auto list = open.find(*identifier); list != open.end())
+            inputs.restrictedMemberIdentifiers.insert(list->second.begin(), list->second.end());
+        const auto profile = memberProfile();
+        inputs.isRestrictedMember = profile && profile->isRestricted.value_or(false);
+        inputs.canUpdateWorkspaceSections = canUpdateWorkspaceSections();
+        inputs.canCreateProject = canCreateProject();
+    }
+    ProjectsListContent::ListResult result = ProjectsListContent::buildList(inputs);
+
+    if (m_emptyStateView) {
+        const bool personalEmpty = m_source.isPersonal() && result.personalSpaceHasNoProjects;
+        if (personalEmpty) {
+            std::optional<QStringList> names;
+            if (const auto& all = organizations().organizations(); all && !all->empty()) {
+                names = QStringList();
+                for (const auto& organization : *all)
+                    if (organization)
+                        names->append(QString::fromStdString(organization->name));
+            }
+            m_emptyStateView->update(names, m_services.profession ? m_services.profession() : std::nullopt);
+        }
+        m_emptyStateView->setVisible(personalEmpty);
+        m_collectionView->setVisible(!personalEmpty);
+        m_header->view()->setVisible(!personalEmpty);
+    }
+    m_sections = std::move(result.sections);
+    m_indexPathsByIdentifier = std::move(result.indexPaths);
+    m_hasFocusArea = result.hasFocusArea;
+    updateWorkspaceEmptyState(result);
+    if (m_collectionView)
+        m_collectionView->reloadData();
+    updateContentInsets();
+    updateHeader();
+    if (restoringSelection)
+        selectProjects(selected);
+}
+
+void ProjectsViewController::updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result)
+{
+    if (!m_workspaceEmptyHeader)
+        return;
+    const QString searchSuffix = QStringLiteral(" with this name or type 🤷‍♀️");
+    EmptyStateContent::Header header;
+    if (m_source.isPersonal()) {
+        // Projects that the search leaves out give an empty list, not the "No projects" header.
+        m_workspaceEmptyHeader->hide();
+        return;
+    }
+    const auto organization = workspace();
+    if (!result.isEmpty || !organization || organization->status != Quendle::Organization::Status::active) {
+        m_workspaceEmptyHeader->hide();
+        return;
+    }
+    header.title = QStringLiteral("No workspace projects");
+    const bool isFiltered = !isAllWorkflowStatus(m_selectedWorkflowStatus.get());
+    if (!m_query.isEmpty())
+        header.title += searchSuffix;
+    else if (isFiltered)
+        header.title += QStringLiteral(" with “") + QString::fromStdString(m_selectedWorkflowStatus->name) + QStringLiteral("” status 🤷‍♀️");
+    if (m_query.isEmpty() && !isFiltered) {
+        if (canCreateProject()) {
+            header.description = QStringLiteral("Go ahead and create one! ✌️");
+        } else {
+            header.description = QStringLiteral(
+                "Want to create a project? Your current role does not allow you to do that. Learn more…");
+            header.descriptionClickableText = QStringLiteral("Learn more…");
+            if (m_services.rolesArticle.isValid())
+                header.clickURL = m_services.rolesArticle;
+        }
+    }
+    m_workspaceEmptyHeader->apply(header);
+    m_workspaceEmptyHeader->show();
+}
+
+void ProjectsViewController::updateHeader()
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    if (m_createButton) {
+        const auto organization = workspace();
+        const auto profile = memberProfile();
+        const bool restricted = profile && profile->isRestricted.value_or(false);
+        const bool mayCreate = m_source.isPersonal() || canCreateProject();
+        m_createButton->setVisible(mayCreate);
+        m_createButton->dividerView()->setVisible(!m_source.isPersonal() && !restricted);
+        m_createButton->menuButton()->setVisible(!m_source.isPersonal() && !restricted);
+        m_createButton->setEnabled(m_source.isPersonal()
+            || (organization && organization->status == Quendle::Organization::Status::active));
+        const bool showsStatuses = organization && organization->workflowStatuses.has_value();
+        QWidget* wanted = showsStatuses ? m_workflowStatusButton : nullptr;
+        if (m_header->leftAccessoryView() != wanted) {
+            if (!wanted && m_workflowStatusButton)
+                m_workflowStatusButton->setParent(nullptr);
+            m_header->setLeftAccessoryView(wanted);
+        }
+        updateWorkflowStatusButton();
+        const int listed = int(m_sections.size()) - (m_hasFocusArea ? 1 : 0);
+        QWidget* edge = organization && listed >= 3 ? m_elevatorButton : nullptr;
+        if (m_header->leftEdgeAccessoryView() != edge) {
+            if (!edge)
+                m_elevatorButton->setParent(nullptr);
+            m_header->setLeftEdgeAccessoryView(edge);
+        }
+    }
+    m_header->setSortingKinds(sortingKinds(m_source));
+    const auto stored = preferences().projectsSortingType(preferencesKey());
+    const bool valid = stored && *stored >= 0 && *stored <= 3 && !(m_source.isPersonal() && *stored == 3);
+    m_header->setSelectedSortingKind(valid ? sortingKindOf(*stored) : (m_source.isPersonal() ? Kind::created : Kind::sections));
+    m_header->updateSortingKindButton();
+}
+
+void ProjectsViewController::updateContentInsets()
+{
+    if (!m_layout)
+        return;
+    m_layout->setTopMargin(contentTopMargin());
+    m_layout->invalidate();
+    m_collectionView->setNeedsLayout();
+    updateHeaderPosition();
+}
+
+qreal ProjectsViewController::contentTopMargin() const
+{
+    if (m_source.isPersonal())
+        return 72;
+    return m_hasFocusArea ? 163 : 235;
+}
+
+int ProjectsViewController::headerTop() const
+{
+    return m_header->isViewLoaded() ? m_header->view()->y() : 0;
+}
+
+void ProjectsViewController::updateHeaderPosition()
+{
+    QWidget* root = viewIfLoaded();
+    if (!root)
+        return;
+    int top = 72;
+    if (!m_source.isPersonal()) {
+        const double offset = m_collectionView->verticalScrollBar()->value();
+        std::optional<double> bottom;
+        if (m_hasFocusArea && !m_sections.empty() && numberOfItems(0) > 0)
+            if (const auto last = m_layout->attributesForItem(IndexPath { 0, numberOfItems(0) - 1 }))
+                bottom = last->frame.bottom();
+        top = int(bottom ? *bottom + 24 - offset : std::clamp(163.0 - offset, 0.0, 163.0));
+        top = std::max(top, 0);
+    }
+    QWidget* header = m_header->view();
+    header->setGeometry(0, top, root->width(), headerHeight);
+    header->raise();
+    if (m_workspaceEmptyHeader) {
+        const int height = std::max(m_workspaceEmptyHeader->sizeHint().height(), 160);
+        m_workspaceEmptyHeader->setGeometry(0, top + headerHeight, root->width(), height);
+        m_workspaceEmptyHeader->raise();
+    }
+}
+
+qreal ProjectsViewController::headerHeightForSection(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return 0;
+    const ProjectsListSection& listed = m_sections[std::size_t(section)];
+    using Kind = ProjectsListGeometry::SectionKind;
+    const bool isFocus = m_hasFocusArea && section == 0;
+    const bool isFirstAfterFocus = section == (m_hasFocusArea ? 1 : 0);
+    std::optional<ProjectsListGeometry::GroupedHeader> grouped;
+    Kind kind = isFocus ? Kind::focus : (listed.kind == ProjectsListSection::Kind::grouped ? Kind::grouped : Kind::individual);
+    if (kind == Kind::grouped) {
+        ProjectsListGeometry::GroupedHeader header;
+        header.hasBarrelItems = !listed.barrels().empty();
+        header.linkCount = int(listed.links.size());
+        header.mayEditSections = listed.shouldPerformUpdateWorkspaceSections;
+        header.hasDescription = !listed.description.isEmpty();
+        header.isDescriptionCollapsed = listed.isDescriptionCollapsed;
+        const double width = ProjectsListGeometry::groupedHeaderTextWidth(
+            (m_collectionView ? m_collectionView->viewportContentWidth() : 800) - 2 * m_layout->calculatedHorizontalMargin());
+        QFont font = QApplication::font();
+        font.setPixelSize(13);
+        const QFontMetricsF metrics(font);
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 51), 1e6), Qt::TextWordWrap, listed.description);
+        header.markdownHeight = bounds.height();
+        header.markdownTwoLineHeight = std::min(bounds.height(), 2 * metrics.lineSpacing());
+        grouped = header;
+    }
+    return ProjectsListGeometry::sectionHeaderHeight(kind, m_hasFocusArea, isFirstAfterFocus, m_source.isPersonal(), grouped);
+}
+
+qreal ProjectsViewController::footerHeightForSection(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return 0;
+    if (m_hasFocusArea && section == 0) {
+        ProjectsListGeometry::FocusFooter footer;
+        if (const auto stored = preferences().projectsSortingType(preferencesKey()))
+            footer.storedSortingType = int(*stored);
+        footer.isPersonal = m_source.isPersonal();
+        return ProjectsListGeometry::focusFooterHeight(footer);
+    }
+    const ProjectsListSection& listed = m_sections[std::size_t(section)];
+    return ProjectsListGeometry::sectionFooterHeight(
+        section == int(m_sections.size()) - 1, listed.isCollapsed, !listed.items.empty());
+}
+
+void ProjectsViewController::keepContentOffsetIfNeeded()
+{
+    if (!m_contentHeightToKeepContentOffset || !m_layout)
+        return;
+    const qreal height = m_layout->contentSize().height();
+    if (height <= *m_contentHeightToKeepContentOffset)
+        return;
+    QScrollBar* bar = m_collectionView->verticalScrollBar();
+    bar->setValue(int(bar->value() + height - *m_contentHeightToKeepContentOffset));
+    m_contentHeightToKeepContentOffset.reset();
+}
+
+// --- The elevator ---
+
+void ProjectsViewController::updateElevator()
+{
+    if (!m_elevator)
+        return;
+    std::vector<const SectionRepresenting*> listed;
+    for (std::size_t i = m_hasFocusArea ? 1 : 0; i < m_sections.size(); ++i)
+        listed.push_back(&m_sections[i]);
+    m_elevator->update(std::move(listed), m_header->selectedSortingKind(), canUpdateWorkspaceSections());
+}
+
+void ProjectsViewController::scrollToSection(int index)
+{
+    if (index < 0 || index >= int(m_sections.size()) || !m_collectionView)
+        return;
+    track(QStringLiteral("Navigated to project section"), { { QStringLiteral("Sorted By"), sortedByEventName(projectsSortingType()) } });
+    if (m_sections[std::size_t(index)].isCollapsed)
+        expandSections({ index });
+    m_collectionView->layoutIfNeeded();
+    if (const auto header = m_layout->attributesForSupplementary(CollectionElementKind::sectionHeader, IndexPath { index, 0 }))
+        m_collectionView->verticalScrollBar()->setValue(int(header->frame.y() - headerHeight));
+}
+
+void ProjectsViewController::elevatorViewControllerDidSelectSection(const SectionRepresenting& section)
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        if (&m_sections[i] == &section || (!section.identifier().isLocal() && m_sections[i].localIdentifier == section.identifier())) {
+            scrollToSection(int(i));
+            return;
+        }
+}
+
+bool ProjectsViewController::elevatorViewControllerMoveSection(int from, int to)
+{
+    const int shift = m_hasFocusArea ? 1 : 0;
+    return reorderSection(from + shift, to + shift, QStringLiteral("Section elevator"));
+}
+
+bool ProjectsViewController::reorderSection(int from, int to, const std::optional<QString>& source)
+{
+    // Only named workspace sections move; "Individual Projects" stands for the workspace's default
+    // section, which keeps its place.
+    if (from == to || from < 0 || from >= int(m_sections.size()) || m_sections[std::size_t(from)].localIdentifier.isLocal()
+        || m_sections[std::size_t(from)].kind != ProjectsListSection::Kind::grouped)
+        return false;
+    const auto organization = workspace();
+    if (!organization || !organization->sections())
+        return false;
+    std::shared_ptr<Quendle::Organization::Section> moved;
+    for (const auto& section : *organization->sections())
+        if (section && section->identifier == m_sections[std::size_t(from)].localIdentifier)
+            moved = section;
+    const auto profile = memberProfile();
+    if (!moved || !profile)
+        return false;
+    // The list leaves the workspace's first (default) section out of its places, or shows the
+    // pinned area in its stead.
+    const qsizetype position = to + (m_hasFocusArea ? 0 : 1);
+    const QString from_ = source.value_or(QStringLiteral("Workspace dashboard"));
+    QPointer<ProjectsViewController> guard(this);
+    const auto move = [guard, organization, moved, position, from_] {
+        if (!guard)
+            return;
+        const WorkspaceSectionContext context { guard->barrels().notificationCenter(), &guard->organizations(), &guard->barrels(),
+            guard->m_services.client, guard };
+        Moxary::moveSections(organization, { moved }, position, context, [guard, from_](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error) {
+                Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+                return;
+            }
+            guard->track(QStringLiteral("Reordered project section"),
+                { { QStringLiteral("Sorted By"), sortedByEventName(guard->projectsSortingType()) }, { QStringLiteral("Source"), from_ } });
+        });
+        guard->reloadProjects(false, false);
+        guard->updateElevator();
+    };
+    if (profile->isRestricted.value_or(false) && preferences().warnsBeforeReorderingSection(preferencesKey())) {
+        Dialogs::Alert alert;
+        alert.messageText = QStringLiteral("Reorder section?");
+        alert.informativeText = QStringLiteral("Reordering this section will affect other sections in the ")
+            + QString::fromStdString(organization->name)
+            + QStringLiteral(" Workspace that may not be visible to you.\n\nAre you sure you want to change the order of this section?");
+        alert.buttonTitles = { QStringLiteral("Reorder Section"), QStringLiteral("Cancel") };
+        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this, [move](int button) {
+            if (button == 0)
+                move();
+        });
+        return true;
+    }
+    move();
+    return true;
+}
+
+// --- Workflow statuses ---
+
+void ProjectsViewController::updateWorkflowStatusButton()
+{
+    if (!m_workflowStatusButton)
+        return;
+    const auto& status = m_selectedWorkflowStatus;
+    m_workflowStatusButton->setTitle(QString::fromStdString(status ? status->name : std::string("All")));
+    if (status && status->color)
+        m_workflowStatusButton->setColor(ColorRef(QColor::fromRgbF(float(status->color->red() / 255), float(status->color->green() / 255),
+            float(status->color->blue() / 255), float(status->color->alpha()))));
+    else
+        m_workflowStatusButton->setColor(std::nullopt);
+}
+
+std::vector<std::shared_ptr<Quendle::WorkflowStatus>> ProjectsViewController::workflowStatusChoices() const
+{
+    std::vector<std::shared_ptr<Quendle::WorkflowStatus>> choices { allWorkflowStatus(), noWorkflowStatus() };
+    if (const auto organization = workspace(); organization && organization->workflowStatuses)
+        for (const auto& status : *organization->workflowStatuses)
+            if (status)
+                choices.push_back(status);
+    return choices;
+}
+
+std::unordered_map<Quendle::Identifier, int> ProjectsViewController::projectCountsByWorkflowStatus() const
+{
+    std::unordered_map<Quendle::Identifier, int> counts;
+    const auto bySource = barrels().projectsBySource();
+    const auto found = bySource.find(m_source);
+    if (found == bySource.end())
+        return counts;
+    const bool showsArchived = preferences().showsArchivedProjects(preferencesKey());
+    for (const auto& project : found->second) {
+        if (!project || (!showsArchived && project->status != Quendle::Barrel::Status::active))
+            continue;
+        ++counts[project->workflowStatus ? project->workflowStatus->identifier : noWorkflowStatus()->identifier];
+    }
+    return counts;
+}
+
+void ProjectsViewController::showWorkflowStatusMenu()
+{
+    const auto choices = workflowStatusChoices();
+    const auto counts = projectCountsByWorkflowStatus();
+    std::vector<MenuItem> items;
+    for (const auto& status : choices) {
+        QString title = menuText(QString::fromStdString(status->name));
+        if (!isAllWorkflowStatus(status.get())) {
+            const auto count = counts.find(status->identifier);
+            title += QStringLiteral(" (%1)").arg(count == counts.end() ? 0 : count->second);
+        }
+        items.push_back(MenuItem::item(title, status == m_selectedWorkflowStatus
+                || (status && m_selectedWorkflowStatus && status->identifier == m_selectedWorkflowStatus->identifier)));
+    }
+    m_statusMenu = std::make_unique<MenuController>(items);
+    m_statusMenu->popUp(QPoint(0, m_workflowStatusButton->height()), m_workflowStatusButton, this, [this, choices](int index, auto) {
+        if (index >= 0 && std::size_t(index) < choices.size()) {
+            setSelectedWorkflowStatus(choices[std::size_t(index)]);
+            updateWorkflowStatusButton();
+        }
+    });
+}
+
+// --- Lookups ---
+
+int ProjectsViewController::numberOfItems(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return 0;
+    const ProjectsListSection& listed = m_sections[std::size_t(section)];
+    return listed.isCollapsed ? 0 : listed.numberOfItems();
+}
+
+const ProjectsListContent::Item* ProjectsViewController::item(const IndexPath& path) const
+{
+    if (path.section < 0 || path.section >= int(m_sections.size()))
+        return nullptr;
+    const auto& items = m_sections[std::size_t(path.section)].items;
+    if (path.item < 0 || path.item >= int(items.size()))
+        return nullptr;
+    return &items[std::size_t(path.item)];
+}
+
+std::shared_ptr<Quendle::Barrel> ProjectsViewController::barrel(const IndexPath& path) const
+{
+    const auto* listed = item(path);
+    if (!listed)
+        return nullptr;
+    using Kind = ProjectsListContent::Item::Kind;
+    return listed->kind == Kind::normal || listed->kind == Kind::placeholder ? listed->barrel : nullptr;
+}
+
+bool ProjectsViewController::isEmptyItem(const IndexPath& path) const
+{
+    const auto* listed = item(path);
+    return listed && listed->kind == ProjectsListContent::Item::Kind::empty;
+}
+
+std::optional<IndexPath> ProjectsViewController::indexPath(const Quendle::Barrel& barrel) const
+{
+    if (!m_source.isPersonal()) {
+        const auto found = m_indexPathsByIdentifier.find(barrel.identifier);
+        if (found == m_indexPathsByIdentifier.end())
+            return std::nullopt;
+        return found->second;
+    }
+    // The personal space records no positions: its one section is searched.
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const auto& items = m_sections[s].items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].barrel && items[i].kind == ProjectsListContent::Item::Kind::normal
+                && items[i].barrel->identifier == barrel.identifier)
+                return IndexPath { int(s), int(i) };
+    }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<Quendle::Barrel>> ProjectsViewController::selectedProjects() const
+{
+    std::vector<std::shared_ptr<Quendle::Barrel>> found;
+    if (!m_collectionView)
+        return found;
+    auto paths = m_collectionView->selectedIndexPaths();
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths)
+        if (auto selected = barrel(path))
+            found.push_back(std::move(selected));
+    return found;
+}
+
+std::vector<std::shared_ptr<Quendle::Project>> ProjectsViewController::displayedProjects() const
+{
+    std::vector<std::shared_ptr<Quendle::Project>> projects;
+    for (std::size_t s = m_hasFocusArea ? 1 : 0; s < m_sections.size(); ++s)
+        for (const auto& listed : m_sections[s].barrels()) {
+            auto project = std::dynamic_pointer_cast<Quendle::Project>(listed);
+            if (!project)
+                return {};
+            projects.push_back(std::move(project));
+        }
+    return projects;
+}
+
+std::optional<IndexPath> ProjectsViewController::indexPathInPinnedArea(const Quendle::Barrel& barrel) const
+{
+    if (!m_hasFocusArea || m_sections.empty())
+        return std::nullopt;
+    const auto listed = m_sections[0].barrels();
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        if (listed[i].get() == &barrel || listed[i]->identifier == barrel.identifier)
+            return IndexPath { 0, int(i) };
+    return std::nullopt;
+}
+
+std::vector<Quendle::Identifier> ProjectsViewController::selectedBarrelIdentifiers() const
+{
+    std::vector<Quendle::Identifier> identifiers;
+    for (const auto& selected : selectedProjects())
+        identifiers.push_back(selected->identifier);
+    return identifiers;
+}
+
+void ProjectsViewController::selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects)
+{
+    if (!m_collectionView)
+        return;
+    std::set<IndexPath> paths;
+    for (const auto& project : projects)
+        if (project)
+            if (auto path = indexPath(*project))
+                paths.insert(*path);
+    m_collectionView->setSelectedIndexPaths(paths);
+}
+
+// --- Highlights and the pinned area ---
+
+void ProjectsViewController::updateHighlightedItems()
+{
+    if (!m_collectionView)
+        return;
+    for (CollectionViewCell* cell : m_collectionView->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell))
+            card->item().setHighlighted(std::find(m_highlightedIndexPaths.begin(), m_highlightedIndexPaths.end(),
+                                            cell->indexPath())
+                != m_highlightedIndexPaths.end());
+}
+
+void ProjectsViewController::setHighlightedIndexPaths(std::vector<IndexPath> paths, bool scrollsToVisible)
+{
+    m_highlightedIndexPaths = std::move(paths);
+    if (scrollsToVisible) {
+        std::set<int> sections;
+        for (const auto& path : m_highlightedIndexPaths)
+            sections.insert(path.section);
+        expandSections(sections);
+        if (m_collectionView && !m_highlightedIndexPaths.empty()) {
+            m_collectionView->layoutIfNeeded();
+            m_collectionView->scrollToItem(m_highlightedIndexPaths.front());
+        }
+    }
+    updateHighlightedItems();
+}
+
+void ProjectsViewController::focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child)
+{
+    if (changeType == int(ChangeType::remove) && child) {
+        if (const auto place = indexPathInPinnedArea(*child))
+            barrels().rememberRecentlyUnfocusedBarrel(child, place->item, m_source);
+        else
+            barrels().modifyRecentlyUnfocusedBarrelItemsBySource([&](auto& bySource) { bySource.erase(m_source); });
+    } else {
+        if (changeType == int(ChangeType::insert) && m_layout)
+            m_contentHeightToKeepContentOffset = m_layout->contentSize().height();
+        barrels().modifyRecentlyUnfocusedBarrelItemsBySource([&](auto& bySource) { bySource.erase(m_source); });
+    }
+    reloadProjects(true, false);
+    if (changeType == int(ChangeType::insert) && child)
+        if (const auto place = indexPathInPinnedArea(*child))
+            setHighlightedIndexPaths({ *place }, false);
+}
+
+void ProjectsViewController::scrollToUnpinnedProject(const IndexPath& placeholder)
+{
+    const auto unpinned = barrels().recentlyUnfocusedBarrelItemsBySource();
+    const auto entries = unpinned.find(m_source);
+    if (entries == unpinned.end())
+        return;
+    const auto stored = entries->second.find(placeholder.item);
+    if (stored == entries->second.end() || !stored->second)
+        return;
+    if (const auto card = indexPath(*stored->second))
+        setHighlightedIndexPaths({ *card }, true);
+}
+
+void ProjectsViewController::dismissPlaceholder(const IndexPath& placeholder)
+{
+    if (!item(placeholder) || item(placeholder)->kind != ProjectsListContent::Item::Kind::placeholder)
+        return;
+    barrels().forgetRecentlyUnfocusedBarrel(placeholder.item, m_source);
+    reloadProjects(true, false);
+}
+
+void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barrel, QWidget*)
+{
+    const auto lookup = barrels().barrel(barrel.identifier);
+    const auto card = indexPath(barrel);
+    if (!lookup || !lookup->barrel || !card)
+        return;
+    auto target = lookup->barrel;
+    if (m_collectionView)
+        m_collectionView->setSelectedIndexPaths({ *card });
+    QPointer<ProjectsViewController> guard(this);
+    const auto completion = [guard](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error)
+            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+    };
+    const auto pinned = barrels().focusBarrelItemsBySource();
+    const auto items = pinned.find(m_source);
+    const bool isPinned = items != pinned.end() && std::any_of(items->second.begin(), items->second.end(), [&](const auto& item) {
+        return item.barrel && item.barrel->identifier == barrel.identifier;
+    });
+    if (isPinned) {
+        barrels().unpinBarrel(target, m_hasFocusArea && card->section == 0, completion);
+        return;
+    }
+    // Never fetched pins count as a full pinned area: pinning would drop one the list never saw.
+    if (items == pinned.end() || int(items->second.size()) >= BarrelController::focusItemLimit()) {
+        Dialogs::Alert alert;
+        alert.style = Dialogs::Alert::Style::informational;
+        alert.messageText = QStringLiteral("You can only pin %1 projects at once. Pinning this project will unpin the oldest.")
+                                .arg(BarrelController::focusItemLimit());
+        alert.buttonTitles = { QStringLiteral("Pin anyway"), QStringLiteral("OK, Got it!") };
+        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+            [this, target, completion](int button) {
+                track(QStringLiteral("Hit pin limit"), { { QStringLiteral("Pinned"), button == 0 } });
+                if (button == 0)
+                    barrels().pinBarrel(target, completion);
+            });
+        return;
+    }
+    barrels().pinBarrel(target, completion);
+}
+
+// --- Sections ---
+
+void ProjectsViewController::reloadSectionsOrAll(const std::set<int>& sections)
+{
+    if (m_collectionView)
+        m_collectionView->reloadSections(sections);
+}
+
+void ProjectsViewController::expandSections(const std::set<int>& indexes)
+{
+    std::set<int> changed;
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.kind != ProjectsListSection::Kind::grouped || section.localIdentifier.isLocal() || !section.isCollapsed)
+            continue;
+        section.isCollapsed = false;
+        changed.insert(index);
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (changed.empty())
+        return;
+    preferences().removeCollapsedSectionIdentifiers(identifiers, preferencesKey());
+    reloadSectionsOrAll(changed);
+}
+
+void ProjectsViewController::collapseSections(const std::set<int>& indexes)
+{
+    std::set<int> changed;
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.kind != ProjectsListSection::Kind::grouped || section.localIdentifier.isLocal() || section.isCollapsed)
+            continue;
+        section.isCollapsed = true;
+        changed.insert(index);
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (changed.empty())
+        return;
+    preferences().insertCollapsedSectionIdentifiers(identifiers, preferencesKey());
+    reloadSectionsOrAll(changed);
+}
+
+void ProjectsViewController::collapseSectionDescriptions(const std::set<int>& indexes)
+{
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.localIdentifier.isLocal() || section.isDescriptionCollapsed)
+            continue;
+        section.isDescriptionCollapsed = true;
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (!identifiers.isEmpty())
+        preferences().insertCollapsedSectionDescriptionIdentifiers(identifiers, preferencesKey());
+}
+
+void ProjectsViewController::expandSectionDescriptions(const std::set<int>& indexes)
+{
+    QStringList identifiers;
+    for (int index : indexes) {
+        if (index < 0 || index >= int(m_sections.size()))
+            continue;
+        auto& section = m_sections[std::size_t(index)];
+        if (section.localIdentifier.isLocal() || !section.isDescriptionCollapsed)
+            continue;
+        section.isDescriptionCollapsed = false;
+        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
+    }
+    if (!identifiers.isEmpty())
+        preferences().removeCollapsedSectionDescriptionIdentifiers(identifiers, preferencesKey());
+}
+
+namespace {
+
+template <class Sections, class Test> std::set<int> serviceSections(const Sections& sections, Test test)
+{
+    std::set<int> indexes;
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].kind == ProjectsListSection::Kind::grouped && !sections[i].localIdentifier.isLocal()
+            && test(sections[i]))
+            indexes.insert(int(i));
+    return indexes;
+}
+
+} // namespace
+
+void ProjectsViewController::expandAllSections()
+{
+    expandSections(serviceSections(m_sections, [](const auto& section) { return section.isCollapsed; }));
+}
+
+void ProjectsViewController::collapseAllSections()
+{
+    const auto expanded = serviceSections(m_sections, [](const auto& section) { return !section.isCollapsed; });
+    collapseSections(expanded);
+    if (m_collectionView)
+        m_collectionView->verticalScrollBar()->setValue(0);
+}
+
+bool ProjectsViewController::canExpandAllSections() const
+{
+    return !serviceSections(m_sections, [](const auto& section) { return section.isCollapsed; }).empty();
+}
+
+bool ProjectsViewController::canCollapseAllSections() const
+{
+    return !serviceSections(m_sections, [](const auto& section) { return !section.isCollapsed; }).empty();
+}
+
+void ProjectsViewController::jumpToSection(const Quendle::Identifier& workspaceSection)
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const auto& section = m_sections[i];
+        if (section.localIdentifier.isLocal() || section.localIdentifier != workspaceSection)
+            continue;
+        if (section.isCollapsed)
+            expandSections({ int(i) });
+        if (!m_collectionView)
+            return;
+        m_collectionView->layoutIfNeeded();
+        if (const auto header = m_layout->attributesForSupplementary(CollectionElementKind::sectionHeader, IndexPath { int(i), 0 }))
+            m_collectionView->verticalScrollBar()->setValue(int(header->frame.y() - headerHeight));
+        track(QStringLiteral("Navigated to project section"),
+            { { QStringLiteral("Sorted By"), sortedByEventName(projectsSortingType()) } });
+        return;
+    }
+}
+
+// --- Dragging ---
+
+bool ProjectsViewController::canDragItems(const std::vector<IndexPath>& paths) const
+{
+    if (paths.empty() || !canUpdateWorkspaceSections())
+        return false;
+    return std::none_of(paths.begin(), paths.end(), [this](const IndexPath& path) {
+        return (m_hasFocusArea && path.section == 0) || isEmptyItem(path) || !barrel(path);
+    });
+}
+
+bool ProjectsViewController::canStartReorder() const
+{
+    return m_query.isEmpty() && isAllWorkflowStatus(m_selectedWorkflowStatus.get()) && projectsSortingType() == 3;
+}
+
+bool ProjectsViewController::validateProjectDrop(const IndexPath& proposed) const
+{
+    if (!canStartReorder() || m_source.isPersonal())
+        return false;
+    const auto organization = workspace();
+    if (!organization || !organization->sections() || proposed.section < 0 || proposed.section >= int(m_sections.size()))
+        return false;
+    const auto& identifier = m_sections[std::size_t(proposed.section)].localIdentifier;
+    if (identifier.isLocal())
+        return false;
+    const auto& all = *organization->sections();
+    const auto found = std::find_if(all.begin(), all.end(), [&](const auto& section) { return section && section->identifier == identifier; });
+    return found != all.end() && found != all.begin();
+}
+
+bool ProjectsViewController::moveDraggedBarrels(int toSection)
+{
+    if (!m_draggingSessionIndexPaths || !validateProjectDrop(IndexPath { toSection, 0 }))
+        return false;
+    const auto dragged = *m_draggingSessionIndexPaths;
+    reorderProjects(dragged, IndexPath { toSection, 0 });
+    return true;
+}
+
+void ProjectsViewController::reloadSection(int index)
+{
+    reloadSectionsOrAll({ index });
+}
+
+bool ProjectsViewController::moveSection(int from, int to)
+{
+    return reorderSection(from, to, std::nullopt);
+}
+
+void ProjectsViewController::beginDraggingCards(const std::vector<IndexPath>& paths)
+{
+    if (paths.empty())
+        return;
+    m_draggingSessionIndexPaths = paths;
+    for (CollectionViewCell* cell : m_collectionView->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell))
+            card->item().view()->setPerformsHitTest(false);
+}
+
+void ProjectsViewController::endDraggingCards()
+{
+    m_draggingSessionIndexPaths.reset();
+    if (!m_collectionView)
+        return;
+    for (CollectionViewCell* cell : m_collectionView->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell))
+            card->item().view()->setPerformsHitTest(true);
+}
+
+void ProjectsViewController::reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination)
+{
+    if (destination.section < 0 || destination.section >= int(m_sections.size())
+        || m_sections[std::size_t(destination.section)].localIdentifier.isLocal())
+        return;
+    const auto profile = memberProfile();
+    if (!profile)
+        return;
+    if (!profile->isRestricted.value_or(false)) {
+        moveProjects(dragged, destination);
+        return;
+    }
+    const bool inOneSection = std::all_of(dragged.begin(), dragged.end(),
+        [&](const IndexPath& path) { return path.section == destination.section; });
+    const auto key = preferencesKey();
+    if (inOneSection ? !preferences().warnsBeforeReorderingProject(key) : !preferences().warnsBeforeMovingProject(key)) {
+        moveProjects(dragged, destination);
+        return;
+    }
+    // A restricted member sees only part of the section: the order they set moves cards they
+    // cannot see too, and a move may take away their only way into a section.
+    const bool several = dragged.size() > 1;
+    Dialogs::Alert alert;
+    if (inOneSection) {
+        alert.messageText = several ? QStringLiteral("Reorder Projects?") : QStringLiteral("Reorder Project?");
+        alert.informativeText = QStringLiteral("Reordering ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
+            + QStringLiteral(" will affect other projects in the section that may not be visible to you.\n\n"
+                             "Are you sure you want to change the order in this section?");
+        alert.buttonTitles = { several ? QStringLiteral("Reorder Projects") : QStringLiteral("Reorder Project"), QStringLiteral("Cancel") };
+    } else {
+        alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
+        alert.informativeText = QStringLiteral("Moving ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
+            + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
+            + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
+        alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
+    }
+    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+        [this, dragged, destination](int button) {
+            if (button == 0)
+                moveProjects(dragged, destination);
+        });
+}
+
+void ProjectsViewController::moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination)
+{
+    const auto organization = workspace();
+    if (!organization || !organization->sections() || destination.section < 0 || destination.section >= int(m_sections.size()))
+        return;
+    const auto& identifier = m_sections[std::size_t(destination.section)].localIdentifier;
+    std::shared_ptr<Quendle::Organization::Section> target;
+    for (const auto& section : *organization->sections())
+        if (section && section->identifier == identifier)
+            target = section;
+    if (!target)
+        return;
+    auto sorted = dragged;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<Quendle::Identifier> projects;
+    for (const auto& path : sorted)
+        if (const auto moved = barrel(path))
+            projects.push_back(moved->identifier);
+    if (projects.empty())
+        return;
+    const int index = ProjectsListContent::projectDropIndex(sorted, destination);
+    const bool isDefault = !organization->sections()->empty() && organization->sections()->front() == target;
+    const qsizetype count = qsizetype(projects.size());
+    QPointer<ProjectsViewController> guard(this);
+    const WorkspaceSectionContext context { barrels().notificationCenter(), &organizations(), &barrels(), m_services.client, this };
+    Moxary::moveProjects(organization, projects, index, target, context, [guard, isDefault, count](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error) {
+            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            return;
+        }
+        guard->track(isDefault ? QStringLiteral("Removed project from section") : QStringLiteral("Moved project from section"),
+            { { QStringLiteral("Project Count"), count } });
+    });
+    reloadProjects(false, true);
+}
+
+// --- Opening ---
+
+bool ProjectsViewController::openProject(
+    const std::shared_ptr<Quendle::Project>& project, bool hasRecentlyJoined, const std::shared_ptr<Route>& route)
+{
+    if (!project || project->status != Quendle::Barrel::Status::active)
+        return false;
+    if (project->projectKind == Quendle::Project::ProjectKind::onboarding) {
+        if (m_services.openURL)
+            m_services.openURL(Route::project(QString::fromStdString(project->identifier.rawValue))->webURL(true));
+        return false;
+    }
+    const auto user = signedInUser();
+    const bool isMember = user && std::any_of(project->members().begin(), project->members().end(), [&](const auto& member) {
+        return member && member->user && member->user->identifier == *user;
+    });
+    if (!isMember) {
+        if (m_services.showJoinPreview)
+            m_services.showJoinPreview(project);
+        return false;
+    }
+    std::shared_ptr<Quendle::Organization::Section> section;
+    if (const auto organization = workspace(); organization && organization->sections())
+        for (const auto& candidate : *organization->sections())
+            if (candidate
+                && std::find(candidate->projectIdentifiers.begin(), candidate->projectIdentifiers.end(), project->identifier)
+                    != candidate->projectIdentifiers.end()) {
+                section = candidate;
+                break;
+            }
+    if (!m_services.openProject)
+        return false;
+    m_services.openProject(project, section, hasRecentlyJoined, route);
+    m_didNavigateToProjectDashboard = true;
+    restartSearchResetTimer();
+    return true;
+}
+
+bool ProjectsViewController::canRoute(const Route& route)
+{
+    using Destination = Route::Destination;
+    switch (route.destination()) {
+    case Destination::projects:
+    case Destination::project:
+    case Destination::screen:
+    case Destination::annotation:
+    case Destination::dot:
+    case Destination::flow:
+    case Destination::flowGroup:
+    case Destination::flowDot:
+        return true;
+    case Destination::colors:
+    case Destination::textStyles:
+    case Destination::spacing:
+    case Destination::extensions:
+    case Destination::extensionOptions:
+    case Destination::components:
+        return route.barrelIdentifier && route.barrelIdentifier->isProject();
+    default:
+        return false;
+    }
+}
+
+void ProjectsViewController::route(const std::shared_ptr<Route>& route)
+{
+    if (!route || !canRoute(*route))
+        return;
+    if (route->destination() != Route::Destination::projects) {
+        if (!route->barrelIdentifier || !route->barrelIdentifier->isProject())
+            return;
+        const auto lookup = barrels().barrel(Quendle::Identifier(route->barrelIdentifier->identifier.toStdString()));
+        auto project = lookup ? std::dynamic_pointer_cast<Quendle::Project>(lookup->barrel) : nullptr;
+        if (!project)
+            return;
+        if (const auto card = indexPath(*project); card && m_collectionView) {
+            expandSections({ card->section });
+            m_collectionView->setFocus(Qt::OtherFocusReason);
+            m_collectionView->setSelectedIndexPaths({ *card });
+            m_collectionView->layoutIfNeeded();
+            m_collectionView->scrollToItem(*card);
+        }
+        if (!openProject(project, false, route))
+            m_postponedRoute = route;
+        return;
+    }
+    if (const auto& sectionIdentifier = route->highlightedSectionIdentifier) {
+        const bool isPlain = m_query.isEmpty() && projectsSortingType() == 3 && isAllWorkflowStatus(m_selectedWorkflowStatus.get());
+        if (!isPlain) {
+            m_searchResetTimer.stop();
+            m_header->resetSortingAndSearch();
+            m_query.clear();
+            if (preferences().projectsSortingType(preferencesKey()) != 3)
+                preferences().setValue(qint64(3), QStringLiteral("ProjectsSortingType"), preferencesKey());
+            m_selectedWorkflowStatus = allWorkflowStatus();
+            reloadProjects(false, false);
+        }
+        if (m_collectionView)
+            m_collectionView->deselectAll();
+        jumpToSection(Quendle::Identifier(sectionIdentifier->toStdString()));
+    } else if (const auto& highlighted = route->highlightedProjectIdentifiers) {
+        std::vector<IndexPath> paths;
+        for (const auto& project : displayedProjects())
+            if (highlighted->contains(QString::fromStdString(project->identifier.rawValue)))
+                if (const auto path = indexPath(*project))
+                    paths.push_back(*path);
+        const bool isVisible = m_collectionView && m_collectionView->isAnyItemFullyVisible(paths);
+        setHighlightedIndexPaths(std::move(paths), !isVisible);
+    }
+}
+
+std::vector<MenuItem> ProjectsViewController::contextMenuItems() const
+{
+    std::vector<MenuItem> items { MenuItem::item(QStringLiteral("Expand All Sections"), false, canExpandAllSections()),
+        MenuItem::item(QStringLiteral("Collapse All Sections"), false, canCollapseAllSections()) };
+    std::vector<MenuItem> jumps;
+    for (const auto& section : m_sections)
+        if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal())
+            jumps.push_back(MenuItem::item(menuText(section.title)));
+    if (!jumps.empty()) {
+        items.push_back(MenuItem::separator());
+        items.push_back(MenuItem::menu(QStringLiteral("Jump to Section"), std::move(jumps)));
+    }
+    return items;
+}
+
+void ProjectsViewController::performContextMenuItem(int index, const std::optional<std::vector<int>>& path)
+{
+    if (path && !path->empty() && path->front() == 3) {
+        int remaining = index;
+        for (const auto& section : m_sections)
+            if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal() && remaining-- == 0) {
+                jumpToSection(section.localIdentifier);
+                return;
+            }
+        return;
+    }
+    const int top = path && !path->empty() ? path->front() : index;
+    if (top == 0)
+        expandAllSections();
+    else if (top == 1)
+        collapseAllSections();
+}
+
+void ProjectsViewController::openBarrel(BarrelItem*, const Quendle::Barrel& barrel)
+{
+    const auto lookup = barrels().barrel(barrel.identifier);
+    auto project = lookup ? std::dynamic_pointer_cast<Quendle::Project>(lookup->barrel) : nullptr;
+    if (!project)
+        return;
+    const bool fromPinned = [&] {
+        if (!m_collectionView || !m_hasFocusArea)
+            return false;
+        const auto selection = m_collectionView->selectedIndexPaths();
+        return !selection.empty() && selection.front().section == 0;
+    }();
+    openProject(project, false, nullptr);
+    QVariantMap properties;
+    if (fromPinned)
+        properties.insert(QStringLiteral("from"), QStringLiteral("Pinned"));
+    track(QStringLiteral("Navigated to project"), properties);
+}
+
+void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint)
+{
+    const QString identifier = QString::fromStdString(barrel.identifier.rawValue);
+    switch (choice.action) {
+    case BarrelCardAction::copyWebLink:
+        QGuiApplication::clipboard()->setText(Route::project(identifier)->webURL(false).toString());
+        break;
+    case BarrelCardAction::copyAppURI:
+        QGuiApplication::clipboard()->setText(Route::project(identifier)->url());
+        break;
+    case BarrelCardAction::activate:
+    case BarrelCardAction::archive: {
+        const auto lookup = barrels().barrel(barrel.identifier);
+        if (!lookup || !lookup->barrel)
+            return;
+        QPointer<ProjectsViewController> guard(this);
+        const auto completion = [guard](const std::optional<Error>&) {
+            if (guard)
+                guard->reloadProjects(false, false);
+        };
+        if (choice.action == BarrelCardAction::activate)
+            barrels().activateBarrel(lookup->barrel, completion);
+        else
+            barrels().archiveBarrel(lookup->barrel, completion);
+        break;
+    }
+    case BarrelCardAction::moveToSection:
+        moveSelectedProjects(barrel, choice.section);
+        break;
+    case BarrelCardAction::removeFromSection:
+        moveSelectedProjects(barrel, std::nullopt);
+        break;
+    case BarrelCardAction::join: {
+        join(nullptr, barrel);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ProjectsViewController::moveSelectedProjects(const Quendle::Barrel& clicked, const std::optional<Quendle::Identifier>& section)
+{
+    const auto organization = workspace();
+    if (!organization || !organization->sections() || organization->sections()->empty())
+        return;
+    std::vector<IndexPath> dragged = m_collectionView ? m_collectionView->selectedIndexPaths() : std::vector<IndexPath> {};
+    const auto clickedPath = indexPath(clicked);
+    if (clickedPath && std::find(dragged.begin(), dragged.end(), *clickedPath) == dragged.end())
+        dragged = { *clickedPath };
+    std::erase_if(dragged, [this](const IndexPath& path) { return !barrel(path) || (m_hasFocusArea && path.section == 0); });
+    if (dragged.empty())
+        return;
+    const auto& target = section ? *section : organization->sections()->front()->identifier;
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        if (!m_sections[i].localIdentifier.isLocal() && m_sections[i].localIdentifier == target) {
+            reorderProjects(dragged, IndexPath { int(i), m_sections[i].numberOfItems() });
+            return;
+        }
+}
+
+void ProjectsViewController::join(BarrelItem*, const Quendle::Barrel& barrel)
+{
+    const auto lookup = barrels().barrel(barrel.identifier);
+    auto project = lookup ? std::dynamic_pointer_cast<Quendle::Project>(lookup->barrel) : nullptr;
+    if (!project)
+        return;
+    QPointer<ProjectsViewController> guard(this);
+    addMember(barrels(), project, MemberInvitation {}, [guard, project](const auto&, const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error) {
+            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            return;
+        }
+        guard->openProject(project, true, std::exchange(guard->m_postponedRoute, nullptr));
+    });
+}
+
+std::vector<std::shared_ptr<Quendle::WorkflowStatus>> ProjectsViewController::assignableWorkflowStatuses() const
+{
+    auto choices = workflowStatusChoices();
+    choices.erase(choices.begin()); // "All" filters; it is no status of a project
+    return choices;
+}
+
+void ProjectsViewController::showWorkflowStatuses(BarrelItem*, const Quendle::Barrel& barrel, QWidget* sourceView)
+{
+    const auto organization = workspace();
+    const auto lookup = barrels().barrel(barrel.identifier);
+    if (!organization || !organization->workflowStatuses || !lookup || !lookup->barrel || !sourceView)
+        return;
+    const auto choices = assignableWorkflowStatuses();
+    std::vector<MenuItem> items;
+    for (const auto& status : choices) {
+        const bool isCurrent = isNoWorkflowStatus(status.get()) ? !barrel.workflowStatus
+                                                                : barrel.workflowStatus && barrel.workflowStatus->identifier == status->identifier;
+        items.push_back(MenuItem::item(menuText(QString::fromStdString(status->name)), isCurrent));
+    }
+    auto target = lookup->barrel;
+    m_statusMenu = std::make_unique<MenuController>(items);
+    m_statusMenu->popUp(QPoint(0, sourceView->height()), sourceView, this, [this, choices, target](int index, auto) {
+        if (index < 0 || std::size_t(index) >= choices.size())
+            return;
+        const auto& chosen = choices[std::size_t(index)];
+        QPointer<ProjectsViewController> guard(this);
+        barrels().changeWorkflowStatus(target, isNoWorkflowStatus(chosen.get()) ? nullptr : chosen,
+            [guard](const std::optional<Error>& error) {
+                if (guard && error)
+                    Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            });
+    });
+}
+
+void ProjectsViewController::restartSearchResetTimer()
+{
+    if (m_searchResetTimer.isActive())
+        m_searchResetTimer.start();
+}
+
+// --- Header, search and keys ---
+
+void ProjectsViewController::headerViewControllerDidSelectSortingKind(HeaderViewController*, const HeaderViewController::SortingKind& kind)
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    qint64 value = 0;
+    switch (kind.kind()) {
+    case Kind::lastUpdated:
+        value = 1;
+        break;
+    case Kind::name:
+        value = 2;
+        break;
+    case Kind::sections:
+        value = 3;
+        break;
+    default:
+        value = 0;
+        break;
+    }
+    const auto key = preferencesKey();
+    if (preferences().projectsSortingType(key) != value)
+        preferences().setValue(value, QStringLiteral("ProjectsSortingType"), key);
+    reloadProjects(false, false);
+}
+
+void ProjectsViewController::headerViewControllerDidSearch(HeaderViewController*, const QString& text)
+{
+    if (!text.isEmpty()) {
+        m_searchResetTimer.start();
+        m_shouldTrackSearchEvent = text != m_query;
+    } else {
+        m_searchResetTimer.stop();
+        m_shouldTrackSearchEvent = false;
+    }
+    m_query = text;
+    reloadProjects(false, false);
+    if (m_shouldTrackSearchEvent) {
+        m_shouldTrackSearchEvent = false;
+        track(QStringLiteral("Filtered by search term"),
+            { { QStringLiteral("source"), QStringLiteral("Workspace - Projects") }, { QStringLiteral("searchTerm"), m_query },
+                { QStringLiteral("hasResult"), !displayedProjects().empty() },
+                { QStringLiteral("sortedBy"),
+                    ProjectsListContent::sortingEventName(preferences().projectsSortingType(preferencesKey()), m_source.isPersonal()) } });
+    }
+}
+
+std::vector<MenuItem> ProjectsViewController::headerViewControllerAdditionalSortingMenuItems(HeaderViewController*)
+{
+    return { MenuItem::item(QStringLiteral("Show Archived Projects"), preferences().showsArchivedProjects(preferencesKey())) };
+}
+
+void ProjectsViewController::headerViewControllerDidSelectAdditionalMenuItem(HeaderViewController*, const MenuItem&, int index)
+{
+    if (index != 0)
+        return;
+    const auto key = preferencesKey();
+    preferences().setValue(!preferences().showsArchivedProjects(key), QStringLiteral("ShowArchivedProjects"), key);
+    reloadProjects(false, false);
+}
+
+void ProjectsViewController::headerViewControllerDidCancelSearch(HeaderViewController*)
+{
+    if (m_collectionView)
+        m_collectionView->setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectsViewController::headerViewControllerDidMoveDown(HeaderViewController*)
+{
+    if (!m_collectionView)
+        return;
+    m_collectionView->layoutIfNeeded();
+    const auto cells = m_collectionView->visibleCells();
+    if (cells.empty())
+        return;
+    m_collectionView->setFocus(Qt::OtherFocusReason);
+    m_collectionView->setSelectedIndexPaths({ cells.front()->indexPath() });
+}
+
+void ProjectsViewController::resetSearch()
+{
+    m_searchResetTimer.stop();
+    m_header->resetSearch();
+    if (!m_query.isEmpty()) {
+        m_query.clear();
+        reloadProjects(false, false);
+    }
+}
+
+bool ProjectsViewController::handleKeyDown(QKeyEvent* event)
+{
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        m_header->searchTextField()->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        const auto selected = selectedProjects();
+        if (selected.empty())
+            return false;
+        auto project = std::dynamic_pointer_cast<Quendle::Project>(selected.front());
+        if (!project || project->status != Quendle::Barrel::Status::active)
+            return false;
+        openBarrel(nullptr, *project);
+        return true;
+    }
+    return false;
+}
+
+// --- Change notifications ---
+
+void ProjectsViewController::observeChanges()
+{
+    NotificationCenter& center = barrels().notificationCenter();
+    setNotificationCenter(center);
+    auto& observers = notificationObservers();
+    QPointer<ProjectsViewController> guard(this);
+    observers.observe({ BarrelController::projectsDidChangeNotification }, nullptr, this, [this](const Notification& notification) {
+        if (notification.object == BarrelSource::interned(m_source)) {
+            reloadProjects(false, true);
+        }
+    });
+    observers.observe({ BarrelController::focusBarrelsDidChangeNotification }, nullptr, this, [this](const Notification& notification) {
+        if (notification.object != BarrelSource::interned(m_source))
+            return;
+        const int type = int(ModelChangeNotification::changeType(notification).value_or(ChangeType::reload));
+        const QVariant child = notification.userInfo.value(QLatin1String(ModelChangeNotification::childKey));
+        std::shared_ptr<Quendle::Barrel> barrel;
+        if (child.isValid()) {
+            const void* address = child.value<const void*>();
+            // The pinned card as it was before the change, else the loaded barrel of that address.
+            if (m_hasFocusArea && !m_sections.empty())
+                for (const auto& pinned : m_sections[0].barrels())
+                    if (pinned.get() == address)
+                        barrel = pinned;
+            if (!barrel) {
+                const auto pinnedBySource = barrels().focusBarrelItemsBySource();
+                if (auto items = pinnedBySource.find(m_source); items != pinnedBySource.end())
+                    for (const auto& pinned : items->second)
+                        if (pinned.barrel.get() == address)
+                            barrel = pinned.barrel;
+            }
+        }
+        focusBarrelsDidChange(type, barrel);
+    });
+    observers.observe({ workflowStatusesDidChangeNotification }, nullptr, this, [this](const Notification& notification) {
+        const auto organization = workspace();
+        if (!organization || notification.object != organization.get())
+            return;
+        const auto type = ModelChangeNotification::changeType(notification);
+        const QVariant child = notification.userInfo.value(QLatin1String(ModelChangeNotification::childKey));
+        // The status the list filters by went away: the filter falls back to "All".
+        if (type == ChangeType::remove && child.isValid() && child.value<const void*>() == m_selectedWorkflowStatus.get()) {
+            setSelectedWorkflowStatus(allWorkflowStatus());
+            return;
+        }
+        if (type == ChangeType::reload)
+            updateHeader();
+    });
+    observers.observe({ QStringLiteral("BarrelDidChangeNotification"), QStringLiteral("BarrelMembersDidChangeNotification"),
+                          QStringLiteral("WorkflowStatusDidChangeNotification"),
+                          OrganizationController::sectionsDidChangeNotification,
+                          OrganizationController::sectionIdentifiersDidChangeNotification,
+                          OrganizationController::organizationDidChangeNotification,
+                          OrganizationController::organizationUserRoleDidChangeNotification,
+                          QStringLiteral("OrganizationSectionDidChangeNotification") },
+        nullptr, this, [this](const Notification&) {
+            if (m_status == Status::succeeded) {
+                reloadProjects(false, true);
+                updateElevator();
+            }
+        });
+}
+
+} // namespace Moxary
