@@ -7,12 +7,14 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Push/PusherController.h>
+#include <Moxary/Dashboard/Projects/ProjectsViewController.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceControllersLoading.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceViewController.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Views/Controls/LoadingBar.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <QJsonValue>
 #include <QPointer>
@@ -35,6 +37,47 @@ void showTitleView(NavigationController& navigation, QWidget* titleView)
         previous->setParent(bar->parentWidget());
         previous->hide();
     }
+}
+
+// The workspace's projects tab: the list opens a project by asking the window for its route.
+WorkspaceListHooks projectsList(NavigationController* navigation)
+{
+    QPointer<NavigationController> guardedNavigation(navigation);
+    ProjectsViewController::Services list;
+    list.openProject = [guardedNavigation](const std::shared_ptr<Quendle::Project>& project,
+                           const std::shared_ptr<Quendle::Organization::Section>&, bool,
+                           const std::shared_ptr<Route>& route) {
+        if (!project || !guardedNavigation)
+            return;
+        Q_EMIT guardedNavigation->routeRequested(
+            route ? route : Route::project(QString::fromStdString(project->identifier.rawValue)), false);
+    };
+    list.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
+    auto* controller = new ProjectsViewController(std::move(list));
+    QPointer<ProjectsViewController> guard(controller);
+    WorkspaceListHooks hooks;
+    hooks.controller = controller;
+    hooks.setSource = [guard](const BarrelSource& source) {
+        if (!guard)
+            return;
+        guard->setSource(source);
+        guard->sourceDidChange();
+    };
+    hooks.setStatus = [guard](WorkspaceLoadStatus status) {
+        if (!guard)
+            return;
+        guard->setStatus(static_cast<ProjectsViewController::Status>(status));
+        guard->sourceDidChange();
+    };
+    hooks.route = [guard](const std::shared_ptr<Route>& route) {
+        if (guard)
+            guard->route(route);
+    };
+    hooks.reload = [guard] {
+        if (guard)
+            guard->reloadProjects(false, true);
+    };
+    return hooks;
 }
 
 } // namespace
@@ -106,6 +149,7 @@ std::function<WindowServices::Workspace(MainWindowController&)> WorkspaceWiring:
                 windowGuard->updateNotificationBadge();
         };
 
+        services.makeProjects = [navigation](WorkspaceViewController&) { return projectsList(navigation); };
         auto* workspace = new WorkspaceViewController(std::move(services));
         *self = workspace;
         QObject::connect(navigation, &NavigationController::topViewControllerChanged, workspace,

@@ -497,6 +497,10 @@ void ScreenSplitViewController::installScreenView()
         m_services.inspectorColumn->showLayer(nullptr, nullptr);
         updateFirstResponder();
     });
+    // The view's routes, its versions button and its variant keys act on the window.
+    connect(controller, &ScreenViewController::routeRequested, this, &ScreenSplitViewController::routeRequested);
+    connect(controller, &ScreenViewController::versionsToggled, this, &ScreenSplitViewController::toggleVersions);
+    connect(controller, &ScreenViewController::variantRequested, this, &ScreenSplitViewController::showVariant);
     m_services.versionsPane->showScreen(screen, version);
     m_services.inspectorColumn->showScreen(screen, version);
     observeDisplayedScreen();
