@@ -1,0 +1,271 @@
+#include "DashboardTagsViewController.h"
+
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Organizations/Project+TagGroupEvents.h>
+#include <Moxary/Controllers/Organizations/TagSuggestions.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Box.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Color.h>
+#include <Quendle/Project.h>
+#include <Quendle/Tag.h>
+#include <Quendle/TagGroup.h>
+#include <Quendle/User.h>
+
+#include <QHBoxLayout>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Moxary {
+
+namespace {
+
+const QString dismissedHintsKey = QStringLiteral("DismissedHints");
+
+std::vector<std::shared_ptr<Quendle::TagGroup>> sortedTagGroups(const Quendle::Project& project)
+{
+    std::vector<std::shared_ptr<Quendle::TagGroup>> groups;
+    if (const auto& all = project.tagGroups()) {
+        for (const auto& group : *all) {
+            if (group)
+                groups.push_back(group);
+        }
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
+    return groups;
+}
+
+std::vector<std::shared_ptr<Quendle::Tag>> tagsOf(const Quendle::Project& project, const Quendle::TagGroup& group)
+{
+    if (const auto ordered = orderedTags(group))
+        return *ordered;
+    return tags(project, group.tagIdentifiers);
+}
+
+} // namespace
+
+DashboardTagsViewController::Hints DashboardTagsViewController::Hints::fromSettings()
+{
+    return { [](const QString& name) { return !QSettings().value(dismissedHintsKey).toStringList().contains(name); },
+        [](const QString& name) {
+            QSettings settings;
+            QStringList dismissed = settings.value(dismissedHintsKey).toStringList();
+            if (!dismissed.contains(name))
+                dismissed.append(name);
+            settings.setValue(dismissedHintsKey, dismissed);
+        } };
+}
+
+DashboardTagsViewController::Layout DashboardTagsViewController::layout(bool isEditable, bool showsEmptyTagsHint,
+    bool showsEmptyTagGroupsHint, bool hasGroupedTags, std::size_t tagGroupCount)
+{
+    using Kind = TagGroupHintView::OnboardingKind;
+    if (isEditable && showsEmptyTagsHint && !hasGroupedTags)
+        return { Kind::tagsEmptyOnboarding, false, false };
+    if (isEditable && showsEmptyTagGroupsHint && tagGroupCount < 2)
+        return { Kind::tagGroupsEmptyOnboarding, true, true };
+    return { std::nullopt, true, isEditable };
+}
+
+TagGroupView::Group DashboardTagsViewController::groupValue(const Quendle::Project& project, const Quendle::TagGroup& tagGroup,
+    const std::vector<TagButton::Kind>& selectedTags, const std::vector<std::shared_ptr<Quendle::BarrelMember>>& members,
+    bool isEditable)
+{
+    TagGroupView::Group group;
+    group.identifier = tagGroup.identifier;
+    group.name = QString::fromStdString(tagGroup.name);
+    using Kind = TagGroupView::Group::Kind;
+    group.kind = !tagGroup.kind ? Kind::normal : *tagGroup.kind == Quendle::TagGroup::Kind::member ? Kind::assignee : Kind::status;
+    group.tags = tagsOf(project, tagGroup);
+    const auto groups = sortedTagGroups(project);
+    if (!groups.empty() && groups.front()->identifier == tagGroup.identifier)
+        group.tags.insert(group.tags.begin(), TagButton::untaggedTag());
+    for (const auto& kind : selectedTags) {
+        if (kind.kind == TagButton::Kind::Case::screenTag && kind.tag)
+            group.selectedTags.push_back(kind.tag);
+        else if (kind.kind == TagButton::Kind::Case::untagged)
+            group.selectedTags.push_back(TagButton::untaggedTag());
+    }
+    group.members = members;
+    if (!isEditable || !tagGroup.kind)
+        return group;
+    QStringList existing;
+    for (const auto& tag : tagsOf(project, tagGroup))
+        existing.append(QString::fromStdString(tag->name));
+    if (*tagGroup.kind == Quendle::TagGroup::Kind::status) {
+        for (const auto& preset : TagSuggestions::statusSuggestions(existing)) {
+            auto color = std::make_shared<Quendle::Color>(Quendle::Identifier::local(), std::nullopt, std::nullopt,
+                preset.color.red(), preset.color.green(), preset.color.blue(), preset.color.alphaF());
+            group.suggestionTags.push_back(std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), preset.name.toStdString(), std::nullopt, color));
+        }
+    } else {
+        std::vector<Quendle::Identifier> users;
+        for (const auto& member : members) {
+            if (member && member->user)
+                users.push_back(member->user->identifier);
+        }
+        for (const QString& name : TagSuggestions::memberSuggestionNames(users, existing))
+            group.suggestionTags.push_back(std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), name.toStdString(), std::nullopt, nullptr));
+    }
+    return group;
+}
+
+DashboardTagsViewController::DashboardTagsViewController(std::shared_ptr<Quendle::Project> project,
+    std::vector<std::shared_ptr<Quendle::BarrelMember>> members, std::optional<Quendle::Identifier> signedInUser, QWidget* parent)
+    : QWidget(parent)
+    , m_project(std::move(project))
+    , m_members(std::move(members))
+    , m_signedInUser(std::move(signedInUser))
+    , m_hints(Hints::fromSettings())
+{
+    setObjectName(QStringLiteral("dashboardTags"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Colors::backgroundColor().resolve());
+    setPalette(palette);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 0, 0, 12);
+    outer->setSpacing(0);
+    m_stack = new QVBoxLayout;
+    m_stack->setSpacing(0);
+    outer->addLayout(m_stack);
+    outer->addStretch(1);
+    m_borderBox = makeBox({ Colors::separatorColor(), ColorRef(), false, 0, 0, 1 }, this);
+    m_borderBox->setFixedHeight(1);
+    m_borderBox->hide();
+
+    m_tipView = new TagGroupHintView(TagGroupHintView::TagGroupKind::status, this);
+    m_tipView->hide();
+    connect(m_tipView->hideButton(), &Button::clicked, this, &DashboardTagsViewController::hideTip);
+    connect(m_tipView, &TagGroupHintView::didAddTag, this, &DashboardTagsViewController::tagAddedFromTip);
+
+    m_addTagGroupRow = new QWidget(this);
+    m_addTagGroupRow->setObjectName(QStringLiteral("addTagGroupRow"));
+    auto* row = new QHBoxLayout(m_addTagGroupRow);
+    row->setContentsMargins(10, 6, 0, 6);
+    m_addTagGroupButton = new Button(m_addTagGroupRow);
+    m_addTagGroupButton->setObjectName(QStringLiteral("addTagGroupButton"));
+    m_addTagGroupButton->setImage(QStringLiteral("icAddTag"));
+    m_addTagGroupButton->setTitle(tr("Add tag group"));
+    m_addTagGroupButton->setTitleMarginLeft(6);
+    m_addTagGroupButton->setTitleColor(Colors::secondaryLabelColor());
+    m_addTagGroupButton->setDrawsBackground(false);
+    m_addTagGroupButton->setFixedHeight(24);
+    row->addWidget(m_addTagGroupButton);
+    row->addStretch(1);
+    m_addTagGroupRow->hide();
+    connect(m_addTagGroupButton, &Button::clicked, this, &DashboardTagsViewController::addTagGroupClicked);
+}
+
+DashboardTagsViewController::~DashboardTagsViewController() = default;
+
+void DashboardTagsViewController::setDrawsBottomBorder(bool draws)
+{
+    m_drawsBottomBorder = draws;
+    m_borderBox->setVisible(draws);
+    m_borderBox->setGeometry(0, height() - 1, width(), 1);
+}
+
+bool DashboardTagsViewController::isEditable() const
+{
+    if (!m_signedInUser)
+        return false;
+    for (const auto& member : m_members) {
+        if (member && member->user && member->user->identifier == *m_signedInUser)
+            return isActionPermitted(MemberAction::manageScreens, member->role);
+    }
+    return false;
+}
+
+int DashboardTagsViewController::screenCount(const TagButton::Kind& kind) const
+{
+    if (!m_project)
+        return 0;
+    if (kind.kind == TagButton::Kind::Case::screenTag && kind.tag)
+        return TagSuggestions::screenCount(m_project->screensByIdentifier(), kind.tag->identifier);
+    if (kind.kind == TagButton::Kind::Case::untagged)
+        return TagSuggestions::screenCount(m_project->screensByIdentifier(), std::nullopt);
+    return 0;
+}
+
+void DashboardTagsViewController::hideTip()
+{
+    if (m_hints.hide)
+        m_hints.hide(TagGroupHintView::hintName(m_tipView->kind()));
+    reloadTagGroups();
+}
+
+void DashboardTagsViewController::reloadTagGroups()
+{
+    for (TagGroupView* view : m_groupViews) {
+        m_stack->removeWidget(view);
+        view->deleteLater();
+    }
+    m_groupViews.clear();
+    m_stack->removeWidget(m_tipView);
+    m_stack->removeWidget(m_addTagGroupRow);
+    if (!m_project)
+        return;
+
+    const bool editable = isEditable();
+    const auto groups = sortedTagGroups(*m_project);
+    bool hasGroupedTags = false;
+    for (const auto& group : groups)
+        hasGroupedTags = hasGroupedTags || !tags(*m_project, group->tagIdentifiers).empty();
+    const auto allowed = [this](TagGroupHintView::OnboardingKind kind) {
+        return !m_hints.shouldShow || m_hints.shouldShow(TagGroupHintView::hintName(kind));
+    };
+    const Layout shown = layout(editable, allowed(TagGroupHintView::OnboardingKind::tagsEmptyOnboarding),
+        allowed(TagGroupHintView::OnboardingKind::tagGroupsEmptyOnboarding), hasGroupedTags, groups.size());
+
+    if (shown.showsTagGroups) {
+        for (const auto& tagGroup : groups) {
+            auto* view = new TagGroupView(groupValue(*m_project, *tagGroup, m_selectedTags, m_members, editable), editable,
+                TagGroupView::AddTagButtonDisplay::onHover, this);
+            const Quendle::Identifier identifier = tagGroup->identifier;
+            connect(view, &TagGroupView::tagClicked, this, [this, identifier](const TagButton::Kind& kind) { Q_EMIT tagClicked(kind, identifier); });
+            connect(view, &TagGroupView::suggestionClicked, this,
+                [this, identifier](const std::shared_ptr<Quendle::Tag>& tag) { Q_EMIT suggestionClicked(tag, identifier); });
+            connect(view, &TagGroupView::addTagClicked, this, [this, identifier] { Q_EMIT addTagClicked(identifier); });
+            connect(view, &TagGroupView::tagHovered, this, [this, view](TagButton* button, bool hovered) {
+                const QString title = button->property("baseTitle").toString().isEmpty() ? button->title() : button->property("baseTitle").toString();
+                button->setProperty("baseTitle", title);
+                view->setTitle(button, hovered ? title + QStringLiteral("  ") + QString::number(screenCount(button->kind())) : title);
+            });
+            updateMemberTagTitles(view, *tagGroup);
+            m_stack->addWidget(view);
+            m_groupViews.push_back(view);
+        }
+    }
+    if (shown.tip) {
+        m_tipView->setKind(*shown.tip);
+        m_tipView->applyKind();
+        m_stack->addWidget(m_tipView);
+        m_tipView->show();
+    } else {
+        m_tipView->hide();
+    }
+    if (shown.showsAddTagGroup)
+        m_stack->addWidget(m_addTagGroupRow);
+    m_addTagGroupRow->setVisible(shown.showsAddTagGroup);
+}
+
+void DashboardTagsViewController::updateMemberTagTitles(TagGroupView* view, const Quendle::TagGroup& tagGroup)
+{
+    if (tagGroup.kind != Quendle::TagGroup::Kind::member)
+        return;
+    for (TagButton* button : view->tagButtons()) {
+        const auto& kind = button->kind();
+        // "Untagged" names no member: it keeps its own title rather than reading "Anonymous".
+        if (kind.kind == TagButton::Kind::Case::screenTag && kind.tag)
+            view->setTitle(button, TagSuggestions::memberTagTitle(QString::fromStdString(kind.tag->name), m_members));
+    }
+}
+
+} // namespace Moxary

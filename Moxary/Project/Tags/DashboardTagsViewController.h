@@ -1,0 +1,117 @@
+#pragma once
+
+#include "TagButton.h"
+#include "TagGroupView.h"
+
+#include <Moxary/Dashboard/Common/TagGroupHintView.h>
+
+#include <Quendle/Identifier.h>
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace Quendle {
+class BarrelMember;
+class Project;
+class Tag;
+class TagGroup;
+} // namespace Quendle
+
+namespace Moxary {
+
+class Box;
+class Button;
+
+// The tags column of a project dashboard: one box per tag group, the onboarding tip and, for
+// those who may edit tags, "Add tag group". The dashboard owns it, sets `selectedTags` and calls
+// `reloadTagGroups()` whenever it rebuilds its own content; clicks come back as signals.
+class DashboardTagsViewController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Which hints the user has not dismissed yet, and dismissing one ("EmptyTags",
+    // "EmptyTagGroups"); by default kept in the settings.
+    struct Hints
+    {
+        std::function<bool(const QString&)> shouldShow;
+        std::function<void(const QString&)> hide;
+        static Hints fromSettings();
+    };
+
+    // What the column shows, from the editing right, the hints and the project's groups.
+    struct Layout
+    {
+        std::optional<TagGroupHintView::OnboardingKind> tip;
+        bool showsTagGroups = true;
+        bool showsAddTagGroup = false;
+        bool operator==(const Layout&) const = default;
+    };
+    static Layout layout(bool isEditable, bool showsEmptyTagsHint, bool showsEmptyTagGroupsHint, bool hasGroupedTags,
+        std::size_t tagGroupCount);
+
+    // The group value a box shows for a tag group.
+    static TagGroupView::Group groupValue(const Quendle::Project& project, const Quendle::TagGroup& tagGroup,
+        const std::vector<TagButton::Kind>& selectedTags, const std::vector<std::shared_ptr<Quendle::BarrelMember>>& members,
+        bool isEditable);
+
+    // `members` are the project's members in their sorted order; the signed-in user may edit tags
+    // when its membership's role allows it.
+    DashboardTagsViewController(std::shared_ptr<Quendle::Project> project,
+        std::vector<std::shared_ptr<Quendle::BarrelMember>> members, std::optional<Quendle::Identifier> signedInUser,
+        QWidget* parent = nullptr);
+    ~DashboardTagsViewController() override;
+
+    void setHints(Hints hints) { m_hints = std::move(hints); }
+
+    const std::vector<TagButton::Kind>& selectedTags() const { return m_selectedTags; }
+    void setSelectedTags(std::vector<TagButton::Kind> tags) { m_selectedTags = std::move(tags); }
+    bool drawsBottomBorder() const { return m_drawsBottomBorder; }
+    void setDrawsBottomBorder(bool draws);
+
+    void reloadTagGroups();
+
+    bool isEditable() const;
+    const std::vector<TagGroupView*>& tagGroupViews() const { return m_groupViews; }
+    TagGroupHintView* tipView() const { return m_tipView; }
+    Button* addTagGroupButton() const { return m_addTagGroupButton; }
+    QWidget* addTagGroupRow() const { return m_addTagGroupRow; }
+
+    // The screens a pill stands for: those with the tag, or for "Untagged" those with none.
+    int screenCount(const TagButton::Kind& kind) const;
+
+Q_SIGNALS:
+    void tagClicked(const Moxary::TagButton::Kind& kind, const Quendle::Identifier& tagGroup);
+    void suggestionClicked(const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& tagGroup);
+    void addTagClicked(const Quendle::Identifier& tagGroup);
+    void addTagGroupClicked();
+    // A tag typed into the tip: it goes into the first tag group.
+    void tagAddedFromTip(const QString& name);
+
+private:
+    void hideTip();
+    void updateMemberTagTitles(TagGroupView* view, const Quendle::TagGroup& tagGroup);
+
+    std::shared_ptr<Quendle::Project> m_project;
+    std::vector<std::shared_ptr<Quendle::BarrelMember>> m_members;
+    std::optional<Quendle::Identifier> m_signedInUser;
+    std::vector<TagButton::Kind> m_selectedTags;
+    bool m_drawsBottomBorder = false;
+    bool m_tipHidden = false;
+    Hints m_hints;
+
+    QVBoxLayout* m_stack = nullptr;
+    Box* m_borderBox = nullptr;
+    std::vector<TagGroupView*> m_groupViews;
+    TagGroupHintView* m_tipView = nullptr;
+    QWidget* m_addTagGroupRow = nullptr;
+    Button* m_addTagGroupButton = nullptr;
+};
+
+} // namespace Moxary

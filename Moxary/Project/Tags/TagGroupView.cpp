@@ -1,0 +1,136 @@
+#include "TagGroupView.h"
+
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/SystemFont.h>
+
+#include <Quendle/Tag.h>
+
+#include <QEvent>
+
+#include <algorithm>
+
+namespace Moxary {
+
+namespace {
+
+constexpr int nameHeight = 20;
+constexpr int inset = 10;
+constexpr int spacing = 6;
+constexpr int pillHeight = 22;
+
+} // namespace
+
+TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, QWidget* parent)
+    : QWidget(parent)
+    , m_group(std::move(group))
+    , m_isEditable(isEditable)
+    , m_addDisplay(addTagButtonDisplay)
+{
+    setObjectName(QStringLiteral("tagGroupView"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_nameLabel = makeLabel(systemFont(11, QFont::Medium), Colors::secondaryLabelColor(), this);
+    m_nameLabel->setObjectName(QStringLiteral("tagGroupName"));
+    m_nameLabel->setPlainText(m_group.name.toUpper());
+
+    const auto isSelected = [this](const std::shared_ptr<Quendle::Tag>& tag) {
+        return std::any_of(m_group.selectedTags.begin(), m_group.selectedTags.end(),
+            [&](const auto& selected) { return selected && tag && selected->identifier == tag->identifier; });
+    };
+    for (const auto& tag : m_group.tags) {
+        if (!tag)
+            continue;
+        const bool isUntagged = tag->identifier == TagButton::untaggedTag()->identifier;
+        auto* button = new TagButton(isUntagged ? TagButton::Kind::untagged() : TagButton::Kind::screenTag(tag), this);
+        button->setOn(isSelected(tag));
+        button->setAttribute(Qt::WA_Hover);
+        button->installEventFilter(this);
+        connect(button, &Button::clicked, this, [this, button] { Q_EMIT tagClicked(button->kind()); });
+        m_tagButtons.push_back(button);
+    }
+    for (const auto& tag : m_group.suggestionTags) {
+        if (!tag)
+            continue;
+        auto* button = new TagButton(TagButton::Kind::normal(QString::fromStdString(tag->name)), this);
+        button->setObjectName(QStringLiteral("suggestionTag"));
+        button->setTitleColor(Colors::secondaryLabelColor());
+        connect(button, &Button::clicked, this, [this, tag] { Q_EMIT suggestionClicked(tag); });
+        m_suggestionButtons.push_back(button);
+    }
+    if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never) {
+        m_addButton = new TagButton(TagButton::Kind::add(), this);
+        m_addButton->setObjectName(QStringLiteral("addTagButton"));
+        m_addButton->setVisible(m_addDisplay == AddTagButtonDisplay::always);
+        connect(m_addButton, &Button::clicked, this, &TagGroupView::addTagClicked);
+    }
+}
+
+void TagGroupView::setTitle(TagButton* button, const QString& title)
+{
+    button->setTitle(title);
+    button->setFixedWidth(TagButton::size(TagButton::Kind::normal(title)).width());
+    layoutPills(width(), true);
+}
+
+int TagGroupView::layoutPills(int width, bool apply) const
+{
+    const int available = std::max(40, width - 2 * inset);
+    int x = 0;
+    int y = nameHeight + 6;
+    const auto place = [&](TagButton* button) {
+        const int pillWidth = std::min(available, button->minimumWidth() > 0 ? button->minimumWidth() : button->sizeHint().width());
+        if (x > 0 && x + pillWidth > available) {
+            x = 0;
+            y += pillHeight + spacing;
+        }
+        if (apply)
+            button->setGeometry(inset + x, y, pillWidth, pillHeight);
+        x += pillWidth + spacing;
+    };
+    for (TagButton* button : m_tagButtons)
+        place(button);
+    for (TagButton* button : m_suggestionButtons)
+        place(button);
+    if (m_addButton)
+        place(m_addButton);
+    if (apply)
+        m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
+    return y + pillHeight + 8;
+}
+
+int TagGroupView::heightForWidth(int width) const { return layoutPills(width, false); }
+
+QSize TagGroupView::sizeHint() const { return { 240, heightForWidth(240) }; }
+
+void TagGroupView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutPills(width(), true);
+}
+
+void TagGroupView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover)
+        m_addButton->show();
+}
+
+void TagGroupView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover)
+        m_addButton->hide();
+}
+
+bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+        if (auto* button = qobject_cast<TagButton*>(watched))
+            Q_EMIT tagHovered(button, event->type() == QEvent::HoverEnter);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Moxary

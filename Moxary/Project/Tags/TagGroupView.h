@@ -1,0 +1,80 @@
+#pragma once
+
+#include "TagButton.h"
+
+#include <Quendle/Identifier.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace Quendle {
+class BarrelMember;
+class Tag;
+} // namespace Quendle
+
+namespace Moxary {
+
+class Label;
+
+// One tag group as a box: its name above its tags, wrapped into rows, the selected ones on, and
+// (on hover, for editors) the add pill. The box is rebuilt, not reconfigured, when its group
+// changes.
+class TagGroupView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Group
+    {
+        enum class Kind { individual, normal, status, assignee, variant };
+        Quendle::Identifier identifier;
+        QString name;
+        Kind kind = Kind::normal;
+        std::vector<std::shared_ptr<Quendle::Tag>> tags;
+        std::vector<std::shared_ptr<Quendle::Tag>> selectedTags;
+        std::vector<std::shared_ptr<Quendle::Tag>> suggestionTags;
+        std::vector<std::shared_ptr<Quendle::BarrelMember>> members;
+    };
+    enum class AddTagButtonDisplay { never, onHover, always };
+
+    TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, QWidget* parent = nullptr);
+
+    const Group& group() const { return m_group; }
+    const std::vector<TagButton*>& tagButtons() const { return m_tagButtons; }
+    TagButton* addTagButton() const { return m_addButton; }
+    Label* nameLabel() const { return m_nameLabel; }
+
+    // A member tag reads as the member's name.
+    void setTitle(TagButton* button, const QString& title);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void tagClicked(const Moxary::TagButton::Kind& kind);
+    void suggestionClicked(const std::shared_ptr<Quendle::Tag>& tag);
+    void tagHovered(Moxary::TagButton* button, bool isHovered);
+    void addTagClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int layoutPills(int width, bool apply) const;
+
+    Group m_group;
+    bool m_isEditable = false;
+    AddTagButtonDisplay m_addDisplay = AddTagButtonDisplay::never;
+    Label* m_nameLabel = nullptr;
+    std::vector<TagButton*> m_tagButtons;
+    std::vector<TagButton*> m_suggestionButtons;
+    TagButton* m_addButton = nullptr;
+};
+
+} // namespace Moxary

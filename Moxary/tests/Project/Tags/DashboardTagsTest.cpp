@@ -1,0 +1,137 @@
+#include <Moxary/Project/Tags/DashboardTagsViewController.h>
+#include <Moxary/Project/Tags/TagButton.h>
+#include <Moxary/Project/Tags/TagGroupView.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Tag.h>
+#include <Quendle/TagGroup.h>
+#include <Quendle/User.h>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using Kind = TagButton::Kind;
+
+namespace {
+
+std::shared_ptr<Quendle::Tag> tag(const char* identifier, const char* name, const char* order = "a0")
+{
+    return std::make_shared<Quendle::Tag>(Quendle::Identifier(identifier), name, std::string(order), nullptr);
+}
+
+std::shared_ptr<Quendle::BarrelMember> member(const char* identifier, const char* fullName, Quendle::BarrelMember::Role role)
+{
+    auto user = std::make_shared<Quendle::User>(Quendle::Identifier(identifier));
+    user->fullName = fullName;
+    return std::make_shared<Quendle::BarrelMember>(user, role, std::nullopt, std::nullopt);
+}
+
+// A project with a status group ("Blocked") first and a member group naming "u1" and a gone user.
+std::shared_ptr<Quendle::Project> project()
+{
+    auto project = std::make_shared<Quendle::Project>();
+    project->identifier = Quendle::Identifier("p1");
+    auto status = std::make_shared<Quendle::TagGroup>(Quendle::Identifier("g1"), "Status", Quendle::TagGroup::Kind::status, "a0",
+        std::nullopt, std::vector<Quendle::Identifier> { Quendle::Identifier("t1") }, Quendle::TagGroup::TagsOrderBy::none);
+    auto people = std::make_shared<Quendle::TagGroup>(Quendle::Identifier("g2"), "Assignee", Quendle::TagGroup::Kind::member, "a1",
+        std::nullopt, std::vector<Quendle::Identifier> { Quendle::Identifier("t2"), Quendle::Identifier("t3") },
+        Quendle::TagGroup::TagsOrderBy::none);
+    // Listed out of order: the column sorts by order key.
+    project->setTagGroups(std::vector<std::shared_ptr<Quendle::TagGroup>> { people, status });
+    project->setTagsByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Tag>> {
+        { Quendle::Identifier("t1"), tag("t1", "Blocked") }, { Quendle::Identifier("t2"), tag("t2", "@u1") },
+        { Quendle::Identifier("t3"), tag("t3", "@gone", "a1") } });
+    return project;
+}
+
+} // namespace
+
+TEST(DashboardTags, KindsCompareByTagAndTitleAsTheyShould)
+{
+    EXPECT_EQ(TagButton::titleFor(Kind::createNew()), "Create new tag");
+    EXPECT_EQ(TagButton::titleFor(Kind::createNew(QStringLiteral("Ready"))), "Create new tag “Ready”");
+    EXPECT_EQ(TagButton::titleFor(Kind::untagged()), "Untagged");
+    EXPECT_EQ(TagButton::titleFor(Kind::add()), "Add tag");
+    EXPECT_EQ(Kind::screenTag(tag("t1", "A")), Kind::screenTag(tag("t1", "Renamed")));
+    EXPECT_FALSE(Kind::screenTag(tag("t1", "A")) == Kind::screenTag(tag("t2", "A")));
+    const Kind offer = Kind::createNew(QStringLiteral("x"));
+    EXPECT_FALSE(offer == offer);
+    EXPECT_FALSE(Kind::normal(QStringLiteral("Untagged")) == Kind::untagged());
+    EXPECT_EQ(TagButton::size(Kind::untagged()).height(), 22);
+}
+
+TEST(DashboardTags, TheTipAndAddRowFollowRightsHintsAndGroups)
+{
+    using Layout = DashboardTagsViewController::Layout;
+    using Tip = TagGroupHintView::OnboardingKind;
+    const struct {
+        bool editable, emptyTagsHint, emptyGroupsHint, hasTags;
+        std::size_t groups;
+        Layout expected;
+    } cases[] = {
+        { true, true, true, false, 0, { Tip::tagsEmptyOnboarding, false, false } },
+        { true, false, true, false, 0, { Tip::tagGroupsEmptyOnboarding, true, true } },
+        { true, false, false, false, 0, { std::nullopt, true, true } },
+        { true, true, true, true, 1, { Tip::tagGroupsEmptyOnboarding, true, true } },
+        { true, true, true, true, 2, { std::nullopt, true, true } },
+        { false, true, true, false, 0, { std::nullopt, true, false } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTagsViewController::layout(c.editable, c.emptyTagsHint, c.emptyGroupsHint, c.hasTags, c.groups), c.expected);
+}
+
+TEST(DashboardTags, TheColumnShowsGroupsInOrderWithSuggestionsAndMemberNames)
+{
+    const auto shown = project();
+    const std::vector<std::shared_ptr<Quendle::BarrelMember>> members {
+        member("u0", "Ada Lindqvist", Quendle::BarrelMember::Role::owner), member("u1", "Ben Okafor", Quendle::BarrelMember::Role::owner) };
+    const auto screen = Quendle::Screen::make(Quendle::Identifier("s1"), "Home", {}, nullptr, std::nullopt,
+        std::vector<Quendle::Identifier> { Quendle::Identifier("t1") }, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    const auto bare = Quendle::Screen::make(Quendle::Identifier("s2"), "Bare", {}, nullptr, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    shown->setScreensByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> {
+        { Quendle::Identifier("s1"), screen }, { Quendle::Identifier("s2"), bare } });
+
+    DashboardTagsViewController column(shown, members, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.setSelectedTags({ Kind::untagged() });
+    column.reloadTagGroups();
+    ASSERT_EQ(column.tagGroupViews().size(), 2u);
+    const TagGroupView* status = column.tagGroupViews()[0];
+    EXPECT_EQ(status->group().name, "Status");
+    // The first group starts with "Untagged", which is on here.
+    ASSERT_EQ(status->tagButtons().size(), 2u);
+    EXPECT_EQ(status->tagButtons()[0]->kind(), Kind::untagged());
+    EXPECT_TRUE(status->tagButtons()[0]->isOn());
+    EXPECT_FALSE(status->tagButtons()[1]->isOn());
+    std::vector<std::string> suggested;
+    for (const auto& suggestion : status->group().suggestionTags)
+        suggested.push_back(suggestion->name);
+    EXPECT_EQ(suggested, (std::vector<std::string> { "In Review", "Released" }));
+
+    const TagGroupView* people = column.tagGroupViews()[1];
+    ASSERT_EQ(people->tagButtons().size(), 2u);
+    EXPECT_EQ(people->tagButtons()[0]->title(), "Ben Okafor");
+    EXPECT_EQ(people->tagButtons()[1]->title(), "Anonymous");
+    EXPECT_TRUE(column.addTagGroupRow()->isVisibleTo(&column));
+
+    EXPECT_EQ(column.screenCount(Kind::screenTag(tag("t1", "Blocked"))), 1);
+    EXPECT_EQ(column.screenCount(Kind::untagged()), 1);
+}
+
+TEST(DashboardTags, ViewersGetNeitherTipNorSuggestions)
+{
+    const std::vector<std::shared_ptr<Quendle::BarrelMember>> members { member("u9", "Viewer", Quendle::BarrelMember::Role::pawn) };
+    DashboardTagsViewController column(project(), members, Quendle::Identifier("u9"));
+    column.setHints({ [](const QString&) { return true; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    EXPECT_FALSE(column.isEditable());
+    ASSERT_EQ(column.tagGroupViews().size(), 2u);
+    EXPECT_TRUE(column.tagGroupViews()[0]->group().suggestionTags.empty());
+    EXPECT_FALSE(column.tipView()->isVisibleTo(&column));
+    EXPECT_FALSE(column.addTagGroupRow()->isVisibleTo(&column));
+}
