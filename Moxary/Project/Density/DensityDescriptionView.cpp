@@ -67,7 +67,7 @@ void DensityDescriptionView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF design(10, 30, 120, 60);
+    const QRectF design(10, 22, 120, 60);
     paintGuide(painter, design, designWidth, designHeight, QStringLiteral("px"), !m_logoImage.isEmpty());
     painter.setPen(QPen(Colors::labelColor().resolve(), 1.5));
     const double arrowY = design.center().y();

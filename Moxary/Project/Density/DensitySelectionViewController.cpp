@@ -26,7 +26,7 @@ DensitySelectionViewController::DensitySelectionViewController(
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(49, 29, 49, 10);
-    layout->setSpacing(isAndroid ? 30 : 36);
+    layout->setSpacing(isAndroid ? 16 : 24);
 
     m_informationLabel = makeLabel(systemFont(13), Colors::labelColor(), this);
     m_informationLabel->setObjectName(QStringLiteral("densityInformation"));
@@ -36,10 +36,11 @@ DensitySelectionViewController::DensitySelectionViewController(
     QString text = explanation ? *explanation + QLatin1Char(' ') : QString();
     text += densityClosingPhrase(source);
     m_informationLabel->setPlainText(text);
+    m_informationLabel->setMinimumHeight(m_informationLabel->heightForWidth(540 - 2 * 49));
     layout->addWidget(m_informationLabel);
 
     auto* list = new QVBoxLayout;
-    list->setSpacing(isAndroid ? 12 : 22);
+    list->setSpacing(isAndroid ? 4 : 10);
     const QString unit = densityGuideUnit(kind);
     const QString logo = densityLogoImage(source);
     for (const DensityChoice& choice : m_choices) {
@@ -50,7 +51,7 @@ DensitySelectionViewController::DensitySelectionViewController(
         radio->setAutoExclusive(true);
         connect(radio, &QRadioButton::clicked, this, [this, scale = choice.scale] { selectDensityScale(scale); });
         auto* description = new DensityDescriptionView(unit, logo, choice.scale, this);
-        description->setFixedHeight(100);
+        description->setFixedHeight(isAndroid ? 84 : 96);
         list->addWidget(radio);
         list->addWidget(description);
         m_radioButtons.insert(choice.scale, radio);

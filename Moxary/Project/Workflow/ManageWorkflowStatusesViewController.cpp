@@ -11,6 +11,7 @@
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/ColorPicker.h>
+#include <Moxary/Views/Controls/ColorPickerButton.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -252,6 +253,18 @@ void ManageWorkflowStatusesViewController::configureCell(WorkflowStatusCell* row
     row->setClicked(isCurrent && !customizing);
     row->colorPicker()->setSelectedColor(ColorRef(colorOf(*status)));
     row->colorPicker()->setEnabled(customizing && canChangeColor(raw));
+    // The row's own swatch is made before it knows a colour; this one shows the status's, under
+    // the palette that changes it.
+    if (status->color) {
+        auto* swatch = new ColorPickerButton(ColorRef(colorOf(*status)), std::nullopt, 2, row);
+        swatch->setObjectName(QStringLiteral("statusSwatch"));
+        swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+        swatch->setGeometry(row->colorPickerButton()->geometry().isValid() && row->colorPickerButton()->x() > 0
+                ? row->colorPickerButton()->geometry()
+                : QRect(8, (workflowStatusRowHeight - 20) / 2, 20, 20));
+        swatch->stackUnder(row->colorPicker());
+        row->colorPickerButton()->hide();
+    }
     if (!customizing)
         row->installEventFilter(this);
 
@@ -280,6 +293,16 @@ void ManageWorkflowStatusesViewController::reloadRow(const Quendle::WorkflowStat
             if (!row->nameTextField()->isEditing())
                 row->nameTextField()->setText(QString::fromStdString(status->name));
             row->colorPicker()->setSelectedColor(ColorRef(colorOf(*status)));
+            if (auto* swatch = row->findChild<ColorPickerButton*>(QStringLiteral("statusSwatch"))) {
+                const QRect place = swatch->geometry();
+                delete swatch;
+                auto* fresh = new ColorPickerButton(ColorRef(colorOf(*status)), std::nullopt, 2, row);
+                fresh->setObjectName(QStringLiteral("statusSwatch"));
+                fresh->setAttribute(Qt::WA_TransparentForMouseEvents);
+                fresh->setGeometry(place);
+                fresh->stackUnder(row->colorPicker());
+                fresh->show();
+            }
         }
     }
 }
