@@ -1,10 +1,15 @@
 #include "DashboardTagsViewController.h"
 
+#include "ManageTagGroupViewController.h"
+
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Project+TagGroupEvents.h>
 #include <Moxary/Controllers/Organizations/TagSuggestions.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <Quendle/BarrelMember.h>
@@ -161,6 +166,7 @@ DashboardTagsViewController::DashboardTagsViewController(std::shared_ptr<Quendle
     row->addStretch(1);
     m_addTagGroupRow->hide();
     connect(m_addTagGroupButton, &Button::clicked, this, &DashboardTagsViewController::addTagGroupClicked);
+    connect(m_addTagGroupButton, &Button::clicked, this, &DashboardTagsViewController::beginTagGroupCreation);
 }
 
 DashboardTagsViewController::~DashboardTagsViewController() = default;
@@ -229,10 +235,20 @@ void DashboardTagsViewController::reloadTagGroups()
             auto* view = new TagGroupView(groupValue(*m_project, *tagGroup, m_selectedTags, m_members, editable), editable,
                 TagGroupView::AddTagButtonDisplay::onHover, this);
             const Quendle::Identifier identifier = tagGroup->identifier;
-            connect(view, &TagGroupView::tagClicked, this, [this, identifier](const TagButton::Kind& kind) { Q_EMIT tagClicked(kind, identifier); });
-            connect(view, &TagGroupView::suggestionClicked, this,
-                [this, identifier](const std::shared_ptr<Quendle::Tag>& tag) { Q_EMIT suggestionClicked(tag, identifier); });
+            connect(view, &TagGroupView::tagClicked, this, [this, identifier, view](const TagButton::Kind& kind) {
+                Q_EMIT tagClicked(kind, identifier);
+                const TagGroupView::Group group = view->group();
+                // The boxes are rebuilt by the click: it is handled once the event is done.
+                QMetaObject::invokeMethod(this, [this, kind, group] { tagPillClicked(kind, group); }, Qt::QueuedConnection);
+            });
+            connect(view, &TagGroupView::suggestionClicked, this, [this, identifier](const std::shared_ptr<Quendle::Tag>& tag) {
+                Q_EMIT suggestionClicked(tag, identifier);
+                Q_EMIT createTagRequested(tag, identifier);
+            });
             connect(view, &TagGroupView::addTagClicked, this, [this, identifier] { Q_EMIT addTagClicked(identifier); });
+            connect(view, &TagGroupView::settingsRequested, this, [this, identifier] {
+                QMetaObject::invokeMethod(this, [this, identifier] { openTagGroupSettings(identifier); }, Qt::QueuedConnection);
+            });
             connect(view, &TagGroupView::tagHovered, this, [this, view](TagButton* button, bool hovered) {
                 const QString title = button->property("baseTitle").toString().isEmpty() ? button->title() : button->property("baseTitle").toString();
                 button->setProperty("baseTitle", title);
@@ -254,6 +270,130 @@ void DashboardTagsViewController::reloadTagGroups()
     if (shown.showsAddTagGroup)
         m_stack->addWidget(m_addTagGroupRow);
     m_addTagGroupRow->setVisible(shown.showsAddTagGroup);
+}
+
+std::vector<TagButton::Kind> DashboardTagsViewController::toggledSelection(
+    const std::vector<TagButton::Kind>& selected, const TagButton::Kind& clicked)
+{
+    using Case = TagButton::Kind::Case;
+    std::vector<TagButton::Kind> result = selected;
+    if (clicked.kind == Case::screenTag) {
+        const auto found = std::find(result.begin(), result.end(), clicked);
+        if (found != result.end()) {
+            result.erase(found);
+            return result;
+        }
+        result.push_back(clicked);
+        const auto untagged = std::find(result.begin(), result.end(), TagButton::Kind::untagged());
+        if (untagged != result.end())
+            result.erase(untagged);
+        return result;
+    }
+    if (clicked.kind == Case::untagged) {
+        const auto found = std::find(result.begin(), result.end(), clicked);
+        if (found != result.end()) {
+            result.erase(found);
+            return result;
+        }
+        return { TagButton::Kind::untagged() };
+    }
+    return result;
+}
+
+void DashboardTagsViewController::tagPillClicked(const TagButton::Kind& kind, const TagGroupView::Group& group)
+{
+    if (kind.kind == TagButton::Kind::Case::screenTag && kind.tag && kind.tag->identifier.isLocal()) {
+        Q_EMIT createTagRequested(kind.tag, group.identifier);
+        return;
+    }
+    const auto before = m_selectedTags;
+    m_selectedTags = toggledSelection(m_selectedTags, kind);
+    if (m_selectedTags.size() == before.size() && std::equal(before.begin(), before.end(), m_selectedTags.begin()))
+        return;
+    reloadTagGroups();
+    Q_EMIT selectedTagsChanged(m_selectedTags);
+    QVariantMap properties;
+    const bool hasUntagged = std::find(m_selectedTags.begin(), m_selectedTags.end(), TagButton::Kind::untagged()) != m_selectedTags.end();
+    if (hasUntagged || m_selectedTags.size() >= 2) {
+        using GroupKind = TagGroupView::Group::Kind;
+        properties.insert(QStringLiteral("Type"), hasUntagged ? QStringLiteral("Untagged") : QStringLiteral("Multiple"));
+        properties.insert(QStringLiteral("Tag Group Type"), group.kind == GroupKind::individual ? QStringLiteral("individual")
+                : group.kind == GroupKind::assignee                                          ? QStringLiteral("member")
+                : group.kind == GroupKind::status                                            ? QStringLiteral("status")
+                                                                                             : QStringLiteral("default"));
+    }
+    Tracker::track(QStringLiteral("Filtered by tag"), properties,
+        m_project ? std::optional(Tracker::GroupSource { Tracker::GroupSource::Kind::project, QString::fromStdString(m_project->identifier.rawValue), std::nullopt, std::nullopt })
+                  : std::nullopt);
+}
+
+void DashboardTagsViewController::beginTagGroupCreation()
+{
+    if (!isEditable() || m_tagGroupEditor)
+        return;
+    m_addTagGroupRow->hide();
+    TagGroupView::Group placeholder;
+    placeholder.identifier = Quendle::Identifier::local();
+    placeholder.name = QStringLiteral("Tag Group");
+    m_createdTagGroupView = new TagGroupView(placeholder, false, TagGroupView::AddTagButtonDisplay::onHover, this);
+    m_createdTagGroupView->setObjectName(QStringLiteral("createdTagGroupView"));
+    m_stack->insertWidget(std::max(0, m_stack->count() - 1), m_createdTagGroupView);
+
+    auto* editor = new ManageTagGroupViewController;
+    m_tagGroupEditor = editor;
+    auto* popover = new Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(editor);
+    const auto finish = [this] {
+        if (m_createdTagGroupView) {
+            m_stack->removeWidget(m_createdTagGroupView);
+            m_createdTagGroupView->deleteLater();
+            m_createdTagGroupView = nullptr;
+        }
+        m_addTagGroupRow->setVisible(isEditable());
+    };
+    connect(editor, &ManageTagGroupViewController::didChangeName, this, [this](const QString& name, const ManageTagGroupViewController::Kind&) {
+        if (m_createdTagGroupView)
+            m_createdTagGroupView->nameLabel()->setPlainText(name.toUpper());
+    });
+    connect(editor, &ManageTagGroupViewController::didCreateTagGroup, this,
+        [this, finish](const QString& name, const ManageTagGroupViewController::Kind& kind, std::optional<bool> flag) {
+            finish();
+            Q_EMIT createTagGroupRequested(name, kind, flag);
+        });
+    connect(editor, &ManageTagGroupViewController::willDismissWithoutAction, this, finish);
+    connect(editor, &ManageTagGroupViewController::dismissRequested, popover, &Popover::dismiss);
+    connect(popover, &Popover::closedByUser, editor, &ManageTagGroupViewController::closing);
+    popover->showFor(m_addTagGroupButton, Qt::BottomEdge);
+}
+
+void DashboardTagsViewController::openTagGroupSettings(const Quendle::Identifier& identifier)
+{
+    if (!m_project || !isEditable() || m_tagGroupEditor)
+        return;
+    std::shared_ptr<Quendle::TagGroup> tagGroup;
+    if (const auto& groups = m_project->tagGroups()) {
+        for (const auto& group : *groups) {
+            if (group && group->identifier == identifier)
+                tagGroup = group;
+        }
+    }
+    if (!tagGroup)
+        return;
+    auto* editor = new ManageTagGroupViewController(tagGroup);
+    m_tagGroupEditor = editor;
+    auto* popover = new Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(editor);
+    connect(editor, &ManageTagGroupViewController::didUpdateTagGroup, this, &DashboardTagsViewController::updateTagGroupRequested);
+    connect(editor, &ManageTagGroupViewController::didDeleteTagGroup, this, &DashboardTagsViewController::deleteTagGroupRequested);
+    connect(editor, &ManageTagGroupViewController::dismissRequested, popover, &Popover::dismiss);
+    QWidget* anchor = this;
+    for (TagGroupView* view : m_groupViews) {
+        if (view->group().identifier == identifier)
+            anchor = view->nameLabel();
+    }
+    popover->showFor(anchor, Qt::BottomEdge);
 }
 
 void DashboardTagsViewController::updateMemberTagTitles(TagGroupView* view, const Quendle::TagGroup& tagGroup)

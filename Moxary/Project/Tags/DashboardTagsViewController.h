@@ -7,6 +7,9 @@
 
 #include <Quendle/Identifier.h>
 
+#include <Quendle/TagGroup.h>
+
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -86,6 +89,19 @@ public:
     // The screens a pill stands for: those with the tag, or for "Untagged" those with none.
     int screenCount(const TagButton::Kind& kind) const;
 
+    // The filter after a click on a pill: a selected tag leaves it, another joins it and ends
+    // "Untagged"; "Untagged" replaces every tag. Other pills change nothing.
+    static std::vector<TagButton::Kind> toggledSelection(const std::vector<TagButton::Kind>& selected, const TagButton::Kind& clicked);
+
+    // A click on a pill of a group: filters the dashboard, or creates a suggested tag.
+    void tagPillClicked(const TagButton::Kind& kind, const TagGroupView::Group& group);
+    // "Add tag group": a placeholder box and the editor for the new group.
+    void beginTagGroupCreation();
+    // The editor of an existing group, for those who may change it.
+    void openTagGroupSettings(const Quendle::Identifier& tagGroup);
+    class ManageTagGroupViewController* tagGroupEditor() const { return m_tagGroupEditor; }
+    TagGroupView* createdTagGroupView() const { return m_createdTagGroupView; }
+
 Q_SIGNALS:
     void tagClicked(const Moxary::TagButton::Kind& kind, const Quendle::Identifier& tagGroup);
     void suggestionClicked(const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& tagGroup);
@@ -93,6 +109,14 @@ Q_SIGNALS:
     void addTagGroupClicked();
     // A tag typed into the tip: it goes into the first tag group.
     void tagAddedFromTip(const QString& name);
+    // The filter changed: the dashboard rebuilds its content with it.
+    void selectedTagsChanged(const std::vector<Moxary::TagButton::Kind>& selectedTags);
+    // A suggested tag was clicked: it is made in the group.
+    void createTagRequested(const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& tagGroup);
+    // The editor's outcomes, for the dashboard to send.
+    void createTagGroupRequested(const QString& name, std::optional<Quendle::TagGroup::Kind> kind, std::optional<bool> shouldShowOnThumbnails);
+    void updateTagGroupRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup, const QString& name, std::optional<bool> shouldShowOnThumbnails);
+    void deleteTagGroupRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup);
 
 private:
     void hideTip();
@@ -112,6 +136,8 @@ private:
     TagGroupHintView* m_tipView = nullptr;
     QWidget* m_addTagGroupRow = nullptr;
     Button* m_addTagGroupButton = nullptr;
+    TagGroupView* m_createdTagGroupView = nullptr;
+    QPointer<class ManageTagGroupViewController> m_tagGroupEditor;
 };
 
 } // namespace Moxary

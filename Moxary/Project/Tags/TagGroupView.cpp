@@ -34,6 +34,9 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
     m_nameLabel = makeLabel(systemFont(11, QFont::Medium), Colors::secondaryLabelColor(), this);
     m_nameLabel->setObjectName(QStringLiteral("tagGroupName"));
     m_nameLabel->setPlainText(m_group.name.toUpper());
+    m_nameLabel->installEventFilter(this);
+    if (m_isEditable)
+        m_nameLabel->setCursor(Qt::PointingHandCursor);
 
     const auto isSelected = [this](const std::shared_ptr<Quendle::Tag>& tag) {
         return std::any_of(m_group.selectedTags.begin(), m_group.selectedTags.end(),
@@ -126,6 +129,10 @@ void TagGroupView::leaveEvent(QEvent* event)
 
 bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_nameLabel && event->type() == QEvent::MouseButtonRelease && m_isEditable) {
+        Q_EMIT settingsRequested();
+        return true;
+    }
     if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
         if (auto* button = qobject_cast<TagButton*>(watched))
             Q_EMIT tagHovered(button, event->type() == QEvent::HoverEnter);

@@ -58,6 +58,8 @@ Q_SIGNALS:
     void suggestionClicked(const std::shared_ptr<Quendle::Tag>& tag);
     void tagHovered(Moxary::TagButton* button, bool isHovered);
     void addTagClicked();
+    // A click on the group's name: its settings.
+    void settingsRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

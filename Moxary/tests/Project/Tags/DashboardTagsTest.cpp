@@ -1,4 +1,5 @@
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
+#include <Moxary/Project/Tags/ManageTagGroupViewController.h>
 #include <Moxary/Project/Tags/TagButton.h>
 #include <Moxary/Project/Tags/TagGroupView.h>
 
@@ -134,4 +135,55 @@ TEST(DashboardTags, ViewersGetNeitherTipNorSuggestions)
     EXPECT_TRUE(column.tagGroupViews()[0]->group().suggestionTags.empty());
     EXPECT_FALSE(column.tipView()->isVisibleTo(&column));
     EXPECT_FALSE(column.addTagGroupRow()->isVisibleTo(&column));
+}
+
+TEST(DashboardTags, ClicksToggleTheFilterOrCreateSuggestedTags)
+{
+    const auto a = Kind::screenTag(tag("t1", "A"));
+    const auto b = Kind::screenTag(tag("t2", "B"));
+    const struct {
+        std::vector<Kind> selected;
+        Kind clicked;
+        std::vector<Kind> expected;
+    } cases[] = {
+        { {}, a, { a } },
+        { { a }, b, { a, b } },
+        { { a, b }, a, { b } },
+        { { Kind::untagged() }, a, { a } },
+        { { a, b }, Kind::untagged(), { Kind::untagged() } },
+        { { Kind::untagged() }, Kind::untagged(), {} },
+        { { a }, Kind::add(), { a } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTagsViewController::toggledSelection(c.selected, c.clicked), c.expected);
+
+    const auto shown = project();
+    const std::vector<std::shared_ptr<Quendle::BarrelMember>> members { member("u0", "Ada", Quendle::BarrelMember::Role::owner) };
+    DashboardTagsViewController column(shown, members, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    std::vector<std::vector<Kind>> filters;
+    std::vector<std::string> created;
+    QObject::connect(&column, &DashboardTagsViewController::selectedTagsChanged, [&](const auto& selected) { filters.push_back(selected); });
+    QObject::connect(&column, &DashboardTagsViewController::createTagRequested, [&](const auto& made, const auto&) { created.push_back(made->name); });
+    QTest::mouseClick(column.tagGroupViews()[0]->tagButtons()[1], Qt::LeftButton);
+    QTest::qWait(0);
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters.back(), (std::vector<Kind> { Kind::screenTag(tag("t1", "Blocked")) }));
+    EXPECT_TRUE(column.tagGroupViews()[0]->tagButtons()[1]->isOn());
+
+    const auto suggested = std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), "In Review", std::nullopt, nullptr);
+    column.tagPillClicked(Kind::screenTag(suggested), column.tagGroupViews()[0]->group());
+    EXPECT_EQ(created, (std::vector<std::string> { "In Review" }));
+    EXPECT_EQ(filters.size(), 1u);
+
+    column.beginTagGroupCreation();
+    ASSERT_TRUE(column.createdTagGroupView());
+    ASSERT_TRUE(column.tagGroupEditor());
+    EXPECT_FALSE(column.addTagGroupRow()->isVisible());
+    std::vector<QString> groups;
+    QObject::connect(&column, &DashboardTagsViewController::createTagGroupRequested, [&](const QString& name, auto, auto) { groups.push_back(name); });
+    column.tagGroupEditor()->create();
+    EXPECT_EQ(groups, (std::vector<QString> { QStringLiteral("Tag Group") }));
+    EXPECT_FALSE(column.createdTagGroupView());
 }
