@@ -10,6 +10,8 @@
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/Popover.h>
+#include <Moxary/Views/Menus/MenuController.h>
+#include <Moxary/Dashboard/Common/ColorTagView.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <Quendle/BarrelMember.h>
@@ -20,6 +22,7 @@
 #include <Quendle/User.h>
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -246,6 +249,8 @@ void DashboardTagsViewController::reloadTagGroups()
                 Q_EMIT createTagRequested(tag, identifier);
             });
             connect(view, &TagGroupView::addTagClicked, this, [this, identifier] { Q_EMIT addTagClicked(identifier); });
+            connect(view, &TagGroupView::tagMenuRequested, this,
+                [this, view](TagButton* button, const QPoint& position) { showTagMenu(view, button, position); });
             connect(view, &TagGroupView::settingsRequested, this, [this, identifier] {
                 QMetaObject::invokeMethod(this, [this, identifier] { openTagGroupSettings(identifier); }, Qt::QueuedConnection);
             });
@@ -394,6 +399,102 @@ void DashboardTagsViewController::openTagGroupSettings(const Quendle::Identifier
             anchor = view->nameLabel();
     }
     popover->showFor(anchor, Qt::BottomEdge);
+}
+
+namespace {
+
+std::shared_ptr<Quendle::TagGroup> projectTagGroup(const Quendle::Project* project, const Quendle::Identifier& identifier)
+{
+    if (!project || !project->tagGroups())
+        return nullptr;
+    for (const auto& group : *project->tagGroups()) {
+        if (group && group->identifier == identifier)
+            return group;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void DashboardTagsViewController::showTagMenu(TagGroupView* view, TagButton* button, const QPoint& position)
+{
+    const TagGroupView::Group group = view->group();
+    const TagButton::Kind kind = button->kind();
+    const auto tagGroup = projectTagGroup(m_project.get(), group.identifier);
+    const auto entries = dashboardTagMenuEntries(isEditable(), button->isOn(), m_selectedTags.size(),
+        group.kind == TagGroupView::Group::Kind::status, tagGroup ? std::optional(tagGroup->kind) : std::nullopt);
+    // One entry per menu item, in the menu's order (the colour row is an item of its own).
+    m_tagMenuEntries.clear();
+    std::vector<MenuItem> items;
+    for (const auto& entry : entries) {
+        using Entry = DashboardTagMenuEntry::Kind;
+        m_tagMenuEntries.push_back(entry);
+        switch (entry.kind) {
+        case Entry::separator:
+            items.push_back(MenuItem::separator());
+            break;
+        case Entry::sortTags: {
+            const bool sorted = tagGroup && tagGroup->tagsOrderBy == Quendle::TagGroup::TagsOrderBy::ascendingAlphaNumeric;
+            items.push_back(MenuItem::menu(entry.title,
+                { MenuItem::item(QStringLiteral("None"), !sorted), MenuItem::separator(), MenuItem::item(QStringLiteral("A-Z"), sorted) }));
+            break;
+        }
+        case Entry::changeColorCaption: {
+            items.push_back(MenuItem::item(entry.title, false, false));
+            auto* colors = new ColorTagView(kind.tag ? kind.tag->color.get() : nullptr);
+            const auto tag = kind.tag;
+            colors->didSelect = [this, tag](const QColor& color) {
+                if (tag)
+                    Q_EMIT tagColorChangeRequested(tag, color);
+                if (m_tagMenu && m_tagMenu->menu())
+                    m_tagMenu->menu()->close();
+            };
+            items.push_back(MenuItem::view(colors, this));
+            m_tagMenuEntries.push_back(DashboardTagMenuEntry { Entry::separator, {}, false });
+            break;
+        }
+        default:
+            items.push_back(MenuItem::item(entry.title, false, entry.isEnabled));
+            break;
+        }
+    }
+    m_tagMenu = std::make_unique<MenuController>(items);
+    m_tagMenu->popUp(position, button, this, [this, group, kind](int index, std::optional<std::vector<int>> path) {
+        handleTagMenuSelection(index, std::move(path), group, kind);
+    });
+}
+
+void DashboardTagsViewController::handleTagMenuSelection(
+    int index, std::optional<std::vector<int>> path, const TagGroupView::Group& group, const TagButton::Kind& kind)
+{
+    const int position = path && !path->empty() ? path->front() : index;
+    if (position < 0 || position >= static_cast<int>(m_tagMenuEntries.size()))
+        return;
+    using Entry = DashboardTagMenuEntry::Kind;
+    switch (m_tagMenuEntries[static_cast<size_t>(position)].kind) {
+    case Entry::sortTags:
+        if (const auto tagGroup = projectTagGroup(m_project.get(), group.identifier))
+            Q_EMIT tagsOrderRequested(tagGroup, tagsOrderForSortRow(index));
+        break;
+    case Entry::rename:
+        if (kind.tag)
+            Q_EMIT renameTagRequested(kind.tag, group.identifier);
+        break;
+    case Entry::deleteTag:
+        if (kind.tag && kind.kind == TagButton::Kind::Case::screenTag)
+            Q_EMIT deleteTagRequested(kind.tag);
+        break;
+    case Entry::copyWebLink:
+    case Entry::copyAppURI:
+        Q_EMIT copyLinksRequested({ kind }, m_tagMenuEntries[static_cast<size_t>(position)].kind == Entry::copyAppURI);
+        break;
+    case Entry::copyWebLinksOfSelection:
+    case Entry::copyAppURIsOfSelection:
+        Q_EMIT copyLinksRequested(m_selectedTags, m_tagMenuEntries[static_cast<size_t>(position)].kind == Entry::copyAppURIsOfSelection);
+        break;
+    default:
+        break;
+    }
 }
 
 void DashboardTagsViewController::updateMemberTagTitles(TagGroupView* view, const Quendle::TagGroup& tagGroup)

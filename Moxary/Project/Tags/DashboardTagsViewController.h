@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DashboardTagMenu.h"
 #include "TagButton.h"
 #include "TagGroupView.h"
 
@@ -99,6 +100,11 @@ public:
     void beginTagGroupCreation();
     // The editor of an existing group, for those who may change it.
     void openTagGroupSettings(const Quendle::Identifier& tagGroup);
+    // The context menu of a tag pill of a box, and what its choice does.
+    void showTagMenu(TagGroupView* view, TagButton* button, const QPoint& position);
+    void handleTagMenuSelection(int index, std::optional<std::vector<int>> path, const TagGroupView::Group& group, const TagButton::Kind& kind);
+    class MenuController* tagMenuController() const { return m_tagMenu.get(); }
+    const std::vector<DashboardTagMenuEntry>& tagMenuEntries() const { return m_tagMenuEntries; }
     class ManageTagGroupViewController* tagGroupEditor() const { return m_tagGroupEditor; }
     TagGroupView* createdTagGroupView() const { return m_createdTagGroupView; }
 
@@ -117,6 +123,12 @@ Q_SIGNALS:
     void createTagGroupRequested(const QString& name, std::optional<Quendle::TagGroup::Kind> kind, std::optional<bool> shouldShowOnThumbnails);
     void updateTagGroupRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup, const QString& name, std::optional<bool> shouldShowOnThumbnails);
     void deleteTagGroupRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup);
+    // The tag menu's choices, for the dashboard to carry out.
+    void copyLinksRequested(const std::vector<Moxary::TagButton::Kind>& kinds, bool asAppURI);
+    void renameTagRequested(const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& tagGroup);
+    void deleteTagRequested(const std::shared_ptr<Quendle::Tag>& tag);
+    void tagsOrderRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup, Quendle::TagGroup::TagsOrderBy order);
+    void tagColorChangeRequested(const std::shared_ptr<Quendle::Tag>& tag, const QColor& color);
 
 private:
     void hideTip();
@@ -138,6 +150,8 @@ private:
     Button* m_addTagGroupButton = nullptr;
     TagGroupView* m_createdTagGroupView = nullptr;
     QPointer<class ManageTagGroupViewController> m_tagGroupEditor;
+    std::unique_ptr<class MenuController> m_tagMenu;
+    std::vector<DashboardTagMenuEntry> m_tagMenuEntries;
 };
 
 } // namespace Moxary

@@ -49,6 +49,8 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         auto* button = new TagButton(isUntagged ? TagButton::Kind::untagged() : TagButton::Kind::screenTag(tag), this);
         button->setOn(isSelected(tag));
         button->setAttribute(Qt::WA_Hover);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& position) { Q_EMIT tagMenuRequested(button, position); });
         button->installEventFilter(this);
         connect(button, &Button::clicked, this, [this, button] { Q_EMIT tagClicked(button->kind()); });
         m_tagButtons.push_back(button);

@@ -60,6 +60,8 @@ Q_SIGNALS:
     void addTagClicked();
     // A click on the group's name: its settings.
     void settingsRequested();
+    // A right click on a tag pill.
+    void tagMenuRequested(Moxary::TagButton* button, const QPoint& position);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
 #include <Moxary/Project/Tags/ManageTagGroupViewController.h>
+#include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Project/Tags/TagButton.h>
 #include <Moxary/Project/Tags/TagGroupView.h>
 
@@ -10,6 +11,7 @@
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,4 +188,53 @@ TEST(DashboardTags, ClicksToggleTheFilterOrCreateSuggestedTags)
     column.tagGroupEditor()->create();
     EXPECT_EQ(groups, (std::vector<QString> { QStringLiteral("Tag Group") }));
     EXPECT_FALSE(column.createdTagGroupView());
+}
+
+TEST(DashboardTags, TagMenusOfferWhatTheUserMayDo)
+{
+    using Entry = DashboardTagMenuEntry::Kind;
+    const auto kinds = [](const std::vector<DashboardTagMenuEntry>& entries) {
+        std::vector<Entry> result;
+        for (const auto& entry : entries)
+            result.push_back(entry.kind);
+        return result;
+    };
+    using GroupKind = std::optional<Quendle::TagGroup::Kind>;
+    EXPECT_EQ(kinds(dashboardTagMenuEntries(false, true, 2, true, GroupKind())),
+        (std::vector<Entry> { Entry::copyWebLinksOfSelection, Entry::copyAppURIsOfSelection }));
+    EXPECT_EQ(kinds(dashboardTagMenuEntries(true, true, 1, true, GroupKind(Quendle::TagGroup::Kind::status))),
+        (std::vector<Entry> { Entry::copyWebLink, Entry::copyAppURI, Entry::separator, Entry::changeColorCaption, Entry::separator,
+            Entry::sortTags, Entry::separator, Entry::rename, Entry::deleteTag }));
+    // Member groups are never sorted; a tag whose group is gone offers no sorting either.
+    EXPECT_EQ(kinds(dashboardTagMenuEntries(true, false, 0, false, GroupKind(Quendle::TagGroup::Kind::member))),
+        (std::vector<Entry> { Entry::copyWebLink, Entry::copyAppURI, Entry::separator, Entry::rename, Entry::deleteTag }));
+    EXPECT_EQ(kinds(dashboardTagMenuEntries(true, false, 0, false, std::nullopt)),
+        (std::vector<Entry> { Entry::copyWebLink, Entry::copyAppURI, Entry::separator, Entry::rename, Entry::deleteTag }));
+    EXPECT_EQ(tagsOrderForSortRow(0), Quendle::TagGroup::TagsOrderBy::none);
+    EXPECT_EQ(tagsOrderForSortRow(2), Quendle::TagGroup::TagsOrderBy::ascendingAlphaNumeric);
+
+    // Choices of a status tag's menu reach the dashboard; the colour row keeps positions aligned.
+    const auto shown = project();
+    DashboardTagsViewController column(shown, { member("u0", "Ada", Quendle::BarrelMember::Role::owner) }, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    TagGroupView* status = column.tagGroupViews()[0];
+    TagButton* blocked = status->tagButtons()[1];
+    column.showTagMenu(status, blocked, QPoint(2, 2));
+    ASSERT_TRUE(column.tagMenuController());
+    ASSERT_EQ(column.tagMenuController()->items().size(), static_cast<qsizetype>(column.tagMenuEntries().size()));
+    std::vector<std::string> deleted;
+    std::vector<Quendle::TagGroup::TagsOrderBy> orders;
+    QObject::connect(&column, &DashboardTagsViewController::deleteTagRequested, [&](const auto& tag) { deleted.push_back(tag->name); });
+    QObject::connect(&column, &DashboardTagsViewController::tagsOrderRequested, [&](const auto&, auto order) { orders.push_back(order); });
+    const auto at = [&](Entry kind) {
+        const auto& entries = column.tagMenuEntries();
+        return static_cast<int>(std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.kind == kind; }) - entries.begin());
+    };
+    column.handleTagMenuSelection(at(Entry::deleteTag), std::nullopt, status->group(), blocked->kind());
+    column.handleTagMenuSelection(2, std::vector<int> { at(Entry::sortTags) }, status->group(), blocked->kind());
+    column.handleTagMenuSelection(-1, std::nullopt, status->group(), blocked->kind());
+    EXPECT_EQ(deleted, (std::vector<std::string> { "Blocked" }));
+    EXPECT_EQ(orders, (std::vector<Quendle::TagGroup::TagsOrderBy> { Quendle::TagGroup::TagsOrderBy::ascendingAlphaNumeric }));
+    column.tagMenuController()->menu()->close();
 }
