@@ -249,6 +249,12 @@ void DashboardTagsViewController::reloadTagGroups()
                 Q_EMIT createTagRequested(tag, identifier);
             });
             connect(view, &TagGroupView::addTagClicked, this, [this, identifier] { Q_EMIT addTagClicked(identifier); });
+            connect(view, &TagGroupView::tagGroupDragStarted, this, [this, identifier] { beginDraggingTagGroup(identifier); });
+            connect(view, &TagGroupView::tagDragStarted, this,
+                [this, identifier](const std::shared_ptr<Quendle::Tag>& tag) { beginDraggingTag(tag, identifier); });
+            connect(view, &TagGroupView::dragEnded, this, &DashboardTagsViewController::endDragging);
+            view->setDropHandlers([this, identifier](bool below) { return dropTagGroup(identifier, below); },
+                [this, identifier](int index) { return dropTag(identifier, index); });
             connect(view, &TagGroupView::tagMenuRequested, this,
                 [this, view](TagButton* button, const QPoint& position) { showTagMenu(view, button, position); });
             connect(view, &TagGroupView::settingsRequested, this, [this, identifier] {
@@ -401,6 +407,7 @@ void DashboardTagsViewController::openTagGroupSettings(const Quendle::Identifier
     popover->showFor(anchor, Qt::BottomEdge);
 }
 
+
 namespace {
 
 std::shared_ptr<Quendle::TagGroup> projectTagGroup(const Quendle::Project* project, const Quendle::Identifier& identifier)
@@ -415,6 +422,63 @@ std::shared_ptr<Quendle::TagGroup> projectTagGroup(const Quendle::Project* proje
 }
 
 } // namespace
+
+std::optional<std::pair<int, int>> DashboardTagsViewController::tagGroupDrop(const std::vector<Quendle::Identifier>& orderedGroups,
+    const Quendle::Identifier& dragged, const Quendle::Identifier& target, bool below)
+{
+    const auto source = std::find(orderedGroups.begin(), orderedGroups.end(), dragged);
+    const auto onto = std::find(orderedGroups.begin(), orderedGroups.end(), target);
+    if (source == orderedGroups.end() || onto == orderedGroups.end())
+        return std::nullopt;
+    const int from = static_cast<int>(source - orderedGroups.begin());
+    const int to = static_cast<int>(onto - orderedGroups.begin()) + (below ? 1 : 0);
+    if (from == to)
+        return std::nullopt;
+    return std::pair(from, to);
+}
+
+void DashboardTagsViewController::beginDraggingTagGroup(const Quendle::Identifier& group)
+{
+    m_draggingTagGroup = projectTagGroup(m_project.get(), group);
+}
+
+void DashboardTagsViewController::beginDraggingTag(const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& group)
+{
+    m_draggingTag = tag;
+    m_draggingTagParentGroup = projectTagGroup(m_project.get(), group);
+}
+
+void DashboardTagsViewController::endDragging()
+{
+    m_draggingTagGroup.reset();
+    m_draggingTag.reset();
+    m_draggingTagParentGroup.reset();
+}
+
+bool DashboardTagsViewController::dropTagGroup(const Quendle::Identifier& target, bool below)
+{
+    if (!m_draggingTagGroup || !m_project)
+        return false;
+    std::vector<Quendle::Identifier> ordered;
+    for (const auto& group : sortedTagGroups(*m_project))
+        ordered.push_back(group->identifier);
+    const auto move = tagGroupDrop(ordered, m_draggingTagGroup->identifier, target, below);
+    if (!move)
+        return false;
+    Q_EMIT reorderTagGroupRequested(m_draggingTagGroup, move->second);
+    return true;
+}
+
+bool DashboardTagsViewController::dropTag(const Quendle::Identifier& targetGroup, int index)
+{
+    if (!m_draggingTag || !m_project)
+        return false;
+    const auto group = projectTagGroup(m_project.get(), targetGroup);
+    if (!group)
+        return false;
+    Q_EMIT moveTagRequested(m_draggingTag, index, group, m_draggingTagParentGroup);
+    return true;
+}
 
 void DashboardTagsViewController::showTagMenu(TagGroupView* view, TagButton* button, const QPoint& position)
 {

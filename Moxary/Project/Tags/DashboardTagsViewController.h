@@ -94,6 +94,17 @@ public:
     // "Untagged"; "Untagged" replaces every tag. Other pills change nothing.
     static std::vector<TagButton::Kind> toggledSelection(const std::vector<TagButton::Kind>& selected, const TagButton::Kind& clicked);
 
+    // Where a dragged tag group lands when dropped above or below another: the source and target
+    // positions among the groups by order key; none when either is missing or nothing moves.
+    static std::optional<std::pair<int, int>> tagGroupDrop(const std::vector<Quendle::Identifier>& orderedGroups,
+        const Quendle::Identifier& dragged, const Quendle::Identifier& target, bool below);
+    // A dragged group or tag dropped on a box; false when nothing is dragged or nothing moves.
+    bool dropTagGroup(const Quendle::Identifier& target, bool below);
+    bool dropTag(const Quendle::Identifier& targetGroup, int index);
+    void beginDraggingTagGroup(const Quendle::Identifier& group);
+    void beginDraggingTag(const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& group);
+    void endDragging();
+
     // A click on a pill of a group: filters the dashboard, or creates a suggested tag.
     void tagPillClicked(const TagButton::Kind& kind, const TagGroupView::Group& group);
     // "Add tag group": a placeholder box and the editor for the new group.
@@ -129,6 +140,10 @@ Q_SIGNALS:
     void deleteTagRequested(const std::shared_ptr<Quendle::Tag>& tag);
     void tagsOrderRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup, Quendle::TagGroup::TagsOrderBy order);
     void tagColorChangeRequested(const std::shared_ptr<Quendle::Tag>& tag, const QColor& color);
+    // Drops, for the dashboard to send.
+    void reorderTagGroupRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup, int toIndex);
+    void moveTagRequested(const std::shared_ptr<Quendle::Tag>& tag, int toIndex, const std::shared_ptr<Quendle::TagGroup>& tagGroup,
+        const std::shared_ptr<Quendle::TagGroup>& fromGroup);
 
 private:
     void hideTip();
@@ -151,6 +166,9 @@ private:
     TagGroupView* m_createdTagGroupView = nullptr;
     QPointer<class ManageTagGroupViewController> m_tagGroupEditor;
     std::unique_ptr<class MenuController> m_tagMenu;
+    std::shared_ptr<Quendle::TagGroup> m_draggingTagGroup;
+    std::shared_ptr<Quendle::Tag> m_draggingTag;
+    std::shared_ptr<Quendle::TagGroup> m_draggingTagParentGroup;
     std::vector<DashboardTagMenuEntry> m_tagMenuEntries;
 };
 

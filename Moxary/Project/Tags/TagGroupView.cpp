@@ -6,7 +6,14 @@
 
 #include <Quendle/Tag.h>
 
+#include <Moxary/Foundation/ApplicationIdentity.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -129,9 +136,101 @@ void TagGroupView::leaveEvent(QEvent* event)
         m_addButton->hide();
 }
 
+QString TagGroupView::tagGroupPasteboardType()
+{
+    return QStringLiteral("application/x-") + ApplicationIdentity::bundleIdentifier() + QStringLiteral(".tagGroup.property");
+}
+
+QString TagGroupView::tagPasteboardType()
+{
+    return QStringLiteral("application/x-") + ApplicationIdentity::bundleIdentifier() + QStringLiteral(".tagGroup.property.value");
+}
+
+void TagGroupView::setDropHandlers(std::function<bool(bool)> groupDropped, std::function<bool(int)> tagDropped)
+{
+    m_groupDropped = std::move(groupDropped);
+    m_tagDropped = std::move(tagDropped);
+    setAcceptDrops(m_isEditable);
+}
+
+int TagGroupView::tagIndexAt(const QPoint& point) const
+{
+    int index = 0;
+    for (TagButton* button : m_tagButtons) {
+        // "Untagged" keeps its place at the front.
+        if (button->kind().kind == TagButton::Kind::Case::untagged)
+            continue;
+        const QRect frame = button->geometry();
+        if (point.y() < frame.top() || (point.y() <= frame.bottom() && point.x() < frame.center().x()))
+            return index;
+        ++index;
+    }
+    return index;
+}
+
+void TagGroupView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TagGroupView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (m_isEditable && (data->hasFormat(tagGroupPasteboardType()) || data->hasFormat(tagPasteboardType()))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void TagGroupView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    const QPoint point = event->position().toPoint();
+    bool accepted = false;
+    if (data->hasFormat(tagGroupPasteboardType()) && m_groupDropped)
+        accepted = m_groupDropped(point.y() > height() / 2);
+    else if (data->hasFormat(tagPasteboardType()) && m_tagDropped)
+        accepted = m_tagDropped(tagIndexAt(point));
+    if (accepted) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_isEditable && event->type() == QEvent::MouseButtonPress) {
+        m_pressed = watched;
+        m_pressPosition = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    }
+    if (m_isEditable && event->type() == QEvent::MouseMove && m_pressed == watched
+        && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
+        && (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressed = nullptr;
+        auto* data = new QMimeData;
+        QWidget* source = qobject_cast<QWidget*>(watched);
+        if (watched == m_nameLabel) {
+            data->setData(tagGroupPasteboardType(), QByteArray::fromStdString(m_group.identifier.rawValue));
+            Q_EMIT tagGroupDragStarted();
+            source = this;
+        } else if (auto* button = qobject_cast<TagButton*>(watched); button && button->kind().tag
+                   && button->kind().kind == TagButton::Kind::Case::screenTag) {
+            data->setData(tagPasteboardType(), QByteArray::fromStdString(button->kind().tag->identifier.rawValue));
+            Q_EMIT tagDragStarted(button->kind().tag);
+        } else {
+            delete data;
+            return false;
+        }
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->setPixmap(source->grab());
+        drag->exec(Qt::MoveAction);
+        Q_EMIT dragEnded();
+        return true;
+    }
     if (watched == m_nameLabel && event->type() == QEvent::MouseButtonRelease && m_isEditable) {
+        m_pressed = nullptr;
         Q_EMIT settingsRequested();
         return true;
     }

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,14 @@ public:
     TagButton* addTagButton() const { return m_addButton; }
     Label* nameLabel() const { return m_nameLabel; }
 
+    // Editors drag a group by its name and a tag by its pill; drops on this box go to the
+    // handlers (a group above or below it, a tag at a position among its pills).
+    static QString tagGroupPasteboardType();
+    static QString tagPasteboardType();
+    void setDropHandlers(std::function<bool(bool below)> groupDropped, std::function<bool(int index)> tagDropped);
+    // The position among the pills a drop at `point` takes.
+    int tagIndexAt(const QPoint& point) const;
+
     // A member tag reads as the member's name.
     void setTitle(TagButton* button, const QString& title);
 
@@ -62,12 +72,18 @@ Q_SIGNALS:
     void settingsRequested();
     // A right click on a tag pill.
     void tagMenuRequested(Moxary::TagButton* button, const QPoint& position);
+    void tagGroupDragStarted();
+    void tagDragStarted(const std::shared_ptr<Quendle::Tag>& tag);
+    void dragEnded();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     int layoutPills(int width, bool apply) const;
@@ -79,6 +95,10 @@ private:
     std::vector<TagButton*> m_tagButtons;
     std::vector<TagButton*> m_suggestionButtons;
     TagButton* m_addButton = nullptr;
+    std::function<bool(bool)> m_groupDropped;
+    std::function<bool(int)> m_tagDropped;
+    QPoint m_pressPosition;
+    QObject* m_pressed = nullptr;
 };
 
 } // namespace Moxary

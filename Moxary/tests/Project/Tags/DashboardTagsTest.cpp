@@ -238,3 +238,35 @@ TEST(DashboardTags, TagMenusOfferWhatTheUserMayDo)
     EXPECT_EQ(orders, (std::vector<Quendle::TagGroup::TagsOrderBy> { Quendle::TagGroup::TagsOrderBy::ascendingAlphaNumeric }));
     column.tagMenuController()->menu()->close();
 }
+
+TEST(DashboardTags, DropsMoveGroupsAndTagsOnlyWhenSomethingIsDragged)
+{
+    const std::vector<Quendle::Identifier> ordered { Quendle::Identifier("g1"), Quendle::Identifier("g2"), Quendle::Identifier("g3") };
+    using Move = std::optional<std::pair<int, int>>;
+    EXPECT_EQ(DashboardTagsViewController::tagGroupDrop(ordered, Quendle::Identifier("g1"), Quendle::Identifier("g3"), true), Move(std::pair(0, 3)));
+    EXPECT_EQ(DashboardTagsViewController::tagGroupDrop(ordered, Quendle::Identifier("g3"), Quendle::Identifier("g1"), false), Move(std::pair(2, 0)));
+    EXPECT_EQ(DashboardTagsViewController::tagGroupDrop(ordered, Quendle::Identifier("g2"), Quendle::Identifier("g2"), false), Move());
+    EXPECT_EQ(DashboardTagsViewController::tagGroupDrop(ordered, Quendle::Identifier("gone"), Quendle::Identifier("g1"), false), Move());
+
+    const auto shown = project();
+    DashboardTagsViewController column(shown, { member("u0", "Ada", Quendle::BarrelMember::Role::owner) }, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    std::vector<int> reordered;
+    std::vector<std::string> movedInto;
+    QObject::connect(&column, &DashboardTagsViewController::reorderTagGroupRequested, [&](const auto&, int to) { reordered.push_back(to); });
+    QObject::connect(&column, &DashboardTagsViewController::moveTagRequested,
+        [&](const auto& tag, int, const auto& group, const auto& from) {
+            movedInto.push_back(tag->name + " " + group->name + " from " + (from ? from->name : "?"));
+        });
+    EXPECT_FALSE(column.dropTagGroup(Quendle::Identifier("g2"), true));
+    column.beginDraggingTagGroup(Quendle::Identifier("g1"));
+    EXPECT_TRUE(column.dropTagGroup(Quendle::Identifier("g2"), true));
+    EXPECT_EQ(reordered, (std::vector<int> { 2 }));
+    column.endDragging();
+    EXPECT_FALSE(column.dropTag(Quendle::Identifier("g2"), 0));
+    column.beginDraggingTag(shown->tagsByIdentifier()->at(Quendle::Identifier("t1")), Quendle::Identifier("g1"));
+    EXPECT_FALSE(column.dropTag(Quendle::Identifier("nowhere"), 0));
+    EXPECT_TRUE(column.dropTag(Quendle::Identifier("g2"), 1));
+    EXPECT_EQ(movedInto, (std::vector<std::string> { "Blocked Assignee from Status" }));
+}
