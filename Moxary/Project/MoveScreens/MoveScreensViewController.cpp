@@ -137,6 +137,9 @@ void MoveScreensViewController::rebuildRows()
             auto* label = makeLabel(systemFont(13), Colors::labelColor(), view);
             label->setWordWrap(true);
             label->setPlainText(cell.text);
+            // The explanation takes the whole row, wrapped over its lines.
+            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            label->setFixedWidth(320 - 32);
             layout->addWidget(label);
             break;
         }

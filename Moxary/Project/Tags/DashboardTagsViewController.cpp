@@ -174,6 +174,11 @@ DashboardTagsViewController::DashboardTagsViewController(std::shared_ptr<Quendle
 
 DashboardTagsViewController::~DashboardTagsViewController() = default;
 
+ManageTagGroupViewController* DashboardTagsViewController::tagGroupEditor() const
+{
+    return qobject_cast<ManageTagGroupViewController*>(m_tagGroupEditor.data());
+}
+
 void DashboardTagsViewController::setDrawsBottomBorder(bool draws)
 {
     m_drawsBottomBorder = draws;

@@ -31,6 +31,8 @@ namespace Moxary {
 
 class Box;
 class Button;
+class ManageTagGroupViewController;
+class MenuController;
 
 // The tags column of a project dashboard: one box per tag group, the onboarding tip and, for
 // those who may edit tags, "Add tag group". The dashboard owns it, sets `selectedTags` and calls
@@ -114,9 +116,9 @@ public:
     // The context menu of a tag pill of a box, and what its choice does.
     void showTagMenu(TagGroupView* view, TagButton* button, const QPoint& position);
     void handleTagMenuSelection(int index, std::optional<std::vector<int>> path, const TagGroupView::Group& group, const TagButton::Kind& kind);
-    class MenuController* tagMenuController() const { return m_tagMenu.get(); }
+    MenuController* tagMenuController() const { return m_tagMenu.get(); }
     const std::vector<DashboardTagMenuEntry>& tagMenuEntries() const { return m_tagMenuEntries; }
-    class ManageTagGroupViewController* tagGroupEditor() const { return m_tagGroupEditor; }
+    ManageTagGroupViewController* tagGroupEditor() const;
     TagGroupView* createdTagGroupView() const { return m_createdTagGroupView; }
 
 Q_SIGNALS:
@@ -164,8 +166,8 @@ private:
     QWidget* m_addTagGroupRow = nullptr;
     Button* m_addTagGroupButton = nullptr;
     TagGroupView* m_createdTagGroupView = nullptr;
-    QPointer<class ManageTagGroupViewController> m_tagGroupEditor;
-    std::unique_ptr<class MenuController> m_tagMenu;
+    QPointer<QObject> m_tagGroupEditor;
+    std::unique_ptr<MenuController> m_tagMenu;
     std::shared_ptr<Quendle::TagGroup> m_draggingTagGroup;
     std::shared_ptr<Quendle::Tag> m_draggingTag;
     std::shared_ptr<Quendle::TagGroup> m_draggingTagParentGroup;
