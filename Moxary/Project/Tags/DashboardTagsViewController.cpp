@@ -4,7 +4,15 @@
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Organizations/Project+TagActions.h>
+#include <Moxary/Controllers/Organizations/Project+TagGroupActions.h>
 #include <Moxary/Controllers/Organizations/Project+TagGroupEvents.h>
+#include <Moxary/Controllers/Organizations/ProjectTagNotifications.h>
+#include <Moxary/Foundation/Error.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Controllers/Organizations/TagSuggestions.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
@@ -53,6 +61,21 @@ std::vector<std::shared_ptr<Quendle::Tag>> tagsOf(const Quendle::Project& projec
     if (const auto ordered = orderedTags(group))
         return *ordered;
     return tags(project, group.tagIdentifiers);
+}
+
+} // namespace
+
+namespace {
+
+std::shared_ptr<Quendle::TagGroup> projectTagGroup(const Quendle::Project* project, const Quendle::Identifier& identifier)
+{
+    if (!project || !project->tagGroups())
+        return nullptr;
+    for (const auto& group : *project->tagGroups()) {
+        if (group && group->identifier == identifier)
+            return group;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -173,6 +196,94 @@ DashboardTagsViewController::DashboardTagsViewController(std::shared_ptr<Quendle
 }
 
 DashboardTagsViewController::~DashboardTagsViewController() = default;
+
+void DashboardTagsViewController::setActionEnvironment(NetworkClient* client, NotificationCenter* center)
+{
+    m_client = client;
+    m_center = center;
+    m_observers.reset();
+    // The requests are wired through a context of their own, dropped with the environment.
+    m_actionsContext = std::make_unique<QObject>();
+    if (!client || !center || !m_project) {
+        m_actionsContext.reset();
+        return;
+    }
+    m_observers = std::make_unique<NotificationObserverCollection>(*center);
+    m_observers->addObservers({ ProjectTagNotification::tagsDidChange, ProjectTagNotification::tagGroupsDidChange }, m_project.get(), this,
+        [this](const Notification&) { reloadTagGroups(); });
+
+    const auto environment = [this] { return ModelActionEnvironment { *m_client, *m_center, this }; };
+    // The alert for a failed step, and the event for a done one.
+    const auto outcome = [this](QString failure, QString event, QVariantMap properties = {}) {
+        return [this, failure = std::move(failure), event = std::move(event), properties = std::move(properties)](const std::optional<Error>& error) {
+            if (error) {
+                showErrorAlert(window(), failure, *error, this);
+                return;
+            }
+            if (!event.isEmpty())
+                Tracker::track(event, properties,
+                    Tracker::GroupSource { Tracker::GroupSource::Kind::project, QString::fromStdString(m_project->identifier.rawValue), std::nullopt, std::nullopt });
+        };
+    };
+    const auto groupType = [](const std::optional<Quendle::TagGroup::Kind>& kind) {
+        return !kind ? QStringLiteral("default") : *kind == Quendle::TagGroup::Kind::status ? QStringLiteral("status") : QStringLiteral("member");
+    };
+    connect(this, &DashboardTagsViewController::createTagRequested, m_actionsContext.get(),
+        [this, environment, outcome, groupType](const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& groupIdentifier) {
+            const auto group = projectTagGroup(m_project.get(), groupIdentifier);
+            if (!group || !tag)
+                return;
+            createTag(m_project, tag, group, {}, environment(),
+                outcome(tr("Creating tag failed"), QStringLiteral("Created tag"),
+                    { { QStringLiteral("Tag Name"), QString::fromStdString(tag->name) }, { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) },
+                        { QStringLiteral("Tag Group Type"), groupType(group->kind) }, { QStringLiteral("Source"), QStringLiteral("Tag group") } }));
+        });
+    connect(this, &DashboardTagsViewController::deleteTagRequested, m_actionsContext.get(), [this, environment, outcome](const std::shared_ptr<Quendle::Tag>& tag) {
+        deleteTag(m_project, tag, environment(),
+            outcome(QStringLiteral("Deleting tag “") + QString::fromStdString(tag->name) + QStringLiteral("” failed"), QStringLiteral("Deleted tag")));
+    });
+    connect(this, &DashboardTagsViewController::tagColorChangeRequested, m_actionsContext.get(),
+        [this, environment, outcome](const std::shared_ptr<Quendle::Tag>& tag, const QColor& picked) {
+            auto color = std::make_shared<Quendle::Color>(Quendle::Identifier::local(), std::nullopt, std::nullopt, std::round(picked.redF() * 255),
+                std::round(picked.greenF() * 255), std::round(picked.blueF() * 255), picked.alphaF());
+            updateColor(m_project, tag, color, environment(), outcome(tr("Changing tag color failed"), QString()));
+        });
+    connect(this, &DashboardTagsViewController::tagsOrderRequested, m_actionsContext.get(),
+        [this, environment, outcome](const std::shared_ptr<Quendle::TagGroup>& group, Quendle::TagGroup::TagsOrderBy order) {
+            updateTagsOrder(m_project, group, order, environment(), outcome(tr("Sorting tags failed"), QString()));
+        });
+    connect(this, &DashboardTagsViewController::moveTagRequested, m_actionsContext.get(),
+        [this, environment, outcome](const std::shared_ptr<Quendle::Tag>& tag, int index, const std::shared_ptr<Quendle::TagGroup>& group,
+            const std::shared_ptr<Quendle::TagGroup>& from) {
+            reorderTag(m_project, tag, index, group, environment(),
+                outcome(tr("Moving tag failed"), QStringLiteral("Reordered tag"),
+                    { { QStringLiteral("From Tag Group Name"), from ? QString::fromStdString(from->name) : QString() },
+                        { QStringLiteral("To Tag Group Name"), QString::fromStdString(group->name) }, { QStringLiteral("Tag Name"), QString::fromStdString(tag->name) } }));
+        });
+    connect(this, &DashboardTagsViewController::reorderTagGroupRequested, m_actionsContext.get(),
+        [this, environment, outcome](const std::shared_ptr<Quendle::TagGroup>& group, int to) {
+            reorderTagGroup(m_project, group, to, environment(),
+                outcome(tr("Reordering tag group failed"), QStringLiteral("Reordered tag group"),
+                    { { QStringLiteral("To"), to }, { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) } }));
+        });
+    connect(this, &DashboardTagsViewController::createTagGroupRequested, m_actionsContext.get(),
+        [this, environment, outcome, groupType](const QString& name, std::optional<Quendle::TagGroup::Kind> kind, std::optional<bool> flag) {
+            auto group = std::make_shared<Quendle::TagGroup>(Quendle::Identifier::local(), name.toStdString(), kind, std::string(), flag,
+                std::vector<Quendle::Identifier> {}, Quendle::TagGroup::TagsOrderBy::none);
+            createTagGroup(m_project, group, environment(),
+                outcome(tr("Creating tag group failed"), QStringLiteral("Created tag group"),
+                    { { QStringLiteral("Tag Group Name"), name }, { QStringLiteral("Tag Group Type"), groupType(kind) } }));
+        });
+    connect(this, &DashboardTagsViewController::updateTagGroupRequested, m_actionsContext.get(),
+        [this, environment, outcome](const std::shared_ptr<Quendle::TagGroup>& group, const QString& name, std::optional<bool> flag) {
+            updateTagGroup(m_project, group, name.toStdString(), flag, environment(), outcome(tr("Updating tag group failed"), QString()));
+        });
+    connect(this, &DashboardTagsViewController::deleteTagGroupRequested, m_actionsContext.get(),
+        [this, environment, outcome](const std::shared_ptr<Quendle::TagGroup>& group) {
+            deleteTagGroup(m_project, group, environment(),
+                outcome(tr("Deleting tag group failed"), QStringLiteral("Deleted tag group"), { { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) } }));
+        });
+}
 
 ManageTagGroupViewController* DashboardTagsViewController::tagGroupEditor() const
 {
@@ -413,20 +524,6 @@ void DashboardTagsViewController::openTagGroupSettings(const Quendle::Identifier
 }
 
 
-namespace {
-
-std::shared_ptr<Quendle::TagGroup> projectTagGroup(const Quendle::Project* project, const Quendle::Identifier& identifier)
-{
-    if (!project || !project->tagGroups())
-        return nullptr;
-    for (const auto& group : *project->tagGroups()) {
-        if (group && group->identifier == identifier)
-            return group;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 std::optional<std::pair<int, int>> DashboardTagsViewController::tagGroupDrop(const std::vector<Quendle::Identifier>& orderedGroups,
     const Quendle::Identifier& dragged, const Quendle::Identifier& target, bool below)

@@ -33,6 +33,9 @@ class Box;
 class Button;
 class ManageTagGroupViewController;
 class MenuController;
+class NetworkClient;
+class NotificationCenter;
+class NotificationObserverCollection;
 
 // The tags column of a project dashboard: one box per tag group, the onboarding tip and, for
 // those who may edit tags, "Add tag group". The dashboard owns it, sets `selectedTags` and calls
@@ -75,6 +78,11 @@ public:
     ~DashboardTagsViewController() override;
 
     void setHints(Hints hints) { m_hints = std::move(hints); }
+
+    // With a client and a center the column carries out its own requests (tags and groups made,
+    // changed, moved and deleted, with the alert naming a failed step) and follows the project's
+    // tag changes; without them the owner acts on the signals alone.
+    void setActionEnvironment(NetworkClient* client, NotificationCenter* center);
 
     const std::vector<TagButton::Kind>& selectedTags() const { return m_selectedTags; }
     void setSelectedTags(std::vector<TagButton::Kind> tags) { m_selectedTags = std::move(tags); }
@@ -168,6 +176,10 @@ private:
     TagGroupView* m_createdTagGroupView = nullptr;
     QPointer<QObject> m_tagGroupEditor;
     std::unique_ptr<MenuController> m_tagMenu;
+    NetworkClient* m_client = nullptr;
+    NotificationCenter* m_center = nullptr;
+    std::unique_ptr<NotificationObserverCollection> m_observers;
+    std::unique_ptr<QObject> m_actionsContext;
     std::shared_ptr<Quendle::TagGroup> m_draggingTagGroup;
     std::shared_ptr<Quendle::Tag> m_draggingTag;
     std::shared_ptr<Quendle::TagGroup> m_draggingTagParentGroup;
