@@ -1,6 +1,7 @@
 #include "DashboardTagsViewController.h"
 
 #include "ManageTagGroupViewController.h"
+#include "TagGroupMembersViewController.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
@@ -285,6 +286,34 @@ void DashboardTagsViewController::setActionEnvironment(NetworkClient* client, No
         });
 }
 
+void DashboardTagsViewController::showMemberPicker(TagGroupView* view)
+{
+    const TagGroupView::Group group = view->group();
+    std::vector<Quendle::Identifier> assigned;
+    for (const auto& tag : group.tags) {
+        if (tag && tag->name.size() > 1 && tag->identifier != TagButton::untaggedTag()->identifier)
+            assigned.emplace_back(tag->name.substr(1));
+    }
+    auto tag = std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), std::string(), std::nullopt, nullptr);
+    auto* picker = new TagGroupMembersViewController(std::make_unique<TagGroupMembersViewModel>(assigned, tag, group, m_members));
+    m_membersViewController = picker;
+    auto* popover = new Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(picker);
+    const Quendle::Identifier identifier = group.identifier;
+    connect(picker, &TagGroupMembersViewController::memberChosen, this,
+        [this, popover, identifier](const std::shared_ptr<Quendle::User>& user, const std::shared_ptr<Quendle::Tag>& chosenTag, const TagGroupView::Group&) {
+            popover->dismiss();
+            if (!user || !chosenTag)
+                return;
+            chosenTag->name = "@" + user->identifier.rawValue;
+            Q_EMIT createTagRequested(chosenTag, identifier);
+        });
+    popover->showFor(view->addTagButton() ? static_cast<QWidget*>(view->addTagButton()) : view, Qt::BottomEdge);
+}
+
+TagGroupMembersViewController* DashboardTagsViewController::membersViewController() const { return m_membersViewController; }
+
 ManageTagGroupViewController* DashboardTagsViewController::tagGroupEditor() const
 {
     return qobject_cast<ManageTagGroupViewController*>(m_tagGroupEditor.data());
@@ -365,6 +394,23 @@ void DashboardTagsViewController::reloadTagGroups()
                 Q_EMIT createTagRequested(tag, identifier);
             });
             connect(view, &TagGroupView::addTagClicked, this, [this, identifier] { Q_EMIT addTagClicked(identifier); });
+            // A typed name becomes a tag of the group; a member group names its member instead.
+            if (tagGroup->kind == Quendle::TagGroup::Kind::member) {
+                connect(view, &TagGroupView::addTagClicked, this, [this, view] { showMemberPicker(view); });
+                connect(view, &TagGroupView::newTagTextChanged, this, [this](const QString& text) {
+                    if (m_membersViewController)
+                        m_membersViewController->viewModel().setSearchQuery(text);
+                });
+                connect(view, &TagGroupView::newTagNamed, this, [this](const QString&) {
+                    if (m_membersViewController)
+                        m_membersViewController->viewModel().selectMember(std::max(0, m_membersViewController->viewModel().selectedIndex()));
+                });
+            } else {
+                connect(view, &TagGroupView::newTagNamed, this, [this, identifier](const QString& name) {
+                    Q_EMIT createTagRequested(
+                        std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), name.toStdString(), std::nullopt, nullptr), identifier);
+                });
+            }
             connect(view, &TagGroupView::tagGroupDragStarted, this, [this, identifier] { beginDraggingTagGroup(identifier); });
             connect(view, &TagGroupView::tagDragStarted, this,
                 [this, identifier](const std::shared_ptr<Quendle::Tag>& tag) { beginDraggingTag(tag, identifier); });

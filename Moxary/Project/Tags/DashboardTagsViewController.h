@@ -32,6 +32,7 @@ namespace Moxary {
 class Box;
 class Button;
 class ManageTagGroupViewController;
+class TagGroupMembersViewController;
 class MenuController;
 class NetworkClient;
 class NotificationCenter;
@@ -119,6 +120,10 @@ public:
     void tagPillClicked(const TagButton::Kind& kind, const TagGroupView::Group& group);
     // "Add tag group": a placeholder box and the editor for the new group.
     void beginTagGroupCreation();
+    // The member picker for a new tag of a member group.
+    void showMemberPicker(TagGroupView* view);
+    TagGroupMembersViewController* membersViewController() const;
+
     // The editor of an existing group, for those who may change it.
     void openTagGroupSettings(const Quendle::Identifier& tagGroup);
     // The context menu of a tag pill of a box, and what its choice does.
@@ -180,6 +185,7 @@ private:
     NotificationCenter* m_center = nullptr;
     std::unique_ptr<NotificationObserverCollection> m_observers;
     std::unique_ptr<QObject> m_actionsContext;
+    QPointer<TagGroupMembersViewController> m_membersViewController;
     std::shared_ptr<Quendle::TagGroup> m_draggingTagGroup;
     std::shared_ptr<Quendle::Tag> m_draggingTag;
     std::shared_ptr<Quendle::TagGroup> m_draggingTagParentGroup;

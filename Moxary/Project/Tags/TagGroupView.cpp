@@ -13,6 +13,8 @@
 #include <QDragEnterEvent>
 #include <QEvent>
 #include <QMimeData>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -76,6 +78,7 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         m_addButton->setObjectName(QStringLiteral("addTagButton"));
         m_addButton->setVisible(m_addDisplay == AddTagButtonDisplay::always);
         connect(m_addButton, &Button::clicked, this, &TagGroupView::addTagClicked);
+        connect(m_addButton, &Button::clicked, this, &TagGroupView::beginNewTag);
     }
 }
 
@@ -107,6 +110,8 @@ int TagGroupView::layoutPills(int width, bool apply) const
         place(button);
     if (m_addButton)
         place(m_addButton);
+    if (m_newTagField && apply && m_addButton)
+        m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
     if (apply)
         m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
     return y + pillHeight + 8;
@@ -134,6 +139,25 @@ void TagGroupView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover)
         m_addButton->hide();
+}
+
+void TagGroupView::beginNewTag()
+{
+    if (!m_isEditable || m_newTagField)
+        return;
+    m_newTagField = new QLineEdit(this);
+    m_newTagField->setObjectName(QStringLiteral("newTagField"));
+    m_newTagField->setFont(TagButton::tagFont());
+    m_newTagField->setMaxLength(100);
+    m_newTagField->installEventFilter(this);
+    if (m_addButton) {
+        m_addButton->show();
+        m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
+    }
+    m_newTagField->show();
+    m_newTagField->raise();
+    m_newTagField->setFocus(Qt::OtherFocusReason);
+    connect(m_newTagField, &QLineEdit::textChanged, this, &TagGroupView::newTagTextChanged);
 }
 
 QString TagGroupView::tagGroupPasteboardType()
@@ -200,6 +224,19 @@ void TagGroupView::dropEvent(QDropEvent* event)
 
 bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_newTagField && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QString name = m_newTagField->text().trimmed();
+            m_newTagField->hide();
+            m_newTagField->deleteLater();
+            m_newTagField = nullptr;
+            if (key != Qt::Key_Escape && !name.isEmpty())
+                Q_EMIT newTagNamed(name);
+            Q_EMIT newTagEnded();
+            return true;
+        }
+    }
     if (m_isEditable && event->type() == QEvent::MouseButtonPress) {
         m_pressed = watched;
         m_pressPosition = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QLineEdit;
+
 #include <functional>
 
 #include <memory>
@@ -56,6 +58,11 @@ public:
     // The position among the pills a drop at `point` takes.
     int tagIndexAt(const QPoint& point) const;
 
+    // "Add tag": a field in place of the add pill; Return makes a tag of what was typed, Escape
+    // or an empty name gives up.
+    void beginNewTag();
+    QLineEdit* newTagField() const { return m_newTagField; }
+
     // A member tag reads as the member's name.
     void setTitle(TagButton* button, const QString& title);
 
@@ -68,6 +75,10 @@ Q_SIGNALS:
     void suggestionClicked(const std::shared_ptr<Quendle::Tag>& tag);
     void tagHovered(Moxary::TagButton* button, bool isHovered);
     void addTagClicked();
+    // A name typed into the new tag's field; for member groups the text filters the picker.
+    void newTagNamed(const QString& name);
+    void newTagTextChanged(const QString& text);
+    void newTagEnded();
     // A click on the group's name: its settings.
     void settingsRequested();
     // A right click on a tag pill.
@@ -97,6 +108,7 @@ private:
     TagButton* m_addButton = nullptr;
     std::function<bool(bool)> m_groupDropped;
     std::function<bool(int)> m_tagDropped;
+    QLineEdit* m_newTagField = nullptr;
     QPoint m_pressPosition;
     QObject* m_pressed = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
 #include <Moxary/Project/Tags/ManageTagGroupViewController.h>
+#include <Moxary/Project/Tags/TagGroupMembersViewController.h>
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Project/Tags/TagButton.h>
 #include <Moxary/Project/Tags/TagGroupView.h>
@@ -11,6 +12,7 @@
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -269,4 +271,35 @@ TEST(DashboardTags, DropsMoveGroupsAndTagsOnlyWhenSomethingIsDragged)
     EXPECT_FALSE(column.dropTag(Quendle::Identifier("nowhere"), 0));
     EXPECT_TRUE(column.dropTag(Quendle::Identifier("g2"), 1));
     EXPECT_EQ(movedInto, (std::vector<std::string> { "Blocked Assignee from Status" }));
+}
+
+TEST(DashboardTags, NewTagsAreTypedInPlaceOrPickedForMemberGroups)
+{
+    const auto shown = project();
+    auto ben = member("u1", "Ben Okafor", Quendle::BarrelMember::Role::owner);
+    ben->user->username = "ben";
+    auto cleo = member("u7", "Cleo", Quendle::BarrelMember::Role::owner);
+    cleo->user->username = "cleo";
+    DashboardTagsViewController column(shown, { member("u0", "Ada", Quendle::BarrelMember::Role::owner), ben, cleo }, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    std::vector<std::string> requested;
+    QObject::connect(&column, &DashboardTagsViewController::createTagRequested,
+        [&](const auto& tag, const Quendle::Identifier& group) { requested.push_back(tag->name + " in " + group.rawValue); });
+
+    TagGroupView* status = column.tagGroupViews()[0];
+    QTest::mouseClick(status->addTagButton(), Qt::LeftButton);
+    ASSERT_TRUE(status->newTagField());
+    QTest::keyClicks(status->newTagField(), QStringLiteral("  Shipped "));
+    QTest::keyClick(status->newTagField(), Qt::Key_Return);
+    EXPECT_FALSE(status->newTagField());
+
+    // A member group offers the members without a tag yet; typing filters them.
+    TagGroupView* people = column.tagGroupViews()[1];
+    QTest::mouseClick(people->addTagButton(), Qt::LeftButton);
+    ASSERT_TRUE(column.membersViewController());
+    QTest::keyClicks(people->newTagField(), QStringLiteral("cle"));
+    ASSERT_EQ(column.membersViewController()->viewModel().filteredMembers().size(), 1u);
+    QTest::keyClick(people->newTagField(), Qt::Key_Return);
+    EXPECT_EQ(requested, (std::vector<std::string> { "Shipped in g1", "@u7 in g2" }));
 }
