@@ -239,6 +239,19 @@ void DashboardTagsViewController::setActionEnvironment(NetworkClient* client, No
                     { { QStringLiteral("Tag Name"), QString::fromStdString(tag->name) }, { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) },
                         { QStringLiteral("Tag Group Type"), groupType(group->kind) }, { QStringLiteral("Source"), QStringLiteral("Tag group") } }));
         });
+    connect(this, &DashboardTagsViewController::tagRenameCommitted, m_actionsContext.get(),
+        [this, environment](const std::shared_ptr<Quendle::Tag>& tag, const QString& name) {
+            renameTag(m_project, tag, name.toStdString(), environment(), [this, tag, name](const std::optional<Error>& error) {
+                if (error) {
+                    // The rename is undone by now: the tag's name is the old one again.
+                    showErrorAlert(window(), QStringLiteral("Renaming tag “") + QString::fromStdString(tag->name) + QStringLiteral("” to “") + name
+                            + QStringLiteral("” failed"), *error, this);
+                    return;
+                }
+                Tracker::track(QStringLiteral("Renamed tag"), {},
+                    Tracker::GroupSource { Tracker::GroupSource::Kind::project, QString::fromStdString(m_project->identifier.rawValue), std::nullopt, std::nullopt });
+            });
+        });
     connect(this, &DashboardTagsViewController::deleteTagRequested, m_actionsContext.get(), [this, environment, outcome](const std::shared_ptr<Quendle::Tag>& tag) {
         deleteTag(m_project, tag, environment(),
             outcome(QStringLiteral("Deleting tag “") + QString::fromStdString(tag->name) + QStringLiteral("” failed"), QStringLiteral("Deleted tag")));
@@ -394,6 +407,7 @@ void DashboardTagsViewController::reloadTagGroups()
                 Q_EMIT createTagRequested(tag, identifier);
             });
             connect(view, &TagGroupView::addTagClicked, this, [this, identifier] { Q_EMIT addTagClicked(identifier); });
+            connect(view, &TagGroupView::tagRenamed, this, &DashboardTagsViewController::tagRenameCommitted);
             // A typed name becomes a tag of the group; a member group names its member instead.
             if (tagGroup->kind == Quendle::TagGroup::Kind::member) {
                 connect(view, &TagGroupView::addTagClicked, this, [this, view] { showMemberPicker(view); });
@@ -689,8 +703,17 @@ void DashboardTagsViewController::handleTagMenuSelection(
             Q_EMIT tagsOrderRequested(tagGroup, tagsOrderForSortRow(index));
         break;
     case Entry::rename:
-        if (kind.tag)
+        if (kind.tag) {
             Q_EMIT renameTagRequested(kind.tag, group.identifier);
+            for (TagGroupView* view : m_groupViews) {
+                if (view->group().identifier != group.identifier)
+                    continue;
+                for (TagButton* button : view->tagButtons()) {
+                    if (button->kind() == kind)
+                        view->beginRenaming(button);
+                }
+            }
+        }
         break;
     case Entry::deleteTag:
         if (kind.tag && kind.kind == TagButton::Kind::Case::screenTag)

@@ -153,6 +153,8 @@ Q_SIGNALS:
     void copyLinksRequested(const std::vector<Moxary::TagButton::Kind>& kinds, bool asAppURI);
     void renameTagRequested(const std::shared_ptr<Quendle::Tag>& tag, const Quendle::Identifier& tagGroup);
     void deleteTagRequested(const std::shared_ptr<Quendle::Tag>& tag);
+    // A tag's new name typed over its pill.
+    void tagRenameCommitted(const std::shared_ptr<Quendle::Tag>& tag, const QString& name);
     void tagsOrderRequested(const std::shared_ptr<Quendle::TagGroup>& tagGroup, Quendle::TagGroup::TagsOrderBy order);
     void tagColorChangeRequested(const std::shared_ptr<Quendle::Tag>& tag, const QColor& color);
     // Drops, for the dashboard to send.

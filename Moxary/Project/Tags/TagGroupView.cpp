@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace Moxary {
 
@@ -160,6 +161,24 @@ void TagGroupView::beginNewTag()
     connect(m_newTagField, &QLineEdit::textChanged, this, &TagGroupView::newTagTextChanged);
 }
 
+void TagGroupView::beginRenaming(TagButton* button)
+{
+    if (!m_isEditable || m_newTagField || !button || !button->kind().tag || button->kind().kind != TagButton::Kind::Case::screenTag)
+        return;
+    m_renamedTag = button->kind().tag;
+    m_newTagField = new QLineEdit(this);
+    m_newTagField->setObjectName(QStringLiteral("renameTagField"));
+    m_newTagField->setFont(TagButton::tagFont());
+    m_newTagField->setMaxLength(100);
+    m_newTagField->setText(QString::fromStdString(m_renamedTag->name));
+    m_newTagField->selectAll();
+    m_newTagField->installEventFilter(this);
+    m_newTagField->setGeometry(button->geometry().adjusted(0, 0, 40, 0));
+    m_newTagField->show();
+    m_newTagField->raise();
+    m_newTagField->setFocus(Qt::OtherFocusReason);
+}
+
 QString TagGroupView::tagGroupPasteboardType()
 {
     return QStringLiteral("application/x-") + ApplicationIdentity::bundleIdentifier() + QStringLiteral(".tagGroup.property");
@@ -231,6 +250,12 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
             m_newTagField->hide();
             m_newTagField->deleteLater();
             m_newTagField = nullptr;
+            const auto renamed = std::exchange(m_renamedTag, nullptr);
+            if (renamed) {
+                if (key != Qt::Key_Escape && !name.isEmpty() && name.toStdString() != renamed->name)
+                    Q_EMIT tagRenamed(renamed, name);
+                return true;
+            }
             if (key != Qt::Key_Escape && !name.isEmpty())
                 Q_EMIT newTagNamed(name);
             Q_EMIT newTagEnded();

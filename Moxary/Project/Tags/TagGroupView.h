@@ -62,6 +62,8 @@ public:
     // or an empty name gives up.
     void beginNewTag();
     QLineEdit* newTagField() const { return m_newTagField; }
+    // A field over a tag's pill with its name; Return reports the new name, Escape gives up.
+    void beginRenaming(TagButton* button);
 
     // A member tag reads as the member's name.
     void setTitle(TagButton* button, const QString& title);
@@ -79,6 +81,7 @@ Q_SIGNALS:
     void newTagNamed(const QString& name);
     void newTagTextChanged(const QString& text);
     void newTagEnded();
+    void tagRenamed(const std::shared_ptr<Quendle::Tag>& tag, const QString& name);
     // A click on the group's name: its settings.
     void settingsRequested();
     // A right click on a tag pill.
@@ -109,6 +112,7 @@ private:
     std::function<bool(bool)> m_groupDropped;
     std::function<bool(int)> m_tagDropped;
     QLineEdit* m_newTagField = nullptr;
+    std::shared_ptr<Quendle::Tag> m_renamedTag;
     QPoint m_pressPosition;
     QObject* m_pressed = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Quendle/BarrelMember.h>
+#include <QLineEdit>
 #include <Quendle/Project.h>
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
@@ -64,4 +65,31 @@ TEST_F(DashboardTagsActionsTest, TheColumnSendsItsOwnRequestsAndFollowsTheProjec
     Q_EMIT tags->deleteTagRequested(seed.ready);
     QTest::qWait(50);
     EXPECT_TRUE(seed.project->tagsByIdentifier()->contains(seed.ready->identifier));
+}
+
+TEST_F(DashboardTagsActionsTest, RenamingATagInPlaceSendsTheNewName)
+{
+    RecordingDialogs dialogs;
+    auto tags = column();
+    TagGroupView* devices = tags->tagGroupViews()[1];
+    TagButton* phone = nullptr;
+    for (TagButton* button : devices->tagButtons()) {
+        if (button->kind().tag == seed.phone)
+            phone = button;
+    }
+    ASSERT_TRUE(phone);
+    devices->beginRenaming(phone);
+    ASSERT_TRUE(devices->newTagField());
+    devices->newTagField()->setText(QStringLiteral("  Handset "));
+    QTest::keyClick(devices->newTagField(), Qt::Key_Return);
+    const QString path = QStringLiteral("v2/") + projectPath(QStringLiteral("/tags/") + QString::fromStdString(seed.phone->identifier.rawValue));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", path).isEmpty(); }));
+    EXPECT_EQ(seed.phone->name, "Handset");
+
+    refuse("PUT", path);
+    tags->tagGroupViews()[1]->beginRenaming(tags->tagGroupViews()[1]->tagButtons()[0]);
+    tags->tagGroupViews()[1]->newTagField()->setText(QStringLiteral("Mobile"));
+    QTest::keyClick(tags->tagGroupViews()[1]->newTagField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown.front().alert.messageText, "Renaming tag “Handset” to “Mobile” failed");
 }
