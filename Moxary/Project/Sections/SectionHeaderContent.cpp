@@ -56,7 +56,7 @@ SectionTextEdit endSectionNameEdit(const SectionHeaderContent& content, const QS
 {
     if (!content.barrelSectionIdentifier)
         return { false, std::nullopt, fieldText };
-    const QString trimmed = fieldText.trimmed().left(sectionNameMaximumLength);
+    const QString trimmed = fieldText.trimmed();
     if (trimmed.isEmpty() || trimmed == content.name)
         return { true, std::nullopt, content.name };
     return { true, trimmed, trimmed };
@@ -66,7 +66,7 @@ SectionTextEdit endSectionDescriptionEdit(const SectionHeaderContent& content, c
 {
     if (!content.barrelSectionIdentifier)
         return { false, std::nullopt, fieldText };
-    const QString trimmed = fieldText.trimmed().left(sectionDescriptionMaximumLength);
+    const QString trimmed = fieldText.trimmed();
     // An emptied description is a change too: it clears the stored one.
     if (trimmed == content.description)
         return { true, std::nullopt, content.description };

@@ -182,8 +182,8 @@ void SectionHeaderView::reload()
     const std::optional<QString> description = shownSectionDescription(content);
     m_description = description.value_or(QString());
     if (!m_descriptionField->isEditing()) {
-        m_descriptionField->setText(m_description);
         m_descriptionField->setMaxLength(std::max<int>(sectionDescriptionMaximumLength, m_description.size()));
+        m_descriptionField->setText(m_description);
     }
     m_descriptionField->setVisible(description.has_value() && !m_isDragging);
     updateDescriptionLength();
@@ -216,8 +216,11 @@ void SectionHeaderView::reload()
     const bool editable = m_options.isEditable && content.isBarrelSection && !collapsed;
     m_nameField->setReadOnly(!editable);
     m_nameField->setFocusPolicy(editable ? Qt::ClickFocus : Qt::NoFocus);
-    if (!m_nameField->isEditing())
+    if (!m_nameField->isEditing()) {
+        // A longer name stored elsewhere is shown whole, so that ending an edit does not cut it.
+        m_nameField->setMaxLength(std::max<int>(sectionNameMaximumLength, content.name.size()));
         m_nameField->setText(content.name);
+    }
     m_nameField->setCursorPosition(0);
     m_nameField->setVisible(!m_isDragging);
     m_descriptionField->setReadOnly(!editable);
@@ -292,7 +295,7 @@ void SectionHeaderView::updateAppearance(bool isHighlighted)
 void SectionHeaderView::updateDescriptionLength()
 {
     if (m_descriptionField->isEditing() && !m_descriptionField->isReadOnly()) {
-        m_descriptionLengthLabel->setPlainText(QString::number(sectionDescriptionMaximumLength - m_descriptionField->text().size()));
+        m_descriptionLengthLabel->setPlainText(QString::number(std::max<qsizetype>(0, sectionDescriptionMaximumLength - m_descriptionField->text().size())));
         m_descriptionLengthLabel->show();
     } else {
         m_descriptionLengthLabel->setPlainText(QString());
@@ -302,7 +305,8 @@ void SectionHeaderView::updateDescriptionLength()
 
 void SectionHeaderView::beginDescriptionEditing()
 {
-    m_descriptionField->setMaxLength(sectionDescriptionMaximumLength);
+    // A longer description stored elsewhere stays whole; it can only get shorter here.
+    m_descriptionField->setMaxLength(std::max<int>(sectionDescriptionMaximumLength, m_descriptionField->text().size()));
     updateDescriptionLength();
 }
 

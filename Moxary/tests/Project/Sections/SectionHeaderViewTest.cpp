@@ -123,3 +123,21 @@ TEST_F(SectionHeaderViewTest, SectionsOutsideTheTreeOrUnsavedAreNotEdited)
     EXPECT_EQ(renamed.size(), 0);
     EXPECT_EQ(ended.size(), 0);
 }
+
+TEST_F(SectionHeaderViewTest, LongStoredTextsAreShownWholeAndNotCutByAnEdit)
+{
+    SectionHeaderContent longer = stored();
+    longer.name = QString(130, QLatin1Char('n'));
+    longer.description = QString(140, QLatin1Char('d'));
+    header.configure(longer);
+    EXPECT_EQ(header.nameTextField()->text().size(), 130);
+    EXPECT_EQ(header.descriptionTextField()->text().size(), 140);
+    QSignalSpy renamed(&header, &SectionHeaderView::renamed);
+    QSignalSpy described(&header, &SectionHeaderView::descriptionChanged);
+    header.nameTextField()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(header.nameTextField(), Qt::Key_Return);
+    header.descriptionTextField()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(header.descriptionTextField(), Qt::Key_Return);
+    EXPECT_EQ(renamed.size(), 0);
+    EXPECT_EQ(described.size(), 0);
+}

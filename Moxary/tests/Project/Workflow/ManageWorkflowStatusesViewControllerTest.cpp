@@ -162,6 +162,15 @@ TEST_F(ManageWorkflowStatusesTest, AssigningInAWorkspaceWithoutStatusesStartsCus
     EXPECT_EQ(controller->state(), WorkflowStatusesState::customizing);
     EXPECT_TRUE(controller->emptyStateLabel()->isVisible());
     EXPECT_EQ(controller->contentHeight(), 182);
+    // A workspace that never had statuses gets its list with the first one.
+    controller->add();
+    ASSERT_TRUE(studio->workflowStatuses);
+    EXPECT_EQ(studio->workflowStatuses->size(), 1u);
+    EXPECT_EQ(controller->cells().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !studio->workflowStatuses->front()->identifier.isLocal(); }));
+    studio->workflowStatuses.reset();
+    controller.reset();
+    controller = make(WorkflowStatusesMode::assign);
     bool closed = false;
     QObject::connect(controller.get(), &ManageWorkflowStatusesViewController::closeRequested, [&] { closed = true; });
     controller->done();
