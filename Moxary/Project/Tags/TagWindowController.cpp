@@ -241,8 +241,10 @@ void TagWindowController::rebuildRows()
             auto* label = makeLabel(systemFont(13), Colors::secondaryLabelColor());
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignCenter);
-            label->setPlainText(tr("No tags yet. Type a name above and press Return to create the first one."));
+            label->setPlainText(QStringLiteral("No tag defined yet.\nGo ahead, add your first tag! 🔖"));
+            label->setTextColor(Colors::labelColor());
             label->setFixedHeight(120);
+            label->setObjectName(QStringLiteral("tagEmptyState"));
             row = label;
         } else if (cell.kind == Cell::Kind::presentTags) {
             TagGroupView::Group group;

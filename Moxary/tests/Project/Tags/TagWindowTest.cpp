@@ -9,6 +9,7 @@
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,6 +109,7 @@ TEST(TagWindow, RowsShowSharedTagsGroupsOrTheEmptyState)
     Window nothing(empty, {}, {}, client, center);
     ASSERT_EQ(nothing.cells().size(), 1u);
     EXPECT_EQ(nothing.cells()[0].kind, Window::Cell::Kind::emptyState);
+    EXPECT_TRUE(nothing.findChild<QLabel*>(QStringLiteral("tagEmptyState")));
     QSignalSpy dismissed(&nothing, &Window::dismissRequested);
     QTest::keyClick(nothing.textField(), Qt::Key_Escape);
     EXPECT_EQ(dismissed.size(), 1);
