@@ -1,5 +1,6 @@
 #include "SectionHeaderView.h"
 
+#include <Moxary/Foundation/AttributedString+Links.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -7,12 +8,14 @@
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Views/Text/ExpandingFocusTextField.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -109,6 +112,22 @@ SectionHeaderView::SectionHeaderView(QWidget* parent)
             endDescriptionEditing();
     });
     connect(m_descriptionField, &QLineEdit::textEdited, this, &SectionHeaderView::updateDescriptionLength);
+    // A click on an address in the description opens it (through the link gate) instead of editing.
+    connect(m_descriptionField, &ExpandingFocusTextField::mouseDown, this, [this](QMouseEvent* event) {
+        if (event->button() != Qt::LeftButton || !m_descriptionField->isClickable())
+            return;
+        const QList<QRect> rects = m_descriptionField->clickableRects();
+        const QList<TextRange>& ranges = m_descriptionField->clickableRanges();
+        for (qsizetype index = 0; index < rects.size() && index < ranges.size(); ++index) {
+            if (!rects[index].contains(event->position().toPoint()))
+                continue;
+            const QString address = m_description.mid(ranges[index].location, ranges[index].length);
+            const QUrl url = QUrl::fromUserInput(address);
+            if (url.isValid())
+                LinkPolicy::open(url);
+            return;
+        }
+    });
     reload();
 }
 
@@ -184,6 +203,9 @@ void SectionHeaderView::reload()
     if (!m_descriptionField->isEditing()) {
         m_descriptionField->setMaxLength(std::max<int>(sectionDescriptionMaximumLength, m_description.size()));
         m_descriptionField->setText(m_description);
+        const QList<TextRange> links = linkRanges(m_description);
+        m_descriptionField->setClickableRanges(links);
+        m_descriptionField->setClickable(!links.isEmpty());
     }
     m_descriptionField->setVisible(description.has_value() && !m_isDragging);
     updateDescriptionLength();

@@ -2,6 +2,7 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Text/ExpandingFocusTextField.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -140,4 +141,21 @@ TEST_F(SectionHeaderViewTest, LongStoredTextsAreShownWholeAndNotCutByAnEdit)
     QTest::keyClick(header.descriptionTextField(), Qt::Key_Return);
     EXPECT_EQ(renamed.size(), 0);
     EXPECT_EQ(described.size(), 0);
+}
+
+TEST_F(SectionHeaderViewTest, AnAddressInTheDescriptionOpensThroughTheLinkGate)
+{
+    std::vector<QUrl> opened;
+    LinkPolicy::setExternalOpener([&](const QUrl& url) { opened.push_back(url); });
+    SectionHeaderContent linked = stored();
+    linked.description = QStringLiteral("Docs at example.com/guide");
+    header.configure(linked);
+    ASSERT_TRUE(header.descriptionTextField()->isClickable());
+    const QList<QRect> links = header.descriptionTextField()->clickableRects();
+    ASSERT_EQ(links.size(), 1);
+    QTest::mouseClick(header.descriptionTextField(), Qt::LeftButton, {}, links.front().center());
+    LinkPolicy::setExternalOpener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front().host(), "example.com");
+    EXPECT_EQ(opened.front().path(), "/guide");
 }
