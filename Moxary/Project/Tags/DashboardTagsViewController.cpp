@@ -239,6 +239,25 @@ void DashboardTagsViewController::setActionEnvironment(NetworkClient* client, No
                     { { QStringLiteral("Tag Name"), QString::fromStdString(tag->name) }, { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) },
                         { QStringLiteral("Tag Group Type"), groupType(group->kind) }, { QStringLiteral("Source"), QStringLiteral("Tag group") } }));
         });
+    connect(this, &DashboardTagsViewController::tagAddedFromTip, m_actionsContext.get(), [this, environment, groupType](const QString& typed) {
+        const QString name = typed.trimmed();
+        const auto groups = sortedTagGroups(*m_project);
+        if (name.isEmpty() || groups.empty())
+            return;
+        const auto group = groups.front();
+        auto tag = std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), name.toStdString(), std::nullopt, nullptr);
+        const QVariantMap properties { { QStringLiteral("Tag Name"), name }, { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) },
+            { QStringLiteral("Tag Group Type"), groupType(group->kind) }, { QStringLiteral("Source"), QStringLiteral("Onboarding") } };
+        createTag(m_project, tag, group, {}, environment(), [this, properties](const std::optional<Error>& error) {
+            if (error) {
+                showErrorAlert(window(), tr("Adding tag failed"), *error, this);
+                return;
+            }
+            reloadTagGroups();
+            Tracker::track(QStringLiteral("Created tag"), properties,
+                Tracker::GroupSource { Tracker::GroupSource::Kind::project, QString::fromStdString(m_project->identifier.rawValue), std::nullopt, std::nullopt });
+        });
+    });
     connect(this, &DashboardTagsViewController::tagRenameCommitted, m_actionsContext.get(),
         [this, environment](const std::shared_ptr<Quendle::Tag>& tag, const QString& name) {
             renameTag(m_project, tag, name.toStdString(), environment(), [this, tag, name](const std::optional<Error>& error) {

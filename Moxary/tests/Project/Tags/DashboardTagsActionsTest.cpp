@@ -93,3 +93,12 @@ TEST_F(DashboardTagsActionsTest, RenamingATagInPlaceSendsTheNewName)
     ASSERT_TRUE(waitUntil([&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.shown.front().alert.messageText, "Renaming tag “Handset” to “Mobile” failed");
 }
+
+TEST_F(DashboardTagsActionsTest, ATagTypedIntoTheTipGoesIntoTheFirstGroup)
+{
+    auto tags = column();
+    Q_EMIT tags->tagAddedFromTip(QStringLiteral(" Approved "));
+    ASSERT_TRUE(waitUntil([&] { return !sent("POST", QStringLiteral("v2/") + projectPath(QStringLiteral("/tags"))).isEmpty()
+        || !sent("POST", projectPath(QStringLiteral("/tags"))).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return seed.status->tagIdentifiers.size() == 3; }));
+}
