@@ -288,7 +288,7 @@ void MoveScreensViewController::transfer(const std::shared_ptr<Quendle::Project>
             Q_EMIT self->routeRequested(target->identifier, moved);
             Q_EMIT self->didEndMovingScreens();
         });
-    });
+    }, m_actionContext);
 }
 
 void MoveScreensViewController::fail(const Error& error, const std::shared_ptr<Quendle::Project>& created)

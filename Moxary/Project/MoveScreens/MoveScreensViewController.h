@@ -2,6 +2,8 @@
 
 #include "MoveScreensRows.h"
 
+#include <Moxary/Controllers/Screens/ModelActionContext.h>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -42,6 +44,9 @@ public:
     QList<QWidget*> rowViews() const { return m_rowViews; }
     bool isMoving() const { return m_elected.has_value(); }
 
+    // What the screens' transfer talks to; the process-wide client and center by default.
+    void setActionContext(ModelActionContext context) { m_actionContext = std::move(context); }
+
     // Acts on a chosen row: nothing while a move runs or for information and header rows.
     void chooseTarget(int row);
 
@@ -69,6 +74,7 @@ private:
     std::vector<std::shared_ptr<Quendle::Screen>> m_screens;
     MoveScreensCandidates m_candidates;
     BarrelController& m_barrels;
+    ModelActionContext m_actionContext;
     std::vector<MoveScreensGroup> m_groups;
     std::vector<MoveScreensCellType> m_cellTypes;
     std::optional<MoveScreensCellType> m_elected;
