@@ -1,5 +1,6 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/Workflow/ManageWorkflowStatusesViewController.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -175,4 +176,26 @@ TEST_F(ManageWorkflowStatusesTest, AssigningInAWorkspaceWithoutStatusesStartsCus
     QObject::connect(controller.get(), &ManageWorkflowStatusesViewController::closeRequested, [&] { closed = true; });
     controller->done();
     EXPECT_TRUE(closed);
+}
+
+TEST_F(ManageWorkflowStatusesTest, RemovingTheFilteredStatusSwitchesToAllAndCloses)
+{
+    ManageWorkflowStatusesViewController::Mode mode;
+    mode.kind = WorkflowStatusesMode::filter;
+    mode.organization = studio;
+    const auto doing = studio->workflowStatuses->at(0);
+    mode.currentWorkflowStatus = doing;
+    ManageWorkflowStatusesViewController controller(mode, WorkflowStatusContext { center, organizations, client.get(), nullptr });
+    controller.show();
+    std::shared_ptr<Quendle::WorkflowStatus> picked;
+    bool closed = false;
+    QObject::connect(&controller, &ManageWorkflowStatusesViewController::statusSelected, [&](const auto& status) { picked = status; });
+    QObject::connect(&controller, &ManageWorkflowStatusesViewController::closeRequested, [&] { closed = true; });
+    controller.customize();
+    // No project is counted for it here: it goes without a question.
+    controller.remove(doing);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(picked, allWorkflowStatus());
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("DELETE", statusesPath + QStringLiteral("/5f1a00000000000000000b41")).isEmpty(); }));
 }
