@@ -303,3 +303,19 @@ TEST(DashboardTags, NewTagsAreTypedInPlaceOrPickedForMemberGroups)
     QTest::keyClick(people->newTagField(), Qt::Key_Return);
     EXPECT_EQ(requested, (std::vector<std::string> { "Shipped in g1", "@u7 in g2" }));
 }
+
+TEST(DashboardTags, UntaggedInAFirstMemberGroupKeepsItsOwnTitle)
+{
+    auto shown = std::make_shared<Quendle::Project>();
+    shown->setTagGroups(std::vector<std::shared_ptr<Quendle::TagGroup>> { std::make_shared<Quendle::TagGroup>(Quendle::Identifier("g1"), "People",
+        Quendle::TagGroup::Kind::member, "a0", std::nullopt, std::vector<Quendle::Identifier> { Quendle::Identifier("t1") },
+        Quendle::TagGroup::TagsOrderBy::none) });
+    shown->setTagsByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Tag>> { { Quendle::Identifier("t1"), tag("t1", "@u1") } });
+    DashboardTagsViewController column(shown, { member("u1", "Ben Okafor", Quendle::BarrelMember::Role::owner) }, Quendle::Identifier("u1"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    const auto& pills = column.tagGroupViews().front()->tagButtons();
+    ASSERT_EQ(pills.size(), 2u);
+    EXPECT_EQ(pills[0]->title(), "Untagged");
+    EXPECT_EQ(pills[1]->title(), "Ben Okafor");
+}
