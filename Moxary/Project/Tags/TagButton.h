@@ -1,0 +1,65 @@
+#pragma once
+
+#include <Moxary/Views/Controls/Button.h>
+
+#include <QFont>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace Quendle {
+class Tag;
+}
+
+namespace Moxary {
+
+// The pill that stands for one tag wherever tags are chosen or filtered by: a plain name, a tag of
+// the project, the offer to create a tag, the "Untagged" filter or the add control. Its on state
+// (applied or selected) changes its colours. Always 22 points high.
+class TagButton : public Button
+{
+    Q_OBJECT
+
+public:
+    struct Kind
+    {
+        enum class Case { normal, screenTag, createNew, untagged, add };
+        Case kind = Case::normal;
+        QString name; // normal; createNew (empty for none)
+        std::shared_ptr<Quendle::Tag> tag; // screenTag
+
+        static Kind normal(QString name) { return { Case::normal, std::move(name), nullptr }; }
+        static Kind screenTag(std::shared_ptr<Quendle::Tag> tag) { return { Case::screenTag, {}, std::move(tag) }; }
+        static Kind createNew(QString name = {}) { return { Case::createNew, std::move(name), nullptr }; }
+        static Kind untagged() { return { Case::untagged, {}, nullptr }; }
+        static Kind add() { return { Case::add, {}, nullptr }; }
+
+        // Tags compare by identifier; an offer to create a tag equals nothing, not even itself,
+        // so a list never reports it as already present.
+        bool operator==(const Kind& other) const;
+    };
+
+    explicit TagButton(Kind kind, QWidget* parent = nullptr);
+
+    const Kind& kind() const { return m_kind; }
+    bool isOn() const { return m_isOn; }
+    void setOn(bool on);
+
+    static QString titleFor(const Kind& kind);
+    static QFont tagFont();
+    // The pill's size for a kind with the given extra widths (the groups pass the title margins).
+    static QSize size(const Kind& kind, qreal leftMargin = 12, qreal rightMargin = 12);
+    // The tag that stands for screens without any tag.
+    static const std::shared_ptr<Quendle::Tag>& untaggedTag();
+
+    QSize sizeHint() const override;
+
+private:
+    void applyStateColors();
+
+    Kind m_kind;
+    bool m_isOn = false;
+};
+
+} // namespace Moxary

@@ -1,0 +1,306 @@
+#include "TagGroupView.h"
+
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/SystemFont.h>
+
+#include <Quendle/Tag.h>
+
+#include <Moxary/Foundation/ApplicationIdentity.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QEvent>
+#include <QMimeData>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace Moxary {
+
+namespace {
+
+constexpr int nameHeight = 20;
+constexpr int inset = 10;
+constexpr int spacing = 6;
+constexpr int pillHeight = 22;
+
+} // namespace
+
+TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, QWidget* parent)
+    : QWidget(parent)
+    , m_group(std::move(group))
+    , m_isEditable(isEditable)
+    , m_addDisplay(addTagButtonDisplay)
+{
+    setObjectName(QStringLiteral("tagGroupView"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_nameLabel = makeLabel(systemFont(11, QFont::Medium), Colors::secondaryLabelColor(), this);
+    m_nameLabel->setObjectName(QStringLiteral("tagGroupName"));
+    m_nameLabel->setPlainText(m_group.name.toUpper());
+    m_nameLabel->installEventFilter(this);
+    if (m_isEditable)
+        m_nameLabel->setCursor(Qt::PointingHandCursor);
+
+    const auto isSelected = [this](const std::shared_ptr<Quendle::Tag>& tag) {
+        return std::any_of(m_group.selectedTags.begin(), m_group.selectedTags.end(),
+            [&](const auto& selected) { return selected && tag && selected->identifier == tag->identifier; });
+    };
+    for (const auto& tag : m_group.tags) {
+        if (!tag)
+            continue;
+        const bool isUntagged = tag->identifier == TagButton::untaggedTag()->identifier;
+        auto* button = new TagButton(isUntagged ? TagButton::Kind::untagged() : TagButton::Kind::screenTag(tag), this);
+        button->setOn(isSelected(tag));
+        button->setAttribute(Qt::WA_Hover);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& position) { Q_EMIT tagMenuRequested(button, position); });
+        button->installEventFilter(this);
+        connect(button, &Button::clicked, this, [this, button] { Q_EMIT tagClicked(button->kind()); });
+        m_tagButtons.push_back(button);
+    }
+    for (const auto& tag : m_group.suggestionTags) {
+        if (!tag)
+            continue;
+        auto* button = new TagButton(TagButton::Kind::normal(QString::fromStdString(tag->name)), this);
+        button->setObjectName(QStringLiteral("suggestionTag"));
+        button->setTitleColor(Colors::secondaryLabelColor());
+        connect(button, &Button::clicked, this, [this, tag] { Q_EMIT suggestionClicked(tag); });
+        m_suggestionButtons.push_back(button);
+    }
+    if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never) {
+        m_addButton = new TagButton(TagButton::Kind::add(), this);
+        m_addButton->setObjectName(QStringLiteral("addTagButton"));
+        m_addButton->setVisible(m_addDisplay == AddTagButtonDisplay::always);
+        connect(m_addButton, &Button::clicked, this, &TagGroupView::addTagClicked);
+        connect(m_addButton, &Button::clicked, this, &TagGroupView::beginNewTag);
+    }
+}
+
+void TagGroupView::setTitle(TagButton* button, const QString& title)
+{
+    button->setTitle(title);
+    button->setFixedWidth(TagButton::size(TagButton::Kind::normal(title)).width());
+    layoutPills(width(), true);
+}
+
+int TagGroupView::layoutPills(int width, bool apply) const
+{
+    const int available = std::max(40, width - 2 * inset);
+    int x = 0;
+    int y = nameHeight + 6;
+    const auto place = [&](TagButton* button) {
+        const int pillWidth = std::min(available, button->minimumWidth() > 0 ? button->minimumWidth() : button->sizeHint().width());
+        if (x > 0 && x + pillWidth > available) {
+            x = 0;
+            y += pillHeight + spacing;
+        }
+        if (apply)
+            button->setGeometry(inset + x, y, pillWidth, pillHeight);
+        x += pillWidth + spacing;
+    };
+    for (TagButton* button : m_tagButtons)
+        place(button);
+    for (TagButton* button : m_suggestionButtons)
+        place(button);
+    if (m_addButton)
+        place(m_addButton);
+    if (m_newTagField && apply && m_addButton)
+        m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
+    if (apply)
+        m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
+    return y + pillHeight + 8;
+}
+
+int TagGroupView::heightForWidth(int width) const { return layoutPills(width, false); }
+
+QSize TagGroupView::sizeHint() const { return { 240, heightForWidth(240) }; }
+
+void TagGroupView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutPills(width(), true);
+}
+
+void TagGroupView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover)
+        m_addButton->show();
+}
+
+void TagGroupView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover)
+        m_addButton->hide();
+}
+
+void TagGroupView::beginNewTag()
+{
+    if (!m_isEditable || m_newTagField)
+        return;
+    m_newTagField = new QLineEdit(this);
+    m_newTagField->setObjectName(QStringLiteral("newTagField"));
+    m_newTagField->setFont(TagButton::tagFont());
+    m_newTagField->setMaxLength(100);
+    m_newTagField->installEventFilter(this);
+    if (m_addButton) {
+        m_addButton->show();
+        m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
+    }
+    m_newTagField->show();
+    m_newTagField->raise();
+    m_newTagField->setFocus(Qt::OtherFocusReason);
+    connect(m_newTagField, &QLineEdit::textChanged, this, &TagGroupView::newTagTextChanged);
+}
+
+void TagGroupView::beginRenaming(TagButton* button)
+{
+    if (!m_isEditable || m_newTagField || !button || !button->kind().tag || button->kind().kind != TagButton::Kind::Case::screenTag)
+        return;
+    m_renamedTag = button->kind().tag;
+    m_newTagField = new QLineEdit(this);
+    m_newTagField->setObjectName(QStringLiteral("renameTagField"));
+    m_newTagField->setFont(TagButton::tagFont());
+    m_newTagField->setMaxLength(100);
+    m_newTagField->setText(QString::fromStdString(m_renamedTag->name));
+    m_newTagField->selectAll();
+    m_newTagField->installEventFilter(this);
+    m_newTagField->setGeometry(button->geometry().adjusted(0, 0, 40, 0));
+    m_newTagField->show();
+    m_newTagField->raise();
+    m_newTagField->setFocus(Qt::OtherFocusReason);
+}
+
+QString TagGroupView::tagGroupPasteboardType()
+{
+    return QStringLiteral("application/x-") + ApplicationIdentity::bundleIdentifier() + QStringLiteral(".tagGroup.property");
+}
+
+QString TagGroupView::tagPasteboardType()
+{
+    return QStringLiteral("application/x-") + ApplicationIdentity::bundleIdentifier() + QStringLiteral(".tagGroup.property.value");
+}
+
+void TagGroupView::setDropHandlers(std::function<bool(bool)> groupDropped, std::function<bool(int)> tagDropped)
+{
+    m_groupDropped = std::move(groupDropped);
+    m_tagDropped = std::move(tagDropped);
+    setAcceptDrops(m_isEditable);
+}
+
+int TagGroupView::tagIndexAt(const QPoint& point) const
+{
+    int index = 0;
+    for (TagButton* button : m_tagButtons) {
+        // "Untagged" keeps its place at the front.
+        if (button->kind().kind == TagButton::Kind::Case::untagged)
+            continue;
+        const QRect frame = button->geometry();
+        if (point.y() < frame.top() || (point.y() <= frame.bottom() && point.x() < frame.center().x()))
+            return index;
+        ++index;
+    }
+    return index;
+}
+
+void TagGroupView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TagGroupView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (m_isEditable && (data->hasFormat(tagGroupPasteboardType()) || data->hasFormat(tagPasteboardType()))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void TagGroupView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    const QPoint point = event->position().toPoint();
+    bool accepted = false;
+    if (data->hasFormat(tagGroupPasteboardType()) && m_groupDropped)
+        accepted = m_groupDropped(point.y() > height() / 2);
+    else if (data->hasFormat(tagPasteboardType()) && m_tagDropped)
+        accepted = m_tagDropped(tagIndexAt(point));
+    if (accepted) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_newTagField && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QString name = m_newTagField->text().trimmed();
+            m_newTagField->hide();
+            m_newTagField->deleteLater();
+            m_newTagField = nullptr;
+            const auto renamed = std::exchange(m_renamedTag, nullptr);
+            if (renamed) {
+                if (key != Qt::Key_Escape && !name.isEmpty() && name.toStdString() != renamed->name)
+                    Q_EMIT tagRenamed(renamed, name);
+                return true;
+            }
+            if (key != Qt::Key_Escape && !name.isEmpty())
+                Q_EMIT newTagNamed(name);
+            Q_EMIT newTagEnded();
+            return true;
+        }
+    }
+    if (m_isEditable && event->type() == QEvent::MouseButtonPress) {
+        m_pressed = watched;
+        m_pressPosition = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    }
+    if (m_isEditable && event->type() == QEvent::MouseMove && m_pressed == watched
+        && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
+        && (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressed = nullptr;
+        auto* data = new QMimeData;
+        QWidget* source = qobject_cast<QWidget*>(watched);
+        if (watched == m_nameLabel) {
+            data->setData(tagGroupPasteboardType(), QByteArray::fromStdString(m_group.identifier.rawValue));
+            Q_EMIT tagGroupDragStarted();
+            source = this;
+        } else if (auto* button = qobject_cast<TagButton*>(watched); button && button->kind().tag
+                   && button->kind().kind == TagButton::Kind::Case::screenTag) {
+            data->setData(tagPasteboardType(), QByteArray::fromStdString(button->kind().tag->identifier.rawValue));
+            Q_EMIT tagDragStarted(button->kind().tag);
+        } else {
+            delete data;
+            return false;
+        }
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->setPixmap(source->grab());
+        drag->exec(Qt::MoveAction);
+        Q_EMIT dragEnded();
+        return true;
+    }
+    if (watched == m_nameLabel && event->type() == QEvent::MouseButtonRelease && m_isEditable) {
+        m_pressed = nullptr;
+        Q_EMIT settingsRequested();
+        return true;
+    }
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+        if (auto* button = qobject_cast<TagButton*>(watched))
+            Q_EMIT tagHovered(button, event->type() == QEvent::HoverEnter);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Moxary

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "TagButton.h"
+
+#include <Quendle/Identifier.h>
+
+#include <QWidget>
+
+class QLineEdit;
+
+#include <functional>
+
+#include <memory>
+#include <vector>
+
+namespace Quendle {
+class BarrelMember;
+class Tag;
+} // namespace Quendle
+
+namespace Moxary {
+
+class Label;
+
+// One tag group as a box: its name above its tags, wrapped into rows, the selected ones on, and
+// (on hover, for editors) the add pill. The box is rebuilt, not reconfigured, when its group
+// changes.
+class TagGroupView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Group
+    {
+        enum class Kind { individual, normal, status, assignee, variant };
+        Quendle::Identifier identifier;
+        QString name;
+        Kind kind = Kind::normal;
+        std::vector<std::shared_ptr<Quendle::Tag>> tags;
+        std::vector<std::shared_ptr<Quendle::Tag>> selectedTags;
+        std::vector<std::shared_ptr<Quendle::Tag>> suggestionTags;
+        std::vector<std::shared_ptr<Quendle::BarrelMember>> members;
+    };
+    enum class AddTagButtonDisplay { never, onHover, always };
+
+    TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, QWidget* parent = nullptr);
+
+    const Group& group() const { return m_group; }
+    const std::vector<TagButton*>& tagButtons() const { return m_tagButtons; }
+    TagButton* addTagButton() const { return m_addButton; }
+    Label* nameLabel() const { return m_nameLabel; }
+
+    // Editors drag a group by its name and a tag by its pill; drops on this box go to the
+    // handlers (a group above or below it, a tag at a position among its pills).
+    static QString tagGroupPasteboardType();
+    static QString tagPasteboardType();
+    void setDropHandlers(std::function<bool(bool below)> groupDropped, std::function<bool(int index)> tagDropped);
+    // The position among the pills a drop at `point` takes.
+    int tagIndexAt(const QPoint& point) const;
+
+    // "Add tag": a field in place of the add pill; Return makes a tag of what was typed, Escape
+    // or an empty name gives up.
+    void beginNewTag();
+    QLineEdit* newTagField() const { return m_newTagField; }
+    // A field over a tag's pill with its name; Return reports the new name, Escape gives up.
+    void beginRenaming(TagButton* button);
+
+    // A member tag reads as the member's name.
+    void setTitle(TagButton* button, const QString& title);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void tagClicked(const Moxary::TagButton::Kind& kind);
+    void suggestionClicked(const std::shared_ptr<Quendle::Tag>& tag);
+    void tagHovered(Moxary::TagButton* button, bool isHovered);
+    void addTagClicked();
+    // A name typed into the new tag's field; for member groups the text filters the picker.
+    void newTagNamed(const QString& name);
+    void newTagTextChanged(const QString& text);
+    void newTagEnded();
+    void tagRenamed(const std::shared_ptr<Quendle::Tag>& tag, const QString& name);
+    // A click on the group's name: its settings.
+    void settingsRequested();
+    // A right click on a tag pill.
+    void tagMenuRequested(Moxary::TagButton* button, const QPoint& position);
+    void tagGroupDragStarted();
+    void tagDragStarted(const std::shared_ptr<Quendle::Tag>& tag);
+    void dragEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int layoutPills(int width, bool apply) const;
+
+    Group m_group;
+    bool m_isEditable = false;
+    AddTagButtonDisplay m_addDisplay = AddTagButtonDisplay::never;
+    Label* m_nameLabel = nullptr;
+    std::vector<TagButton*> m_tagButtons;
+    std::vector<TagButton*> m_suggestionButtons;
+    TagButton* m_addButton = nullptr;
+    std::function<bool(bool)> m_groupDropped;
+    std::function<bool(int)> m_tagDropped;
+    QLineEdit* m_newTagField = nullptr;
+    std::shared_ptr<Quendle::Tag> m_renamedTag;
+    QPoint m_pressPosition;
+    QObject* m_pressed = nullptr;
+};
+
+} // namespace Moxary

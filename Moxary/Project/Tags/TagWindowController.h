@@ -1,0 +1,100 @@
+#pragma once
+
+#include "TagGroupView.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Quendle {
+class BarrelMember;
+class Project;
+class Screen;
+class Tag;
+class TagGroup;
+} // namespace Quendle
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace Moxary {
+
+class Button;
+class Label;
+class NetworkClient;
+class NotificationCenter;
+class NotificationObserverCollection;
+
+// The window in which the selected screens of a project are tagged: the tags all of them share,
+// then one row per tag group with its tags, on where every screen carries them. Typing filters the
+// groups and tags, Return makes a tag of what was typed, and a click on a tag puts it on the
+// screens that lack it or takes it off all of them.
+class TagWindowController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Tags = std::vector<std::shared_ptr<Quendle::Tag>>;
+    using Screens = std::vector<std::shared_ptr<Quendle::Screen>>;
+    struct Cell
+    {
+        enum class Kind { presentTags, tagGroup, emptyState };
+        Kind kind = Kind::emptyState;
+        std::shared_ptr<Quendle::TagGroup> tagGroup;
+        Tags tags;
+    };
+
+    TagWindowController(std::shared_ptr<Quendle::Project> project, Screens screens,
+        std::vector<std::shared_ptr<Quendle::BarrelMember>> members, NetworkClient& client, NotificationCenter& center,
+        QWidget* parent = nullptr);
+    ~TagWindowController() override;
+
+    // The tags every screen carries, in the first screen's order.
+    static Tags commonTags(const Quendle::Project& project, const Screens& screens);
+    // The groups to list for a query, the default group ("Others") last; with no tag in the
+    // project when the window opened, only the default group.
+    static std::vector<std::pair<std::shared_ptr<Quendle::TagGroup>, Tags>> filteredTagGroups(const Quendle::Project& project,
+        const QString& query, bool hasTagInProject, const std::vector<std::shared_ptr<Quendle::BarrelMember>>& members);
+    // The name a tag is searched and shown by: a member tag reads as its member.
+    static QString displayName(const Quendle::Tag& tag, const Quendle::TagGroup* group, const std::vector<std::shared_ptr<Quendle::BarrelMember>>& members);
+
+    const std::vector<Cell>& cells() const { return m_cells; }
+    QLineEdit* textField() const { return m_textField; }
+    Button* doneButton() const { return m_doneButton; }
+    const std::vector<TagGroupView*>& groupViews() const { return m_groupViews; }
+
+    void reloadCells();
+    void toggleTag(const std::shared_ptr<Quendle::Tag>& tag);
+    void removeTag(const std::shared_ptr<Quendle::Tag>& tag);
+    void createTag(const QString& name);
+
+Q_SIGNALS:
+    void dismissRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildRows();
+    void track(const QString& event, const QVariantMap& properties);
+
+    std::shared_ptr<Quendle::Project> m_project;
+    Screens m_screens;
+    std::vector<std::shared_ptr<Quendle::BarrelMember>> m_members;
+    NetworkClient& m_client;
+    NotificationCenter& m_center;
+    bool m_hasTagInProject = false;
+    QString m_query;
+    std::vector<Cell> m_cells;
+    std::unique_ptr<NotificationObserverCollection> m_observers;
+
+    QLineEdit* m_textField = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
+    std::vector<QWidget*> m_rows;
+    std::vector<TagGroupView*> m_groupViews;
+    Button* m_doneButton = nullptr;
+};
+
+} // namespace Moxary

@@ -1,0 +1,61 @@
+#include <Moxary/Project/Sections/ManageScreenVariantsViewController.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+
+#include <Quendle/VariantGroupScreen.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using Popover = ManageScreenVariantsViewController;
+
+TEST(ManageScreenVariants, DropsHeightsAndTabOrder)
+{
+    const struct {
+        int source, gap;
+        std::optional<int> destination;
+    } drops[] = { { 0, 3, 2 }, { 2, 0, 0 }, { 1, 1, std::nullopt }, { 1, 2, 1 } };
+    for (const auto& d : drops)
+        EXPECT_EQ(Popover::moveDestination(d.source, d.gap), d.destination) << d.source << " " << d.gap;
+    EXPECT_EQ(Popover::contentHeight(3, std::nullopt), 144);
+    EXPECT_EQ(Popover::contentHeight(20, 500), 500);
+    EXPECT_EQ(Popover::contentHeight(20, std::nullopt), 500);
+    EXPECT_EQ(Popover::contentHeight(2, 100), 100);
+    EXPECT_EQ(Popover::nextRow(2, 3), 0);
+    EXPECT_EQ(Popover::nextRow(-1, 3), 0);
+    EXPECT_EQ(Popover::nextRow(0, 0), std::nullopt);
+}
+
+TEST(ManageScreenVariants, RowsReportRenamesRemovalsAndDropsWithoutChangingTheList)
+{
+    Popover popover({ std::make_shared<Quendle::VariantGroupScreen>(Quendle::Identifier("a"), "Light"),
+        std::make_shared<Quendle::VariantGroupScreen>(Quendle::Identifier("b"), "Dark") });
+    popover.show();
+    QSignalSpy renamed(&popover, &Popover::renameVariant);
+    QSignalSpy removed(&popover, &Popover::removeVariant);
+    QSignalSpy moved(&popover, &Popover::moveVariant);
+
+    popover.nameField(1)->setFocus();
+    popover.nameField(1)->selectAll();
+    QTest::keyClicks(popover.nameField(1), QStringLiteral(" Dim "));
+    QTest::keyClick(popover.nameField(1), Qt::Key_Return);
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_EQ(renamed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(renamed.at(0).at(1).toString(), "Dim");
+
+    QTest::mouseClick(popover.removeButton(0), Qt::LeftButton);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.at(0).at(0).toInt(), 0);
+
+    // Only a drag that started at a row's handle is taken.
+    EXPECT_FALSE(popover.dropRow(0));
+    popover.beginDraggingRow(0);
+    EXPECT_TRUE(popover.dropRow(2));
+    EXPECT_TRUE(popover.dropRow(0));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(popover.variants().front()->variantName, "Light");
+}

@@ -1,0 +1,161 @@
+#include <Moxary/Project/Sections/SectionHeaderView.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Text/ExpandingFocusTextField.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+
+namespace {
+
+SectionHeaderContent stored()
+{
+    SectionHeaderContent content;
+    content.identifier = Quendle::Identifier("s1");
+    content.name = QStringLiteral("Onboarding");
+    content.description = QStringLiteral("First steps");
+    content.numberOfItems = 1;
+    content.isBarrelSection = true;
+    content.barrelSectionIdentifier = Quendle::Identifier("s1");
+    return content;
+}
+
+class SectionHeaderViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        header.resize(700, 110);
+        header.configure(stored(), {});
+        header.show();
+        header.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
+    }
+
+    void edit(QWidget* field, const QString& text)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        static_cast<QLineEdit*>(field)->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    SectionHeaderView header;
+};
+
+} // namespace
+
+TEST_F(SectionHeaderViewTest, ACollapsedSectionShowsItsCountAndOpensOnClick)
+{
+    SectionHeaderContent collapsed = stored();
+    collapsed.isCollapsed = true;
+    header.configure(collapsed);
+    EXPECT_TRUE(header.numberOfItemsLabel()->isVisible());
+    EXPECT_EQ(header.numberOfItemsLabel()->text(), "1 screen collapsed");
+    EXPECT_FALSE(header.descriptionTextField()->isVisible());
+    EXPECT_TRUE(header.nameTextField()->isReadOnly());
+
+    QSignalSpy expand(&header, &SectionHeaderView::expandRequested);
+    QTest::mouseClick(header.toggleButton(), Qt::LeftButton);
+    QTest::mouseClick(&header, Qt::LeftButton, {}, QPoint(300, 100));
+    ASSERT_EQ(expand.size(), 2);
+    EXPECT_EQ(expand.at(0).at(1).value<SectionHeaderView::ExpansionSource>(), SectionHeaderView::ExpansionSource::toggle);
+    EXPECT_EQ(expand.at(1).at(1).value<SectionHeaderView::ExpansionSource>(), SectionHeaderView::ExpansionSource::focus);
+
+    header.setCollapsedTextProvider([](const SectionHeaderContent&) { return std::optional<QString>(QStringLiteral("3 variants")); });
+    EXPECT_EQ(header.numberOfItemsLabel()->text(), "3 variants");
+}
+
+TEST_F(SectionHeaderViewTest, RenamingReportsTheTrimmedNameAndEscapeRestoresIt)
+{
+    QSignalSpy renamed(&header, &SectionHeaderView::renamed);
+    QSignalSpy ended(&header, &SectionHeaderView::nameEditingEnded);
+    QSignalSpy cancelled(&header, &SectionHeaderView::renameCancelled);
+    edit(header.nameTextField(), QStringLiteral("  Checkout "));
+    QTest::keyClick(header.nameTextField(), Qt::Key_Return);
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_EQ(renamed.at(0).at(1).toString(), "Checkout");
+    EXPECT_EQ(ended.size(), 1);
+
+    edit(header.nameTextField(), QStringLiteral("Typo"));
+    QTest::keyClick(header.nameTextField(), Qt::Key_Escape);
+    EXPECT_EQ(header.nameTextField()->text(), "Onboarding");
+    EXPECT_EQ(cancelled.size(), 1);
+    EXPECT_EQ(renamed.size(), 1);
+    EXPECT_EQ(ended.size(), 2);
+}
+
+TEST_F(SectionHeaderViewTest, TheDescriptionCountsDownAndStopsAtItsLimit)
+{
+    QSignalSpy changed(&header, &SectionHeaderView::descriptionChanged);
+    edit(header.descriptionTextField(), QString(120, QLatin1Char('x')));
+    EXPECT_EQ(header.descriptionTextField()->text().size(), sectionDescriptionMaximumLength);
+    EXPECT_TRUE(header.descriptionLengthLabel()->isVisible());
+    EXPECT_EQ(header.descriptionLengthLabel()->text(), "0");
+    QTest::keyClick(header.descriptionTextField(), Qt::Key_Tab);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toString().size(), sectionDescriptionMaximumLength);
+    EXPECT_FALSE(header.descriptionLengthLabel()->isVisible());
+}
+
+TEST_F(SectionHeaderViewTest, SectionsOutsideTheTreeOrUnsavedAreNotEdited)
+{
+    SectionHeaderContent unsectioned = stored();
+    unsectioned.isBarrelSection = false;
+    unsectioned.barrelSectionIdentifier.reset();
+    header.configure(unsectioned);
+    EXPECT_FALSE(header.toggleButton()->isVisible());
+    EXPECT_FALSE(header.settingsButton()->isVisible());
+    EXPECT_TRUE(header.nameTextField()->isReadOnly());
+
+    // A section created here but not yet stored shows its buttons but commits nothing.
+    SectionHeaderContent unsaved = stored();
+    unsaved.barrelSectionIdentifier.reset();
+    header.configure(unsaved);
+    EXPECT_TRUE(header.settingsButton()->isVisible());
+    QSignalSpy renamed(&header, &SectionHeaderView::renamed);
+    QSignalSpy ended(&header, &SectionHeaderView::nameEditingEnded);
+    edit(header.nameTextField(), QStringLiteral("Elsewhere"));
+    header.setFocus();
+    EXPECT_EQ(renamed.size(), 0);
+    EXPECT_EQ(ended.size(), 0);
+}
+
+TEST_F(SectionHeaderViewTest, LongStoredTextsAreShownWholeAndNotCutByAnEdit)
+{
+    SectionHeaderContent longer = stored();
+    longer.name = QString(130, QLatin1Char('n'));
+    longer.description = QString(140, QLatin1Char('d'));
+    header.configure(longer);
+    EXPECT_EQ(header.nameTextField()->text().size(), 130);
+    EXPECT_EQ(header.descriptionTextField()->text().size(), 140);
+    QSignalSpy renamed(&header, &SectionHeaderView::renamed);
+    QSignalSpy described(&header, &SectionHeaderView::descriptionChanged);
+    header.nameTextField()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(header.nameTextField(), Qt::Key_Return);
+    header.descriptionTextField()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(header.descriptionTextField(), Qt::Key_Return);
+    EXPECT_EQ(renamed.size(), 0);
+    EXPECT_EQ(described.size(), 0);
+}
+
+TEST_F(SectionHeaderViewTest, AnAddressInTheDescriptionOpensThroughTheLinkGate)
+{
+    std::vector<QUrl> opened;
+    LinkPolicy::setExternalOpener([&](const QUrl& url) { opened.push_back(url); });
+    SectionHeaderContent linked = stored();
+    linked.description = QStringLiteral("Docs at example.com/guide");
+    header.configure(linked);
+    ASSERT_TRUE(header.descriptionTextField()->isClickable());
+    const QList<QRect> links = header.descriptionTextField()->clickableRects();
+    ASSERT_EQ(links.size(), 1);
+    QTest::mouseClick(header.descriptionTextField(), Qt::LeftButton, {}, links.front().center());
+    LinkPolicy::setExternalOpener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front().host(), "example.com");
+    EXPECT_EQ(opened.front().path(), "/guide");
+}
