@@ -191,8 +191,9 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
     std::set<QString> kindsSeen;
     for (const QFileInfo& file : seed.entryInfoList({ QStringLiteral("*.json") }, QDir::Files)) {
         // users.json lists sign-in entries, each holding its user record under "user".
-        const bool isUsers = file.completeBaseName() == QLatin1String("users");
-        const QString kind = isUsers ? QStringLiteral("user") : file.completeBaseName();
+        // A kind may be seeded from several files: "project.dashboard.json" adds projects.
+        const bool isUsers = file.baseName() == QLatin1String("users");
+        const QString kind = isUsers ? QStringLiteral("user") : file.baseName();
         const QString recordKey = isUsers ? QStringLiteral("user") : QStringLiteral("record");
         if (kind == configuration)
             continue;

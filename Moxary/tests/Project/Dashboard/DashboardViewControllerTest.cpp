@@ -1,0 +1,331 @@
+#include <Moxary/Foundation/CancelableTask.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
+#include <Moxary/Project/Dashboard/DashboardViewController.h>
+#include <Moxary/Project/Dashboard/ScreenCollectionViewItem.h>
+#include <Moxary/Project/Dashboard/ScreenCollectionViewItemView.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/Views/Controls/ImageView.h>
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/States/LoadingView.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Section.h>
+#include <Quendle/Tag.h>
+#include <Quendle/User.h>
+
+#include <Moxary/Controllers/Barrels/Project+Additions.h>
+
+#include <Quendle/JsonDocument.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using Quendle::Identifier;
+
+namespace {
+
+std::vector<Identifier> ids(std::initializer_list<const char*> names)
+{
+    std::vector<Identifier> list;
+    for (const char* name : names)
+        list.emplace_back(name);
+    return list;
+}
+
+// A project with "No Section" (Splash), Start > Login (Sign in), and Billing (Invoice), whose
+// fetch answers only when the test says so.
+struct DashboardFixture
+{
+    DashboardFixture()
+    {
+        project->identifier = Identifier("p1");
+        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
+        for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> {
+                 { "s0", "Splash" }, { "s1", "Sign in" }, { "s2", "Invoice" } }) {
+            auto screen = Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt,
+                std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+            screen->setBarrel(project);
+            screens.emplace(Identifier(id), screen);
+        }
+        project->setScreensByIdentifier(std::move(screens));
+        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
+        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds,
+                                 std::vector<Identifier> children, std::optional<Identifier> parent = {}) {
+            auto made = std::make_shared<Quendle::Section>(
+                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::move(parent));
+            made->sectionIdentifiers = std::move(children);
+            sections.emplace(made->identifier, made);
+        };
+        section("def", "Default", ids({ "s0" }), {});
+        section("start", "Start", {}, ids({ "login" }));
+        section("login", "Login", ids({ "s1" }), {}, Identifier("start"));
+        section("bill", "Billing", ids({ "s2" }), {});
+        project->setSectionsByIdentifier(std::move(sections));
+        project->rootSectionIdentifiers = ids({ "def", "start", "bill" });
+
+        DashboardViewController::Services services;
+        services.fetchProject = [this](const auto&, DashboardViewController::Services::FetchCompletion completion) {
+            ++fetches;
+            pending = std::move(completion);
+        };
+        services.signedInUser = [] { return std::shared_ptr<const Quendle::User>(); };
+        services.openRoute = [this](const std::shared_ptr<Route>& route) { opened.push_back(route); };
+        services.moveProjectSection = [this](const std::shared_ptr<Quendle::Section>& section, int position,
+                                          const std::optional<Identifier>& parent, auto) {
+            moves.push_back({ QString::fromStdString(section->name), position, parent.has_value() });
+        };
+        dashboard = std::make_unique<DashboardViewController>(project, std::move(services));
+        dashboard->view()->resize(1000, 800);
+        dashboard->view()->show();
+    }
+
+    void answer(std::optional<Error> error = std::nullopt)
+    {
+        auto completion = std::move(pending);
+        pending = nullptr;
+        ASSERT_TRUE(completion);
+        completion(error);
+    }
+
+    QStringList visibleTitles() const
+    {
+        QStringList titles;
+        for (const auto& section : dashboard->visibleSections())
+            titles << section->name();
+        return titles;
+    }
+
+    std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
+    std::unique_ptr<DashboardViewController> dashboard;
+    DashboardViewController::Services::FetchCompletion pending;
+    std::vector<std::shared_ptr<Route>> opened;
+    struct Move
+    {
+        QString name;
+        int position;
+        bool hasParent;
+        bool operator==(const Move&) const = default;
+    };
+    std::vector<Move> moves;
+    int fetches = 0;
+};
+
+} // namespace
+
+TEST(DashboardViewControllerTest, LoadingFailureOffersRetryAndSuccessFillsTheGrid)
+{
+    DashboardFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    ASSERT_TRUE(dashboard.loadingView());
+    EXPECT_TRUE(std::holds_alternative<LoadingView::Executing>(dashboard.loadingView()->status()));
+    EXPECT_TRUE(dashboard.sections().empty());
+
+    fixture.answer(Error(QStringLiteral("test"), 1, QStringLiteral("Offline")));
+    ASSERT_TRUE(dashboard.loadingView());
+    const auto* failed = std::get_if<LoadingView::FailedWithError>(&dashboard.loadingView()->status());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->title, "Fetching project failed");
+    dashboard.loadingView()->retryButtonClicked();
+    EXPECT_EQ(fixture.fetches, 2);
+    // Retrying reuses the one loading view.
+    EXPECT_EQ(dashboard.view()->findChildren<LoadingView*>().size(), 1);
+
+    fixture.answer();
+    EXPECT_FALSE(dashboard.loadingView());
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Billing" }));
+    EXPECT_EQ(dashboard.collectionView()->numberOfSections(), 4);
+    EXPECT_EQ(dashboard.collectionView()->numberOfItems(0), 1);
+    EXPECT_EQ(dashboard.screen({ 2, 0 })->name(), "Sign in");
+    EXPECT_FALSE(dashboard.screen({ 2, 1 }));
+    EXPECT_FALSE(dashboard.screen({ 9, 0 }));
+}
+
+TEST(DashboardViewControllerTest, GridShowsTheScreensWithTheirNamesAndIndentsSubsections)
+{
+    DashboardFixture fixture;
+    fixture.answer();
+    // Screens without a snapshot size take the tallest thumbnail.
+    fixture.dashboard->view()->resize(1000, 2400);
+    auto* grid = fixture.dashboard->collectionView();
+    grid->layoutIfNeeded();
+    QStringList names;
+    for (auto* cell : grid->visibleCells()) {
+        auto* item = qobject_cast<ScreenCollectionViewItem*>(cell);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->screen());
+        names << QString::fromStdString(item->screen()->name());
+    }
+    EXPECT_EQ(names, (QStringList { "Splash", "Sign in", "Invoice" }));
+    const auto top = grid->collectionLayout()->attributesForItem({ 3, 0 });
+    const auto nested = grid->collectionLayout()->attributesForItem({ 2, 0 });
+    ASSERT_TRUE(top && nested);
+    EXPECT_EQ(nested->frame.left() - top->frame.left(), 16);
+    // The default section has no header; the others do.
+    EXPECT_FALSE(grid->collectionLayout()->attributesForSupplementary(CollectionElementKind::sectionHeader, { 0, 0 }));
+    EXPECT_TRUE(grid->collectionLayout()->attributesForSupplementary(CollectionElementKind::sectionHeader, { 1, 0 }));
+}
+
+TEST(DashboardViewControllerTest, SearchNarrowsTheSectionsAndMarksTheName)
+{
+    DashboardFixture fixture;
+    fixture.answer();
+    auto* header = fixture.dashboard->headerViewController();
+    header->loadViewIfNeeded();
+    auto* field = header->searchTextField();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, "invo");
+    header->invokeDidSearch();
+    EXPECT_EQ(fixture.dashboard->query(), "invo");
+    EXPECT_EQ(fixture.visibleTitles(), QStringList { "Billing" });
+    ASSERT_TRUE(fixture.dashboard->screenNameHighlightRanges());
+    const auto& ranges = fixture.dashboard->screenNameHighlightRanges()->at(Identifier("s2"));
+    ASSERT_EQ(ranges.size(), 1);
+    EXPECT_EQ(ranges.front(), (TextRange { 0, 4 }));
+}
+
+TEST(DashboardViewControllerTest, RouteBeforeLoadingIsAppliedOnceLoaded)
+{
+    DashboardFixture fixture;
+    auto route = Route::project("p1", QStringList { "s2" });
+    EXPECT_TRUE(fixture.dashboard->canRoute(*route));
+    EXPECT_FALSE(fixture.dashboard->canRoute(*Route::project("other")));
+    fixture.dashboard->route(route);
+    EXPECT_TRUE(fixture.dashboard->highlightedScreens().empty());
+    fixture.answer();
+    ASSERT_EQ(fixture.dashboard->highlightedScreens().size(), 1u);
+    EXPECT_EQ(fixture.dashboard->highlightedScreens().front()->name(), "Invoice");
+}
+
+TEST(DashboardViewControllerTest, OpeningAScreenWhoseProjectIsGoneDoesNothing)
+{
+    DashboardFixture fixture;
+    fixture.answer();
+    const auto screen = fixture.dashboard->screen({ 3, 0 });
+    ASSERT_TRUE(screen);
+    fixture.dashboard->openScreen(screen);
+    ASSERT_EQ(fixture.opened.size(), 1u);
+    EXPECT_EQ(fixture.opened.front()->destination(), Route::Destination::screen);
+
+    auto orphan = Quendle::Screen::make(Identifier("x"), "Orphan", "", nullptr, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    fixture.dashboard->openScreen(orphan);
+    EXPECT_EQ(fixture.opened.size(), 1u);
+}
+
+TEST(DashboardViewControllerTest, SplitViewKeepsItsDividerUnderDashboard)
+{
+    QSettings().remove(QLatin1String(DashboardSplitViewController::splitterStateKey));
+    auto project = std::make_shared<Quendle::Project>();
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto) { };
+    {
+        DashboardSplitViewController split(project, services);
+        split.view()->resize(1200, 700);
+        split.view()->show();
+        split.splitter()->setSizes({ 1000, 199 });
+    }
+    EXPECT_FALSE(QSettings().value(QLatin1String(DashboardSplitViewController::splitterStateKey)).toByteArray().isEmpty());
+    DashboardSplitViewController again(project, services);
+    again.view()->resize(1200, 700);
+    again.view()->show();
+    EXPECT_EQ(again.splitter()->sizes().value(1), 199);
+    QSettings().remove(QLatin1String(DashboardSplitViewController::splitterStateKey));
+}
+
+TEST(DashboardViewControllerTest, ElevatorRowsMapThroughTheListItWasGiven)
+{
+    DashboardFixture fixture;
+    fixture.answer();
+    auto& dashboard = *fixture.dashboard;
+    // "No Section" has a screen, so it is the elevator's first row.
+    QStringList rows;
+    for (const auto& section : dashboard.elevatorSections())
+        rows << section->name();
+    EXPECT_EQ(rows, (QStringList { "No Section", "Start", "Login", "Billing" }));
+    auto* delegate = static_cast<ElevatorViewControllerDelegate*>(&dashboard);
+    // Row 1 is Start (not Login), dropped before row 3 (Billing, index 3 of the sections).
+    EXPECT_TRUE(delegate->elevatorViewControllerMoveSection(1, 3));
+    EXPECT_TRUE(delegate->elevatorViewControllerMoveSection(3, 4));
+    EXPECT_FALSE(delegate->elevatorViewControllerMoveSection(4, 0));
+    EXPECT_FALSE(delegate->elevatorViewControllerMoveSection(-1, 0));
+    const std::vector<DashboardFixture::Move> expected { { "Start", 3, false }, { "Billing", 4, false } };
+    EXPECT_EQ(fixture.moves, expected);
+
+    // Without screens in "No Section" the rows start at Start.
+    fixture.project->sectionsByIdentifier()->at(Identifier("def"))->screenIdentifiers.clear();
+    dashboard.updateContent();
+    ASSERT_FALSE(dashboard.elevatorSections().empty());
+    EXPECT_EQ(dashboard.elevatorSections().front()->name(), "Start");
+    EXPECT_TRUE(delegate->elevatorViewControllerMoveSection(0, 2));
+    EXPECT_EQ(fixture.moves.back(), (DashboardFixture::Move { "Start", 3, false }));
+}
+
+TEST(DashboardViewControllerTest, DemoProjectShowsNestedSectionsVariantsAndStatuses)
+{
+    const QDir seed(QStringLiteral(MOXARY_FIXTURES_DIR "/../../../tools/standin/seed/demo"));
+    QFile file(seed.filePath(QStringLiteral("project.dashboard.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject record
+        = QJsonDocument::fromJson(file.readAll()).array().first().toObject().value(QStringLiteral("record")).toObject();
+    QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    json.replace("{origin}", QUrl::fromLocalFile(seed.absolutePath()).toString().toUtf8());
+    auto project = Quendle::decodeJson<std::shared_ptr<Quendle::Project>>(
+        std::string_view(json.constData(), std::size_t(json.size())));
+    ASSERT_TRUE(project);
+    rebuildSectionTree(*project);
+
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+    services.signedInUser = [] { return std::shared_ptr<const Quendle::User>(); };
+    DashboardViewController dashboard(project, std::move(services));
+    dashboard.view()->resize(1280, 900);
+    dashboard.view()->show();
+    QStringList titles;
+    std::vector<int> levels;
+    for (const auto& section : dashboard.sections()) {
+        titles << section->name();
+        levels.push_back(section->level());
+    }
+    EXPECT_EQ(titles, (QStringList { "No Section", "Onboarding", "Sign up", "Verification", "Trips", "Checkout" }));
+    EXPECT_EQ(levels, (std::vector { 0, 0, 1, 2, 0, 0 }));
+    // The two trip details show as one item, their group.
+    const auto& trips = *dashboard.sections()[4];
+    EXPECT_EQ(trips.screens.size(), 2u);
+    EXPECT_EQ(trips.screensWithVariants.size(), 3u);
+    // Statuses come from the status group; a screen without one has none.
+    const auto screenNamed = [&](const char* name) {
+        for (const auto& [identifier, screen] : *project->screensByIdentifier()) {
+            if (screen->name() == name)
+                return screen;
+        }
+        return std::shared_ptr<Quendle::Screen>();
+    };
+    ASSERT_TRUE(dashboard.statusTag(*screenNamed("Welcome")));
+    EXPECT_EQ(dashboard.statusTag(*screenNamed("Welcome"))->name, "In review");
+    EXPECT_FALSE(dashboard.statusTag(*screenNamed("Email code")));
+    // A snapshot without a size still gets a finite thumbnail.
+    const auto payment = dashboard.indexPaths({ screenNamed("Payment") });
+    ASSERT_EQ(payment.size(), 1u);
+    const auto frame = dashboard.collectionView()->collectionLayout()->attributesForItem(payment.front());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->frame.height(), 520 + 24 + 35);
+
+    if (const QString folder = qEnvironmentVariable("MOXARY_GRAB_DIR"); !folder.isEmpty()) {
+        QTest::qWait(5000);
+        dashboard.view()->grab().save(folder + QStringLiteral("/projectdashboard-grid.png"));
+    }
+}
