@@ -146,6 +146,10 @@ void MainWindowController::orderRoute(
     // Routes go to the workspace at the bottom of the stack; what was stacked above it is left.
     m_navigation->popToViewController(m_workspace);
     m_workspace->route(route);
+    if (route->destination() == Route::Destination::project && m_services.makeProjectPage) {
+        if (auto* page = m_services.makeProjectPage(route))
+            m_navigation->push(page);
+    }
     if (route->destination() == Route::Destination::screen && m_services.makeScreenWindow) {
         if (auto* screenWindow = m_services.makeScreenWindow(route))
             m_navigation->push(screenWindow);

@@ -5,7 +5,15 @@
 #include "DashboardSectionHeaderView.h"
 #include "TagGroup+SortingMenu.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Project+Additions.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
+#include <Moxary/Controllers/Organizations/ProjectTagNotifications.h>
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
@@ -14,16 +22,21 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Dashboard/Common/LoadingContentViews.h>
+#include <Moxary/Dashboard/Common/MenuText.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Foundation/Calendar.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewDataSource.h>
+#include <Moxary/Views/Collection/CollectionViewDelegate.h>
+#include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Collection/CollectionViewSectionDivideIndicator.h>
 #include <Moxary/Views/Collection/DraggedItemPlaceholderView.h>
 #include <Moxary/Views/Collection/SectionCollapseIndicator.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Toast.h>
+#include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Views/States/LoadingView.h>
 
 #include <Quendle/Flow.h>
@@ -34,8 +47,14 @@
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
+#include <Quendle/VariantGroup.h>
 
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -158,6 +177,27 @@ public:
         }
         if (kind == CollectionElementKind::sectionCollapseIndicator) {
             auto* indicator = static_cast<SectionCollapseIndicator*>(view.dequeueCell(kind, path));
+            if (!indicator->property("dashboardConnected").toBool()) {
+                indicator->setProperty("dashboardConnected", true);
+                const auto toggle = [this](const SectionCollapseIndicator::Section& shown, bool expand) {
+                    const auto* state = dynamic_cast<const CollapseState*>(shown.get());
+                    if (!state)
+                        return;
+                    const auto visible = m_owner.visibleSections();
+                    const auto found = std::find(visible.cbegin(), visible.cend(), state->section);
+                    if (found == visible.cend())
+                        return;
+                    const std::set<int> positions { int(found - visible.cbegin()) };
+                    if (expand)
+                        m_owner.expandSections(positions, SectionToggleSource::sectionLine);
+                    else
+                        m_owner.collapseSections(positions, SectionToggleSource::sectionLine);
+                };
+                QObject::connect(indicator, &SectionCollapseIndicator::expandRequested, this,
+                    [toggle](const SectionCollapseIndicator::Section& shown) { toggle(shown, true); });
+                QObject::connect(indicator, &SectionCollapseIndicator::collapseRequested, this,
+                    [toggle](const SectionCollapseIndicator::Section& shown) { toggle(shown, false); });
+            }
             indicator->configure(section ? std::make_shared<CollapseState>(section) : nullptr);
             return indicator;
         }
@@ -175,6 +215,31 @@ private:
             && m_owner.m_query.isEmpty() && m_owner.keepsCustomOrder() && m_owner.canArrange();
     }
 
+    DashboardViewController& m_owner;
+};
+
+// The grid's keys go to the dashboard first.
+class DashboardViewController::GridDelegate : public CollectionViewDelegate
+{
+public:
+    explicit GridDelegate(DashboardViewController& owner)
+        : CollectionViewDelegate(&owner)
+        , m_owner(owner)
+    { }
+
+    bool keyPressed(CollectionViewBase&, QKeyEvent* event) override
+    {
+        return m_owner.handleGridKey(event->key(), event->modifiers());
+    }
+
+    void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
+    {
+        const QPoint position = event->position().toPoint();
+        if (event->button() == Qt::RightButton && !view.indexPathForItemAt(position))
+            m_owner.showBackgroundMenu(position);
+    }
+
+private:
     DashboardViewController& m_owner;
 };
 
@@ -264,6 +329,8 @@ QWidget* DashboardViewController::loadView()
         [] { return new DraggedItemPlaceholderView; });
     m_dataSource = new GridDataSource(*this);
     m_collectionView->setDataSource(m_dataSource);
+    m_gridDelegate = new GridDelegate(*this);
+    m_collectionView->setDelegate(m_gridDelegate);
     layout->addWidget(m_collectionView, 1);
     root->installEventFilter(this);
 
@@ -298,7 +365,30 @@ void DashboardViewController::viewDidLoad()
         m_query.clear();
         updateContent();
     });
+    // Every change that can alter the grid ends in one rebuild on the next turn of the event loop,
+    // however many notifications a change posts.
+    notificationObservers().addObservers(
+        { ScreenNotification::screenDidChange, ScreenNotification::projectScreensDidChange,
+            ScreenNotification::sectionDidChange, BarrelController::projectSectionsDidChangeNotification,
+            VariantGroupNotification::variantGroupDidChange, VariantGroupNotification::variantGroupsDidChange,
+            ProjectTagNotification::tagsDidChange,
+            ProjectTagNotification::tagGroupsDidChange, ProjectTagNotification::tagGroupShownOnThumbnailDidChange },
+        nullptr, this, [this](const Notification&) { scheduleUpdateContent(); });
     loadContent();
+}
+
+void DashboardViewController::scheduleUpdateContent()
+{
+    if (m_updateScheduled || !m_contentLoaded)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateScheduled = false;
+            updateContent();
+        },
+        Qt::QueuedConnection);
 }
 
 bool DashboardViewController::eventFilter(QObject* watched, QEvent* event)
@@ -398,6 +488,11 @@ DashboardContentRequest DashboardViewController::contentRequest() const
         break;
     }
     request.searchText = m_query;
+    if (m_project) {
+        for (const auto& identifier :
+            BarrelPreferencesController::shared().collapsedSectionIdentifiers(preferencesBarrel(*m_project)))
+            request.collapsedSectionIdentifiers.insert(Quendle::Identifier(identifier.toStdString()));
+    }
     request.canMoveScreenSection = canArrange();
     if (m_project && m_project->flows()) {
         for (const auto& flow : *m_project->flows()) {
@@ -582,6 +677,124 @@ void DashboardViewController::setHighlightedScreens(std::vector<std::shared_ptr<
                     != m_highlightedScreens.cend());
         }
     }
+}
+
+bool DashboardViewController::isSaved(const DashboardSection& section)
+{
+    return section.actionableSectionIdentifier().has_value();
+}
+
+namespace {
+
+QString toggleSourceText(DashboardViewController::SectionToggleSource source)
+{
+    using Source = DashboardViewController::SectionToggleSource;
+    switch (source) {
+    case Source::headerFocus:
+        return QStringLiteral("Section header focus");
+    case Source::headerToggle:
+        return QStringLiteral("Section header toggle");
+    case Source::sectionLine:
+        return QStringLiteral("Section line");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void DashboardViewController::expandSections(const std::set<int>& positions, SectionToggleSource source)
+{
+    const int previousCount = m_collectionView ? m_collectionView->numberOfSections() : 0;
+    std::set<int> expanded;
+    QStringList identifiers;
+    for (int position : positions) {
+        // Earlier expansions may reveal the sections later positions name.
+        const auto visible = visibleSections();
+        if (position < 0 || position >= int(visible.size()))
+            continue;
+        auto& section = *visible[position];
+        if (!isSaved(section) || !section.isCollapsed)
+            continue;
+        section.isCollapsed = false;
+        expanded.insert(position);
+        identifiers << QString::fromStdString(section.actionableSectionIdentifier()->rawValue);
+    }
+    if (expanded.empty())
+        return;
+    BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(identifiers, preferencesBarrel(*m_project));
+    reloadToggledSections(previousCount, expanded);
+    if (source == SectionToggleSource::all)
+        Tracker::track(QStringLiteral("Expanded all screen sections"));
+    else if (source != SectionToggleSource::silent)
+        Tracker::track(QStringLiteral("Expanded screen section"), { { QStringLiteral("source"), toggleSourceText(source) } });
+}
+
+void DashboardViewController::collapseSections(const std::set<int>& positions, SectionToggleSource source)
+{
+    const int previousCount = m_collectionView ? m_collectionView->numberOfSections() : 0;
+    const auto visible = visibleSections();
+    std::set<int> collapsed;
+    QStringList identifiers;
+    for (int position : positions) {
+        if (position < 0 || position >= int(visible.size()))
+            continue;
+        const auto& section = *visible[position];
+        // "No Section" has no header to expand it again: it never collapses.
+        if (!isSaved(section) || section.isCollapsed || section.isDefault())
+            continue;
+        collapsed.insert(position);
+        identifiers << QString::fromStdString(section.actionableSectionIdentifier()->rawValue);
+    }
+    for (int position : collapsed)
+        visible[position]->isCollapsed = true;
+    if (collapsed.empty())
+        return;
+    BarrelPreferencesController::shared().insertCollapsedSectionIdentifiers(identifiers, preferencesBarrel(*m_project));
+    reloadToggledSections(previousCount, collapsed);
+    if (source == SectionToggleSource::all)
+        Tracker::track(QStringLiteral("Collapsed all screen sections"));
+    else if (source != SectionToggleSource::silent)
+        Tracker::track(QStringLiteral("Collapsed screen section"), { { QStringLiteral("source"), toggleSourceText(source) } });
+}
+
+void DashboardViewController::reloadToggledSections(int previousCount, const std::set<int>& positions)
+{
+    if (!m_collectionView)
+        return;
+    const int count = int(visibleSections().size());
+    if (previousCount == count && !positions.empty() && *positions.rbegin() < count) {
+        // Header heights change with the state: the layout is prepared again either way.
+        m_collectionView->collectionLayout()->invalidate();
+        m_collectionView->reloadSections(positions);
+    } else {
+        m_collectionView->reloadData();
+    }
+    m_collectionView->layoutIfNeeded();
+    refreshAndShowElevator(false);
+}
+
+void DashboardViewController::expandAllSections()
+{
+    std::set<int> positions;
+    for (int index = 0; index < int(m_sections.size()); ++index) {
+        const auto& section = *m_sections[index];
+        if (isSaved(section) && !section.isDefault() && section.isCollapsed)
+            positions.insert(index);
+    }
+    expandSections(positions, SectionToggleSource::all);
+}
+
+void DashboardViewController::collapseAllSections()
+{
+    std::set<int> positions;
+    const auto visible = visibleSections();
+    for (int index = 0; index < int(visible.size()); ++index) {
+        const auto& section = *visible[index];
+        if (isSaved(section) && !section.isDefault() && !section.isCollapsed)
+            positions.insert(index);
+    }
+    collapseSections(positions, SectionToggleSource::all);
 }
 
 bool DashboardViewController::canArrange() const
@@ -774,6 +987,176 @@ bool DashboardViewController::moveSection(const DashboardSection& section, int p
     return true;
 }
 
+DashboardViewController::BackgroundMenu DashboardViewController::backgroundMenu()
+{
+    BackgroundMenu menu;
+    bool anyCollapsed = false;
+    bool anyExpanded = false;
+    for (const auto& section : m_sections) {
+        if (section->isDefault() || !isSaved(*section))
+            continue;
+        (section->isCollapsed ? anyCollapsed : anyExpanded) = true;
+    }
+    if (anyCollapsed) {
+        menu.items.push_back(MenuItem::item(tr("Expand All Sections")));
+        menu.actions.push_back([this](std::optional<int>) { expandAllSections(); });
+    }
+    if (anyExpanded) {
+        menu.items.push_back(MenuItem::item(tr("Collapse All Sections")));
+        menu.actions.push_back([this](std::optional<int>) { collapseAllSections(); });
+    }
+    if (!m_project)
+        return menu;
+    auto outline = sectionsWithDepth(*m_project);
+    const auto& roots = m_project->rootSectionIdentifiers;
+    if (roots && !roots->empty()) {
+        // The default section is "No Section": nothing to jump to by name.
+        std::erase_if(outline, [&](const auto& entry) { return entry.first->identifier == roots->front(); });
+    }
+    if (outline.empty())
+        return menu;
+    std::vector<MenuItem> entries;
+    std::vector<Quendle::Identifier> targets;
+    for (const auto& [section, depth] : outline) {
+        entries.push_back(MenuItem::item(
+            QString(2 * std::max(0, depth), u' ') + menuText(QString::fromStdString(section->name))));
+        targets.push_back(section->identifier);
+    }
+    menu.items.push_back(MenuItem::menu(tr("Jump To"), std::move(entries)));
+    menu.actions.push_back([this, targets](std::optional<int> subitem) {
+        if (subitem && *subitem >= 0 && *subitem < int(targets.size()))
+            jumpToSection(targets[*subitem]);
+    });
+    return menu;
+}
+
+void DashboardViewController::showBackgroundMenu(const QPoint& viewportPosition)
+{
+    auto menu = backgroundMenu();
+    if (menu.items.empty())
+        return;
+    m_backgroundMenu = std::make_unique<MenuController>(menu.items);
+    m_backgroundMenu->popUp(viewportPosition, m_collectionView->viewport(), this,
+        [actions = std::move(menu.actions)](int index, std::optional<MenuController::IndexPath> path) {
+            if (path && !path->empty()) {
+                const int top = path->front();
+                if (top >= 0 && top < int(actions.size()))
+                    actions[top](index);
+                return;
+            }
+            if (index >= 0 && index < int(actions.size()))
+                actions[index](std::nullopt);
+        });
+}
+
+void DashboardViewController::jumpToSection(const Quendle::Identifier& sectionIdentifier)
+{
+    // Expand the section and every collapsed section above it, outermost first.
+    std::vector<Quendle::Identifier> chain;
+    if (m_project && m_project->sectionsByIdentifier()) {
+        std::optional<Quendle::Identifier> current = sectionIdentifier;
+        for (int guard = 0; current && guard < 64; ++guard) {
+            chain.insert(chain.begin(), *current);
+            const auto found = m_project->sectionsByIdentifier()->find(*current);
+            current = found != m_project->sectionsByIdentifier()->end() && found->second
+                ? found->second->parentSectionIdentifier
+                : std::nullopt;
+        }
+    }
+    for (const auto& identifier : chain) {
+        const auto visible = visibleSections();
+        for (int index = 0; index < int(visible.size()); ++index) {
+            if (visible[index]->identifier() == identifier && visible[index]->isCollapsed)
+                expandSections({ index }, SectionToggleSource::silent);
+        }
+    }
+    const auto visible = visibleSections();
+    for (const auto& section : visible) {
+        if (section->identifier() == sectionIdentifier) {
+            elevatorViewControllerDidSelectSection(*section);
+            return;
+        }
+    }
+}
+
+std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::previewScreens() const
+{
+    std::vector<std::shared_ptr<Quendle::Screen>> screens;
+    const bool groups = contentRequest().groupsScreenVariants();
+    for (const auto& screen : selectedScreens()) {
+        const auto& group = screen->variantGroup();
+        if (!groups || !group || group->screens.empty()) {
+            screens.push_back(screen);
+            continue;
+        }
+        for (const auto& member : variantGroupMemberScreens(*group, *screen))
+            screens.push_back(member);
+    }
+    return screens;
+}
+
+bool DashboardViewController::handleGridKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Keypad and Caps Lock do not change what a key means here.
+    modifiers &= ~Qt::KeypadModifier;
+    const auto firstSelected = [this]() -> std::shared_ptr<Quendle::Screen> {
+        const auto paths = m_collectionView ? m_collectionView->selectedIndexPaths() : std::vector<IndexPath> {};
+        return paths.empty() ? nullptr : screen(paths.front());
+    };
+    switch (key) {
+    case Qt::Key_F: {
+        if (modifiers != Qt::ControlModifier)
+            return false;
+        if (auto* field = m_header->searchTextField()) {
+            field->setFocus(Qt::ShortcutFocusReason);
+            if (field->isVisible())
+                m_collectionView->verticalScrollBar()->setValue(0);
+        }
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const auto screen = firstSelected();
+        if (!screen)
+            return false;
+        openScreen(screen);
+        return true;
+    }
+    case Qt::Key_Slash: {
+        const auto screen = firstSelected();
+        if (!screen)
+            return false;
+        // A screen whose project is gone has no page to open.
+        const auto route = screenRoute(*screen);
+        if (!route)
+            return true;
+        QUrl url = route->webURL(true);
+        url.setPath(url.path() + (url.path().endsWith(u'/') ? QString() : QStringLiteral("/")) + QStringLiteral("stage"));
+        if (m_services.openURL)
+            m_services.openURL(url);
+        else
+            QDesktopServices::openUrl(url);
+        Tracker::track(QStringLiteral("Enabled stage mode"), { { QStringLiteral("source"), QStringLiteral("Keyboard shortcut") } });
+        return true;
+    }
+    case Qt::Key_Space: {
+        if (!m_services.isPreviewVisible || !m_services.showPreview || !m_services.closePreview)
+            return false;
+        if (m_services.isPreviewVisible()) {
+            m_services.closePreview();
+            return true;
+        }
+        const auto screens = previewScreens();
+        if (screens.empty())
+            return false;
+        m_services.showPreview(screens);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void DashboardViewController::openScreen(const std::shared_ptr<Quendle::Screen>& screen)
 {
     // A screen whose project went away while it was shown has no route: nothing opens.
@@ -785,12 +1168,143 @@ void DashboardViewController::openScreen(const std::shared_ptr<Quendle::Screen>&
 void DashboardViewController::showScreenContextualMenu(
     const std::shared_ptr<Quendle::Screen>& screen, const QPoint& globalPosition)
 {
-    if (!screen || !m_services.showScreenMenu)
+    if (!screen)
         return;
-    auto screens = selectedScreens();
-    if (std::find(screens.cbegin(), screens.cend(), screen) == screens.cend())
-        screens = { screen };
-    m_services.showScreenMenu(screens, globalPosition);
+    if (m_services.showScreenMenu) {
+        auto screens = selectedScreens();
+        if (std::find(screens.cbegin(), screens.cend(), screen) == screens.cend())
+            screens = { screen };
+        m_services.showScreenMenu(screens, globalPosition);
+        return;
+    }
+    auto menu = screenMenu(screen);
+    if (menu.items.empty())
+        return;
+    m_backgroundMenu = std::make_unique<MenuController>(menu.items);
+    m_backgroundMenu->popUp(m_collectionView->viewport()->mapFromGlobal(globalPosition), m_collectionView->viewport(),
+        this, [actions = std::move(menu.actions)](int index, std::optional<MenuController::IndexPath> path) {
+            if (path && !path->empty()) {
+                const int top = path->front();
+                if (top >= 0 && top < int(actions.size()) && actions[top])
+                    actions[top](index);
+                return;
+            }
+            if (index >= 0 && index < int(actions.size()) && actions[index])
+                actions[index](std::nullopt);
+        });
+}
+
+DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
+    const std::shared_ptr<Quendle::Screen>& clicked)
+{
+    BackgroundMenu menu;
+    if (!clicked || !m_project)
+        return menu;
+    const auto selected = selectedScreens();
+    if (std::find(selected.cbegin(), selected.cend(), clicked) == selected.cend()) {
+        std::set<IndexPath> paths;
+        for (const auto& path : indexPaths({ clicked }))
+            paths.insert(path);
+        m_collectionView->setSelectedIndexPaths(paths);
+    }
+    const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
+    const auto items = selectedScreens();
+    if (!user || items.empty())
+        return menu;
+    const bool several = items.size() > 1;
+    const auto add = [&](MenuItem item, std::function<void(std::optional<int>)> action) {
+        menu.items.push_back(std::move(item));
+        menu.actions.push_back(std::move(action));
+    };
+    const auto separator = [&] { add(MenuItem::separator(), nullptr); };
+    add(MenuItem::item(several ? tr("Copy Screen Web Links") : tr("Copy Screen Web Link")),
+        [this](std::optional<int>) { copySelectedScreenLinks(false); });
+    add(MenuItem::item(several ? tr("Copy Screen App URIs") : tr("Copy Screen App URI")),
+        [this](std::optional<int>) { copySelectedScreenLinks(true); });
+    const bool canEdit = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+    if (!several) {
+        separator();
+        add(MenuItem::item(tr("View in Stage Mode")),
+            [this](std::optional<int>) { handleGridKey(Qt::Key_Slash, Qt::NoModifier); });
+    }
+    if (canEdit) {
+        // Sections of the project in outline order, "No Section" left out; the one holding the
+        // whole selection is checked.
+        auto outline = sectionsWithDepth(*m_project);
+        const auto& roots = m_project->rootSectionIdentifiers;
+        if (roots && !roots->empty())
+            std::erase_if(outline, [&](const auto& entry) { return entry.first->identifier == roots->front(); });
+        std::vector<std::shared_ptr<Quendle::Section>> containing;
+        for (const auto& [section, depth] : outline) {
+            const auto& ids = section->screenIdentifiers;
+            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
+                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
+                }))
+                containing.push_back(section);
+        }
+        if (!outline.empty()) {
+            std::vector<MenuItem> entries;
+            std::vector<std::shared_ptr<Quendle::Section>> targets;
+            for (const auto& [section, depth] : outline) {
+                const bool checked = containing.size() == 1 && containing.front() == section;
+                entries.push_back(MenuItem::item(
+                    QString(2 * std::max(0, depth), u' ') + menuText(QString::fromStdString(section->name)), checked));
+                targets.push_back(section);
+            }
+            separator();
+            const auto previewed = previewScreens();
+            add(MenuItem::menu(previewed.size() > 1 ? tr("Move Screens to Section…") : tr("Move Screen to Section…"),
+                    std::move(entries)),
+                [this, targets](std::optional<int> subitem) {
+                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()))
+                        moveSelectedScreens(targets[*subitem]);
+                });
+        }
+    }
+    return menu;
+}
+
+QStringList DashboardViewController::selectedScreenLinks(bool appURIs) const
+{
+    QStringList links;
+    const bool groups = contentRequest().groupsScreenVariants();
+    for (const auto& screen : selectedScreens()) {
+        if (groups && screen->variantGroup() && !isFirstScreenOfVariantGroup(*screen))
+            continue;
+        const auto route = Route::screen(text(m_project->identifier), text(screen->identifier()));
+        links << (appURIs ? route->url() : route->webURL(false).toString());
+    }
+    return links;
+}
+
+void DashboardViewController::copySelectedScreenLinks(bool appURIs)
+{
+    const QStringList links = selectedScreenLinks(appURIs);
+    if (links.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(links.join(u'\n'));
+    Toast::showFrom(*this, tr("Copied to clipboard"), nullptr, 0, 300);
+    Tracker::track(appURIs ? QStringLiteral("Copied app URI") : QStringLiteral("Copied web link"),
+        { { QStringLiteral("target"), QStringLiteral("Screen") },
+            { QStringLiteral("source"), QStringLiteral("Project dashboard") } });
+}
+
+void DashboardViewController::moveSelectedScreens(const std::shared_ptr<Quendle::Section>& section)
+{
+    const auto screens = previewScreens();
+    if (!section || screens.empty())
+        return;
+    QPointer<DashboardViewController> guard(this);
+    const auto completion = [guard](const std::optional<Error>& error) {
+        if (guard && error && guard->viewIfLoaded())
+            showErrorAlert(guard->viewIfLoaded()->window(), tr("Moving screens failed"), *error, guard);
+    };
+    if (m_services.moveProjectScreens) {
+        m_services.moveProjectScreens(screens, section, completion);
+        return;
+    }
+    const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+    Moxary::moveScreens(m_project, screens, qsizetype(section->screenIdentifiers.size()), section, context, completion);
 }
 
 bool DashboardViewController::canRoute(const Route& route) const
@@ -805,6 +1319,10 @@ void DashboardViewController::route(const std::shared_ptr<Route>& route)
         return;
     if (!m_contentLoaded) {
         m_postponedRoute = route;
+        return;
+    }
+    if (route->highlightedSectionIdentifier) {
+        jumpToSection(Quendle::Identifier(route->highlightedSectionIdentifier->toStdString()));
         return;
     }
     if (!route->highlightedScreenIdentifiers || !m_project->screensByIdentifier())

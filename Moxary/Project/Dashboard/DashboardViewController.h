@@ -13,6 +13,7 @@
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <QPointer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ namespace Moxary {
 
 class Button;
 class CollectionViewBase;
+class MenuController;
 class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
 class DashboardEmptyStateView;
@@ -74,7 +76,17 @@ public:
         std::function<void(const std::shared_ptr<Quendle::Section>&, int position,
             const std::optional<Quendle::Identifier>& parent, FetchCompletion)>
             moveProjectSection;
-        // The screens' menu, for a right click or the Menu key on a screen.
+        // The preview window of the selected screens (Space toggles it); none: no preview.
+        std::function<bool()> isPreviewVisible;
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&)> showPreview;
+        std::function<void()> closePreview;
+        // Opens a web page (stage mode); none: the desktop's browser.
+        std::function<void(const QUrl&)> openURL;
+        // Moves screens to the end of a section of the project; none: the project's section action.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
+            const std::shared_ptr<Quendle::Section>&, FetchCompletion)>
+            moveProjectScreens;
+        // The screens' menu, for a right click or the Menu key on a screen; none: the dashboard's.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, const QPoint&)>
             showScreenMenu;
     };
@@ -91,11 +103,49 @@ public:
     std::vector<std::shared_ptr<Quendle::Screen>> selectedScreens() const;
     std::vector<IndexPath> indexPaths(const std::vector<std::shared_ptr<Quendle::Screen>>& screens) const;
 
+    // Who asked to expand or collapse sections; decides the analytics event.
+    enum class SectionToggleSource { headerFocus = 0, headerToggle = 1, sectionLine = 2, all = 3, silent = 4 };
+    // Expand or collapse the stored sections at these positions among the visible sections,
+    // remember the collapsed ones for this project on this computer and reload the grid.
+    void expandSections(const std::set<int>& positions, SectionToggleSource source);
+    void collapseSections(const std::set<int>& positions, SectionToggleSource source);
+    void expandAllSections();
+    void collapseAllSections();
+
+    // The grid's keys: Ctrl+F searches, Return opens the selected screen, "/" opens it in stage
+    // mode, Space shows or hides the preview. Answers whether the key was taken.
+    bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
+    // The selected screens, a variant group's item standing for all of its screens.
+    std::vector<std::shared_ptr<Quendle::Screen>> previewScreens() const;
+
+    // The grid's background menu: "Expand All Sections" and "Collapse All Sections" as the
+    // stored sections call for them, and "Jump To" with the project's sections but the first.
+    struct BackgroundMenu
+    {
+        std::vector<MenuItem> items;
+        // What each top-level entry does; a submenu's entries by their position in it.
+        std::vector<std::function<void(std::optional<int> subitem)>> actions;
+    };
+    BackgroundMenu backgroundMenu();
+    void showBackgroundMenu(const QPoint& viewportPosition);
+    // The menu of the selected screens (a right click on a screen that is not selected selects it
+    // alone first): copying links, stage mode and moving them to a section.
+    BackgroundMenu screenMenu(const std::shared_ptr<Quendle::Screen>& clicked);
+    // Links of the selected screens, one per line; a variant group shown as one item gives one.
+    QStringList selectedScreenLinks(bool appURIs) const;
+    void copySelectedScreenLinks(bool appURIs);
+    void moveSelectedScreens(const std::shared_ptr<Quendle::Section>& section);
+
+    // Brings a section of the project into view, expanding it and its collapsed ancestors.
+    void jumpToSection(const Quendle::Identifier& sectionIdentifier);
+
     // Rebuilds the sections from the project and the filters and reloads the grid; nothing while
     // the project's screens or sections are not loaded.
     void updateContent();
     // Shows the loading state and fetches the project's details.
     void loadContent();
+    // A rebuild on the next turn of the event loop; several requests make one.
+    void scheduleUpdateContent();
 
     bool clipsScreenThumbnails() const { return m_clipScreenThumbnails; }
     void setClipsScreenThumbnails(bool clips);
@@ -156,6 +206,7 @@ protected:
 private:
     class GridDataSource;
     friend class GridDataSource;
+    class GridDelegate;
 
     // HeaderViewControllerDelegate
     void headerViewControllerDidSelectSortingKind(
@@ -176,6 +227,8 @@ private:
     std::vector<std::shared_ptr<Quendle::TagGroup>> sortableTagGroups() const;
     void updateStatusTags();
     void updateEmptyState(const DashboardContentRequest& request);
+    void reloadToggledSections(int previousCount, const std::set<int>& positions);
+    static bool isSaved(const DashboardSection& section);
     void layoutOverlays();
     qreal headerHeightFor(int section) const;
     qreal footerHeightFor(int section) const;
@@ -191,11 +244,14 @@ private:
     std::vector<std::shared_ptr<Quendle::Screen>> m_highlightedScreens;
     std::shared_ptr<Route> m_postponedRoute;
     bool m_contentLoaded = false;
+    bool m_updateScheduled = false;
 
     HeaderViewController* m_header = nullptr;
     CollectionViewBase* m_collectionView = nullptr;
     DashboardCollectionViewGridLayout* m_layout = nullptr;
     GridDataSource* m_dataSource = nullptr;
+    GridDelegate* m_gridDelegate = nullptr;
+    std::unique_ptr<MenuController> m_backgroundMenu;
     DashboardEmptyStateView* m_emptyStateView = nullptr;
     QPointer<LoadingView> m_loadingView;
     QWidget* m_tagsColumn = nullptr;

@@ -1,4 +1,6 @@
+#include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Foundation/CancelableTask.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
@@ -15,10 +17,14 @@
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Section.h>
+#include <Quendle/Snapshot.h>
 #include <Quendle/Tag.h>
+#include <Quendle/Version.h>
 #include <Quendle/User.h>
 
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 
 #include <Quendle/JsonDocument.h>
 
@@ -76,6 +82,9 @@ struct DashboardFixture
         section("bill", "Billing", ids({ "s2" }), {});
         project->setSectionsByIdentifier(std::move(sections));
         project->rootSectionIdentifiers = ids({ "def", "start", "bill" });
+        // Collapsed sections are remembered per project across tests of this program.
+        BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(
+            { "def", "start", "login", "bill" }, preferencesBarrel(*project));
 
         DashboardViewController::Services services;
         services.fetchProject = [this](const auto&, DashboardViewController::Services::FetchCompletion completion) {
@@ -325,7 +334,208 @@ TEST(DashboardViewControllerTest, DemoProjectShowsNestedSectionsVariantsAndStatu
     EXPECT_EQ(frame->frame.height(), 520 + 24 + 35);
 
     if (const QString folder = qEnvironmentVariable("MOXARY_GRAB_DIR"); !folder.isEmpty()) {
-        QTest::qWait(5000);
-        dashboard.view()->grab().save(folder + QStringLiteral("/projectdashboard-grid.png"));
+        // The pictures show the seed's images without waiting for the image caches.
+        const auto grab = [&](const QString& name) {
+            QCoreApplication::processEvents();
+            for (auto* cell : dashboard.collectionView()->visibleCells()) {
+                auto* item = qobject_cast<ScreenCollectionViewItem*>(cell);
+                const auto& version = item && item->screen() ? item->screen()->latestVersion() : nullptr;
+                if (version && version->snapshot() && version->snapshot()->url)
+                    item->itemView()->imageView()->setImage(
+                        QImage(QUrl(QString::fromStdString(*version->snapshot()->url)).toLocalFile()));
+            }
+            dashboard.view()->grab().save(folder + name);
+        };
+        grab(QStringLiteral("/projectdashboard-grid.png"));
+        dashboard.jumpToSection(Identifier("5f1a0000000000000000de04"));
+        grab(QStringLiteral("/projectdashboard-trips.png"));
     }
+}
+
+TEST(DashboardViewControllerTest, CollapsingHidesSubsectionsAndIsRememberedForTheProject)
+{
+    using Source = DashboardViewController::SectionToggleSource;
+    DashboardFixture fixture;
+    fixture.answer();
+    auto& dashboard = *fixture.dashboard;
+    // Start (position 1) holds Login: collapsing it hides Login and keeps Start with no items.
+    dashboard.collapseSections({ 1, 7 }, Source::sectionLine);
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Billing" }));
+    EXPECT_EQ(dashboard.collectionView()->numberOfSections(), 3);
+    EXPECT_EQ(dashboard.collectionView()->numberOfItems(1), 0);
+    // A rebuild reads the remembered state; "No Section" cannot be collapsed.
+    dashboard.collapseSections({ 0 }, Source::sectionLine);
+    dashboard.updateContent();
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Billing" }));
+    EXPECT_TRUE(dashboard.sections()[1]->isCollapsed);
+
+    // Expand all reaches nested collapsed sections too.
+    dashboard.collapseSections({ 2 }, Source::sectionLine);
+    dashboard.expandSections({ 1 }, Source::silent);
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Billing" }));
+    dashboard.collapseAllSections();
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Billing" }));
+    dashboard.expandAllSections();
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Billing" }));
+    dashboard.updateContent();
+    for (const auto& section : dashboard.sections())
+        EXPECT_FALSE(section->isCollapsed) << section->name().toStdString();
+}
+
+TEST(DashboardViewControllerTest, ModelChangesRebuildOnceOnTheNextTurn)
+{
+    DashboardFixture fixture;
+    int updates = 0;
+    QObject::connect(fixture.dashboard.get(), &DashboardViewController::contentDidUpdate, [&] { ++updates; });
+    // Nothing rebuilds before the project is loaded.
+    NotificationCenter::defaultCenter().post(ScreenNotification::screenDidChange, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates, 0);
+    fixture.answer();
+    updates = 0;
+    fixture.project->sectionsByIdentifier()->at(Identifier("bill"))->name = "Invoices";
+    NotificationCenter::defaultCenter().post(ScreenNotification::sectionDidChange, nullptr);
+    NotificationCenter::defaultCenter().post(ScreenNotification::screenDidChange, nullptr);
+    EXPECT_EQ(updates, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(fixture.visibleTitles().last(), "Invoices");
+}
+
+TEST(DashboardViewControllerTest, GridKeysOpenPreviewAndSearch)
+{
+    DashboardFixture fixture;
+    std::vector<QUrl> urls;
+    std::vector<QString> previewed;
+    bool previewVisible = false;
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+    services.signedInUser = [] { return std::shared_ptr<const Quendle::User>(); };
+    services.openRoute = [&](const std::shared_ptr<Route>& route) { fixture.opened.push_back(route); };
+    services.openURL = [&](const QUrl& url) { urls.push_back(url); };
+    services.isPreviewVisible = [&] { return previewVisible; };
+    services.showPreview = [&](const auto& screens) {
+        previewVisible = true;
+        for (const auto& screen : screens)
+            previewed.push_back(QString::fromStdString(screen->name()));
+    };
+    services.closePreview = [&] { previewVisible = false; };
+    DashboardViewController dashboard(fixture.project, std::move(services));
+    dashboard.view()->resize(1000, 800);
+
+    // Nothing selected: the keys are left to the grid.
+    for (int key : { int(Qt::Key_Return), int(Qt::Key_Slash), int(Qt::Key_Space) })
+        EXPECT_FALSE(dashboard.handleGridKey(key, Qt::NoModifier)) << key;
+    EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_F, Qt::ControlModifier));
+    EXPECT_FALSE(dashboard.handleGridKey(Qt::Key_F, Qt::NoModifier));
+    EXPECT_FALSE(dashboard.handleGridKey(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier));
+
+    dashboard.collectionView()->setSelectedIndexPaths({ { 3, 0 } });
+    EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_Return, Qt::NoModifier));
+    ASSERT_EQ(fixture.opened.size(), 1u);
+    EXPECT_EQ(fixture.opened.back()->screenIdentifier, "s2");
+    EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_Slash, Qt::NoModifier));
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls.front().path().endsWith("/stage")) << urls.front().toString().toStdString();
+    EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_Space, Qt::NoModifier));
+    EXPECT_EQ(previewed, std::vector<QString> { "Invoice" });
+    // Space closes an open preview, whatever is selected.
+    dashboard.collectionView()->deselectAll();
+    EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_Space, Qt::NoModifier));
+    EXPECT_FALSE(previewVisible);
+}
+
+TEST(DashboardViewControllerTest, BackgroundMenuCollapsesExpandsAndJumps)
+{
+    DashboardFixture fixture;
+    fixture.project->sectionsByIdentifier()->at(Identifier("bill"))->name = "R&D";
+    fixture.answer();
+    auto& dashboard = *fixture.dashboard;
+    const auto titles = [](const std::vector<MenuItem>& items) {
+        QStringList list;
+        for (const auto& item : items) {
+            if (const auto* entry = std::get_if<MenuItem::Item>(&item.value()))
+                list << entry->title;
+            else if (const auto* menu = std::get_if<MenuItem::Menu>(&item.value())) {
+                list << menu->title;
+                for (const auto& sub : menu->menuItems)
+                    list << "> " + std::get<MenuItem::Item>(sub.value()).title;
+            }
+        }
+        return list;
+    };
+    auto menu = dashboard.backgroundMenu();
+    EXPECT_EQ(titles(menu.items),
+        (QStringList { "Collapse All Sections", "Jump To", "> Start", ">   Login", "> R&&D" }));
+    menu.actions[0](std::nullopt);
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "R&D" }));
+    menu = dashboard.backgroundMenu();
+    ASSERT_EQ(titles(menu.items).first(), "Expand All Sections");
+    // Jumping to Login opens the collapsed Start above it.
+    menu.actions[1](1);
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "R&D" }));
+    dashboard.expandAllSections();
+}
+
+TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
+{
+    DashboardFixture fixture;
+    auto user = std::make_shared<Quendle::User>(Identifier("u1"), "ada@example.test");
+    std::optional<Quendle::BarrelMember::Role> role;
+    std::vector<std::pair<QStringList, QString>> moved;
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+    services.signedInUser = [&] { return std::shared_ptr<const Quendle::User>(user); };
+    services.moveProjectScreens = [&](const auto& screens, const auto& section, auto) {
+        QStringList names;
+        for (const auto& screen : screens)
+            names << QString::fromStdString(screen->name());
+        moved.emplace_back(names, QString::fromStdString(section->name));
+    };
+    DashboardViewController dashboard(fixture.project, std::move(services));
+    dashboard.view()->resize(1000, 800);
+    const auto titles = [](const std::vector<MenuItem>& items) {
+        QStringList list;
+        for (const auto& item : items) {
+            if (const auto* entry = std::get_if<MenuItem::Item>(&item.value()))
+                list << entry->title;
+            else if (const auto* menu = std::get_if<MenuItem::Menu>(&item.value()))
+                list << menu->title;
+        }
+        return list;
+    };
+    const auto splash = dashboard.screen({ 0, 0 });
+    const auto invoice = dashboard.screen({ 3, 0 });
+    // A reader without a role: links and stage mode only.
+    fixture.project->setMembers({ std::make_shared<Quendle::BarrelMember>(user, role, std::nullopt, std::nullopt) });
+    dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 }, { 2, 0 } });
+    auto menu = dashboard.screenMenu(invoice);
+    // The clicked screen was not selected: it is now the selection, alone.
+    EXPECT_EQ(dashboard.selectedScreens(), std::vector { invoice });
+    EXPECT_EQ(titles(menu.items), (QStringList { "Copy Screen Web Link", "Copy Screen App URI", "View in Stage Mode" }));
+    EXPECT_EQ(dashboard.selectedScreenLinks(true), QStringList { Route::screen("p1", "s2")->url() });
+
+    // An owner may move them; the section holding the selection is checked.
+    role = Quendle::BarrelMember::Role::owner;
+    fixture.project->setMembers({ std::make_shared<Quendle::BarrelMember>(user, role, std::nullopt, std::nullopt) });
+    dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 }, { 3, 0 } });
+    menu = dashboard.screenMenu(splash);
+    EXPECT_EQ(titles(menu.items),
+        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Move Screens to Section…" }));
+    const auto& move = std::get<MenuItem::Menu>(menu.items.back().value());
+    ASSERT_EQ(move.menuItems.size(), 3u);
+    EXPECT_TRUE(std::get<MenuItem::Item>(move.menuItems[2].value()).isSelected);
+    menu.actions.back()(0);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.front().first, (QStringList { "Splash", "Invoice" }));
+    EXPECT_EQ(moved.front().second, "Start");
+}
+
+TEST(DashboardViewControllerTest, SectionRouteOpensTheCollapsedSectionsAboveIt)
+{
+    DashboardFixture fixture;
+    fixture.answer();
+    fixture.dashboard->collapseSections({ 1 }, DashboardViewController::SectionToggleSource::sectionLine);
+    fixture.dashboard->route(Route::projectWithSection("p1", QStringLiteral("login")));
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Billing" }));
 }
