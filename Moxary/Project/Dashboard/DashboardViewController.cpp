@@ -18,6 +18,7 @@
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
+#include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -54,6 +55,7 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -230,6 +232,53 @@ public:
     bool keyPressed(CollectionViewBase&, QKeyEvent* event) override
     {
         return m_owner.handleGridKey(event->key(), event->modifiers());
+    }
+
+    QMimeData* mimeDataForItems(CollectionViewBase&, const std::vector<IndexPath>& paths) override
+    {
+        if (!m_owner.canDragScreens())
+            return nullptr;
+        QStringList identifiers;
+        QList<QUrl> links;
+        for (const auto& path : paths) {
+            if (const auto screen = m_owner.screen(path)) {
+                identifiers << text(screen->identifier());
+                if (m_owner.m_project)
+                    links << Route::screen(text(m_owner.m_project->identifier), text(screen->identifier()))->webURL(false);
+            }
+        }
+        if (identifiers.isEmpty())
+            return nullptr;
+        auto* data = new QMimeData;
+        data->setData(screenPasteboardType(), identifiers.join(u'\n').toUtf8());
+        data->setUrls(links);
+        return data;
+    }
+
+    Qt::DropAction validateDrop(CollectionViewBase&, const QMimeData* data, DropTarget& target) override
+    {
+        if (!data || !data->hasFormat(screenPasteboardType()) || !m_owner.canDragScreens())
+            return Qt::IgnoreAction;
+        // Landing on a screen would make a variant group, which is not offered here.
+        if (target.position == DropTarget::Position::on)
+            target.position = DropTarget::Position::before;
+        return Qt::MoveAction;
+    }
+
+    bool acceptDrop(CollectionViewBase&, const QMimeData* data, const DropTarget& target, Qt::DropAction) override
+    {
+        if (!data || !data->hasFormat(screenPasteboardType()))
+            return false;
+        std::vector<std::shared_ptr<Quendle::Screen>> screens;
+        const auto& all = m_owner.m_project ? m_owner.m_project->screensByIdentifier() : std::nullopt;
+        for (const auto& identifier : QString::fromUtf8(data->data(screenPasteboardType())).split(u'\n', Qt::SkipEmptyParts)) {
+            if (!all)
+                break;
+            const auto found = all->find(Quendle::Identifier(identifier.toStdString()));
+            if (found != all->end() && found->second)
+                screens.push_back(found->second);
+        }
+        return !screens.empty() && m_owner.moveScreens(screens, target.indexPath);
     }
 
     void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
@@ -1289,6 +1338,54 @@ void DashboardViewController::copySelectedScreenLinks(bool appURIs)
             { QStringLiteral("source"), QStringLiteral("Project dashboard") } });
 }
 
+QString DashboardViewController::screenPasteboardType()
+{
+    return ApplicationIdentity::bundleIdentifier() + QStringLiteral(".dashboard.screen");
+}
+
+bool DashboardViewController::canDragScreens() const
+{
+    const auto request = contentRequest();
+    return canArrange() && keepsCustomOrder() && request.selectedTagIdentifiers.empty() && !request.untaggedSelected
+        && request.selectedJiraIdentifiersByIssueKeys.empty() && m_query.isEmpty();
+}
+
+bool DashboardViewController::moveScreens(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target)
+{
+    const auto visible = visibleSections();
+    if (!m_project || !m_project->sectionsByIdentifier() || target.section < 0 || target.section >= int(visible.size()))
+        return false;
+    const auto& record = *visible[target.section];
+    const auto identifier = record.actionableSectionIdentifier();
+    if (!identifier)
+        return false;
+    const auto found = m_project->sectionsByIdentifier()->find(*identifier);
+    if (found == m_project->sectionsByIdentifier()->end() || !found->second)
+        return false;
+    const auto& section = found->second;
+    // The grid may show a variant group as one item: place before that item's own screen.
+    int index = int(section->screenIdentifiers.size());
+    if (target.item >= 0 && target.item < int(record.screens.size()) && record.screens[target.item]) {
+        const auto& ids = section->screenIdentifiers;
+        const auto at = std::find(ids.cbegin(), ids.cend(), record.screens[target.item]->identifier());
+        if (at != ids.cend())
+            index = int(at - ids.cbegin());
+    }
+    QPointer<DashboardViewController> guard(this);
+    const auto completion = [guard](const std::optional<Error>& error) {
+        if (guard && error && guard->viewIfLoaded())
+            showErrorAlert(guard->viewIfLoaded()->window(), tr("Moving screens failed"), *error, guard);
+    };
+    if (m_services.moveProjectScreens) {
+        m_services.moveProjectScreens(screens, section, index, completion);
+        return true;
+    }
+    const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+    Moxary::moveScreens(m_project, screens, qsizetype(index), section, context, completion);
+    return true;
+}
+
 void DashboardViewController::moveSelectedScreens(const std::shared_ptr<Quendle::Section>& section)
 {
     const auto screens = previewScreens();
@@ -1300,7 +1397,7 @@ void DashboardViewController::moveSelectedScreens(const std::shared_ptr<Quendle:
             showErrorAlert(guard->viewIfLoaded()->window(), tr("Moving screens failed"), *error, guard);
     };
     if (m_services.moveProjectScreens) {
-        m_services.moveProjectScreens(screens, section, completion);
+        m_services.moveProjectScreens(screens, section, int(section->screenIdentifiers.size()), completion);
         return;
     }
     const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };

@@ -84,7 +84,7 @@ public:
         std::function<void(const QUrl&)> openURL;
         // Moves screens to the end of a section of the project; none: the project's section action.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
-            const std::shared_ptr<Quendle::Section>&, FetchCompletion)>
+            const std::shared_ptr<Quendle::Section>&, int index, FetchCompletion)>
             moveProjectScreens;
         // The screens' menu, for a right click or the Menu key on a screen; none: the dashboard's.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, const QPoint&)>
@@ -135,6 +135,14 @@ public:
     QStringList selectedScreenLinks(bool appURIs) const;
     void copySelectedScreenLinks(bool appURIs);
     void moveSelectedScreens(const std::shared_ptr<Quendle::Section>& section);
+    // Moves screens into the project section a grid section shows, before the item at `item`
+    // (its count: at the end); false when that grid section is not a stored project section.
+    bool moveScreens(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target);
+    // The private type of screens dragged inside the dashboard.
+    static QString screenPasteboardType();
+    // Whether screens may be dragged now: arranging is allowed and the grid shows the project's
+    // own order, unfiltered.
+    bool canDragScreens() const;
 
     // Brings a section of the project into view, expanding it and its collapsed ancestors.
     void jumpToSection(const Quendle::Identifier& sectionIdentifier);

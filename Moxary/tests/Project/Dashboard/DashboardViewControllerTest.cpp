@@ -7,6 +7,7 @@
 #include <Moxary/Project/Dashboard/ScreenCollectionViewItem.h>
 #include <Moxary/Project/Dashboard/ScreenCollectionViewItemView.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Collection/CollectionViewDelegate.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Controls/ImageView.h>
@@ -33,6 +34,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QSettings>
 #include <QSplitter>
 #include <QTest>
@@ -486,7 +488,7 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     DashboardViewController::Services services;
     services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
     services.signedInUser = [&] { return std::shared_ptr<const Quendle::User>(user); };
-    services.moveProjectScreens = [&](const auto& screens, const auto& section, auto) {
+    services.moveProjectScreens = [&](const auto& screens, const auto& section, int, auto) {
         QStringList names;
         for (const auto& screen : screens)
             names << QString::fromStdString(screen->name());
@@ -538,4 +540,49 @@ TEST(DashboardViewControllerTest, SectionRouteOpensTheCollapsedSectionsAboveIt)
     fixture.dashboard->collapseSections({ 1 }, DashboardViewController::SectionToggleSource::sectionLine);
     fixture.dashboard->route(Route::projectWithSection("p1", QStringLiteral("login")));
     EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Billing" }));
+}
+
+TEST(DashboardViewControllerTest, DraggedScreensMoveBeforeTheTargetInItsSection)
+{
+    DashboardFixture fixture;
+    auto user = std::make_shared<Quendle::User>(Identifier("u1"), "ada@example.test");
+    fixture.project->setMembers({ std::make_shared<Quendle::BarrelMember>(
+        user, Quendle::BarrelMember::Role::user, std::nullopt, std::nullopt) });
+    std::vector<std::tuple<QStringList, QString, int>> moved;
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+    services.signedInUser = [&] { return std::shared_ptr<const Quendle::User>(user); };
+    services.moveProjectScreens = [&](const auto& screens, const auto& section, int index, auto) {
+        QStringList names;
+        for (const auto& screen : screens)
+            names << QString::fromStdString(screen->name());
+        moved.emplace_back(names, QString::fromStdString(section->name), index);
+    };
+    DashboardViewController dashboard(fixture.project, std::move(services));
+    dashboard.view()->resize(1000, 800);
+    auto& grid = *dashboard.collectionView();
+    auto* delegate = grid.delegate();
+    ASSERT_TRUE(delegate);
+
+    std::unique_ptr<QMimeData> data(delegate->mimeDataForItems(grid, { { 3, 0 } }));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(DashboardViewController::screenPasteboardType()));
+    EXPECT_EQ(data->urls().size(), 1);
+    // Onto a screen becomes before it; the move lands in the target's section at its place.
+    CollectionViewDelegate::DropTarget target { { 2, 0 }, CollectionViewDelegate::DropTarget::Position::on };
+    EXPECT_EQ(delegate->validateDrop(grid, data.get(), target), Qt::MoveAction);
+    EXPECT_EQ(target.position, CollectionViewDelegate::DropTarget::Position::before);
+    EXPECT_TRUE(delegate->acceptDrop(grid, data.get(), target, Qt::MoveAction));
+    EXPECT_TRUE(delegate->acceptDrop(grid, data.get(), { { 2, 1 }, target.position }, Qt::MoveAction));
+    const std::vector<std::tuple<QStringList, QString, int>> expected { { { "Invoice" }, "Login", 0 },
+        { { "Invoice" }, "Login", 1 } };
+    EXPECT_EQ(moved, expected);
+    // Foreign data is refused; while a search narrows the grid nothing is dragged.
+    QMimeData foreign;
+    foreign.setText("x");
+    EXPECT_EQ(delegate->validateDrop(grid, &foreign, target), Qt::IgnoreAction);
+    dashboard.headerViewController()->loadViewIfNeeded();
+    QTest::keyClicks(dashboard.headerViewController()->searchTextField(), "inv");
+    dashboard.headerViewController()->invokeDidSearch();
+    EXPECT_FALSE(delegate->mimeDataForItems(grid, { { 0, 0 } }));
 }
