@@ -18,9 +18,10 @@ DashboardCollectionViewGridLayout::DashboardCollectionViewGridLayout(
     setDecorationFilter([](const IndexPath&, const QString&) { return true; });
 }
 
-std::vector<int> DashboardCollectionViewGridLayout::levels() const
+void DashboardCollectionViewGridLayout::prepare()
 {
-    return m_delegate ? m_delegate->visibleSectionLevels() : std::vector<int> {};
+    m_levels = m_delegate ? m_delegate->visibleSectionLevels() : std::vector<int> {};
+    CollectionViewGridLayout::prepare();
 }
 
 qreal DashboardCollectionViewGridLayout::indentation(int section) const
@@ -51,7 +52,7 @@ std::vector<CollectionLayoutAttributes> DashboardCollectionViewGridLayout::attri
     if (!m_delegate->keepsCustomOrder() || seen.empty())
         return result;
     // A subsection scrolled into view still shows the bars of the sections around it.
-    const auto levelList = levels();
+    const auto& levelList = levels();
     for (int ancestor : DashboardGridGeometry::visibleAncestorIndexes(levelList, *seen.begin()))
         seen.insert(ancestor);
     for (int section : seen) {
@@ -121,7 +122,7 @@ std::optional<CollectionLayoutAttributes> DashboardCollectionViewGridLayout::col
 {
     if (path.item != 0 || !frames() || !m_delegate)
         return std::nullopt;
-    const auto levelList = levels();
+    const auto& levelList = levels();
     const auto frame = DashboardGridGeometry::collapseBar(
         frames()->sections(), levelList, path.section, calculatedHorizontalMargin());
     if (!frame)

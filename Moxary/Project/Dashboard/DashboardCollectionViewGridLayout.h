@@ -22,6 +22,9 @@ public:
     // The delegate is not owned and must outlive the layout (the dashboard owns both).
     explicit DashboardCollectionViewGridLayout(DashboardCollectionViewGridLayoutDelegate* delegate);
 
+    // Reads the sections' levels once per preparation: every query of the prepared geometry uses
+    // them, on every scroll step.
+    void prepare() override;
     std::vector<CollectionLayoutAttributes> attributesInRect(const QRectF& rect) const override;
     std::optional<CollectionLayoutAttributes> attributesForItem(const IndexPath& path) const override;
     std::optional<CollectionLayoutAttributes> attributesForSupplementary(
@@ -34,13 +37,14 @@ public:
     std::optional<DashboardGridGeometry::DropTarget> dropTargetAt(const QPointF& point) const;
 
 private:
-    std::vector<int> levels() const;
+    const std::vector<int>& levels() const { return m_levels; }
     qreal indentation(int section) const;
     std::optional<CollectionLayoutAttributes> divideIndicator(
         const QString& kind, const IndexPath& path) const;
     std::optional<CollectionLayoutAttributes> collapseBar(const IndexPath& path) const;
 
     DashboardCollectionViewGridLayoutDelegate* m_delegate;
+    std::vector<int> m_levels;
 };
 
 } // namespace Moxary
