@@ -5,6 +5,7 @@
 #include "DashboardSectionHeaderView.h"
 #include "TagGroup+SortingMenu.h"
 
+#include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
@@ -625,6 +626,21 @@ void DashboardViewController::updateContent()
     } else {
         m_screenNameHighlightRanges.reset();
     }
+    if (m_shouldTrackSearchEvent) {
+        m_shouldTrackSearchEvent = false;
+        const bool found = !builder.searchedScreens(builder.filteredScreens()).empty();
+        QString mode = QStringLiteral("sections");
+        if (request.sorting == DashboardContentRequest::Sorting::lastUpdated)
+            mode = QStringLiteral("updated");
+        else if (request.sorting == DashboardContentRequest::Sorting::name)
+            mode = QStringLiteral("name");
+        else if (request.sorting == DashboardContentRequest::Sorting::tagGroup)
+            mode = sortingLabel(m_header->selectedSortingKind()) == QLatin1String("Status")
+                ? QStringLiteral("status tag group")
+                : QStringLiteral("tag group");
+        TrackerEvents::trackSearchFilter(
+            TrackerValues::SearchFilterSource::projectDashboard, request.trimmedSearchText(), found, mode);
+    }
     updateStatusTags();
     m_collectionView->reloadData();
     m_collectionView->layoutIfNeeded();
@@ -928,16 +944,61 @@ std::vector<std::shared_ptr<Quendle::TagGroup>> DashboardViewController::sortabl
     return groups;
 }
 
+QString DashboardViewController::sortingLabel(const HeaderViewController::SortingKind& kind)
+{
+    using Kind = HeaderViewController::SortingKind::Kind;
+    switch (kind.kind()) {
+    case Kind::created:
+        return QStringLiteral("Created");
+    case Kind::hierarchy:
+        return QStringLiteral("Hierarchy");
+    case Kind::lastExported:
+        return QStringLiteral("Last Exported");
+    case Kind::lastUpdated:
+        return QStringLiteral("Last Updated");
+    case Kind::name:
+        return QStringLiteral("A-Z");
+    case Kind::sections:
+        return QStringLiteral("Sections");
+    case Kind::tree:
+        return QStringLiteral("Tree");
+    case Kind::tagGroup:
+        return kind.group() && kind.group()->kind == Quendle::TagGroup::Kind::status ? QStringLiteral("Status")
+                                                                                      : QStringLiteral("Tag Group");
+    }
+    return {};
+}
+
 void DashboardViewController::headerViewControllerDidSelectSortingKind(
-    HeaderViewController*, const HeaderViewController::SortingKind&)
+    HeaderViewController*, const HeaderViewController::SortingKind& kind)
 {
     updateContent();
+    Tracker::track(QStringLiteral("Sorted screens"), { { QStringLiteral("Type"), sortingLabel(kind) } });
 }
 
 void DashboardViewController::headerViewControllerDidSearch(HeaderViewController*, const QString& text)
 {
+    // One event per new search text; repeated reports of the same text and the end of a search
+    // send none.
+    m_shouldTrackSearchEvent = !text.isEmpty() && text != m_query;
     m_query = text;
     updateContent();
+}
+
+void DashboardViewController::headerViewControllerDidCancelSearch(HeaderViewController*)
+{
+    if (m_collectionView && m_collectionView->window())
+        m_collectionView->setFocus(Qt::OtherFocusReason);
+}
+
+void DashboardViewController::headerViewControllerDidMoveDown(HeaderViewController*)
+{
+    if (!m_collectionView || !m_collectionView->window())
+        return;
+    m_collectionView->setFocus(Qt::OtherFocusReason);
+    const auto visible = visibleSections();
+    if (!visible.empty() && !visible.front()->screens.empty())
+        m_collectionView->setSelectedIndexPaths({ { 0, 0 } });
 }
 
 std::vector<MenuItem> DashboardViewController::headerViewControllerAdditionalSortingMenuItems(HeaderViewController*)
@@ -957,6 +1018,8 @@ void DashboardViewController::headerViewControllerDidSelectAdditionalMenuItem(
     m_header->setSelectedSortingKind(HeaderViewController::SortingKind::tagGroup(groups[index]));
     m_header->updateSortingKindButton();
     updateContent();
+    Tracker::track(QStringLiteral("Sorted screens"),
+        { { QStringLiteral("Type"), sortingLabel(m_header->selectedSortingKind()) } });
 }
 
 void DashboardViewController::refreshAndShowElevator(bool userInitiated)

@@ -220,6 +220,8 @@ private:
     void headerViewControllerDidSelectSortingKind(
         HeaderViewController* header, const HeaderViewController::SortingKind& kind) override;
     void headerViewControllerDidSearch(HeaderViewController* header, const QString& text) override;
+    void headerViewControllerDidCancelSearch(HeaderViewController* header) override;
+    void headerViewControllerDidMoveDown(HeaderViewController* header) override;
     std::vector<MenuItem> headerViewControllerAdditionalSortingMenuItems(HeaderViewController*) override;
     void headerViewControllerDidSelectAdditionalMenuItem(HeaderViewController*, const MenuItem&, int) override;
 
@@ -237,6 +239,8 @@ private:
     void updateEmptyState(const DashboardContentRequest& request);
     void reloadToggledSections(int previousCount, const std::set<int>& positions);
     static bool isSaved(const DashboardSection& section);
+    // "Sections", "Last Updated", "A-Z", "Status", "Tag Group", ...: how analytics name a sorting.
+    static QString sortingLabel(const HeaderViewController::SortingKind& kind);
     void layoutOverlays();
     qreal headerHeightFor(int section) const;
     qreal footerHeightFor(int section) const;
@@ -253,6 +257,7 @@ private:
     std::shared_ptr<Route> m_postponedRoute;
     bool m_contentLoaded = false;
     bool m_updateScheduled = false;
+    bool m_shouldTrackSearchEvent = false;
 
     HeaderViewController* m_header = nullptr;
     CollectionViewBase* m_collectionView = nullptr;

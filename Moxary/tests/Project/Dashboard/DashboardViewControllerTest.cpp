@@ -23,9 +23,12 @@
 #include <Quendle/Version.h>
 #include <Quendle/User.h>
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+
+#include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <Quendle/JsonDocument.h>
 
@@ -585,4 +588,34 @@ TEST(DashboardViewControllerTest, DraggedScreensMoveBeforeTheTargetInItsSection)
     QTest::keyClicks(dashboard.headerViewController()->searchTextField(), "inv");
     dashboard.headerViewController()->invokeDidSearch();
     EXPECT_FALSE(delegate->mimeDataForItems(grid, { { 0, 0 } }));
+}
+
+TEST(DashboardViewControllerTest, SearchesAndSortingsAreTrackedOncePerChoice)
+{
+    auto analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
+    Tracker::setClient(analytics);
+    Tracker::setSendsEvents(true);
+    DashboardFixture fixture;
+    fixture.answer();
+    auto* header = fixture.dashboard->headerViewController();
+    header->loadViewIfNeeded();
+    auto* field = header->searchTextField();
+    analytics->events.clear();
+    QTest::keyClicks(field, "sign");
+    header->invokeDidSearch();
+    QTest::keyClicks(field, " ");
+    header->invokeDidSearch(); // trimmed to the same text
+    field->clear();
+    header->invokeDidSearch();
+    // The header's second own kind: last update.
+    header->didChooseSortingMenuItem(1);
+    QStringList names;
+    for (const auto& event : analytics->events)
+        names << event.name;
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(analytics->events[0].properties.value("Has Result"), true);
+    EXPECT_EQ(names[1], "Sorted screens");
+    EXPECT_EQ(analytics->events[1].properties.value("Type"), "Last Updated");
+    Tracker::setSendsEvents(false);
+    Tracker::setClient(nullptr);
 }
