@@ -2,12 +2,14 @@
 
 #include "CollectionViewFooterView.h"
 #include "DashboardCollectionViewGridLayout.h"
+#include "DashboardEmptyStatePreviewView.h"
 #include "DashboardSectionHeaderView.h"
 #include "TagGroup+SortingMenu.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
@@ -383,6 +385,8 @@ QWidget* DashboardViewController::loadView()
     m_collectionView->setDelegate(m_gridDelegate);
     layout->addWidget(m_collectionView, 1);
     root->installEventFilter(this);
+    m_emptyStatePreviewView = new DashboardEmptyStatePreviewView(root);
+    m_emptyStatePreviewView->hide();
 
     m_elevator = new ElevatorViewController(
         m_collectionView,
@@ -450,6 +454,8 @@ bool DashboardViewController::eventFilter(QObject* watched, QEvent* event)
 
 void DashboardViewController::layoutOverlays()
 {
+    if (m_emptyStatePreviewView && viewIfLoaded())
+        m_emptyStatePreviewView->setGeometry(viewIfLoaded()->rect());
     if (m_loadingView && viewIfLoaded())
         m_loadingView->setGeometry(viewIfLoaded()->rect());
 }
@@ -654,6 +660,7 @@ void DashboardViewController::updateContent()
     m_header->view()->setVisible(hasScreens);
     if (m_tagsColumn)
         m_tagsColumn->setVisible(hasScreens);
+    updateEmptyProjectViews();
     Q_EMIT contentDidUpdate();
 }
 
@@ -683,6 +690,25 @@ void DashboardViewController::updateEmptyState(const DashboardContentRequest& re
         m_emptyStateView->configure(*kind);
     // A project without any screen shows its hints instead of a filter's empty state.
     m_emptyStateView->setVisible(kind.has_value());
+}
+
+void DashboardViewController::updateEmptyProjectViews()
+{
+    const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
+    bool showsPreview = false;
+    if (user && m_project->screensByIdentifier()->empty()) {
+        const auto projectSource = source(*m_project);
+        // A project of nobody's space cannot be told apart: nothing is shown instead of guessing.
+        const bool isWorkspaceProject = projectSource && !projectSource->isPersonal();
+        const bool mayPublish = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+        showsPreview = isWorkspaceProject && !mayPublish && user->profession
+            && *user->profession != Quendle::User::Profession::designer;
+    }
+    m_emptyStatePreviewView->setVisible(showsPreview);
+    if (showsPreview) {
+        layoutOverlays();
+        m_emptyStatePreviewView->raise();
+    }
 }
 
 void DashboardViewController::updateStatusTags()

@@ -36,6 +36,7 @@ class CollectionViewBase;
 class MenuController;
 class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
+class DashboardEmptyStatePreviewView;
 class DashboardEmptyStateView;
 class LoadingView;
 
@@ -167,6 +168,9 @@ public:
     HeaderViewController* headerViewController() const { return m_header; }
     CollectionViewBase* collectionView() const { return m_collectionView; }
     DashboardEmptyStateView* emptyStateView() const { return m_emptyStateView; }
+    // Shown over the dashboard while the project has no screens, to a member who will not publish
+    // designs into it and does not design.
+    DashboardEmptyStatePreviewView* emptyStatePreviewView() const { return m_emptyStatePreviewView; }
     LoadingView* loadingView() const;
     QWidget* tagsColumn() const { return m_tagsColumn; }
     const std::optional<std::unordered_map<Quendle::Identifier, QList<TextRange>>>& screenNameHighlightRanges() const
@@ -237,6 +241,7 @@ private:
     std::vector<std::shared_ptr<Quendle::TagGroup>> sortableTagGroups() const;
     void updateStatusTags();
     void updateEmptyState(const DashboardContentRequest& request);
+    void updateEmptyProjectViews();
     void reloadToggledSections(int previousCount, const std::set<int>& positions);
     static bool isSaved(const DashboardSection& section);
     // "Sections", "Last Updated", "A-Z", "Status", "Tag Group", ...: how analytics name a sorting.
@@ -266,6 +271,7 @@ private:
     GridDelegate* m_gridDelegate = nullptr;
     std::unique_ptr<MenuController> m_backgroundMenu;
     DashboardEmptyStateView* m_emptyStateView = nullptr;
+    DashboardEmptyStatePreviewView* m_emptyStatePreviewView = nullptr;
     QPointer<LoadingView> m_loadingView;
     QWidget* m_tagsColumn = nullptr;
     ElevatorViewController* m_elevator = nullptr;

@@ -2,6 +2,7 @@
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Dashboard/DashboardEmptyStatePreviewView.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
 #include <Moxary/Project/Dashboard/ScreenCollectionViewItem.h>
@@ -25,6 +26,8 @@
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 
@@ -618,4 +621,40 @@ TEST(DashboardViewControllerTest, SearchesAndSortingsAreTrackedOncePerChoice)
     EXPECT_EQ(analytics->events[1].properties.value("Type"), "Last Updated");
     Tracker::setSendsEvents(false);
     Tracker::setClient(nullptr);
+}
+
+TEST(DashboardViewControllerTest, AnEmptyWorkspaceProjectShowsThePreviewToMembersWhoDoNotDesign)
+{
+    auto project = std::make_shared<Quendle::Project>();
+    project->identifier = Identifier("5f1a0000000000000000ee01");
+    project->setScreensByIdentifier(std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> {});
+    project->setSectionsByIdentifier(std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> {});
+    const auto workspace = BarrelSource::organization(Identifier("5f1a0000000000000000ee09"));
+    BarrelController::shared().applyFetchedProjects(workspace, { project });
+    auto user = std::make_shared<Quendle::User>(Identifier("u1"), "dev@example.test");
+    const struct
+    {
+        std::optional<Quendle::User::Profession> profession;
+        std::optional<Quendle::BarrelMember::Role> role;
+        bool preview;
+    } cases[] = {
+        { Quendle::User::Profession::developer, std::nullopt, true },
+        { Quendle::User::Profession::designer, std::nullopt, false },
+        { std::nullopt, std::nullopt, false },
+        { Quendle::User::Profession::developer, Quendle::BarrelMember::Role::user, false },
+    };
+    for (const auto& c : cases) {
+        user->profession = c.profession;
+        project->setMembers({ std::make_shared<Quendle::BarrelMember>(user, c.role, std::nullopt, std::nullopt) });
+        DashboardViewController::Services services;
+        services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+        services.signedInUser = [&] { return std::shared_ptr<const Quendle::User>(user); };
+        DashboardViewController dashboard(project, std::move(services));
+        dashboard.view()->resize(1000, 800);
+        EXPECT_EQ(dashboard.emptyStatePreviewView()->isVisibleTo(dashboard.view()), c.preview);
+        if (const QString folder = qEnvironmentVariable("MOXARY_GRAB_DIR"); !folder.isEmpty() && c.preview)
+            dashboard.view()->grab().save(folder + QStringLiteral("/projectdashboard-preview.png"));
+        EXPECT_FALSE(dashboard.headerViewController()->view()->isVisibleTo(dashboard.view()));
+    }
+    BarrelController::shared().applyFetchedProjects(workspace, {});
 }
