@@ -6,6 +6,7 @@
 #include <Moxary/Project/Dashboard/DashboardCollectionViewGridLayout.h>
 #include <Moxary/Project/Dashboard/DashboardCollectionViewGridLayoutDelegate.h>
 #include <Moxary/Project/Dashboard/DashboardContentBuilder.h>
+#include <Moxary/Project/Dashboard/DashboardViewController.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewCell.h>
 #include <Moxary/Views/Collection/CollectionViewDataSource.h>
@@ -13,6 +14,7 @@
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Section.h>
+#include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 #include <Quendle/VariantGroupScreen.h>
 
@@ -203,6 +205,26 @@ void BM_DashboardViewportQuery(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DashboardViewportQuery)->Unit(benchmark::kMicrosecond);
+
+// The dashboard's own grid: its sizes come from the screens and the section records.
+void BM_DashboardControllerLayout(benchmark::State& state)
+{
+    application();
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+    services.signedInUser = [] { return std::shared_ptr<const Quendle::User>(); };
+    DashboardViewController dashboard(project(), std::move(services));
+    dashboard.view()->resize(1400, 900);
+    dashboard.view()->show();
+    dashboard.collectionView()->layoutIfNeeded();
+    auto* layout = dashboard.collectionView()->collectionLayout();
+    for (auto _ : state) {
+        layout->prepare();
+        benchmark::DoNotOptimize(layout->contentSize());
+    }
+    state.counters["height"] = layout->contentSize().height();
+}
+BENCHMARK(BM_DashboardControllerLayout)->Unit(benchmark::kMillisecond);
 
 void BM_ContentRebuild(benchmark::State& state)
 {

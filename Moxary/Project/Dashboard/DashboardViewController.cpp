@@ -113,7 +113,7 @@ public:
 
     int numberOfItems(const CollectionViewBase&, int section) const override
     {
-        const auto visible = m_owner.visibleSections();
+        const auto& visible = m_owner.visibleSections();
         if (section < 0 || section >= int(visible.size()) || visible[section]->isCollapsed)
             return 0;
         return int(visible[section]->screens.size());
@@ -145,7 +145,7 @@ public:
     CollectionViewCell* supplementaryView(
         CollectionViewBase& view, const QString& kind, const IndexPath& path) override
     {
-        const auto visible = m_owner.visibleSections();
+        const auto& visible = m_owner.visibleSections();
         const auto section = path.section >= 0 && path.section < int(visible.size())
             ? visible[path.section]
             : nullptr;
@@ -559,14 +559,9 @@ DashboardContentRequest DashboardViewController::contentRequest() const
     return request;
 }
 
-DashboardSections DashboardViewController::visibleSections() const
-{
-    return visibleDashboardSections(m_sections);
-}
-
 std::shared_ptr<Quendle::Screen> DashboardViewController::screen(const IndexPath& path) const
 {
-    const auto visible = visibleSections();
+    const auto& visible = visibleSections();
     if (path.section < 0 || path.section >= int(visible.size()))
         return nullptr;
     const auto& screens = visible[path.section]->screens;
@@ -591,7 +586,7 @@ std::vector<IndexPath> DashboardViewController::indexPaths(
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens) const
 {
     std::vector<IndexPath> paths;
-    const auto visible = visibleSections();
+    const auto& visible = visibleSections();
     for (const auto& screen : screens) {
         if (!screen)
             continue;
@@ -620,6 +615,7 @@ void DashboardViewController::updateContent()
     DashboardContentBuilder builder(*m_project, request);
     builder.setClock(&Calendar::posixGregorian(), QDateTime::currentDateTimeUtc());
     m_sections = builder.build();
+    m_visibleSections = visibleDashboardSections(m_sections);
     if (!request.trimmedSearchText().isEmpty()) {
         m_screenNameHighlightRanges.emplace();
         for (const auto& [identifier, screen] : *m_project->screensByIdentifier()) {
@@ -808,6 +804,7 @@ void DashboardViewController::expandSections(const std::set<int>& positions, Sec
         if (!isSaved(section) || !section.isCollapsed)
             continue;
         section.isCollapsed = false;
+        m_visibleSections = visibleDashboardSections(m_sections);
         expanded.insert(position);
         identifiers << QString::fromStdString(section.actionableSectionIdentifier()->rawValue);
     }
@@ -839,6 +836,7 @@ void DashboardViewController::collapseSections(const std::set<int>& positions, S
     }
     for (int position : collapsed)
         visible[position]->isCollapsed = true;
+    m_visibleSections = visibleDashboardSections(m_sections);
     if (collapsed.empty())
         return;
     BarrelPreferencesController::shared().insertCollapsedSectionIdentifiers(identifiers, preferencesBarrel(*m_project));
@@ -896,7 +894,7 @@ bool DashboardViewController::canArrange() const
 
 qreal DashboardViewController::headerHeightFor(int section) const
 {
-    const auto visible = visibleSections();
+    const auto& visible = visibleSections();
     if (section < 0 || section >= int(visible.size()) || visible[section]->isDefault())
         return 0;
     const auto& record = *visible[section];
@@ -909,7 +907,7 @@ qreal DashboardViewController::headerHeightFor(int section) const
 
 qreal DashboardViewController::footerHeightFor(int section) const
 {
-    const auto visible = visibleSections();
+    const auto& visible = visibleSections();
     if (section == int(visible.size()) - 1)
         return 18;
     if (section < 0 || section >= int(visible.size()) || visible[section]->isCollapsed

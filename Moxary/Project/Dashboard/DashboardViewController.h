@@ -98,8 +98,9 @@ public:
 
     const std::shared_ptr<Quendle::Project>& project() const { return m_project; }
     const DashboardSections& sections() const { return m_sections; }
-    // The sections the grid shows: nothing inside a collapsed section.
-    DashboardSections visibleSections() const;
+    // The sections the grid shows: nothing inside a collapsed section. Kept from the last rebuild
+    // or collapse, since the grid asks for it for every item it lays out.
+    const DashboardSections& visibleSections() const { return m_visibleSections; }
     std::shared_ptr<Quendle::Screen> screen(const IndexPath& path) const;
     std::vector<std::shared_ptr<Quendle::Screen>> selectedScreens() const;
     std::vector<IndexPath> indexPaths(const std::vector<std::shared_ptr<Quendle::Screen>>& screens) const;
@@ -254,6 +255,7 @@ private:
     std::shared_ptr<Quendle::Project> m_project;
     Services m_services;
     DashboardSections m_sections;
+    DashboardSections m_visibleSections;
     QString m_query;
     bool m_clipScreenThumbnails = false;
     std::optional<std::unordered_map<Quendle::Identifier, QList<TextRange>>> m_screenNameHighlightRanges;
