@@ -1225,8 +1225,11 @@ std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::previewSc
             screens.push_back(screen);
             continue;
         }
-        for (const auto& member : variantGroupMemberScreens(*group, *screen))
-            screens.push_back(member);
+        // Members are looked up in the screen's project; without it the screen stands alone.
+        const auto members = variantGroupMemberScreens(*group, *screen);
+        if (members.empty())
+            screens.push_back(screen);
+        screens.insert(screens.end(), members.cbegin(), members.cend());
     }
     return screens;
 }

@@ -340,6 +340,14 @@ TEST(DashboardViewControllerTest, DemoProjectShowsNestedSectionsVariantsAndStatu
     const auto frame = dashboard.collectionView()->collectionLayout()->attributesForItem(payment.front());
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->frame.height(), 520 + 24 + 35);
+    // A variant group's item previews every screen of the group, in the group's order.
+    const auto group = dashboard.indexPaths({ screenNamed("Trip detail light") });
+    ASSERT_EQ(group.size(), 1u);
+    dashboard.collectionView()->setSelectedIndexPaths({ group.front() });
+    const auto previewed = dashboard.previewScreens();
+    ASSERT_EQ(previewed.size(), 2u);
+    EXPECT_EQ(previewed[1]->name(), "Trip detail dark");
+    dashboard.collectionView()->deselectAll();
 
     if (const QString folder = qEnvironmentVariable("MOXARY_GRAB_DIR"); !folder.isEmpty()) {
         // The pictures show the seed's images without waiting for the image caches.
