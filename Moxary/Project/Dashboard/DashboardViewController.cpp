@@ -13,6 +13,7 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
+#include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
 #include <Moxary/Controllers/Organizations/ProjectTagNotifications.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
@@ -155,6 +156,13 @@ public:
             if (m_owner.m_services.configureSectionHeader) {
                 m_owner.m_services.configureSectionHeader(cell, section, margin);
             } else if (auto* header = qobject_cast<DashboardSectionHeaderView*>(cell)) {
+                if (!header->property("dashboardConnected").toBool()) {
+                    header->setProperty("dashboardConnected", true);
+                    QObject::connect(header, &DashboardSectionHeaderView::addToFlowRequested, &m_owner,
+                        [this, header](const std::shared_ptr<DashboardSection>& shown) {
+                            m_owner.showAddToFlowMenu(shown, header->addToFlowButton());
+                        });
+                }
                 header->configure(section, m_owner.canArrange());
                 header->setButtonColor(
                     section && section->level() == 0 ? Colors::labelColor() : Colors::secondaryLabelColor());
@@ -1183,6 +1191,86 @@ void DashboardViewController::showBackgroundMenu(const QPoint& viewportPosition)
             if (index >= 0 && index < int(actions.size()))
                 actions[index](std::nullopt);
         });
+}
+
+void DashboardViewController::showAddToFlowMenu(const std::shared_ptr<DashboardSection>& section, QWidget* anchor)
+{
+    if (!section)
+        return;
+    const auto& flows = m_project ? m_project->flows() : std::nullopt;
+    if (!flows || flows->empty()) {
+        addSectionScreensToFlow(section, nullptr);
+        return;
+    }
+    std::vector<MenuItem> items;
+    std::vector<std::shared_ptr<Quendle::Flow>> targets;
+    for (const auto& flow : *flows) {
+        if (!flow)
+            continue;
+        items.push_back(MenuItem::item(menuText(QString::fromStdString(flow->name()))));
+        targets.push_back(flow);
+    }
+    items.push_back(MenuItem::separator());
+    items.push_back(MenuItem::item(tr("New Flow")));
+    targets.push_back(nullptr);
+    m_backgroundMenu = std::make_unique<MenuController>(items);
+    m_backgroundMenu->popUp(anchor ? anchor->rect().bottomLeft() : QPoint(), anchor ? anchor : view(), this,
+        [this, section, targets](int index, std::optional<MenuController::IndexPath>) {
+            // Entries: the flows, a separator, then "New Flow".
+            const int flowCount = int(targets.size()) - 1;
+            if (index >= 0 && index < flowCount)
+                addSectionScreensToFlow(section, targets[index]);
+            else if (index == flowCount + 1)
+                addSectionScreensToFlow(section, nullptr);
+        });
+}
+
+void DashboardViewController::addSectionScreensToFlow(
+    const std::shared_ptr<DashboardSection>& section, const std::shared_ptr<Quendle::Flow>& flow)
+{
+    if (!section || !m_project)
+        return;
+    const auto start = std::find(m_sections.cbegin(), m_sections.cend(), section);
+    if (start == m_sections.cend())
+        return;
+    std::unordered_set<Quendle::Identifier> added;
+    std::vector<std::shared_ptr<Quendle::Screen>> collected;
+    for (auto it = start; it != m_sections.cend(); ++it) {
+        if (it != start && (*it)->level() <= section->level())
+            break;
+        for (const auto& screen : (*it)->screensAddedToFlow)
+            added.insert(screen->identifier());
+        collected.insert(collected.end(), (*it)->screens.cbegin(), (*it)->screens.cend());
+    }
+    std::vector<std::shared_ptr<Quendle::Screen>> screens;
+    for (const auto& screen : collected) {
+        if (screen && !added.contains(screen->identifier()))
+            screens.push_back(screen);
+    }
+    if (screens.empty())
+        return;
+    section->flowStatus = DashboardSection::FlowStatus::loading;
+    reloadToggledSections(m_collectionView ? m_collectionView->numberOfSections() : 0, {});
+    QPointer<DashboardViewController> guard(this);
+    const auto completion = [guard, flow](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error && guard->viewIfLoaded())
+            showErrorAlert(guard->viewIfLoaded()->window(),
+                flow ? tr("Adding screens to flow failed") : tr("Creating flow failed"), *error, guard);
+        guard->updateContent();
+    };
+    if (m_services.addScreensToFlow) {
+        m_services.addScreensToFlow(screens, flow, completion);
+        return;
+    }
+    if (flow) {
+        addScreens(m_project, screens, flow,
+            [completion](const std::optional<Quendle::Flow::Nodes>&, const std::optional<Error>& error) { completion(error); });
+    } else {
+        createFlowWithScreens(m_project, screens,
+            [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
+    }
 }
 
 void DashboardViewController::jumpToSection(const Quendle::Identifier& sectionIdentifier)

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace Quendle {
+class Flow;
 class Project;
 class Screen;
 class Section;
@@ -87,6 +88,11 @@ public:
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
             const std::shared_ptr<Quendle::Section>&, int index, FetchCompletion)>
             moveProjectScreens;
+        // Adds screens to a flow of the project, or to a new flow when none is given; none: the
+        // project's flow actions.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
+            const std::shared_ptr<Quendle::Flow>&, FetchCompletion)>
+            addScreensToFlow;
         // The screens' menu, for a right click or the Menu key on a screen; none: the dashboard's.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, const QPoint&)>
             showScreenMenu;
@@ -145,6 +151,14 @@ public:
     // Whether screens may be dragged now: arranging is allowed and the grid shows the project's
     // own order, unfiltered.
     bool canDragScreens() const;
+
+    // Adds the screens of a section and of its subsections that are not in a flow yet to `flow`
+    // (none: a new flow); the section shows its flow status as loading meanwhile.
+    void addSectionScreensToFlow(const std::shared_ptr<DashboardSection>& section,
+        const std::shared_ptr<Quendle::Flow>& flow);
+    // The flows of the project and "New Flow" under the header's flow button; straight to a new
+    // flow when the project has none.
+    void showAddToFlowMenu(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);
 
     // Brings a section of the project into view, expanding it and its collapsed ancestors.
     void jumpToSection(const Quendle::Identifier& sectionIdentifier);

@@ -666,3 +666,32 @@ TEST(DashboardViewControllerTest, AnEmptyWorkspaceProjectShowsThePreviewToMember
     }
     BarrelController::shared().applyFetchedProjects(workspace, {});
 }
+
+TEST(DashboardViewControllerTest, ASectionsScreensAndItsSubsectionsGoToAFlow)
+{
+    DashboardFixture fixture;
+    std::vector<std::pair<QStringList, bool>> added;
+    DashboardViewController::Services::FetchCompletion finish;
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+    services.signedInUser = [] { return std::shared_ptr<const Quendle::User>(); };
+    services.addScreensToFlow = [&](const auto& screens, const auto& flow, auto completion) {
+        QStringList names;
+        for (const auto& screen : screens)
+            names << QString::fromStdString(screen->name());
+        added.emplace_back(names, flow != nullptr);
+        finish = std::move(completion);
+    };
+    DashboardViewController dashboard(fixture.project, std::move(services));
+    dashboard.view()->resize(1000, 800);
+    const auto start = dashboard.sections()[1];
+    ASSERT_EQ(start->name(), "Start");
+    dashboard.addSectionScreensToFlow(start, nullptr);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front().first, QStringList { "Sign in" });
+    EXPECT_FALSE(added.front().second);
+    EXPECT_EQ(start->flowStatus, DashboardSection::FlowStatus::loading);
+    // The answer rebuilds the sections from the project.
+    finish(std::nullopt);
+    EXPECT_NE(dashboard.sections()[1]->flowStatus, DashboardSection::FlowStatus::loading);
+}
