@@ -1273,6 +1273,25 @@ void DashboardViewController::addSectionScreensToFlow(
     }
 }
 
+void DashboardViewController::revealScreen(const Quendle::Identifier& screenIdentifier)
+{
+    if (!m_project || !m_project->screensByIdentifier())
+        return;
+    const auto found = m_project->screensByIdentifier()->find(screenIdentifier);
+    if (found == m_project->screensByIdentifier()->end() || !found->second)
+        return;
+    const auto screen = found->second;
+    if (indexPaths({ screen }).empty()) {
+        if (const auto section = screenSection(*screen))
+            jumpToSection(section->identifier);
+    }
+    const auto paths = indexPaths({ screen });
+    if (paths.empty())
+        return;
+    m_collectionView->setSelectedIndexPaths({ paths.front() });
+    m_collectionView->scrollToItem(paths.front());
+}
+
 void DashboardViewController::jumpToSection(const Quendle::Identifier& sectionIdentifier)
 {
     // Expand the section and every collapsed section above it, outermost first.
@@ -1584,8 +1603,8 @@ void DashboardViewController::moveSelectedScreens(const std::shared_ptr<Quendle:
 
 bool DashboardViewController::canRoute(const Route& route) const
 {
-    return route.destination() == Route::Destination::project && route.barrelIdentifier && m_project
-        && route.barrelIdentifier->identifier == text(m_project->identifier);
+    return (route.destination() == Route::Destination::project || route.destination() == Route::Destination::screen)
+        && route.barrelIdentifier && m_project && route.barrelIdentifier->identifier == text(m_project->identifier);
 }
 
 void DashboardViewController::route(const std::shared_ptr<Route>& route)
@@ -1594,6 +1613,13 @@ void DashboardViewController::route(const std::shared_ptr<Route>& route)
         return;
     if (!m_contentLoaded) {
         m_postponedRoute = route;
+        return;
+    }
+    if (route->destination() == Route::Destination::screen) {
+        // The screen window opens above; back on the dashboard its screen is the selection, its
+        // collapsed sections opened.
+        if (route->screenIdentifier)
+            revealScreen(Quendle::Identifier(route->screenIdentifier->toStdString()));
         return;
     }
     if (route->highlightedSectionIdentifier) {

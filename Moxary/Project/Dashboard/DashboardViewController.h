@@ -160,6 +160,8 @@ public:
     // flow when the project has none.
     void showAddToFlowMenu(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);
 
+    // Selects a screen of the project and scrolls to it, opening the collapsed sections above it.
+    void revealScreen(const Quendle::Identifier& screenIdentifier);
     // Brings a section of the project into view, expanding it and its collapsed ancestors.
     void jumpToSection(const Quendle::Identifier& sectionIdentifier);
 

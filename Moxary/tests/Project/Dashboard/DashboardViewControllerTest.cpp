@@ -695,3 +695,20 @@ TEST(DashboardViewControllerTest, ASectionsScreensAndItsSubsectionsGoToAFlow)
     finish(std::nullopt);
     EXPECT_NE(dashboard.sections()[1]->flowStatus, DashboardSection::FlowStatus::loading);
 }
+
+TEST(DashboardViewControllerTest, AScreenRouteSelectsTheScreenInItsCollapsedSection)
+{
+    DashboardFixture fixture;
+    fixture.answer();
+    auto& dashboard = *fixture.dashboard;
+    dashboard.collapseSections({ 1 }, DashboardViewController::SectionToggleSource::sectionLine);
+    const auto route = Route::screen("p1", "s1");
+    EXPECT_TRUE(dashboard.canRoute(*route));
+    dashboard.route(route);
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Billing" }));
+    ASSERT_EQ(dashboard.selectedScreens().size(), 1u);
+    EXPECT_EQ(dashboard.selectedScreens().front()->name(), "Sign in");
+    // A screen the project does not have changes nothing.
+    dashboard.route(Route::screen("p1", "gone"));
+    EXPECT_EQ(dashboard.selectedScreens().size(), 1u);
+}
