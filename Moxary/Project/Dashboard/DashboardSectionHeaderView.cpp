@@ -115,7 +115,8 @@ void DashboardSectionHeaderView::layoutViews()
 {
     const int left = ptInt(m_horizontalMargin + 12);
     const QSize button = m_addToFlowButton->sizeHint();
-    const int right = width() - ptInt(12);
+    // The header reaches past the columns on the right; the control lines up with their edge.
+    const int right = width() - ptInt(32 + m_horizontalMargin);
     const int buttonLeft = right - button.width();
     m_addToFlowButton->setGeometry(buttonLeft, ptInt(30), button.width(), button.height());
     const QSize spinner = m_progressIndicator->sizeHint();

@@ -305,11 +305,14 @@ TEST(DashboardViewControllerTest, DemoProjectShowsNestedSectionsVariantsAndStatu
     ASSERT_TRUE(project);
     rebuildSectionTree(*project);
 
+    // Ben owns the demo project.
+    auto ben = std::make_shared<Quendle::User>(Identifier("5f1a00000000000000000a02"), "ben@demo.moxary.test");
     DashboardViewController::Services services;
     services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
-    services.signedInUser = [] { return std::shared_ptr<const Quendle::User>(); };
+    services.signedInUser = [ben] { return std::shared_ptr<const Quendle::User>(ben); };
     DashboardViewController dashboard(project, std::move(services));
     dashboard.view()->resize(1280, 900);
+    EXPECT_TRUE(dashboard.canArrange());
     dashboard.view()->show();
     QStringList titles;
     std::vector<int> levels;
