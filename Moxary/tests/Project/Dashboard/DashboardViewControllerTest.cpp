@@ -715,3 +715,29 @@ TEST(DashboardViewControllerTest, AScreenRouteSelectsTheScreenInItsCollapsedSect
     dashboard.route(Route::screen("p1", "gone"));
     EXPECT_EQ(dashboard.selectedScreens().size(), 1u);
 }
+
+TEST(DashboardViewControllerTest, CollapseBarsFollowTheSectionsOnlyInTheProjectsOrder)
+{
+    DashboardFixture fixture;
+    fixture.answer();
+    auto& dashboard = *fixture.dashboard;
+    auto* layout = dashboard.collectionView()->collectionLayout();
+    const auto bars = [&](const QRectF& rect) {
+        std::vector<int> sections;
+        for (const auto& attributes : layout->attributesInRect(rect)) {
+            if (attributes.kind == CollectionElementKind::sectionCollapseIndicator)
+                sections.push_back(attributes.indexPath.section);
+        }
+        std::sort(sections.begin(), sections.end());
+        return sections;
+    };
+    const QRectF all(0, 0, 1000, layout->contentSize().height());
+    // "No Section" has no header and so no bar.
+    EXPECT_EQ(bars(all), (std::vector { 1, 2, 3 }));
+    // Only Login's screen in view: Start's bar still runs beside it.
+    const auto login = layout->attributesForItem({ 2, 0 });
+    ASSERT_TRUE(login);
+    EXPECT_EQ(bars(login->frame.adjusted(0, 10, 0, -10)), (std::vector { 1, 2 }));
+    dashboard.headerViewController()->didChooseSortingMenuItem(2); // by name
+    EXPECT_TRUE(bars(QRectF(0, 0, 1000, layout->contentSize().height())).empty());
+}
