@@ -162,6 +162,11 @@ void MainWindowController::orderRoute(
     m_navigation->popToViewController(m_workspace);
     if (!m_hasDashboard || m_workspaceRouting->canRoute(*route)) {
         m_workspaceRouting->route(route);
+        if (!m_hasDashboard && route->destination() == Route::Destination::project
+            && m_services.makeProjectPage) {
+            if (auto* page = m_services.makeProjectPage(route))
+                m_navigation->push(page);
+        }
         if (!m_hasDashboard && route->destination() == Route::Destination::screen
             && m_services.makeScreenWindow) {
             if (auto* screenWindow = m_services.makeScreenWindow(route))
@@ -169,6 +174,8 @@ void MainWindowController::orderRoute(
         }
     } else {
         ViewController* page = nullptr;
+        if (route->destination() == Route::Destination::project && m_services.makeProjectPage)
+            page = m_services.makeProjectPage(route);
         if (route->destination() == Route::Destination::screen && m_services.makeScreenWindow)
             page = m_services.makeScreenWindow(route);
         if (!page) {

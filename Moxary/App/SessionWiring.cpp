@@ -1,5 +1,6 @@
 #include "SessionWiring.h"
 
+#include "ProjectPageRoute.h"
 #include "ScreenWindowRoute.h"
 #include "WorkspaceWiring.h"
 
@@ -190,6 +191,12 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
     };
     window.makeScreenWindow = screenWindowMaker();
     window.makeWorkspace = WorkspaceWiring::workspaceMaker();
+    window.makeProjectPage = projectPageMaker(
+        []() -> PreferencesController* { return observedDelegate ? &observedDelegate->preferences() : nullptr; },
+        [](const std::shared_ptr<Route>& route) {
+            if (auto* front = observedDelegate ? observedDelegate->activeMainWindowController() : nullptr)
+                front->orderRoute(route, false);
+        });
     window.pinStatus = [](const Quendle::Barrel& barrel) {
         return BarrelController::shared().pinStatus(barrel);
     };

@@ -82,6 +82,8 @@ struct WindowServices
 
     // The screen window for a screen route, none when its project or screen is not loaded.
     std::function<ViewController*(const std::shared_ptr<Route>&)> makeScreenWindow;
+    // The page of a project route (its tabs and dashboard), none when the project is not loaded.
+    std::function<ViewController*(const std::shared_ptr<Route>&)> makeProjectPage;
 
     // The overlay window of a snapshot.
     std::function<QWidget*(const std::shared_ptr<Quendle::Snapshot>&)> makeOverlay;

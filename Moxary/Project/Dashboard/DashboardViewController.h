@@ -1,0 +1,300 @@
+#pragma once
+
+#include "DashboardCollectionViewGridLayoutDelegate.h"
+#include "DashboardContentBuilder.h"
+#include "DashboardSection.h"
+#include "ScreenCollectionViewItem.h"
+
+#include <Moxary/Dashboard/Common/ElevatorViewController.h>
+#include <Moxary/Dashboard/Common/HeaderViewController.h>
+#include <Moxary/Foundation/Error.h>
+#include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Collection/IndexPath.h>
+#include <Moxary/Views/Kit/ViewController.h>
+
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace Quendle {
+class Flow;
+class Project;
+class Screen;
+class Section;
+class User;
+} // namespace Quendle
+
+namespace Moxary {
+
+class Button;
+class CollectionViewBase;
+class MenuController;
+class CollectionViewCell;
+class DashboardCollectionViewGridLayout;
+class DashboardEmptyStatePreviewView;
+class DashboardEmptyStateView;
+class LoadingView;
+
+// One project's dashboard: the grid of its screens in sections (or grouped by last update, name
+// or a tag group), under the header with search and sorting and the tags column. Every change
+// that can alter the grid ends in updateContent(), a full rebuild.
+class DashboardViewController : public ViewController,
+                                public Routing,
+                                private HeaderViewControllerDelegate,
+                                public ElevatorViewControllerDelegate,
+                                private ScreenCollectionViewItemDelegate,
+                                private DashboardCollectionViewGridLayoutDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int headerHeight = 60;
+    static constexpr int minimumContentWidth = 612;
+
+    // The neighbours of the dashboard. Empty entries get working defaults (the shared barrel
+    // controller, the signed-in user); the hooks that other areas plug into stay empty until they
+    // are given.
+    struct Services
+    {
+        using FetchCompletion = std::function<void(const std::optional<Error>&)>;
+        std::function<void(const std::shared_ptr<Quendle::Project>&, FetchCompletion)> fetchProject;
+        std::function<std::shared_ptr<const Quendle::User>()> signedInUser;
+        // Where routes the dashboard starts go (opening a screen).
+        std::function<void(const std::shared_ptr<Route>&)> openRoute;
+        // The tags column above the grid; none: no column.
+        std::function<QWidget*(QWidget* parent)> makeTagsColumn;
+        // The section headers; none: the dashboard's own header view.
+        std::function<CollectionViewCell*()> makeSectionHeader;
+        std::function<void(CollectionViewCell*, const std::shared_ptr<DashboardSection>&, qreal margin)>
+            configureSectionHeader;
+        // Moves a section of the project in its tree and answers the request's error; none: the
+        // project's section action.
+        std::function<void(const std::shared_ptr<Quendle::Section>&, int position,
+            const std::optional<Quendle::Identifier>& parent, FetchCompletion)>
+            moveProjectSection;
+        // The preview window of the selected screens (Space toggles it); none: no preview.
+        std::function<bool()> isPreviewVisible;
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&)> showPreview;
+        std::function<void()> closePreview;
+        // Opens a web page (stage mode); none: the desktop's browser.
+        std::function<void(const QUrl&)> openURL;
+        // Moves screens to the end of a section of the project; none: the project's section action.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
+            const std::shared_ptr<Quendle::Section>&, int index, FetchCompletion)>
+            moveProjectScreens;
+        // Adds screens to a flow of the project, or to a new flow when none is given; none: the
+        // project's flow actions.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
+            const std::shared_ptr<Quendle::Flow>&, FetchCompletion)>
+            addScreensToFlow;
+        // The screens' menu, for a right click or the Menu key on a screen; none: the dashboard's.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, const QPoint&)>
+            showScreenMenu;
+    };
+
+    DashboardViewController(
+        std::shared_ptr<Quendle::Project> project, Services services = {}, QObject* parent = nullptr);
+    ~DashboardViewController() override;
+
+    const std::shared_ptr<Quendle::Project>& project() const { return m_project; }
+    const DashboardSections& sections() const { return m_sections; }
+    // The sections the grid shows: nothing inside a collapsed section. Kept from the last rebuild
+    // or collapse, since the grid asks for it for every item it lays out.
+    const DashboardSections& visibleSections() const { return m_visibleSections; }
+    std::shared_ptr<Quendle::Screen> screen(const IndexPath& path) const;
+    std::vector<std::shared_ptr<Quendle::Screen>> selectedScreens() const;
+    std::vector<IndexPath> indexPaths(const std::vector<std::shared_ptr<Quendle::Screen>>& screens) const;
+
+    // Who asked to expand or collapse sections; decides the analytics event.
+    enum class SectionToggleSource { headerFocus = 0, headerToggle = 1, sectionLine = 2, all = 3, silent = 4 };
+    // Expand or collapse the stored sections at these positions among the visible sections,
+    // remember the collapsed ones for this project on this computer and reload the grid.
+    void expandSections(const std::set<int>& positions, SectionToggleSource source);
+    void collapseSections(const std::set<int>& positions, SectionToggleSource source);
+    void expandAllSections();
+    void collapseAllSections();
+
+    // The grid's keys: Ctrl+F searches, Return opens the selected screen, "/" opens it in stage
+    // mode, Space shows or hides the preview. Answers whether the key was taken.
+    bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
+    // The selected screens, a variant group's item standing for all of its screens.
+    std::vector<std::shared_ptr<Quendle::Screen>> previewScreens() const;
+
+    // The grid's background menu: "Expand All Sections" and "Collapse All Sections" as the
+    // stored sections call for them, and "Jump To" with the project's sections but the first.
+    struct BackgroundMenu
+    {
+        std::vector<MenuItem> items;
+        // What each top-level entry does; a submenu's entries by their position in it.
+        std::vector<std::function<void(std::optional<int> subitem)>> actions;
+    };
+    BackgroundMenu backgroundMenu();
+    void showBackgroundMenu(const QPoint& viewportPosition);
+    // The menu of the selected screens (a right click on a screen that is not selected selects it
+    // alone first): copying links, stage mode and moving them to a section.
+    BackgroundMenu screenMenu(const std::shared_ptr<Quendle::Screen>& clicked);
+    // Links of the selected screens, one per line; a variant group shown as one item gives one.
+    QStringList selectedScreenLinks(bool appURIs) const;
+    void copySelectedScreenLinks(bool appURIs);
+    void moveSelectedScreens(const std::shared_ptr<Quendle::Section>& section);
+    // Moves screens into the project section a grid section shows, before the item at `item`
+    // (its count: at the end); false when that grid section is not a stored project section.
+    bool moveScreens(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target);
+    // The private type of screens dragged inside the dashboard.
+    static QString screenPasteboardType();
+    // Whether screens may be dragged now: arranging is allowed and the grid shows the project's
+    // own order, unfiltered.
+    bool canDragScreens() const;
+
+    // Adds the screens of a section and of its subsections that are not in a flow yet to `flow`
+    // (none: a new flow); the section shows its flow status as loading meanwhile.
+    void addSectionScreensToFlow(const std::shared_ptr<DashboardSection>& section,
+        const std::shared_ptr<Quendle::Flow>& flow);
+    // The flows of the project and "New Flow" under the header's flow button; straight to a new
+    // flow when the project has none.
+    void showAddToFlowMenu(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);
+
+    // Selects a screen of the project and scrolls to it, opening the collapsed sections above it.
+    void revealScreen(const Quendle::Identifier& screenIdentifier);
+    // Brings a section of the project into view, expanding it and its collapsed ancestors.
+    void jumpToSection(const Quendle::Identifier& sectionIdentifier);
+
+    // Rebuilds the sections from the project and the filters and reloads the grid; nothing while
+    // the project's screens or sections are not loaded.
+    void updateContent();
+    // Shows the loading state and fetches the project's details.
+    void loadContent();
+    // A rebuild on the next turn of the event loop; several requests make one.
+    void scheduleUpdateContent();
+
+    bool clipsScreenThumbnails() const { return m_clipScreenThumbnails; }
+    void setClipsScreenThumbnails(bool clips);
+    const std::vector<std::shared_ptr<Quendle::Screen>>& highlightedScreens() const { return m_highlightedScreens; }
+    void setHighlightedScreens(std::vector<std::shared_ptr<Quendle::Screen>> screens);
+    // The search text the grid filters by (the header reports it).
+    const QString& query() const { return m_query; }
+    // Whether the signed-in user may arrange screens and sections.
+    bool canArrange() const;
+
+    HeaderViewController* headerViewController() const { return m_header; }
+    CollectionViewBase* collectionView() const { return m_collectionView; }
+    DashboardEmptyStateView* emptyStateView() const { return m_emptyStateView; }
+    // Shown over the dashboard while the project has no screens, to a member who will not publish
+    // designs into it and does not design.
+    DashboardEmptyStatePreviewView* emptyStatePreviewView() const { return m_emptyStatePreviewView; }
+    LoadingView* loadingView() const;
+    QWidget* tagsColumn() const { return m_tagsColumn; }
+    const std::optional<std::unordered_map<Quendle::Identifier, QList<TextRange>>>& screenNameHighlightRanges() const
+    {
+        return m_screenNameHighlightRanges;
+    }
+    std::shared_ptr<Quendle::Tag> statusTag(const Quendle::Screen& screen) const;
+
+    ElevatorViewController* elevatorViewController() const { return m_elevator; }
+    Button* elevatorButton() const { return m_elevatorButton; }
+    // The sections the elevator lists, in its rows' order: the first ("No Section") only when it
+    // has screens. Its positions map through this list, whichever sections it holds.
+    const DashboardSections& elevatorSections() const { return m_elevatorSections; }
+    // Fills the elevator and, when the user asked, opens it.
+    void refreshAndShowElevator(bool userInitiated);
+    // Moves a section of the project to a position under a parent (none: the top level); false
+    // without a request when the record is not a stored section of the project.
+    bool moveSection(const DashboardSection& section, int position,
+        const std::optional<Quendle::Identifier>& parentIdentifier);
+
+    // ElevatorViewControllerDelegate
+    void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override;
+    bool elevatorViewControllerMoveSection(int from, int to) override;
+    void elevatorViewControllerMoveSection(const SectionRepresenting& section, int index,
+        const std::optional<Quendle::Identifier>& parentIdentifier) override;
+
+    // Routing
+    bool canRoute(const Route& route) const override;
+    void route(const std::shared_ptr<Route>& route) override;
+    std::shared_ptr<Route> currentRoute() const override;
+
+    // ScreenCollectionViewItemDelegate
+    void openScreen(const std::shared_ptr<Quendle::Screen>& screen) override;
+    void showScreenContextualMenu(
+        const std::shared_ptr<Quendle::Screen>& screen, const QPoint& globalPosition) override;
+
+Q_SIGNALS:
+    void contentDidUpdate();
+
+protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class GridDataSource;
+    friend class GridDataSource;
+    class GridDelegate;
+
+    // HeaderViewControllerDelegate
+    void headerViewControllerDidSelectSortingKind(
+        HeaderViewController* header, const HeaderViewController::SortingKind& kind) override;
+    void headerViewControllerDidSearch(HeaderViewController* header, const QString& text) override;
+    void headerViewControllerDidCancelSearch(HeaderViewController* header) override;
+    void headerViewControllerDidMoveDown(HeaderViewController* header) override;
+    std::vector<MenuItem> headerViewControllerAdditionalSortingMenuItems(HeaderViewController*) override;
+    void headerViewControllerDidSelectAdditionalMenuItem(HeaderViewController*, const MenuItem&, int) override;
+
+    // DashboardCollectionViewGridLayoutDelegate
+    std::vector<int> visibleSectionLevels() const override;
+    bool keepsCustomOrder() const override;
+    bool canDropOnItem(const IndexPath& path) const override;
+
+    void contentDidLoad();
+    void contentDidFail(const Error& error);
+    void applyPendingRoute();
+    DashboardContentRequest contentRequest() const;
+    std::vector<std::shared_ptr<Quendle::TagGroup>> sortableTagGroups() const;
+    void updateStatusTags();
+    void updateEmptyState(const DashboardContentRequest& request);
+    void updateEmptyProjectViews();
+    void reloadToggledSections(int previousCount, const std::set<int>& positions);
+    static bool isSaved(const DashboardSection& section);
+    // "Sections", "Last Updated", "A-Z", "Status", "Tag Group", ...: how analytics name a sorting.
+    static QString sortingLabel(const HeaderViewController::SortingKind& kind);
+    void layoutOverlays();
+    qreal headerHeightFor(int section) const;
+    qreal footerHeightFor(int section) const;
+    QSizeF itemSizeFor(const IndexPath& path) const;
+
+    std::shared_ptr<Quendle::Project> m_project;
+    Services m_services;
+    DashboardSections m_sections;
+    DashboardSections m_visibleSections;
+    QString m_query;
+    bool m_clipScreenThumbnails = false;
+    std::optional<std::unordered_map<Quendle::Identifier, QList<TextRange>>> m_screenNameHighlightRanges;
+    std::unordered_map<Quendle::Identifier, Quendle::Identifier> m_statusTagIdentifiersByScreenIdentifiers;
+    std::vector<std::shared_ptr<Quendle::Screen>> m_highlightedScreens;
+    std::shared_ptr<Route> m_postponedRoute;
+    bool m_contentLoaded = false;
+    bool m_updateScheduled = false;
+    bool m_shouldTrackSearchEvent = false;
+
+    HeaderViewController* m_header = nullptr;
+    CollectionViewBase* m_collectionView = nullptr;
+    DashboardCollectionViewGridLayout* m_layout = nullptr;
+    GridDataSource* m_dataSource = nullptr;
+    GridDelegate* m_gridDelegate = nullptr;
+    std::unique_ptr<MenuController> m_backgroundMenu;
+    DashboardEmptyStateView* m_emptyStateView = nullptr;
+    DashboardEmptyStatePreviewView* m_emptyStatePreviewView = nullptr;
+    QPointer<LoadingView> m_loadingView;
+    QWidget* m_tagsColumn = nullptr;
+    ElevatorViewController* m_elevator = nullptr;
+    Button* m_elevatorButton = nullptr;
+    DashboardSections m_elevatorSections;
+};
+
+} // namespace Moxary
