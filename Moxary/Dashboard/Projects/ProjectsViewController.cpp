@@ -733,7 +733,8 @@ void ProjectsViewController::updateHeader()
 
 void ProjectsViewController::updateContentInsets()
 {
-    if (!m_layout)
+    // The layout goes with the collection view.
+    if (!m_layout || !m_collectionView)
         return;
     m_layout->setTopMargin(contentTopMargin());
     m_layout->invalidate();

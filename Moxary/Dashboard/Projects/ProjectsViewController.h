@@ -8,6 +8,7 @@
 #include <Moxary/Dashboard/Projects/ProjectsListBuilder.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSection.h>
 #include <Moxary/Foundation/DateSectionKind.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
 #include <Moxary/Views/Kit/ViewController.h>
 #include <Moxary/Views/Menus/MenuItem.h>
@@ -303,7 +304,8 @@ private:
     std::optional<std::vector<IndexPath>> m_draggingSessionIndexPaths;
 
     HeaderViewController* m_header = nullptr;
-    CollectionViewBase* m_collectionView = nullptr;
+    // Owned by the view, which its owner may delete before this controller.
+    QPointer<CollectionViewBase> m_collectionView;
     CollectionViewGridLayout* m_layout = nullptr;
     DataSource* m_dataSource = nullptr;
     Delegate* m_collectionDelegate = nullptr;

@@ -403,7 +403,7 @@ void ScreenSplitViewController::viewDidAppear()
         m_hasSizedPanes = true;
         QList<int> sizes = m_splitter->sizes();
         const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-        const int versions = m_isVersionsPaneCollapsed ? 0 : std::clamp(sizes.value(0), 160, 400);
+        const int versions = m_isVersionsPaneCollapsed ? 0 : versionsPaneWidth(sizes.value(0));
         const int inspector = std::clamp(sizes.value(2), 260, 420);
         m_splitter->setSizes({ versions, qMax(0, total - versions - inspector), inspector });
     }
@@ -785,12 +785,19 @@ void ScreenSplitViewController::applyVersionsPaneVisibility()
         sizes[1] += sizes[0];
         sizes[0] = 0;
     } else if (sizes[0] < 100) {
-        // A pane stored while hidden comes back with no width; it opens at its usual one.
-        const int width = 220;
+        // A pane stored while hidden comes back with no width; it opens at the width it asks for.
+        const int width = versionsPaneWidth(220);
         sizes[1] = qMax(0, sizes[1] - (width - sizes[0]));
         sizes[0] = width;
     }
     m_splitter->setSizes(sizes);
+}
+
+int ScreenSplitViewController::versionsPaneWidth(int fallback) const
+{
+    // A pane that remembers its own width asks for it through its size hint.
+    const int hint = m_splitter ? m_splitter->widget(0)->sizeHint().width() : 0;
+    return std::clamp(hint > 0 ? hint : fallback, 160, 420);
 }
 
 void ScreenSplitViewController::toggleVersions()

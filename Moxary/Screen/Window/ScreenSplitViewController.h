@@ -103,6 +103,8 @@ public:
     void setVersionsPaneCollapsed(bool collapsed);
     // The toolbar's versions button: opening the pane counts as a visit to it.
     void toggleVersions();
+    // The versions pane's width when it opens: the width it asks for, within reason.
+    int versionsPaneWidth(int fallback) const;
 
     // The title's click: the screen's name goes to the clipboard.
     void copyScreenName();

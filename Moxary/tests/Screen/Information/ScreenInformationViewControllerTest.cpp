@@ -276,7 +276,7 @@ TEST_F(ScreenInformationTest, LinksAreShortenedByTheService)
         if (failed)
             continue;
         ASSERT_TRUE(url);
-        EXPECT_TRUE(url->toString().startsWith("https://mxr.test/s/")) << url->toString().toStdString();
+        EXPECT_TRUE(url->toString().startsWith(server.origin() + QStringLiteral("/s/"))) << url->toString().toStdString();
     }
     EXPECT_EQ(std::count_if(answers.begin(), answers.end(), [](const auto& a) { return a.second; }), 1);
     EXPECT_EQ(server.requests("POST", "/api/urls").size(), 2);

@@ -60,6 +60,7 @@ TEST(ScreenVersionsInWindowTest, aPickedVersionIsShownUntilAnotherScreenIs)
     QSettings().setValue(ScreenVersionsViewController::widthKey, 320.0);
     window.view()->resize(1300, 800);
     window.view()->show();
+    window.setVersionsPaneCollapsed(false);
     Testing::drainEvents();
     EXPECT_EQ(window.shownVersion(), screens[0]->latestVersion());
     EXPECT_EQ(versions->paneWidget()->width(), 320);

@@ -177,8 +177,12 @@ TEST_F(ScreenWindowNavigationTest, CommandsAnswerForWhatTheWindowShows)
     EXPECT_NE(window->commandTitle(Command::versions), "Show Versions");
     window->toggleVersions();
     EXPECT_TRUE(window->isVersionsPaneCollapsed());
-    ASSERT_EQ(analytics->events.size(), 1u);
-    EXPECT_EQ(analytics->events[0].properties.value("Location").toString(), "Screen version panel");
+    // Other events (the selection's) may be sent too; the pane's visit is counted once.
+    EXPECT_EQ(std::count_if(analytics->events.begin(), analytics->events.end(),
+                  [](const auto& event) {
+                      return event.properties.value("Location").toString() == "Screen version panel";
+                  }),
+        1);
     Testing::drainEvents();
 }
 
