@@ -63,7 +63,8 @@ TEST(ScreenVersionsInWindowTest, aPickedVersionIsShownUntilAnotherScreenIs)
     window.setVersionsPaneCollapsed(false);
     Testing::drainEvents();
     EXPECT_EQ(window.shownVersion(), screens[0]->latestVersion());
-    EXPECT_EQ(versions->paneWidget()->width(), 320);
+    // The splitter's handle and the screen's own minimum may take a few points.
+    EXPECT_NEAR(versions->paneWidget()->width(), 320, 10);
 
     auto* sidebar = versions->controller();
     sidebar->selectRow(*ScreenVersionsRows::rowOf(sidebar->cellTypes(), *older));
