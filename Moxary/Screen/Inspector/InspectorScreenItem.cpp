@@ -1,5 +1,7 @@
 #include "InspectorScreenItem.h"
 
+#include <Moxary/Controllers/Logging/Logger.h>
+
 #include <Moxary/Controllers/Images/DimensionScaledCropImageProcessor.h>
 #include <Moxary/Controllers/Images/ImageCache.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
@@ -19,8 +21,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace Moxary {
 
@@ -53,9 +53,10 @@ std::optional<InspectorScreenItem::ScreenData> InspectorScreenItem::ScreenData::
     if (!screen)
         return std::nullopt;
     const auto project = std::dynamic_pointer_cast<Quendle::Project>(screen->barrel());
+    // A screen whose project went away (reset caches) is shown as nothing, never a stop.
     if (!project) {
-        std::fprintf(stderr, "Retrieving project data from screen failed\n");
-        std::abort();
+        Logger::log(Logger::Level::warning, QStringLiteral("Retrieving project data from screen failed"));
+        return std::nullopt;
     }
     ScreenData data { screen->identifier(), toQString(screen->name()), std::nullopt, {}, project->identifier };
     if (const auto& version = screen->latestVersion(); version && version->snapshot()) {

@@ -4,6 +4,7 @@
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Quendle/Screen.h>
 
 #include <QTest>
 
@@ -119,4 +120,13 @@ TEST(InspectorScreenItem, aDoubleClickOpensTheScreenOnlyWhenItsProjectIsKnown)
     QTest::mouseDClick(&f.item, Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], std::pair(Identifier("s1"), Identifier("p1")));
+}
+
+TEST(InspectorScreenItem, aScreenWhoseProjectLapsedGivesNoItemData)
+{
+    // Caches reset after an outage can leave a screen without its project.
+    const auto screen = Quendle::Screen::make(Quendle::Identifier("orphan"), "Orphan", "", nullptr, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+    EXPECT_FALSE(InspectorScreenItem::ScreenData::fromScreen(screen));
+    EXPECT_FALSE(InspectorScreenItem::ScreenData::fromScreen(nullptr));
 }
