@@ -978,27 +978,11 @@ std::vector<std::shared_ptr<Quendle::TagGroup>> DashboardViewController::sortabl
 
 QString DashboardViewController::sortingLabel(const HeaderViewController::SortingKind& kind)
 {
-    using Kind = HeaderViewController::SortingKind::Kind;
-    switch (kind.kind()) {
-    case Kind::created:
-        return QStringLiteral("Created");
-    case Kind::hierarchy:
-        return QStringLiteral("Hierarchy");
-    case Kind::lastExported:
-        return QStringLiteral("Last Exported");
-    case Kind::lastUpdated:
-        return QStringLiteral("Last Updated");
-    case Kind::name:
-        return QStringLiteral("A-Z");
-    case Kind::sections:
-        return QStringLiteral("Sections");
-    case Kind::tree:
-        return QStringLiteral("Tree");
-    case Kind::tagGroup:
+    // Tag groups are counted by their kind, not their name; the rest by the menu's title.
+    if (kind.kind() == HeaderViewController::SortingKind::Kind::tagGroup)
         return kind.group() && kind.group()->kind == Quendle::TagGroup::Kind::status ? QStringLiteral("Status")
                                                                                       : QStringLiteral("Tag Group");
-    }
-    return {};
+    return kind.title();
 }
 
 void DashboardViewController::headerViewControllerDidSelectSortingKind(

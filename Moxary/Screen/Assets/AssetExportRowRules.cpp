@@ -43,19 +43,7 @@ std::vector<Format> segmentFormats(const Contents& contents)
 
 QString segmentTitle(Format format)
 {
-    switch (format) {
-    case Format::png:
-        return QStringLiteral("PNG");
-    case Format::jpg:
-        return QStringLiteral("JPG");
-    case Format::svg:
-        return QStringLiteral("SVG");
-    case Format::pdf:
-        return QStringLiteral("PDF");
-    case Format::webp:
-        return QStringLiteral("WebP");
-    }
-    return {};
+    return AssetPlatform::displayName(format);
 }
 
 std::optional<int> preferredSegment(const std::vector<Format>& formats,

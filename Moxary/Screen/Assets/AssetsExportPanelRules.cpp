@@ -1,5 +1,7 @@
 #include "AssetsExportPanelRules.h"
 
+#include "AssetPlatform.h"
+
 #include <Moxary/Foundation/NumberFormat.h>
 #include <Moxary/Foundation/StringHelpers.h>
 
@@ -28,21 +30,7 @@ bool isVector(std::optional<Format> format)
 
 QString formatName(std::optional<Format> format)
 {
-    if (!format)
-        return {};
-    switch (*format) {
-    case Format::png:
-        return QStringLiteral("PNG");
-    case Format::jpg:
-        return QStringLiteral("JPG");
-    case Format::svg:
-        return QStringLiteral("SVG");
-    case Format::pdf:
-        return QStringLiteral("PDF");
-    case Format::webp:
-        return QStringLiteral("WebP");
-    }
-    return {};
+    return AssetPlatform::displayName(format);
 }
 
 bool containsOptimizedContent(const Contents& contents, std::optional<Format> format)
