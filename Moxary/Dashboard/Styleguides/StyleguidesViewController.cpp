@@ -303,6 +303,8 @@ QWidget* StyleguidesViewController::loadView()
         if (m_services.didScroll)
             m_services.didScroll(std::clamp<double>(value, 0, std::max(0, m_collectionView->viewport()->height())));
     });
+    // The scroll bar comes and goes with the content; the header leaves it free.
+    connect(m_collectionView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateTopPositions(); });
     connect(m_collectionView, &CollectionViewBase::selectionChanged, this, [this] {
         if (m_collectionView->selectedIndexPaths().empty() || m_highlighted.empty())
             return;
@@ -479,8 +481,7 @@ void StyleguidesViewController::updateTopPositions()
     const int offset = m_collectionView->verticalScrollBar()->value();
     const int top = m_source.isPersonal() ? personalHeaderTop : std::clamp(workspaceHeaderTop - offset, 0, workspaceHeaderTop);
     // The header floats over the cards but leaves their scroll bar free.
-    const QScrollBar* bar = m_collectionView->verticalScrollBar();
-    const int width = root->width() - (bar->isVisible() ? bar->width() : 0);
+    const int width = std::min(root->width(), m_collectionView->viewport()->width());
     QWidget* header = m_header->view();
     header->setGeometry(0, top, width, headerHeight);
     header->raise();
@@ -502,8 +503,10 @@ void StyleguidesViewController::updateCreateButton()
 {
     // The header deletes an accessory it drops, so the button is made again when it comes back.
     if (!canCreateStyleguide()) {
-        if (m_createButton)
+        if (m_createButton) {
+            m_createButton->hide();
             m_header->setRightAccessoryView(nullptr);
+        }
         m_createButton = nullptr;
         return;
     }

@@ -6,6 +6,7 @@
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Dashboard/StyleguidesListRouting.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/ViewController.h>
@@ -30,7 +31,6 @@ namespace Moxary {
 
 class BarrelController;
 class Button;
-class CollectionViewBase;
 class CollectionViewTreeLayout;
 class OrganizationController;
 class Route;
