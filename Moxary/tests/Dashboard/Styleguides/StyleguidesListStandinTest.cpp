@@ -5,6 +5,7 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Quendle/SignedInUser.h>
 #include <Quendle/Styleguide.h>
@@ -92,4 +93,50 @@ TEST_F(StyleguidesListStandinTest, TheSeededWorkspaceShowsTreesForeignParentsLoo
     EXPECT_FALSE(list.createButton());
     EXPECT_FALSE(list.headerViewController().rightAccessoryView() && list.headerViewController().rightAccessoryView()->isVisible());
     grabForALook(*list.view(), "styleguideslist-standin");
+}
+
+TEST_F(StyleguidesListStandinTest, JoiningOpensTheStyleguideAndAFailureOnlyShowsTheAlert)
+{
+    const auto unjoined = [](const char* identifier, const char* name) {
+        auto made = std::make_shared<Quendle::Styleguide>();
+        made->identifier = Quendle::Identifier(identifier);
+        made->name = name;
+        made->status = Quendle::Barrel::Status::active;
+        return made;
+    };
+    const auto brandCore = unjoined("5f1a00000000000000000h03", "Brand Core");
+    const auto ghost = unjoined("5f1a0000000000000000ffff", "Ghost");
+    barrels.setStyleguidesBySource({ { source, { brandCore, ghost } } });
+    organizations.fetchOrganizations([](const auto&, const auto&) { });
+
+    std::vector<std::string> shown;
+    std::vector<QString> events;
+    StyleguidesViewController::Services services;
+    services.barrels = &barrels;
+    services.organizations = &organizations;
+    services.signedInUser = [] { return std::optional(Quendle::Identifier(ben.toStdString())); };
+    services.showStyleguide = [&](const std::shared_ptr<Quendle::Styleguide>& opened) {
+        shown.push_back(opened->name);
+        return true;
+    };
+    services.showPreview = [](const auto&) { };
+    services.track = [&](const QString& event, const QVariantMap&) { events.push_back(event); };
+    StyleguidesViewController list(services);
+    list.view()->resize(1000, 800);
+    list.setSource(source);
+    list.setStatus(StyleguidesViewController::Status::succeeded);
+    list.resetForSource();
+    RecordingDialogs dialogs;
+
+    list.joinStyleguide(ghost);
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Joining “Ghost” failed"));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(events.empty());
+
+    list.joinStyleguide(brandCore);
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, std::vector<std::string> { "Brand Core" });
+    EXPECT_EQ(events, std::vector<QString> { QStringLiteral("Joined styleguide") });
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 }
