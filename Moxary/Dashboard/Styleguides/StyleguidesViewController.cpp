@@ -259,6 +259,7 @@ QWidget* StyleguidesViewController::loadView()
 {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("StyleguidesList"));
+    connect(root, &QObject::destroyed, this, [this] { m_isViewGone = true; });
 
     m_collectionView = new CollectionViewBase(root);
     m_collectionView->setSelectionMode(CollectionViewBase::SelectionMode::single);
@@ -362,7 +363,8 @@ void StyleguidesViewController::resetForSource()
         m_collectionView->horizontalScrollBar()->setValue(0);
         m_collectionView->verticalScrollBar()->setValue(0);
     }
-    m_header->resetSortingAndSearch();
+    if (!m_isViewGone)
+        m_header->resetSortingAndSearch();
     m_query.clear();
     m_shouldTrackSearchEvent = false;
     m_highlighted.clear();
@@ -408,7 +410,7 @@ void StyleguidesViewController::reloadStyleguides()
     inputs.rolesArticle = m_services.rolesArticle;
     auto result = StyleguidesListContent::build(inputs);
 
-    if (m_emptyStateView) {
+    if (m_emptyStateView && m_collectionView) {
         const bool isEmpty = !result.hasStyleguides;
         if (isEmpty) {
             std::optional<QStringList> teams;
@@ -502,6 +504,8 @@ void StyleguidesViewController::updateTopPositions()
 void StyleguidesViewController::updateCreateButton()
 {
     // The header deletes an accessory it drops, so the button is made again when it comes back.
+    if (m_isViewGone)
+        return;
     if (!canCreateStyleguide()) {
         if (m_createButton) {
             m_createButton->hide();
@@ -657,7 +661,8 @@ bool StyleguidesViewController::openStyleguide(const std::shared_ptr<Quendle::St
             m_services.showPreview(styleguide);
         return false;
     }
-    m_header->resetSortingAndSearch();
+    if (!m_isViewGone)
+        m_header->resetSortingAndSearch();
     return m_services.showStyleguide && m_services.showStyleguide(styleguide);
 }
 

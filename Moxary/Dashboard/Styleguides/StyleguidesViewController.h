@@ -1,10 +1,12 @@
 #pragma once
 
+#include "StyleguidesEmptyStateView.h"
 #include "StyleguidesListContent.h"
 
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
+#include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/StyleguidesListRouting.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
@@ -34,8 +36,6 @@ class Button;
 class CollectionViewTreeLayout;
 class OrganizationController;
 class Route;
-class StyleguidesEmptyStateView;
-class WorkspaceEmptyStateHeaderView;
 
 // The "Styleguides" tab of a workspace: the styleguides of one source as cards, each styleguide
 // with its descendants drawn as a tree joined by lines, standalone styleguides on their own, and
@@ -187,6 +187,8 @@ private:
     QString m_query;
     bool m_shouldTrackSearchEvent = false;
     bool m_isReloadScheduled = false;
+    // The header's widgets went with the view: the header is left alone from then on.
+    bool m_isViewGone = false;
     StyleguidesListRouting m_routing;
 
     HeaderViewController* m_header = nullptr;
@@ -195,8 +197,9 @@ private:
     DataSource* m_dataSource = nullptr;
     Delegate* m_collectionDelegate = nullptr;
     QPointer<Button> m_createButton;
-    StyleguidesEmptyStateView* m_emptyStateView = nullptr;
-    WorkspaceEmptyStateHeaderView* m_workspaceEmptyHeader = nullptr;
+    // Owned by the view, which its owner may delete before this controller.
+    QPointer<StyleguidesEmptyStateView> m_emptyStateView;
+    QPointer<WorkspaceEmptyStateHeaderView> m_workspaceEmptyHeader;
 };
 
 } // namespace Moxary

@@ -288,3 +288,14 @@ TEST_F(StyleguidesListFixture, TheCreateButtonFollowsTheWorkspaceRole)
     list->resetForSource();
     EXPECT_TRUE(list->createButton());
 }
+
+TEST_F(StyleguidesListFixture, TheListOutlivesItsView)
+{
+    // The window may delete the view first; later changes reach a list without widgets.
+    delete list->view();
+    setStyleguides({});
+    list->reloadStyleguides();
+    list->resetForSource();
+    list->highlightStyleguides({ QStringLiteral("Solo") }, true);
+    EXPECT_TRUE(list->sections().empty());
+}
