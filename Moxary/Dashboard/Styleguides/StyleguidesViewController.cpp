@@ -738,6 +738,35 @@ void StyleguidesViewController::removeParent(const std::shared_ptr<Quendle::Styl
     });
 }
 
+void StyleguidesViewController::leave(const std::shared_ptr<Quendle::Styleguide>& styleguide)
+{
+    if (!styleguide)
+        return;
+    Dialogs::Alert alert;
+    alert.style = Dialogs::Alert::Style::warning;
+    alert.messageText = QStringLiteral("Leave styleguide ") + quotedName(styleguide->name) + QStringLiteral("?");
+    alert.buttonTitles = { QStringLiteral("Leave"), QStringLiteral("Cancel") };
+    QWidget* root = viewIfLoaded();
+    QPointer<StyleguidesViewController> guard(this);
+    Dialogs::shared().showAlert(root ? root->window() : nullptr, alert, this, [guard, styleguide](int button) {
+        if (button != 0 || !guard)
+            return;
+        const QString name = quotedName(styleguide->name);
+        guard->barrels().leaveBarrel(styleguide, [guard, name](const std::optional<Error>& error) {
+            if (error) {
+                Dialogs::Alert failed;
+                failed.style = Dialogs::Alert::Style::warning;
+                failed.messageText = QStringLiteral("Leaving ") + name + QStringLiteral(" failed");
+                failed.informativeText = error->description();
+                Dialogs::shared().showAlert(nullptr, failed, nullptr, {});
+                return;
+            }
+            if (guard)
+                guard->reloadStyleguides();
+        });
+    });
+}
+
 void StyleguidesViewController::performMenuChoice(BarrelItem*, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint)
 {
     const auto styleguide = loadedStyleguide(barrel);
@@ -769,6 +798,9 @@ void StyleguidesViewController::performMenuChoice(BarrelItem*, const Quendle::Ba
         break;
     case BarrelCardAction::removeParentStyleguide:
         removeParent(styleguide);
+        break;
+    case BarrelCardAction::leave:
+        leave(styleguide);
         break;
     default:
         // Sections, statuses and pins are the projects list's; the sheets and popovers of the

@@ -151,6 +151,8 @@ public:
     void joinStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide);
     // Asks first; Cancel sends nothing.
     void removeParent(const std::shared_ptr<Quendle::Styleguide>& styleguide);
+    // Asks first; Cancel sends nothing.
+    void leave(const std::shared_ptr<Quendle::Styleguide>& styleguide);
 
 protected:
     QWidget* loadView() override;

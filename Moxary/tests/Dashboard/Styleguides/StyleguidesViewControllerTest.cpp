@@ -248,7 +248,7 @@ TEST_F(StyleguidesListFixture, SearchListsMatchesOnTheirOwnAndIsReportedOncePerQ
     EXPECT_EQ(list->sections().size(), 3u);
 }
 
-TEST_F(StyleguidesListFixture, RemovingAParentAsksFirstAndCancelKeepsIt)
+TEST_F(StyleguidesListFixture, RemovingAParentOrLeavingAsksFirstAndCancelKeepsAll)
 {
     Testing::RecordingDialogs dialogs;
     const auto web = named("Brand Web");
@@ -263,6 +263,14 @@ TEST_F(StyleguidesListFixture, RemovingAParentAsksFirstAndCancelKeepsIt)
     // A styleguide without a parent is not asked about.
     list->removeParent(named("Solo"));
     EXPECT_EQ(dialogs.shown.size(), 1u);
+
+    list->leave(web);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].alert.buttonTitles, (QStringList { QStringLiteral("Leave"), QStringLiteral("Cancel") }));
+    dialogs.answer(1);
+    Testing::drainEvents();
+    EXPECT_EQ(web->members().size(), 1u);
+    EXPECT_TRUE(named("Brand Web"));
 }
 
 TEST_F(StyleguidesListFixture, RoutesHighlightOnlyListedStyleguides)
