@@ -23,6 +23,7 @@
 #include <Moxary/Views/Collection/CollectionViewDelegate.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Layouts/CollectionViewTreeLayout.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 
@@ -775,11 +776,13 @@ void StyleguidesViewController::performMenuChoice(BarrelItem*, const Quendle::Ba
     const QString identifier = QString::fromStdString(styleguide->identifier.rawValue);
     switch (choice.action) {
     case BarrelCardAction::copyWebLink:
-        QGuiApplication::clipboard()->setText(Route::styleguide(identifier)->webURL(false).toString());
+    case BarrelCardAction::copyAppURI: {
+        const auto route = Route::styleguide(identifier);
+        QGuiApplication::clipboard()->setText(
+            choice.action == BarrelCardAction::copyAppURI ? route->url() : route->webURL(false).toString());
+        Toast::showFrom(*this, QStringLiteral("Copied to clipboard"));
         break;
-    case BarrelCardAction::copyAppURI:
-        QGuiApplication::clipboard()->setText(Route::styleguide(identifier)->url());
-        break;
+    }
     case BarrelCardAction::activate:
     case BarrelCardAction::archive: {
         QPointer<StyleguidesViewController> guard(this);

@@ -20,6 +20,8 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -306,4 +308,19 @@ TEST_F(StyleguidesListFixture, TheListOutlivesItsView)
     list->resetForSource();
     list->highlightStyleguides({ QStringLiteral("Solo") }, true);
     EXPECT_TRUE(list->sections().empty());
+}
+
+TEST_F(StyleguidesListFixture, CopyingALinkPutsTheStyleguidesAddressOnTheClipboard)
+{
+    const auto route = Route::styleguide(QStringLiteral("Solo"));
+    const std::pair<BarrelCardAction, QString> cases[] = {
+        { BarrelCardAction::copyAppURI, route->url() },
+        { BarrelCardAction::copyWebLink, route->webURL(false).toString() },
+    };
+    for (const auto& [action, expected] : cases) {
+        QGuiApplication::clipboard()->clear();
+        list->performMenuChoice(nullptr, *named("Solo"), { action, std::nullopt }, {});
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    }
+    EXPECT_TRUE(route->url().startsWith(QStringLiteral("mxr://")));
 }
