@@ -48,10 +48,11 @@ int level(const Section& section, int item)
 
 QString archivedDescription(bool isPersonal)
 {
+    // One line: the section header shows a single line of description and would drop a second.
     if (isPersonal)
-        return QStringLiteral("These styleguides are not accessible by invited users.\n"
+        return QStringLiteral("These styleguides are not accessible by invited users. "
                               "Owners and admins can re-activate them anytime from the settings menu.");
-    return QStringLiteral("These styleguides are not accessible by members.\n"
+    return QStringLiteral("These styleguides are not accessible by members. "
                           "Editors or higher can re-activate them anytime from the styleguide settings menu.");
 }
 

@@ -183,6 +183,7 @@ TEST_F(StyleguidesListFixture, AWorkspaceWithoutStyleguidesShowsItsEmptyState)
     list->reloadStyleguides();
     EXPECT_FALSE(list->emptyStateView()->isVisible());
     EXPECT_TRUE(list->workspaceEmptyStateHeaderView()->isVisible());
+    Testing::grabForALook(*list->view(), "styleguides-only-archived");
 }
 
 TEST_F(StyleguidesListFixture, OpeningFollowsMembershipAndStatus)
