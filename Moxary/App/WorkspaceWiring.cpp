@@ -8,6 +8,7 @@
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Push/PusherController.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Dashboard/Styleguides/StyleguidesViewController.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceControllersLoading.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceViewController.h>
 #include <Moxary/Foundation/Routing/Route.h>
@@ -76,6 +77,54 @@ WorkspaceListHooks projectsList(NavigationController* navigation)
     hooks.reload = [guard] {
         if (guard)
             guard->reloadProjects(false, true);
+    };
+    return hooks;
+}
+
+// The workspace's styleguides tab. The styleguide window and the preview sheet are not part of
+// the application yet: opening a styleguide shows nothing, so routes to its pages stay kept.
+WorkspaceListHooks styleguidesList(WorkspaceViewController& workspace)
+{
+    QPointer<WorkspaceViewController> owner(&workspace);
+    StyleguidesViewController::Services list;
+    list.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
+    list.didScroll = [owner](double offset) {
+        if (owner)
+            owner->updateHeader(offset);
+    };
+    list.chooseWorkspace = [owner](const Quendle::Identifier& organization) {
+        if (!owner)
+            return;
+        owner->setSource(BarrelSource::organization(organization));
+        owner->applySource();
+    };
+    auto* controller = new StyleguidesViewController(std::move(list));
+    QPointer<StyleguidesViewController> guard(controller);
+    WorkspaceListHooks hooks;
+    hooks.controller = controller;
+    hooks.setSource = [guard](const BarrelSource& source) {
+        if (!guard)
+            return;
+        guard->setSource(source);
+        guard->resetForSource();
+    };
+    hooks.setStatus = [guard](WorkspaceLoadStatus status) {
+        if (!guard)
+            return;
+        guard->setStatus(static_cast<StyleguidesViewController::Status>(status));
+        guard->reloadStyleguides();
+    };
+    hooks.route = [guard](const std::shared_ptr<Route>& route) {
+        if (guard)
+            guard->route(route);
+    };
+    hooks.reload = [guard] {
+        if (guard)
+            guard->reloadStyleguides();
+    };
+    hooks.createNewBarrel = [guard] {
+        if (guard)
+            guard->createStyleguide();
     };
     return hooks;
 }
@@ -150,6 +199,7 @@ std::function<WindowServices::Workspace(MainWindowController&)> WorkspaceWiring:
         };
 
         services.makeProjects = [navigation](WorkspaceViewController&) { return projectsList(navigation); };
+        services.makeStyleguides = [](WorkspaceViewController& workspace) { return styleguidesList(workspace); };
         auto* workspace = new WorkspaceViewController(std::move(services));
         *self = workspace;
         QObject::connect(navigation, &NavigationController::topViewControllerChanged, workspace,
