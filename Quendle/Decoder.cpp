@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 
 namespace Quendle {
 
@@ -100,9 +101,14 @@ bool sameKey(const char* left, const char* right, std::size_t size)
     return true;
 }
 
+unsigned tagBucket(std::uint32_t tag)
+{
+    return (tag * 0x9E3779B1u) >> 26;
+}
+
 std::uint64_t tagBit(std::uint32_t tag)
 {
-    return std::uint64_t(1) << ((tag * 0x9E3779B1u) >> 26);
+    return std::uint64_t(1) << tagBucket(tag);
 }
 
 // The members of an object in document order, indexed on the first lookup at its level.
@@ -189,16 +195,7 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     simdjson::dom::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
-    const auto found = [&](std::size_t position) {
-        // Filled in field by field (out is a fresh decoder): copying a whole temporary decoder in
-        // here costs more than the lookup.
-        checkChildDepth();
-        out.m_context = m_context;
-        out.m_depth = m_depth + 1;
-        out.m_nextMember = 0;
-        store(out.m_value, elementAt(tapeReference(value).doc, position));
-        out.recordLevel(position, 0);
-    };
+    const auto found = [&](std::size_t position) { memberAt(position, out); };
     if (!m_context) {
         for (ObjectIterator member = object.begin(); member != object.end(); ++member) {
             if (member.key_equals(key)) {
@@ -229,6 +226,70 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
             position = 0;
     }
     return false;
+}
+
+void Decoder::memberAt(std::size_t position, Decoder& out) const
+{
+    // Filled in field by field (out is a fresh decoder): copying a whole temporary decoder in here
+    // costs more than the lookup.
+    checkChildDepth();
+    out.m_context = m_context;
+    out.m_depth = m_depth + 1;
+    out.m_nextMember = 0;
+    store(out.m_value, elementAt(tapeReference(load(m_value)).doc, position));
+    out.recordLevel(position, 0);
+}
+
+KeyedMembers::Keys::Keys(std::initializer_list<std::string_view> keys)
+{
+    if (keys.size() > maxKeys)
+        throw std::length_error("KeyedMembers::Keys holds at most 64 keys");
+    for (const std::string_view key : keys) {
+        const std::uint32_t tag = keyTag(key);
+        m_keys[m_count] = key;
+        m_tags[m_count] = tag;
+        // Appended to the end of its bit's chain, so that chains list slots in order.
+        std::uint8_t* link = &m_firstSlot[tagBucket(tag)];
+        while (*link)
+            link = &m_nextSlot[*link - 1];
+        *link = static_cast<std::uint8_t>(m_count + 1);
+        ++m_count;
+    }
+}
+
+KeyedMembers::KeyedMembers(const Decoder& object, const Keys& keys)
+    : m_object(object)
+    , m_keys(keys)
+{
+    if (!object.m_context)
+        return;
+    const element value = load(object.m_value);
+    simdjson::dom::object members;
+    if (value.get_object().get(members) != simdjson::SUCCESS)
+        return;
+    std::uint32_t index = 0;
+    for (ObjectIterator member = members.begin(), end = members.end(); member != end;
+         ++member, ++index) {
+        const std::string_view key = member.key();
+        const std::uint32_t tag = keyTag(key);
+        for (std::uint8_t next = keys.m_firstSlot[tagBucket(tag)]; next;
+             next = keys.m_nextSlot[next - 1]) {
+            const std::size_t slot = next - 1;
+            const std::string_view listed = keys.m_keys[slot];
+            if (keys.m_tags[slot] != tag || listed.size() != key.size()
+                || !sameKey(listed.data(), key.data(), key.size()))
+                continue;
+            const std::uint64_t bit = std::uint64_t(1) << slot;
+            // Which of a repeated key's values a read finds depends on the reads before it.
+            if (m_found & bit)
+                return;
+            m_found |= bit;
+            m_positions[slot] = tapeIndex(member.value());
+            m_indexes[slot] = index;
+            break;
+        }
+    }
+    m_direct = true;
 }
 
 LayerArena* Decoder::arena() const
