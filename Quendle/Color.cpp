@@ -12,7 +12,7 @@ namespace Quendle {
 namespace {
 
 // The keys read in one pass over the object's members (see KeyedMembers).
-const KeyedMembers::Keys colorKeys { "_id", "sourceId", "name", "r", "g", "b", "a" };
+constexpr KeyedMembers::Keys colorKeys { "_id", "sourceId", "name", "r", "g", "b", "a" };
 namespace ColorKey {
 enum : std::size_t {
     id,

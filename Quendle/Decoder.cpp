@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <stdexcept>
 
 namespace Quendle {
 
@@ -78,18 +77,7 @@ element elementAt(const simdjson::dom::document* document, std::size_t index)
 
 thread_local std::size_t siblingSteps = 0;
 
-// A key's length and three of its characters: keys of one object that differ rarely share all
-// four, so a lookup mostly compares no key text but the one it finds.
-std::uint32_t keyTag(std::string_view key)
-{
-    if (key.empty())
-        return 0;
-    const auto at = [key](std::size_t position) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(key[position]));
-    };
-    return static_cast<std::uint32_t>(key.size()) << 24 ^ at(0) << 16 ^ at(key.size() / 2) << 8
-        ^ at(key.size() - 1);
-}
+using detail::keyTag;
 
 // Keys are short, so comparing them in place is cheaper than a call to memcmp.
 bool sameKey(const char* left, const char* right, std::size_t size)
@@ -101,14 +89,9 @@ bool sameKey(const char* left, const char* right, std::size_t size)
     return true;
 }
 
-unsigned tagBucket(std::uint32_t tag)
-{
-    return (tag * 0x9E3779B1u) >> 26;
-}
-
 std::uint64_t tagBit(std::uint32_t tag)
 {
-    return std::uint64_t(1) << tagBucket(tag);
+    return std::uint64_t(1) << detail::keyTagBucket(tag);
 }
 
 // The members of an object in document order, indexed on the first lookup at its level.
@@ -240,23 +223,6 @@ void Decoder::memberAt(std::size_t position, Decoder& out) const
     out.recordLevel(position, 0);
 }
 
-KeyedMembers::Keys::Keys(std::initializer_list<std::string_view> keys)
-{
-    if (keys.size() > maxKeys)
-        throw std::length_error("KeyedMembers::Keys holds at most 64 keys");
-    for (const std::string_view key : keys) {
-        const std::uint32_t tag = keyTag(key);
-        m_keys[m_count] = key;
-        m_tags[m_count] = tag;
-        // Appended to the end of its bit's chain, so that chains list slots in order.
-        std::uint8_t* link = &m_firstSlot[tagBucket(tag)];
-        while (*link)
-            link = &m_nextSlot[*link - 1];
-        *link = static_cast<std::uint8_t>(m_count + 1);
-        ++m_count;
-    }
-}
-
 KeyedMembers::KeyedMembers(const Decoder& object, const Keys& keys)
     : m_object(object)
     , m_keys(keys)
@@ -272,7 +238,7 @@ KeyedMembers::KeyedMembers(const Decoder& object, const Keys& keys)
          ++member, ++index) {
         const std::string_view key = member.key();
         const std::uint32_t tag = keyTag(key);
-        for (std::uint8_t next = keys.m_firstSlot[tagBucket(tag)]; next;
+        for (std::uint8_t next = keys.m_firstSlot[detail::keyTagBucket(tag)]; next;
              next = keys.m_nextSlot[next - 1]) {
             const std::size_t slot = next - 1;
             const std::string_view listed = keys.m_keys[slot];

@@ -69,6 +69,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -127,6 +128,25 @@ concept StringKeyedMap = requires
 // for a decoder kept and used after its level moved on. A seam for tests, which check that raising
 // many errors does not rescan their siblings.
 std::size_t codingPathSiblingSteps();
+
+// A key's length and three of its characters: keys of one object that differ rarely share all
+// four, so a lookup mostly compares no key text but the one it finds.
+constexpr std::uint32_t keyTag(std::string_view key)
+{
+    if (key.empty())
+        return 0;
+    const auto at = [key](std::size_t position) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(key[position]));
+    };
+    return static_cast<std::uint32_t>(key.size()) << 24 ^ at(0) << 16 ^ at(key.size() / 2) << 8
+        ^ at(key.size() - 1);
+}
+
+// Which of 64 buckets a tag falls in.
+constexpr unsigned keyTagBucket(std::uint32_t tag)
+{
+    return (tag * 0x9E3779B1u) >> 26;
+}
 
 } // namespace detail
 
@@ -334,7 +354,22 @@ public:
     class Keys
     {
     public:
-        Keys(std::initializer_list<std::string_view> keys);
+        constexpr Keys(std::initializer_list<std::string_view> keys)
+        {
+            if (keys.size() > maxKeys)
+                throw std::length_error("KeyedMembers::Keys holds at most 64 keys");
+            for (const std::string_view key : keys) {
+                const std::uint32_t tag = detail::keyTag(key);
+                m_keys[m_count] = key;
+                m_tags[m_count] = tag;
+                // Appended to the end of its bucket's chain, so that chains list slots in order.
+                std::uint8_t* link = &m_firstSlot[detail::keyTagBucket(tag)];
+                while (*link)
+                    link = &m_nextSlot[*link - 1];
+                *link = static_cast<std::uint8_t>(m_count + 1);
+                ++m_count;
+            }
+        }
 
         std::size_t size() const { return m_count; }
         std::string_view operator[](std::size_t slot) const { return m_keys[slot]; }
@@ -342,11 +377,11 @@ public:
     private:
         friend class KeyedMembers;
 
-        std::string_view m_keys[maxKeys];
+        std::string_view m_keys[maxKeys] {};
         std::uint32_t m_tags[maxKeys] {};
         std::size_t m_count = 0;
-        // The keys by their tag's bit: the first slot of each bit and the next slot sharing the
-        // bit, each plus one (0 ends the chain).
+        // The keys by their tag's bucket: the first slot of each bucket and the next slot in the
+        // same bucket, each plus one (0 ends the chain).
         std::uint8_t m_firstSlot[64] {};
         std::uint8_t m_nextSlot[maxKeys] {};
     };

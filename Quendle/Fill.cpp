@@ -11,7 +11,7 @@ namespace Quendle {
 namespace {
 
 // The keys read in one pass over the object's members (see KeyedMembers).
-const KeyedMembers::Keys fillKeys { "fillType", "color", "gradient", "opacity", "blendMode",
+constexpr KeyedMembers::Keys fillKeys { "fillType", "color", "gradient", "opacity", "blendMode",
     "variableReferences" };
 namespace FillKey {
 enum : std::size_t {

@@ -12,9 +12,9 @@ namespace {
 
 // The keys of points, rectangles and ranges, read in one pass over the object's members (see
 // KeyedMembers): a layer tree holds one rectangle per layer.
-const KeyedMembers::Keys pointKeys { "x", "y" };
-const KeyedMembers::Keys rectKeys { "x", "y", "width", "height" };
-const KeyedMembers::Keys rangeKeys { "location", "length" };
+constexpr KeyedMembers::Keys pointKeys { "x", "y" };
+constexpr KeyedMembers::Keys rectKeys { "x", "y", "width", "height" };
+constexpr KeyedMembers::Keys rangeKeys { "location", "length" };
 
 } // namespace
 

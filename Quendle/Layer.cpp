@@ -64,7 +64,7 @@ void encodeUnlessLocal(
 }
 
 // Every key a layer may have, read in one pass over the layer's members (see KeyedMembers).
-const KeyedMembers::Keys layerKeys { "_id", "name", "sourceId", "type", "content", "textStyles",
+constexpr KeyedMembers::Keys layerKeys { "_id", "name", "sourceId", "type", "content", "textStyles",
     "layers", "componentId", "componentName", "componentProperties", "fromLibrary", "libraryName",
     "interactionLevel", "rect", "renderRect", "rotation", "borderRadius", "cornerRadius", "opacity",
     "blendMode", "blur", "exportable", "fills", "borders", "shadows", "styleName", "styleSourceId",

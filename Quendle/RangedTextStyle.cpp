@@ -10,7 +10,7 @@ namespace Quendle {
 namespace {
 
 // Read in one pass over the object's members (see KeyedMembers).
-const KeyedMembers::Keys rangedTextStyleKeys { "range", "style" };
+constexpr KeyedMembers::Keys rangedTextStyleKeys { "range", "style" };
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace Quendle {
 namespace {
 
 // The keys read in one pass over the object's members (see KeyedMembers).
-const KeyedMembers::Keys textStyleKeys { "fontFace", "fontSize", "lineHeight", "letterSpacing",
+constexpr KeyedMembers::Keys textStyleKeys { "fontFace", "fontSize", "lineHeight", "letterSpacing",
     "listSpacing", "color", "textAlign", "verticalAlignment", "fontVariationSettings",
     "paragraphSpacing", "paragraphIndent", "textDecoration", "textTransform", "hyperlink",
     "variableReferences" };

@@ -560,7 +560,7 @@ template <class Read> std::string outcomeOf(Read&& read)
 // the key found last), either key by key or through one pass over the members.
 std::vector<std::string> readAllModes(const Decoder& object, bool onePass)
 {
-    static const KeyedMembers::Keys keys { "a", "b", "axbyd", "azbwd", "", "n" };
+    static constexpr KeyedMembers::Keys keys { "a", "b", "axbyd", "azbwd", "", "n" };
     const KeyedMembers fields(object, keys);
     std::vector<std::string> outcomes;
     for (int mode = 0; mode < 4; ++mode) {
