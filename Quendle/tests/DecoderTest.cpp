@@ -504,6 +504,23 @@ TEST(Decoder, TextReadInPlaceIsNotNeededOnceParsed)
     }
 }
 
+// Text in a std::string is parsed where it lies when its spare capacity allows; what lies past
+// the text must not change the result.
+TEST(Decoder, TextInAStringReadsTheSameWhateverItsSpareCapacityHolds)
+{
+    const std::string text = R"({"name": "Home", "count": 12})";
+    for (const std::size_t spare : { std::size_t(0), std::size_t(200) }) {
+        std::string held(text.size() + spare, '"');
+        held.assign(text);
+        EXPECT_EQ(decodeJson<Item>(held).name, "Home") << spare;
+        EXPECT_EQ(decodeJson<Item>(std::string(held)).name, "Home") << spare;
+
+        std::string invalid(text.size() + spare, '}');
+        invalid.assign(R"({"name": "Home", "count": 12)");
+        EXPECT_EQ(failureOf([&] { decodeJson<Item>(invalid); }), K::dataCorrupted) << spare;
+    }
+}
+
 // A document larger than the parser a thread keeps: the parser is handed back right after the
 // parse, so everything read afterwards, error paths included, must come from the parse tree.
 TEST(Decoder, AHugeDocumentIsReadAfterItsParserIsGone)
