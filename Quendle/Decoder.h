@@ -350,7 +350,7 @@ class KeyedMembers
 public:
     static constexpr std::size_t maxKeys = 64;
 
-    // The keys, in slot order; the texts must outlive the list (string literals).
+    // Distinct keys, in slot order; the texts must outlive the list (string literals).
     class Keys
     {
     public:
