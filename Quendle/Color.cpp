@@ -9,6 +9,24 @@
 
 namespace Quendle {
 
+namespace {
+
+// The keys read in one pass over the object's members (see KeyedMembers).
+constexpr KeyedMembers::Keys colorKeys { "_id", "sourceId", "name", "r", "g", "b", "a" };
+namespace ColorKey {
+enum : std::size_t {
+    id,
+    sourceId,
+    name,
+    r,
+    g,
+    b,
+    a,
+};
+}
+
+} // namespace
+
 bool ColorRepresenting::isSameOpaque(const ColorRepresenting& other) const
 {
     // std::round rounds halves away from zero, so 254.5 and 255 match.
@@ -91,15 +109,16 @@ Color::Color(Identifier identifier, std::optional<Identifier> sourceIdentifier,
 
 std::shared_ptr<Color> Color::decode(const Decoder& decoder)
 {
-    auto identifier = decoder.decodeIfPresent<Identifier>("_id");
-    auto sourceIdentifier = decoder.decodeIfPresent<Identifier>("sourceId");
-    auto name = decoder.decodeIfPresent<std::string>("name");
+    const KeyedMembers fields(decoder, colorKeys);
+    auto identifier = fields.decodeIfPresent<Identifier>(ColorKey::id);
+    auto sourceIdentifier = fields.decodeIfPresent<Identifier>(ColorKey::sourceId);
+    auto name = fields.decodeIfPresent<std::string>(ColorKey::name);
     if (name && name->empty())
         name.reset();
-    const double red = decoder.decode<double>("r");
-    const double green = decoder.decode<double>("g");
-    const double blue = decoder.decode<double>("b");
-    const double alpha = decoder.decode<double>("a");
+    const double red = fields.decode<double>(ColorKey::r);
+    const double green = fields.decode<double>(ColorKey::g);
+    const double blue = fields.decode<double>(ColorKey::b);
+    const double alpha = fields.decode<double>(ColorKey::a);
     auto color = decoder.makeShared<Color>(identifier ? std::move(*identifier) : Identifier(),
         std::move(sourceIdentifier), std::move(name), red, green, blue, alpha);
     if (!identifier)

@@ -77,18 +77,7 @@ element elementAt(const simdjson::dom::document* document, std::size_t index)
 
 thread_local std::size_t siblingSteps = 0;
 
-// A key's length and three of its characters: keys of one object that differ rarely share all
-// four, so a lookup mostly compares no key text but the one it finds.
-std::uint32_t keyTag(std::string_view key)
-{
-    if (key.empty())
-        return 0;
-    const auto at = [key](std::size_t position) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(key[position]));
-    };
-    return static_cast<std::uint32_t>(key.size()) << 24 ^ at(0) << 16 ^ at(key.size() / 2) << 8
-        ^ at(key.size() - 1);
-}
+using detail::keyTag;
 
 // Keys are short, so comparing them in place is cheaper than a call to memcmp.
 bool sameKey(const char* left, const char* right, std::size_t size)
@@ -102,7 +91,7 @@ bool sameKey(const char* left, const char* right, std::size_t size)
 
 std::uint64_t tagBit(std::uint32_t tag)
 {
-    return std::uint64_t(1) << ((tag * 0x9E3779B1u) >> 26);
+    return std::uint64_t(1) << detail::keyTagBucket(tag);
 }
 
 // The members of an object in document order, indexed on the first lookup at its level.
@@ -189,16 +178,7 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
     simdjson::dom::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         QUENDLE_MISMATCH("a dictionary");
-    const auto found = [&](std::size_t position) {
-        // Filled in field by field (out is a fresh decoder): copying a whole temporary decoder in
-        // here costs more than the lookup.
-        checkChildDepth();
-        out.m_context = m_context;
-        out.m_depth = m_depth + 1;
-        out.m_nextMember = 0;
-        store(out.m_value, elementAt(tapeReference(value).doc, position));
-        out.recordLevel(position, 0);
-    };
+    const auto found = [&](std::size_t position) { memberAt(position, out); };
     if (!m_context) {
         for (ObjectIterator member = object.begin(); member != object.end(); ++member) {
             if (member.key_equals(key)) {
@@ -229,6 +209,53 @@ bool Decoder::findMember(std::string_view key, Decoder& out) const
             position = 0;
     }
     return false;
+}
+
+void Decoder::memberAt(std::size_t position, Decoder& out) const
+{
+    // Filled in field by field (out is a fresh decoder): copying a whole temporary decoder in here
+    // costs more than the lookup.
+    checkChildDepth();
+    out.m_context = m_context;
+    out.m_depth = m_depth + 1;
+    out.m_nextMember = 0;
+    store(out.m_value, elementAt(tapeReference(load(m_value)).doc, position));
+    out.recordLevel(position, 0);
+}
+
+KeyedMembers::KeyedMembers(const Decoder& object, const Keys& keys)
+    : m_object(object)
+    , m_keys(keys)
+{
+    if (!object.m_context)
+        return;
+    const element value = load(object.m_value);
+    simdjson::dom::object members;
+    if (value.get_object().get(members) != simdjson::SUCCESS)
+        return;
+    std::uint32_t index = 0;
+    for (ObjectIterator member = members.begin(), end = members.end(); member != end;
+         ++member, ++index) {
+        const std::string_view key = member.key();
+        const std::uint32_t tag = keyTag(key);
+        for (std::uint8_t next = keys.m_firstSlot[detail::keyTagBucket(tag)]; next;
+             next = keys.m_nextSlot[next - 1]) {
+            const std::size_t slot = next - 1;
+            const std::string_view listed = keys.m_keys[slot];
+            if (keys.m_tags[slot] != tag || listed.size() != key.size()
+                || !sameKey(listed.data(), key.data(), key.size()))
+                continue;
+            const std::uint64_t bit = std::uint64_t(1) << slot;
+            // Which of a repeated key's values a read finds depends on the reads before it.
+            if (m_found & bit)
+                return;
+            m_found |= bit;
+            m_positions[slot] = tapeIndex(member.value());
+            m_indexes[slot] = index;
+            break;
+        }
+    }
+    m_direct = true;
 }
 
 LayerArena* Decoder::arena() const

@@ -64,10 +64,12 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,6 +79,7 @@
 namespace Quendle {
 
 class Decoder;
+class KeyedMembers;
 class UnkeyedDecoder;
 struct DecodingContext;
 
@@ -125,6 +128,25 @@ concept StringKeyedMap = requires
 // for a decoder kept and used after its level moved on. A seam for tests, which check that raising
 // many errors does not rescan their siblings.
 std::size_t codingPathSiblingSteps();
+
+// A key's length and three of its characters: keys of one object that differ rarely share all
+// four, so a lookup mostly compares no key text but the one it finds.
+constexpr std::uint32_t keyTag(std::string_view key)
+{
+    if (key.empty())
+        return 0;
+    const auto at = [key](std::size_t position) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(key[position]));
+    };
+    return static_cast<std::uint32_t>(key.size()) << 24 ^ at(0) << 16 ^ at(key.size() / 2) << 8
+        ^ at(key.size() - 1);
+}
+
+// Which of 64 buckets a tag falls in.
+constexpr unsigned keyTagBucket(std::uint32_t tag)
+{
+    return (tag * 0x9E3779B1u) >> 26;
+}
 
 } // namespace detail
 
@@ -288,11 +310,14 @@ public:
 
 private:
     friend class UnkeyedDecoder;
+    friend class KeyedMembers;
     friend class JsonDocument;
     // Cuts a document's layers from the document's arena.
     friend class Layer;
 
     bool findMember(std::string_view key, Decoder& out) const;
+    // Makes out the decoder of the member value at a position of this object's document.
+    void memberAt(std::size_t position, Decoder& out) const;
     // The arena of this decoder's document, made on first use; nullptr without a document.
     LayerArena* arena() const;
     // Notes this value as the one last read at its nesting level (see codingPath).
@@ -313,6 +338,115 @@ private:
     // document order): decoders mostly read keys in document order. Copied and reset together
     // with m_value.
     mutable std::uint32_t m_nextMember = 0;
+};
+
+// Looks up a fixed list of keys of one object in a single pass over its members, for decoders
+// that try many keys most objects lack (a layer tries about thirty and carries eight): each read
+// then costs no lookup. Reads, results and errors are those of the Decoder's keyed calls with the
+// same key; an object that repeats one of the listed keys (whose reads depend on the order of the
+// lookups) or a value that is not an object is read through those keyed calls instead.
+class KeyedMembers
+{
+public:
+    static constexpr std::size_t maxKeys = 64;
+
+    // Distinct keys, in slot order; the texts must outlive the list (string literals).
+    class Keys
+    {
+    public:
+        constexpr Keys(std::initializer_list<std::string_view> keys)
+        {
+            if (keys.size() > maxKeys)
+                throw std::length_error("KeyedMembers::Keys holds at most 64 keys");
+            for (const std::string_view key : keys) {
+                const std::uint32_t tag = detail::keyTag(key);
+                m_keys[m_count] = key;
+                m_tags[m_count] = tag;
+                // Appended to the end of its bucket's chain, so that chains list slots in order.
+                std::uint8_t* link = &m_firstSlot[detail::keyTagBucket(tag)];
+                while (*link)
+                    link = &m_nextSlot[*link - 1];
+                *link = static_cast<std::uint8_t>(m_count + 1);
+                ++m_count;
+            }
+        }
+
+        std::size_t size() const { return m_count; }
+        std::string_view operator[](std::size_t slot) const { return m_keys[slot]; }
+
+    private:
+        friend class KeyedMembers;
+
+        std::string_view m_keys[maxKeys] {};
+        std::uint32_t m_tags[maxKeys] {};
+        std::size_t m_count = 0;
+        // The keys by their tag's bucket: the first slot of each bucket and the next slot in the
+        // same bucket, each plus one (0 ends the chain).
+        std::uint8_t m_firstSlot[64] {};
+        std::uint8_t m_nextSlot[maxKeys] {};
+    };
+
+    KeyedMembers(const Decoder& object, const Keys& keys);
+
+    template <class T> T decode(std::size_t slot) const
+    {
+        if constexpr (detail::IsOptional<T>::value) {
+            return decodeIfPresent<typename T::value_type>(slot);
+        } else {
+            Decoder child;
+            if (!member(slot, child))
+                return m_object.decode<T>(m_keys[slot]); // raises the missing key's error
+            if (child.isNull())
+                throw child.error(
+                    DecodingError::Kind::valueNotFound, "Expected a value but found null instead.");
+            return child.decode<T>();
+        }
+    }
+
+    template <class T> std::optional<T> decodeIfPresent(std::size_t slot) const
+    {
+        Decoder child;
+        if (!member(slot, child) || child.isNull())
+            return std::nullopt;
+        return child.decode<T>();
+    }
+
+    template <class T> T decodeIfPresent(std::size_t slot, T defaultValue) const
+    {
+        Decoder child;
+        if (!member(slot, child) || child.isNull())
+            return defaultValue;
+        return child.decode<T>();
+    }
+
+    template <class T> std::optional<T> decodeLenient(std::size_t slot) const
+    {
+        try {
+            return decodeIfPresent<T>(slot);
+        } catch (const DecodingError&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    // The member under a key, as Decoder's lookup would find it.
+    bool member(std::size_t slot, Decoder& out) const
+    {
+        if (!m_direct)
+            return m_object.findMember(m_keys[slot], out);
+        if (!((m_found >> slot) & 1))
+            return false;
+        m_object.memberAt(m_positions[slot], out);
+        m_object.m_nextMember = m_indexes[slot] + 1; // later keyed lookups resume after it
+        return true;
+    }
+
+    const Decoder& m_object;
+    const Keys& m_keys;
+    bool m_direct = false;
+    std::uint64_t m_found = 0; // one bit per slot whose key the object has
+    std::size_t m_positions[maxKeys]; // where each found key's value sits; unset without its bit
+    std::uint32_t m_indexes[maxKeys]; // each found key's place among the object's members
 };
 
 // Reads the elements of one array in order.

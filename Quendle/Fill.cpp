@@ -8,6 +8,24 @@
 
 namespace Quendle {
 
+namespace {
+
+// The keys read in one pass over the object's members (see KeyedMembers).
+constexpr KeyedMembers::Keys fillKeys { "fillType", "color", "gradient", "opacity", "blendMode",
+    "variableReferences" };
+namespace FillKey {
+enum : std::size_t {
+    fillType,
+    color,
+    gradient,
+    opacity,
+    blendMode,
+    variableReferences,
+};
+}
+
+} // namespace
+
 Fill::Fill(std::optional<Kind> kind, std::optional<double> opacity,
     std::optional<BlendMode> blendMode,
     std::optional<std::vector<std::shared_ptr<VariableReference>>> variableReferences)
@@ -19,22 +37,23 @@ Fill::Fill(std::optional<Kind> kind, std::optional<double> opacity,
 
 std::shared_ptr<Fill> Fill::decode(const Decoder& decoder)
 {
+    const KeyedMembers fields(decoder, fillKeys);
     auto fill = decoder.makeShared<Fill>();
-    if (const auto key = decoder.decodeLenient<KindKey>("fillType")) {
+    if (const auto key = fields.decodeLenient<KindKey>(FillKey::fillType)) {
         switch (*key) {
         case KindKey::color:
-            fill->kind = Kind(decoder.decode<std::shared_ptr<Color>>("color"));
+            fill->kind = Kind(fields.decode<std::shared_ptr<Color>>(FillKey::color));
             break;
         case KindKey::gradient:
-            fill->kind = Kind(decoder.decode<std::shared_ptr<Gradient>>("gradient"));
+            fill->kind = Kind(fields.decode<std::shared_ptr<Gradient>>(FillKey::gradient));
             break;
         }
     }
-    fill->opacity = decoder.decodeIfPresent<double>("opacity");
-    fill->blendMode = decoder.decodeLenient<BlendMode>("blendMode");
+    fill->opacity = fields.decodeIfPresent<double>(FillKey::opacity);
+    fill->blendMode = fields.decodeLenient<BlendMode>(FillKey::blendMode);
     fill->variableReferences
-        = decoder.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
-            "variableReferences");
+        = fields.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
+            FillKey::variableReferences);
     return fill;
 }
 

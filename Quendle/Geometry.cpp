@@ -8,9 +8,20 @@
 
 namespace Quendle {
 
+namespace {
+
+// The keys of points, rectangles and ranges, read in one pass over the object's members (see
+// KeyedMembers): a layer tree holds one rectangle per layer.
+constexpr KeyedMembers::Keys pointKeys { "x", "y" };
+constexpr KeyedMembers::Keys rectKeys { "x", "y", "width", "height" };
+constexpr KeyedMembers::Keys rangeKeys { "location", "length" };
+
+} // namespace
+
 Point Point::decode(const Decoder& decoder)
 {
-    return Point { decoder.decode<double>("x"), decoder.decode<double>("y") };
+    const KeyedMembers fields(decoder, pointKeys);
+    return Point { fields.decode<double>(0), fields.decode<double>(1) };
 }
 
 void Point::encode(Encoder& encoder) const
@@ -56,8 +67,9 @@ Rect Rect::standardized() const
 
 Rect Rect::decode(const Decoder& decoder)
 {
-    return Rect(decoder.decode<double>("x"), decoder.decode<double>("y"),
-        decoder.decode<double>("width"), decoder.decode<double>("height"));
+    const KeyedMembers fields(decoder, rectKeys);
+    return Rect(fields.decode<double>(0), fields.decode<double>(1), fields.decode<double>(2),
+        fields.decode<double>(3));
 }
 
 void Rect::encode(Encoder& encoder) const
@@ -70,8 +82,8 @@ void Rect::encode(Encoder& encoder) const
 
 Range Range::decode(const Decoder& decoder)
 {
-    return Range { decoder.decode<std::int64_t>("location"),
-        decoder.decode<std::int64_t>("length") };
+    const KeyedMembers fields(decoder, rangeKeys);
+    return Range { fields.decode<std::int64_t>(0), fields.decode<std::int64_t>(1) };
 }
 
 void Range::encode(Encoder& encoder) const

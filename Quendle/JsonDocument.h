@@ -2,8 +2,10 @@
 
 #include <Quendle/Decoder.h>
 
+#include <concepts>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Quendle {
@@ -35,6 +37,16 @@ private:
 template <class T> T decodeJson(std::string_view json, const DecoderOptions& options = {})
 {
     JsonDocument document(json, options);
+    return document.root().decode<T>();
+}
+
+// Text held in a std::string is parsed where it lies when the string's spare capacity covers the
+// parser's padding, instead of being copied first.
+template <class T, class Text>
+requires std::same_as<Text, std::string> T decodeJson(
+    const Text& json, const DecoderOptions& options = {})
+{
+    JsonDocument document(json, json.capacity(), options);
     return document.root().decode<T>();
 }
 

@@ -63,6 +63,52 @@ void encodeUnlessLocal(
         encoder.encode(key, *identifier);
 }
 
+// Every key a layer may have, read in one pass over the layer's members (see KeyedMembers).
+constexpr KeyedMembers::Keys layerKeys { "_id", "name", "sourceId", "type", "content", "textStyles",
+    "layers", "componentId", "componentName", "componentProperties", "fromLibrary", "libraryName",
+    "interactionLevel", "rect", "renderRect", "rotation", "borderRadius", "cornerRadius", "opacity",
+    "blendMode", "blur", "exportable", "fills", "borders", "shadows", "styleName", "styleSourceId",
+    "textStyleName", "textStyleSourceId", "layout", "layoutAlignment", "layoutGrow", "constraints",
+    "variableReferences" };
+namespace LayerKey {
+enum LayerKey : std::size_t {
+    id,
+    name,
+    sourceId,
+    type,
+    content,
+    textStyles,
+    layers,
+    componentId,
+    componentName,
+    componentProperties,
+    fromLibrary,
+    libraryName,
+    interactionLevel,
+    rect,
+    renderRect,
+    rotation,
+    borderRadius,
+    cornerRadius,
+    opacity,
+    blendMode,
+    blur,
+    exportable,
+    fills,
+    borders,
+    shadows,
+    styleName,
+    styleSourceId,
+    textStyleName,
+    textStyleSourceId,
+    layout,
+    layoutAlignment,
+    layoutGrow,
+    constraints,
+    variableReferences,
+};
+}
+
 } // namespace
 
 Layer::CornerRadii Layer::CornerRadii::decode(const Decoder& decoder)
@@ -168,66 +214,72 @@ std::shared_ptr<Layer> Layer::decode(const Decoder& decoder)
         throw decoder.dataCorruptedError(tooDeepMessage);
 
     auto layer = allocate(decoder.arena());
+    const KeyedMembers fields(decoder, layerKeys);
     if (decoder.isFromImportSource())
         layer->identifier = Identifier::local();
     else
-        layer->identifier = decoder.decode<Identifier>("_id");
-    layer->name = decoder.decode<std::string>("name");
-    layer->sourceIdentifier = decoder.decode<Identifier>("sourceId");
+        layer->identifier = fields.decode<Identifier>(LayerKey::id);
+    layer->name = fields.decode<std::string>(LayerKey::name);
+    layer->sourceIdentifier = fields.decode<Identifier>(LayerKey::sourceId);
 
-    if (auto type = decoder.decodeLenient<std::string_view>("type")) {
+    if (auto type = fields.decodeLenient<std::string_view>(LayerKey::type)) {
         if (*type == "shape") {
             layer->m_kind = Shape {};
         } else if (*type == "text") {
             Text text;
-            text.content = decoder.decode<std::string>("content");
-            text.rangedTextStyles
-                = decoder.decode<std::vector<std::shared_ptr<RangedTextStyle>>>("textStyles");
+            text.content = fields.decode<std::string>(LayerKey::content);
+            text.rangedTextStyles = fields.decode<std::vector<std::shared_ptr<RangedTextStyle>>>(
+                LayerKey::textStyles);
             layer->m_kind = std::move(text);
         } else if (*type == "group") {
             Group group;
-            group.layers = decoder.decode<std::vector<std::shared_ptr<Layer>>>("layers");
-            group.componentIdentifier = decoder.decodeIfPresent<Identifier>("componentId");
-            group.componentName = decoder.decodeIfPresent<std::string>("componentName");
+            group.layers = fields.decode<std::vector<std::shared_ptr<Layer>>>(LayerKey::layers);
+            group.componentIdentifier = fields.decodeIfPresent<Identifier>(LayerKey::componentId);
+            group.componentName = fields.decodeIfPresent<std::string>(LayerKey::componentName);
             group.componentProperties
-                = decoder.decodeIfPresent<std::vector<std::shared_ptr<Component::Property>>>(
-                    "componentProperties");
-            const auto fromLibrary = decoder.decodeIfPresent<bool>("fromLibrary");
-            auto libraryName = decoder.decodeIfPresent<std::string>("libraryName");
+                = fields.decodeIfPresent<std::vector<std::shared_ptr<Component::Property>>>(
+                    LayerKey::componentProperties);
+            const auto fromLibrary = fields.decodeIfPresent<bool>(LayerKey::fromLibrary);
+            auto libraryName = fields.decodeIfPresent<std::string>(LayerKey::libraryName);
             if (libraryName)
                 group.componentSource = Component::Source::library(std::move(libraryName));
             else if (fromLibrary)
                 group.componentSource = *fromLibrary ? Component::Source::library(std::nullopt)
                                                      : Component::Source::local();
-            group.interactionLevel = decoder.decodeLenient<InteractionLevel>("interactionLevel");
+            group.interactionLevel
+                = fields.decodeLenient<InteractionLevel>(LayerKey::interactionLevel);
             layer->m_kind = std::move(group);
         }
     }
 
-    layer->frame = decoder.decode<Rect>("rect");
-    layer->renderFrame = decoder.decodeLenient<Rect>("renderRect");
-    layer->rotation = decoder.decodeIfPresent<double>("rotation");
-    layer->cornerRadius = decoder.decodeIfPresent<double>("borderRadius", 0.0);
-    layer->cornerRadii = decoder.decodeIfPresent<CornerRadii>("cornerRadius");
-    layer->opacity = decoder.decode<double>("opacity");
-    layer->blendMode = decoder.decodeLenient<BlendMode>("blendMode");
-    layer->blur = decoder.decodeIfPresent<std::shared_ptr<Blur>>("blur").value_or(nullptr);
-    layer->isExportable = decoder.decodeIfPresent<bool>("exportable", false);
-    layer->fills = decoder.decodeIfPresent<std::vector<std::shared_ptr<Fill>>>("fills");
-    layer->borders = decoder.decodeIfPresent<std::vector<std::shared_ptr<Border>>>("borders");
-    layer->shadows = decoder.decodeIfPresent<std::vector<std::shared_ptr<Shadow>>>("shadows");
-    layer->styleName = decoder.decodeIfPresent<std::string>("styleName");
-    layer->styleSourceIdentifier = decoder.decodeIfPresent<Identifier>("styleSourceId");
-    layer->textStyleName = decoder.decodeIfPresent<std::string>("textStyleName");
-    layer->textStyleSourceIdentifier = decoder.decodeIfPresent<Identifier>("textStyleSourceId");
-    layer->layout = decoder.decodeIfPresent<std::shared_ptr<Layout>>("layout").value_or(nullptr);
-    layer->layoutAlignment = decoder.decodeLenient<Layout::Alignment>("layoutAlignment");
-    layer->layoutGrow = decoder.decodeIfPresent<std::int64_t>("layoutGrow");
-    layer->constraints
-        = decoder.decodeIfPresent<std::shared_ptr<Constraints>>("constraints").value_or(nullptr);
+    layer->frame = fields.decode<Rect>(LayerKey::rect);
+    layer->renderFrame = fields.decodeLenient<Rect>(LayerKey::renderRect);
+    layer->rotation = fields.decodeIfPresent<double>(LayerKey::rotation);
+    layer->cornerRadius = fields.decodeIfPresent<double>(LayerKey::borderRadius, 0.0);
+    layer->cornerRadii = fields.decodeIfPresent<CornerRadii>(LayerKey::cornerRadius);
+    layer->opacity = fields.decode<double>(LayerKey::opacity);
+    layer->blendMode = fields.decodeLenient<BlendMode>(LayerKey::blendMode);
+    layer->blur = fields.decodeIfPresent<std::shared_ptr<Blur>>(LayerKey::blur).value_or(nullptr);
+    layer->isExportable = fields.decodeIfPresent<bool>(LayerKey::exportable, false);
+    layer->fills = fields.decodeIfPresent<std::vector<std::shared_ptr<Fill>>>(LayerKey::fills);
+    layer->borders
+        = fields.decodeIfPresent<std::vector<std::shared_ptr<Border>>>(LayerKey::borders);
+    layer->shadows
+        = fields.decodeIfPresent<std::vector<std::shared_ptr<Shadow>>>(LayerKey::shadows);
+    layer->styleName = fields.decodeIfPresent<std::string>(LayerKey::styleName);
+    layer->styleSourceIdentifier = fields.decodeIfPresent<Identifier>(LayerKey::styleSourceId);
+    layer->textStyleName = fields.decodeIfPresent<std::string>(LayerKey::textStyleName);
+    layer->textStyleSourceIdentifier
+        = fields.decodeIfPresent<Identifier>(LayerKey::textStyleSourceId);
+    layer->layout
+        = fields.decodeIfPresent<std::shared_ptr<Layout>>(LayerKey::layout).value_or(nullptr);
+    layer->layoutAlignment = fields.decodeLenient<Layout::Alignment>(LayerKey::layoutAlignment);
+    layer->layoutGrow = fields.decodeIfPresent<std::int64_t>(LayerKey::layoutGrow);
+    layer->constraints = fields.decodeIfPresent<std::shared_ptr<Constraints>>(LayerKey::constraints)
+                             .value_or(nullptr);
     layer->variableReferences
-        = decoder.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
-            "variableReferences");
+        = fields.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
+            LayerKey::variableReferences);
 
     if (auto* children = sublayers(layer->m_kind)) {
         for (const auto& child : *children)

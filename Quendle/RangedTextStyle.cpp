@@ -7,6 +7,13 @@
 
 namespace Quendle {
 
+namespace {
+
+// Read in one pass over the object's members (see KeyedMembers).
+constexpr KeyedMembers::Keys rangedTextStyleKeys { "range", "style" };
+
+} // namespace
+
 RangedTextStyle::RangedTextStyle(Range range, std::shared_ptr<TextStyle> textStyle)
     : range(range)
     , textStyle(std::move(textStyle))
@@ -14,9 +21,9 @@ RangedTextStyle::RangedTextStyle(Range range, std::shared_ptr<TextStyle> textSty
 
 std::shared_ptr<RangedTextStyle> RangedTextStyle::decode(const Decoder& decoder)
 {
-    const auto range = decoder.decode<Range>("range");
-    return decoder.makeShared<RangedTextStyle>(
-        range, decoder.decode<std::shared_ptr<TextStyle>>("style"));
+    const KeyedMembers fields(decoder, rangedTextStyleKeys);
+    const auto range = fields.decode<Range>(0);
+    return decoder.makeShared<RangedTextStyle>(range, fields.decode<std::shared_ptr<TextStyle>>(1));
 }
 
 void RangedTextStyle::encode(Encoder& encoder) const

@@ -13,6 +13,35 @@ namespace Quendle {
 
 namespace {
 
+// The keys read in one pass over the object's members (see KeyedMembers).
+constexpr KeyedMembers::Keys textStyleKeys { "fontFace", "fontSize", "lineHeight", "letterSpacing",
+    "listSpacing", "color", "textAlign", "verticalAlignment", "fontVariationSettings",
+    "paragraphSpacing", "paragraphIndent", "textDecoration", "textTransform", "hyperlink",
+    "variableReferences" };
+namespace TextStyleKey {
+enum : std::size_t {
+    fontFace,
+    fontSize,
+    lineHeight,
+    letterSpacing,
+    listSpacing,
+    color,
+    textAlign,
+    verticalAlignment,
+    fontVariationSettings,
+    paragraphSpacing,
+    paragraphIndent,
+    textDecoration,
+    textTransform,
+    hyperlink,
+    variableReferences,
+};
+}
+
+} // namespace
+
+namespace {
+
 // Font names from different tools differ in letter case only; compare them
 // case-blind, with full Unicode lower-casing rather than ASCII folding.
 bool isSameFontName(const std::string& a, const std::string& b)
@@ -101,23 +130,24 @@ void TextStyle::encode(Encoder& encoder) const
 
 void TextStyle::decodeFields(const Decoder& decoder)
 {
-    m_fontName = decoder.decode<std::string>("fontFace");
-    m_fontSize = decoder.decode<double>("fontSize");
-    m_lineHeight = decoder.decodeIfPresent<double>("lineHeight");
-    m_letterSpacing = decoder.decodeIfPresent<double>("letterSpacing");
-    m_listSpacing = decoder.decodeIfPresent<double>("listSpacing");
-    m_color = decoder.decodeIfPresent<std::shared_ptr<Color>>("color").value_or(nullptr);
-    m_alignment = decoder.decodeLenient<Alignment>("textAlign");
-    m_verticalAlignment = decoder.decodeLenient<VerticalAlignment>("verticalAlignment");
+    const KeyedMembers fields(decoder, textStyleKeys);
+    m_fontName = fields.decode<std::string>(TextStyleKey::fontFace);
+    m_fontSize = fields.decode<double>(TextStyleKey::fontSize);
+    m_lineHeight = fields.decodeIfPresent<double>(TextStyleKey::lineHeight);
+    m_letterSpacing = fields.decodeIfPresent<double>(TextStyleKey::letterSpacing);
+    m_listSpacing = fields.decodeIfPresent<double>(TextStyleKey::listSpacing);
+    m_color = fields.decodeIfPresent<std::shared_ptr<Color>>(TextStyleKey::color).value_or(nullptr);
+    m_alignment = fields.decodeLenient<Alignment>(TextStyleKey::textAlign);
+    m_verticalAlignment = fields.decodeLenient<VerticalAlignment>(TextStyleKey::verticalAlignment);
     m_fontVariationSettings
-        = decoder.decodeLenient<std::map<std::string, double>>("fontVariationSettings");
-    m_paragraphSpacing = decoder.decodeIfPresent<double>("paragraphSpacing");
-    m_paragraphIndent = decoder.decodeIfPresent<double>("paragraphIndent");
-    m_textDecoration = decoder.decodeIfPresent<TextDecoration>("textDecoration");
-    m_textTransform = decoder.decodeLenient<TextTransform>("textTransform");
-    m_hyperlink = decoder.decodeIfPresent<std::string>("hyperlink");
-    m_variableReferences = decoder.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
-        "variableReferences");
+        = fields.decodeLenient<std::map<std::string, double>>(TextStyleKey::fontVariationSettings);
+    m_paragraphSpacing = fields.decodeIfPresent<double>(TextStyleKey::paragraphSpacing);
+    m_paragraphIndent = fields.decodeIfPresent<double>(TextStyleKey::paragraphIndent);
+    m_textDecoration = fields.decodeIfPresent<TextDecoration>(TextStyleKey::textDecoration);
+    m_textTransform = fields.decodeLenient<TextTransform>(TextStyleKey::textTransform);
+    m_hyperlink = fields.decodeIfPresent<std::string>(TextStyleKey::hyperlink);
+    m_variableReferences = fields.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
+        TextStyleKey::variableReferences);
 }
 
 void TextStyle::encodeFields(Encoder& encoder) const

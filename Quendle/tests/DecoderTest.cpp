@@ -504,6 +504,23 @@ TEST(Decoder, TextReadInPlaceIsNotNeededOnceParsed)
     }
 }
 
+// Text in a std::string is parsed where it lies when its spare capacity allows; what lies past
+// the text must not change the result.
+TEST(Decoder, TextInAStringReadsTheSameWhateverItsSpareCapacityHolds)
+{
+    const std::string text = R"({"name": "Home", "count": 12})";
+    for (const std::size_t spare : { std::size_t(0), std::size_t(200) }) {
+        std::string held(text.size() + spare, '"');
+        held.assign(text);
+        EXPECT_EQ(decodeJson<Item>(held).name, "Home") << spare;
+        EXPECT_EQ(decodeJson<Item>(std::string(held)).name, "Home") << spare;
+
+        std::string invalid(text.size() + spare, '}');
+        invalid.assign(R"({"name": "Home", "count": 12)");
+        EXPECT_EQ(failureOf([&] { decodeJson<Item>(invalid); }), K::dataCorrupted) << spare;
+    }
+}
+
 // A document larger than the parser a thread keeps: the parser is handed back right after the
 // parse, so everything read afterwards, error paths included, must come from the parse tree.
 TEST(Decoder, AHugeDocumentIsReadAfterItsParserIsGone)
@@ -538,4 +555,82 @@ TEST(Decoder, AHugeDocumentIsReadAfterItsParserIsGone)
 
     // The next document on this thread parses as usual.
     EXPECT_EQ(decodeJson<Item>(R"({"name": "small", "count": 1})").name, "small");
+}
+
+namespace {
+
+// What one read gave: the value, nothing, or the error's kind, text and coding path.
+template <class Read> std::string outcomeOf(Read&& read)
+{
+    try {
+        const std::optional<int> value = read();
+        return value ? std::to_string(*value) : "none";
+    } catch (const DecodingError& error) {
+        std::string text = std::to_string(int(error.kind())) + " " + error.what() + " at";
+        for (const CodingKey& key : error.codingPath())
+            text += " " + key.stringValue;
+        return text;
+    }
+}
+
+// Every read mode of every listed key in turn, then a plain lookup of "x" (which resumes after
+// the key found last), either key by key or through one pass over the members.
+std::vector<std::string> readAllModes(const Decoder& object, bool onePass)
+{
+    static constexpr KeyedMembers::Keys keys { "a", "b", "axbyd", "azbwd", "", "n" };
+    const KeyedMembers fields(object, keys);
+    std::vector<std::string> outcomes;
+    for (int mode = 0; mode < 4; ++mode) {
+        for (std::size_t slot = 0; slot < keys.size(); ++slot) {
+            const std::string_view key = keys[slot];
+            outcomes.push_back(outcomeOf([&]() -> std::optional<int> {
+                switch (mode) {
+                case 0:
+                    return onePass ? fields.decode<int>(slot) : object.decode<int>(key);
+                case 1:
+                    return onePass ? fields.decodeIfPresent<int>(slot)
+                                   : object.decodeIfPresent<int>(key);
+                case 2:
+                    return onePass ? fields.decodeIfPresent<int>(slot, 7)
+                                   : object.decodeIfPresent<int>(key, 7);
+                default:
+                    return onePass ? fields.decodeLenient<int>(slot)
+                                   : object.decodeLenient<int>(key);
+                }
+            }));
+        }
+        outcomes.push_back(outcomeOf([&] { return object.decodeIfPresent<int>("x"); }));
+    }
+    return outcomes;
+}
+
+} // namespace
+
+// Reading many keys in one pass must give exactly what the keyed lookups give: values, nulls,
+// defaults, swallowed and raised errors with their texts and paths, repeated keys (whose reads
+// depend on the order of lookups) and lookups made after it.
+TEST(Decoder, OnePassOverTheMembersReadsLikeKeyedLookups)
+{
+    const char* const documents[] = {
+        R"({})",
+        R"({"a": 1, "b": 2, "n": 3})",
+        R"({"n": null, "b": "2", "a": 1.5, "x": 4})",
+        R"({"axbyd": 1, "azbwd": 2, "": 3, "z": {"a": 9}})",
+        R"({"x": 1, "b": 2, "x": 3, "a": 4})",
+        R"({"a": 1, "x": 2, "a": 3, "b": 4, "x": 5})",
+        R"({"list": [{"a": {"deep": 1}, "b": []}]})",
+        R"([1, 2])",
+        R"("text")",
+    };
+    for (const char* json : documents) {
+        JsonDocument keyByKey(json);
+        JsonDocument onePass(json);
+        const auto read = [](const JsonDocument& document, bool inOnePass) {
+            const Decoder root = document.root();
+            if (root.type() == JsonType::object && root.contains("list"))
+                return readAllModes(root.nestedUnkeyed("list").next(), inOnePass);
+            return readAllModes(root, inOnePass);
+        };
+        EXPECT_EQ(read(onePass, true), read(keyByKey, false)) << json;
+    }
 }
