@@ -1,0 +1,859 @@
+#include "BarrelInspectorViewController.h"
+
+#include "BarrelInspectorLayout.h"
+#include "IntegrationView.h"
+
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
+#include <Moxary/Controllers/Barrels/Barrel+DisplayTexts.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Organizations/Barrel+SlackRedemption.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
+#include <Moxary/Controllers/Session/User+Additions.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Dashboard/Common/DashboardImages.h>
+#include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Dashboard/Common/ServiceURLOpening.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Views/Alerts/ErrorAlert.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/PlusView.h>
+#include <Moxary/Views/Controls/UserImageView.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+
+#include <Quendle/Barrel.h>
+#include <Quendle/Extension.h>
+#include <Quendle/Integration.h>
+#include <Quendle/IntegrationJira.h>
+#include <Quendle/Metadata.h>
+#include <Quendle/Project.h>
+#include <Quendle/SignedInUser.h>
+#include <Quendle/Styleguide.h>
+#include <Quendle/User.h>
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Moxary {
+
+namespace {
+
+constexpr int avatarSide = 30;
+constexpr int avatarStep = 36;
+constexpr int gridMargin = 12;
+
+// The members' avatars in rows, as many to a row as the width holds.
+class MembersGrid : public QWidget
+{
+public:
+    explicit MembersGrid(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("membersGrid"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    void setItems(const QList<QWidget*>& items)
+    {
+        for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            child->hide();
+            child->deleteLater();
+        }
+        for (auto* item : items) {
+            item->setParent(this);
+            item->setFixedSize(avatarSide, avatarSide);
+            item->show();
+        }
+        m_items = items;
+        place();
+    }
+
+    int columns() const { return std::max(1, (width() - 2 * gridMargin - avatarSide) / avatarStep + 1); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        const int perRow = columns();
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            m_items[i]->move(gridMargin + int(i % perRow) * avatarStep, gridMargin + int(i / perRow) * avatarStep);
+        const int rows = m_items.isEmpty() ? 0 : int((m_items.size() + perRow - 1) / perRow);
+        setFixedHeight(rows == 0 ? 2 * gridMargin : 2 * gridMargin + rows * avatarStep - (avatarStep - avatarSide));
+    }
+
+    QList<QWidget*> m_items;
+};
+
+QString platformName(Quendle::Barrel::Kind kind)
+{
+    switch (kind) {
+    case Quendle::Barrel::Kind::iOS: return QStringLiteral("iOS");
+    case Quendle::Barrel::Kind::web: return QStringLiteral("Web");
+    case Quendle::Barrel::Kind::macOS: return QStringLiteral("macOS");
+    case Quendle::Barrel::Kind::base: return QStringLiteral("Base");
+    case Quendle::Barrel::Kind::android: return QStringLiteral("Android");
+    }
+    return {};
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QFont systemFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* plainLabel(QWidget* parent = nullptr)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+bool grantsEmojis(const Quendle::IntegrationSlack& slack)
+{
+    if (!slack.scope)
+        return false;
+    return QString::fromStdString(*slack.scope).split(QLatin1Char(',')).contains(QStringLiteral("emoji:read"));
+}
+
+} // namespace
+
+BarrelInspectorViewController::BarrelInspectorViewController(std::shared_ptr<Quendle::Barrel> barrel,
+    std::shared_ptr<Quendle::Organization::Section> organizationSection, Services services, QObject* parent)
+    : ViewController(parent)
+    , m_barrel(std::move(barrel))
+    , m_section(std::move(organizationSection))
+    , m_services(std::move(services))
+    , m_maxMemberViewCount(BarrelInspectorLayout::initialMemberViewCount)
+{
+    Q_ASSERT(m_barrel);
+    if (m_services.center)
+        setNotificationCenter(*m_services.center);
+    observeModel();
+}
+
+BarrelInspectorViewController::~BarrelInspectorViewController() = default;
+
+NotificationCenter& BarrelInspectorViewController::center() const
+{
+    return m_services.center ? *m_services.center : NotificationCenter::defaultCenter();
+}
+
+BarrelController& BarrelInspectorViewController::barrels() const
+{
+    return m_services.barrels ? *m_services.barrels : BarrelController::shared();
+}
+
+void BarrelInspectorViewController::setOrganizationSection(std::shared_ptr<Quendle::Organization::Section> section)
+{
+    m_section = std::move(section);
+    updateSectionTitle();
+}
+
+void BarrelInspectorViewController::observeModel()
+{
+    auto& observers = notificationObservers();
+    const void* barrel = m_barrel.get();
+    observers.addObservers({ BarrelNotification::didChange }, barrel, this,
+        [this](const Notification& notification) { barrelDidChange(notification); });
+    observers.addObservers({ BarrelNotification::membersDidChange }, barrel, this,
+        [this](const Notification&) { updateMembers(); });
+    observers.addObservers({ BarrelNotification::integrationDidChange, BarrelNotification::metadataDidChange }, barrel,
+        this, [this](const Notification&) { updateIntegrations(); });
+    observers.addObservers({ BarrelNotification::extensionsDidChange, BarrelNotification::localExtensionsDidChange },
+        barrel, this, [this](const Notification&) { updateExtensions(); });
+    observers.addObservers({ QStringLiteral("StyleguideDidChangeNotification") }, barrel, this,
+        [this](const Notification&) { updateParentStyleguides(); });
+    observers.addObservers({ QString::fromLatin1(addToSlackNotification) }, nullptr, this,
+        [this](const Notification& notification) {
+            redeemSlackCode(notification.userInfo.value(QStringLiteral("code")).toString(),
+                notification.userInfo.value(QStringLiteral("state")).toString());
+        });
+}
+
+void BarrelInspectorViewController::barrelDidChange(const Notification& notification)
+{
+    const auto keyPaths = ModelChangeNotification::keyPaths(notification);
+    if (!keyPaths || keyPaths->isEmpty()) {
+        refillAll();
+        return;
+    }
+    // The user's own edit is already on screen; rewriting it would move the caret.
+    const bool ownEdit = ModelChangeNotification::changeSource(notification) == ChangeSource::api;
+    if (keyPaths->contains(BarrelNotification::KeyPath::name) && !ownEdit)
+        updateName();
+    if (keyPaths->contains(BarrelNotification::KeyPath::description) && !ownEdit)
+        updateDescription();
+    if (keyPaths->contains(BarrelNotification::KeyPath::densityScale))
+        updateBarrelInformation();
+    if (keyPaths->contains(BarrelNotification::KeyPath::jiraIntegrationWorkspace))
+        updateIntegrations();
+}
+
+void BarrelInspectorViewController::refillAll()
+{
+    updateName();
+    updateSectionTitle();
+    updateDescription();
+    updateBarrelInformation();
+    updateMembers();
+    updateIntegrations();
+    updateParentStyleguides();
+    updateExtensions();
+}
+
+std::optional<Quendle::BarrelMember::Role> BarrelInspectorViewController::viewerRole() const
+{
+    std::shared_ptr<const Quendle::User> user;
+    if (m_services.signedInUser) {
+        user = m_services.signedInUser();
+    } else if (const auto& signedIn = UserController::shared().user()) {
+        user = std::shared_ptr<const Quendle::User>(signedIn, &signedIn->user);
+    }
+    if (!user)
+        return std::nullopt;
+    for (const auto& member : m_barrel->members())
+        if (member && member->user && member->user->identifier == user->identifier)
+            return member->role;
+    return std::nullopt;
+}
+
+// --- View tree ---
+
+QWidget* BarrelInspectorViewController::loadView()
+{
+    loadDashboardImages();
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("barrelInspector"));
+    root->resize(BarrelInspectorLayout::initialWidth, 0);
+    root->setMinimumWidth(BarrelInspectorLayout::minimumWidth);
+    root->setAttribute(Qt::WA_Hover);
+    root->installEventFilter(this);
+    m_root = root;
+
+    auto* scroll = new QScrollArea(root);
+    scroll->setObjectName(QStringLiteral("barrelInspectorScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* document = new QWidget;
+    document->setObjectName(QStringLiteral("barrelInspectorContent"));
+    m_content = new QVBoxLayout(document);
+    m_content->setContentsMargins(0, 18, 0, 12);
+    m_content->setSpacing(0);
+    scroll->setWidget(document);
+    auto* rootLayout = new QHBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->setSpacing(0);
+    rootLayout->addWidget(scroll);
+    // The left line sits over the scroll area's edge rather than beside it.
+    m_separatorLine = new QWidget(root);
+    m_separatorLine->setObjectName(QStringLiteral("barrelInspectorSeparatorLine"));
+    m_separatorLine->setAutoFillBackground(true);
+    QPalette linePalette = m_separatorLine->palette();
+    linePalette.setColor(QPalette::Window, Colors::separatorColor().resolve());
+    m_separatorLine->setPalette(linePalette);
+
+    // Header: the name.
+    m_name = plainLabel();
+    m_name->setObjectName(QStringLiteral("barrelInspectorName"));
+    m_name->setFont(systemFont(18, QFont::Medium));
+    m_name->setWordWrap(true);
+    m_name->setContentsMargins(gridMargin, 3, 9, 3);
+    m_name->setMinimumHeight(36);
+    m_content->addWidget(m_name);
+
+    m_sectionTitle = plainLabel();
+    m_sectionTitle->setObjectName(QStringLiteral("barrelInspectorSection"));
+    m_sectionTitle->setFont(systemFont(13, QFont::Normal));
+    m_sectionTitle->setContentsMargins(gridMargin, 6, gridMargin, 6);
+    m_content->addWidget(m_sectionTitle);
+
+    m_barrelInformation = plainLabel();
+    m_barrelInformation->setObjectName(QStringLiteral("barrelInspectorInformation"));
+    m_barrelInformation->setFont(systemFont(13, QFont::Normal));
+    m_barrelInformation->setContentsMargins(gridMargin, 0, gridMargin, 0);
+    m_barrelInformation->setFixedHeight(30);
+    m_content->addWidget(m_barrelInformation);
+
+    auto* shareRow = new QWidget;
+    auto* shareLayout = new QHBoxLayout(shareRow);
+    shareLayout->setContentsMargins(gridMargin, 6, gridMargin, 6);
+    m_shareButton = new Button(Button::BackgroundStyle::accent(), Button::TitleStyle::onAccent());
+    m_shareButton->setObjectName(QStringLiteral("barrelInspectorShareButton"));
+    m_shareButton->setTitle(tr("Share"));
+    m_shareButton->setFixedHeight(30);
+    m_shareButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    shareLayout->addWidget(m_shareButton);
+    connect(m_shareButton, &QAbstractButton::clicked, this, [this] {
+        if (m_services.share)
+            m_services.share();
+    });
+    m_content->addWidget(shareRow);
+    addSectionSeparator();
+
+    if (classKind(*m_barrel).project()) {
+        addSectionTitle(tr("Description"), nullptr, {});
+        m_description = addSectionText(0);
+        m_description->setObjectName(QStringLiteral("barrelInspectorDescription"));
+        addSectionSeparator();
+    }
+
+    addSectionTitle(tr("Integrations"), &m_addIntegrationButton, QStringLiteral("+"));
+    m_addIntegrationButton->setObjectName(QStringLiteral("barrelInspectorAddIntegrationButton"));
+    connect(m_addIntegrationButton, &QAbstractButton::clicked, this, [this] { showIntegrationsMenu(); });
+    auto* integrations = new QWidget;
+    integrations->setObjectName(QStringLiteral("barrelInspectorIntegrations"));
+    m_integrations = new QVBoxLayout(integrations);
+    m_integrations->setContentsMargins(0, 0, 0, 0);
+    m_integrations->setSpacing(0);
+    m_content->addWidget(integrations);
+    addSectionSeparator();
+
+    if (classKind(*m_barrel).styleguide()) {
+        addSectionTitle(tr("Parent Styleguides"), nullptr, {});
+        m_parentStyleguides = addSectionText(3);
+        m_parentStyleguides->setObjectName(QStringLiteral("barrelInspectorParentStyleguides"));
+        addSectionSeparator();
+    }
+
+    addSectionTitle(tr("Extensions"), nullptr, {});
+    m_extensions = addSectionText(2);
+    m_extensions->setObjectName(QStringLiteral("barrelInspectorExtensions"));
+    addSectionSeparator();
+
+    addSectionTitle(tr("Members"), &m_membersButton, QStringLiteral("…"));
+    m_membersButton->setObjectName(QStringLiteral("barrelInspectorMembersButton"));
+    connect(m_membersButton, &QAbstractButton::clicked, this, [this] {
+        if (m_services.showMembers)
+            m_services.showMembers();
+    });
+    m_membersGrid = new MembersGrid(nullptr);
+    m_content->addWidget(m_membersGrid);
+    m_content->addStretch(1);
+
+    refillAll();
+    m_separatorLine->setGeometry(0, 0, 1, root->height());
+    m_separatorLine->raise();
+    setHovered(root->underMouse());
+    return root;
+}
+
+void BarrelInspectorViewController::addSectionSeparator()
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(gridMargin, 6, gridMargin, 0);
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Colors::separatorColor().resolve());
+    line->setPalette(palette);
+    layout->addWidget(line);
+    m_content->addWidget(holder);
+}
+
+QLabel* BarrelInspectorViewController::addSectionTitle(const QString& title, Button** accessory, const QString& accessoryText)
+{
+    auto* row = new QWidget;
+    row->setFixedHeight(36);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(gridMargin, 0, 9, 0);
+    auto* label = plainLabel();
+    label->setText(title);
+    label->setFont(systemFont(13, QFont::Medium));
+    layout->addWidget(label, 1);
+    if (accessory) {
+        auto* button = Button::makeIconButton();
+        button->setTitle(accessoryText);
+        button->setFixedSize(24, 24);
+        layout->addWidget(button);
+        *accessory = button;
+    }
+    m_content->addWidget(row);
+    return label;
+}
+
+QLabel* BarrelInspectorViewController::addSectionText(int lines)
+{
+    auto* label = plainLabel();
+    label->setWordWrap(true);
+    label->setFont(systemFont(13, QFont::Normal));
+    setTextColor(label, Colors::secondaryLabelColor().resolve());
+    label->setContentsMargins(gridMargin, 0, gridMargin, 6);
+    if (lines > 0)
+        label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 6);
+    m_content->addWidget(label);
+    return label;
+}
+
+void BarrelInspectorViewController::viewDidLayout()
+{
+    if (m_root && m_separatorLine)
+        m_separatorLine->setGeometry(0, 0, 1, m_root->height());
+    // A collapsed column reports width 0; the rule keeps at least one avatar.
+    const int width = m_root ? m_root->width() : 0;
+    const int count = BarrelInspectorLayout::memberViewCount(width);
+    if (count == m_maxMemberViewCount)
+        return;
+    m_maxMemberViewCount = count;
+    updateMembers();
+}
+
+bool BarrelInspectorViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_root) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter)
+            setHovered(true);
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave)
+            setHovered(false);
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void BarrelInspectorViewController::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    if (!viewIfLoaded())
+        return;
+    if (m_separatorLine)
+        m_separatorLine->setVisible(hovered);
+    for (int i = 0; i < m_integrations->count(); ++i)
+        if (auto* row = qobject_cast<IntegrationView*>(m_integrations->itemAt(i)->widget()))
+            row->setSettingsButtonVisible(hovered);
+    if (!hovered)
+        QToolTip::hideText();
+}
+
+// --- Fills ---
+
+void BarrelInspectorViewController::updateName()
+{
+    if (m_name)
+        m_name->setText(QString::fromStdString(m_barrel->name));
+}
+
+void BarrelInspectorViewController::updateSectionTitle()
+{
+    if (!m_sectionTitle)
+        return;
+    // The workspace's first section is where every project starts; naming it says nothing.
+    bool shows = false;
+    if (m_section) {
+        const auto organization = m_section->organization();
+        const auto& sections = organization ? organization->sections() : Quendle::Organization::Sections();
+        shows = !(sections && !sections->empty() && sections->front() == m_section);
+    }
+    m_sectionTitle->setVisible(shows);
+    if (shows)
+        m_sectionTitle->setText(QString::fromStdString(m_section->name));
+}
+
+void BarrelInspectorViewController::updateDescription()
+{
+    if (!m_description)
+        return;
+    const QString text = QString::fromStdString(m_barrel->description);
+    m_description->setText(text.isEmpty() ? tr("No description yet.") : text);
+}
+
+QString BarrelInspectorViewController::barrelInformationText(const Quendle::Barrel& barrel)
+{
+    const QString density = densityName(barrel.densityScale, barrel).value_or(QStringLiteral("—"));
+    if (!barrel.kind)
+        return density;
+    return platformName(*barrel.kind) + QStringLiteral(", ") + density;
+}
+
+void BarrelInspectorViewController::updateBarrelInformation()
+{
+    if (m_barrelInformation)
+        m_barrelInformation->setText(barrelInformationText(*m_barrel));
+}
+
+void BarrelInspectorViewController::updateMembers()
+{
+    if (!m_membersGrid)
+        return;
+    const auto members = barrels().sortedMembers(*m_barrel);
+    const auto role = viewerRole();
+    const qsizetype count = qsizetype(members.size());
+    const qsizetype most = std::max(1, m_maxMemberViewCount);
+    // With more members than places, the last place tells how many are left out; one avatar
+    // always shows, however narrow the column.
+    qsizetype shown = count <= most ? count : most - 1;
+    if (count > 0)
+        shown = std::max<qsizetype>(shown, 1);
+    QList<QWidget*> items;
+    for (qsizetype i = 0; i < shown; ++i) {
+        auto* avatar = new UserImageView(true);
+        avatar->setObjectName(QStringLiteral("memberAvatar"));
+        if (members[i]->user) {
+            avatar->setUser(*members[i]->user);
+            avatar->setToolTip(UserAdditions::displayName(*members[i]->user, role));
+        }
+        connect(avatar, &UserImageView::userClicked, this, [this] {
+            if (m_services.showMembers)
+                m_services.showMembers();
+        });
+        items.append(avatar);
+    }
+    if (count > shown) {
+        auto* plus = new PlusView(true);
+        plus->setObjectName(QStringLiteral("membersPlusView"));
+        plus->setText(QStringLiteral("+") + QString::number(count - shown));
+        QStringList names;
+        for (qsizetype i = shown; i < count; ++i)
+            if (members[i]->user)
+                names.append(UserAdditions::displayName(*members[i]->user, role));
+        plus->setToolTip(names.join(QLatin1Char('\n')));
+        connect(plus, &PlusView::clicked, this, [this] {
+            if (m_services.showMembers)
+                m_services.showMembers();
+        });
+        items.append(plus);
+    }
+    static_cast<MembersGrid*>(m_membersGrid)->setItems(items);
+}
+
+void BarrelInspectorViewController::updateIntegrations()
+{
+    if (!m_integrations)
+        return;
+    const auto role = viewerRole();
+    const bool p7 = isActionPermitted(MemberAction::manageAppIntegrations, role);
+    const bool p8 = isActionPermitted(MemberAction::manageDeveloperIntegrations, role);
+    QColor addColor = Colors::labelColor().resolve();
+    if (!p7 && !p8)
+        addColor.setAlphaF(0.25);
+    m_addIntegrationButton->setTitleColor(addColor);
+
+    m_integrationsMenu.clear();
+    while (auto* item = m_integrations->takeAt(0)) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    auto addRow = [this, p7, p8](IntegrationView::IntegrationKind kind) {
+        const bool editable = kind.isStorybook() ? p8 : p7;
+        auto* row = new IntegrationView(std::move(kind), editable);
+        row->setSettingsButtonVisible(m_hovered);
+        connect(row, &IntegrationView::settingsButtonClicked, this, [this, row] { showRowMenu(row); });
+        m_integrations->addWidget(row);
+    };
+
+    const auto& integration = m_barrel->integration;
+    const auto& jira = m_barrel->jiraIntegrationWorkspace;
+    const bool hasJiraAttachments = integration && integration->jira
+        && !projectJiraAttachments(integration->jira->attachments, *m_barrel).empty();
+    if (jira || hasJiraAttachments) {
+        auto* row = plainLabel();
+        row->setObjectName(QStringLiteral("jiraIntegrationRow"));
+        row->setContentsMargins(gridMargin, 0, gridMargin, 0);
+        row->setFixedHeight(IntegrationView::rowHeight);
+        const QString site = jira ? QString::fromStdString(jira->name.value_or(jira->url)) : QString();
+        row->setText(site.isEmpty() ? tr("Connected to Jira") : tr("Connected to Jira: %1").arg(site));
+        m_integrations->addWidget(row);
+    } else {
+        m_integrationsMenu.emplace_back(tr("Connect to Jira"), IntegrationAction::jira);
+    }
+
+    const auto& metadata = m_barrel->metadata;
+    const bool hasStorybook = metadata && metadata->storybook && !metadata->storybook->url.empty();
+    if (hasStorybook)
+        addRow(IntegrationView::IntegrationKind::storybook(QUrl(QString::fromStdString(metadata->storybook->url))));
+
+    const auto slacks = integration && integration->slacks ? *integration->slacks
+                                                           : std::vector<std::shared_ptr<Quendle::IntegrationSlack>>();
+    for (const auto& slack : slacks)
+        if (slack)
+            addRow(IntegrationView::IntegrationKind::channel(slack));
+    if (!slacks.empty() && p7
+        && std::none_of(slacks.begin(), slacks.end(), [](const auto& slack) { return slack && grantsEmojis(*slack); })) {
+        auto* hint = plainLabel();
+        hint->setObjectName(QStringLiteral("slackEmojisHint"));
+        hint->setWordWrap(true);
+        hint->setContentsMargins(gridMargin, 6, gridMargin, 6);
+        setTextColor(hint, Colors::secondaryLabelColor().resolve());
+        hint->setText(slacks.size() == 1
+                ? tr("You can now use your custom Slack emojis in Moxary! Reconnect Slack to get started.")
+                : tr("You can now use your custom Slack emojis in Moxary! Remove an existing integration and re-add "
+                     "it to get started."));
+        m_integrations->addWidget(hint);
+    }
+    m_integrationsMenu.emplace_back(slacks.empty() ? tr("Add to Slack") : tr("Add Another…"), IntegrationAction::slack);
+
+    const auto teams = integration && integration->teamsChannels
+        ? *integration->teamsChannels
+        : std::vector<std::shared_ptr<Quendle::IntegrationTeamsChannel>>();
+    for (const auto& channel : teams)
+        if (channel)
+            addRow(IntegrationView::IntegrationKind::channel(channel));
+    m_integrationsMenu.emplace_back(
+        teams.empty() ? tr("Add to Microsoft Teams") : tr("Add Another…"), IntegrationAction::teams);
+    m_integrationsMenu.emplace_back(tr("Connect to Trello"), IntegrationAction::trello);
+    if (!hasStorybook)
+        m_integrationsMenu.emplace_back(tr("Connect to Storybook"), IntegrationAction::storybook);
+
+    if (m_integrations->count() > 0)
+        return;
+    // Nothing connected: an invitation with a button per tool.
+    auto* invitation = new QLabel;
+    invitation->setObjectName(QStringLiteral("integrationsInvitation"));
+    invitation->setTextFormat(Qt::RichText);
+    invitation->setWordWrap(true);
+    invitation->setContentsMargins(gridMargin, 6, gridMargin, 0);
+    invitation->setFont(systemFont(13, QFont::Normal));
+    setTextColor(invitation, Colors::secondaryLabelColor().resolve());
+    // Only our own fixed words are marked up here.
+    const QStringList names { QStringLiteral("Jira"), QStringLiteral("Slack"), QStringLiteral("Microsoft Teams"),
+        QStringLiteral("Trello"), QStringLiteral("Storybook") };
+    QStringList bold;
+    for (const auto& name : names)
+        bold.append(QStringLiteral("<span style=\"font-weight:500; color:%1\">%2</span>")
+                        .arg(Colors::labelColor().resolve().name(), name));
+    invitation->setText(tr("Connect to tools you use everyday; like %1.")
+            .arg(joinedNames(bold, bold.size(), QString(), QString())));
+    m_integrations->addWidget(invitation);
+
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("integrationsButtons"));
+    auto* layout = new QHBoxLayout(buttons);
+    layout->setContentsMargins(gridMargin, gridMargin, gridMargin, 0);
+    layout->setSpacing(gridMargin);
+    const std::pair<const char*, IntegrationAction> tools[] = { { "Jira", IntegrationAction::jira },
+        { "Slack", IntegrationAction::slack }, { "Microsoft Teams", IntegrationAction::teams },
+        { "Trello", IntegrationAction::trello }, { "Storybook", IntegrationAction::storybook } };
+    for (const auto& [name, action] : tools) {
+        auto* button = Button::makeIconButton();
+        const QString title = QString::fromLatin1(name);
+        button->setObjectName(QStringLiteral("connect") + QString(title).remove(QLatin1Char(' ')));
+        button->setTitle(title.left(1));
+        button->setToolTip(title);
+        button->setFixedSize(24, 24);
+        connect(button, &QAbstractButton::clicked, this,
+            [this, button, action = action] { runIntegrationAction(action, button); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    m_integrations->addWidget(buttons);
+}
+
+void BarrelInspectorViewController::updateParentStyleguides()
+{
+    if (!m_parentStyleguides)
+        return;
+    QStringList names;
+    for (const auto& ancestor : barrels().ancestorStyleguides(*m_barrel))
+        if (ancestor)
+            names.append(QString::fromStdString(ancestor->name));
+    m_parentStyleguides->setText(
+        names.isEmpty() ? tr("No parent styleguides.") : names.join(QStringLiteral(" \u25B8 ")));
+}
+
+void BarrelInspectorViewController::updateExtensions()
+{
+    if (!m_extensions)
+        return;
+    if (!m_barrel->extensions) {
+        m_extensions->setText(QStringLiteral("…"));
+        return;
+    }
+    QStringList names;
+    for (const auto* list : { &m_barrel->extensions, &m_barrel->localExtensions })
+        if (*list)
+            for (const auto& extension : **list)
+                if (extension)
+                    names.append(QString::fromStdString(extension->name));
+    m_extensions->setText(names.isEmpty() ? tr("No extensions yet.") : names.join(QStringLiteral(", ")));
+}
+
+QStringList BarrelInspectorViewController::integrationsMenuTitles() const
+{
+    QStringList titles;
+    for (const auto& [title, action] : m_integrationsMenu)
+        titles.append(title);
+    return titles;
+}
+
+// --- Actions ---
+
+bool BarrelInspectorViewController::passesRoleCheck(MemberAction action, const QString& phrase, QWidget* anchor)
+{
+    const auto message = roleRestrictionMessage(action, viewerRole());
+    if (!message)
+        return true;
+    QString text = *message;
+    text.replace(QStringLiteral("%@"), phrase);
+    if (anchor)
+        QToolTip::showText(anchor->mapToGlobal(QPoint(0, anchor->height())), text, anchor);
+    return false;
+}
+
+void BarrelInspectorViewController::openShortLink(const QString& path)
+{
+    if (!m_services.shortLinkURL)
+        return;
+    const QUrl url = m_services.shortLinkURL(path);
+    if (m_services.openURL)
+        m_services.openURL(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void BarrelInspectorViewController::runIntegrationAction(IntegrationAction action, QWidget* anchor)
+{
+    const QString kind = classKind(*m_barrel).singularName();
+    switch (action) {
+    case IntegrationAction::slack:
+        if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Slack.").arg(kind), anchor))
+            startSlackAuthorization();
+        break;
+    case IntegrationAction::jira:
+        if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Jira.").arg(kind), anchor)
+            && m_services.connectJira)
+            m_services.connectJira();
+        break;
+    case IntegrationAction::teams:
+        if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Microsoft Teams.").arg(kind), anchor))
+            openShortLink(QStringLiteral("moxary-teams-app"));
+        break;
+    case IntegrationAction::trello:
+        if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Trello.").arg(kind), anchor))
+            openShortLink(QStringLiteral("moxary-trello-powerup"));
+        break;
+    case IntegrationAction::storybook:
+        if (passesRoleCheck(
+                MemberAction::manageDeveloperIntegrations, tr("add Storybook integration to %1s.").arg(kind), anchor)
+            && m_services.connectStorybook)
+            m_services.connectStorybook();
+        break;
+    }
+}
+
+void BarrelInspectorViewController::showIntegrationsMenu()
+{
+    QToolTip::hideText();
+    const QString kind = classKind(*m_barrel).singularName();
+    if (!passesRoleCheck(MemberAction::manageDeveloperIntegrations, tr("add integrations to %1s.").arg(kind),
+            m_addIntegrationButton))
+        return;
+    auto* menu = new QMenu(m_addIntegrationButton);
+    menu->setObjectName(QStringLiteral("integrationsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& [title, action] : m_integrationsMenu) {
+        QPointer<BarrelInspectorViewController> self = this;
+        menu->addAction(menuText(title), this, [self, action = action] {
+            if (self)
+                self->runIntegrationAction(action, self->m_addIntegrationButton);
+        });
+    }
+    const QPoint below(m_addIntegrationButton->width() - menu->sizeHint().width(), m_addIntegrationButton->height() + 8);
+    menu->popup(m_addIntegrationButton->mapToGlobal(below));
+}
+
+void BarrelInspectorViewController::showRowMenu(IntegrationView* row)
+{
+    const auto kind = row->integrationKind();
+    auto* menu = new QMenu(row->settingsButton());
+    menu->setObjectName(QStringLiteral("integrationRowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<BarrelInspectorViewController> self = this;
+    if (kind.isStorybook()) {
+        menu->addAction(tr("Manage Links"), this, [self] {
+            if (self && self->m_services.manageStorybookConnections)
+                self->m_services.manageStorybookConnections();
+        });
+    } else {
+        const QUrl page = kind.configurationURL();
+        const auto opener = m_services.openURL;
+        auto* view = menu->addAction(kind.isMicrosoftTeams() ? tr("View in Microsoft Teams") : tr("View in Slack"),
+            this, [page, opener] { openServiceURL(page, opener); });
+        view->setEnabled(page.isValid() && !page.isEmpty());
+        const bool editable = row->isEditable();
+        const bool teams = kind.isMicrosoftTeams();
+        menu->addAction(tr("Add Another…"), this, [self, teams, editable] {
+            if (!self || !editable)
+                return;
+            self->runIntegrationAction(teams ? IntegrationAction::teams : IntegrationAction::slack, nullptr);
+        });
+    }
+    auto* button = row->settingsButton();
+    menu->popup(button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(), button->height() + 8)));
+}
+
+void BarrelInspectorViewController::startSlackAuthorization()
+{
+    const auto settings = m_services.slackSettings ? m_services.slackSettings() : SlackAuthorization::processSettings();
+    const QString state = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const auto url = m_slackAuthorization.start(settings, *m_barrel, state);
+    if (!url)
+        return;
+    if (m_services.openURL)
+        m_services.openURL(*url);
+    else
+        QDesktopServices::openUrl(*url);
+}
+
+void BarrelInspectorViewController::redeemSlackCode(const QString& code, const QString& state)
+{
+    // Every open inspector hears every code; only the one that started this authorisation takes
+    // it, and only once.
+    if (code.isEmpty() || !m_slackAuthorization.takeState(state))
+        return;
+    const auto settings = m_services.slackSettings ? m_services.slackSettings() : SlackAuthorization::processSettings();
+    const auto redirectURI = SlackAuthorization::redirectURI(settings, *m_barrel);
+    if (!redirectURI)
+        return;
+    if (m_services.beginActivity)
+        m_services.beginActivity();
+    const QString kindName = classKind(*m_barrel).singularName();
+    // The loading bar and the alert belong to the window, which outlives a closed column.
+    auto finish = [endActivity = m_services.endActivity, kindName, root = m_root](const std::optional<Error>& error) {
+        if (endActivity)
+            endActivity();
+        if (error)
+            showErrorAlert(root ? root->window() : nullptr,
+                QStringLiteral("Adding %1 to Slack failed").arg(kindName), *error);
+    };
+    if (m_services.redeemSlackCode) {
+        m_services.redeemSlackCode(m_barrel, code, *redirectURI, nullptr, std::move(finish));
+        return;
+    }
+    Moxary::redeemSlackCode(m_barrel, code, *redirectURI, NetworkClient::shared(), center(), nullptr, std::move(finish));
+}
+
+} // namespace Moxary

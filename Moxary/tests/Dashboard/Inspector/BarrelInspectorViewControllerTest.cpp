@@ -1,0 +1,313 @@
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
+#include <Moxary/Dashboard/Inspector/IntegrationView.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/PlusView.h>
+#include <Moxary/Views/Controls/UserImageView.h>
+#include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
+
+#include <Quendle/Integration.h>
+#include <Quendle/Metadata.h>
+#include <Quendle/Project.h>
+#include <Quendle/Styleguide.h>
+#include <Quendle/User.h>
+
+#include <QLabel>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using Role = Quendle::BarrelMember::Role;
+
+namespace {
+
+const Quendle::Identifier viewerIdentifier("viewer");
+
+std::shared_ptr<Quendle::BarrelMember> member(const std::string& identifier, std::optional<Role> role = Role::user)
+{
+    auto user = std::make_shared<Quendle::User>(Quendle::Identifier(identifier), identifier + "@example.test");
+    user->fullName = "Member " + identifier;
+    return std::make_shared<Quendle::BarrelMember>(user, role, std::nullopt, std::nullopt);
+}
+
+template <class B> std::shared_ptr<B> makeBarrel(const char* identifier, int otherMembers = 0)
+{
+    auto barrel = std::make_shared<B>();
+    barrel->identifier = Quendle::Identifier(identifier);
+    barrel->name = "Checkout & Pay";
+    barrel->kind = Quendle::Barrel::Kind::web;
+    barrel->densityScale = 2;
+    std::vector<std::shared_ptr<Quendle::BarrelMember>> members { member("viewer") };
+    for (int i = 1; i <= otherMembers; ++i)
+        members.push_back(member("m" + std::to_string(i)));
+    barrel->setMembers(members);
+    return barrel;
+}
+
+std::shared_ptr<Quendle::IntegrationSlack> slack(const std::string& channel, std::optional<std::string> scope)
+{
+    auto made = std::make_shared<Quendle::IntegrationSlack>();
+    made->channel = channel;
+    made->scope = std::move(scope);
+    made->configurationURL = "https://example.slack.test/" + channel;
+    return made;
+}
+
+struct Redemption
+{
+    QString code;
+    QString redirectURI;
+    BarrelInspectorViewController::Completion completion;
+};
+
+struct Fixture
+{
+    NotificationCenter center;
+    BarrelController barrels { &center };
+    QList<QUrl> opened;
+    QList<Redemption> redemptions;
+    int activities = 0;
+
+    BarrelInspectorViewController::Services services()
+    {
+        BarrelInspectorViewController::Services made;
+        made.center = &center;
+        made.barrels = &barrels;
+        made.signedInUser = [] { return std::make_shared<const Quendle::User>(viewerIdentifier); };
+        made.openURL = [this](const QUrl& url) { opened.append(url); };
+        made.slackSettings = [] {
+            return SlackAuthorization::settings(nullptr, QUrl(QStringLiteral("https://app.example.test/")));
+        };
+        made.redeemSlackCode = [this](const auto&, const QString& code, const QString& redirectURI, QObject*,
+                                   BarrelInspectorViewController::Completion completion) {
+            redemptions.append({ code, redirectURI, std::move(completion) });
+        };
+        made.beginActivity = [this] { ++activities; };
+        made.endActivity = [this] { --activities; };
+        return made;
+    }
+};
+
+template <class T> QList<T*> shown(QWidget* view, const char* name = nullptr)
+{
+    QList<T*> found;
+    for (auto* widget : view->findChildren<T*>(name ? QString::fromLatin1(name) : QString()))
+        if (!widget->isHidden() && widget->parent())
+            found.append(widget);
+    return found;
+}
+
+void post(NotificationCenter& center, const QString& code, const QString& state)
+{
+    center.post(QString::fromLatin1(BarrelInspectorViewController::addToSlackNotification), nullptr,
+        { { QStringLiteral("code"), code }, { QStringLiteral("state"), state } });
+}
+
+QString stateOf(const QUrl& url) { return QUrlQuery(url).queryItemValue(QStringLiteral("state")); }
+
+} // namespace
+
+TEST(BarrelInspectorViewController, MembersRowFollowsTheColumnWidth)
+{
+    // Width, members → avatars shown and the "+" text (empty: no plus view).
+    const struct
+    {
+        int width;
+        int members;
+        int avatars;
+        const char* plus;
+    } cases[] = {
+        { 250, 12, 12, "" },
+        { 250, 13, 11, "+2" },
+        { 250, 5, 5, "" },
+        { 220, 12, 9, "+3" },
+        { 220, 10, 10, "" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.width * 100 + test.members);
+        Fixture fixture;
+        BarrelInspectorViewController inspector(
+            makeBarrel<Quendle::Project>("P1", test.members - 1), nullptr, fixture.services());
+        QWidget* view = inspector.view();
+        view->resize(test.width, 700);
+        view->show();
+        Testing::drainEvents();
+        EXPECT_EQ(shown<UserImageView>(view, "memberAvatar").size(), test.avatars);
+        const auto plus = shown<PlusView>(view, "membersPlusView");
+        ASSERT_EQ(plus.size(), *test.plus ? 1 : 0);
+        if (*test.plus) {
+            EXPECT_EQ(plus.front()->textLabel()->text(), QString::fromLatin1(test.plus));
+            // The tool tip names exactly the members left out.
+            EXPECT_EQ(plus.front()->toolTip().count(QLatin1Char('\n')) + 1, test.members - test.avatars);
+        }
+    }
+}
+
+TEST(BarrelInspectorViewController, IntegrationsSectionByWhatIsConnected)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    QWidget* view = inspector.view();
+    view->resize(250, 700);
+    view->show();
+    Testing::drainEvents();
+    EXPECT_EQ(inspector.integrationsMenuTitles(),
+        QStringList({ "Connect to Jira", "Add to Slack", "Add to Microsoft Teams", "Connect to Trello",
+            "Connect to Storybook" }));
+    EXPECT_EQ(shown<QLabel>(view, "integrationsInvitation").size(), 1);
+    EXPECT_EQ(view->findChildren<Button*>(QStringLiteral("connectMicrosoftTeams")).size(), 1);
+    Testing::grabForALook(*view, "barrel-inspector-empty");
+
+    // One Slack channel without emoji access and a Storybook; the change arrives as a notification.
+    project->integration = std::make_shared<Quendle::Integration>(
+        std::vector { slack("design", "incoming-webhook") }, nullptr, std::nullopt);
+    project->metadata = std::make_shared<Quendle::Metadata>(Quendle::Metadata::Storybook { "https://sb.example.test" });
+    ModelChangeNotification::post(fixture.center, BarrelNotification::integrationDidChange, {}, project.get());
+    Testing::drainEvents();
+    const auto rows = shown<IntegrationView>(view);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->logoImage(), QStringLiteral("logoStorybook"));
+    EXPECT_EQ(rows[1]->title(), QStringLiteral("design"));
+    EXPECT_TRUE(shown<QLabel>(view, "integrationsInvitation").isEmpty());
+    EXPECT_EQ(shown<QLabel>(view, "slackEmojisHint").size(), 1);
+    EXPECT_EQ(inspector.integrationsMenuTitles(),
+        QStringList({ "Connect to Jira", "Add Another…", "Add to Microsoft Teams", "Connect to Trello" }));
+    Testing::grabForALook(*view, "barrel-inspector-connected");
+
+    // A channel that may read emojis ends the hint.
+    project->integration->slacks->push_back(slack("emoji", "incoming-webhook,emoji:read"));
+    ModelChangeNotification::post(fixture.center, BarrelNotification::integrationDidChange, {}, project.get());
+    Testing::drainEvents();
+    EXPECT_TRUE(shown<QLabel>(view, "slackEmojisHint").isEmpty());
+    EXPECT_EQ(shown<IntegrationView>(view).size(), 3);
+}
+
+TEST(BarrelInspectorViewController, ReadOnlyViewerAndKindSpecificSections)
+{
+    Fixture fixture;
+    auto styleguide = makeBarrel<Quendle::Styleguide>("S1");
+    styleguide->integration = std::make_shared<Quendle::Integration>(
+        std::vector { slack("ui", "emoji:read") }, nullptr, std::nullopt);
+    auto services = fixture.services();
+    // Somebody who is not among the members.
+    services.signedInUser = [] { return std::make_shared<const Quendle::User>(Quendle::Identifier("stranger")); };
+    BarrelInspectorViewController inspector(styleguide, nullptr, services);
+    QWidget* view = inspector.view();
+    const auto rows = view->findChildren<IntegrationView*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows.front()->isEditable());
+    EXPECT_TRUE(view->findChildren<QLabel*>(QStringLiteral("barrelInspectorDescription")).isEmpty());
+    const auto parents = view->findChildren<QLabel*>(QStringLiteral("barrelInspectorParentStyleguides"));
+    ASSERT_EQ(parents.size(), 1);
+    EXPECT_EQ(parents.front()->text(), QStringLiteral("No parent styleguides."));
+    const auto extensions = view->findChildren<QLabel*>(QStringLiteral("barrelInspectorExtensions"));
+    ASSERT_EQ(extensions.size(), 1);
+    EXPECT_EQ(extensions.front()->text(), QStringLiteral("…"));
+}
+
+TEST(BarrelInspectorViewController, OwnNameEditIsNotRewritten)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    auto* name = inspector.view()->findChild<QLabel*>(QStringLiteral("barrelInspectorName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Checkout & Pay"));
+    project->name = "Renamed here";
+    ModelChangeNotification::post(fixture.center, BarrelNotification::didChange, { BarrelNotification::KeyPath::name },
+        project.get(), ChangeSource::api);
+    EXPECT_EQ(name->text(), QStringLiteral("Checkout & Pay"));
+    project->name = "Renamed elsewhere";
+    ModelChangeNotification::post(fixture.center, BarrelNotification::didChange, { BarrelNotification::KeyPath::name },
+        project.get(), ChangeSource::push);
+    EXPECT_EQ(name->text(), QStringLiteral("Renamed elsewhere"));
+}
+
+TEST(BarrelInspectorViewController, InformationLine)
+{
+    auto project = std::make_shared<Quendle::Project>();
+    project->kind = Quendle::Barrel::Kind::android;
+    project->densityScale = 1.5;
+    EXPECT_EQ(BarrelInspectorViewController::barrelInformationText(*project), QStringLiteral("Android, hdpi"));
+    project->kind = Quendle::Barrel::Kind::android;
+    project->densityScale = 7;
+    EXPECT_EQ(BarrelInspectorViewController::barrelInformationText(*project), QStringLiteral("Android, —"));
+    project->kind.reset();
+    project->densityScale = 2;
+    EXPECT_EQ(BarrelInspectorViewController::barrelInformationText(*project), QStringLiteral("2x"));
+}
+
+TEST(BarrelInspectorViewController, SlackCodeGoesOnceToTheInspectorThatAskedForIt)
+{
+    Fixture fixture;
+    Testing::RecordingDialogs dialogs;
+    auto first = std::make_unique<BarrelInspectorViewController>(
+        makeBarrel<Quendle::Project>("P1"), nullptr, fixture.services());
+    BarrelInspectorViewController second(makeBarrel<Quendle::Styleguide>("S2"), nullptr, fixture.services());
+    first->startSlackAuthorization();
+    second.startSlackAuthorization();
+    ASSERT_EQ(fixture.opened.size(), 2);
+    const QString firstState = stateOf(fixture.opened[0]);
+    const QString secondState = stateOf(fixture.opened[1]);
+    ASSERT_FALSE(firstState.isEmpty());
+    ASSERT_NE(firstState, secondState);
+
+    // Unknown states, a state in other letters and a missing code do nothing.
+    post(fixture.center, QStringLiteral("c0"), QStringLiteral("NOT-A-STATE"));
+    post(fixture.center, QStringLiteral("c0"), secondState.toLower());
+    post(fixture.center, QString(), secondState);
+    EXPECT_TRUE(fixture.redemptions.isEmpty());
+
+    post(fixture.center, QStringLiteral("c2"), secondState);
+    ASSERT_EQ(fixture.redemptions.size(), 1);
+    EXPECT_EQ(fixture.redemptions[0].code, QStringLiteral("c2"));
+    EXPECT_EQ(fixture.redemptions[0].redirectURI, QStringLiteral("https://app.example.test/redeem-slack-code?stid=S2"));
+    EXPECT_EQ(fixture.activities, 1);
+    // A replayed app address cannot redeem a second code.
+    post(fixture.center, QStringLiteral("c3"), secondState);
+    EXPECT_EQ(fixture.redemptions.size(), 1);
+
+    // The column closes before the service answers: the loading bar still ends and the failure
+    // is still told.
+    post(fixture.center, QStringLiteral("c1"), firstState);
+    ASSERT_EQ(fixture.redemptions.size(), 2);
+    first.reset();
+    fixture.redemptions[1].completion(Error(QStringLiteral("test"), 1, QStringLiteral("Refused")));
+    fixture.redemptions[0].completion(std::nullopt);
+    EXPECT_EQ(fixture.activities, 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Adding project to Slack failed"));
+}
+
+TEST(IntegrationView, SettingsButtonAndLabelEdge)
+{
+    auto teams = std::make_shared<Quendle::IntegrationTeamsChannel>();
+    teams->channel = "General";
+    IntegrationView row(IntegrationView::IntegrationKind::channel(teams), false);
+    EXPECT_EQ(row.logoImage(), QStringLiteral("logoTeams"));
+    EXPECT_EQ(row.title(), QStringLiteral("General"));
+    row.resize(250, IntegrationView::rowHeight);
+    row.show();
+
+    row.setSettingsButtonVisible(true);
+    Testing::drainEvents();
+    EXPECT_EQ(row.titleLabel()->geometry().right() + 1 + 6, row.settingsButton()->geometry().left());
+    row.setSettingsButtonVisible(false);
+    Testing::drainEvents();
+    EXPECT_EQ(row.titleLabel()->geometry().right() + 1, row.width() - 12);
+
+    // A read-only row still reports the click, so the owner can say why nothing happens.
+    row.setSettingsButtonVisible(true);
+    int clicks = 0;
+    QObject::connect(&row, &IntegrationView::settingsButtonClicked, &row,
+        [&](Button*, const IntegrationView::IntegrationKind& kind) { clicks += kind.isMicrosoftTeams(); });
+    row.settingsButton()->click();
+    EXPECT_EQ(clicks, 1);
+}
