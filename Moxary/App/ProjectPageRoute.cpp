@@ -1,15 +1,22 @@
 #include "ProjectPageRoute.h"
 
+#include "AppConfiguration.h"
 #include "ProjectTabController.h"
 #include "RoutePlaceholderViewController.h"
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
+
+#include <Quendle/Organization.h>
 
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -26,6 +33,21 @@ std::shared_ptr<Quendle::Project> loadedProject(const QString& identifier)
         return project && QString::fromStdString(project->identifier.rawValue) == identifier;
     });
     return found == projects->cend() ? nullptr : *found;
+}
+
+// The project's inspector column, owned by the split view that shows it.
+std::function<QWidget*()> inspectorMaker(
+    const std::shared_ptr<Quendle::Project>& project, std::shared_ptr<QPointer<QObject>> owner)
+{
+    return [project, owner]() -> QWidget* {
+        std::shared_ptr<Quendle::Organization::Section> section;
+        if (const auto& organization = project->organization; organization && organization->sections())
+            section = workspaceSection(project->identifier, *organization->sections());
+        BarrelInspectorViewController::Services services;
+        services.shortLinkURL = [](const QString& path) { return AppConfiguration::shortLinkURL(path); };
+        auto* inspector = new BarrelInspectorViewController(project, section, std::move(services), owner->data());
+        return inspector->view();
+    };
 }
 
 } // namespace
@@ -45,7 +67,10 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             return nullptr;
         DashboardViewController::Services services;
         services.openRoute = openRoute;
-        auto* dashboard = new DashboardSplitViewController(project, std::move(services));
+        auto owner = std::make_shared<QPointer<QObject>>();
+        auto* dashboard
+            = new DashboardSplitViewController(project, std::move(services), inspectorMaker(project, owner));
+        *owner = dashboard;
         ProjectTabController::Tabs tabs;
         tabs.dashboard = dashboard;
         // The flows board and the styleguide tab are not built yet.

@@ -194,6 +194,16 @@ void BarrelInspectorViewController::observeModel()
         barrel, this, [this](const Notification&) { updateExtensions(); });
     observers.addObservers({ QStringLiteral("StyleguideDidChangeNotification") }, barrel, this,
         [this](const Notification&) { updateParentStyleguides(); });
+    // A project moved between sections, or sections renamed: the line names where it is now.
+    observers.addObservers(
+        { QStringLiteral("SectionsDidChangeNotification"), QStringLiteral("OrganizationSectionDidChangeNotification") },
+        nullptr, this, [this](const Notification&) {
+            const auto& organization = m_barrel->organization;
+            if (!organization || !organization->sections())
+                return;
+            if (auto section = workspaceSection(m_barrel->identifier, *organization->sections()))
+                setOrganizationSection(std::move(section));
+        });
     observers.addObservers({ QString::fromLatin1(addToSlackNotification) }, nullptr, this,
         [this](const Notification& notification) {
             redeemSlackCode(notification.userInfo.value(QStringLiteral("code")).toString(),
