@@ -9,7 +9,8 @@
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
-#include <Moxary/Controllers/Organizations/Barrel+SlackRedemption.h>
+#include <Moxary/Controllers/Organizations/Barrel+SlackActions.h>
+#include <Moxary/Controllers/Organizations/Barrel+StorybookActions.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Session/User+Additions.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -24,6 +25,7 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/PlusView.h>
 #include <Moxary/Views/Controls/UserImageView.h>
+#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <Quendle/Barrel.h>
@@ -37,6 +39,7 @@
 #include <Quendle/User.h>
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -204,6 +207,21 @@ void BarrelInspectorViewController::observeModel()
             if (auto section = workspaceSection(m_barrel->identifier, *organization->sections()))
                 setOrganizationSection(std::move(section));
         });
+    // Back from Teams or a channel's page: the channels may have changed there.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive || !m_shouldFetchTeamsWhenBecomeActive)
+            return;
+        m_shouldFetchTeamsWhenBecomeActive = false;
+        if (!m_services.fetchTeamsIntegration) {
+            updateIntegrations();
+            return;
+        }
+        QPointer<BarrelInspectorViewController> self = this;
+        m_services.fetchTeamsIntegration(m_barrel, [self](const std::optional<Error>&) {
+            if (self)
+                self->updateIntegrations();
+        });
+    });
     observers.addObservers({ QString::fromLatin1(addToSlackNotification) }, nullptr, this,
         [this](const Notification& notification) {
             redeemSlackCode(notification.userInfo.value(QStringLiteral("code")).toString(),
@@ -759,7 +777,10 @@ void BarrelInspectorViewController::runIntegrationAction(IntegrationAction actio
         break;
     case IntegrationAction::teams:
         if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Microsoft Teams.").arg(kind), anchor))
+        {
             openShortLink(QStringLiteral("moxary-teams-app"));
+            m_shouldFetchTeamsWhenBecomeActive = true;
+        }
         break;
     case IntegrationAction::trello:
         if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Trello.").arg(kind), anchor))
@@ -795,34 +816,94 @@ void BarrelInspectorViewController::showIntegrationsMenu()
     menu->popup(m_addIntegrationButton->mapToGlobal(below));
 }
 
+QStringList BarrelInspectorViewController::rowMenuTitles(const IntegrationView::IntegrationKind& kind)
+{
+    if (kind.isStorybook())
+        return { tr("Manage Links"), tr("Remove Integration") };
+    if (kind.isMicrosoftTeams())
+        return { tr("Add Another…"), tr("View in Microsoft Teams") };
+    return { tr("Add Another…"), tr("View in Slack"), tr("Preferences"), tr("Remove Integration") };
+}
+
 void BarrelInspectorViewController::showRowMenu(IntegrationView* row)
 {
     const auto kind = row->integrationKind();
-    auto* menu = new QMenu(row->settingsButton());
+    auto* button = row->settingsButton();
+    const QString phrase = kind.isStorybook() ? tr("update Storybook integration.")
+        : kind.isMicrosoftTeams()             ? tr("update Microsoft Teams integration.")
+                                              : tr("update Slack integration.");
+    if (!passesRoleCheck(kind.isStorybook() ? MemberAction::manageDeveloperIntegrations
+                                            : MemberAction::manageAppIntegrations,
+            phrase, button))
+        return;
+    auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("integrationRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<BarrelInspectorViewController> self = this;
-    if (kind.isStorybook()) {
-        menu->addAction(tr("Manage Links"), this, [self] {
-            if (self && self->m_services.manageStorybookConnections)
-                self->m_services.manageStorybookConnections();
+    QPointer<QWidget> anchor = button;
+    for (const auto& title : rowMenuTitles(kind))
+        menu->addAction(menuText(title), this, [self, kind, title, anchor] {
+            if (self)
+                self->rowMenuItemChosen(kind, title, anchor);
         });
-    } else {
-        const QUrl page = kind.configurationURL();
-        const auto opener = m_services.openURL;
-        auto* view = menu->addAction(kind.isMicrosoftTeams() ? tr("View in Microsoft Teams") : tr("View in Slack"),
-            this, [page, opener] { openServiceURL(page, opener); });
-        view->setEnabled(page.isValid() && !page.isEmpty());
-        const bool editable = row->isEditable();
-        const bool teams = kind.isMicrosoftTeams();
-        menu->addAction(tr("Add Another…"), this, [self, teams, editable] {
-            if (!self || !editable)
-                return;
-            self->runIntegrationAction(teams ? IntegrationAction::teams : IntegrationAction::slack, nullptr);
-        });
-    }
-    auto* button = row->settingsButton();
     menu->popup(button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(), button->height() + 8)));
+}
+
+void BarrelInspectorViewController::rowMenuItemChosen(
+    const IntegrationView::IntegrationKind& kind, const QString& title, QWidget* anchor)
+{
+    QPointer<BarrelInspectorViewController> self = this;
+    QWidget* window = m_root ? m_root->window() : nullptr;
+    const QString kindWord = classKind(*m_barrel).singularName();
+    if (title == tr("Add Another…")) {
+        if (kind.isMicrosoftTeams())
+            runIntegrationAction(IntegrationAction::teams, anchor);
+        else if (!kind.isStorybook())
+            startSlackAuthorization();
+    } else if (title == tr("Manage Links")) {
+        if (kind.isStorybook() && m_services.manageStorybookConnections)
+            m_services.manageStorybookConnections();
+    } else if (title == tr("View in Slack") || title == tr("View in Microsoft Teams")) {
+        // The channel's page comes from the service: only web pages and the chat apps open.
+        const QUrl page = kind.configurationURL();
+        if (!page.isEmpty() && openServiceURL(page, m_services.openURL))
+            m_shouldFetchTeamsWhenBecomeActive = true;
+    } else if (title == tr("Preferences")) {
+        if (kind.slack && m_services.slackPreferences)
+            m_services.slackPreferences(kind.slack);
+    } else if (title == tr("Remove Integration")) {
+        if (kind.slack) {
+            auto failed = [window, kindWord](const std::optional<Error>& error) {
+                if (error)
+                    showErrorAlert(window, QStringLiteral("Removing %1 from Slack failed").arg(kindWord), *error);
+            };
+            if (m_services.removeSlackIntegration)
+                m_services.removeSlackIntegration(m_barrel, kind.slack, std::move(failed));
+            else
+                Moxary::removeSlackIntegration(
+                    m_barrel, kind.slack, NetworkClient::shared(), center(), nullptr, std::move(failed));
+        } else if (kind.isStorybook()) {
+            Dialogs::Alert alert;
+            alert.style = Dialogs::Alert::Style::critical;
+            alert.messageText = tr("Remove Storybook integration for this %1?").arg(kindWord);
+            alert.informativeText = tr("You'll lose all links created in this integration. Removing a Storybook "
+                                       "integration can't be undone.");
+            alert.buttonTitles = { tr("Remove"), tr("Cancel") };
+            Dialogs::shared().showAlert(window, alert, this, [self, window](int button) {
+                if (button != 0 || !self)
+                    return;
+                auto failed = [window](const std::optional<Error>& error) {
+                    if (error)
+                        showErrorAlert(window, QStringLiteral("Removing Storybook integration failed"), *error);
+                };
+                if (self->m_services.removeStorybookIntegration) {
+                    self->m_services.removeStorybookIntegration(self->m_barrel, std::move(failed));
+                    return;
+                }
+                deleteConnectedComponents(self->m_barrel, { self->center(), nullptr, nullptr }, std::move(failed));
+            });
+        }
+    }
 }
 
 void BarrelInspectorViewController::startSlackAuthorization()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IntegrationView.h"
+
 #include <Moxary/Controllers/Organizations/SlackAuthorization.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Views/Kit/ViewController.h>
@@ -21,6 +23,7 @@ class QVBoxLayout;
 
 namespace Quendle {
 class Barrel;
+class IntegrationSlack;
 class User;
 } // namespace Quendle
 
@@ -28,7 +31,6 @@ namespace Moxary {
 
 class BarrelController;
 class Button;
-class IntegrationView;
 class NotificationCenter;
 struct Notification;
 enum class MemberAction;
@@ -71,6 +73,15 @@ public:
         std::function<void()> manageStorybookConnections;
         std::function<void()> showMembers;
         std::function<void()> share;
+        std::function<void(const std::shared_ptr<Quendle::IntegrationSlack>&)> slackPreferences;
+        // The removals (the network's when not given); each changes the model at once and puts
+        // back what it took when the service refuses.
+        std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::shared_ptr<Quendle::IntegrationSlack>&,
+            Completion)>
+            removeSlackIntegration;
+        std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> removeStorybookIntegration;
+        // Fetches the barrel's Teams channels again; without it the section only redraws.
+        std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> fetchTeamsIntegration;
     };
 
     static constexpr const char* addToSlackNotification = "AddToSlackActionDidReachNotification";
@@ -84,6 +95,13 @@ public:
     const std::shared_ptr<Quendle::Organization::Section>& organizationSection() const { return m_section; }
     void setOrganizationSection(std::shared_ptr<Quendle::Organization::Section> section);
     int maxMemberViewCount() const { return m_maxMemberViewCount; }
+
+    // The settings menu of a connected integration's row, by kind.
+    static QStringList rowMenuTitles(const IntegrationView::IntegrationKind& kind);
+    void rowMenuItemChosen(const IntegrationView::IntegrationKind& kind, const QString& title, QWidget* anchor);
+    // Set once the user was sent to a channel's page or to Teams: the Teams channels are fetched
+    // again when the application comes back.
+    bool shouldFetchTeamsWhenBecomeActive() const { return m_shouldFetchTeamsWhenBecomeActive; }
 
     // The titles of the Integrations add menu, in order.
     QStringList integrationsMenuTitles() const;
@@ -141,6 +159,7 @@ private:
     SlackAuthorization m_slackAuthorization;
     int m_maxMemberViewCount;
     bool m_hovered = false;
+    bool m_shouldFetchTeamsWhenBecomeActive = false;
     std::vector<std::pair<QString, IntegrationAction>> m_integrationsMenu;
 
     QPointer<QWidget> m_root;

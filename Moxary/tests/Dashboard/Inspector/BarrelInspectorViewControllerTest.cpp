@@ -18,6 +18,7 @@
 #include <Quendle/User.h>
 
 #include <QLabel>
+#include <QMenu>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -310,4 +311,77 @@ TEST(IntegrationView, SettingsButtonAndLabelEdge)
         [&](Button*, const IntegrationView::IntegrationKind& kind) { clicks += kind.isMicrosoftTeams(); });
     row.settingsButton()->click();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(BarrelInspectorViewController, RowMenusFollowTheViewersRole)
+{
+    Fixture fixture;
+    Testing::RecordingDialogs dialogs;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    // The viewer is a workspace Developer: Storybook yes, chat channels no.
+    project->setMembers({ member("viewer", Role::knight) });
+    project->integration = std::make_shared<Quendle::Integration>(
+        std::vector { slack("design", "emoji:read") }, nullptr, std::nullopt);
+    project->metadata = std::make_shared<Quendle::Metadata>(Quendle::Metadata::Storybook { "https://sb.example.test" });
+    int storybookRemovals = 0;
+    QList<BarrelInspectorViewController::Completion> slackRemovals;
+    auto services = fixture.services();
+    services.removeStorybookIntegration = [&](const auto&, auto) { ++storybookRemovals; };
+    services.removeSlackIntegration = [&](const auto&, const auto&, auto completion) { slackRemovals.append(completion); };
+    BarrelInspectorViewController inspector(project, nullptr, services);
+    QWidget* view = inspector.view();
+    view->resize(250, 700);
+    view->show();
+    Testing::drainEvents();
+    const auto rows = view->findChildren<IntegrationView*>();
+    ASSERT_EQ(rows.size(), 2);
+    auto* storybookRow = rows[0]->integrationKind().isStorybook() ? rows[0] : rows[1];
+    auto* slackRow = storybookRow == rows[0] ? rows[1] : rows[0];
+
+    // The hover look shows and hides every row's gear together.
+    inspector.setHovered(false);
+    EXPECT_TRUE(slackRow->settingsButton()->isHidden() && storybookRow->settingsButton()->isHidden());
+    inspector.setHovered(true);
+    EXPECT_FALSE(slackRow->settingsButton()->isHidden() || storybookRow->settingsButton()->isHidden());
+
+    slackRow->settingsButton()->click();
+    EXPECT_FALSE(slackRow->settingsButton()->findChild<QMenu*>(QStringLiteral("integrationRowMenu")));
+    storybookRow->settingsButton()->click();
+    auto* menu = storybookRow->settingsButton()->findChild<QMenu*>(QStringLiteral("integrationRowMenu"));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Manage Links"));
+
+    // Removing the Storybook asks first; only "Remove" sends.
+    menu->actions()[1]->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    dialogs.answer(1);
+    EXPECT_EQ(storybookRemovals, 0);
+    inspector.rowMenuItemChosen(storybookRow->integrationKind(), QStringLiteral("Remove Integration"), nullptr);
+    dialogs.answer(0);
+    EXPECT_EQ(storybookRemovals, 1);
+
+    // The add menu is open to a Developer, but its Slack entry is not.
+    view->findChild<Button*>(QStringLiteral("barrelInspectorAddIntegrationButton"))->click();
+    auto* addMenu = view->findChild<QMenu*>(QStringLiteral("integrationsMenu"));
+    ASSERT_TRUE(addMenu);
+    addMenu->actions()[1]->trigger();
+    EXPECT_TRUE(fixture.opened.isEmpty());
+
+    // Channel pages come from the service: only web and chat addresses open.
+    const auto slackKind = slackRow->integrationKind();
+    slackKind.slack->configurationURL = "javascript:alert(1)";
+    inspector.rowMenuItemChosen(slackKind, QStringLiteral("View in Slack"), nullptr);
+    EXPECT_TRUE(fixture.opened.isEmpty());
+    EXPECT_FALSE(inspector.shouldFetchTeamsWhenBecomeActive());
+    slackKind.slack->configurationURL = "https://example.slack.test/design";
+    inspector.rowMenuItemChosen(slackKind, QStringLiteral("View in Slack"), nullptr);
+    EXPECT_EQ(fixture.opened.size(), 1);
+    EXPECT_TRUE(inspector.shouldFetchTeamsWhenBecomeActive());
+
+    inspector.rowMenuItemChosen(slackKind, QStringLiteral("Remove Integration"), nullptr);
+    ASSERT_EQ(slackRemovals.size(), 1);
+    slackRemovals[0](Error(QStringLiteral("test"), 1, QStringLiteral("Refused")));
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Removing project from Slack failed"));
 }

@@ -12,6 +12,7 @@
 namespace Quendle {
 class Barrel;
 class Integration;
+class IntegrationSlack;
 class Decoder;
 } // namespace Quendle
 
@@ -33,5 +34,11 @@ struct SlackRedemptionResponse
 NetworkClient::Request redeemSlackCode(const std::shared_ptr<Quendle::Barrel>& barrel, const QString& code,
     const QString& redirectURI, NetworkClient& client, NotificationCenter& center, QObject* context,
     std::function<void(const std::optional<Error>&)> completion);
+
+// Takes the channel out of the barrel at once and has the service drop it; a refusal puts it back
+// where it was. Nothing is sent for a channel the barrel does not hold.
+std::optional<NetworkClient::Request> removeSlackIntegration(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const std::shared_ptr<Quendle::IntegrationSlack>& slack, NetworkClient& client, NotificationCenter& center,
+    QObject* context, std::function<void(const std::optional<Error>&)> completion);
 
 } // namespace Moxary

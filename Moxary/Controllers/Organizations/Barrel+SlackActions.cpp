@@ -1,4 +1,4 @@
-#include "Barrel+SlackRedemption.h"
+#include "Barrel+SlackActions.h"
 
 #include "Barrel+IntegrationEvents.h"
 
@@ -20,12 +20,21 @@ std::shared_ptr<SlackRedemptionResponse> SlackRedemptionResponse::decode(const Q
     return response;
 }
 
+namespace {
+
+QString integrationsPath(const Quendle::Barrel& barrel)
+{
+    return classKind(barrel).pathSegment() + QLatin1Char('/') + NetworkClient::pathSegment(barrel.identifier.rawValue)
+        + QStringLiteral("/integrations/slacks");
+}
+
+} // namespace
+
 NetworkClient::Request redeemSlackCode(const std::shared_ptr<Quendle::Barrel>& barrel, const QString& code,
     const QString& redirectURI, NetworkClient& client, NotificationCenter& center, QObject* context,
     std::function<void(const std::optional<Error>&)> completion)
 {
-    const QString path = classKind(*barrel).pathSegment() + QLatin1Char('/')
-        + NetworkClient::pathSegment(barrel->identifier.rawValue) + QStringLiteral("/integrations/slacks/auth");
+    const QString path = integrationsPath(*barrel) + QStringLiteral("/auth");
     std::weak_ptr<Quendle::Barrel> held = barrel;
     // The model takes the new integrations even when the caller has gone: the service made them.
     QPointer<QObject> caller = context;
@@ -50,6 +59,30 @@ NetworkClient::Request redeemSlackCode(const std::shared_ptr<Quendle::Barrel>& b
                 addSlackIntegrations(*barrel, *response->integration->slacks, center);
             if (completion && callerLives)
                 completion(std::nullopt);
+        });
+}
+
+std::optional<NetworkClient::Request> removeSlackIntegration(const std::shared_ptr<Quendle::Barrel>& barrel,
+    const std::shared_ptr<Quendle::IntegrationSlack>& slack, NetworkClient& client, NotificationCenter& center,
+    QObject* context, std::function<void(const std::optional<Error>&)> completion)
+{
+    const auto index = Moxary::removeSlackIntegration(*barrel, *slack, center);
+    if (!index)
+        return std::nullopt;
+    const QString identifier = QString::fromStdString(slack->identifier.rawValue);
+    const QString path = integrationsPath(*barrel) + QLatin1Char('/') + NetworkClient::pathSegment(slack->identifier.rawValue)
+        + QStringLiteral("?pid=") + QUrl::toPercentEncoding(QString::fromStdString(barrel->identifier.rawValue))
+        + QStringLiteral("&intype=slacks&inid=") + QUrl::toPercentEncoding(identifier);
+    std::weak_ptr<Quendle::Barrel> held = barrel;
+    return client.send({ .method = "DELETE", .path = path }, nullptr,
+        [held, slack, at = *index, &center, caller = QPointer<QObject>(context), hasCaller = context != nullptr,
+            completion = std::move(completion)](std::optional<Error> error) {
+            if (error) {
+                if (const auto barrel = held.lock())
+                    insertSlackIntegration(*barrel, slack, at, center);
+            }
+            if (completion && (!hasCaller || caller))
+                completion(error);
         });
 }
 
