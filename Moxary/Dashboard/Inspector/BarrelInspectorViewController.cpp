@@ -42,6 +42,8 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -312,13 +314,16 @@ QWidget* BarrelInspectorViewController::loadView()
     linePalette.setColor(QPalette::Window, Colors::separatorColor().resolve());
     m_separatorLine->setPalette(linePalette);
 
-    // Header: the name.
-    m_name = plainLabel();
+    // Header: the name, edited in place by those who may.
+    m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("barrelInspectorName"));
     m_name->setFont(systemFont(18, QFont::Medium));
-    m_name->setWordWrap(true);
-    m_name->setContentsMargins(gridMargin, 3, 9, 3);
+    m_name->setFrame(false);
+    m_name->setMaxLength(100);
+    m_name->setTextMargins(gridMargin - 2, 3, 9, 3);
     m_name->setMinimumHeight(36);
+    m_name->installEventFilter(this);
+    connect(m_name, &QLineEdit::editingFinished, this, &BarrelInspectorViewController::nameEditingFinished);
     m_content->addWidget(m_name);
 
     m_sectionTitle = plainLabel();
@@ -461,6 +466,13 @@ void BarrelInspectorViewController::viewDidLayout()
 
 bool BarrelInspectorViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape puts the barrel's name back and leaves the field.
+    if (watched == m_name && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_name->setText(QString::fromStdString(m_barrel->name));
+        m_name->clearFocus();
+        return true;
+    }
     if (watched == m_root) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter)
             setHovered(true);
@@ -488,8 +500,37 @@ void BarrelInspectorViewController::setHovered(bool hovered)
 
 void BarrelInspectorViewController::updateName()
 {
-    if (m_name)
-        m_name->setText(QString::fromStdString(m_barrel->name));
+    if (!m_name)
+        return;
+    m_name->setText(QString::fromStdString(m_barrel->name));
+    m_name->setCursorPosition(0);
+    const bool editable = isActionPermitted(MemberAction::editBarrelSettings, viewerRole());
+    m_name->setReadOnly(!editable);
+    m_name->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void BarrelInspectorViewController::nameEditingFinished()
+{
+    const QString trimmed = m_name->text().trimmed();
+    const QString current = QString::fromStdString(m_barrel->name);
+    // A blank name is never sent: the field falls back to the barrel's own.
+    if (trimmed.isEmpty() || m_name->isReadOnly()) {
+        m_name->setText(current);
+        return;
+    }
+    m_name->setText(trimmed);
+    if (trimmed == current)
+        return;
+    QWidget* window = m_root ? m_root->window() : nullptr;
+    const QString title = QStringLiteral("Renaming %1 to \u201C%2\u201D failed").arg(classKind(*m_barrel).singularName(), trimmed);
+    auto failed = [window, title](const std::optional<Error>& error) {
+        if (error)
+            showErrorAlert(window, title, *error);
+    };
+    if (m_services.changeName)
+        m_services.changeName(m_barrel, trimmed.toStdString(), std::move(failed));
+    else
+        barrels().changeName(m_barrel, trimmed.toStdString(), std::move(failed));
 }
 
 void BarrelInspectorViewController::updateSectionTitle()

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QVBoxLayout;
 
@@ -80,6 +81,8 @@ public:
             Completion)>
             removeSlackIntegration;
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> removeStorybookIntegration;
+        // Renames the barrel (BarrelController's when not given).
+        std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::string&, Completion)> changeName;
         // Fetches the barrel's Teams channels again; without it the section only redraws.
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> fetchTeamsIntegration;
     };
@@ -145,6 +148,7 @@ private:
     void showRowMenu(IntegrationView* row);
     void openShortLink(const QString& path);
     void observeModel();
+    void nameEditingFinished();
     void barrelDidChange(const Notification& notification);
     void refillAll();
     NotificationCenter& center() const;
@@ -165,7 +169,7 @@ private:
     QPointer<QWidget> m_root;
     QVBoxLayout* m_content = nullptr;
     QWidget* m_separatorLine = nullptr;
-    QLabel* m_name = nullptr;
+    QLineEdit* m_name = nullptr;
     QLabel* m_sectionTitle = nullptr;
     QLabel* m_barrelInformation = nullptr;
     Button* m_shareButton = nullptr;

@@ -18,6 +18,7 @@
 #include <Quendle/User.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QUrlQuery>
 
@@ -218,7 +219,7 @@ TEST(BarrelInspectorViewController, OwnNameEditIsNotRewritten)
     Fixture fixture;
     auto project = makeBarrel<Quendle::Project>("P1");
     BarrelInspectorViewController inspector(project, nullptr, fixture.services());
-    auto* name = inspector.view()->findChild<QLabel*>(QStringLiteral("barrelInspectorName"));
+    auto* name = inspector.view()->findChild<QLineEdit*>(QStringLiteral("barrelInspectorName"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), QStringLiteral("Checkout & Pay"));
     project->name = "Renamed here";
@@ -384,4 +385,41 @@ TEST(BarrelInspectorViewController, RowMenusFollowTheViewersRole)
     slackRemovals[0](Error(QStringLiteral("test"), 1, QStringLiteral("Refused")));
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Removing project from Slack failed"));
+}
+
+TEST(BarrelInspectorViewController, RenamingInPlace)
+{
+    Fixture fixture;
+    Testing::RecordingDialogs dialogs;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    QList<std::pair<std::string, BarrelInspectorViewController::Completion>> renames;
+    auto services = fixture.services();
+    services.changeName = [&](const auto&, const std::string& name, auto completion) {
+        renames.append({ name, completion });
+    };
+    BarrelInspectorViewController inspector(project, nullptr, services);
+    auto* name = inspector.view()->findChild<QLineEdit*>(QStringLiteral("barrelInspectorName"));
+    ASSERT_TRUE(name);
+    ASSERT_FALSE(name->isReadOnly());
+
+    // Blanks alone are never sent; the old name comes back.
+    name->setText(QStringLiteral("   "));
+    Q_EMIT name->editingFinished();
+    EXPECT_TRUE(renames.isEmpty());
+    EXPECT_EQ(name->text(), QStringLiteral("Checkout & Pay"));
+
+    name->setText(QStringLiteral("  Checkout  "));
+    Q_EMIT name->editingFinished();
+    ASSERT_EQ(renames.size(), 1);
+    EXPECT_EQ(renames[0].first, "Checkout");
+    EXPECT_EQ(name->text(), QStringLiteral("Checkout"));
+    renames[0].second(Error(QStringLiteral("test"), 1, QStringLiteral("Refused")));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Renaming project to \u201CCheckout\u201D failed"));
+
+    // Somebody who is not a member only reads it.
+    auto readOnly = fixture.services();
+    readOnly.signedInUser = [] { return std::make_shared<const Quendle::User>(Quendle::Identifier("stranger")); };
+    BarrelInspectorViewController other(project, nullptr, readOnly);
+    EXPECT_TRUE(other.view()->findChild<QLineEdit*>(QStringLiteral("barrelInspectorName"))->isReadOnly());
 }
