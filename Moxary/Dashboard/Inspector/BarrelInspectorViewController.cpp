@@ -199,6 +199,16 @@ void BarrelInspectorViewController::observeModel()
         barrel, this, [this](const Notification&) { updateExtensions(); });
     observers.addObservers({ QStringLiteral("StyleguideDidChangeNotification") }, barrel, this,
         [this](const Notification&) { updateParentStyleguides(); });
+    observers.addObservers({ QStringLiteral("UserDidChangeNotification") }, nullptr, this,
+        [this](const Notification&) { updateMembers(); });
+    // The viewer's workspace role decides what may be edited.
+    observers.addObservers({ QStringLiteral("OrganizationControllerOrganizationUserRoleDidChangeNotification") }, nullptr,
+        this, [this](const Notification&) {
+            updateName();
+            updateDescription();
+            updateIntegrations();
+            updateParentStyleguides();
+        });
     // A project moved between sections, or sections renamed: the line names where it is now.
     observers.addObservers(
         { QStringLiteral("SectionsDidChangeNotification"), QStringLiteral("OrganizationSectionDidChangeNotification") },
@@ -671,16 +681,9 @@ void BarrelInspectorViewController::updateIntegrations()
         if (slack)
             addRow(IntegrationView::IntegrationKind::channel(slack));
     if (!slacks.empty() && p7
-        && std::none_of(slacks.begin(), slacks.end(), [](const auto& slack) { return slack && grantsEmojis(*slack); })) {
-        auto* hint = plainLabel();
-        hint->setObjectName(QStringLiteral("slackEmojisHint"));
-        hint->setWordWrap(true);
-        hint->setContentsMargins(gridMargin, 6, gridMargin, 6);
-        setTextColor(hint, Colors::secondaryLabelColor().resolve());
-        hint->setText(slacks.size() == 1
-                ? tr("You can now use your custom Slack emojis in Moxary! Reconnect Slack to get started.")
-                : tr("You can now use your custom Slack emojis in Moxary! Remove an existing integration and re-add "
-                     "it to get started."));
+        && std::none_of(slacks.begin(), slacks.end(), [](const auto& slack) { return slack && grantsEmojis(*slack); })
+        && shouldShowHint(QStringLiteral("SlackEmojis"))) {
+        auto* hint = makeSlackEmojisHint(slacks);
         m_integrations->addWidget(hint);
     }
     m_integrationsMenu.emplace_back(slacks.empty() ? tr("Add to Slack") : tr("Add Another…"), IntegrationAction::slack);
@@ -768,6 +771,80 @@ void BarrelInspectorViewController::updateExtensions()
                 if (extension)
                     names.append(QString::fromStdString(extension->name));
     m_extensions->setText(names.isEmpty() ? tr("No extensions yet.") : names.join(QStringLiteral(", ")));
+}
+
+bool BarrelInspectorViewController::shouldShowHint(const QString& hint) const
+{
+    if (m_hiddenHints.contains(hint))
+        return false;
+    return !m_services.shouldShowHint || m_services.shouldShowHint(hint);
+}
+
+void BarrelInspectorViewController::hideHint(const QString& hint)
+{
+    m_hiddenHints.append(hint);
+    if (m_services.hideHint)
+        m_services.hideHint(hint);
+}
+
+QWidget* BarrelInspectorViewController::makeSlackEmojisHint(
+    const std::vector<std::shared_ptr<Quendle::IntegrationSlack>>& slacks)
+{
+    auto* hint = new QWidget;
+    hint->setObjectName(QStringLiteral("slackEmojisHint"));
+    auto* layout = new QVBoxLayout(hint);
+    layout->setContentsMargins(gridMargin, 6, gridMargin, 6);
+    layout->setSpacing(6);
+    auto* text = plainLabel();
+    text->setWordWrap(true);
+    setTextColor(text, Colors::secondaryLabelColor().resolve());
+    const bool single = slacks.size() == 1;
+    text->setText(single ? tr("You can now use your custom Slack emojis in Moxary! Reconnect Slack to get started.")
+                         : tr("You can now use your custom Slack emojis in Moxary! Remove an existing integration and "
+                              "re-add it to get started."));
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    auto* action = Button::makePlainButton(0);
+    action->setObjectName(QStringLiteral("slackEmojisHintAction"));
+    action->setTitle(single ? tr("Reconnect") : tr("Learn more"));
+    auto* hide = Button::makePlainButton(0);
+    hide->setObjectName(QStringLiteral("slackEmojisHintHide"));
+    hide->setTitle(tr("Got it!"));
+    buttons->addWidget(action);
+    buttons->addStretch(1);
+    buttons->addWidget(hide);
+    layout->addLayout(buttons);
+    connect(hide, &QAbstractButton::clicked, this, [this, hint] {
+        hideHint(QStringLiteral("SlackEmojis"));
+        hint->hide();
+        hint->deleteLater();
+    });
+    if (!single) {
+        connect(action, &QAbstractButton::clicked, this, [this] { openShortLink(QStringLiteral("slack-emojis")); });
+        return hint;
+    }
+    // Reconnecting replaces the channel's old grant with one that reads emojis.
+    connect(action, &QAbstractButton::clicked, this, [this] {
+        hideHint(QStringLiteral("SlackEmojis"));
+        const auto& integration = m_barrel->integration;
+        if (!integration || !integration->slacks || integration->slacks->size() != 1) {
+            updateIntegrations();
+            return;
+        }
+        const auto old = integration->slacks->front();
+        QWidget* window = m_root ? m_root->window() : nullptr;
+        const QString kindWord = classKind(*m_barrel).singularName();
+        auto failed = [window, kindWord](const std::optional<Error>& error) {
+            if (error)
+                showErrorAlert(window, QStringLiteral("Removing %1 from Slack failed").arg(kindWord), *error);
+        };
+        if (m_services.removeSlackIntegration)
+            m_services.removeSlackIntegration(m_barrel, old, std::move(failed));
+        else
+            Moxary::removeSlackIntegration(m_barrel, old, NetworkClient::shared(), center(), nullptr, std::move(failed));
+        startSlackAuthorization();
+    });
+    return hint;
 }
 
 QStringList BarrelInspectorViewController::integrationsMenuTitles() const

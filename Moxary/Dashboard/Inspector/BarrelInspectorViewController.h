@@ -81,6 +81,10 @@ public:
             Completion)>
             removeSlackIntegration;
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> removeStorybookIntegration;
+        // The barrel's dismissed hints ("SlackEmojis"); without them a hint is dismissed for as
+        // long as the column lives.
+        std::function<bool(const QString&)> shouldShowHint;
+        std::function<void(const QString&)> hideHint;
         // Renames the barrel (BarrelController's when not given).
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::string&, Completion)> changeName;
         // Fetches the barrel's Teams channels again; without it the section only redraws.
@@ -149,6 +153,9 @@ private:
     void openShortLink(const QString& path);
     void observeModel();
     void nameEditingFinished();
+    bool shouldShowHint(const QString& hint) const;
+    void hideHint(const QString& hint);
+    QWidget* makeSlackEmojisHint(const std::vector<std::shared_ptr<Quendle::IntegrationSlack>>& slacks);
     void barrelDidChange(const Notification& notification);
     void refillAll();
     NotificationCenter& center() const;
@@ -163,6 +170,7 @@ private:
     SlackAuthorization m_slackAuthorization;
     int m_maxMemberViewCount;
     bool m_hovered = false;
+    QStringList m_hiddenHints;
     bool m_shouldFetchTeamsWhenBecomeActive = false;
     std::vector<std::pair<QString, IntegrationAction>> m_integrationsMenu;
 

@@ -178,7 +178,7 @@ TEST(BarrelInspectorViewController, IntegrationsSectionByWhatIsConnected)
     EXPECT_EQ(rows[0]->logoImage(), QStringLiteral("logoStorybook"));
     EXPECT_EQ(rows[1]->title(), QStringLiteral("design"));
     EXPECT_TRUE(shown<QLabel>(view, "integrationsInvitation").isEmpty());
-    EXPECT_EQ(shown<QLabel>(view, "slackEmojisHint").size(), 1);
+    EXPECT_EQ(shown<QWidget>(view, "slackEmojisHint").size(), 1);
     EXPECT_EQ(inspector.integrationsMenuTitles(),
         QStringList({ "Connect to Jira", "Add Another…", "Add to Microsoft Teams", "Connect to Trello" }));
     Testing::grabForALook(*view, "barrel-inspector-connected");
@@ -187,7 +187,7 @@ TEST(BarrelInspectorViewController, IntegrationsSectionByWhatIsConnected)
     project->integration->slacks->push_back(slack("emoji", "incoming-webhook,emoji:read"));
     ModelChangeNotification::post(fixture.center, BarrelNotification::integrationDidChange, {}, project.get());
     Testing::drainEvents();
-    EXPECT_TRUE(shown<QLabel>(view, "slackEmojisHint").isEmpty());
+    EXPECT_TRUE(shown<QWidget>(view, "slackEmojisHint").isEmpty());
     EXPECT_EQ(shown<IntegrationView>(view).size(), 3);
 }
 
@@ -422,4 +422,33 @@ TEST(BarrelInspectorViewController, RenamingInPlace)
     readOnly.signedInUser = [] { return std::make_shared<const Quendle::User>(Quendle::Identifier("stranger")); };
     BarrelInspectorViewController other(project, nullptr, readOnly);
     EXPECT_TRUE(other.view()->findChild<QLineEdit*>(QStringLiteral("barrelInspectorName"))->isReadOnly());
+}
+
+TEST(BarrelInspectorViewController, ReconnectingSlackForEmojis)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    const auto old = slack("design", "incoming-webhook");
+    project->integration = std::make_shared<Quendle::Integration>(std::vector { old }, nullptr, std::nullopt);
+    std::vector<std::shared_ptr<Quendle::IntegrationSlack>> removed;
+    QStringList hidden;
+    auto services = fixture.services();
+    services.removeSlackIntegration = [&](const auto&, const auto& slack, auto) { removed.push_back(slack); };
+    services.hideHint = [&](const QString& hint) { hidden.append(hint); };
+    BarrelInspectorViewController inspector(project, nullptr, services);
+    QWidget* view = inspector.view();
+    auto* reconnect = view->findChild<Button*>(QStringLiteral("slackEmojisHintAction"));
+    ASSERT_TRUE(reconnect);
+    EXPECT_EQ(reconnect->title(), QStringLiteral("Reconnect"));
+    reconnect->click();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed.front(), old);
+    EXPECT_EQ(hidden, QStringList { QStringLiteral("SlackEmojis") });
+    ASSERT_EQ(fixture.opened.size(), 1);
+    EXPECT_EQ(QUrlQuery(fixture.opened.front()).queryItemValue(QStringLiteral("scope")),
+        QStringLiteral("incoming-webhook,emoji:read,links:read,links:write"));
+    // Dismissed, it stays away on the next rebuild.
+    inspector.updateIntegrations();
+    Testing::drainEvents();
+    EXPECT_TRUE(shown<QWidget>(view, "slackEmojisHint").isEmpty());
 }
