@@ -52,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Moxary {
 
@@ -192,15 +193,15 @@ void BarrelInspectorViewController::observeModel()
     observers.addObservers({ BarrelNotification::didChange }, barrel, this,
         [this](const Notification& notification) { barrelDidChange(notification); });
     observers.addObservers({ BarrelNotification::membersDidChange }, barrel, this,
-        [this](const Notification&) { updateMembers(); });
+        [this](const Notification&) { scheduleMembersAndIntegrations(true, false); });
     observers.addObservers({ BarrelNotification::integrationDidChange, BarrelNotification::metadataDidChange }, barrel,
-        this, [this](const Notification&) { updateIntegrations(); });
+        this, [this](const Notification&) { scheduleMembersAndIntegrations(false, true); });
     observers.addObservers({ BarrelNotification::extensionsDidChange, BarrelNotification::localExtensionsDidChange },
         barrel, this, [this](const Notification&) { updateExtensions(); });
     observers.addObservers({ QStringLiteral("StyleguideDidChangeNotification") }, barrel, this,
         [this](const Notification&) { updateParentStyleguides(); });
     observers.addObservers({ QStringLiteral("UserDidChangeNotification") }, nullptr, this,
-        [this](const Notification&) { updateMembers(); });
+        [this](const Notification&) { scheduleMembersAndIntegrations(true, false); });
     // The viewer's workspace role decides what may be edited.
     observers.addObservers({ QStringLiteral("OrganizationControllerOrganizationUserRoleDidChangeNotification") }, nullptr,
         this, [this](const Notification&) {
@@ -258,6 +259,23 @@ void BarrelInspectorViewController::barrelDidChange(const Notification& notifica
         updateBarrelInformation();
     if (keyPaths->contains(BarrelNotification::KeyPath::jiraIntegrationWorkspace))
         updateIntegrations();
+}
+
+void BarrelInspectorViewController::scheduleMembersAndIntegrations(bool members, bool integrations)
+{
+    const bool scheduled = m_membersPending || m_integrationsPending;
+    m_membersPending |= members;
+    m_integrationsPending |= integrations;
+    if (scheduled)
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        const bool members = std::exchange(m_membersPending, false);
+        const bool integrations = std::exchange(m_integrationsPending, false);
+        if (members)
+            updateMembers();
+        if (integrations)
+            updateIntegrations();
+    }, Qt::QueuedConnection);
 }
 
 void BarrelInspectorViewController::refillAll()

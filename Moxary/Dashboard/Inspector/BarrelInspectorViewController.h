@@ -153,6 +153,8 @@ private:
     void openShortLink(const QString& path);
     void observeModel();
     void nameEditingFinished();
+    // Bursts of change notifications rebuild the heavy sections once per event-loop turn.
+    void scheduleMembersAndIntegrations(bool members, bool integrations);
     bool shouldShowHint(const QString& hint) const;
     void hideHint(const QString& hint);
     QWidget* makeSlackEmojisHint(const std::vector<std::shared_ptr<Quendle::IntegrationSlack>>& slacks);
@@ -170,6 +172,8 @@ private:
     SlackAuthorization m_slackAuthorization;
     int m_maxMemberViewCount;
     bool m_hovered = false;
+    bool m_membersPending = false;
+    bool m_integrationsPending = false;
     QStringList m_hiddenHints;
     bool m_shouldFetchTeamsWhenBecomeActive = false;
     std::vector<std::pair<QString, IntegrationAction>> m_integrationsMenu;

@@ -17,6 +17,7 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
+#include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -451,4 +452,34 @@ TEST(BarrelInspectorViewController, ReconnectingSlackForEmojis)
     inspector.updateIntegrations();
     Testing::drainEvents();
     EXPECT_TRUE(shown<QWidget>(view, "slackEmojisHint").isEmpty());
+}
+
+TEST(BarrelInspectorViewController, ABurstOfChangesRebuildsOnce)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    project->integration = std::make_shared<Quendle::Integration>(
+        std::vector { slack("design", "emoji:read") }, nullptr, std::nullopt);
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    auto* integrations = inspector.view()->findChild<QWidget*>(QStringLiteral("barrelInspectorIntegrations"));
+    ASSERT_TRUE(integrations);
+    struct RowCounter : QObject
+    {
+        int rows = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded
+                && qobject_cast<IntegrationView*>(static_cast<QChildEvent*>(event)->child()))
+                ++rows;
+            return false;
+        }
+    } counter;
+    integrations->installEventFilter(&counter);
+    for (int i = 0; i < 500; ++i) {
+        ModelChangeNotification::post(fixture.center, BarrelNotification::integrationDidChange, {}, project.get());
+        ModelChangeNotification::post(fixture.center, BarrelNotification::membersDidChange, {}, project.get());
+    }
+    Testing::drainEvents();
+    EXPECT_EQ(counter.rows, 1);
+    EXPECT_EQ(shown<IntegrationView>(inspector.view()).size(), 1);
 }
