@@ -36,15 +36,16 @@ std::shared_ptr<Quendle::Project> loadedProject(const QString& identifier)
 }
 
 // The project's inspector column, owned by the split view that shows it.
-std::function<QWidget*()> inspectorMaker(
-    const std::shared_ptr<Quendle::Project>& project, std::shared_ptr<QPointer<QObject>> owner)
+std::function<QWidget*()> inspectorMaker(const std::shared_ptr<Quendle::Project>& project,
+    std::shared_ptr<QPointer<QObject>> owner, std::function<void(const std::shared_ptr<Route>&)> openRoute)
 {
-    return [project, owner]() -> QWidget* {
+    return [project, owner, openRoute = std::move(openRoute)]() -> QWidget* {
         std::shared_ptr<Quendle::Organization::Section> section;
         if (const auto& organization = project->organization; organization && organization->sections())
             section = workspaceSection(project->identifier, *organization->sections());
         BarrelInspectorViewController::Services services;
         services.shortLinkURL = [](const QString& path) { return AppConfiguration::shortLinkURL(path); };
+        services.openRoute = openRoute;
         auto* inspector = new BarrelInspectorViewController(project, section, std::move(services), owner->data());
         return inspector->view();
     };
@@ -69,7 +70,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
         services.openRoute = openRoute;
         auto owner = std::make_shared<QPointer<QObject>>();
         auto* dashboard
-            = new DashboardSplitViewController(project, std::move(services), inspectorMaker(project, owner));
+            = new DashboardSplitViewController(project, std::move(services), inspectorMaker(project, owner, openRoute));
         *owner = dashboard;
         ProjectTabController::Tabs tabs;
         tabs.dashboard = dashboard;

@@ -21,6 +21,7 @@
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/PlusView.h>
@@ -47,6 +48,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -143,6 +145,20 @@ QLabel* plainLabel(QWidget* parent = nullptr)
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
+}
+
+// The first `count` user-perceived characters, then "…" when there were more.
+QString cutToGraphemes(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    while (finder.toNextBoundary() != -1) {
+        if (++seen == count) {
+            const qsizetype end = finder.position();
+            return end < text.size() ? text.left(end) + QStringLiteral("…") : text;
+        }
+    }
+    return text;
 }
 
 bool grantsEmojis(const Quendle::IntegrationSlack& slack)
@@ -354,11 +370,27 @@ QWidget* BarrelInspectorViewController::loadView()
     connect(m_name, &QLineEdit::editingFinished, this, &BarrelInspectorViewController::nameEditingFinished);
     m_content->addWidget(m_name);
 
+    m_sectionRow = new QWidget;
+    m_sectionRow->setObjectName(QStringLiteral("barrelInspectorSectionRow"));
+    auto* sectionLayout = new QHBoxLayout(m_sectionRow);
+    sectionLayout->setContentsMargins(gridMargin, 6, 9, 6);
+    sectionLayout->setSpacing(8);
     m_sectionTitle = plainLabel();
     m_sectionTitle->setObjectName(QStringLiteral("barrelInspectorSection"));
     m_sectionTitle->setFont(systemFont(13, QFont::Normal));
-    m_sectionTitle->setContentsMargins(gridMargin, 6, gridMargin, 6);
-    m_content->addWidget(m_sectionTitle);
+    m_sectionButton = Button::makeIconButton();
+    m_sectionButton->setObjectName(QStringLiteral("barrelInspectorSectionButton"));
+    m_sectionButton->setImage(QStringLiteral("icChevronDown"));
+    m_sectionButton->setFixedSize(20, 20);
+    connect(m_sectionButton, &QAbstractButton::clicked, this, [this] {
+        if (auto* menu = makeSectionMenu(m_sectionButton))
+            menu->popup(m_sectionButton->mapToGlobal(
+                QPoint(m_sectionButton->width() - menu->sizeHint().width(), m_sectionButton->height() + 8)));
+    });
+    sectionLayout->addWidget(m_sectionTitle);
+    sectionLayout->addWidget(m_sectionButton);
+    sectionLayout->addStretch(1);
+    m_content->addWidget(m_sectionRow);
 
     m_barrelInformation = plainLabel();
     m_barrelInformation->setObjectName(QStringLiteral("barrelInspectorInformation"));
@@ -572,7 +604,7 @@ void BarrelInspectorViewController::updateSectionTitle()
         const auto& sections = organization ? organization->sections() : Quendle::Organization::Sections();
         shows = !(sections && !sections->empty() && sections->front() == m_section);
     }
-    m_sectionTitle->setVisible(shows);
+    m_sectionRow->setVisible(shows);
     if (shows)
         m_sectionTitle->setText(QString::fromStdString(m_section->name));
 }
@@ -863,6 +895,67 @@ QWidget* BarrelInspectorViewController::makeSlackEmojisHint(
         startSlackAuthorization();
     });
     return hint;
+}
+
+QMenu* BarrelInspectorViewController::makeSectionMenu(QWidget* parent)
+{
+    const auto section = m_section;
+    const auto organization = section ? section->organization() : nullptr;
+    if (!organization)
+        return nullptr;
+    const auto lists = barrels().projectsBySource();
+    const auto list = lists.find(BarrelSource::organization(organization->identifier));
+    if (list == lists.end())
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("sectionMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<BarrelInspectorViewController> self = this;
+    const auto openRoute = m_services.openRoute;
+    for (const auto& project : activeProjects(section->projectIdentifiers, list->second)) {
+        QString title = cutToGraphemes(QString::fromStdString(project->name), 32);
+        if (project->kind)
+            title += QStringLiteral(", ") + platformName(*project->kind);
+        auto* item = menu->addAction(menuText(title));
+        item->setCheckable(true);
+        item->setChecked(project.get() == m_barrel.get());
+        const QString identifier = QString::fromStdString(project->identifier.rawValue);
+        // Only a project the viewer belongs to opens; the others have no page to show yet.
+        const bool member = std::any_of(project->members().begin(), project->members().end(), [this](const auto& entry) {
+            const auto viewer = m_services.signedInUser ? m_services.signedInUser() : nullptr;
+            const auto& signedIn = UserController::shared().user();
+            const auto id = viewer ? std::optional(viewer->identifier)
+                : signedIn         ? std::optional(signedIn->user.identifier)
+                                   : std::nullopt;
+            return entry && entry->user && id && entry->user->identifier == *id && entry->role;
+        });
+        connect(item, &QAction::triggered, this, [openRoute, identifier, member] {
+            if (member && openRoute)
+                openRoute(Route::project(identifier));
+        });
+    }
+    menu->addSeparator();
+    const QString workspace = QString::fromStdString(organization->identifier.rawValue);
+    const QString sectionIdentifier = QString::fromStdString(section->identifier.rawValue);
+    connect(menu->addAction(tr("Go to Section")), &QAction::triggered, this, [openRoute, workspace, sectionIdentifier] {
+        if (openRoute)
+            openRoute(Route::projectsWithSection(workspace, sectionIdentifier));
+    });
+    if (!section->links.empty()) {
+        auto* links = menu->addMenu(tr("Links"));
+        links->setObjectName(QStringLiteral("sectionLinksMenu"));
+        const auto opener = m_services.openURL;
+        for (const auto& link : section->links) {
+            if (!link)
+                continue;
+            const QString name = QString::fromStdString(link->name);
+            auto* item = links->addAction(menuText(cutToGraphemes(name, 20)));
+            item->setToolTip(name);
+            const QUrl url(QString::fromStdString(link->url));
+            connect(item, &QAction::triggered, this, [url, opener] { openServiceURL(url, opener); });
+        }
+    }
+    return menu;
 }
 
 QStringList BarrelInspectorViewController::integrationsMenuTitles() const

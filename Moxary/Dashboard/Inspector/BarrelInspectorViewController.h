@@ -33,6 +33,7 @@ namespace Moxary {
 class BarrelController;
 class Button;
 class NotificationCenter;
+class Route;
 struct Notification;
 enum class MemberAction;
 
@@ -85,6 +86,8 @@ public:
         // long as the column lives.
         std::function<bool(const QString&)> shouldShowHint;
         std::function<void(const QString&)> hideHint;
+        // Follows a route in the window (the section menu's "Go to Section" and projects).
+        std::function<void(const std::shared_ptr<Route>&)> openRoute;
         // Renames the barrel (BarrelController's when not given).
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::string&, Completion)> changeName;
         // Fetches the barrel's Teams channels again; without it the section only redraws.
@@ -109,6 +112,10 @@ public:
     // Set once the user was sent to a channel's page or to Teams: the Teams channels are fetched
     // again when the application comes back.
     bool shouldFetchTeamsWhenBecomeActive() const { return m_shouldFetchTeamsWhenBecomeActive; }
+
+    // The menu of the workspace section line: the section's active projects, "Go to Section" and
+    // its links. Null without a section or a loaded project list of its workspace.
+    QMenu* makeSectionMenu(QWidget* parent);
 
     // The titles of the Integrations add menu, in order.
     QStringList integrationsMenuTitles() const;
@@ -182,7 +189,9 @@ private:
     QVBoxLayout* m_content = nullptr;
     QWidget* m_separatorLine = nullptr;
     QLineEdit* m_name = nullptr;
+    QWidget* m_sectionRow = nullptr;
     QLabel* m_sectionTitle = nullptr;
+    Button* m_sectionButton = nullptr;
     QLabel* m_barrelInformation = nullptr;
     Button* m_shareButton = nullptr;
     QLabel* m_description = nullptr;

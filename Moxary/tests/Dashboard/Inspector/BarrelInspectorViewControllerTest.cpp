@@ -4,6 +4,7 @@
 #include <Moxary/Dashboard/Inspector/IntegrationView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/PlusView.h>
 #include <Moxary/Views/Controls/UserImageView.h>
@@ -482,4 +483,66 @@ TEST(BarrelInspectorViewController, ABurstOfChangesRebuildsOnce)
     Testing::drainEvents();
     EXPECT_EQ(counter.rows, 1);
     EXPECT_EQ(shown<IntegrationView>(inspector.view()).size(), 1);
+}
+
+TEST(BarrelInspectorViewController, SectionLineAndItsMenu)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    auto archived = makeBarrel<Quendle::Project>("P2");
+    archived->status = Quendle::Barrel::Status::archived;
+    auto longName = makeBarrel<Quendle::Project>("P3");
+    longName->name = std::string(33, 'x');
+    longName->kind.reset();
+    longName->setMembers({});
+    for (const auto& each : { project, longName })
+        each->status = Quendle::Barrel::Status::active;
+    auto organization = std::make_shared<Quendle::Organization>(Quendle::Identifier("W1"), "Studio");
+    auto first = std::make_shared<Quendle::Organization::Section>(
+        Quendle::Identifier("S0"), "Everything", std::nullopt, std::vector<std::shared_ptr<Quendle::Organization::Section::Link>> {},
+        std::vector<Quendle::Identifier> {});
+    auto section = std::make_shared<Quendle::Organization::Section>(Quendle::Identifier("S1"), "Checkout & co",
+        std::nullopt,
+        std::vector { std::make_shared<Quendle::Organization::Section::Link>(
+            Quendle::Identifier("L1"), std::string(21, 'l'), "https://docs.example.test") },
+        std::vector { Quendle::Identifier("P3"), Quendle::Identifier("P2"), Quendle::Identifier("P1") });
+    organization->setSections(std::vector { first, section });
+    fixture.barrels.setProjectsBySource({ { BarrelSource::organization(organization->identifier),
+        BarrelController::ProjectList { project, archived, longName } } });
+    QList<std::shared_ptr<Route>> routes;
+    auto services = fixture.services();
+    services.openRoute = [&](const std::shared_ptr<Route>& route) { routes.append(route); };
+
+    BarrelInspectorViewController inspector(project, first, services);
+    QWidget* view = inspector.view();
+    // The workspace's first section is not named.
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("barrelInspectorSectionRow"))->isHidden());
+    inspector.setOrganizationSection(section);
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("barrelInspectorSectionRow"))->isHidden());
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("barrelInspectorSection"))->text(), QStringLiteral("Checkout & co"));
+
+    std::unique_ptr<QMenu> menu(inspector.makeSectionMenu(nullptr));
+    ASSERT_TRUE(menu);
+    const auto items = menu->actions();
+    ASSERT_EQ(items.size(), 5);
+    // Section order, active projects only; names cut at 32 characters; "&" kept as text.
+    EXPECT_EQ(items[0]->text(), QString(32, QLatin1Char('x')) + QStringLiteral("…"));
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Checkout && Pay, Web"));
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), QStringLiteral("Go to Section"));
+    ASSERT_TRUE(items[4]->menu());
+    EXPECT_EQ(items[4]->menu()->actions().value(0)->text(), QString(20, QLatin1Char('l')) + QStringLiteral("…"));
+
+    items[3]->trigger();
+    // The long-named project has no member with a role: it does not open.
+    items[0]->trigger();
+    items[1]->trigger();
+    ASSERT_EQ(routes.size(), 2);
+    EXPECT_EQ(routes[0]->workspaceIdentifier, QStringLiteral("W1"));
+    EXPECT_EQ(routes[1]->barrelIdentifier->identifier, QStringLiteral("P1"));
+    items[4]->menu()->actions().value(0)->trigger();
+    ASSERT_EQ(fixture.opened.size(), 1);
+    EXPECT_EQ(fixture.opened[0].host(), QStringLiteral("docs.example.test"));
 }
