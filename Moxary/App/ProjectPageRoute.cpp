@@ -10,6 +10,7 @@
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
+#include <Moxary/Project/Density/ChangeDensityViewController.h>
 
 #include <Quendle/Organization.h>
 
@@ -46,6 +47,14 @@ std::function<QWidget*()> inspectorMaker(const std::shared_ptr<Quendle::Project>
         BarrelInspectorViewController::Services services;
         services.shortLinkURL = [](const QString& path) { return AppConfiguration::shortLinkURL(path); };
         services.openRoute = openRoute;
+        services.changeDensity = [project](QWidget* window) {
+            auto* sheet = new ChangeDensityViewController(project, BarrelController::shared(), window);
+            sheet->setWindowFlag(Qt::Sheet);
+            sheet->setWindowModality(Qt::WindowModal);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(sheet, &ChangeDensityViewController::dismissRequested, sheet, &QWidget::close);
+            sheet->show();
+        };
         auto* inspector = new BarrelInspectorViewController(project, section, std::move(services), owner->data());
         return inspector->view();
     };

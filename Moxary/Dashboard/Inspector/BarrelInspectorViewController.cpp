@@ -392,12 +392,26 @@ QWidget* BarrelInspectorViewController::loadView()
     sectionLayout->addStretch(1);
     m_content->addWidget(m_sectionRow);
 
+    auto* informationRow = new QWidget;
+    informationRow->setFixedHeight(30);
+    auto* informationLayout = new QHBoxLayout(informationRow);
+    informationLayout->setContentsMargins(gridMargin, 0, 9, 0);
     m_barrelInformation = plainLabel();
     m_barrelInformation->setObjectName(QStringLiteral("barrelInspectorInformation"));
     m_barrelInformation->setFont(systemFont(13, QFont::Normal));
-    m_barrelInformation->setContentsMargins(gridMargin, 0, gridMargin, 0);
-    m_barrelInformation->setFixedHeight(30);
-    m_content->addWidget(m_barrelInformation);
+    informationLayout->addWidget(m_barrelInformation, 1);
+    m_densityButton = Button::makeIconButton();
+    m_densityButton->setObjectName(QStringLiteral("barrelInspectorDensityButton"));
+    m_densityButton->setTitle(QStringLiteral("\u270E"));
+    m_densityButton->setToolTip(tr("Change density"));
+    m_densityButton->setFixedSize(24, 24);
+    connect(m_densityButton, &QAbstractButton::clicked, this, [this] {
+        if (passesRoleCheck(MemberAction::editBarrelSettings, tr("change density."), m_densityButton)
+            && m_services.changeDensity)
+            m_services.changeDensity(m_root ? m_root->window() : nullptr);
+    });
+    informationLayout->addWidget(m_densityButton);
+    m_content->addWidget(informationRow);
 
     auto* shareRow = new QWidget;
     auto* shareLayout = new QHBoxLayout(shareRow);
@@ -549,6 +563,8 @@ void BarrelInspectorViewController::setHovered(bool hovered)
         return;
     if (m_separatorLine)
         m_separatorLine->setVisible(hovered);
+    if (m_densityButton)
+        m_densityButton->setVisible(hovered);
     for (int i = 0; i < m_integrations->count(); ++i)
         if (auto* row = qobject_cast<IntegrationView*>(m_integrations->itemAt(i)->widget()))
             row->setSettingsButtonVisible(hovered);

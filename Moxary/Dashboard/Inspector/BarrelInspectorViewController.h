@@ -86,6 +86,8 @@ public:
         // long as the column lives.
         std::function<bool(const QString&)> shouldShowHint;
         std::function<void(const QString&)> hideHint;
+        // Shows the density sheet over the column's window.
+        std::function<void(QWidget* window)> changeDensity;
         // Follows a route in the window (the section menu's "Go to Section" and projects).
         std::function<void(const std::shared_ptr<Route>&)> openRoute;
         // Renames the barrel (BarrelController's when not given).
@@ -193,6 +195,7 @@ private:
     QLabel* m_sectionTitle = nullptr;
     Button* m_sectionButton = nullptr;
     QLabel* m_barrelInformation = nullptr;
+    Button* m_densityButton = nullptr;
     Button* m_shareButton = nullptr;
     QLabel* m_description = nullptr;
     Button* m_addIntegrationButton = nullptr;

@@ -546,3 +546,24 @@ TEST(BarrelInspectorViewController, SectionLineAndItsMenu)
     ASSERT_EQ(fixture.opened.size(), 1);
     EXPECT_EQ(fixture.opened[0].host(), QStringLiteral("docs.example.test"));
 }
+
+TEST(BarrelInspectorViewController, DensityButtonByRole)
+{
+    // A workspace Reviewer is refused; a project member and a non-member are not stopped here.
+    const std::pair<std::optional<Role>, bool> cases[] = {
+        { Role::pawn, false }, { Role::user, true }, { Role::rook, true }, { std::nullopt, true } };
+    for (const auto& [role, opens] : cases) {
+        Fixture fixture;
+        auto project = makeBarrel<Quendle::Project>("P1");
+        if (role)
+            project->setMembers({ member("viewer", *role) });
+        else
+            project->setMembers({});
+        int sheets = 0;
+        auto services = fixture.services();
+        services.changeDensity = [&](QWidget*) { ++sheets; };
+        BarrelInspectorViewController inspector(project, nullptr, services);
+        inspector.view()->findChild<Button*>(QStringLiteral("barrelInspectorDensityButton"))->click();
+        EXPECT_EQ(sheets, opens ? 1 : 0) << (role ? int(*role) : -1);
+    }
+}
