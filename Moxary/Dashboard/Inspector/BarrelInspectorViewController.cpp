@@ -5,6 +5,9 @@
 
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/Barrel+DisplayTexts.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/Barrel+ExtensionPreferences.h>
+#include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
@@ -738,8 +741,12 @@ void BarrelInspectorViewController::updateIntegrations()
 
     const auto& metadata = m_barrel->metadata;
     const bool hasStorybook = metadata && metadata->storybook && !metadata->storybook->url.empty();
-    if (hasStorybook)
+    if (hasStorybook) {
         addRow(IntegrationView::IntegrationKind::storybook(QUrl(QString::fromStdString(metadata->storybook->url))));
+        Tracker::track(QStringLiteral("Viewed onboarding guidance"),
+            { { QStringLiteral("Guide Flow Type"), QStringLiteral("Onboarding Tips") },
+                { QStringLiteral("Guide Step Name"), QStringLiteral("Storybook Integration") } });
+    }
 
     const auto slacks = integration && integration->slacks ? *integration->slacks
                                                            : std::vector<std::shared_ptr<Quendle::IntegrationSlack>>();
@@ -831,11 +838,9 @@ void BarrelInspectorViewController::updateExtensions()
         return;
     }
     QStringList names;
-    for (const auto* list : { &m_barrel->extensions, &m_barrel->localExtensions })
-        if (*list)
-            for (const auto& extension : **list)
-                if (extension)
-                    names.append(QString::fromStdString(extension->name));
+    for (const auto& extension : filterEnabledExtensions(allExtensions(*m_barrel), *m_barrel))
+        if (extension)
+            names.append(QString::fromStdString(extension->name));
     m_extensions->setText(names.isEmpty() ? tr("No extensions yet.") : names.join(QStringLiteral(", ")));
 }
 
@@ -1017,25 +1022,32 @@ void BarrelInspectorViewController::runIntegrationAction(IntegrationAction actio
         break;
     case IntegrationAction::jira:
         if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Jira.").arg(kind), anchor)
-            && m_services.connectJira)
+            && m_services.connectJira) {
             m_services.connectJira();
+            trackAddIntegration(QStringLiteral("Jira"));
+        }
         break;
     case IntegrationAction::teams:
         if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Microsoft Teams.").arg(kind), anchor))
         {
             openShortLink(QStringLiteral("moxary-teams-app"));
+            trackAddIntegration(QStringLiteral("Teams"));
             m_shouldFetchTeamsWhenBecomeActive = true;
         }
         break;
     case IntegrationAction::trello:
-        if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Trello.").arg(kind), anchor))
+        if (passesRoleCheck(MemberAction::manageAppIntegrations, tr("add %1s to Trello.").arg(kind), anchor)) {
             openShortLink(QStringLiteral("moxary-trello-powerup"));
+            trackAddIntegration(QStringLiteral("Trello"));
+        }
         break;
     case IntegrationAction::storybook:
         if (passesRoleCheck(
                 MemberAction::manageDeveloperIntegrations, tr("add Storybook integration to %1s.").arg(kind), anchor)
-            && m_services.connectStorybook)
+            && m_services.connectStorybook) {
             m_services.connectStorybook();
+            trackAddIntegration(QStringLiteral("Storybook"));
+        }
         break;
     }
 }
@@ -1162,6 +1174,13 @@ void BarrelInspectorViewController::startSlackAuthorization()
         m_services.openURL(*url);
     else
         QDesktopServices::openUrl(*url);
+    trackAddIntegration(QStringLiteral("Slack"));
+}
+
+void BarrelInspectorViewController::trackAddIntegration(const QString& source) const
+{
+    Tracker::track(QStringLiteral("Clicked add integration button"), { { QStringLiteral("Source"), source } },
+        analyticsGroup(*m_barrel));
 }
 
 void BarrelInspectorViewController::redeemSlackCode(const QString& code, const QString& state)
@@ -1178,12 +1197,17 @@ void BarrelInspectorViewController::redeemSlackCode(const QString& code, const Q
         m_services.beginActivity();
     const QString kindName = classKind(*m_barrel).singularName();
     // The loading bar and the alert belong to the window, which outlives a closed column.
-    auto finish = [endActivity = m_services.endActivity, kindName, root = m_root](const std::optional<Error>& error) {
+    auto finish = [endActivity = m_services.endActivity, kindName, root = m_root, self = QPointer(this),
+                      group = analyticsGroup(*m_barrel)](const std::optional<Error>& error) {
         if (endActivity)
             endActivity();
-        if (error)
+        if (error) {
             showErrorAlert(root ? root->window() : nullptr,
                 QStringLiteral("Adding %1 to Slack failed").arg(kindName), *error);
+            return;
+        }
+        Tracker::track(QStringLiteral("Added %1 to Slack").arg(kindName), {},
+            self ? std::optional(group) : std::nullopt);
     };
     if (m_services.redeemSlackCode) {
         m_services.redeemSlackCode(m_barrel, code, *redirectURI, nullptr, std::move(finish));

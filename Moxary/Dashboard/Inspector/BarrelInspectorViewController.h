@@ -160,6 +160,7 @@ private:
     void showIntegrationsMenu();
     void showRowMenu(IntegrationView* row);
     void openShortLink(const QString& path);
+    void trackAddIntegration(const QString& source) const;
     void observeModel();
     void nameEditingFinished();
     // Bursts of change notifications rebuild the heavy sections once per event-loop turn.

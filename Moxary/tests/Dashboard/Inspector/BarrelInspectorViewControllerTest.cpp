@@ -10,6 +10,8 @@
 #include <Moxary/Views/Controls/UserImageView.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Quendle/Integration.h>
@@ -252,6 +254,9 @@ TEST(BarrelInspectorViewController, SlackCodeGoesOnceToTheInspectorThatAskedForI
 {
     Fixture fixture;
     Testing::RecordingDialogs dialogs;
+    auto analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
+    Tracker::setClient(analytics);
+    Tracker::setSendsEvents(true);
     auto first = std::make_unique<BarrelInspectorViewController>(
         makeBarrel<Quendle::Project>("P1"), nullptr, fixture.services());
     BarrelInspectorViewController second(makeBarrel<Quendle::Styleguide>("S2"), nullptr, fixture.services());
@@ -288,6 +293,13 @@ TEST(BarrelInspectorViewController, SlackCodeGoesOnceToTheInspectorThatAskedForI
     EXPECT_EQ(fixture.activities, 0);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Adding project to Slack failed"));
+    QStringList events;
+    for (const auto& event : analytics->events)
+        events.append(event.name);
+    EXPECT_EQ(events, QStringList({ "Clicked add integration button", "Clicked add integration button",
+                          "Added styleguide to Slack" }));
+    Tracker::setClient(nullptr);
+    Tracker::setSendsEvents(false);
 }
 
 TEST(IntegrationView, SettingsButtonAndLabelEdge)
