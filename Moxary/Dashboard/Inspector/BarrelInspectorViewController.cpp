@@ -366,7 +366,6 @@ QWidget* BarrelInspectorViewController::loadView()
     m_name->setObjectName(QStringLiteral("barrelInspectorName"));
     m_name->setFont(systemFont(18, QFont::Medium));
     m_name->setFrame(false);
-    m_name->setMaxLength(100);
     m_name->setTextMargins(gridMargin - 2, 3, 9, 3);
     m_name->setMinimumHeight(36);
     m_name->installEventFilter(this);
@@ -581,7 +580,11 @@ void BarrelInspectorViewController::updateName()
 {
     if (!m_name)
         return;
-    m_name->setText(QString::fromStdString(m_barrel->name));
+    const QString name = QString::fromStdString(m_barrel->name);
+    // Typing stops at 100 characters, but a longer name from the service is shown whole: cutting
+    // it here would rename the barrel the next time the field loses focus.
+    m_name->setMaxLength(std::max<int>(100, int(name.size())));
+    m_name->setText(name);
     m_name->setCursorPosition(0);
     const bool editable = isActionPermitted(MemberAction::editBarrelSettings, viewerRole());
     m_name->setReadOnly(!editable);

@@ -431,6 +431,13 @@ TEST(BarrelInspectorViewController, RenamingInPlace)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Renaming project to \u201CCheckout\u201D failed"));
 
+    // A name longer than the typing limit is neither cut nor sent back.
+    project->name = std::string(150, 'n');
+    inspector.updateName();
+    EXPECT_EQ(name->text().size(), 150);
+    Q_EMIT name->editingFinished();
+    EXPECT_EQ(renames.size(), 1);
+
     // Somebody who is not a member only reads it.
     auto readOnly = fixture.services();
     readOnly.signedInUser = [] { return std::make_shared<const Quendle::User>(Quendle::Identifier("stranger")); };
