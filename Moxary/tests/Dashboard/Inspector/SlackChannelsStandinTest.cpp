@@ -127,3 +127,15 @@ TEST_F(SlackChannelsStandinTest, TheInspectorConnectsSlackThroughTheAppAddress)
     }));
     EXPECT_EQ(slackCount(), 1);
 }
+
+TEST_F(SlackChannelsStandinTest, ChannelsArriveEvenWhenTheAskerHasGone)
+{
+    auto asker = std::make_unique<QObject>();
+    bool heard = false;
+    redeemSlackCode(project, QStringLiteral("code-late"), QStringLiteral("https://app.example.test/redeem-slack-code?pid=x"),
+        *client, center, asker.get(), [&](const std::optional<Error>&) { heard = true; });
+    asker.reset();
+    ASSERT_TRUE(waitUntil([&] { return slackCount() == 1; }));
+    EXPECT_EQ(project->integration->slacks->front()->channel, "#late");
+    EXPECT_FALSE(heard);
+}
