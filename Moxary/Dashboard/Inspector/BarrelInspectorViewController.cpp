@@ -450,7 +450,17 @@ QWidget* BarrelInspectorViewController::loadView()
     addSectionSeparator();
 
     if (classKind(*m_barrel).styleguide()) {
-        addSectionTitle(tr("Parent Styleguides"), nullptr, {});
+        addSectionTitle(tr("Parent Styleguides"), &m_parentStyleguidesButton, QStringLiteral("…"));
+        m_parentStyleguidesButton->setObjectName(QStringLiteral("barrelInspectorParentStyleguidesButton"));
+        connect(m_parentStyleguidesButton, &QAbstractButton::clicked, this, [this] {
+            auto* menu = new QMenu(m_parentStyleguidesButton);
+            menu->setObjectName(QStringLiteral("parentStyleguidesMenu"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            connect(menu->addAction(tr("Remove Parent Styleguide")), &QAction::triggered, this,
+                &BarrelInspectorViewController::confirmRemovingParent);
+            menu->popup(m_parentStyleguidesButton->mapToGlobal(QPoint(
+                m_parentStyleguidesButton->width() - menu->sizeHint().width(), m_parentStyleguidesButton->height() + 8)));
+        });
         m_parentStyleguides = addSectionText(3);
         m_parentStyleguides->setObjectName(QStringLiteral("barrelInspectorParentStyleguides"));
         addSectionSeparator();
@@ -830,6 +840,43 @@ void BarrelInspectorViewController::updateParentStyleguides()
             names.append(QString::fromStdString(ancestor->name));
     m_parentStyleguides->setText(
         names.isEmpty() ? tr("No parent styleguides.") : names.join(QStringLiteral(" \u25B8 ")));
+    // Choosing another parent needs the styleguide picker, which is not here yet: the menu offers
+    // the removal of a loaded parent only.
+    const auto* styleguide = classKind(*m_barrel).styleguide();
+    const bool removable = styleguide && styleguide->parentIdentifier
+        && isActionPermitted(MemberAction::editResources, viewerRole())
+        && barrels().barrel(*styleguide->parentIdentifier).has_value();
+    m_parentStyleguidesButton->setVisible(removable);
+}
+
+void BarrelInspectorViewController::confirmRemovingParent()
+{
+    auto styleguide = std::dynamic_pointer_cast<Quendle::Styleguide>(m_barrel);
+    if (!styleguide)
+        return;
+    QWidget* window = m_root ? m_root->window() : nullptr;
+    const QString name = QString::fromStdString(styleguide->name);
+    Dialogs::Alert alert;
+    alert.messageText = tr("Remove parent styleguide of \u201C%1\u201D?").arg(name);
+    alert.buttonTitles = { tr("Remove Parent"), tr("Cancel") };
+    QPointer<BarrelInspectorViewController> self = this;
+    Dialogs::shared().showAlert(window, alert, this, [self, styleguide, window, name](int button) {
+        if (button != 0 || !self)
+            return;
+        auto done = [self, window, name, group = analyticsGroup(*styleguide)](const std::optional<Error>& error) {
+            if (error) {
+                showErrorAlert(window, QStringLiteral("Removing \u201C%1\u201D's parent failed").arg(name), *error);
+                return;
+            }
+            Tracker::track(QStringLiteral("Removed styleguide parent"), {}, group);
+            if (self)
+                self->refillAll();
+        };
+        if (self->m_services.removeParentStyleguide)
+            self->m_services.removeParentStyleguide(styleguide, std::move(done));
+        else
+            self->barrels().removeParent(styleguide, std::move(done));
+    });
 }
 
 void BarrelInspectorViewController::updateExtensions()

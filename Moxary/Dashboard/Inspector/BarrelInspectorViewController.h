@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace Quendle {
 class Barrel;
 class IntegrationSlack;
+class Styleguide;
 class User;
 } // namespace Quendle
 
@@ -88,6 +89,8 @@ public:
         std::function<void(const QString&)> hideHint;
         // Shows the density sheet over the column's window.
         std::function<void(QWidget* window)> changeDensity;
+        // Takes a styleguide's parent away (BarrelController's when not given).
+        std::function<void(const std::shared_ptr<Quendle::Styleguide>&, Completion)> removeParentStyleguide;
         // Follows a route in the window (the section menu's "Go to Section" and projects).
         std::function<void(const std::shared_ptr<Route>&)> openRoute;
         // Renames the barrel (BarrelController's when not given).
@@ -163,6 +166,7 @@ private:
     void trackAddIntegration(const QString& source) const;
     void observeModel();
     void nameEditingFinished();
+    void confirmRemovingParent();
     // Bursts of change notifications rebuild the heavy sections once per event-loop turn.
     void scheduleMembersAndIntegrations(bool members, bool integrations);
     bool shouldShowHint(const QString& hint) const;
@@ -202,6 +206,7 @@ private:
     Button* m_addIntegrationButton = nullptr;
     QVBoxLayout* m_integrations = nullptr;
     QLabel* m_parentStyleguides = nullptr;
+    Button* m_parentStyleguidesButton = nullptr;
     QLabel* m_extensions = nullptr;
     Button* m_membersButton = nullptr;
     QWidget* m_membersGrid = nullptr;

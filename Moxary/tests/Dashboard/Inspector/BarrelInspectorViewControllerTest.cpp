@@ -586,3 +586,42 @@ TEST(BarrelInspectorViewController, DensityButtonByRole)
         EXPECT_EQ(sheets, opens ? 1 : 0) << (role ? int(*role) : -1);
     }
 }
+
+TEST(BarrelInspectorViewController, RemovingAStyleguidesParent)
+{
+    Fixture fixture;
+    Testing::RecordingDialogs dialogs;
+    auto parent = makeBarrel<Quendle::Styleguide>("S1");
+    parent->name = "Brand";
+    auto child = makeBarrel<Quendle::Styleguide>("S2");
+    child->name = "Brand iOS";
+    child->parentIdentifier = parent->identifier;
+    fixture.barrels.setStyleguidesBySource({ { BarrelSource::personal(), BarrelController::StyleguideList { parent, child } } });
+    QList<BarrelInspectorViewController::Completion> removals;
+    auto services = fixture.services();
+    services.removeParentStyleguide = [&](const auto&, auto completion) { removals.append(completion); };
+    BarrelInspectorViewController inspector(child, nullptr, services);
+    QWidget* view = inspector.view();
+    auto* button = view->findChild<Button*>(QStringLiteral("barrelInspectorParentStyleguidesButton"));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isHidden());
+    // Without a loaded parent there is nothing to remove.
+    BarrelInspectorViewController orphan(makeBarrel<Quendle::Styleguide>("S3"), nullptr, services);
+    EXPECT_TRUE(orphan.view()->findChild<Button*>(QStringLiteral("barrelInspectorParentStyleguidesButton"))->isHidden());
+
+    button->click();
+    auto* menu = button->findChild<QMenu*>(QStringLiteral("parentStyleguidesMenu"));
+    ASSERT_TRUE(menu);
+    menu->actions().value(0)->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Remove parent styleguide of \u201CBrand iOS\u201D?"));
+    dialogs.answer(1);
+    EXPECT_TRUE(removals.isEmpty());
+    button->click();
+    button->findChildren<QMenu*>(QStringLiteral("parentStyleguidesMenu")).constLast()->actions().value(0)->trigger();
+    dialogs.answer(0);
+    ASSERT_EQ(removals.size(), 1);
+    removals[0](Error(QStringLiteral("test"), 1, QStringLiteral("Refused")));
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Removing \u201CBrand iOS\u201D's parent failed"));
+}
