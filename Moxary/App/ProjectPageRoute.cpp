@@ -1,15 +1,23 @@
 #include "ProjectPageRoute.h"
 
+#include "AppConfiguration.h"
 #include "ProjectTabController.h"
 #include "RoutePlaceholderViewController.h"
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
+#include <Moxary/Project/Density/ChangeDensityViewController.h>
+
+#include <Quendle/Organization.h>
 
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -26,6 +34,30 @@ std::shared_ptr<Quendle::Project> loadedProject(const QString& identifier)
         return project && QString::fromStdString(project->identifier.rawValue) == identifier;
     });
     return found == projects->cend() ? nullptr : *found;
+}
+
+// The project's inspector column, owned by the split view that shows it.
+std::function<QWidget*()> inspectorMaker(const std::shared_ptr<Quendle::Project>& project,
+    std::shared_ptr<QPointer<QObject>> owner, std::function<void(const std::shared_ptr<Route>&)> openRoute)
+{
+    return [project, owner, openRoute = std::move(openRoute)]() -> QWidget* {
+        std::shared_ptr<Quendle::Organization::Section> section;
+        if (const auto& organization = project->organization; organization && organization->sections())
+            section = workspaceSection(project->identifier, *organization->sections());
+        BarrelInspectorViewController::Services services;
+        services.shortLinkURL = [](const QString& path) { return AppConfiguration::shortLinkURL(path); };
+        services.openRoute = openRoute;
+        services.changeDensity = [project](QWidget* window) {
+            auto* sheet = new ChangeDensityViewController(project, BarrelController::shared(), window);
+            sheet->setWindowFlag(Qt::Sheet);
+            sheet->setWindowModality(Qt::WindowModal);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(sheet, &ChangeDensityViewController::dismissRequested, sheet, &QWidget::close);
+            sheet->show();
+        };
+        auto* inspector = new BarrelInspectorViewController(project, section, std::move(services), owner->data());
+        return inspector->view();
+    };
 }
 
 } // namespace
@@ -45,7 +77,10 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             return nullptr;
         DashboardViewController::Services services;
         services.openRoute = openRoute;
-        auto* dashboard = new DashboardSplitViewController(project, std::move(services));
+        auto owner = std::make_shared<QPointer<QObject>>();
+        auto* dashboard
+            = new DashboardSplitViewController(project, std::move(services), inspectorMaker(project, owner, openRoute));
+        *owner = dashboard;
         ProjectTabController::Tabs tabs;
         tabs.dashboard = dashboard;
         // The flows board and the styleguide tab are not built yet.

@@ -172,6 +172,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installComponentAnnotationRoutes();
     installScreenFlowPushRoutes();
     installWorkspacePushRoutes();
+    installBarrelInspectorRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (m_settings.controlApi) {

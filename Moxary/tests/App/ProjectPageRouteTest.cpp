@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <QSplitter>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,6 +60,9 @@ TEST(ProjectPageRouteTest, AProjectRouteOfALoadedProjectOpensItsDashboard)
     EXPECT_EQ(tabs->project(), project);
     auto* split = dynamic_cast<DashboardSplitViewController*>(tabs->childViewControllers().value(0));
     ASSERT_TRUE(split);
+    // The project's inspector column sits beside its dashboard.
+    ASSERT_TRUE(split->view() && split->splitter());
+    EXPECT_EQ(split->splitter()->widget(1)->objectName(), QStringLiteral("barrelInspector"));
     auto* dashboard = split->dashboardViewController();
     dashboard->view()->resize(900, 700);
     QCoreApplication::processEvents();
