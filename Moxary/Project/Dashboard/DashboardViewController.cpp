@@ -4,6 +4,9 @@
 #include "DashboardCollectionViewGridLayout.h"
 #include "DashboardEmptyStatePreviewView.h"
 #include "DashboardSectionHeaderView.h"
+
+#include <Moxary/Project/Tags/DashboardTagsViewController.h>
+#include <Moxary/Views/Preview/PreviewWindow.h>
 #include "TagGroup+SortingMenu.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
@@ -65,6 +68,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_set>
 
 namespace Moxary {
@@ -156,16 +160,9 @@ public:
             if (m_owner.m_services.configureSectionHeader) {
                 m_owner.m_services.configureSectionHeader(cell, section, margin);
             } else if (auto* header = qobject_cast<DashboardSectionHeaderView*>(cell)) {
-                if (!header->property("dashboardConnected").toBool()) {
-                    header->setProperty("dashboardConnected", true);
-                    QObject::connect(header, &DashboardSectionHeaderView::addToFlowRequested, &m_owner,
-                        [this, header](const std::shared_ptr<DashboardSection>& shown) {
-                            m_owner.showAddToFlowMenu(shown, header->addToFlowButton());
-                        });
-                }
-                header->configure(section, m_owner.canArrange());
-                header->setButtonColor(
-                    section && section->level() == 0 ? Colors::labelColor() : Colors::secondaryLabelColor());
+                m_owner.connectSectionHeader(header);
+                header->configure(section,
+                    section ? m_owner.sectionHeaderOptions(*section) : SectionHeaderView::Options {});
                 header->setHorizontalMargin(margin);
             }
             return cell;
@@ -181,6 +178,11 @@ public:
         if (kind == CollectionElementKind::divideIndicatorBefore
             || kind == CollectionElementKind::divideIndicatorAfter) {
             auto* indicator = static_cast<CollectionViewSectionDivideIndicator*>(view.dequeueCell(kind, path));
+            if (!indicator->property("dashboardConnected").toBool()) {
+                indicator->setProperty("dashboardConnected", true);
+                QObject::connect(indicator, &CollectionViewSectionDivideIndicator::divideRequested, &m_owner,
+                    [this, indicator](const IndexPath& at) { m_owner.showSplitMenu(at, indicator); });
+            }
             indicator->setItemIndexPath(path);
             indicator->setPosition(kind == CollectionElementKind::divideIndicatorBefore
                     ? CollectionViewSectionDivideIndicator::Position::before
@@ -356,8 +358,10 @@ QWidget* DashboardViewController::loadView()
     layout->addWidget(m_header->view());
     if (m_services.makeTagsColumn) {
         m_tagsColumn = m_services.makeTagsColumn(root);
-        if (m_tagsColumn)
+        if (m_tagsColumn) {
             layout->addWidget(m_tagsColumn);
+            connectTagsColumn();
+        }
     }
     m_emptyStateView = new DashboardEmptyStateView(root);
     m_emptyStateView->hide();
@@ -552,6 +556,12 @@ DashboardContentRequest DashboardViewController::contentRequest() const
         break;
     }
     request.searchText = m_query;
+    for (const auto& tag : m_selectedTags) {
+        if (tag.kind == TagButton::Kind::Case::untagged)
+            request.untaggedSelected = true;
+        else if (tag.kind == TagButton::Kind::Case::screenTag && tag.tag)
+            request.selectedTagIdentifiers.push_back(tag.tag->identifier);
+    }
     if (m_project) {
         for (const auto& identifier :
             BarrelPreferencesController::shared().collapsedSectionIdentifiers(preferencesBarrel(*m_project)))
@@ -622,7 +632,17 @@ void DashboardViewController::updateContent()
     const auto request = contentRequest();
     DashboardContentBuilder builder(*m_project, request);
     builder.setClock(&Calendar::posixGregorian(), QDateTime::currentDateTimeUtc());
+    // A rebuild while a header is being edited keeps what the edit began with.
+    std::unordered_map<Quendle::Identifier, std::pair<bool, bool>> editing;
+    for (const auto& section : m_sections) {
+        if (section->isNew || section->isAddingDescription)
+            editing.emplace(section->identifier(), std::pair { section->isNew, section->isAddingDescription });
+    }
     m_sections = builder.build();
+    for (const auto& section : m_sections) {
+        if (const auto found = editing.find(section->identifier()); found != editing.end())
+            std::tie(section->isNew, section->isAddingDescription) = found->second;
+    }
     m_visibleSections = visibleDashboardSections(m_sections);
     if (!request.trimmedSearchText().isEmpty()) {
         m_screenNameHighlightRanges.emplace();
@@ -662,8 +682,13 @@ void DashboardViewController::updateContent()
     refreshAndShowElevator(false);
     const bool hasScreens = !m_project->screensByIdentifier()->empty();
     m_header->view()->setVisible(hasScreens);
-    if (m_tagsColumn)
+    if (m_tagsColumn) {
         m_tagsColumn->setVisible(hasScreens);
+        if (auto* tags = qobject_cast<DashboardTagsViewController*>(m_tagsColumn)) {
+            tags->setSelectedTags(m_selectedTags);
+            tags->reloadTagGroups();
+        }
+    }
     updateEmptyProjectViews();
     Q_EMIT contentDidUpdate();
 }
@@ -1386,8 +1411,18 @@ bool DashboardViewController::handleGridKey(int key, Qt::KeyboardModifiers modif
         return true;
     }
     case Qt::Key_Space: {
-        if (!m_services.isPreviewVisible || !m_services.showPreview || !m_services.closePreview)
+        if (modifiers != Qt::NoModifier)
             return false;
+        if (!m_services.isPreviewVisible || !m_services.showPreview || !m_services.closePreview) {
+            if (previewWindow() && previewWindow()->isVisible()) {
+                previewWindow()->close();
+                return true;
+            }
+            if (previewScreens().empty())
+                return false;
+            togglePreview();
+            return true;
+        }
         if (m_services.isPreviewVisible()) {
             m_services.closePreview();
             return true;

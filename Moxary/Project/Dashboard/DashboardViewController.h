@@ -5,6 +5,10 @@
 #include "DashboardSection.h"
 #include "ScreenCollectionViewItem.h"
 
+#include <Moxary/Foundation/PreviewItem.h>
+#include <Moxary/Project/Sections/SectionHeaderView.h>
+#include <Moxary/Project/Tags/TagButton.h>
+
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Foundation/Error.h>
@@ -39,7 +43,10 @@ class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
 class DashboardEmptyStatePreviewView;
 class DashboardEmptyStateView;
+class DashboardSectionHeaderView;
 class LoadingView;
+class NetworkClient;
+class PreviewWindow;
 
 // One project's dashboard: the grid of its screens in sections (or grouped by last update, name
 // or a tag group), under the header with search and sorting and the tags column. Every change
@@ -96,6 +103,14 @@ public:
         // The screens' menu, for a right click or the Menu key on a screen; none: the dashboard's.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, const QPoint&)>
             showScreenMenu;
+        // The client the section actions (create, rename, describe, delete) send through; none:
+        // the process-wide one.
+        NetworkClient* sectionClient;
+        // Asks whether a section may be deleted; none: a modal question.
+        std::function<bool(const QString& message, const QString& informative)> confirmSectionDeletion;
+        // Moves screens to another project; none: the move-screens popover.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, QWidget* anchor)>
+            moveScreensToProject;
     };
 
     DashboardViewController(
@@ -125,6 +140,8 @@ public:
     bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
     // The selected screens, a variant group's item standing for all of its screens.
     std::vector<std::shared_ptr<Quendle::Screen>> previewScreens() const;
+    // The window Space opens over the selected screens' images; none until it first opened.
+    PreviewWindow* previewWindow() const;
 
     // The grid's background menu: "Expand All Sections" and "Collapse All Sections" as the
     // stored sections call for them, and "Jump To" with the project's sections but the first.
@@ -159,6 +176,40 @@ public:
     // The flows of the project and "New Flow" under the header's flow button; straight to a new
     // flow when the project has none.
     void showAddToFlowMenu(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);
+
+    // Sections: what their headers report, and the operations behind the settings menu, the
+    // split indicators and the screens' menu. A record whose section the service has not stored
+    // yet is left alone.
+    enum class SectionCreationSource { rightClickMenu = 0, sectionMenu = 1, split = 2 };
+    std::shared_ptr<DashboardSection> sectionRecord(const Quendle::Identifier& identifier) const;
+    std::optional<int> visibleSectionIndex(const DashboardSection& section) const;
+    DashboardSectionHeaderView* sectionHeaderView(int visibleIndex) const;
+    void scrollToSectionHeader(int visibleIndex);
+    void renameSection(const std::shared_ptr<DashboardSection>& section, const QString& name);
+    void updateDescription(const std::shared_ptr<DashboardSection>& section, const QString& description);
+    void addDescription(const std::shared_ptr<DashboardSection>& section);
+    // Focus moves into a header's field on the next turn of the event loop, once the grid has
+    // laid the header out.
+    void beginEditingName(int visibleIndex);
+    void beginEditingDescription(int visibleIndex);
+    void sectionNameEditingDidEnd(const std::shared_ptr<DashboardSection>& section);
+    void sectionDescriptionEditingDidEnd(const std::shared_ptr<DashboardSection>& section);
+    void createSection(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, bool asSubsection,
+        SectionCreationSource source);
+    void createSubsection(const std::shared_ptr<DashboardSection>& section);
+    void confirmDeletion(const std::shared_ptr<DashboardSection>& section);
+    // The screens of a section and of its subsections at every depth, in outline order.
+    std::vector<std::shared_ptr<Quendle::Screen>> screensIncludingSubsections(const Quendle::Section& section) const;
+    void copySectionLink(const std::shared_ptr<DashboardSection>& section, bool appURI);
+    void viewSectionInFlow(const std::shared_ptr<DashboardSection>& section);
+    void moveSectionToProject(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);
+    void handleSectionMenuEntry(const std::shared_ptr<DashboardSection>& section,
+        SectionHeaderMenuEntry::Kind kind, std::optional<int> flowIndex, QWidget* anchor);
+    // The screens a split at `path` moves (from its item to the end, variant groups whole) and
+    // the menu offering the split.
+    std::vector<std::shared_ptr<Quendle::Screen>> screensToSplit(const IndexPath& path) const;
+    BackgroundMenu splitMenu(const IndexPath& path);
+    void showSplitMenu(const IndexPath& path, QWidget* indicator);
 
     // Selects a screen of the project and scrolls to it, opening the collapsed sections above it.
     void revealScreen(const Quendle::Identifier& screenIdentifier);
@@ -251,6 +302,18 @@ private:
     bool keepsCustomOrder() const override;
     bool canDropOnItem(const IndexPath& path) const override;
 
+    void connectSectionHeader(DashboardSectionHeaderView* header);
+    SectionHeaderView::Options sectionHeaderOptions(const DashboardSection& section) const;
+    bool dropOnSectionHeader(SectionHeaderDraggedItem item, const Quendle::Identifier& target);
+    void didCreateSection(const std::optional<Quendle::Identifier>& identifier, const std::optional<Error>& error,
+        SectionCreationSource source, bool isSubsection);
+    void resetFilters();
+    std::shared_ptr<Quendle::Section> projectSection(const DashboardSection& section) const;
+    QString levelText(const Quendle::Section& section) const;
+    void togglePreview();
+    std::optional<PreviewItem> previewItem(int index);
+    void connectTagsColumn();
+
     void contentDidLoad();
     void contentDidFail(const Error& error);
     void applyPendingRoute();
@@ -295,6 +358,9 @@ private:
     ElevatorViewController* m_elevator = nullptr;
     Button* m_elevatorButton = nullptr;
     DashboardSections m_elevatorSections;
+    std::shared_ptr<DashboardSection> m_draggingSection;
+    std::vector<TagButton::Kind> m_selectedTags;
+    QPointer<QWidget> m_previewWindowWidget;
 };
 
 } // namespace Moxary
