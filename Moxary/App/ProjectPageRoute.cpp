@@ -6,7 +6,10 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
+#include <Moxary/Project/Tags/DashboardTagsViewController.h>
 
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
@@ -45,6 +48,17 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             return nullptr;
         DashboardViewController::Services services;
         services.openRoute = openRoute;
+        services.makeTagsColumn = [project](QWidget* parent) -> QWidget* {
+            const auto& user = UserController::shared().user();
+            std::optional<Quendle::Identifier> signedIn;
+            if (user)
+                signedIn = user->user.identifier;
+            auto* column = new DashboardTagsViewController(
+                project, BarrelController::shared().sortedMembers(*project), signedIn, parent);
+            // The column sends its own tag requests and follows the project's tag changes.
+            column->setActionEnvironment(&NetworkClient::shared(), &NotificationCenter::defaultCenter());
+            return column;
+        };
         auto* dashboard = new DashboardSplitViewController(project, std::move(services));
         ProjectTabController::Tabs tabs;
         tabs.dashboard = dashboard;

@@ -18,6 +18,7 @@
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Views/Preview/PreviewWindow.h>
@@ -36,7 +37,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -85,6 +85,8 @@ SnapshotImageFile::Source snapshotSource(const Quendle::Screen& screen)
 
 std::shared_ptr<DashboardSection> DashboardViewController::sectionRecord(const Quendle::Identifier& identifier) const
 {
+    if (m_isTearingDown)
+        return nullptr;
     const auto found = std::find_if(m_sections.cbegin(), m_sections.cend(),
         [&](const auto& section) { return section->identifier() == identifier; });
     return found == m_sections.cend() ? nullptr : *found;
@@ -577,21 +579,19 @@ void DashboardViewController::confirmDeletion(const std::shared_ptr<DashboardSec
     QString informative = tr("This is irreversible.");
     if (stored->sectionIdentifiers && !stored->sectionIdentifiers->empty())
         informative += QLatin1Char(' ') + tr("Subsections will also be deleted.");
-    bool confirmed = false;
-    if (m_services.confirmSectionDeletion) {
-        confirmed = m_services.confirmSectionDeletion(message, informative);
-    } else {
-        QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::NoButton,
-            viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(informative);
-        auto* remove = box.addButton(tr("Delete"), QMessageBox::DestructiveRole);
-        box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-        box.exec();
-        confirmed = box.clickedButton() == remove;
-    }
-    if (!confirmed)
-        return;
+    Dialogs::Alert alert;
+    alert.messageText = message;
+    alert.informativeText = informative;
+    alert.buttonTitles = { tr("Delete"), tr("Cancel") };
+    const std::weak_ptr<Quendle::Section> held = stored;
+    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this, [this, held](int button) {
+        if (const auto section = held.lock(); section && button == 0)
+            deleteConfirmedSection(section);
+    });
+}
+
+void DashboardViewController::deleteConfirmedSection(const std::shared_ptr<Quendle::Section>& stored)
+{
     const QString level = levelText(*stored);
     const auto screens = screensIncludingSubsections(*stored);
     QPointer<DashboardViewController> guard(this);

@@ -339,7 +339,13 @@ DashboardViewController::DashboardViewController(
     addChild(m_header);
 }
 
-DashboardViewController::~DashboardViewController() = default;
+DashboardViewController::~DashboardViewController()
+{
+    // The view goes after the sections: a header whose editing ends as it goes must not reach them.
+    m_isTearingDown = true;
+    if (auto* preview = previewWindow())
+        delete preview;
+}
 
 LoadingView* DashboardViewController::loadingView() const
 {

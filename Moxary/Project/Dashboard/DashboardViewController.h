@@ -106,8 +106,6 @@ public:
         // The client the section actions (create, rename, describe, delete) send through; none:
         // the process-wide one.
         NetworkClient* sectionClient;
-        // Asks whether a section may be deleted; none: a modal question.
-        std::function<bool(const QString& message, const QString& informative)> confirmSectionDeletion;
         // Moves screens to another project; none: the move-screens popover.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, QWidget* anchor)>
             moveScreensToProject;
@@ -305,6 +303,7 @@ private:
     void connectSectionHeader(DashboardSectionHeaderView* header);
     SectionHeaderView::Options sectionHeaderOptions(const DashboardSection& section) const;
     bool dropOnSectionHeader(SectionHeaderDraggedItem item, const Quendle::Identifier& target);
+    void deleteConfirmedSection(const std::shared_ptr<Quendle::Section>& section);
     void didCreateSection(const std::optional<Quendle::Identifier>& identifier, const std::optional<Error>& error,
         SectionCreationSource source, bool isSubsection);
     void resetFilters();
@@ -359,6 +358,7 @@ private:
     Button* m_elevatorButton = nullptr;
     DashboardSections m_elevatorSections;
     std::shared_ptr<DashboardSection> m_draggingSection;
+    bool m_isTearingDown = false;
     std::vector<TagButton::Kind> m_selectedTags;
     QPointer<QWidget> m_previewWindowWidget;
 };

@@ -1,0 +1,361 @@
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Project/Dashboard/DashboardSectionHeaderView.h>
+#include <Moxary/Project/Dashboard/DashboardViewController.h>
+#include <Moxary/Project/Sections/SectionHeaderView.h>
+#include <Moxary/Project/Tags/DashboardTagsViewController.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Menus/MenuItem.h>
+#include <Moxary/Views/Preview/PreviewWindow.h>
+#include <Moxary/Views/Text/ExpandingFocusTextField.h>
+
+#include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Moxary/tests/Support/LoopbackHttpCapture.h>
+#include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
+
+#include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Section.h>
+#include <Quendle/Tag.h>
+#include <Quendle/TagGroup.h>
+#include <Quendle/User.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using namespace Moxary::Testing;
+using Quendle::Identifier;
+
+namespace {
+
+std::vector<Identifier> ids(std::initializer_list<const char*> names)
+{
+    std::vector<Identifier> list;
+    for (const char* name : names)
+        list.emplace_back(name);
+    return list;
+}
+
+// "No Section" (Splash), Start (Home) > Login (Sign in, Sign up) > Deep (Code), Billing (Invoice),
+// owned by the signed-in user; the section actions go to a loopback endpoint that answers as the
+// test says.
+struct EditingFixture
+{
+    explicit EditingFixture(bool withTagsColumn = false)
+    {
+        project->identifier = Identifier("p1");
+        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
+        for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> { { "s0", "Splash" },
+                 { "s1", "Home" }, { "s2", "Sign in" }, { "s3", "Sign up" }, { "s4", "Code" }, { "s5", "Invoice" } }) {
+            auto screen = Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt, std::nullopt,
+                std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+            screen->setBarrel(project);
+            screens.emplace(Identifier(id), screen);
+        }
+        project->setScreensByIdentifier(std::move(screens));
+        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
+        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds,
+                                 std::vector<Identifier> children, std::optional<Identifier> parent = {}) {
+            auto made = std::make_shared<Quendle::Section>(
+                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::move(parent));
+            made->sectionIdentifiers = std::move(children);
+            sections.emplace(made->identifier, made);
+        };
+        section("def", "Default", ids({ "s0" }), {});
+        section("start", "Start", ids({ "s1" }), ids({ "login" }));
+        section("login", "Login", ids({ "s2", "s3" }), ids({ "deep" }), Identifier("start"));
+        section("deep", "Deep", ids({ "s4" }), {}, Identifier("login"));
+        section("bill", "Billing", ids({ "s5" }), {});
+        project->setSectionsByIdentifier(std::move(sections));
+        project->rootSectionIdentifiers = ids({ "def", "start", "bill" });
+        auto user = std::make_shared<Quendle::User>(Identifier("u1"), "ada@example.test");
+        project->setMembers({ std::make_shared<Quendle::BarrelMember>(
+            user, Quendle::BarrelMember::Role::owner, std::nullopt, std::nullopt) });
+        BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(
+            { "start", "login", "deep", "bill" }, preferencesBarrel(*project));
+
+        NetworkClient::Configuration configuration;
+        configuration.session = std::make_shared<FakeSessionContext>();
+        const QUrl base = service.url(QStringLiteral("/api/"));
+        configuration.apiBaseURL = [base] { return base; };
+        client = std::make_unique<NetworkClient>(configuration);
+
+        DashboardViewController::Services services;
+        services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+        services.signedInUser = [user] { return std::shared_ptr<const Quendle::User>(user); };
+        services.sectionClient = client.get();
+        if (withTagsColumn) {
+            services.makeTagsColumn = [this](QWidget* parent) -> QWidget* {
+                tagsColumn = new DashboardTagsViewController(project, {}, std::nullopt, parent);
+                tagsColumn->setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+                return tagsColumn;
+            };
+        }
+        dashboard = std::make_unique<DashboardViewController>(project, std::move(services));
+        dashboard->view()->resize(1100, 3000);
+        dashboard->view()->show();
+        QApplication::setActiveWindow(dashboard->view());
+        dashboard->collectionView()->layoutIfNeeded();
+    }
+
+    QStringList visibleTitles() const
+    {
+        QStringList titles;
+        for (const auto& section : dashboard->visibleSections())
+            titles << section->name();
+        return titles;
+    }
+
+    std::shared_ptr<DashboardSection> record(const char* name) const
+    {
+        for (const auto& section : dashboard->sections())
+            if (section->name() == QLatin1String(name))
+                return section;
+        return nullptr;
+    }
+
+    SectionHeaderView* header(const char* name) const
+    {
+        const auto section = record(name);
+        const auto index = section ? dashboard->visibleSectionIndex(*section) : std::nullopt;
+        auto* view = index ? dashboard->sectionHeaderView(*index) : nullptr;
+        return view ? view->sectionHeaderView() : nullptr;
+    }
+
+    std::shared_ptr<Quendle::Section> stored(const char* id) const
+    {
+        const auto found = project->sectionsByIdentifier()->find(Identifier(id));
+        return found == project->sectionsByIdentifier()->end() ? nullptr : found->second;
+    }
+
+    bool sent(const QByteArray& method, const QByteArray& path) const
+    {
+        return std::any_of(service.requests.cbegin(), service.requests.cend(),
+            [&](const auto& request) { return request.method == method && request.path.endsWith(path); });
+    }
+
+    RecordingDialogs dialogs;
+    LoopbackHttpCapture service;
+    std::unique_ptr<NetworkClient> client;
+    std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
+    DashboardTagsViewController* tagsColumn = nullptr;
+    std::unique_ptr<DashboardViewController> dashboard;
+};
+
+QStringList titles(const std::vector<MenuItem>& items)
+{
+    QStringList list;
+    for (const auto& item : items) {
+        if (const auto* entry = std::get_if<MenuItem::Item>(&item.value()))
+            list << entry->title + (entry->isEnabled ? QString() : QStringLiteral(" (off)"));
+        else if (const auto* hint = std::get_if<MenuItem::Hint>(&item.value()))
+            list << QStringLiteral("hint: ") + hint->text;
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(DashboardSectionEditingTest, HeadersAreTheSectionsOwnAndTheirTogglesCollapseAndExpand)
+{
+    EditingFixture fixture;
+    auto* start = fixture.header("Start");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->nameTextField()->text(), "Start");
+    EXPECT_TRUE(start->options().isEditable);
+    // The deepest level offers no further subsection.
+    ASSERT_TRUE(fixture.header("Deep"));
+    EXPECT_FALSE(fixture.header("Deep")->options().isSubsectionCreationEnabled);
+    EXPECT_TRUE(fixture.header("Login")->options().isSubsectionCreationEnabled);
+
+    start->toggleButton()->click();
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Billing" }));
+    fixture.header("Start")->toggleButton()->click();
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Deep", "Billing" }));
+}
+
+TEST(DashboardSectionEditingTest, RenamesAndDescriptionsGoOutAndARefusalRestoresWithAnAlert)
+{
+    EditingFixture fixture;
+    fixture.service.status = 500;
+    Q_EMIT fixture.header("Billing")->renamed(fixture.record("Billing")->identifier(), QStringLiteral("Payments"));
+    EXPECT_EQ(fixture.stored("bill")->name, "Payments");
+    ASSERT_TRUE(waitUntil([&] { return !fixture.dialogs.shown.empty(); }));
+    EXPECT_EQ(fixture.dialogs.shown.front().alert.messageText, "Renaming “Billing” failed");
+    EXPECT_EQ(fixture.stored("bill")->name, "Billing");
+    EXPECT_TRUE(fixture.sent("PUT", "/projects/p1/sections/bill"));
+
+    fixture.service.status = 200;
+    fixture.service.body = "{}";
+    Q_EMIT fixture.header("Billing")->descriptionChanged(fixture.record("Billing")->identifier(), QStringLiteral("Plans"));
+    ASSERT_TRUE(waitUntil([&] { return fixture.service.requests.size() == 2; }));
+    drainEvents();
+    EXPECT_EQ(fixture.stored("bill")->description, std::optional<std::string>("Plans"));
+    EXPECT_EQ(fixture.dialogs.shown.size(), 1u);
+    // The rebuilt header shows the stored description.
+    EXPECT_EQ(fixture.record("Billing")->description, std::optional<QString>("Plans"));
+}
+
+TEST(DashboardSectionEditingTest, AddingADescriptionOpensTheFieldOfACollapsedSection)
+{
+    EditingFixture fixture;
+    fixture.dashboard->collapseSections({ 4 }, DashboardViewController::SectionToggleSource::silent);
+    ASSERT_TRUE(fixture.record("Billing")->isCollapsed);
+    fixture.dashboard->handleSectionMenuEntry(
+        fixture.record("Billing"), SectionHeaderMenuEntry::Kind::addDescription, std::nullopt, nullptr);
+    EXPECT_FALSE(fixture.record("Billing")->isCollapsed);
+    ASSERT_TRUE(waitUntil([&] { return fixture.header("Billing")->descriptionTextField()->hasFocus(); }));
+    EXPECT_TRUE(fixture.header("Billing")->descriptionTextField()->isVisible());
+}
+
+TEST(DashboardSectionEditingTest, ACreatedSubsectionIsNamedOnceStoredAndARefusedOneGoesAway)
+{
+    EditingFixture fixture;
+    // Refused: the section is shown at once, then taken out again with an alert.
+    fixture.service.status = 500;
+    fixture.dashboard->handleSectionMenuEntry(
+        fixture.record("Billing"), SectionHeaderMenuEntry::Kind::createSubsection, std::nullopt, nullptr);
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Deep", "Billing", "Untitled Section" }));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.dialogs.shown.empty(); }));
+    EXPECT_EQ(fixture.dialogs.shown.front().alert.messageText, "Creating section failed");
+    drainEvents();
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Deep", "Billing" }));
+
+    // Stored: the new record is marked new and its name field takes the focus.
+    fixture.service.status = 200;
+    fixture.service.body = R"({"_id":"fresh"})";
+    fixture.dashboard->handleSectionMenuEntry(
+        fixture.record("Billing"), SectionHeaderMenuEntry::Kind::createSubsection, std::nullopt, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto made = fixture.record("Untitled Section");
+        return made && made->actionableSectionIdentifier() == Identifier("fresh");
+    }));
+    EXPECT_TRUE(fixture.record("Untitled Section")->isNew);
+    ASSERT_TRUE(waitUntil([&] { return fixture.header("Untitled Section")->nameTextField()->hasFocus(); }));
+    EXPECT_EQ(fixture.stored("fresh")->parentSectionIdentifier, Identifier("bill"));
+
+    // Escape on the new name asks whether to delete it; "Cancel" keeps it.
+    Q_EMIT fixture.header("Untitled Section")->renameCancelled(fixture.record("Untitled Section")->identifier());
+    ASSERT_EQ(fixture.dialogs.shown.size(), 2u);
+    EXPECT_EQ(fixture.dialogs.shown.back().alert.messageText, "Delete “Untitled Section”?");
+    fixture.dialogs.answer(1);
+    EXPECT_TRUE(fixture.stored("fresh"));
+    // Once its name was edited it is no longer new: Escape only ends editing.
+    Q_EMIT fixture.header("Untitled Section")->nameEditingEnded(fixture.record("Untitled Section")->identifier());
+    Q_EMIT fixture.header("Untitled Section")->renameCancelled(fixture.record("Untitled Section")->identifier());
+    EXPECT_EQ(fixture.dialogs.shown.size(), 2u);
+}
+
+TEST(DashboardSectionEditingTest, SplitMenuAndScreensFollowTheSectionLevelAndVariantGroups)
+{
+    EditingFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    struct Case
+    {
+        int section;
+        QStringList titles;
+    };
+    for (const auto& [section, expected] : std::vector<Case> {
+             { 0, { "Split to Section" } },
+             { 2, { "Split to Same Level Section", "Split to Subsection" } },
+             { 3, { "Split to Same Level Section", "Split to Subsection (off)",
+                      "hint: You can have up to 3 levels of\nsections." } },
+         }) {
+        EXPECT_EQ(titles(dashboard.splitMenu({ section, 0 }).items), expected) << section;
+    }
+    EXPECT_TRUE(dashboard.splitMenu({ 9, 0 }).items.empty());
+
+    const auto names = [](const std::vector<std::shared_ptr<Quendle::Screen>>& screens) {
+        QStringList list;
+        for (const auto& screen : screens)
+            list << QString::fromStdString(screen->name());
+        return list;
+    };
+    EXPECT_EQ(names(dashboard.screensToSplit({ 2, 1 })), QStringList { "Sign up" });
+    EXPECT_EQ(names(dashboard.screensToSplit({ 2, 0 })), (QStringList { "Sign in", "Sign up" }));
+    EXPECT_TRUE(dashboard.screensToSplit({ 2, 2 }).empty());
+
+    // Splitting Login after its first screen makes a sibling right after it holding "Sign up".
+    fixture.service.status = 200;
+    fixture.service.body = R"({"_id":"split"})";
+    auto menu = dashboard.splitMenu({ 2, 1 });
+    menu.actions.front()(std::nullopt);
+    const auto start = fixture.stored("start");
+    ASSERT_TRUE(start->sectionIdentifiers);
+    ASSERT_EQ(start->sectionIdentifiers->size(), 2u);
+    const auto made = fixture.project->sectionsByIdentifier()->at(start->sectionIdentifiers->at(1));
+    EXPECT_EQ(made->screenIdentifiers, ids({ "s3" }));
+    EXPECT_EQ(fixture.stored("login")->screenIdentifiers, ids({ "s2" }));
+    ASSERT_TRUE(waitUntil([&] { return fixture.stored("split") != nullptr; }));
+}
+
+TEST(DashboardSectionEditingTest, DeletingAfterConfirmationSelectsTheKeptScreens)
+{
+    EditingFixture fixture;
+    fixture.dashboard->confirmDeletion(fixture.record("Login"));
+    ASSERT_EQ(fixture.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fixture.dialogs.shown[0].alert.messageText, "Delete “Login”?");
+    EXPECT_EQ(fixture.dialogs.shown[0].alert.informativeText, "This is irreversible. Subsections will also be deleted.");
+    fixture.dialogs.answer(1);
+    EXPECT_TRUE(fixture.stored("login"));
+    EXPECT_TRUE(fixture.service.requests.isEmpty());
+
+    fixture.dashboard->confirmDeletion(fixture.record("Deep"));
+    EXPECT_EQ(fixture.dialogs.shown.back().alert.informativeText, "This is irreversible.");
+    fixture.dialogs.answer(1);
+
+    fixture.dashboard->confirmDeletion(fixture.record("Login"));
+    fixture.dialogs.answer(0);
+    EXPECT_FALSE(fixture.stored("login"));
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Billing" }));
+    ASSERT_TRUE(waitUntil([&] { return fixture.sent("DELETE", "/v2/projects/p1/sections/login"); }));
+    ASSERT_TRUE(waitUntil([&] { return fixture.dashboard->selectedScreens().size() == 3; }));
+    QStringList selected;
+    for (const auto& screen : fixture.dashboard->selectedScreens())
+        selected << QString::fromStdString(screen->name());
+    EXPECT_EQ(selected, (QStringList { "Sign in", "Sign up", "Code" }));
+}
+
+TEST(DashboardSectionEditingTest, TheTagsColumnFiltersTheGrid)
+{
+    EditingFixture fixture(true);
+    auto* column = fixture.tagsColumn;
+    ASSERT_TRUE(column);
+    auto phone = std::make_shared<Quendle::Tag>();
+    phone->identifier = Identifier("t1");
+    fixture.project->screensByIdentifier()->at(Identifier("s5"))->setTagIdentifiers(ids({ "t1" }));
+    Q_EMIT column->selectedTagsChanged({ TagButton::Kind::screenTag(phone) });
+    QStringList shown;
+    for (const auto& section : fixture.dashboard->sections())
+        for (const auto& screen : section->screens)
+            shown << QString::fromStdString(screen->name());
+    EXPECT_EQ(shown, QStringList { "Invoice" });
+    EXPECT_EQ(column->selectedTags().size(), 1u);
+    Q_EMIT column->selectedTagsChanged({});
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Deep", "Billing" }));
+}
+
+TEST(DashboardSectionEditingTest, SpacePreviewsTheSelectedScreensAndClosesAgain)
+{
+    EditingFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    EXPECT_FALSE(dashboard.handleGridKey(Qt::Key_Space, Qt::NoModifier));
+    EXPECT_FALSE(dashboard.previewWindow());
+    dashboard.collectionView()->setSelectedIndexPaths({ { 2, 0 }, { 2, 1 } });
+    EXPECT_FALSE(dashboard.handleGridKey(Qt::Key_Space, Qt::ShiftModifier));
+    EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_Space, Qt::NoModifier));
+    ASSERT_TRUE(dashboard.previewWindow());
+    EXPECT_TRUE(dashboard.previewWindow()->isVisible());
+    EXPECT_EQ(dashboard.previewWindow()->numberOfItems(), 2);
+    EXPECT_EQ(dashboard.previewWindow()->titleText(), "Sign in (1 of 2)");
+    // The window follows the selection.
+    dashboard.collectionView()->setSelectedIndexPaths({ { 4, 0 } });
+    EXPECT_EQ(dashboard.previewWindow()->numberOfItems(), 1);
+    EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_Space, Qt::NoModifier));
+    EXPECT_FALSE(dashboard.previewWindow()->isVisible());
+}
