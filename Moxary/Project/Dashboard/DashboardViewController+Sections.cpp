@@ -680,11 +680,11 @@ void DashboardViewController::viewSectionInFlow(const std::shared_ptr<DashboardS
 void DashboardViewController::moveSectionToProject(const std::shared_ptr<DashboardSection>& section, QWidget* anchor)
 {
     const auto stored = projectSection(*section);
-    if (!stored || !m_services.moveScreensToProject)
+    if (!stored)
         return;
     const auto screens = screensIncludingSubsections(*stored);
     if (!screens.empty())
-        m_services.moveScreensToProject(screens, anchor);
+        moveScreensToProject(screens, anchor);
 }
 
 std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::screensToSplit(const IndexPath& path) const

@@ -1509,6 +1509,49 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     add(MenuItem::item(several ? tr("Copy Screen App URIs") : tr("Copy Screen App URI")),
         [this](std::optional<int>) { copySelectedScreenLinks(true); });
     const bool canEdit = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+    if (canEdit) {
+        separator();
+        add(MenuItem::item(tr("Create Section")), [this](std::optional<int>) {
+            createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
+        });
+        // A subsection only under the one section holding the selection, and not below two levels.
+        std::vector<std::shared_ptr<Quendle::Section>> holding;
+        const auto& roots = m_project->rootSectionIdentifiers;
+        for (const auto& [section, depth] : sectionsWithDepth(*m_project)) {
+            if (roots && !roots->empty() && section->identifier == roots->front())
+                continue;
+            const auto& ids = section->screenIdentifiers;
+            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
+                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
+                }))
+                holding.push_back(section);
+        }
+        if (holding.size() == 1 && sectionDepth(*m_project, *holding.front()) <= 1) {
+            add(MenuItem::item(tr("Create Subsection")), [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), true, SectionCreationSource::rightClickMenu);
+            });
+        }
+        std::vector<std::shared_ptr<Quendle::Flow>> flows;
+        if (m_project->flows()) {
+            for (const auto& flow : *m_project->flows()) {
+                if (flow)
+                    flows.push_back(flow);
+            }
+        }
+        separator();
+        if (flows.size() > 1) {
+            std::vector<MenuItem> entries;
+            for (const auto& flow : flows)
+                entries.push_back(MenuItem::item(menuText(QString::fromStdString(flow->name()))));
+            add(MenuItem::menu(tr("Add to Flow"), std::move(entries)), [this, flows](std::optional<int> subitem) {
+                if (subitem && *subitem >= 0 && *subitem < int(flows.size()))
+                    addSelectedScreensToFlow(flows[*subitem]);
+            });
+        } else {
+            const auto flow = flows.empty() ? nullptr : flows.front();
+            add(MenuItem::item(tr("Add to Flow")), [this, flow](std::optional<int>) { addSelectedScreensToFlow(flow); });
+        }
+    }
     if (!several) {
         separator();
         add(MenuItem::item(tr("View in Stage Mode")),
@@ -1547,6 +1590,12 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
                         moveSelectedScreens(targets[*subitem]);
                 });
         }
+    }
+    if (isActionPermitted(MemberAction::moveScreens, user.get(), *m_project) && contentRequest().groupsScreenVariants()) {
+        const auto screens = previewScreens();
+        separator();
+        add(MenuItem::item(screens.size() > 1 ? tr("Move Screens to Project…") : tr("Move Screen to Project…")),
+            [this](std::optional<int>) { moveScreensToProject(previewScreens(), m_collectionView); });
     }
     return menu;
 }

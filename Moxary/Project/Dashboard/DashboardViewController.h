@@ -158,6 +158,12 @@ public:
     QStringList selectedScreenLinks(bool appURIs) const;
     void copySelectedScreenLinks(bool appURIs);
     void moveSelectedScreens(const std::shared_ptr<Quendle::Section>& section);
+    // Each selected item with all screens of its variant group, once each, in selection order.
+    std::vector<std::shared_ptr<Quendle::Screen>> selectedScreensIncludingVariants() const;
+    // Adds the selected screens to a flow of the project, or to a new one when none is given.
+    void addSelectedScreensToFlow(const std::shared_ptr<Quendle::Flow>& flow);
+    // The move-screens popover for screens of this project (or the service given for it).
+    void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor);
     // Moves screens into the project section a grid section shows, before the item at `item`
     // (its count: at the end); false when that grid section is not a stored project section.
     bool moveScreens(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target);

@@ -359,3 +359,55 @@ TEST(DashboardSectionEditingTest, SpacePreviewsTheSelectedScreensAndClosesAgain)
     EXPECT_TRUE(dashboard.handleGridKey(Qt::Key_Space, Qt::NoModifier));
     EXPECT_FALSE(dashboard.previewWindow()->isVisible());
 }
+
+
+TEST(DashboardSectionEditingTest, ScreenMenuMakesSectionsAndMovesSectionScreensToAProject)
+{
+    EditingFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    const auto menuTitles = [](const DashboardViewController::BackgroundMenu& menu) { return titles(menu.items); };
+    // A screen two levels down offers no subsection; one in a top-level section does.
+    const auto code = dashboard.screen({ 3, 0 });
+    ASSERT_EQ(code->name(), "Code");
+    EXPECT_FALSE(menuTitles(dashboard.screenMenu(code)).contains("Create Subsection"));
+    const auto invoice = dashboard.screen({ 4, 0 });
+    auto menu = dashboard.screenMenu(invoice);
+    ASSERT_TRUE(menuTitles(menu).contains("Create Subsection"));
+
+    // "Create Section" puts the selection into a new section right after its own.
+    fixture.service.body = R"({"_id":"made"})";
+    const auto at = menuTitles(menu).indexOf("Create Section");
+    int action = -1;
+    for (int index = 0, titled = -1; index < int(menu.items.size()); ++index) {
+        if (!std::holds_alternative<MenuItem::Separator>(menu.items[index].value()) && ++titled == at) {
+            action = index;
+            break;
+        }
+    }
+    ASSERT_GE(action, 0);
+    menu.actions[action](std::nullopt);
+    ASSERT_EQ(fixture.project->rootSectionIdentifiers->size(), 4u);
+    EXPECT_EQ(fixture.project->rootSectionIdentifiers->at(2), Identifier("bill"));
+    ASSERT_TRUE(waitUntil([&] { return fixture.stored("made") != nullptr; }));
+    EXPECT_EQ(fixture.project->rootSectionIdentifiers->at(3), Identifier("made"));
+    EXPECT_EQ(fixture.stored("made")->screenIdentifiers, ids({ "s5" }));
+    EXPECT_TRUE(fixture.stored("bill")->screenIdentifiers.empty());
+    EXPECT_TRUE(fixture.sent("POST", "/v2/projects/p1/sections"));
+
+    // Moving a section to a project takes the screens of its subsections too.
+    std::vector<QStringList> moved;
+    fixture.dashboard.reset();
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
+    services.moveScreensToProject = [&](const auto& screens, QWidget*) {
+        QStringList names;
+        for (const auto& screen : screens)
+            names << QString::fromStdString(screen->name());
+        moved.push_back(names);
+    };
+    DashboardViewController other(fixture.project, std::move(services));
+    other.view()->resize(1000, 800);
+    other.handleSectionMenuEntry(
+        other.sections()[1], SectionHeaderMenuEntry::Kind::moveToProject, std::nullopt, nullptr);
+    EXPECT_EQ(moved, (std::vector<QStringList> { { "Home", "Sign in", "Sign up", "Code" } }));
+}

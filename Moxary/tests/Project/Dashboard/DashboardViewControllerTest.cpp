@@ -540,11 +540,15 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 }, { 3, 0 } });
     menu = dashboard.screenMenu(splash);
     EXPECT_EQ(titles(menu.items),
-        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Move Screens to Section…" }));
-    const auto& move = std::get<MenuItem::Menu>(menu.items.back().value());
+        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Create Section", "Create Subsection",
+            "Add to Flow", "Move Screens to Section…", "Move Screens to Project…" }));
+    const auto moveAt = std::find_if(menu.items.cbegin(), menu.items.cend(),
+        [](const MenuItem& item) { return std::holds_alternative<MenuItem::Menu>(item.value()); });
+    ASSERT_NE(moveAt, menu.items.cend());
+    const auto& move = std::get<MenuItem::Menu>(moveAt->value());
     ASSERT_EQ(move.menuItems.size(), 3u);
     EXPECT_TRUE(std::get<MenuItem::Item>(move.menuItems[2].value()).isSelected);
-    menu.actions.back()(0);
+    menu.actions[std::size_t(moveAt - menu.items.cbegin())](0);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.front().first, (QStringList { "Splash", "Invoice" }));
     EXPECT_EQ(moved.front().second, "Start");

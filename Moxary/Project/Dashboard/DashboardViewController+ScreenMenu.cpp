@@ -1,0 +1,127 @@
+// What the screens' menu does beyond links and sections: flows and moving to another project.
+
+#include "DashboardViewController.h"
+
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Components/Screen+Additions.h>
+#include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Project/MoveScreens/MoveScreensViewController.h>
+#include <Moxary/Views/Alerts/ErrorAlert.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Kit/Popover.h>
+
+#include <Quendle/Flow.h>
+#include <Quendle/Organization.h>
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/User.h>
+#include <Quendle/VariantGroup.h>
+
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+namespace Moxary {
+
+std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::selectedScreensIncludingVariants() const
+{
+    std::vector<std::shared_ptr<Quendle::Screen>> screens;
+    std::unordered_set<Quendle::Identifier> seen;
+    for (const auto& screen : selectedScreens()) {
+        const auto& group = screen->variantGroup();
+        auto members = group ? variantGroupMemberScreens(*group, *screen) : std::vector<std::shared_ptr<Quendle::Screen>> {};
+        if (members.empty())
+            members = { screen };
+        for (const auto& member : members) {
+            if (member && seen.insert(member->identifier()).second)
+                screens.push_back(member);
+        }
+    }
+    return screens;
+}
+
+void DashboardViewController::addSelectedScreensToFlow(const std::shared_ptr<Quendle::Flow>& flow)
+{
+    const auto screens = previewScreens();
+    if (screens.empty() || !m_project)
+        return;
+    QPointer<DashboardViewController> guard(this);
+    const auto completion = [guard, flow](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error && guard->viewIfLoaded())
+            showErrorAlert(guard->viewIfLoaded()->window(),
+                flow ? tr("Adding screens to flow failed") : tr("Creating flow failed"), *error, guard);
+        guard->updateContent();
+    };
+    if (m_services.addScreensToFlow) {
+        m_services.addScreensToFlow(screens, flow, completion);
+        return;
+    }
+    if (flow) {
+        addScreens(m_project, screens, flow,
+            [completion](const std::optional<Quendle::Flow::Nodes>&, const std::optional<Error>& error) { completion(error); });
+    } else {
+        createFlowWithScreens(m_project, screens,
+            [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
+    }
+}
+
+void DashboardViewController::moveScreensToProject(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor)
+{
+    if (screens.empty() || !m_project)
+        return;
+    if (m_services.moveScreensToProject) {
+        m_services.moveScreensToProject(screens, anchor);
+        return;
+    }
+    // The targets are the projects loaded now, by the space they belong to.
+    auto& barrels = BarrelController::shared();
+    MoveScreensCandidates candidates;
+    candidates.sourceOfProject = source(*m_project);
+    if (const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr)
+        candidates.signedInUser = user->identifier;
+    MoveScreensProjects personal;
+    std::map<Quendle::Identifier, MoveScreensProjects> byWorkspace;
+    for (const auto& project : barrels.allProjects().value_or(MoveScreensProjects {})) {
+        const auto from = project ? source(*project) : std::nullopt;
+        if (!from)
+            continue;
+        if (from->isPersonal())
+            personal.push_back(project);
+        else
+            byWorkspace[*from->organizationIdentifier()].push_back(project);
+    }
+    candidates.personalProjects = std::move(personal);
+    std::vector<MoveScreensCandidates::Workspace> workspaces;
+    for (auto& [identifier, projects] : byWorkspace) {
+        const auto organization = OrganizationController::shared().organization(identifier);
+        workspaces.push_back({ identifier,
+            organization ? QString::fromStdString(organization->name) : QString(), std::nullopt, std::move(projects) });
+    }
+    candidates.workspaces = std::move(workspaces);
+
+    auto* popover = new Popover(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto* move = new MoveScreensViewController(m_project, screens, candidates, barrels);
+    popover->setContent(move);
+    connect(move, &MoveScreensViewController::dismissRequested, popover, &QWidget::close);
+    connect(move, &MoveScreensViewController::routeRequested, this,
+        [this](const Quendle::Identifier& project, const std::vector<Quendle::Identifier>& highlighted) {
+            if (!m_services.openRoute)
+                return;
+            QStringList identifiers;
+            for (const auto& identifier : highlighted)
+                identifiers << QString::fromStdString(identifier.rawValue);
+            m_services.openRoute(Route::project(QString::fromStdString(project.rawValue), identifiers));
+        });
+    popover->showFor(anchor ? anchor : m_collectionView, Qt::LeftEdge);
+}
+
+} // namespace Moxary
