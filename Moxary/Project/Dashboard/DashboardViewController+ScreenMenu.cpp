@@ -7,7 +7,11 @@
 #include <Moxary/Controllers/Components/Screen+Additions.h>
 #include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/MoveScreens/MoveScreensViewController.h>
+#include <Moxary/Project/Tags/TagWindowController.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Foundation/Routing/Route.h>
@@ -20,6 +24,10 @@
 #include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -70,6 +78,70 @@ void DashboardViewController::addSelectedScreensToFlow(const std::shared_ptr<Que
         createFlowWithScreens(m_project, screens,
             [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
     }
+}
+
+int DashboardViewController::downloadSelectedScreenImages()
+{
+    auto* view = viewIfLoaded();
+    if (!view || !m_collectionView)
+        return 0;
+    QList<QUrl> files;
+    auto paths = m_collectionView->selectedIndexPaths();
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+        const auto shown = screen(path);
+        if (const auto file = shown ? exportImageURL(*shown) : std::nullopt)
+            files << *file;
+    }
+    if (files.isEmpty()) {
+        Logger::log(Logger::Level::error, QStringLiteral("Preparing export image urls for selected screens failed."));
+        return 0;
+    }
+    std::optional<QString> folder;
+    if (m_services.chooseDownloadFolder) {
+        folder = m_services.chooseDownloadFolder(view->window());
+    } else {
+        QFileDialog dialog(view->window(),
+            tr("Pick the directory where you want to download the images to (Will override if a file with the same "
+               "name already exists)."));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, tr("Download"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            folder = dialog.selectedFiles().front();
+    }
+    if (!folder)
+        return 0;
+    int copied = 0;
+    for (const auto& file : files) {
+        const QString source = file.toLocalFile();
+        const QString target = QDir(*folder).filePath(QFileInfo(source).fileName());
+        // A file of the same name is replaced; a failed copy leaves the others going.
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        if (QFile::copy(source, target))
+            ++copied;
+        else
+            Logger::log(Logger::Level::error, QStringLiteral("Copying screen image failed ") + source);
+    }
+    return copied;
+}
+
+void DashboardViewController::manageSelectedScreensTags()
+{
+    const auto screens = previewScreens();
+    if (screens.empty() || !m_project)
+        return;
+    if (m_tagWindow)
+        m_tagWindow->close();
+    auto* window = new TagWindowController(m_project, screens, BarrelController::shared().sortedMembers(*m_project),
+        m_services.sectionClient ? *m_services.sectionClient : NetworkClient::shared(), NotificationCenter::defaultCenter(),
+        viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    window->setWindowFlag(Qt::Tool);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &TagWindowController::dismissRequested, window, &QWidget::close);
+    m_tagWindow = window;
+    window->show();
 }
 
 void DashboardViewController::moveScreensToProject(

@@ -1511,6 +1511,8 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     const bool canEdit = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
     if (canEdit) {
         separator();
+        add(MenuItem::item(tr("Manage Tags…")), [this](std::optional<int>) { manageSelectedScreensTags(); });
+        separator();
         add(MenuItem::item(tr("Create Section")), [this](std::optional<int>) {
             createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
         });
@@ -1597,6 +1599,9 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
         add(MenuItem::item(screens.size() > 1 ? tr("Move Screens to Project…") : tr("Move Screen to Project…")),
             [this](std::optional<int>) { moveScreensToProject(previewScreens(), m_collectionView); });
     }
+    separator();
+    add(MenuItem::item(several ? tr("Download Screen Images") : tr("Download Screen Image")),
+        [this](std::optional<int>) { downloadSelectedScreenImages(); });
     return menu;
 }
 

@@ -106,6 +106,8 @@ public:
         // The client the section actions (create, rename, describe, delete) send through; none:
         // the process-wide one.
         NetworkClient* sectionClient;
+        // The folder screen images are downloaded into; none: a folder dialog. Nothing: cancelled.
+        std::function<std::optional<QString>(QWidget* window)> chooseDownloadFolder;
         // Moves screens to another project; none: the move-screens popover.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, QWidget* anchor)>
             moveScreensToProject;
@@ -162,6 +164,12 @@ public:
     std::vector<std::shared_ptr<Quendle::Screen>> selectedScreensIncludingVariants() const;
     // Adds the selected screens to a flow of the project, or to a new one when none is given.
     void addSelectedScreensToFlow(const std::shared_ptr<Quendle::Flow>& flow);
+    // Copies the selected items' images (a variant group's as its archive) into a folder the user
+    // picks, replacing files of the same name; answers how many were copied.
+    int downloadSelectedScreenImages();
+    // The tag window of the selected screens.
+    void manageSelectedScreensTags();
+    QWidget* tagWindow() const { return m_tagWindow; }
     // The move-screens popover for screens of this project (or the service given for it).
     void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor);
     // Moves screens into the project section a grid section shows, before the item at `item`
@@ -365,6 +373,7 @@ private:
     DashboardSections m_elevatorSections;
     std::shared_ptr<DashboardSection> m_draggingSection;
     bool m_isTearingDown = false;
+    QPointer<QWidget> m_tagWindow;
     std::vector<TagButton::Kind> m_selectedTags;
     QPointer<QWidget> m_previewWindowWidget;
 };

@@ -531,7 +531,8 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     auto menu = dashboard.screenMenu(invoice);
     // The clicked screen was not selected: it is now the selection, alone.
     EXPECT_EQ(dashboard.selectedScreens(), std::vector { invoice });
-    EXPECT_EQ(titles(menu.items), (QStringList { "Copy Screen Web Link", "Copy Screen App URI", "View in Stage Mode" }));
+    EXPECT_EQ(titles(menu.items),
+        (QStringList { "Copy Screen Web Link", "Copy Screen App URI", "View in Stage Mode", "Download Screen Image" }));
     EXPECT_EQ(dashboard.selectedScreenLinks(true), QStringList { Route::screen("p1", "s2")->url() });
 
     // An owner may move them; the section holding the selection is checked.
@@ -540,8 +541,9 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 }, { 3, 0 } });
     menu = dashboard.screenMenu(splash);
     EXPECT_EQ(titles(menu.items),
-        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Create Section", "Create Subsection",
-            "Add to Flow", "Move Screens to Section…", "Move Screens to Project…" }));
+        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Manage Tags…", "Create Section",
+            "Create Subsection", "Add to Flow", "Move Screens to Section…", "Move Screens to Project…",
+            "Download Screen Images" }));
     const auto moveAt = std::find_if(menu.items.cbegin(), menu.items.cend(),
         [](const MenuItem& item) { return std::holds_alternative<MenuItem::Menu>(item.value()); });
     ASSERT_NE(moveAt, menu.items.cend());
