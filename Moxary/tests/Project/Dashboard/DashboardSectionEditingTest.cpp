@@ -15,7 +15,11 @@
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
+#include <Moxary/Controllers/Images/ImageCache.h>
+
 #include <Quendle/BarrelMember.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Version.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Section.h>
@@ -24,6 +28,8 @@
 #include <Quendle/User.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +95,7 @@ struct EditingFixture
         services.fetchProject = [](const auto&, auto completion) { completion(std::nullopt); };
         services.signedInUser = [user] { return std::shared_ptr<const Quendle::User>(user); };
         services.sectionClient = client.get();
+        services.chooseDownloadFolder = [this](QWidget*) { return downloadFolder; };
         if (withTagsColumn) {
             services.makeTagsColumn = [this](QWidget* parent) -> QWidget* {
                 tagsColumn = new DashboardTagsViewController(project, {}, std::nullopt, parent);
@@ -144,6 +151,7 @@ struct EditingFixture
     std::unique_ptr<NetworkClient> client;
     std::shared_ptr<Quendle::Project> project = std::make_shared<Quendle::Project>();
     DashboardTagsViewController* tagsColumn = nullptr;
+    std::optional<QString> downloadFolder;
     std::unique_ptr<DashboardViewController> dashboard;
 };
 
@@ -410,4 +418,49 @@ TEST(DashboardSectionEditingTest, ScreenMenuMakesSectionsAndMovesSectionScreensT
     other.handleSectionMenuEntry(
         other.sections()[1], SectionHeaderMenuEntry::Kind::moveToProject, std::nullopt, nullptr);
     EXPECT_EQ(moved, (std::vector<QStringList> { { "Home", "Sign in", "Sign up", "Code" } }));
+}
+
+TEST(DashboardSectionEditingTest, DownloadedImagesReplaceFilesOfTheSameNameInTheChosenFolder)
+{
+    EditingFixture fixture;
+    QTemporaryDir images;
+    ASSERT_TRUE(images.isValid());
+    // Two screens whose snapshots are cached; one name holds a slash.
+    for (const auto& [id, name] : { std::pair { "s1", "Home" }, std::pair { "s5", "Bills/May" } }) {
+        const QUrl url(QStringLiteral("https://cdn.example.test/%1-%2.png").arg(id).arg(QDateTime::currentMSecsSinceEpoch()));
+        auto snapshot = Quendle::Snapshot::make(Identifier(std::string("snap-") + id), {}, url.toString().toStdString(),
+            std::nullopt, std::nullopt, {}, {}, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr,
+            nullptr, std::nullopt);
+        auto screen = fixture.project->screensByIdentifier()->at(Identifier(id));
+        screen->setName(name);
+        screen->setLatestVersion(Quendle::Version::make(Identifier(std::string("v-") + id), snapshot, std::chrono::system_clock::now()));
+        const QString source = images.filePath(QString::fromLatin1(id) + QStringLiteral(".png"));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("image of ") + id);
+        file.close();
+        bool stored = false;
+        ImageCache::snapshot().storeImageFile(source, url, QString(), [&](std::optional<Error>) { stored = true; });
+        ASSERT_TRUE(waitUntil([&] { return stored; }));
+    }
+    QTemporaryDir target;
+    QFile old(target.filePath(QStringLiteral("Home.png")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    auto& dashboard = *fixture.dashboard;
+    dashboard.collectionView()->setSelectedIndexPaths({ { 1, 0 }, { 4, 0 } });
+    // Cancelling the folder copies nothing; a screen without a cached image gives no file.
+    EXPECT_EQ(dashboard.downloadSelectedScreenImages(), 0);
+    fixture.downloadFolder = target.path();
+    EXPECT_EQ(dashboard.downloadSelectedScreenImages(), 2);
+    const auto read = [&](const char* name) {
+        QFile file(target.filePath(QString::fromUtf8(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read("Home.png"), "image of s1");
+    EXPECT_EQ(read("Bills:May.png"), "image of s5");
+    dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 } });
+    EXPECT_EQ(dashboard.downloadSelectedScreenImages(), 0);
 }
