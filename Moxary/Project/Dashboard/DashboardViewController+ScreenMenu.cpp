@@ -10,6 +10,8 @@
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Dashboard/Common/MenuText.h>
 #include <Moxary/Project/MoveScreens/MoveScreensViewController.h>
 #include <Moxary/Project/Tags/TagWindowController.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
@@ -18,6 +20,8 @@
 #include <Moxary/Views/Kit/Popover.h>
 
 #include <Quendle/Flow.h>
+#include <Quendle/Integration.h>
+#include <Quendle/IntegrationJira.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -78,6 +82,36 @@ void DashboardViewController::addSelectedScreensToFlow(const std::shared_ptr<Que
         createFlowWithScreens(m_project, screens,
             [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
     }
+}
+
+std::map<QString, std::vector<Quendle::Identifier>> DashboardViewController::jiraIssueGroups(const Quendle::Project& project)
+{
+    std::map<QString, std::vector<Quendle::Identifier>> groups;
+    if (!project.integration || !project.integration->jira)
+        return groups;
+    for (const auto& attachment : project.integration->jira->attachments) {
+        if (!attachment || attachment->kind == Quendle::JiraAttachment::Kind::project)
+            continue;
+        groups[QString::fromStdString(attachment->issueKey)].push_back(attachment->itemIdentifier);
+    }
+    return groups;
+}
+
+DashboardViewController::BackgroundMenu DashboardViewController::jiraFilterMenu()
+{
+    BackgroundMenu menu;
+    if (!m_project)
+        return menu;
+    for (const auto& [key, identifiers] : jiraIssueGroups(*m_project)) {
+        menu.items.push_back(MenuItem::item(menuText(key), m_selectedJiraIssues.contains(key)));
+        menu.actions.push_back([this, key, identifiers](std::optional<int>) {
+            if (!m_selectedJiraIssues.erase(key))
+                m_selectedJiraIssues.emplace(key, identifiers);
+            updateContent();
+            Tracker::track(QStringLiteral("Filtered by Jira issue"));
+        });
+    }
+    return menu;
 }
 
 int DashboardViewController::downloadSelectedScreenImages()

@@ -422,6 +422,12 @@ QWidget* DashboardViewController::loadView()
     m_elevatorButton->setImageColor(Colors::secondaryLabelColor());
     m_elevatorButton->setToolTip(tr("Jump to a section"));
     m_header->setLeftAccessoryView(m_elevatorButton);
+    m_jiraFilterButton = new Button;
+    m_jiraFilterButton->setObjectName(QStringLiteral("jiraFilterButton"));
+    m_jiraFilterButton->setTitle(tr("Jira Issues"));
+    m_jiraFilterButton->setToolTip(tr("Filter by Jira issue"));
+    m_jiraFilterButton->hide();
+    m_header->setRightAccessoryView(m_jiraFilterButton);
     return root;
 }
 
@@ -432,6 +438,17 @@ void DashboardViewController::viewDidLoad()
     m_header->updateSortingKindButton();
     m_elevator->setDelegate(this);
     connect(m_elevatorButton, &Button::clicked, this, [this] { refreshAndShowElevator(true); });
+    connect(m_jiraFilterButton, &Button::clicked, this, [this] {
+        auto menu = jiraFilterMenu();
+        if (menu.items.empty())
+            return;
+        m_backgroundMenu = std::make_unique<MenuController>(menu.items);
+        m_backgroundMenu->popUp(m_jiraFilterButton->rect().bottomLeft(), m_jiraFilterButton, this,
+            [actions = std::move(menu.actions)](int index, std::optional<MenuController::IndexPath>) {
+                if (index >= 0 && index < int(actions.size()) && actions[index])
+                    actions[index](std::nullopt);
+            });
+    });
     connect(m_emptyStateView, &DashboardEmptyStateView::resetClicked, this, [this] {
         m_header->resetSortingAndSearch();
         m_query.clear();
@@ -562,6 +579,8 @@ DashboardContentRequest DashboardViewController::contentRequest() const
         break;
     }
     request.searchText = m_query;
+    for (const auto& [key, identifiers] : m_selectedJiraIssues)
+        request.selectedJiraIdentifiersByIssueKeys.emplace(key, identifiers);
     for (const auto& tag : m_selectedTags) {
         if (tag.kind == TagButton::Kind::Case::untagged)
             request.untaggedSelected = true;
@@ -688,6 +707,7 @@ void DashboardViewController::updateContent()
     refreshAndShowElevator(false);
     const bool hasScreens = !m_project->screensByIdentifier()->empty();
     m_header->view()->setVisible(hasScreens);
+    m_jiraFilterButton->setVisible(!jiraIssueGroups(*m_project).empty());
     if (m_tagsColumn) {
         m_tagsColumn->setVisible(hasScreens);
         if (auto* tags = qobject_cast<DashboardTagsViewController*>(m_tagsColumn)) {

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -170,6 +171,13 @@ public:
     // The tag window of the selected screens.
     void manageSelectedScreensTags();
     QWidget* tagWindow() const { return m_tagWindow; }
+    // The Jira filter: the issues attached to items of the project (not to the project itself), by
+    // issue key in plain character order, each with the identifiers of its items. The header's
+    // button shows while there are any; choosing a key toggles it in the filter.
+    static std::map<QString, std::vector<Quendle::Identifier>> jiraIssueGroups(const Quendle::Project& project);
+    BackgroundMenu jiraFilterMenu();
+    const std::map<QString, std::vector<Quendle::Identifier>>& selectedJiraIssues() const { return m_selectedJiraIssues; }
+    Button* jiraFilterButton() const { return m_jiraFilterButton; }
     // The move-screens popover for screens of this project (or the service given for it).
     void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor);
     // Moves screens into the project section a grid section shows, before the item at `item`
@@ -374,6 +382,8 @@ private:
     std::shared_ptr<DashboardSection> m_draggingSection;
     bool m_isTearingDown = false;
     QPointer<QWidget> m_tagWindow;
+    std::map<QString, std::vector<Quendle::Identifier>> m_selectedJiraIssues;
+    Button* m_jiraFilterButton = nullptr;
     std::vector<TagButton::Kind> m_selectedTags;
     QPointer<QWidget> m_previewWindowWidget;
 };

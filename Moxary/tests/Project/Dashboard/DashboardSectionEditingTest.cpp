@@ -18,6 +18,8 @@
 #include <Moxary/Controllers/Images/ImageCache.h>
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/Integration.h>
+#include <Quendle/IntegrationJira.h>
 #include <Quendle/Snapshot.h>
 #include <Quendle/Version.h>
 #include <Quendle/Project.h>
@@ -463,4 +465,44 @@ TEST(DashboardSectionEditingTest, DownloadedImagesReplaceFilesOfTheSameNameInThe
     EXPECT_EQ(read("Bills:May.png"), "image of s5");
     dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 } });
     EXPECT_EQ(dashboard.downloadSelectedScreenImages(), 0);
+}
+
+TEST(DashboardSectionEditingTest, JiraIssuesOfItemsFilterTheGridByKeyInTurn)
+{
+    EditingFixture fixture;
+    auto jira = std::make_shared<Quendle::IntegrationJira>();
+    const auto attach = [&](const char* key, const char* item, std::optional<Quendle::JiraAttachment::Kind> kind) {
+        auto attachment = std::make_shared<Quendle::JiraAttachment>();
+        attachment->issueKey = key;
+        attachment->itemIdentifier = Identifier(item);
+        attachment->kind = kind;
+        jira->attachments.push_back(attachment);
+    };
+    using Kind = Quendle::JiraAttachment::Kind;
+    attach("APP-9", "s5", Kind::screen);
+    attach("APP-10", "s2", std::nullopt);
+    attach("APP-9", "s1", Kind::screen);
+    attach("ALL-1", "p1", Kind::project);
+    auto& dashboard = *fixture.dashboard;
+    dashboard.updateContent();
+    EXPECT_FALSE(dashboard.jiraFilterButton()->isVisibleTo(dashboard.view()));
+    fixture.project->integration = std::make_shared<Quendle::Integration>(std::nullopt, jira, std::nullopt);
+    dashboard.updateContent();
+    EXPECT_TRUE(dashboard.jiraFilterButton()->isVisibleTo(dashboard.view()));
+
+    // Plain character order; the project's own issue is left out.
+    auto menu = dashboard.jiraFilterMenu();
+    EXPECT_EQ(titles(menu.items), (QStringList { "APP-10", "APP-9" }));
+    menu.actions[1](std::nullopt);
+    QStringList shown;
+    for (const auto& section : dashboard.sections())
+        for (const auto& screen : section->screens)
+            shown << QString::fromStdString(screen->name());
+    EXPECT_EQ(shown, (QStringList { "Home", "Invoice" }));
+    EXPECT_FALSE(dashboard.canDragScreens());
+    menu = dashboard.jiraFilterMenu();
+    EXPECT_TRUE(std::get<MenuItem::Item>(menu.items[1].value()).isSelected);
+    menu.actions[1](std::nullopt);
+    EXPECT_TRUE(dashboard.selectedJiraIssues().empty());
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Deep", "Billing" }));
 }
