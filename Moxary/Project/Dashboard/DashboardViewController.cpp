@@ -65,6 +65,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -203,10 +204,16 @@ public:
                     if (found == visible.cend())
                         return;
                     const std::set<int> positions { int(found - visible.cbegin()) };
-                    if (expand)
+                    if (expand) {
                         m_owner.expandSections(positions, SectionToggleSource::sectionLine);
-                    else
-                        m_owner.collapseSections(positions, SectionToggleSource::sectionLine);
+                        return;
+                    }
+                    m_owner.collapseSections(positions, SectionToggleSource::sectionLine);
+                    // The line may reach far below the header: bring the header back into view.
+                    const int index = *positions.begin();
+                    if (auto* header = m_owner.sectionHeaderView(index); !header || !header->isVisible()
+                        || header->geometry().top() < 0)
+                        m_owner.scrollToSectionHeader(index);
                 };
                 QObject::connect(indicator, &SectionCollapseIndicator::expandRequested, this,
                     [toggle](const SectionCollapseIndicator::Section& shown) { toggle(shown, true); });
@@ -1738,7 +1745,22 @@ void DashboardViewController::route(const std::shared_ptr<Route>& route)
         return;
     }
     if (route->highlightedSectionIdentifier) {
-        jumpToSection(Quendle::Identifier(route->highlightedSectionIdentifier->toStdString()));
+        const Quendle::Identifier identifier(route->highlightedSectionIdentifier->toStdString());
+        jumpToSection(identifier);
+        // The named section's header draws the eye once the grid has laid it out.
+        QPointer<DashboardViewController> guard(this);
+        QTimer::singleShot(0, this, [guard, identifier] {
+            if (!guard)
+                return;
+            const auto& visible = guard->visibleSections();
+            for (int index = 0; index < int(visible.size()); ++index) {
+                if (visible[index]->actionableSectionIdentifier() != identifier)
+                    continue;
+                if (auto* header = guard->sectionHeaderView(index))
+                    header->highlight();
+                return;
+            }
+        });
         return;
     }
     if (!route->highlightedScreenIdentifiers || !m_project->screensByIdentifier())

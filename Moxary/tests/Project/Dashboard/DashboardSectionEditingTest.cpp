@@ -1,6 +1,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Project/Dashboard/DashboardSectionHeaderView.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
 #include <Moxary/Project/Sections/SectionHeaderView.h>
@@ -505,4 +506,17 @@ TEST(DashboardSectionEditingTest, JiraIssuesOfItemsFilterTheGridByKeyInTurn)
     menu.actions[1](std::nullopt);
     EXPECT_TRUE(dashboard.selectedJiraIssues().empty());
     EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Deep", "Billing" }));
+}
+
+TEST(DashboardSectionEditingTest, ASectionRouteHighlightsItsHeader)
+{
+    EditingFixture fixture;
+    fixture.dashboard->collapseSections({ 1 }, DashboardViewController::SectionToggleSource::silent);
+    fixture.dashboard->route(Route::projectWithSection(QStringLiteral("p1"), QStringLiteral("deep")));
+    EXPECT_EQ(fixture.visibleTitles(), (QStringList { "No Section", "Start", "Login", "Deep", "Billing" }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* header = fixture.dashboard->sectionHeaderView(3);
+        return header && header->isHighlighting();
+    }));
+    EXPECT_FALSE(fixture.dashboard->sectionHeaderView(4)->isHighlighting());
 }
