@@ -335,7 +335,7 @@ DashboardViewController::DashboardViewController(
         m_services.moveProjectSection = [this](const std::shared_ptr<Quendle::Section>& section, int position,
                                             const std::optional<Quendle::Identifier>& parent,
                                             Services::FetchCompletion completion) {
-            const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+            const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
             Moxary::moveSection(m_project, section, position, parent, context, std::move(completion));
         };
     }
@@ -1614,8 +1614,10 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
             const auto previewed = previewScreens();
             add(MenuItem::menu(previewed.size() > 1 ? tr("Move Screens to Section…") : tr("Move Screen to Section…"),
                     std::move(entries)),
-                [this, targets](std::optional<int> subitem) {
-                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()))
+                [this, targets, checked = containing.size() == 1 ? containing.front() : nullptr](
+                    std::optional<int> subitem) {
+                    // The checked section already holds the whole selection: nothing to move.
+                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()) && targets[*subitem] != checked)
                         moveSelectedScreens(targets[*subitem]);
                 });
         }
@@ -1700,7 +1702,7 @@ bool DashboardViewController::moveScreens(
         m_services.moveProjectScreens(screens, section, index, completion);
         return true;
     }
-    const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+    const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
     Moxary::moveScreens(m_project, screens, qsizetype(index), section, context, completion);
     return true;
 }
@@ -1719,7 +1721,7 @@ void DashboardViewController::moveSelectedScreens(const std::shared_ptr<Quendle:
         m_services.moveProjectScreens(screens, section, int(section->screenIdentifiers.size()), completion);
         return;
     }
-    const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+    const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
     Moxary::moveScreens(m_project, screens, qsizetype(section->screenIdentifiers.size()), section, context, completion);
 }
 

@@ -104,7 +104,7 @@ public:
         // The screens' menu, for a right click or the Menu key on a screen; none: the dashboard's.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, const QPoint&)>
             showScreenMenu;
-        // The client the section actions (create, rename, describe, delete) send through; none:
+        // The client the section actions (create, rename, describe, move, delete) send through; none:
         // the process-wide one.
         NetworkClient* sectionClient;
         // The folder screen images are downloaded into; none: a folder dialog. Nothing: cancelled.

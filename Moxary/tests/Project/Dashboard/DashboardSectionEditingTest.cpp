@@ -520,3 +520,22 @@ TEST(DashboardSectionEditingTest, ASectionRouteHighlightsItsHeader)
     }));
     EXPECT_FALSE(fixture.dashboard->sectionHeaderView(4)->isHighlighting());
 }
+
+TEST(DashboardSectionEditingTest, MovingToTheCheckedSectionDoesNothing)
+{
+    EditingFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    auto menu = dashboard.screenMenu(dashboard.screen({ 4, 0 }));
+    const auto at = std::find_if(menu.items.cbegin(), menu.items.cend(),
+        [](const MenuItem& item) { return std::holds_alternative<MenuItem::Menu>(item.value()); });
+    ASSERT_NE(at, menu.items.cend());
+    const auto& move = std::get<MenuItem::Menu>(at->value());
+    EXPECT_EQ(titles(move.menuItems), (QStringList { "Start", "  Login", "    Deep", "Billing" }));
+    const auto& action = menu.actions[std::size_t(at - menu.items.cbegin())];
+    action(3);
+    drainEvents();
+    EXPECT_TRUE(fixture.service.requests.isEmpty());
+    action(0);
+    EXPECT_EQ(fixture.stored("start")->screenIdentifiers, ids({ "s1", "s5" }));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.service.requests.isEmpty(); }));
+}
