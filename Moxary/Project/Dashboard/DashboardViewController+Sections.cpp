@@ -13,6 +13,8 @@
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 #include <Moxary/Controllers/Images/SnapshotImageFile.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Network/ShortLinks.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
@@ -209,6 +211,10 @@ void DashboardViewController::connectSectionHeader(DashboardSectionHeaderView* h
             if (const auto section = record(identifier))
                 handleSectionMenuEntry(section, kind, flowIndex, anchor);
         });
+    connect(view, &SectionHeaderView::settingsButtonClicked, this, [this, record](const Quendle::Identifier& identifier) {
+        if (const auto section = record(identifier))
+            prepareSectionLinks(section);
+    });
     connect(view, &SectionHeaderView::draggingWillBegin, this,
         [this, record](const Quendle::Identifier& identifier) { m_draggingSection = record(identifier); });
     connect(view, &SectionHeaderView::draggingDidEnd, this, [this](const Quendle::Identifier&) { m_draggingSection = nullptr; });
@@ -624,13 +630,25 @@ void DashboardViewController::copySectionLink(const std::shared_ptr<DashboardSec
     if (!identifier || !m_project)
         return;
     const auto route = Route::projectWithSection(text(m_project->identifier), text(*identifier));
-    const QString link = appURI ? route->url() : route->webURL(false).toString();
+    const QUrl web = route->webURL(false);
+    // The short link, when the settings click already fetched it.
+    const QString link = appURI ? route->url() : ShortLinks::shortenedURLs().value(web, web).toString();
     QGuiApplication::clipboard()->setText(link);
     Toast::showFrom(*this, tr("Copied to clipboard"), nullptr, 0, 300);
     Tracker::Properties properties { { QStringLiteral("target"), QStringLiteral("Screen section") } };
     if (const auto stored = projectSection(*section))
         properties.insert(QStringLiteral("Level"), levelText(*stored));
     Tracker::track(appURI ? QStringLiteral("Copied app URI") : QStringLiteral("Copied web link"), properties);
+}
+
+void DashboardViewController::prepareSectionLinks(const std::shared_ptr<DashboardSection>& section)
+{
+    const auto identifier = section->actionableSectionIdentifier();
+    if (!identifier || !m_project)
+        return;
+    const QUrl web = Route::projectWithSection(text(m_project->identifier), text(*identifier))->webURL(false);
+    ShortLinks::shortened(web, m_services.sectionClient ? *m_services.sectionClient : NetworkClient::shared(), this,
+            [](std::optional<QUrl>, std::optional<Error>) {});
 }
 
 void DashboardViewController::viewSectionInFlow(const std::shared_ptr<DashboardSection>& section)

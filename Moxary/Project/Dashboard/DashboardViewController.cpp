@@ -22,7 +22,9 @@
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Controllers/Network/ShortLinks.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
@@ -1494,6 +1496,12 @@ void DashboardViewController::showScreenContextualMenu(
     auto menu = screenMenu(screen);
     if (menu.items.empty())
         return;
+    // Short links are fetched while the menu shows, for a copy that comes later.
+    for (const auto& selected : selectedScreens()) {
+        const QUrl web = Route::screen(text(m_project->identifier), text(selected->identifier()))->webURL(false);
+        ShortLinks::shortened(web, m_services.sectionClient ? *m_services.sectionClient : NetworkClient::shared(), this,
+            [](std::optional<QUrl>, std::optional<Error>) {});
+    }
     m_backgroundMenu = std::make_unique<MenuController>(menu.items);
     m_backgroundMenu->popUp(m_collectionView->viewport()->mapFromGlobal(globalPosition), m_collectionView->viewport(),
         this, [actions = std::move(menu.actions)](int index, std::optional<MenuController::IndexPath> path) {
@@ -1525,6 +1533,7 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     const auto items = selectedScreens();
     if (!user || items.empty())
         return menu;
+
     const bool several = items.size() > 1;
     const auto add = [&](MenuItem item, std::function<void(std::optional<int>)> action) {
         menu.items.push_back(std::move(item));
@@ -1642,7 +1651,8 @@ QStringList DashboardViewController::selectedScreenLinks(bool appURIs) const
         if (groups && screen->variantGroup() && !isFirstScreenOfVariantGroup(*screen))
             continue;
         const auto route = Route::screen(text(m_project->identifier), text(screen->identifier()));
-        links << (appURIs ? route->url() : route->webURL(false).toString());
+        const QUrl web = route->webURL(false);
+        links << (appURIs ? route->url() : ShortLinks::shortenedURLs().value(web, web).toString());
     }
     return links;
 }

@@ -220,6 +220,8 @@ public:
     void confirmDeletion(const std::shared_ptr<DashboardSection>& section);
     // The screens of a section and of its subsections at every depth, in outline order.
     std::vector<std::shared_ptr<Quendle::Screen>> screensIncludingSubsections(const Quendle::Section& section) const;
+    // The settings click fetches the section's short link, which a later copy uses.
+    void prepareSectionLinks(const std::shared_ptr<DashboardSection>& section);
     void copySectionLink(const std::shared_ptr<DashboardSection>& section, bool appURI);
     void viewSectionInFlow(const std::shared_ptr<DashboardSection>& section);
     void moveSectionToProject(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);

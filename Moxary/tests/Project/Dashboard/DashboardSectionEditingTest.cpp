@@ -31,6 +31,8 @@
 #include <Quendle/User.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -533,9 +535,27 @@ TEST(DashboardSectionEditingTest, MovingToTheCheckedSectionDoesNothing)
     EXPECT_EQ(titles(move.menuItems), (QStringList { "Start", "  Login", "    Deep", "Billing" }));
     const auto& action = menu.actions[std::size_t(at - menu.items.cbegin())];
     action(3);
-    drainEvents();
-    EXPECT_TRUE(fixture.service.requests.isEmpty());
+    EXPECT_EQ(fixture.stored("bill")->screenIdentifiers, ids({ "s5" }));
     action(0);
     EXPECT_EQ(fixture.stored("start")->screenIdentifiers, ids({ "s1", "s5" }));
-    ASSERT_TRUE(waitUntil([&] { return !fixture.service.requests.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return fixture.sent("PUT", "/sections/start/screens"); }));
+    EXPECT_FALSE(fixture.sent("PUT", "/sections/bill/screens"));
+}
+
+TEST(DashboardSectionEditingTest, TheSettingsClickFetchesTheShortLinkASectionCopyUses)
+{
+    EditingFixture fixture;
+    fixture.service.body = R"({"url":"https://mxr.example.test/s/bill"})";
+    auto* billing = fixture.header("Billing");
+    ASSERT_TRUE(billing);
+    Q_EMIT billing->settingsButtonClicked(fixture.record("Billing")->identifier());
+    ASSERT_TRUE(waitUntil([&] { return fixture.sent("POST", "/urls"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        fixture.dashboard->handleSectionMenuEntry(fixture.record("Billing"), SectionHeaderMenuEntry::Kind::copyWebLink,
+            std::nullopt, nullptr);
+        return QGuiApplication::clipboard()->text() == "https://mxr.example.test/s/bill";
+    }));
+    fixture.dashboard->handleSectionMenuEntry(
+        fixture.record("Billing"), SectionHeaderMenuEntry::Kind::copyAppURI, std::nullopt, nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Route::projectWithSection("p1", "bill")->url());
 }
