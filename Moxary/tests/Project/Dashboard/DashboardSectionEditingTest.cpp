@@ -229,7 +229,9 @@ TEST(DashboardSectionEditingTest, AddingADescriptionOpensTheFieldOfACollapsedSec
 TEST(DashboardSectionEditingTest, ACreatedSubsectionIsNamedOnceStoredAndARefusedOneGoesAway)
 {
     EditingFixture fixture;
-    // Refused: the section is shown at once, then taken out again with an alert.
+    // Refused: the section is shown at once (its collapsed parent opened), then taken out again
+    // with an alert.
+    fixture.dashboard->collapseSections({ 4 }, DashboardViewController::SectionToggleSource::silent);
     fixture.service.status = 500;
     fixture.dashboard->handleSectionMenuEntry(
         fixture.record("Billing"), SectionHeaderMenuEntry::Kind::createSubsection, std::nullopt, nullptr);
