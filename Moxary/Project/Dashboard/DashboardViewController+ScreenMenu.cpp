@@ -5,6 +5,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
+#include <Moxary/Controllers/Components/Project+VariantGroupActions.h>
 #include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Logging/Logger.h>
@@ -27,6 +28,7 @@
 #include <Quendle/Screen.h>
 #include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
+#include <Quendle/VariantGroupScreen.h>
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +114,85 @@ DashboardViewController::BackgroundMenu DashboardViewController::jiraFilterMenu(
         });
     }
     return menu;
+}
+
+void DashboardViewController::setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target)
+{
+    const auto targetScreen = screen(target);
+    if (!targetScreen || selection.size() < 2 || !m_project)
+        return;
+    auto sorted = selection;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::shared_ptr<Quendle::VariantGroup::Screen>> members;
+    std::unordered_set<Quendle::Identifier> seen;
+    const auto record = [&](const std::shared_ptr<Quendle::Screen>& shown) {
+        if (shown && seen.insert(shown->identifier()).second)
+            members.push_back(std::make_shared<Quendle::VariantGroup::Screen>(shown->identifier(), shown->name()));
+    };
+    const auto& group = targetScreen->variantGroup();
+    if (!group)
+        record(targetScreen);
+    for (const auto& path : sorted)
+        record(screen(path));
+    if (group) {
+        std::erase_if(members, [&](const auto& member) {
+            return std::any_of(group->screens.cbegin(), group->screens.cend(),
+                [&](const auto& existing) { return existing && existing->identifier == member->identifier; });
+        });
+    }
+    if (members.empty() || (!group && members.size() < 2))
+        return;
+    QPointer<DashboardViewController> guard(this);
+    const ModelActionServices services { m_services.sectionClient, nullptr };
+    if (group) {
+        // The project's own copy of the group is the one its actions change.
+        std::shared_ptr<Quendle::VariantGroup> stored;
+        for (const auto& candidate : m_project->variantGroups().value_or(std::vector<std::shared_ptr<Quendle::VariantGroup>> {}))
+            if (candidate && candidate->identifier == group->identifier)
+                stored = candidate;
+        if (!stored)
+            return;
+        addVariantGroupScreens(m_project, members, stored, [guard](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error && guard->viewIfLoaded())
+                showErrorAlert(guard->viewIfLoaded()->window(), tr("Adding screens to variant failed"), *error, guard);
+            else if (!error)
+                Tracker::track(QStringLiteral("Created screen variants"), { { QStringLiteral("Type"), QStringLiteral("Add to") } });
+        }, services);
+    } else {
+        auto made = std::make_shared<Quendle::VariantGroup>(Quendle::Identifier::local(), targetScreen->name(), members);
+        createVariantGroup(m_project, made, [guard](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error && guard->viewIfLoaded())
+                showErrorAlert(guard->viewIfLoaded()->window(), tr("Creating variant group failed"), *error, guard);
+            else if (!error)
+                Tracker::track(QStringLiteral("Created screen variants"),
+                    { { QStringLiteral("Type"), QStringLiteral("Create") }, { QStringLiteral("Source"), QStringLiteral("Set as screen variants") } });
+        }, services);
+    }
+    updateContent();
+}
+
+void DashboardViewController::detachVariantGroupOfSelection()
+{
+    const auto screens = selectedScreens();
+    if (screens.empty() || !screens.front()->variantGroup() || !m_project)
+        return;
+    const auto identifier = screens.front()->variantGroup()->identifier;
+    std::shared_ptr<Quendle::VariantGroup> stored;
+    for (const auto& candidate : m_project->variantGroups().value_or(std::vector<std::shared_ptr<Quendle::VariantGroup>> {}))
+        if (candidate && candidate->identifier == identifier)
+            stored = candidate;
+    if (!stored)
+        return;
+    QPointer<DashboardViewController> guard(this);
+    deleteVariantGroup(m_project, stored, [guard](const std::optional<Error>& error) {
+        if (guard && error && guard->viewIfLoaded())
+            showErrorAlert(guard->viewIfLoaded()->window(), tr("Detaching variant group failed"), *error, guard);
+    }, ModelActionServices { m_services.sectionClient, nullptr });
+    updateContent();
 }
 
 int DashboardViewController::downloadSelectedScreenImages()

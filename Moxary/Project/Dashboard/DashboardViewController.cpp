@@ -1548,6 +1548,21 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     if (canEdit) {
         separator();
         add(MenuItem::item(tr("Manage Tags…")), [this](std::optional<int>) { manageSelectedScreensTags(); });
+        const auto previewed = previewScreens();
+        if (std::none_of(previewed.cbegin(), previewed.cend(), [](const auto& screen) { return screen->variantGroup(); })) {
+            add(MenuItem::item(tr("Set as Screen Variants")), [this](std::optional<int>) {
+                auto selection = m_collectionView->selectedIndexPaths();
+                if (selection.size() < 2)
+                    return;
+                std::sort(selection.begin(), selection.end());
+                const auto target = selection.front();
+                setAsScreenVariants(selection, target);
+            });
+        }
+        // The clicked screen heads a group whose screens are exactly the selection.
+        const auto& group = clicked->variantGroup();
+        if (group && isFirstScreenOfVariantGroup(*clicked) && group->screens.size() == previewed.size())
+            add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
         separator();
         add(MenuItem::item(tr("Create Section")), [this](std::optional<int>) {
             createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);

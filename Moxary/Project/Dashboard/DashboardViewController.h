@@ -171,6 +171,11 @@ public:
     // The tag window of the selected screens.
     void manageSelectedScreensTags();
     QWidget* tagWindow() const { return m_tagWindow; }
+    // Makes the selected items variants of the screen at `target`: into its group when it has one,
+    // else into a new group named after it. Nothing with fewer than two items.
+    void setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target);
+    // Dissolves the variant group of the first selected screen.
+    void detachVariantGroupOfSelection();
     // The Jira filter: the issues attached to items of the project (not to the project itself), by
     // issue key in plain character order, each with the identifiers of its items. The header's
     // button shows while there are any; choosing a key toggles it in the filter.

@@ -29,6 +29,8 @@
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
+#include <Quendle/VariantGroup.h>
+#include <Quendle/VariantGroupScreen.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -560,4 +562,30 @@ TEST(DashboardSectionEditingTest, TheSettingsClickFetchesTheShortLinkASectionCop
     fixture.dashboard->handleSectionMenuEntry(
         fixture.record("Billing"), SectionHeaderMenuEntry::Kind::copyAppURI, std::nullopt, nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), Route::projectWithSection("p1", "bill")->url());
+}
+
+TEST(DashboardSectionEditingTest, SelectedScreensBecomeVariantsNamedAfterTheFirst)
+{
+    EditingFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    fixture.service.body = R"({"_id":"group"})";
+    dashboard.collectionView()->setSelectedIndexPaths({ { 2, 0 }, { 2, 1 } });
+    auto menu = dashboard.screenMenu(dashboard.screen({ 2, 0 }));
+    const auto all = titles(menu.items);
+    ASSERT_TRUE(all.contains("Set as Screen Variants"));
+    EXPECT_FALSE(all.contains("Detach Variant Group"));
+    int titled = -1;
+    for (std::size_t index = 0; index < menu.items.size(); ++index) {
+        if (std::holds_alternative<MenuItem::Separator>(menu.items[index].value()))
+            continue;
+        if (++titled == all.indexOf("Set as Screen Variants"))
+            menu.actions[index](std::nullopt);
+    }
+    ASSERT_TRUE(fixture.project->variantGroups());
+    ASSERT_EQ(fixture.project->variantGroups()->size(), 1u);
+    const auto& group = *fixture.project->variantGroups()->front();
+    EXPECT_EQ(group.name, "Sign in");
+    ASSERT_EQ(group.screens.size(), 2u);
+    EXPECT_EQ(group.screens[1]->identifier, Identifier("s3"));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.service.requests.isEmpty(); }));
 }

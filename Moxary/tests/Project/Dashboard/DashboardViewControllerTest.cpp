@@ -541,7 +541,7 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 }, { 3, 0 } });
     menu = dashboard.screenMenu(splash);
     EXPECT_EQ(titles(menu.items),
-        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Manage Tags…", "Create Section",
+        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Manage Tags…", "Set as Screen Variants", "Create Section",
             "Create Subsection", "Add to Flow", "Move Screens to Section…", "Move Screens to Project…",
             "Download Screen Images" }));
     const auto moveAt = std::find_if(menu.items.cbegin(), menu.items.cend(),
