@@ -19,6 +19,7 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Kit/Popover.h>
+#include <Moxary/Views/Kit/RenameViewController.h>
 
 #include <Quendle/Flow.h>
 #include <Quendle/Integration.h>
@@ -173,6 +174,33 @@ void DashboardViewController::setAsScreenVariants(const std::vector<IndexPath>& 
         }, services);
     }
     updateContent();
+}
+
+void DashboardViewController::renameVariantGroupOfSelection()
+{
+    const auto screens = selectedScreens();
+    if (screens.empty() || !screens.front()->variantGroup() || !m_project)
+        return;
+    const auto identifier = screens.front()->variantGroup()->identifier;
+    std::shared_ptr<Quendle::VariantGroup> stored;
+    for (const auto& candidate : m_project->variantGroups().value_or(std::vector<std::shared_ptr<Quendle::VariantGroup>> {}))
+        if (candidate && candidate->identifier == identifier)
+            stored = candidate;
+    if (!stored)
+        return;
+    QPointer<DashboardViewController> guard(this);
+    auto* rename = new RenameViewController(QString::fromStdString(stored->name), tr("Enter the new variant group name:"),
+        std::nullopt, 0, true, [guard, stored](const RenameViewController::Response& response) {
+            if (!guard || response.isCancel || !guard->m_project)
+                return;
+            const QString name = response.name;
+            renameVariantGroup(guard->m_project, stored, name.toStdString(), [guard, name](const std::optional<Error>& error) {
+                if (guard && error && guard->viewIfLoaded())
+                    showErrorAlert(guard->viewIfLoaded()->window(),
+                        tr("Renaming variant group to “%1” failed").arg(name), *error, guard);
+            }, ModelActionServices { guard->m_services.sectionClient, nullptr });
+        });
+    presentAsSheet(rename);
 }
 
 void DashboardViewController::detachVariantGroupOfSelection()

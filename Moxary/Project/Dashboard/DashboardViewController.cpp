@@ -1561,8 +1561,10 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
         }
         // The clicked screen heads a group whose screens are exactly the selection.
         const auto& group = clicked->variantGroup();
-        if (group && isFirstScreenOfVariantGroup(*clicked) && group->screens.size() == previewed.size())
+        if (group && isFirstScreenOfVariantGroup(*clicked) && group->screens.size() == previewed.size()) {
+            add(MenuItem::item(tr("Rename Variant Group")), [this](std::optional<int>) { renameVariantGroupOfSelection(); });
             add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
+        }
         separator();
         add(MenuItem::item(tr("Create Section")), [this](std::optional<int>) {
             createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);

@@ -174,6 +174,8 @@ public:
     // Makes the selected items variants of the screen at `target`: into its group when it has one,
     // else into a new group named after it. Nothing with fewer than two items.
     void setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target);
+    // Asks for a new name of the first selected screen's variant group and sends it.
+    void renameVariantGroupOfSelection();
     // Dissolves the variant group of the first selected screen.
     void detachVariantGroupOfSelection();
     // The Jira filter: the issues attached to items of the project (not to the project itself), by

@@ -9,6 +9,8 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Menus/MenuItem.h>
 #include <Moxary/Views/Preview/PreviewWindow.h>
+#include <Moxary/Views/Kit/RenameViewController.h>
+#include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Text/ExpandingFocusTextField.h>
 
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -568,7 +570,8 @@ TEST(DashboardSectionEditingTest, SelectedScreensBecomeVariantsNamedAfterTheFirs
 {
     EditingFixture fixture;
     auto& dashboard = *fixture.dashboard;
-    fixture.service.body = R"({"_id":"group"})";
+    fixture.service.body = R"({"_id":"group","name":"Sign in","screens":[{"id":"s2","variantName":"Sign in"},)"
+                           R"({"id":"s3","variantName":"Sign up"}]})";
     dashboard.collectionView()->setSelectedIndexPaths({ { 2, 0 }, { 2, 1 } });
     auto menu = dashboard.screenMenu(dashboard.screen({ 2, 0 }));
     const auto all = titles(menu.items);
@@ -583,9 +586,30 @@ TEST(DashboardSectionEditingTest, SelectedScreensBecomeVariantsNamedAfterTheFirs
     }
     ASSERT_TRUE(fixture.project->variantGroups());
     ASSERT_EQ(fixture.project->variantGroups()->size(), 1u);
-    const auto& group = *fixture.project->variantGroups()->front();
-    EXPECT_EQ(group.name, "Sign in");
-    ASSERT_EQ(group.screens.size(), 2u);
-    EXPECT_EQ(group.screens[1]->identifier, Identifier("s3"));
+    const auto group = fixture.project->variantGroups()->front();
+    EXPECT_EQ(group->name, "Sign in");
+    ASSERT_EQ(group->screens.size(), 2u);
+    EXPECT_EQ(group->screens[1]->identifier, Identifier("s3"));
     ASSERT_TRUE(waitUntil([&] { return !fixture.service.requests.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& groups = fixture.project->variantGroups();
+        return groups && groups->size() == 1 && !groups->front()->identifier.isLocal();
+    }));
+    drainEvents();
+
+    // The group, shown as one item, is renamed through a sheet and detached.
+    dashboard.collectionView()->setSelectedIndexPaths({ { 2, 0 } });
+    const auto groupTitles = titles(dashboard.screenMenu(dashboard.screen({ 2, 0 })).items);
+    EXPECT_TRUE(groupTitles.contains("Rename Variant Group"));
+    EXPECT_TRUE(groupTitles.contains("Detach Variant Group"));
+    EXPECT_FALSE(groupTitles.contains("Set as Screen Variants"));
+    dashboard.renameVariantGroupOfSelection();
+    ASSERT_EQ(dashboard.presentedViewControllers().size(), 1);
+    auto* rename = qobject_cast<RenameViewController*>(dashboard.presentedViewControllers().front());
+    ASSERT_TRUE(rename);
+    rename->nameTextField()->setText(QStringLiteral("Auth"));
+    rename->submit();
+    EXPECT_EQ(fixture.project->variantGroups()->front()->name, "Auth");
+    dashboard.detachVariantGroupOfSelection();
+    EXPECT_TRUE(fixture.project->variantGroups()->empty());
 }
