@@ -5,6 +5,7 @@
 #include "DashboardSection.h"
 #include "ScreenCollectionViewItem.h"
 
+#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/PreviewItem.h>
 #include <Moxary/Project/Sections/SectionHeaderView.h>
 #include <Moxary/Project/Tags/TagButton.h>
@@ -106,7 +107,7 @@ public:
             showScreenMenu;
         // The client the section actions (create, rename, describe, move, delete) send through; none:
         // the process-wide one.
-        NetworkClient* sectionClient;
+        QPointer<NetworkClient> sectionClient;
         // The folder screen images are downloaded into; none: a folder dialog. Nothing: cancelled.
         std::function<std::optional<QString>(QWidget* window)> chooseDownloadFolder;
         // Moves screens to another project; none: the move-screens popover.
