@@ -8,9 +8,12 @@
 #include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Density/ChangeDensityViewController.h>
+#include <Moxary/Project/Tags/DashboardTagsViewController.h>
 
 #include <Quendle/Organization.h>
 
@@ -77,6 +80,17 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             return nullptr;
         DashboardViewController::Services services;
         services.openRoute = openRoute;
+        services.makeTagsColumn = [project](QWidget* parent) -> QWidget* {
+            const auto& user = UserController::shared().user();
+            std::optional<Quendle::Identifier> signedIn;
+            if (user)
+                signedIn = user->user.identifier;
+            auto* column = new DashboardTagsViewController(
+                project, BarrelController::shared().sortedMembers(*project), signedIn, parent);
+            // The column sends its own tag requests and follows the project's tag changes.
+            column->setActionEnvironment(&NetworkClient::shared(), &NotificationCenter::defaultCenter());
+            return column;
+        };
         auto owner = std::make_shared<QPointer<QObject>>();
         auto* dashboard
             = new DashboardSplitViewController(project, std::move(services), inspectorMaker(project, owner, openRoute));

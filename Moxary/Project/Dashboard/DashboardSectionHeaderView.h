@@ -2,24 +2,19 @@
 
 #include "DashboardSection.h"
 
+#include <Moxary/Project/Sections/SectionHeaderView.h>
 #include <Moxary/Views/Collection/CollectionViewCell.h>
-#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <memory>
 
 namespace Moxary {
 
-class Button;
-class Label;
 class ProgressIndicator;
 
-// The header of one screen section of a project's dashboard: the section's name (its search
-// matches marked), the count of its screens and subsections and its description, with the flow
-// control at the right end. The control tells whether the section's screens are already in a
-// flow, spins while they are being added, and asks the dashboard to add them.
-//
-// The section's own header (renaming, the settings menu, dropping sections) comes from the
-// sections area when the dashboard is given one; this view is the header until then.
+// The header of one grid section of a project's dashboard: the sections' own header (name and
+// description edited in place, collapse toggle, settings menu, dragging) over the dashboard's
+// record, and a spinner while the section's screens are being added to a flow. The record is
+// shared with the dashboard, which carries out what the header reports.
 class DashboardSectionHeaderView : public CollectionViewCell
 {
     Q_OBJECT
@@ -27,39 +22,32 @@ class DashboardSectionHeaderView : public CollectionViewCell
 public:
     explicit DashboardSectionHeaderView(QWidget* parent = nullptr);
 
-    void configure(std::shared_ptr<DashboardSection> section, bool isFlowEditable);
+    void configure(std::shared_ptr<DashboardSection> section, const SectionHeaderView::Options& options);
     const std::shared_ptr<DashboardSection>& section() const { return m_section; }
-    void setButtonColor(const ColorRef& color);
+    SectionHeaderView* sectionHeaderView() const { return m_sectionHeaderView; }
     // The left edge of the grid's columns, so the texts line up with the thumbnails.
     void setHorizontalMargin(qreal margin);
     // Follows the section's flow status.
     void updateFlowStatus();
+    // Draws the eye to the header for a moment (a route or a jump named its section).
+    void highlight();
+    bool isHighlighting() const { return m_isHighlighting; }
 
-    Label* nameLabel() const { return m_nameLabel; }
-    Label* summaryLabel() const { return m_summaryLabel; }
-    Label* descriptionLabel() const { return m_descriptionLabel; }
-    Button* addToFlowButton() const { return m_addToFlowButton; }
     ProgressIndicator* progressIndicator() const { return m_progressIndicator; }
 
     void prepareForReuse() override;
 
-Q_SIGNALS:
-    void addToFlowRequested(std::shared_ptr<Moxary::DashboardSection> section);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void layoutViews();
 
     std::shared_ptr<DashboardSection> m_section;
-    bool m_isFlowEditable = true;
-    ColorRef m_buttonColor;
     qreal m_horizontalMargin = 0;
-    Label* m_nameLabel;
-    Label* m_summaryLabel;
-    Label* m_descriptionLabel;
-    Button* m_addToFlowButton;
+    bool m_isHighlighting = false;
+    SectionHeaderView* m_sectionHeaderView;
     ProgressIndicator* m_progressIndicator;
 };
 

@@ -4,6 +4,9 @@
 #include "DashboardCollectionViewGridLayout.h"
 #include "DashboardEmptyStatePreviewView.h"
 #include "DashboardSectionHeaderView.h"
+
+#include <Moxary/Project/Tags/DashboardTagsViewController.h>
+#include <Moxary/Views/Preview/PreviewWindow.h>
 #include "TagGroup+SortingMenu.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
@@ -19,7 +22,9 @@
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
+#include <Moxary/Controllers/Network/ShortLinks.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
@@ -62,9 +67,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_set>
 
 namespace Moxary {
@@ -156,16 +163,9 @@ public:
             if (m_owner.m_services.configureSectionHeader) {
                 m_owner.m_services.configureSectionHeader(cell, section, margin);
             } else if (auto* header = qobject_cast<DashboardSectionHeaderView*>(cell)) {
-                if (!header->property("dashboardConnected").toBool()) {
-                    header->setProperty("dashboardConnected", true);
-                    QObject::connect(header, &DashboardSectionHeaderView::addToFlowRequested, &m_owner,
-                        [this, header](const std::shared_ptr<DashboardSection>& shown) {
-                            m_owner.showAddToFlowMenu(shown, header->addToFlowButton());
-                        });
-                }
-                header->configure(section, m_owner.canArrange());
-                header->setButtonColor(
-                    section && section->level() == 0 ? Colors::labelColor() : Colors::secondaryLabelColor());
+                m_owner.connectSectionHeader(header);
+                header->configure(section,
+                    section ? m_owner.sectionHeaderOptions(*section) : SectionHeaderView::Options {});
                 header->setHorizontalMargin(margin);
             }
             return cell;
@@ -181,6 +181,11 @@ public:
         if (kind == CollectionElementKind::divideIndicatorBefore
             || kind == CollectionElementKind::divideIndicatorAfter) {
             auto* indicator = static_cast<CollectionViewSectionDivideIndicator*>(view.dequeueCell(kind, path));
+            if (!indicator->property("dashboardConnected").toBool()) {
+                indicator->setProperty("dashboardConnected", true);
+                QObject::connect(indicator, &CollectionViewSectionDivideIndicator::divideRequested, &m_owner,
+                    [this, indicator](const IndexPath& at) { m_owner.showSplitMenu(at, indicator); });
+            }
             indicator->setItemIndexPath(path);
             indicator->setPosition(kind == CollectionElementKind::divideIndicatorBefore
                     ? CollectionViewSectionDivideIndicator::Position::before
@@ -201,10 +206,16 @@ public:
                     if (found == visible.cend())
                         return;
                     const std::set<int> positions { int(found - visible.cbegin()) };
-                    if (expand)
+                    if (expand) {
                         m_owner.expandSections(positions, SectionToggleSource::sectionLine);
-                    else
-                        m_owner.collapseSections(positions, SectionToggleSource::sectionLine);
+                        return;
+                    }
+                    m_owner.collapseSections(positions, SectionToggleSource::sectionLine);
+                    // The line may reach far below the header: bring the header back into view.
+                    const int index = *positions.begin();
+                    if (auto* header = m_owner.sectionHeaderView(index); !header || !header->isVisible()
+                        || header->geometry().top() < 0)
+                        m_owner.scrollToSectionHeader(index);
                 };
                 QObject::connect(indicator, &SectionCollapseIndicator::expandRequested, this,
                     [toggle](const SectionCollapseIndicator::Section& shown) { toggle(shown, true); });
@@ -326,7 +337,7 @@ DashboardViewController::DashboardViewController(
         m_services.moveProjectSection = [this](const std::shared_ptr<Quendle::Section>& section, int position,
                                             const std::optional<Quendle::Identifier>& parent,
                                             Services::FetchCompletion completion) {
-            const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+            const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
             Moxary::moveSection(m_project, section, position, parent, context, std::move(completion));
         };
     }
@@ -337,7 +348,13 @@ DashboardViewController::DashboardViewController(
     addChild(m_header);
 }
 
-DashboardViewController::~DashboardViewController() = default;
+DashboardViewController::~DashboardViewController()
+{
+    // The view goes after the sections: a header whose editing ends as it goes must not reach them.
+    m_isTearingDown = true;
+    if (auto* preview = previewWindow())
+        delete preview;
+}
 
 LoadingView* DashboardViewController::loadingView() const
 {
@@ -356,8 +373,10 @@ QWidget* DashboardViewController::loadView()
     layout->addWidget(m_header->view());
     if (m_services.makeTagsColumn) {
         m_tagsColumn = m_services.makeTagsColumn(root);
-        if (m_tagsColumn)
+        if (m_tagsColumn) {
             layout->addWidget(m_tagsColumn);
+            connectTagsColumn();
+        }
     }
     m_emptyStateView = new DashboardEmptyStateView(root);
     m_emptyStateView->hide();
@@ -412,6 +431,12 @@ QWidget* DashboardViewController::loadView()
     m_elevatorButton->setImageColor(Colors::secondaryLabelColor());
     m_elevatorButton->setToolTip(tr("Jump to a section"));
     m_header->setLeftAccessoryView(m_elevatorButton);
+    m_jiraFilterButton = new Button;
+    m_jiraFilterButton->setObjectName(QStringLiteral("jiraFilterButton"));
+    m_jiraFilterButton->setTitle(tr("Jira Issues"));
+    m_jiraFilterButton->setToolTip(tr("Filter by Jira issue"));
+    m_jiraFilterButton->hide();
+    m_header->setRightAccessoryView(m_jiraFilterButton);
     return root;
 }
 
@@ -422,6 +447,17 @@ void DashboardViewController::viewDidLoad()
     m_header->updateSortingKindButton();
     m_elevator->setDelegate(this);
     connect(m_elevatorButton, &Button::clicked, this, [this] { refreshAndShowElevator(true); });
+    connect(m_jiraFilterButton, &Button::clicked, this, [this] {
+        auto menu = jiraFilterMenu();
+        if (menu.items.empty())
+            return;
+        m_backgroundMenu = std::make_unique<MenuController>(menu.items);
+        m_backgroundMenu->popUp(m_jiraFilterButton->rect().bottomLeft(), m_jiraFilterButton, this,
+            [actions = std::move(menu.actions)](int index, std::optional<MenuController::IndexPath>) {
+                if (index >= 0 && index < int(actions.size()) && actions[index])
+                    actions[index](std::nullopt);
+            });
+    });
     connect(m_emptyStateView, &DashboardEmptyStateView::resetClicked, this, [this] {
         m_header->resetSortingAndSearch();
         m_query.clear();
@@ -552,6 +588,14 @@ DashboardContentRequest DashboardViewController::contentRequest() const
         break;
     }
     request.searchText = m_query;
+    for (const auto& [key, identifiers] : m_selectedJiraIssues)
+        request.selectedJiraIdentifiersByIssueKeys.emplace(key, identifiers);
+    for (const auto& tag : m_selectedTags) {
+        if (tag.kind == TagButton::Kind::Case::untagged)
+            request.untaggedSelected = true;
+        else if (tag.kind == TagButton::Kind::Case::screenTag && tag.tag)
+            request.selectedTagIdentifiers.push_back(tag.tag->identifier);
+    }
     if (m_project) {
         for (const auto& identifier :
             BarrelPreferencesController::shared().collapsedSectionIdentifiers(preferencesBarrel(*m_project)))
@@ -622,7 +666,17 @@ void DashboardViewController::updateContent()
     const auto request = contentRequest();
     DashboardContentBuilder builder(*m_project, request);
     builder.setClock(&Calendar::posixGregorian(), QDateTime::currentDateTimeUtc());
+    // A rebuild while a header is being edited keeps what the edit began with.
+    std::unordered_map<Quendle::Identifier, std::pair<bool, bool>> editing;
+    for (const auto& section : m_sections) {
+        if (section->isNew || section->isAddingDescription)
+            editing.emplace(section->identifier(), std::pair { section->isNew, section->isAddingDescription });
+    }
     m_sections = builder.build();
+    for (const auto& section : m_sections) {
+        if (const auto found = editing.find(section->identifier()); found != editing.end())
+            std::tie(section->isNew, section->isAddingDescription) = found->second;
+    }
     m_visibleSections = visibleDashboardSections(m_sections);
     if (!request.trimmedSearchText().isEmpty()) {
         m_screenNameHighlightRanges.emplace();
@@ -662,8 +716,14 @@ void DashboardViewController::updateContent()
     refreshAndShowElevator(false);
     const bool hasScreens = !m_project->screensByIdentifier()->empty();
     m_header->view()->setVisible(hasScreens);
-    if (m_tagsColumn)
+    m_jiraFilterButton->setVisible(!jiraIssueGroups(*m_project).empty());
+    if (m_tagsColumn) {
         m_tagsColumn->setVisible(hasScreens);
+        if (auto* tags = qobject_cast<DashboardTagsViewController*>(m_tagsColumn)) {
+            tags->setSelectedTags(m_selectedTags);
+            tags->reloadTagGroups();
+        }
+    }
     updateEmptyProjectViews();
     Q_EMIT contentDidUpdate();
 }
@@ -1370,8 +1430,18 @@ bool DashboardViewController::handleGridKey(int key, Qt::KeyboardModifiers modif
         return true;
     }
     case Qt::Key_Space: {
-        if (!m_services.isPreviewVisible || !m_services.showPreview || !m_services.closePreview)
+        if (modifiers != Qt::NoModifier)
             return false;
+        if (!m_services.isPreviewVisible || !m_services.showPreview || !m_services.closePreview) {
+            if (previewWindow() && previewWindow()->isVisible()) {
+                previewWindow()->close();
+                return true;
+            }
+            if (previewScreens().empty())
+                return false;
+            togglePreview();
+            return true;
+        }
         if (m_services.isPreviewVisible()) {
             m_services.closePreview();
             return true;
@@ -1410,6 +1480,12 @@ void DashboardViewController::showScreenContextualMenu(
     auto menu = screenMenu(screen);
     if (menu.items.empty())
         return;
+    // Short links are fetched while the menu shows, for a copy that comes later.
+    for (const auto& selected : selectedScreens()) {
+        const QUrl web = Route::screen(text(m_project->identifier), text(selected->identifier()))->webURL(false);
+        ShortLinks::shortened(web, m_services.sectionClient ? *m_services.sectionClient : NetworkClient::shared(), this,
+            [](std::optional<QUrl>, std::optional<Error>) {});
+    }
     m_backgroundMenu = std::make_unique<MenuController>(menu.items);
     m_backgroundMenu->popUp(m_collectionView->viewport()->mapFromGlobal(globalPosition), m_collectionView->viewport(),
         this, [actions = std::move(menu.actions)](int index, std::optional<MenuController::IndexPath> path) {
@@ -1441,6 +1517,7 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     const auto items = selectedScreens();
     if (!user || items.empty())
         return menu;
+
     const bool several = items.size() > 1;
     const auto add = [&](MenuItem item, std::function<void(std::optional<int>)> action) {
         menu.items.push_back(std::move(item));
@@ -1452,6 +1529,68 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     add(MenuItem::item(several ? tr("Copy Screen App URIs") : tr("Copy Screen App URI")),
         [this](std::optional<int>) { copySelectedScreenLinks(true); });
     const bool canEdit = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+    if (canEdit) {
+        separator();
+        add(MenuItem::item(tr("Manage Tags…")), [this](std::optional<int>) { manageSelectedScreensTags(); });
+        const auto previewed = previewScreens();
+        if (std::none_of(previewed.cbegin(), previewed.cend(), [](const auto& screen) { return screen->variantGroup(); })) {
+            add(MenuItem::item(tr("Set as Screen Variants")), [this](std::optional<int>) {
+                auto selection = m_collectionView->selectedIndexPaths();
+                if (selection.size() < 2)
+                    return;
+                std::sort(selection.begin(), selection.end());
+                const auto target = selection.front();
+                setAsScreenVariants(selection, target);
+            });
+        }
+        // The clicked screen heads a group whose screens are exactly the selection.
+        const auto& group = clicked->variantGroup();
+        if (group && isFirstScreenOfVariantGroup(*clicked) && group->screens.size() == previewed.size()) {
+            add(MenuItem::item(tr("Rename Variant Group")), [this](std::optional<int>) { renameVariantGroupOfSelection(); });
+            add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
+        }
+        separator();
+        add(MenuItem::item(tr("Create Section")), [this](std::optional<int>) {
+            createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
+        });
+        // A subsection only under the one section holding the selection, and not below two levels.
+        std::vector<std::shared_ptr<Quendle::Section>> holding;
+        const auto& roots = m_project->rootSectionIdentifiers;
+        for (const auto& [section, depth] : sectionsWithDepth(*m_project)) {
+            if (roots && !roots->empty() && section->identifier == roots->front())
+                continue;
+            const auto& ids = section->screenIdentifiers;
+            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
+                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
+                }))
+                holding.push_back(section);
+        }
+        if (holding.size() == 1 && sectionDepth(*m_project, *holding.front()) <= 1) {
+            add(MenuItem::item(tr("Create Subsection")), [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), true, SectionCreationSource::rightClickMenu);
+            });
+        }
+        std::vector<std::shared_ptr<Quendle::Flow>> flows;
+        if (m_project->flows()) {
+            for (const auto& flow : *m_project->flows()) {
+                if (flow)
+                    flows.push_back(flow);
+            }
+        }
+        separator();
+        if (flows.size() > 1) {
+            std::vector<MenuItem> entries;
+            for (const auto& flow : flows)
+                entries.push_back(MenuItem::item(menuText(QString::fromStdString(flow->name()))));
+            add(MenuItem::menu(tr("Add to Flow"), std::move(entries)), [this, flows](std::optional<int> subitem) {
+                if (subitem && *subitem >= 0 && *subitem < int(flows.size()))
+                    addSelectedScreensToFlow(flows[*subitem]);
+            });
+        } else {
+            const auto flow = flows.empty() ? nullptr : flows.front();
+            add(MenuItem::item(tr("Add to Flow")), [this, flow](std::optional<int>) { addSelectedScreensToFlow(flow); });
+        }
+    }
     if (!several) {
         separator();
         add(MenuItem::item(tr("View in Stage Mode")),
@@ -1485,12 +1624,23 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
             const auto previewed = previewScreens();
             add(MenuItem::menu(previewed.size() > 1 ? tr("Move Screens to Section…") : tr("Move Screen to Section…"),
                     std::move(entries)),
-                [this, targets](std::optional<int> subitem) {
-                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()))
+                [this, targets, checked = containing.size() == 1 ? containing.front() : nullptr](
+                    std::optional<int> subitem) {
+                    // The checked section already holds the whole selection: nothing to move.
+                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()) && targets[*subitem] != checked)
                         moveSelectedScreens(targets[*subitem]);
                 });
         }
     }
+    if (isActionPermitted(MemberAction::moveScreens, user.get(), *m_project) && contentRequest().groupsScreenVariants()) {
+        const auto screens = previewScreens();
+        separator();
+        add(MenuItem::item(screens.size() > 1 ? tr("Move Screens to Project…") : tr("Move Screen to Project…")),
+            [this](std::optional<int>) { moveScreensToProject(previewScreens(), m_collectionView); });
+    }
+    separator();
+    add(MenuItem::item(several ? tr("Download Screen Images") : tr("Download Screen Image")),
+        [this](std::optional<int>) { downloadSelectedScreenImages(); });
     return menu;
 }
 
@@ -1502,7 +1652,8 @@ QStringList DashboardViewController::selectedScreenLinks(bool appURIs) const
         if (groups && screen->variantGroup() && !isFirstScreenOfVariantGroup(*screen))
             continue;
         const auto route = Route::screen(text(m_project->identifier), text(screen->identifier()));
-        links << (appURIs ? route->url() : route->webURL(false).toString());
+        const QUrl web = route->webURL(false);
+        links << (appURIs ? route->url() : ShortLinks::shortenedURLs().value(web, web).toString());
     }
     return links;
 }
@@ -1562,7 +1713,7 @@ bool DashboardViewController::moveScreens(
         m_services.moveProjectScreens(screens, section, index, completion);
         return true;
     }
-    const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+    const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
     Moxary::moveScreens(m_project, screens, qsizetype(index), section, context, completion);
     return true;
 }
@@ -1581,7 +1732,7 @@ void DashboardViewController::moveSelectedScreens(const std::shared_ptr<Quendle:
         m_services.moveProjectScreens(screens, section, int(section->screenIdentifiers.size()), completion);
         return;
     }
-    const ProjectSectionContext context { NotificationCenter::defaultCenter(), nullptr, this, nullptr };
+    const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
     Moxary::moveScreens(m_project, screens, qsizetype(section->screenIdentifiers.size()), section, context, completion);
 }
 
@@ -1607,7 +1758,22 @@ void DashboardViewController::route(const std::shared_ptr<Route>& route)
         return;
     }
     if (route->highlightedSectionIdentifier) {
-        jumpToSection(Quendle::Identifier(route->highlightedSectionIdentifier->toStdString()));
+        const Quendle::Identifier identifier(route->highlightedSectionIdentifier->toStdString());
+        jumpToSection(identifier);
+        // The named section's header draws the eye once the grid has laid it out.
+        QPointer<DashboardViewController> guard(this);
+        QTimer::singleShot(0, this, [guard, identifier] {
+            if (!guard)
+                return;
+            const auto& visible = guard->visibleSections();
+            for (int index = 0; index < int(visible.size()); ++index) {
+                if (visible[index]->actionableSectionIdentifier() != identifier)
+                    continue;
+                if (auto* header = guard->sectionHeaderView(index))
+                    header->highlight();
+                return;
+            }
+        });
         return;
     }
     if (!route->highlightedScreenIdentifiers || !m_project->screensByIdentifier())

@@ -5,6 +5,11 @@
 #include "DashboardSection.h"
 #include "ScreenCollectionViewItem.h"
 
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Foundation/PreviewItem.h>
+#include <Moxary/Project/Sections/SectionHeaderView.h>
+#include <Moxary/Project/Tags/TagButton.h>
+
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Foundation/Error.h>
@@ -16,6 +21,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,7 +45,10 @@ class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
 class DashboardEmptyStatePreviewView;
 class DashboardEmptyStateView;
+class DashboardSectionHeaderView;
 class LoadingView;
+class NetworkClient;
+class PreviewWindow;
 
 // One project's dashboard: the grid of its screens in sections (or grouped by last update, name
 // or a tag group), under the header with search and sorting and the tags column. Every change
@@ -96,6 +105,14 @@ public:
         // The screens' menu, for a right click or the Menu key on a screen; none: the dashboard's.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, const QPoint&)>
             showScreenMenu;
+        // The client the section actions (create, rename, describe, move, delete) send through; none:
+        // the process-wide one.
+        QPointer<NetworkClient> sectionClient;
+        // The folder screen images are downloaded into; none: a folder dialog. Nothing: cancelled.
+        std::function<std::optional<QString>(QWidget* window)> chooseDownloadFolder;
+        // Moves screens to another project; none: the move-screens popover.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, QWidget* anchor)>
+            moveScreensToProject;
     };
 
     DashboardViewController(
@@ -125,6 +142,8 @@ public:
     bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
     // The selected screens, a variant group's item standing for all of its screens.
     std::vector<std::shared_ptr<Quendle::Screen>> previewScreens() const;
+    // The window Space opens over the selected screens' images; none until it first opened.
+    PreviewWindow* previewWindow() const;
 
     // The grid's background menu: "Expand All Sections" and "Collapse All Sections" as the
     // stored sections call for them, and "Jump To" with the project's sections but the first.
@@ -143,6 +162,32 @@ public:
     QStringList selectedScreenLinks(bool appURIs) const;
     void copySelectedScreenLinks(bool appURIs);
     void moveSelectedScreens(const std::shared_ptr<Quendle::Section>& section);
+    // Each selected item with all screens of its variant group, once each, in selection order.
+    std::vector<std::shared_ptr<Quendle::Screen>> selectedScreensIncludingVariants() const;
+    // Adds the selected screens to a flow of the project, or to a new one when none is given.
+    void addSelectedScreensToFlow(const std::shared_ptr<Quendle::Flow>& flow);
+    // Copies the selected items' images (a variant group's as its archive) into a folder the user
+    // picks, replacing files of the same name; answers how many were copied.
+    int downloadSelectedScreenImages();
+    // The tag window of the selected screens.
+    void manageSelectedScreensTags();
+    QWidget* tagWindow() const { return m_tagWindow; }
+    // Makes the selected items variants of the screen at `target`: into its group when it has one,
+    // else into a new group named after it. Nothing with fewer than two items.
+    void setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target);
+    // Asks for a new name of the first selected screen's variant group and sends it.
+    void renameVariantGroupOfSelection();
+    // Dissolves the variant group of the first selected screen.
+    void detachVariantGroupOfSelection();
+    // The Jira filter: the issues attached to items of the project (not to the project itself), by
+    // issue key in plain character order, each with the identifiers of its items. The header's
+    // button shows while there are any; choosing a key toggles it in the filter.
+    static std::map<QString, std::vector<Quendle::Identifier>> jiraIssueGroups(const Quendle::Project& project);
+    BackgroundMenu jiraFilterMenu();
+    const std::map<QString, std::vector<Quendle::Identifier>>& selectedJiraIssues() const { return m_selectedJiraIssues; }
+    Button* jiraFilterButton() const { return m_jiraFilterButton; }
+    // The move-screens popover for screens of this project (or the service given for it).
+    void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor);
     // Moves screens into the project section a grid section shows, before the item at `item`
     // (its count: at the end); false when that grid section is not a stored project section.
     bool moveScreens(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target);
@@ -159,6 +204,42 @@ public:
     // The flows of the project and "New Flow" under the header's flow button; straight to a new
     // flow when the project has none.
     void showAddToFlowMenu(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);
+
+    // Sections: what their headers report, and the operations behind the settings menu, the
+    // split indicators and the screens' menu. A record whose section the service has not stored
+    // yet is left alone.
+    enum class SectionCreationSource { rightClickMenu = 0, sectionMenu = 1, split = 2 };
+    std::shared_ptr<DashboardSection> sectionRecord(const Quendle::Identifier& identifier) const;
+    std::optional<int> visibleSectionIndex(const DashboardSection& section) const;
+    DashboardSectionHeaderView* sectionHeaderView(int visibleIndex) const;
+    void scrollToSectionHeader(int visibleIndex);
+    void renameSection(const std::shared_ptr<DashboardSection>& section, const QString& name);
+    void updateDescription(const std::shared_ptr<DashboardSection>& section, const QString& description);
+    void addDescription(const std::shared_ptr<DashboardSection>& section);
+    // Focus moves into a header's field on the next turn of the event loop, once the grid has
+    // laid the header out.
+    void beginEditingName(int visibleIndex);
+    void beginEditingDescription(int visibleIndex);
+    void sectionNameEditingDidEnd(const std::shared_ptr<DashboardSection>& section);
+    void sectionDescriptionEditingDidEnd(const std::shared_ptr<DashboardSection>& section);
+    void createSection(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, bool asSubsection,
+        SectionCreationSource source);
+    void createSubsection(const std::shared_ptr<DashboardSection>& section);
+    void confirmDeletion(const std::shared_ptr<DashboardSection>& section);
+    // The screens of a section and of its subsections at every depth, in outline order.
+    std::vector<std::shared_ptr<Quendle::Screen>> screensIncludingSubsections(const Quendle::Section& section) const;
+    // The settings click fetches the section's short link, which a later copy uses.
+    void prepareSectionLinks(const std::shared_ptr<DashboardSection>& section);
+    void copySectionLink(const std::shared_ptr<DashboardSection>& section, bool appURI);
+    void viewSectionInFlow(const std::shared_ptr<DashboardSection>& section);
+    void moveSectionToProject(const std::shared_ptr<DashboardSection>& section, QWidget* anchor);
+    void handleSectionMenuEntry(const std::shared_ptr<DashboardSection>& section,
+        SectionHeaderMenuEntry::Kind kind, std::optional<int> flowIndex, QWidget* anchor);
+    // The screens a split at `path` moves (from its item to the end, variant groups whole) and
+    // the menu offering the split.
+    std::vector<std::shared_ptr<Quendle::Screen>> screensToSplit(const IndexPath& path) const;
+    BackgroundMenu splitMenu(const IndexPath& path);
+    void showSplitMenu(const IndexPath& path, QWidget* indicator);
 
     // Selects a screen of the project and scrolls to it, opening the collapsed sections above it.
     void revealScreen(const Quendle::Identifier& screenIdentifier);
@@ -251,6 +332,19 @@ private:
     bool keepsCustomOrder() const override;
     bool canDropOnItem(const IndexPath& path) const override;
 
+    void connectSectionHeader(DashboardSectionHeaderView* header);
+    SectionHeaderView::Options sectionHeaderOptions(const DashboardSection& section) const;
+    bool dropOnSectionHeader(SectionHeaderDraggedItem item, const Quendle::Identifier& target);
+    void deleteConfirmedSection(const std::shared_ptr<Quendle::Section>& section);
+    void didCreateSection(const std::optional<Quendle::Identifier>& identifier, const std::optional<Error>& error,
+        SectionCreationSource source, bool isSubsection);
+    void resetFilters();
+    std::shared_ptr<Quendle::Section> projectSection(const DashboardSection& section) const;
+    QString levelText(const Quendle::Section& section) const;
+    void togglePreview();
+    std::optional<PreviewItem> previewItem(int index);
+    void connectTagsColumn();
+
     void contentDidLoad();
     void contentDidFail(const Error& error);
     void applyPendingRoute();
@@ -295,6 +389,13 @@ private:
     ElevatorViewController* m_elevator = nullptr;
     Button* m_elevatorButton = nullptr;
     DashboardSections m_elevatorSections;
+    std::shared_ptr<DashboardSection> m_draggingSection;
+    bool m_isTearingDown = false;
+    QPointer<QWidget> m_tagWindow;
+    std::map<QString, std::vector<Quendle::Identifier>> m_selectedJiraIssues;
+    Button* m_jiraFilterButton = nullptr;
+    std::vector<TagButton::Kind> m_selectedTags;
+    QPointer<QWidget> m_previewWindowWidget;
 };
 
 } // namespace Moxary

@@ -531,7 +531,8 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     auto menu = dashboard.screenMenu(invoice);
     // The clicked screen was not selected: it is now the selection, alone.
     EXPECT_EQ(dashboard.selectedScreens(), std::vector { invoice });
-    EXPECT_EQ(titles(menu.items), (QStringList { "Copy Screen Web Link", "Copy Screen App URI", "View in Stage Mode" }));
+    EXPECT_EQ(titles(menu.items),
+        (QStringList { "Copy Screen Web Link", "Copy Screen App URI", "View in Stage Mode", "Download Screen Image" }));
     EXPECT_EQ(dashboard.selectedScreenLinks(true), QStringList { Route::screen("p1", "s2")->url() });
 
     // An owner may move them; the section holding the selection is checked.
@@ -540,11 +541,16 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     dashboard.collectionView()->setSelectedIndexPaths({ { 0, 0 }, { 3, 0 } });
     menu = dashboard.screenMenu(splash);
     EXPECT_EQ(titles(menu.items),
-        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Move Screens to Section…" }));
-    const auto& move = std::get<MenuItem::Menu>(menu.items.back().value());
+        (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Manage Tags…", "Set as Screen Variants", "Create Section",
+            "Create Subsection", "Add to Flow", "Move Screens to Section…", "Move Screens to Project…",
+            "Download Screen Images" }));
+    const auto moveAt = std::find_if(menu.items.cbegin(), menu.items.cend(),
+        [](const MenuItem& item) { return std::holds_alternative<MenuItem::Menu>(item.value()); });
+    ASSERT_NE(moveAt, menu.items.cend());
+    const auto& move = std::get<MenuItem::Menu>(moveAt->value());
     ASSERT_EQ(move.menuItems.size(), 3u);
     EXPECT_TRUE(std::get<MenuItem::Item>(move.menuItems[2].value()).isSelected);
-    menu.actions.back()(0);
+    menu.actions[std::size_t(moveAt - menu.items.cbegin())](0);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.front().first, (QStringList { "Splash", "Invoice" }));
     EXPECT_EQ(moved.front().second, "Start");

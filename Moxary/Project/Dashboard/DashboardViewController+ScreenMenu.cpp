@@ -1,0 +1,342 @@
+// What the screens' menu does beyond links and sections: flows and moving to another project.
+
+#include "DashboardViewController.h"
+
+#include <Moxary/Controllers/Barrels/Barrel+Additions.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Components/Screen+Additions.h>
+#include <Moxary/Controllers/Components/Project+VariantGroupActions.h>
+#include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Project/MoveScreens/MoveScreensViewController.h>
+#include <Moxary/Project/Tags/TagWindowController.h>
+#include <Moxary/Views/Alerts/ErrorAlert.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Kit/Popover.h>
+#include <Moxary/Views/Kit/RenameViewController.h>
+
+#include <Quendle/Flow.h>
+#include <Quendle/Integration.h>
+#include <Quendle/IntegrationJira.h>
+#include <Quendle/Organization.h>
+#include <Quendle/Project.h>
+#include <Quendle/Screen.h>
+#include <Quendle/User.h>
+#include <Quendle/VariantGroup.h>
+#include <Quendle/VariantGroupScreen.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+namespace Moxary {
+
+std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::selectedScreensIncludingVariants() const
+{
+    std::vector<std::shared_ptr<Quendle::Screen>> screens;
+    std::unordered_set<Quendle::Identifier> seen;
+    for (const auto& screen : selectedScreens()) {
+        const auto& group = screen->variantGroup();
+        auto members = group ? variantGroupMemberScreens(*group, *screen) : std::vector<std::shared_ptr<Quendle::Screen>> {};
+        if (members.empty())
+            members = { screen };
+        for (const auto& member : members) {
+            if (member && seen.insert(member->identifier()).second)
+                screens.push_back(member);
+        }
+    }
+    return screens;
+}
+
+void DashboardViewController::addSelectedScreensToFlow(const std::shared_ptr<Quendle::Flow>& flow)
+{
+    const auto screens = previewScreens();
+    if (screens.empty() || !m_project)
+        return;
+    QPointer<DashboardViewController> guard(this);
+    const auto completion = [guard, flow](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error && guard->viewIfLoaded())
+            showErrorAlert(guard->viewIfLoaded()->window(),
+                flow ? tr("Adding screens to flow failed") : tr("Creating flow failed"), *error, guard);
+        guard->updateContent();
+    };
+    if (m_services.addScreensToFlow) {
+        m_services.addScreensToFlow(screens, flow, completion);
+        return;
+    }
+    if (flow) {
+        addScreens(m_project, screens, flow,
+            [completion](const std::optional<Quendle::Flow::Nodes>&, const std::optional<Error>& error) { completion(error); });
+    } else {
+        createFlowWithScreens(m_project, screens,
+            [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
+    }
+}
+
+std::map<QString, std::vector<Quendle::Identifier>> DashboardViewController::jiraIssueGroups(const Quendle::Project& project)
+{
+    std::map<QString, std::vector<Quendle::Identifier>> groups;
+    if (!project.integration || !project.integration->jira)
+        return groups;
+    for (const auto& attachment : project.integration->jira->attachments) {
+        if (!attachment || attachment->kind == Quendle::JiraAttachment::Kind::project)
+            continue;
+        groups[QString::fromStdString(attachment->issueKey)].push_back(attachment->itemIdentifier);
+    }
+    return groups;
+}
+
+DashboardViewController::BackgroundMenu DashboardViewController::jiraFilterMenu()
+{
+    BackgroundMenu menu;
+    if (!m_project)
+        return menu;
+    for (const auto& [key, identifiers] : jiraIssueGroups(*m_project)) {
+        menu.items.push_back(MenuItem::item(menuText(key), m_selectedJiraIssues.contains(key)));
+        menu.actions.push_back([this, key, identifiers](std::optional<int>) {
+            if (!m_selectedJiraIssues.erase(key))
+                m_selectedJiraIssues.emplace(key, identifiers);
+            updateContent();
+            Tracker::track(QStringLiteral("Filtered by Jira issue"));
+        });
+    }
+    return menu;
+}
+
+void DashboardViewController::setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target)
+{
+    const auto targetScreen = screen(target);
+    if (!targetScreen || selection.size() < 2 || !m_project)
+        return;
+    auto sorted = selection;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::shared_ptr<Quendle::VariantGroup::Screen>> members;
+    std::unordered_set<Quendle::Identifier> seen;
+    const auto record = [&](const std::shared_ptr<Quendle::Screen>& shown) {
+        if (shown && seen.insert(shown->identifier()).second)
+            members.push_back(std::make_shared<Quendle::VariantGroup::Screen>(shown->identifier(), shown->name()));
+    };
+    const auto& group = targetScreen->variantGroup();
+    if (!group)
+        record(targetScreen);
+    for (const auto& path : sorted)
+        record(screen(path));
+    if (group) {
+        std::erase_if(members, [&](const auto& member) {
+            return std::any_of(group->screens.cbegin(), group->screens.cend(),
+                [&](const auto& existing) { return existing && existing->identifier == member->identifier; });
+        });
+    }
+    if (members.empty() || (!group && members.size() < 2))
+        return;
+    QPointer<DashboardViewController> guard(this);
+    const ModelActionServices services { m_services.sectionClient, nullptr };
+    if (group) {
+        // The project's own copy of the group is the one its actions change.
+        std::shared_ptr<Quendle::VariantGroup> stored;
+        for (const auto& candidate : m_project->variantGroups().value_or(std::vector<std::shared_ptr<Quendle::VariantGroup>> {}))
+            if (candidate && candidate->identifier == group->identifier)
+                stored = candidate;
+        if (!stored)
+            return;
+        addVariantGroupScreens(m_project, members, stored, [guard](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error && guard->viewIfLoaded())
+                showErrorAlert(guard->viewIfLoaded()->window(), tr("Adding screens to variant failed"), *error, guard);
+            else if (!error)
+                Tracker::track(QStringLiteral("Created screen variants"), { { QStringLiteral("Type"), QStringLiteral("Add to") } });
+        }, services);
+    } else {
+        auto made = std::make_shared<Quendle::VariantGroup>(Quendle::Identifier::local(), targetScreen->name(), members);
+        createVariantGroup(m_project, made, [guard](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error && guard->viewIfLoaded())
+                showErrorAlert(guard->viewIfLoaded()->window(), tr("Creating variant group failed"), *error, guard);
+            else if (!error)
+                Tracker::track(QStringLiteral("Created screen variants"),
+                    { { QStringLiteral("Type"), QStringLiteral("Create") }, { QStringLiteral("Source"), QStringLiteral("Set as screen variants") } });
+        }, services);
+    }
+    updateContent();
+}
+
+void DashboardViewController::renameVariantGroupOfSelection()
+{
+    const auto screens = selectedScreens();
+    if (screens.empty() || !screens.front()->variantGroup() || !m_project)
+        return;
+    const auto identifier = screens.front()->variantGroup()->identifier;
+    std::shared_ptr<Quendle::VariantGroup> stored;
+    for (const auto& candidate : m_project->variantGroups().value_or(std::vector<std::shared_ptr<Quendle::VariantGroup>> {}))
+        if (candidate && candidate->identifier == identifier)
+            stored = candidate;
+    if (!stored)
+        return;
+    QPointer<DashboardViewController> guard(this);
+    auto* rename = new RenameViewController(QString::fromStdString(stored->name), tr("Enter the new variant group name:"),
+        std::nullopt, 0, true, [guard, stored](const RenameViewController::Response& response) {
+            if (!guard || response.isCancel || !guard->m_project)
+                return;
+            const QString name = response.name;
+            renameVariantGroup(guard->m_project, stored, name.toStdString(), [guard, name](const std::optional<Error>& error) {
+                if (guard && error && guard->viewIfLoaded())
+                    showErrorAlert(guard->viewIfLoaded()->window(),
+                        tr("Renaming variant group to “%1” failed").arg(name), *error, guard);
+            }, ModelActionServices { guard->m_services.sectionClient, nullptr });
+        });
+    presentAsSheet(rename);
+}
+
+void DashboardViewController::detachVariantGroupOfSelection()
+{
+    const auto screens = selectedScreens();
+    if (screens.empty() || !screens.front()->variantGroup() || !m_project)
+        return;
+    const auto identifier = screens.front()->variantGroup()->identifier;
+    std::shared_ptr<Quendle::VariantGroup> stored;
+    for (const auto& candidate : m_project->variantGroups().value_or(std::vector<std::shared_ptr<Quendle::VariantGroup>> {}))
+        if (candidate && candidate->identifier == identifier)
+            stored = candidate;
+    if (!stored)
+        return;
+    QPointer<DashboardViewController> guard(this);
+    deleteVariantGroup(m_project, stored, [guard](const std::optional<Error>& error) {
+        if (guard && error && guard->viewIfLoaded())
+            showErrorAlert(guard->viewIfLoaded()->window(), tr("Detaching variant group failed"), *error, guard);
+    }, ModelActionServices { m_services.sectionClient, nullptr });
+    updateContent();
+}
+
+int DashboardViewController::downloadSelectedScreenImages()
+{
+    auto* view = viewIfLoaded();
+    if (!view || !m_collectionView)
+        return 0;
+    QList<QUrl> files;
+    auto paths = m_collectionView->selectedIndexPaths();
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+        const auto shown = screen(path);
+        if (const auto file = shown ? exportImageURL(*shown) : std::nullopt)
+            files << *file;
+    }
+    if (files.isEmpty()) {
+        Logger::log(Logger::Level::error, QStringLiteral("Preparing export image urls for selected screens failed."));
+        return 0;
+    }
+    std::optional<QString> folder;
+    if (m_services.chooseDownloadFolder) {
+        folder = m_services.chooseDownloadFolder(view->window());
+    } else {
+        QFileDialog dialog(view->window(),
+            tr("Pick the directory where you want to download the images to (Will override if a file with the same "
+               "name already exists)."));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, tr("Download"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            folder = dialog.selectedFiles().front();
+    }
+    if (!folder)
+        return 0;
+    int copied = 0;
+    for (const auto& file : files) {
+        const QString source = file.toLocalFile();
+        const QString target = QDir(*folder).filePath(QFileInfo(source).fileName());
+        // A file of the same name is replaced; a failed copy leaves the others going.
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        if (QFile::copy(source, target))
+            ++copied;
+        else
+            Logger::log(Logger::Level::error, QStringLiteral("Copying screen image failed ") + source);
+    }
+    return copied;
+}
+
+void DashboardViewController::manageSelectedScreensTags()
+{
+    const auto screens = previewScreens();
+    if (screens.empty() || !m_project)
+        return;
+    if (m_tagWindow)
+        m_tagWindow->close();
+    auto* window = new TagWindowController(m_project, screens, BarrelController::shared().sortedMembers(*m_project),
+        m_services.sectionClient ? *m_services.sectionClient : NetworkClient::shared(), NotificationCenter::defaultCenter(),
+        viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    window->setWindowFlag(Qt::Tool);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &TagWindowController::dismissRequested, window, &QWidget::close);
+    m_tagWindow = window;
+    window->show();
+}
+
+void DashboardViewController::moveScreensToProject(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor)
+{
+    if (screens.empty() || !m_project)
+        return;
+    if (m_services.moveScreensToProject) {
+        m_services.moveScreensToProject(screens, anchor);
+        return;
+    }
+    // The targets are the projects loaded now, by the space they belong to.
+    auto& barrels = BarrelController::shared();
+    MoveScreensCandidates candidates;
+    candidates.sourceOfProject = source(*m_project);
+    if (const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr)
+        candidates.signedInUser = user->identifier;
+    MoveScreensProjects personal;
+    std::map<Quendle::Identifier, MoveScreensProjects> byWorkspace;
+    for (const auto& project : barrels.allProjects().value_or(MoveScreensProjects {})) {
+        const auto from = project ? source(*project) : std::nullopt;
+        if (!from)
+            continue;
+        if (from->isPersonal())
+            personal.push_back(project);
+        else
+            byWorkspace[*from->organizationIdentifier()].push_back(project);
+    }
+    candidates.personalProjects = std::move(personal);
+    std::vector<MoveScreensCandidates::Workspace> workspaces;
+    for (auto& [identifier, projects] : byWorkspace) {
+        const auto organization = OrganizationController::shared().organization(identifier);
+        workspaces.push_back({ identifier,
+            organization ? QString::fromStdString(organization->name) : QString(), std::nullopt, std::move(projects) });
+    }
+    candidates.workspaces = std::move(workspaces);
+
+    auto* popover = new Popover(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto* move = new MoveScreensViewController(m_project, screens, candidates, barrels);
+    popover->setContent(move);
+    connect(move, &MoveScreensViewController::dismissRequested, popover, &QWidget::close);
+    connect(move, &MoveScreensViewController::routeRequested, this,
+        [this](const Quendle::Identifier& project, const std::vector<Quendle::Identifier>& highlighted) {
+            if (!m_services.openRoute)
+                return;
+            QStringList identifiers;
+            for (const auto& identifier : highlighted)
+                identifiers << QString::fromStdString(identifier.rawValue);
+            m_services.openRoute(Route::project(QString::fromStdString(project.rawValue), identifiers));
+        });
+    popover->showFor(anchor ? anchor : m_collectionView, Qt::LeftEdge);
+}
+
+} // namespace Moxary
