@@ -28,17 +28,6 @@ namespace Moxary {
 
 namespace {
 
-std::shared_ptr<Quendle::Project> loadedProject(const QString& identifier)
-{
-    const auto projects = BarrelController::shared().allProjects();
-    if (!projects)
-        return nullptr;
-    const auto found = std::find_if(projects->cbegin(), projects->cend(), [&](const auto& project) {
-        return project && QString::fromStdString(project->identifier.rawValue) == identifier;
-    });
-    return found == projects->cend() ? nullptr : *found;
-}
-
 // The project's inspector column, owned by the split view that shows it.
 std::function<QWidget*()> inspectorMaker(const std::shared_ptr<Quendle::Project>& project,
     std::shared_ptr<QPointer<QObject>> owner, std::function<void(const std::shared_ptr<Route>&)> openRoute)
@@ -75,7 +64,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             || route->barrelIdentifier->kind != BarrelIdentifier::Kind::project)
             return nullptr;
         auto* prefs = preferences ? preferences() : nullptr;
-        const auto project = loadedProject(route->barrelIdentifier->identifier);
+        const auto project = BarrelController::shared().loadedProject(route->barrelIdentifier->identifier);
         if (!prefs || !project)
             return nullptr;
         DashboardViewController::Services services;
@@ -108,7 +97,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
                 return std::nullopt;
             return QString::fromStdString(user->user.identifier.rawValue);
         };
-        tabs.isLoaded = [](const QString& identifier) { return loadedProject(identifier) != nullptr; };
+        tabs.isLoaded = [](const QString& identifier) { return BarrelController::shared().loadedProject(identifier) != nullptr; };
         auto* page = new ProjectTabController(project, *prefs, std::move(tabs));
         page->route(route);
         return page;

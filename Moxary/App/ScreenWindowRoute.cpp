@@ -23,17 +23,6 @@ namespace Moxary {
 
 namespace {
 
-std::shared_ptr<Quendle::Project> loadedProject(const QString& identifier)
-{
-    const auto projects = BarrelController::shared().allProjects();
-    if (!projects)
-        return nullptr;
-    const auto found = std::find_if(projects->cbegin(), projects->cend(), [&](const auto& project) {
-        return project && QString::fromStdString(project->identifier.rawValue) == identifier;
-    });
-    return found == projects->cend() ? nullptr : *found;
-}
-
 // The dashboard's order is its own; a route arrives without one, so the screens go by name.
 ScreenList screenOrder(const Quendle::Project& project)
 {
@@ -58,7 +47,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             || !route->barrelIdentifier
             || route->barrelIdentifier->kind != BarrelIdentifier::Kind::project)
             return nullptr;
-        const auto project = loadedProject(route->barrelIdentifier->identifier);
+        const auto project = BarrelController::shared().loadedProject(route->barrelIdentifier->identifier);
         if (!project)
             return nullptr;
         ScreenList screens = screenOrder(*project);
@@ -67,7 +56,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             return nullptr;
         ScreenSplitViewController::Services services;
         services.isProjectLoaded
-            = [](const QString& projectIdentifier) { return loadedProject(projectIdentifier) != nullptr; };
+            = [](const QString& projectIdentifier) { return BarrelController::shared().loadedProject(projectIdentifier) != nullptr; };
         ScreenVersionsViewController::Services versionServices;
         versionServices.recordLastSeenVersion = [](const QString& screen,
                                                     std::optional<QDateTime> date, bool onlyIfUnset) {

@@ -153,6 +153,17 @@ std::optional<std::vector<std::shared_ptr<Quendle::Project>>> BarrelController::
     return projects;
 }
 
+std::shared_ptr<Quendle::Project> BarrelController::loadedProject(const QString& identifier) const
+{
+    const auto projects = allProjects();
+    if (!projects)
+        return nullptr;
+    const auto found = std::find_if(projects->cbegin(), projects->cend(), [&](const auto& project) {
+        return project && QString::fromStdString(project->identifier.rawValue) == identifier;
+    });
+    return found == projects->cend() ? nullptr : *found;
+}
+
 std::optional<std::vector<std::shared_ptr<Quendle::Styleguide>>>
 BarrelController::allStyleguides() const
 {

@@ -99,6 +99,8 @@ public:
     // Lookups.
     std::optional<Lookup> barrel(const Quendle::Identifier& identifier) const;
     std::optional<std::vector<std::shared_ptr<Quendle::Project>>> allProjects() const;
+    // The loaded project with this identifier, from any source; null when none is loaded.
+    std::shared_ptr<Quendle::Project> loadedProject(const QString& identifier) const;
     std::optional<std::vector<std::shared_ptr<Quendle::Styleguide>>> allStyleguides() const;
     std::vector<std::shared_ptr<Quendle::BarrelMember>> sortedMembers(const Quendle::Barrel& barrel);
     // Every change of a barrel's member list drops its cached order.
