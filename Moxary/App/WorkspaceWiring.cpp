@@ -40,6 +40,38 @@ void showTitleView(NavigationController& navigation, QWidget* titleView)
     }
 }
 
+// The hooks through which the workspace drives one of its lists, each doing nothing once the list
+// is gone: a new source resets the list, a new load status and a reload refill it.
+template <class List, class Reload>
+WorkspaceListHooks guardedListHooks(
+    List* controller, void (List::*afterSource)(), void (List::*afterStatus)(), Reload reload)
+{
+    QPointer<List> guard(controller);
+    WorkspaceListHooks hooks;
+    hooks.controller = controller;
+    hooks.setSource = [guard, afterSource](const BarrelSource& source) {
+        if (!guard)
+            return;
+        guard->setSource(source);
+        (guard.data()->*afterSource)();
+    };
+    hooks.setStatus = [guard, afterStatus](WorkspaceLoadStatus status) {
+        if (!guard)
+            return;
+        guard->setStatus(static_cast<typename List::Status>(status));
+        (guard.data()->*afterStatus)();
+    };
+    hooks.route = [guard](const std::shared_ptr<Route>& route) {
+        if (guard)
+            guard->route(route);
+    };
+    hooks.reload = [guard, reload = std::move(reload)] {
+        if (guard)
+            reload(*guard);
+    };
+    return hooks;
+}
+
 // The workspace's projects tab: the list opens a project by asking the window for its route.
 WorkspaceListHooks projectsList(NavigationController* navigation)
 {
@@ -55,30 +87,9 @@ WorkspaceListHooks projectsList(NavigationController* navigation)
     };
     list.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
     auto* controller = new ProjectsViewController(std::move(list));
-    QPointer<ProjectsViewController> guard(controller);
-    WorkspaceListHooks hooks;
-    hooks.controller = controller;
-    hooks.setSource = [guard](const BarrelSource& source) {
-        if (!guard)
-            return;
-        guard->setSource(source);
-        guard->sourceDidChange();
-    };
-    hooks.setStatus = [guard](WorkspaceLoadStatus status) {
-        if (!guard)
-            return;
-        guard->setStatus(static_cast<ProjectsViewController::Status>(status));
-        guard->sourceDidChange();
-    };
-    hooks.route = [guard](const std::shared_ptr<Route>& route) {
-        if (guard)
-            guard->route(route);
-    };
-    hooks.reload = [guard] {
-        if (guard)
-            guard->reloadProjects(false, true);
-    };
-    return hooks;
+    return guardedListHooks(controller, &ProjectsViewController::sourceDidChange,
+        &ProjectsViewController::sourceDidChange,
+        [](ProjectsViewController& projects) { projects.reloadProjects(false, true); });
 }
 
 // The workspace's styleguides tab. The styleguide window and the preview sheet are not part of
@@ -100,28 +111,9 @@ WorkspaceListHooks styleguidesList(WorkspaceViewController& workspace)
     };
     auto* controller = new StyleguidesViewController(std::move(list));
     QPointer<StyleguidesViewController> guard(controller);
-    WorkspaceListHooks hooks;
-    hooks.controller = controller;
-    hooks.setSource = [guard](const BarrelSource& source) {
-        if (!guard)
-            return;
-        guard->setSource(source);
-        guard->resetForSource();
-    };
-    hooks.setStatus = [guard](WorkspaceLoadStatus status) {
-        if (!guard)
-            return;
-        guard->setStatus(static_cast<StyleguidesViewController::Status>(status));
-        guard->reloadStyleguides();
-    };
-    hooks.route = [guard](const std::shared_ptr<Route>& route) {
-        if (guard)
-            guard->route(route);
-    };
-    hooks.reload = [guard] {
-        if (guard)
-            guard->reloadStyleguides();
-    };
+    WorkspaceListHooks hooks = guardedListHooks(controller, &StyleguidesViewController::resetForSource,
+        &StyleguidesViewController::reloadStyleguides,
+        [](StyleguidesViewController& styleguides) { styleguides.reloadStyleguides(); });
     hooks.createNewBarrel = [guard] {
         if (guard)
             guard->createStyleguide();

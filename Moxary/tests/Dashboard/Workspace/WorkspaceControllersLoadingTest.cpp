@@ -6,6 +6,9 @@
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 
+#include <Moxary/Controllers/Session/KeychainController.h>
+#include <Moxary/tests/Support/MemorySecretStore.h>
+
 #include <gtest/gtest.h>
 
 using namespace Moxary;
@@ -24,6 +27,9 @@ class WorkspaceControllersLoadingTest : public StandinTest
 protected:
     void SetUp() override
     {
+        // The suite shares one Secret Service: a user another test program stored there must not
+        // become this program's signed-in user.
+        KeychainController::setStore(std::make_shared<MemorySecretStore>());
         StandinTest::SetUp();
         session->token = QString::fromUtf8(server.issueToken(cleo));
         client = makeClient();
