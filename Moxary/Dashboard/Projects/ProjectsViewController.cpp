@@ -1229,41 +1229,36 @@ void ProjectsViewController::reloadSectionsOrAll(const std::set<int>& sections)
 
 void ProjectsViewController::expandSections(const std::set<int>& indexes)
 {
-    std::set<int> changed;
-    QStringList identifiers;
-    for (int index : indexes) {
-        if (index < 0 || index >= int(m_sections.size()))
-            continue;
-        auto& section = m_sections[std::size_t(index)];
-        if (section.kind != ProjectsListSection::Kind::grouped || section.localIdentifier.isLocal() || !section.isCollapsed)
-            continue;
-        section.isCollapsed = false;
-        changed.insert(index);
-        identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
-    }
-    if (changed.empty())
-        return;
-    preferences().removeCollapsedSectionIdentifiers(identifiers, preferencesKey());
-    reloadSectionsOrAll(changed);
+    setSectionsCollapsed(indexes, false);
 }
 
 void ProjectsViewController::collapseSections(const std::set<int>& indexes)
 {
+    setSectionsCollapsed(indexes, true);
+}
+
+void ProjectsViewController::setSectionsCollapsed(const std::set<int>& indexes, bool collapsed)
+{
+    // Only grouped sections of the service fold; the remembered list follows.
     std::set<int> changed;
     QStringList identifiers;
     for (int index : indexes) {
         if (index < 0 || index >= int(m_sections.size()))
             continue;
         auto& section = m_sections[std::size_t(index)];
-        if (section.kind != ProjectsListSection::Kind::grouped || section.localIdentifier.isLocal() || section.isCollapsed)
+        if (section.kind != ProjectsListSection::Kind::grouped || section.localIdentifier.isLocal()
+            || section.isCollapsed == collapsed)
             continue;
-        section.isCollapsed = true;
+        section.isCollapsed = collapsed;
         changed.insert(index);
         identifiers.append(QString::fromStdString(section.localIdentifier.rawValue));
     }
     if (changed.empty())
         return;
-    preferences().insertCollapsedSectionIdentifiers(identifiers, preferencesKey());
+    if (collapsed)
+        preferences().insertCollapsedSectionIdentifiers(identifiers, preferencesKey());
+    else
+        preferences().removeCollapsedSectionIdentifiers(identifiers, preferencesKey());
     reloadSectionsOrAll(changed);
 }
 

@@ -148,6 +148,7 @@ public:
     // Sections.
     void expandSections(const std::set<int>& indexes);
     void collapseSections(const std::set<int>& indexes);
+    void setSectionsCollapsed(const std::set<int>& indexes, bool collapsed);
     void collapseSectionDescriptions(const std::set<int>& indexes);
     void expandSectionDescriptions(const std::set<int>& indexes);
     void expandAllSections();

@@ -1,5 +1,7 @@
 #include "StyleguidesViewController.h"
 
+#include <Moxary/Views/Alerts/ErrorAlert.h>
+
 #include "StyleguideCardCell.h"
 #include "StyleguideConnectionsCell.h"
 #include "StyleguidesEmptyStateView.h"
@@ -691,12 +693,8 @@ void StyleguidesViewController::joinStyleguide(const std::shared_ptr<Quendle::St
     addMember(barrels(), styleguide, MemberInvitation {}, [guard, styleguide, name](const auto&, const std::optional<Error>& error) {
         if (error) {
             // The alert shows even when the list has gone.
-            Dialogs::Alert alert;
-            alert.style = Dialogs::Alert::Style::warning;
-            alert.messageText = QStringLiteral("Joining ") + name + QStringLiteral(" failed");
-            alert.informativeText = error->description();
             QWidget* root = guard ? guard->viewIfLoaded() : nullptr;
-            Dialogs::shared().showAlert(root ? root->window() : nullptr, alert, nullptr, {});
+            showErrorAlert(root ? root->window() : nullptr, QStringLiteral("Joining ") + name + QStringLiteral(" failed"), *error);
             return;
         }
         if (!guard)
@@ -708,64 +706,59 @@ void StyleguidesViewController::joinStyleguide(const std::shared_ptr<Quendle::St
     });
 }
 
+void StyleguidesViewController::confirmThenRun(const QString& question, const QString& actionTitle,
+    const QString& failureTitle, std::function<void(BarrelController&, BarrelController::Completion)> run,
+    std::function<void(StyleguidesViewController&)> succeeded)
+{
+    Dialogs::Alert alert;
+    alert.style = Dialogs::Alert::Style::warning;
+    alert.messageText = question;
+    alert.buttonTitles = { actionTitle, QStringLiteral("Cancel") };
+    QWidget* root = viewIfLoaded();
+    QPointer<StyleguidesViewController> guard(this);
+    Dialogs::shared().showAlert(root ? root->window() : nullptr, alert, this,
+        [guard, failureTitle, run = std::move(run), succeeded = std::move(succeeded)](int button) {
+            if (button != 0 || !guard)
+                return;
+            run(guard->barrels(), [guard, failureTitle, succeeded](const std::optional<Error>& error) {
+                // A failure is told even when the list has gone.
+                if (error) {
+                    showErrorAlert(nullptr, failureTitle, *error);
+                    return;
+                }
+                if (guard)
+                    succeeded(*guard);
+            });
+        });
+}
+
 void StyleguidesViewController::removeParent(const std::shared_ptr<Quendle::Styleguide>& styleguide)
 {
     if (!styleguide || !styleguide->parentIdentifier)
         return;
-    Dialogs::Alert alert;
-    alert.style = Dialogs::Alert::Style::warning;
-    alert.messageText = QStringLiteral("Remove parent styleguide of ") + quotedName(styleguide->name) + QStringLiteral("?");
-    alert.buttonTitles = { QStringLiteral("Remove Parent"), QStringLiteral("Cancel") };
-    QWidget* root = viewIfLoaded();
-    QPointer<StyleguidesViewController> guard(this);
-    Dialogs::shared().showAlert(root ? root->window() : nullptr, alert, this, [guard, styleguide](int button) {
-        if (button != 0 || !guard)
-            return;
-        const QString name = quotedName(styleguide->name);
-        guard->barrels().removeParent(styleguide, [guard, name](const std::optional<Error>& error) {
-            if (error) {
-                Dialogs::Alert failed;
-                failed.style = Dialogs::Alert::Style::warning;
-                failed.messageText = QStringLiteral("Removing ") + name + QStringLiteral("'s parent failed");
-                failed.informativeText = error->description();
-                Dialogs::shared().showAlert(nullptr, failed, nullptr, {});
-                return;
-            }
-            if (!guard)
-                return;
-            guard->track(QStringLiteral("Removed styleguide parent"));
-            guard->reloadStyleguides();
+    const QString name = quotedName(styleguide->name);
+    confirmThenRun(QStringLiteral("Remove parent styleguide of ") + name + QStringLiteral("?"),
+        QStringLiteral("Remove Parent"), QStringLiteral("Removing ") + name + QStringLiteral("'s parent failed"),
+        [styleguide](BarrelController& barrels, BarrelController::Completion done) {
+            barrels.removeParent(styleguide, std::move(done));
+        },
+        [](StyleguidesViewController& list) {
+            list.track(QStringLiteral("Removed styleguide parent"));
+            list.reloadStyleguides();
         });
-    });
 }
 
 void StyleguidesViewController::leave(const std::shared_ptr<Quendle::Styleguide>& styleguide)
 {
     if (!styleguide)
         return;
-    Dialogs::Alert alert;
-    alert.style = Dialogs::Alert::Style::warning;
-    alert.messageText = QStringLiteral("Leave styleguide ") + quotedName(styleguide->name) + QStringLiteral("?");
-    alert.buttonTitles = { QStringLiteral("Leave"), QStringLiteral("Cancel") };
-    QWidget* root = viewIfLoaded();
-    QPointer<StyleguidesViewController> guard(this);
-    Dialogs::shared().showAlert(root ? root->window() : nullptr, alert, this, [guard, styleguide](int button) {
-        if (button != 0 || !guard)
-            return;
-        const QString name = quotedName(styleguide->name);
-        guard->barrels().leaveBarrel(styleguide, [guard, name](const std::optional<Error>& error) {
-            if (error) {
-                Dialogs::Alert failed;
-                failed.style = Dialogs::Alert::Style::warning;
-                failed.messageText = QStringLiteral("Leaving ") + name + QStringLiteral(" failed");
-                failed.informativeText = error->description();
-                Dialogs::shared().showAlert(nullptr, failed, nullptr, {});
-                return;
-            }
-            if (guard)
-                guard->reloadStyleguides();
-        });
-    });
+    const QString name = quotedName(styleguide->name);
+    confirmThenRun(QStringLiteral("Leave styleguide ") + name + QStringLiteral("?"), QStringLiteral("Leave"),
+        QStringLiteral("Leaving ") + name + QStringLiteral(" failed"),
+        [styleguide](BarrelController& barrels, BarrelController::Completion done) {
+            barrels.leaveBarrel(styleguide, std::move(done));
+        },
+        [](StyleguidesViewController& list) { list.reloadStyleguides(); });
 }
 
 void StyleguidesViewController::performMenuChoice(BarrelItem*, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint)

@@ -3,6 +3,7 @@
 #include "StyleguidesEmptyStateView.h"
 #include "StyleguidesListContent.h"
 
+#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
@@ -31,7 +32,7 @@ class Styleguide;
 
 namespace Moxary {
 
-class BarrelController;
+
 class Button;
 class CollectionViewTreeLayout;
 class OrganizationController;
@@ -153,6 +154,11 @@ public:
     void removeParent(const std::shared_ptr<Quendle::Styleguide>& styleguide);
     // Asks first; Cancel sends nothing.
     void leave(const std::shared_ptr<Quendle::Styleguide>& styleguide);
+    // Asks `question`; on the action's button runs `run`, then `succeeded` while the list lives, or
+    // tells a failure under `failureTitle`.
+    void confirmThenRun(const QString& question, const QString& actionTitle, const QString& failureTitle,
+        std::function<void(BarrelController&, BarrelController::Completion)> run,
+        std::function<void(StyleguidesViewController&)> succeeded);
 
 protected:
     QWidget* loadView() override;

@@ -65,26 +65,7 @@ void DashboardViewController::addSelectedScreensToFlow(const std::shared_ptr<Que
     const auto screens = previewScreens();
     if (screens.empty() || !m_project)
         return;
-    QPointer<DashboardViewController> guard(this);
-    const auto completion = [guard, flow](const std::optional<Error>& error) {
-        if (!guard)
-            return;
-        if (error && guard->viewIfLoaded())
-            showErrorAlert(guard->viewIfLoaded()->window(),
-                flow ? tr("Adding screens to flow failed") : tr("Creating flow failed"), *error, guard);
-        guard->updateContent();
-    };
-    if (m_services.addScreensToFlow) {
-        m_services.addScreensToFlow(screens, flow, completion);
-        return;
-    }
-    if (flow) {
-        addScreens(m_project, screens, flow,
-            [completion](const std::optional<Quendle::Flow::Nodes>&, const std::optional<Error>& error) { completion(error); });
-    } else {
-        createFlowWithScreens(m_project, screens,
-            [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
-    }
+    sendScreensToFlow(screens, flow);
 }
 
 std::map<QString, std::vector<Quendle::Identifier>> DashboardViewController::jiraIssueGroups(const Quendle::Project& project)

@@ -1295,6 +1295,12 @@ void DashboardViewController::addSectionScreensToFlow(
         return;
     section->flowStatus = DashboardSection::FlowStatus::loading;
     reloadToggledSections(m_collectionView ? m_collectionView->numberOfSections() : 0, {});
+    sendScreensToFlow(screens, flow);
+}
+
+void DashboardViewController::sendScreensToFlow(
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const std::shared_ptr<Quendle::Flow>& flow)
+{
     QPointer<DashboardViewController> guard(this);
     const auto completion = [guard, flow](const std::optional<Error>& error) {
         if (!guard)

@@ -199,6 +199,9 @@ public:
 
     // Adds the screens of a section and of its subsections that are not in a flow yet to `flow`
     // (none: a new flow); the section shows its flow status as loading meanwhile.
+    // Adds the screens to the flow, or makes a new flow of them without one; failures are told.
+    void sendScreensToFlow(
+        const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const std::shared_ptr<Quendle::Flow>& flow);
     void addSectionScreensToFlow(const std::shared_ptr<DashboardSection>& section,
         const std::shared_ptr<Quendle::Flow>& flow);
     // The flows of the project and "New Flow" under the header's flow button; straight to a new
