@@ -9,6 +9,8 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
+#include <Quendle/APIConfiguration.h>
 #include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
@@ -47,6 +49,11 @@ std::function<QWidget*()> inspectorMaker(const std::shared_ptr<Quendle::Project>
             QObject::connect(sheet, &ChangeDensityViewController::dismissRequested, sheet, &QWidget::close);
             sheet->show();
         };
+        if (const auto configuration = APIConfigurationController::shared().configuration();
+            configuration && configuration->characterCount && configuration->characterCount->projectDescription > 0)
+            services.descriptionLimit = int(std::min<std::int64_t>(configuration->characterCount->projectDescription, 1 << 20));
+        // The column refreshes the project, its Teams channels and its Jira site when it opens.
+        BarrelInspectorViewController::useNetworkFetches(services);
         auto* inspector = new BarrelInspectorViewController(project, section, std::move(services), owner->data());
         return inspector->view();
     };

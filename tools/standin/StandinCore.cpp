@@ -173,6 +173,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installScreenFlowPushRoutes();
     installWorkspacePushRoutes();
     installBarrelInspectorRoutes();
+    installInspectorCardRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (m_settings.controlApi) {

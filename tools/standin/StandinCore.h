@@ -109,6 +109,7 @@ private:
     // Other people's workspace changes whose events make the application fetch again.
     void installWorkspacePushRoutes();
     void installBarrelInspectorRoutes();
+    void installInspectorCardRoutes();
     void installPushRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.

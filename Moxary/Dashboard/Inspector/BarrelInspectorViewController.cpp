@@ -1,7 +1,11 @@
 #include "BarrelInspectorViewController.h"
 
+#include "BarrelDescriptionEditor.h"
 #include "BarrelInspectorLayout.h"
+#include "InspectorImageHintCard.h"
 #include "IntegrationView.h"
+#include "JiraAttachmentView.h"
+#include "JiraReminderView.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/Barrel+DisplayTexts.h>
@@ -31,6 +35,7 @@
 #include <Moxary/Views/Controls/UserImageView.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Popover.h>
 
 #include <Quendle/Barrel.h>
 #include <Quendle/Extension.h>
@@ -370,7 +375,23 @@ QWidget* BarrelInspectorViewController::loadView()
     m_name->setMinimumHeight(36);
     m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::editingFinished, this, &BarrelInspectorViewController::nameEditingFinished);
-    m_content->addWidget(m_name);
+    auto* header = new QWidget;
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 9, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(m_name, 1);
+    m_settingsButton = Button::makeIconButton();
+    m_settingsButton->setObjectName(QStringLiteral("barrelInspectorSettingsButton"));
+    m_settingsButton->setTitle(QStringLiteral("⚙"));
+    m_settingsButton->setToolTip(tr("Notifications"));
+    m_settingsButton->setFixedSize(24, 24);
+    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] {
+        if (auto* menu = makeFollowMenu(m_settingsButton))
+            menu->popup(m_settingsButton->mapToGlobal(
+                QPoint(m_settingsButton->width() - menu->sizeHint().width(), m_settingsButton->height() + 8)));
+    });
+    headerLayout->addWidget(m_settingsButton, 0, Qt::AlignVCenter);
+    m_content->addWidget(header);
 
     m_sectionRow = new QWidget;
     m_sectionRow->setObjectName(QStringLiteral("barrelInspectorSectionRow"));
@@ -424,17 +445,16 @@ QWidget* BarrelInspectorViewController::loadView()
     m_shareButton->setFixedHeight(30);
     m_shareButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     shareLayout->addWidget(m_shareButton);
-    connect(m_shareButton, &QAbstractButton::clicked, this, [this] {
-        if (m_services.share)
-            m_services.share();
-    });
+    connect(m_shareButton, &QAbstractButton::clicked, this, &BarrelInspectorViewController::toggleSharePopover);
     m_content->addWidget(shareRow);
     addSectionSeparator();
 
     if (classKind(*m_barrel).project()) {
         addSectionTitle(tr("Description"), nullptr, {});
-        m_description = addSectionText(0);
-        m_description->setObjectName(QStringLiteral("barrelInspectorDescription"));
+        m_description = new BarrelDescriptionEditor(m_services.descriptionLimit > 0 ? m_services.descriptionLimit : 1024);
+        connect(m_description, &BarrelDescriptionEditor::descriptionChanged, this,
+            &BarrelInspectorViewController::descriptionEdited);
+        m_content->addWidget(m_description);
         addSectionSeparator();
     }
 
@@ -453,11 +473,9 @@ QWidget* BarrelInspectorViewController::loadView()
         addSectionTitle(tr("Parent Styleguides"), &m_parentStyleguidesButton, QStringLiteral("…"));
         m_parentStyleguidesButton->setObjectName(QStringLiteral("barrelInspectorParentStyleguidesButton"));
         connect(m_parentStyleguidesButton, &QAbstractButton::clicked, this, [this] {
-            auto* menu = new QMenu(m_parentStyleguidesButton);
-            menu->setObjectName(QStringLiteral("parentStyleguidesMenu"));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            connect(menu->addAction(tr("Remove Parent Styleguide")), &QAction::triggered, this,
-                &BarrelInspectorViewController::confirmRemovingParent);
+            auto* menu = makeParentStyleguideMenu(m_parentStyleguidesButton);
+            if (!menu)
+                return;
             menu->popup(m_parentStyleguidesButton->mapToGlobal(QPoint(
                 m_parentStyleguidesButton->width() - menu->sizeHint().width(), m_parentStyleguidesButton->height() + 8)));
         });
@@ -479,12 +497,14 @@ QWidget* BarrelInspectorViewController::loadView()
     });
     m_membersGrid = new MembersGrid(nullptr);
     m_content->addWidget(m_membersGrid);
+    updateLinkToStyleguideCard();
     m_content->addStretch(1);
 
     refillAll();
     m_separatorLine->setGeometry(0, 0, 1, root->height());
     m_separatorLine->raise();
     setHovered(root->underMouse());
+    refetchBarrel();
     return root;
 }
 
@@ -577,6 +597,8 @@ void BarrelInspectorViewController::setHovered(bool hovered)
         m_separatorLine->setVisible(hovered);
     if (m_densityButton)
         m_densityButton->setVisible(hovered);
+    if (m_settingsButton)
+        m_settingsButton->setVisible(hovered);
     for (int i = 0; i < m_integrations->count(); ++i)
         if (auto* row = qobject_cast<IntegrationView*>(m_integrations->itemAt(i)->widget()))
             row->setSettingsButtonVisible(hovered);
@@ -645,8 +667,8 @@ void BarrelInspectorViewController::updateDescription()
 {
     if (!m_description)
         return;
-    const QString text = QString::fromStdString(m_barrel->description);
-    m_description->setText(text.isEmpty() ? tr("No description yet.") : text);
+    m_description->configure(QString::fromStdString(m_barrel->description),
+        isActionPermitted(MemberAction::editBarrelSettings, viewerRole()));
 }
 
 QString BarrelInspectorViewController::barrelInformationText(const Quendle::Barrel& barrel)
@@ -728,6 +750,7 @@ void BarrelInspectorViewController::updateIntegrations()
         }
         delete item;
     }
+    m_storybookCard = nullptr;
     auto addRow = [this, p7, p8](IntegrationView::IntegrationKind kind) {
         const bool editable = kind.isStorybook() ? p8 : p7;
         auto* row = new IntegrationView(std::move(kind), editable);
@@ -740,15 +763,24 @@ void BarrelInspectorViewController::updateIntegrations()
     const auto& jira = m_barrel->jiraIntegrationWorkspace;
     const bool hasJiraAttachments = integration && integration->jira
         && !projectJiraAttachments(integration->jira->attachments, *m_barrel).empty();
-    if (jira || hasJiraAttachments) {
-        auto* row = plainLabel();
-        row->setObjectName(QStringLiteral("jiraIntegrationRow"));
-        row->setContentsMargins(gridMargin, 0, gridMargin, 0);
-        row->setFixedHeight(IntegrationView::rowHeight);
-        const QString site = jira ? QString::fromStdString(jira->name.value_or(jira->url)) : QString();
-        row->setText(site.isEmpty() ? tr("Connected to Jira") : tr("Connected to Jira: %1").arg(site));
-        m_integrations->addWidget(row);
-    } else {
+    if (m_shouldDisplayStorybookHint)
+        addStorybookCard();
+    if (jira) {
+        auto* reminder = new JiraReminderView(QString::fromStdString(jira->name.value_or(std::string())), p7);
+        connect(reminder, &JiraReminderView::attachClicked, this,
+            [this, reminder] { jiraAttachClicked(reminder->attachButton()); });
+        m_integrations->addWidget(reminder);
+    }
+    if (hasJiraAttachments) {
+        auto* attachments = new JiraAttachmentView(
+            projectJiraAttachments(integration->jira->attachments, *m_barrel), m_services.openURL);
+        connect(attachments, &JiraAttachmentView::issueClicked, this, [this] {
+            Tracker::track(QStringLiteral("Clicked Jira issue"), { { QStringLiteral("Source"), QStringLiteral("Project dashboard") } },
+                analyticsGroup(*m_barrel));
+        });
+        m_integrations->addWidget(attachments);
+    }
+    if (!jira && !hasJiraAttachments) {
         m_integrationsMenu.emplace_back(tr("Connect to Jira"), IntegrationAction::jira);
     }
 
@@ -786,24 +818,29 @@ void BarrelInspectorViewController::updateIntegrations()
     if (!hasStorybook)
         m_integrationsMenu.emplace_back(tr("Connect to Storybook"), IntegrationAction::storybook);
 
-    if (m_integrations->count() > 0)
+    const bool onlyCard = m_integrations->count() == 1 && m_storybookCard;
+    if (m_integrations->count() > 0 && !onlyCard)
         return;
     // Nothing connected: an invitation with a button per tool.
     auto* invitation = new QLabel;
     invitation->setObjectName(QStringLiteral("integrationsInvitation"));
     invitation->setTextFormat(Qt::RichText);
     invitation->setWordWrap(true);
-    invitation->setContentsMargins(gridMargin, 6, gridMargin, 0);
+    invitation->setContentsMargins(gridMargin, onlyCard ? gridMargin : 6, gridMargin, 0);
     invitation->setFont(systemFont(13, QFont::Normal));
     setTextColor(invitation, Colors::secondaryLabelColor().resolve());
     // Only our own fixed words are marked up here.
-    const QStringList names { QStringLiteral("Jira"), QStringLiteral("Slack"), QStringLiteral("Microsoft Teams"),
-        QStringLiteral("Trello"), QStringLiteral("Storybook") };
+    // Beside the Storybook card the invitation names the other tools only.
+    const QStringList names = onlyCard
+        ? QStringList { QStringLiteral("Jira"), QStringLiteral("Slack"), QStringLiteral("Teams"), QStringLiteral("Trello") }
+        : QStringList { QStringLiteral("Jira"), QStringLiteral("Slack"), QStringLiteral("Microsoft Teams"),
+              QStringLiteral("Trello"), QStringLiteral("Storybook") };
     QStringList bold;
     for (const auto& name : names)
         bold.append(QStringLiteral("<span style=\"font-weight:500; color:%1\">%2</span>")
                         .arg(Colors::labelColor().resolve().name(), name));
-    invitation->setText(tr("Connect to tools you use everyday; like %1.")
+    invitation->setText((onlyCard ? tr("You can also connect to tools you use everyday; like %1.")
+                                  : tr("Connect to tools you use everyday; like %1."))
             .arg(joinedNames(bold, bold.size(), QString(), QString())));
     m_integrations->addWidget(invitation);
 
@@ -840,13 +877,16 @@ void BarrelInspectorViewController::updateParentStyleguides()
             names.append(QString::fromStdString(ancestor->name));
     m_parentStyleguides->setText(
         names.isEmpty() ? tr("No parent styleguides.") : names.join(QStringLiteral(" \u25B8 ")));
-    // Choosing another parent needs the styleguide picker, which is not here yet: the menu offers
-    // the removal of a loaded parent only.
+    m_changeParentTitle.clear();
+    m_removesParent = false;
+    m_parentStyleguidesButton->setVisible(false);
     const auto* styleguide = classKind(*m_barrel).styleguide();
-    const bool removable = styleguide && styleguide->parentIdentifier
-        && isActionPermitted(MemberAction::editResources, viewerRole())
-        && barrels().barrel(*styleguide->parentIdentifier).has_value();
-    m_parentStyleguidesButton->setVisible(removable);
+    if (!styleguide || !isActionPermitted(MemberAction::editResources, viewerRole()))
+        return;
+    if (!parentStyleguideCandidates().empty())
+        m_changeParentTitle = styleguide->parentIdentifier ? tr("Change Parent Styleguide") : tr("Select Parent Styleguide");
+    m_removesParent = styleguide->parentIdentifier && barrels().barrel(*styleguide->parentIdentifier).has_value();
+    m_parentStyleguidesButton->setVisible(!m_changeParentTitle.isEmpty() || m_removesParent);
 }
 
 void BarrelInspectorViewController::confirmRemovingParent()
@@ -990,8 +1030,7 @@ QMenu* BarrelInspectorViewController::makeSectionMenu(QWidget* parent)
         auto* item = menu->addAction(menuText(title));
         item->setCheckable(true);
         item->setChecked(project.get() == m_barrel.get());
-        const QString identifier = QString::fromStdString(project->identifier.rawValue);
-        // Only a project the viewer belongs to opens; the others have no page to show yet.
+        // A project the viewer belongs to opens; the others show their preview.
         const bool member = std::any_of(project->members().begin(), project->members().end(), [this](const auto& entry) {
             const auto viewer = m_services.signedInUser ? m_services.signedInUser() : nullptr;
             const auto& signedIn = UserController::shared().user();
@@ -1000,9 +1039,9 @@ QMenu* BarrelInspectorViewController::makeSectionMenu(QWidget* parent)
                                    : std::nullopt;
             return entry && entry->user && id && entry->user->identifier == *id && entry->role;
         });
-        connect(item, &QAction::triggered, this, [openRoute, identifier, member] {
-            if (member && openRoute)
-                openRoute(Route::project(identifier));
+        connect(item, &QAction::triggered, this, [self, project, member] {
+            if (self)
+                self->openSectionProject(project, member);
         });
     }
     menu->addSeparator();

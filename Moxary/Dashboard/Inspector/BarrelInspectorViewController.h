@@ -7,6 +7,7 @@
 #include <Moxary/Views/Kit/ViewController.h>
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/DateCoding.h>
 #include <Quendle/Organization.h>
 
 #include <QPointer>
@@ -19,12 +20,14 @@
 
 class QLabel;
 class QLineEdit;
+class QUrl;
 class QMenu;
 class QVBoxLayout;
 
 namespace Quendle {
 class Barrel;
 class IntegrationSlack;
+class Project;
 class Styleguide;
 class User;
 } // namespace Quendle
@@ -32,7 +35,10 @@ class User;
 namespace Moxary {
 
 class BarrelController;
+class BarrelDescriptionEditor;
 class Button;
+class InspectorImageHintCard;
+class Popover;
 class NotificationCenter;
 class Route;
 struct Notification;
@@ -75,7 +81,6 @@ public:
         std::function<void()> connectStorybook;
         std::function<void()> manageStorybookConnections;
         std::function<void()> showMembers;
-        std::function<void()> share;
         std::function<void(const std::shared_ptr<Quendle::IntegrationSlack>&)> slackPreferences;
         // The removals (the network's when not given); each changes the model at once and puts
         // back what it took when the service refuses.
@@ -97,7 +102,50 @@ public:
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::string&, Completion)> changeName;
         // Fetches the barrel's Teams channels again; without it the section only redraws.
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> fetchTeamsIntegration;
+        // The requests of a column that opens: the barrel's details and connected components (one
+        // hook), and its Jira site. Without them the column shows what the model holds;
+        // `useNetworkFetches` fills the missing ones with the service's.
+        std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> refetchBarrel;
+        std::function<void(const std::shared_ptr<Quendle::Barrel>&, Completion)> fetchJiraIntegration;
+
+        // The invite popover's content for the barrel (the members window's business). Without
+        // it the popover offers the members window.
+        std::function<QWidget*(QWidget* parent)> makeInviteContent;
+        // E-mail updates of a project; the follow menu is offered only when these are given.
+        struct EmailFollowing
+        {
+            std::function<bool(const QString& projectIdentifier)> isFollowing;
+            // Changes the followed set at once and puts it back when the service refuses.
+            std::function<void(const std::shared_ptr<Quendle::Project>&, bool follow, Completion)> setFollowing;
+            std::function<void()> showNotificationSettings;
+        };
+        std::optional<EmailFollowing> emailFollowing;
+        // Shows the preview of a project the viewer has not joined; the preview calls `open` when
+        // the viewer asks to open it.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, std::function<void()> open)> showBarrelPreview;
+        // The styleguide pickers: a new parent among the candidates, a styleguide for a project.
+        std::function<void(const std::shared_ptr<Quendle::Styleguide>&,
+            const std::vector<std::shared_ptr<Quendle::Styleguide>>& candidates, QWidget* anchor)>
+            chooseParentStyleguide;
+        std::function<void(const std::shared_ptr<Quendle::Project>&, QWidget* anchor)> linkToStyleguide;
+        // The Jira app's set-up sheet for a site the viewer has no token for.
+        std::function<void(const QUrl& site)> connectJiraSite;
+        // Saves the description (BarrelController's when not given).
+        std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::string&, Completion)> changeDescription;
+        // Application-wide hints ("HighlightComponentsLinkStyleguide", "screenVariants"); without
+        // them a hint shows until dismissed in this column.
+        std::function<bool(const QString&)> shouldShowApplicationHint;
+        std::function<void(const QString&)> hideApplicationHint;
+        // The dashboard's Storybook onboarding step, dismissed from the Storybook card.
+        std::function<void()> dismissStorybookOnboarding;
+        // Now, for the account's age (the system clock when not given).
+        std::function<Quendle::Date()> now;
+        // The longest description; the fetched configuration's limit, else 1024.
+        int descriptionLimit = 0;
     };
+
+    // Fills the load-time fetches not given with the service's, through the shared client.
+    static void useNetworkFetches(Services& services);
 
     static constexpr const char* addToSlackNotification = "AddToSlackActionDidReachNotification";
 
@@ -110,6 +158,20 @@ public:
     const std::shared_ptr<Quendle::Organization::Section>& organizationSection() const { return m_section; }
     void setOrganizationSection(std::shared_ptr<Quendle::Organization::Section> section);
     int maxMemberViewCount() const { return m_maxMemberViewCount; }
+
+    // Set by the project dashboard while its Storybook onboarding step is pending.
+    void setShouldDisplayStorybookHint(bool shows);
+
+    // The header's follow menu of a project; null for a styleguide or without e-mail following.
+    QMenu* makeFollowMenu(QWidget* parent);
+    // The Parent Styleguides menu: choosing another parent (when one may be chosen) and removing
+    // a loaded parent; null when neither applies.
+    QMenu* makeParentStyleguideMenu(QWidget* parent);
+    // Opens the invite popover, or closes it when it is open.
+    void toggleSharePopover();
+    bool isSharePopoverOpen() const;
+    // The requests of a column that opens (done by the view's loading).
+    void refetchBarrel();
 
     // The settings menu of a connected integration's row, by kind.
     static QStringList rowMenuTitles(const IntegrationView::IntegrationKind& kind);
@@ -167,6 +229,16 @@ private:
     void observeModel();
     void nameEditingFinished();
     void confirmRemovingParent();
+    void openSectionProject(const std::shared_ptr<Quendle::Project>& project, bool isMember);
+    void followChosen(bool follow);
+    void descriptionEdited(const QString& description);
+    void addStorybookCard();
+    void updateLinkToStyleguideCard();
+    bool linkToStyleguideCardApplies() const;
+    void jiraAttachClicked(QWidget* anchor);
+    bool shouldShowApplicationHint(const QString& hint) const;
+    void hideApplicationHint(const QString& hint);
+    std::vector<std::shared_ptr<Quendle::Styleguide>> parentStyleguideCandidates() const;
     // Bursts of change notifications rebuild the heavy sections once per event-loop turn.
     void scheduleMembersAndIntegrations(bool members, bool integrations);
     bool shouldShowHint(const QString& hint) const;
@@ -202,7 +274,14 @@ private:
     QLabel* m_barrelInformation = nullptr;
     Button* m_densityButton = nullptr;
     Button* m_shareButton = nullptr;
-    QLabel* m_description = nullptr;
+    BarrelDescriptionEditor* m_description = nullptr;
+    Button* m_settingsButton = nullptr;
+    QPointer<Popover> m_sharePopover;
+    InspectorImageHintCard* m_storybookCard = nullptr;
+    QPointer<InspectorImageHintCard> m_linkCard;
+    bool m_shouldDisplayStorybookHint = false;
+    QString m_changeParentTitle; // empty when no other parent may be chosen
+    bool m_removesParent = false;
     Button* m_addIntegrationButton = nullptr;
     QVBoxLayout* m_integrations = nullptr;
     QLabel* m_parentStyleguides = nullptr;
