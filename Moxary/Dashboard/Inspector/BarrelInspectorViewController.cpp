@@ -15,6 +15,7 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Organizations/Barrel+SlackActions.h>
 #include <Moxary/Controllers/Organizations/Barrel+StorybookActions.h>
@@ -58,6 +59,7 @@
 #include <QScrollArea>
 #include <QTextBoundaryFinder>
 #include <QToolTip>
+#include <QUrlQuery>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -246,24 +248,30 @@ void BarrelInspectorViewController::observeModel()
         });
     // Back from Teams or a channel's page: the channels may have changed there.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive || !m_shouldFetchTeamsWhenBecomeActive)
-            return;
-        m_shouldFetchTeamsWhenBecomeActive = false;
-        if (!m_services.fetchTeamsIntegration) {
-            updateIntegrations();
-            return;
-        }
-        QPointer<BarrelInspectorViewController> self = this;
-        m_services.fetchTeamsIntegration(m_barrel, [self](const std::optional<Error>&) {
-            if (self)
-                self->updateIntegrations();
-        });
+        if (state == Qt::ApplicationActive)
+            applicationDidBecomeActive();
     });
     observers.addObservers({ QString::fromLatin1(addToSlackNotification) }, nullptr, this,
         [this](const Notification& notification) {
             redeemSlackCode(notification.userInfo.value(QStringLiteral("code")).toString(),
                 notification.userInfo.value(QStringLiteral("state")).toString());
         });
+}
+
+void BarrelInspectorViewController::applicationDidBecomeActive()
+{
+    if (!m_shouldFetchTeamsWhenBecomeActive)
+        return;
+    m_shouldFetchTeamsWhenBecomeActive = false;
+    if (!m_services.fetchTeamsIntegration) {
+        updateIntegrations();
+        return;
+    }
+    QPointer<BarrelInspectorViewController> self = this;
+    m_services.fetchTeamsIntegration(m_barrel, [self](const std::optional<Error>&) {
+        if (self)
+            self->updateIntegrations();
+    });
 }
 
 void BarrelInspectorViewController::barrelDidChange(const Notification& notification)
@@ -1215,8 +1223,18 @@ void BarrelInspectorViewController::rowMenuItemChosen(
         if (!page.isEmpty() && openServiceURL(page, m_services.openURL))
             m_shouldFetchTeamsWhenBecomeActive = true;
     } else if (title == tr("Preferences")) {
-        if (kind.slack && m_services.slackPreferences)
+        if (kind.slack && m_services.slackPreferences) {
             m_services.slackPreferences(kind.slack);
+        } else if (kind.slack) {
+            const QUrl webApp = m_services.webAppURL ? m_services.webAppURL() : APIConfigurationController::shared().webAppURL();
+            const QUrl page = slackPreferencesPage(webApp, *m_barrel, QString::fromStdString(kind.slack->identifier.rawValue));
+            if (page.isValid() && (page.scheme() == u"https" || page.scheme() == u"http")) {
+                if (m_services.openURL)
+                    m_services.openURL(page);
+                else
+                    QDesktopServices::openUrl(page);
+            }
+        }
     } else if (title == tr("Remove Integration")) {
         if (kind.slack) {
             auto failed = [window, kindWord](const std::optional<Error>& error) {
@@ -1250,6 +1268,24 @@ void BarrelInspectorViewController::rowMenuItemChosen(
             });
         }
     }
+}
+
+QUrl BarrelInspectorViewController::slackPreferencesPage(
+    const QUrl& webAppURL, const Quendle::Barrel& barrel, const QString& slackIdentifier)
+{
+    if (!webAppURL.isValid() || webAppURL.isRelative())
+        return {};
+    // "project/<id>" or "styleguide/<id>" below the web application, the channel in the query.
+    QUrl page = webAppURL;
+    QString path = page.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    path += classKind(barrel).singularName() + QLatin1Char('/') + QString::fromStdString(barrel.identifier.rawValue);
+    page.setPath(path);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("openSlackPreferences"), slackIdentifier);
+    page.setQuery(query);
+    return page;
 }
 
 void BarrelInspectorViewController::startSlackAuthorization()

@@ -81,7 +81,11 @@ public:
         std::function<void()> connectStorybook;
         std::function<void()> manageStorybookConnections;
         std::function<void()> showMembers;
+        // A Slack channel's preferences; without it the web application's page opens in the
+        // browser.
         std::function<void(const std::shared_ptr<Quendle::IntegrationSlack>&)> slackPreferences;
+        // The web application's address (the configuration's when not given).
+        std::function<QUrl()> webAppURL;
         // The removals (the network's when not given); each changes the model at once and puts
         // back what it took when the service refuses.
         std::function<void(const std::shared_ptr<Quendle::Barrel>&, const std::shared_ptr<Quendle::IntegrationSlack>&,
@@ -179,6 +183,11 @@ public:
     // Set once the user was sent to a channel's page or to Teams: the Teams channels are fetched
     // again when the application comes back.
     bool shouldFetchTeamsWhenBecomeActive() const { return m_shouldFetchTeamsWhenBecomeActive; }
+    // The application came back to the front.
+    void applicationDidBecomeActive();
+
+    // The web application's page of one Slack channel's preferences for the barrel.
+    static QUrl slackPreferencesPage(const QUrl& webAppURL, const Quendle::Barrel& barrel, const QString& slackIdentifier);
 
     // The menu of the workspace section line: the section's active projects, "Go to Section" and
     // its links. Null without a section or a loaded project list of its workspace.

@@ -563,3 +563,64 @@ TEST(InspectorCards, TheColumnRefreshesWhenItOpens)
     details[0](std::nullopt);
     teams[0](std::nullopt);
 }
+
+TEST(InspectorCards, SlackPreferencesOpenTheWebApplicationsPage)
+{
+    EXPECT_EQ(BarrelInspectorViewController::slackPreferencesPage(
+                  QUrl(QStringLiteral("https://app.example.test")), *makeBarrel<Quendle::Project>("P1"), QStringLiteral("K1")),
+        QUrl(QStringLiteral("https://app.example.test/project/P1?openSlackPreferences=K1")));
+    EXPECT_EQ(BarrelInspectorViewController::slackPreferencesPage(
+                  QUrl(QStringLiteral("https://app.example.test/web/")), *makeBarrel<Quendle::Styleguide>("S1"), QStringLiteral("K1")),
+        QUrl(QStringLiteral("https://app.example.test/web/styleguide/S1?openSlackPreferences=K1")));
+    EXPECT_TRUE(BarrelInspectorViewController::slackPreferencesPage(QUrl(), *makeBarrel<Quendle::Project>("P1"), QStringLiteral("K1"))
+                    .isEmpty());
+
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    auto slack = std::make_shared<Quendle::IntegrationSlack>();
+    slack->identifier = Quendle::Identifier("K1");
+    slack->channel = "#chat";
+    auto services = fixture.services();
+    services.webAppURL = [] { return QUrl(QStringLiteral("https://app.example.test")); };
+    BarrelInspectorViewController inspector(project, nullptr, services);
+    inspector.rowMenuItemChosen(IntegrationView::IntegrationKind::channel(slack), QStringLiteral("Preferences"), nullptr);
+    ASSERT_EQ(fixture.opened.size(), 1);
+    EXPECT_EQ(fixture.opened[0].query(), QStringLiteral("openSlackPreferences=K1"));
+
+    // The owner's own preferences window, when it has one, instead.
+    QList<std::shared_ptr<Quendle::IntegrationSlack>> asked;
+    services.slackPreferences = [&](const auto& channel) { asked.append(channel); };
+    BarrelInspectorViewController owned(project, nullptr, services);
+    owned.rowMenuItemChosen(IntegrationView::IntegrationKind::channel(slack), QStringLiteral("Preferences"), nullptr);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], slack);
+    EXPECT_EQ(fixture.opened.size(), 1);
+}
+
+TEST(InspectorCards, TeamsChannelsAreFetchedAgainOnReturnFromTeams)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    auto channel = std::make_shared<Quendle::IntegrationTeamsChannel>();
+    channel->channel = "Release notes";
+    channel->configurationURL = "https://teams.example.test/l/channel/release";
+    project->integration = std::make_shared<Quendle::Integration>(std::nullopt, nullptr, std::vector { channel });
+    int fetches = 0;
+    auto services = fixture.services();
+    services.fetchTeamsIntegration = [&](const auto&, auto completion) {
+        ++fetches;
+        completion(std::nullopt);
+    };
+    BarrelInspectorViewController inspector(project, nullptr, services);
+    inspector.applicationDidBecomeActive();
+    EXPECT_EQ(fetches, 0);
+    inspector.rowMenuItemChosen(
+        IntegrationView::IntegrationKind::channel(channel), QStringLiteral("View in Microsoft Teams"), nullptr);
+    ASSERT_EQ(fixture.opened.size(), 1);
+    EXPECT_TRUE(inspector.shouldFetchTeamsWhenBecomeActive());
+    // Once per trip.
+    inspector.applicationDidBecomeActive();
+    inspector.applicationDidBecomeActive();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_FALSE(inspector.shouldFetchTeamsWhenBecomeActive());
+}
