@@ -13,6 +13,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Organizations/Barrel+IntegrationFetches.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
@@ -34,6 +35,7 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -118,29 +120,54 @@ void BarrelInspectorViewController::setShouldDisplayStorybookHint(bool shows)
 QMenu* BarrelInspectorViewController::makeFollowMenu(QWidget* parent)
 {
     const auto project = std::dynamic_pointer_cast<Quendle::Project>(m_barrel);
-    if (!project || !m_services.emailFollowing)
+    if (!project)
         return nullptr;
-    const auto& following = *m_services.emailFollowing;
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("followMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<BarrelInspectorViewController> self = this;
     const auto user = signedInUserOf(m_services);
-    if (user && user->emailNotificationsEnabled.value_or(false)) {
-        const bool follows = following.isFollowing
-            && following.isFollowing(QString::fromStdString(project->identifier.rawValue));
+    const auto& following = m_services.emailFollowing;
+    if (following && following->setFollowing && user && user->emailNotificationsEnabled.value_or(false)) {
+        const bool follows = following->isFollowing
+            && following->isFollowing(QString::fromStdString(project->identifier.rawValue));
         connect(menu->addAction(follows ? tr("Unfollow project updates") : tr("Follow project updates")),
             &QAction::triggered, this, [self, follows] {
                 if (self)
                     self->followChosen(!follows);
             });
     }
-    const auto settings = following.showNotificationSettings;
-    connect(menu->addAction(tr("Manage notification settings…")), &QAction::triggered, this, [settings] {
-        if (settings)
-            settings();
+    connect(menu->addAction(tr("Manage notification settings…")), &QAction::triggered, this, [self] {
+        if (!self)
+            return;
+        if (self->m_services.emailFollowing && self->m_services.emailFollowing->showNotificationSettings) {
+            self->m_services.emailFollowing->showNotificationSettings();
+            return;
+        }
+        // Until the settings have a window of their own, the web application's page shows them.
+        const QUrl page = notificationSettingsPage(
+            self->m_services.webAppURL ? self->m_services.webAppURL() : APIConfigurationController::shared().webAppURL());
+        if (page.isEmpty())
+            return;
+        if (self->m_services.openURL)
+            self->m_services.openURL(page);
+        else
+            QDesktopServices::openUrl(page);
     });
     return menu;
+}
+
+QUrl BarrelInspectorViewController::notificationSettingsPage(const QUrl& webAppURL)
+{
+    if (!webAppURL.isValid() || (webAppURL.scheme() != u"https" && webAppURL.scheme() != u"http"))
+        return {};
+    QUrl page = webAppURL;
+    QString path = page.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    page.setPath(path + QStringLiteral("profile/account"));
+    page.setQuery(QStringLiteral("notifications=true"));
+    return page;
 }
 
 void BarrelInspectorViewController::followChosen(bool follow)

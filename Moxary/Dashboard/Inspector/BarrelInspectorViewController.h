@@ -115,7 +115,7 @@ public:
         // The invite popover's content for the barrel (the members window's business). Without
         // it the popover offers the members window.
         std::function<QWidget*(QWidget* parent)> makeInviteContent;
-        // E-mail updates of a project; the follow menu is offered only when these are given.
+        // E-mail updates of a project; following is offered only when these are given.
         struct EmailFollowing
         {
             std::function<bool(const QString& projectIdentifier)> isFollowing;
@@ -166,8 +166,11 @@ public:
     // Set by the project dashboard while its Storybook onboarding step is pending.
     void setShouldDisplayStorybookHint(bool shows);
 
-    // The header's follow menu of a project; null for a styleguide or without e-mail following.
+    // The header's follow menu of a project (following only with `Services::emailFollowing`);
+    // null for a styleguide.
     QMenu* makeFollowMenu(QWidget* parent);
+    // The web application's page of the account's notification settings.
+    static QUrl notificationSettingsPage(const QUrl& webAppURL);
     // The Parent Styleguides menu: choosing another parent (when one may be chosen) and removing
     // a loaded parent; null when neither applies.
     QMenu* makeParentStyleguideMenu(QWidget* parent);

@@ -352,6 +352,17 @@ TEST(InspectorCards, FollowMenu)
     // A styleguide has no follow menu.
     BarrelInspectorViewController styleguide(makeBarrel<Quendle::Styleguide>("S1"), nullptr, services);
     EXPECT_EQ(styleguide.makeFollowMenu(nullptr), nullptr);
+
+    // Without e-mail following the settings are the web application's page.
+    auto plain = fixture.services();
+    plain.webAppURL = [] { return QUrl(QStringLiteral("https://app.example.test")); };
+    BarrelInspectorViewController unfollowable(project, nullptr, plain);
+    menu.reset(unfollowable.makeFollowMenu(nullptr));
+    EXPECT_EQ(titles(menu.get()), QStringList({ "Manage notification settings…" }));
+    menu->actions()[0]->trigger();
+    ASSERT_EQ(fixture.opened.size(), 1);
+    EXPECT_EQ(fixture.opened[0], QUrl(QStringLiteral("https://app.example.test/profile/account?notifications=true")));
+    EXPECT_TRUE(BarrelInspectorViewController::notificationSettingsPage(QUrl(QStringLiteral("file:///tmp"))).isEmpty());
 }
 
 TEST(InspectorCards, ShareButtonTogglesTheInvitePopover)
