@@ -246,6 +246,16 @@ void BarrelInspectorViewController::observeModel()
             if (auto section = workspaceSection(m_barrel->identifier, *organization->sections()))
                 setOrganizationSection(std::move(section));
         });
+    // The user connected a Jira site elsewhere: its line here follows. The object lives only while
+    // the notification is delivered, so a copy is kept.
+    observers.addObservers({ QStringLiteral("JiraIntegrationWorkspaceDidChangeNotification") }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto* workspace = static_cast<const Quendle::JiraWorkspace*>(notification.object);
+            if (!workspace)
+                return;
+            m_barrel->jiraIntegrationWorkspace = std::make_shared<Quendle::JiraWorkspace>(*workspace);
+            updateIntegrations();
+        });
     // Back from Teams or a channel's page: the channels may have changed there.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

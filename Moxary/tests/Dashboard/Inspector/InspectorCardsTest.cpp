@@ -635,3 +635,25 @@ TEST(InspectorCards, TeamsChannelsAreFetchedAgainOnReturnFromTeams)
     EXPECT_EQ(fetches, 1);
     EXPECT_FALSE(inspector.shouldFetchTeamsWhenBecomeActive());
 }
+
+TEST(InspectorCards, AJiraSiteConnectedElsewhereShowsAtOnce)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    QWidget* view = inspector.view();
+    EXPECT_TRUE(view->findChildren<JiraReminderView*>().isEmpty());
+    {
+        const Quendle::JiraWorkspace workspace(true, "https://chat.atlassian.test", std::string("Demo Chat"));
+        fixture.center.post(QStringLiteral("JiraIntegrationWorkspaceDidChangeNotification"), &workspace);
+    }
+    // The model keeps its own copy of what was announced.
+    ASSERT_TRUE(project->jiraIntegrationWorkspace);
+    EXPECT_TRUE(project->jiraIntegrationWorkspace->hasToken);
+    const auto reminders = view->findChildren<JiraReminderView*>();
+    ASSERT_EQ(reminders.size(), 1);
+    EXPECT_EQ(reminders.front()->text(), QStringLiteral("Connected to Demo Chat's Jira"));
+    reminders.front()->attachButton()->click();
+    ASSERT_EQ(fixture.opened.size(), 1);
+    EXPECT_EQ(fixture.opened[0].host(), QStringLiteral("chat.atlassian.test"));
+}
