@@ -222,7 +222,8 @@ void BarrelInspectorViewController::observeModel()
         [this](const Notification&) { scheduleMembersAndIntegrations(true, false); });
     observers.addObservers({ BarrelNotification::integrationDidChange, BarrelNotification::metadataDidChange }, barrel,
         this, [this](const Notification&) { scheduleMembersAndIntegrations(false, true); });
-    observers.addObservers({ BarrelNotification::extensionsDidChange, BarrelNotification::localExtensionsDidChange },
+    observers.addObservers({ BarrelNotification::extensionsDidChange, BarrelNotification::localExtensionsDidChange,
+                               QStringLiteral("ExtensionControllerDidSetExtensionEnabledNotification") },
         barrel, this, [this](const Notification&) { updateExtensions(); });
     observers.addObservers({ QStringLiteral("StyleguideDidChangeNotification") }, barrel, this,
         [this](const Notification&) { updateParentStyleguides(); });
@@ -236,12 +237,19 @@ void BarrelInspectorViewController::observeModel()
             updateIntegrations();
             updateParentStyleguides();
         });
-    // A project moved between sections, or sections renamed: the line names where it is now.
-    observers.addObservers(
-        { QStringLiteral("SectionsDidChangeNotification"), QStringLiteral("OrganizationSectionDidChangeNotification") },
+    // A project moved between sections or workspaces, or sections renamed: the line names where it
+    // is now (nothing in the personal space).
+    observers.addObservers({ QStringLiteral("SectionsDidChangeNotification"),
+                               QStringLiteral("OrganizationSectionDidChangeNotification"),
+                               QStringLiteral("BarrelControllerProjectsDidChangeNotification") },
         nullptr, this, [this](const Notification&) {
             const auto& organization = m_barrel->organization;
-            if (!organization || !organization->sections())
+            if (!organization) {
+                if (m_section)
+                    setOrganizationSection(nullptr);
+                return;
+            }
+            if (!organization->sections())
                 return;
             if (auto section = workspaceSection(m_barrel->identifier, *organization->sections()))
                 setOrganizationSection(std::move(section));

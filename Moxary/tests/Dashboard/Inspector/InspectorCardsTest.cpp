@@ -657,3 +657,28 @@ TEST(InspectorCards, AJiraSiteConnectedElsewhereShowsAtOnce)
     ASSERT_EQ(fixture.opened.size(), 1);
     EXPECT_EQ(fixture.opened[0].host(), QStringLiteral("chat.atlassian.test"));
 }
+
+TEST(InspectorCards, TheSectionLineFollowsMovesBetweenSectionsAndWorkspaces)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    auto organization = std::make_shared<Quendle::Organization>(Quendle::Identifier("W1"), "Studio");
+    auto first = std::make_shared<Quendle::Organization::Section>(Quendle::Identifier("S0"), "Everything", std::nullopt,
+        std::vector<std::shared_ptr<Quendle::Organization::Section::Link>> {}, std::vector<Quendle::Identifier> {});
+    auto chat = std::make_shared<Quendle::Organization::Section>(Quendle::Identifier("S1"), "Chat", std::nullopt,
+        std::vector<std::shared_ptr<Quendle::Organization::Section::Link>> {}, std::vector { Quendle::Identifier("P1") });
+    organization->setSections(std::vector { first, chat });
+    project->organization = organization;
+    BarrelInspectorViewController inspector(project, first, fixture.services());
+    QWidget* view = inspector.view();
+    auto* row = view->findChild<QWidget*>(QStringLiteral("barrelInspectorSectionRow"));
+    EXPECT_TRUE(row->isHidden());
+    fixture.center.post(QStringLiteral("BarrelControllerProjectsDidChangeNotification"));
+    EXPECT_EQ(inspector.organizationSection(), chat);
+    EXPECT_FALSE(row->isHidden());
+    // Moved to the personal space: no section.
+    project->organization = nullptr;
+    fixture.center.post(QStringLiteral("BarrelControllerProjectsDidChangeNotification"));
+    EXPECT_EQ(inspector.organizationSection(), nullptr);
+    EXPECT_TRUE(row->isHidden());
+}
