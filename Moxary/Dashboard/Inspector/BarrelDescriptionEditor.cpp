@@ -144,9 +144,13 @@ bool BarrelDescriptionEditor::eventFilter(QObject* watched, QEvent* event)
             endEditing(false);
             return true;
         }
-        if (event->type() == QEvent::FocusOut && isEditing()
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            endEditing(true);
+        // Leaving the field ends the editing; a menu or another application coming to the front
+        // does not.
+        if (event->type() == QEvent::FocusOut && isEditing()) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                endEditing(true);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

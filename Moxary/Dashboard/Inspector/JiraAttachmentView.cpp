@@ -84,7 +84,7 @@ JiraAttachmentView::JiraAttachmentView(std::vector<std::shared_ptr<Quendle::Jira
         row->setObjectName(QStringLiteral("jiraAttachmentRow"));
         row->setFixedHeight(rowHeight);
         auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(leftOffset, 0, 8, 0);
+        rowLayout->setContentsMargins(leftOffset, 0, leftOffset, 0);
         rowLayout->setSpacing(6);
         const auto& attachment = *m_attachments[size_t(i)];
         rowLayout->addWidget(rowLabel(QString::fromStdString(attachment.issueKey), QFont::Medium,

@@ -530,6 +530,18 @@ TEST(InspectorCards, EditingTheDescription)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Changing project description failed"));
 
+    // Another application coming to the front keeps the editing; leaving the field ends it.
+    editor->beginEditing();
+    editor->editor()->setPlainText(QStringLiteral("Leaving"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(editor->editor(), &away);
+    EXPECT_TRUE(editor->isEditing());
+    QFocusEvent tabbed(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(editor->editor(), &tabbed);
+    EXPECT_FALSE(editor->isEditing());
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_EQ(saved[2].first, "Leaving");
+
     // A reviewer reads it only.
     project->setMembers({ member("viewer", Role::pawn) });
     BarrelInspectorViewController reviewer(project, nullptr, services);
