@@ -3,6 +3,7 @@
 #include "ScreenViewController.h"
 
 #include <Moxary/Screen/ScreenNavigation.h>
+#include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Screen/ScreenPane.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
@@ -28,7 +29,9 @@ namespace Moxary {
 class ClickTextField;
 struct Notification;
 class Route;
+class ScreenPaneGrabStrip;
 class ScreenStack;
+class ScreenTitleView;
 class ScreenVariantsNavigatorView;
 
 // The screen window: the versions pane, the screen view and the inspector column side by side.
@@ -36,7 +39,7 @@ class ScreenVariantsNavigatorView;
 // when the project lapses from the loaded lists (a reset after a network outage), the page asks
 // whether it came back and closes with a notice if it did not, instead of losing the model under
 // the canvas.
-class ScreenSplitViewController : public ViewController
+class ScreenSplitViewController : public ViewController, public Routing
 {
     Q_OBJECT
 public:
@@ -63,6 +66,8 @@ public:
         std::function<void(const QString& projectIdentifier, QObject* context,
             std::function<void(bool isAvailable)>)>
             refetchProject;
+        // A route naming a version of the shown screen: the versions pane selects it.
+        std::function<void(const std::shared_ptr<Route>&)> showVersionRoute;
     };
 
     ScreenSplitViewController(std::shared_ptr<Quendle::Project> project, ScreenList screens,
@@ -110,13 +115,26 @@ public:
     void copyScreenName();
     // The displayed screen's stage mode in the web application.
     void openStageMode();
-    ClickTextField* titleField() const { return m_titleField; }
+    ClickTextField* titleField() const;
+    ScreenTitleView* titleView() const { return m_titleView; }
+    // The strip along the left edge that drags a collapsed versions pane open.
+    ScreenPaneGrabStrip* versionsGrabStrip() const { return m_versionsGrabStrip; }
     // The hint under the title while the image is processed; none otherwise.
     QWidget* titleHintPopover() const { return m_titleHintPopover; }
     // Shows a version of the displayed screen (the versions pane picked it); a version of another
     // screen is ignored.
     void showVersion(const std::shared_ptr<Quendle::Version>& version);
     const std::shared_ptr<Quendle::Version>& shownVersion() const { return m_shownVersion; }
+
+    // Routes to screens of the order (and their variants), annotations and dots are shown here;
+    // prototype links keep the screen stack.
+    bool canRoute(const Route& route) const override;
+    void route(const std::shared_ptr<Route>& route) override;
+    std::shared_ptr<Route> currentRoute() const override;
+
+    // What an onboarding tip of the screen view points at in the window; none when it is not
+    // shown.
+    QWidget* onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const;
 
     // Runs when the loaded projects may have changed.
     void checkProjectAvailability();
@@ -131,6 +149,14 @@ Q_SIGNALS:
     void movedThroughOrder();
     // A route for the main window (from the inspector column).
     void routeRequested(const std::shared_ptr<Moxary::Route>& route);
+    // The floating panels are other areas'; whoever shows them hears these.
+    void componentVariantPanelRequested(
+        const std::shared_ptr<Quendle::Component>& component, const QString& source);
+    void connectedComponentPanelRequested(
+        const Moxary::ScreenComponent& component, bool hasSelectedLayer, bool isHighlighted);
+    void connectedComponentPanelCloseRequested();
+    // The variants navigator's "Manage Variants": the management popover opens at the anchor.
+    void manageVariantsRequested(QWidget* anchor);
 
 protected:
     QWidget* loadView() override;
@@ -144,6 +170,9 @@ private:
     void updateVariantsNavigator();
     void updateFirstResponder();
     void applyVersionsPaneVisibility();
+    void placeGrabStrip();
+    void dragVersionsPaneOpen(int x);
+    void handleScreenViewRoute(const std::shared_ptr<Route>& route);
     void refreshCommandsMenu();
     std::shared_ptr<Quendle::Screen> baseScreen() const;
     std::optional<Quendle::BarrelMember::Role> memberRole() const;
@@ -166,10 +195,9 @@ private:
     Services m_services;
     QPointer<ScreenViewController> m_screenView;
     QSplitter* m_splitter = nullptr;
-    QToolButton* m_previousButton = nullptr;
-    QToolButton* m_nextButton = nullptr;
+    ScreenTitleView* m_titleView = nullptr;
     QLabel* m_positionLabel = nullptr;
-    ClickTextField* m_titleField = nullptr;
+    ScreenPaneGrabStrip* m_versionsGrabStrip = nullptr;
     QPointer<QWidget> m_titleHintPopover;
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_commandsButton = nullptr;

@@ -132,6 +132,9 @@ ScreenViewController::ScreenViewController(std::shared_ptr<Quendle::Screen> scre
 
 ScreenViewController::~ScreenViewController()
 {
+    // The tip lives in the window, not in this view.
+    if (m_onboardingPopover)
+        m_onboardingPopover->close();
     if (m_screenObserver)
         m_services.context.notifications().removeObserver(*m_screenObserver);
     if (m_versionsObserver)
@@ -427,6 +430,7 @@ void ScreenViewController::showSnapshot()
     updateLinks();
     loadImage();
     Q_EMIT snapshotShown();
+    showNextOnboardingTooltip();
 }
 
 void ScreenViewController::loadImage()
@@ -856,6 +860,8 @@ void ScreenViewController::toggleVersions()
     if (m_versionSummary)
         m_versionSummary->newBadge()->setEmphasized(shouldShowHint(highlightChangesBadgeHint));
     Q_EMIT versionsToggled();
+    // The versions list may now be there to point at.
+    showNextOnboardingTooltip();
 }
 
 void ScreenViewController::updateVersionSummary()
@@ -897,6 +903,7 @@ void ScreenViewController::dismissOnboardingTip()
                     m_services.hints ? m_services.hints->stepTitle(step) : step } });
     }
     m_activeOnboardingStep.reset();
+    closeOnboardingTip();
     Q_EMIT onboardingTipClosed();
 }
 
@@ -938,6 +945,7 @@ void ScreenViewController::performOnboardingTipAction()
                         m_services.hints ? m_services.hints->stepTitle(step) : step } });
     }
     m_activeOnboardingStep.reset();
+    closeOnboardingTip();
     Q_EMIT onboardingTipClosed();
 }
 

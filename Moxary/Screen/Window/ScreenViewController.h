@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NavigationActivity.h"
+#include "ScreenOnboardingTooltips.h"
 
 #include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersOptions.h>
@@ -88,6 +89,12 @@ public:
         std::function<QHash<QString, QDateTime>()> lastSeenVersionDates;
         // The help article on highlighting components.
         QUrl highlightingComponentsArticle;
+        // What an onboarding tip points at when it lies outside the screen view (the versions
+        // list, the variants navigator, the inspector's assets, the notes); none when it is not
+        // on screen.
+        std::function<QWidget*(ScreenOnboardingTooltips::Anchor)> onboardingAnchor;
+        // Whether the window's versions pane is open.
+        std::function<bool()> isVersionsPaneOpen;
     };
 
     // What the component highlight menu offers, in its order.
@@ -181,6 +188,18 @@ public:
     void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
     void dismissOnboardingTip();
     void performOnboardingTipAction();
+    // Closes the open tip and shows the next one that is due and has its anchor on screen; the
+    // popover opens on the next turn of the event loop, after the layout settles.
+    void showNextOnboardingTooltip();
+    void showOnboardingTooltip(const QString& step, QWidget* anchor);
+    ScreenOnboardingTooltips::Facts onboardingFacts() const;
+    Popover* onboardingPopover() const { return m_onboardingPopover; }
+    // The version comparison's announcement above the toolbar; none until first shown.
+    QWidget* versionDiffHintView() const { return m_versionDiffHint; }
+    bool recentlyDisplayedAnnotationTooltip() const { return m_recentlyDisplayedAnnotationTooltip; }
+    // A popover of hint content at an anchor, on its preferred side; none when the anchor is not
+    // shown.
+    static Popover* presentHintPopover(QWidget* content, QWidget* anchor, Qt::Edge edge, int width);
     const std::optional<Quendle::Identifier>& selectedLayerSourceIdentifier() const
     {
         return m_selectedLayerSourceIdentifier;
@@ -258,6 +277,9 @@ private:
     void updateZoomControls();
     void trackComponentSelection(
         const std::shared_ptr<Quendle::Component>& component, const QString& popUpOn);
+    QWidget* onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const;
+    void showVersionDiffHint(const QString& step);
+    void closeOnboardingTip();
 
     std::shared_ptr<Quendle::Screen> m_screen;
     std::shared_ptr<Quendle::Version> m_version;
@@ -279,6 +301,11 @@ private:
     ScreenComponents m_components;
     std::optional<Quendle::Identifier> m_selectedLayerSourceIdentifier;
     std::optional<QString> m_activeOnboardingStep;
+    QPointer<Popover> m_onboardingPopover;
+    QPointer<QWidget> m_versionDiffHint;
+    bool m_recentlyDisplayedAnnotationTooltip = false;
+    // A later choice replaces a presentation still waiting for its turn.
+    int m_onboardingGeneration = 0;
     bool m_isConnectedComponentPanelShown = false;
     std::optional<std::uint64_t> m_screenObserver;
     std::optional<std::uint64_t> m_versionsObserver;
