@@ -246,6 +246,8 @@ QWidget* ScreenViewController::loadView()
         &ScreenViewController::updateZoomControls);
 
     auto* layers = m_canvas->layersView();
+    // One answer for the whole view: the layers, their hits and the highlight button.
+    layers->setDeveloperAccess([this](const Quendle::Barrel&) { return hasDeveloperAccess(); });
     connect(layers, &SnapshotLayersView::layerSelected, this, &ScreenViewController::layerWasSelected);
     connect(layers, &SnapshotLayersView::layerDeselected, this, [this] {
         m_selectedLayerSourceIdentifier.reset();
@@ -282,6 +284,8 @@ QWidget* ScreenViewController::loadView()
 
 void ScreenViewController::viewDidLoad()
 {
+    // Members who may not inspect layers get no highlight button for the life of the view.
+    m_highlightButton->setVisible(hasDeveloperAccess());
     updateZoomControls();
     observeScreen();
     updateVersionsBadge();
@@ -426,6 +430,7 @@ void ScreenViewController::showSnapshot()
         }
     }
     setGridHidden(m_isGridHidden);
+    updateLayersVisibility();
     updateComponents();
     updateLinks();
     loadImage();
@@ -817,10 +822,20 @@ void ScreenViewController::updateLinks()
         m_canvas->snapshotRect().topLeft());
 }
 
+void ScreenViewController::updateLayersVisibility()
+{
+    if (!m_canvas)
+        return;
+    // Without developer access the layers are not shown at all; otherwise they step aside while
+    // the prototype links show.
+    const bool linksShown = m_linksLayer && m_linksLayer->areLinksShown();
+    m_canvas->layersView()->setHidden(linksShown || !hasDeveloperAccess());
+}
+
 void ScreenViewController::updateLinksVisibility(bool linksShown)
 {
     // While the links show, the layers and the grid under them step aside.
-    m_canvas->layersView()->setHidden(linksShown);
+    m_canvas->layersView()->setHidden(linksShown || !hasDeveloperAccess());
     m_canvas->gridLayer()->setHidden(linksShown || m_isGridHidden);
     m_canvas->invalidateStaticLayers();
 }

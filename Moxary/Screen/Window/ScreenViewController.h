@@ -257,6 +257,7 @@ private:
     void updateLinks();
     void observeScreen();
     void updateLinksVisibility(bool linksShown);
+    void updateLayersVisibility();
     void showHighlightMenu();
     void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
     std::optional<Quendle::Identifier> signedInUserIdentifier() const;

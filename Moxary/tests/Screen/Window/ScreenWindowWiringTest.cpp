@@ -1,6 +1,8 @@
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Canvas/ScreenCanvasView.h>
+#include <Moxary/Screen/Canvas/SnapshotLayersView.h>
 #include <Moxary/Screen/Information/ScreenVariantsNavigatorView.h>
 #include <Moxary/Screen/Information/VariantButton.h>
 #include <Moxary/Screen/Inspector/LayerInspectorHintView.h>
@@ -25,6 +27,7 @@
 #include <QAbstractButton>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Moxary;
 using namespace Moxary::ScreenTesting;
@@ -288,6 +291,23 @@ TEST_F(ScreenWindowWiringTest, TheVersionDiffAnnouncementTakesThePlaceOfAnyPopov
     EXPECT_TRUE(hints->calls.contains(QStringLiteral("completed viewVersionDiff")));
     EXPECT_FALSE(screenView->versionDiffHintView()->isVisible());
     EXPECT_FALSE(screenView->activeOnboardingStep());
+}
+
+TEST_F(ScreenWindowWiringTest, OnlyMembersWithDeveloperAccessSeeTheLayersAndTheHighlightButton)
+{
+    for (const bool isDeveloper : { true, false }) {
+        services = {};
+        services.screenView.hasDeveloperAccess = [isDeveloper] { return isDeveloper; };
+        auto window = open("home");
+        auto* screenView = window->screenViewController();
+        EXPECT_EQ(screenView->canvas()->layersView()->isHidden(), !isDeveloper) << isDeveloper;
+        EXPECT_EQ(screenView->highlightComponentsButton()->isVisible(), isDeveloper) << isDeveloper;
+        // No hits either: a click selects nothing.
+        const QPoint inside = screenView->canvas()->viewport()->rect().center();
+        QTest::mouseClick(screenView->canvas()->viewport(), Qt::LeftButton, {}, inside);
+        if (!isDeveloper)
+            EXPECT_EQ(screenView->canvas()->layersView()->selectedLayer(), nullptr);
+    }
 }
 
 } // namespace
