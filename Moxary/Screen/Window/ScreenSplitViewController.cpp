@@ -491,6 +491,7 @@ void ScreenSplitViewController::installScreenView()
         m_shownVersion = screen ? screen->latestVersion() : nullptr;
     const auto version = m_shownVersion;
     auto* controller = new ScreenViewController(screen, version, m_services.screenView);
+    controller->setDisplaysVersionsButton(m_isVersionsPaneCollapsed);
     // Before the view loads: a snapshot at hand is shown while it does.
     auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get());
     if (column)
@@ -806,6 +807,8 @@ void ScreenSplitViewController::applyVersionsPaneVisibility()
 {
     if (m_versionsButton)
         m_versionsButton->setChecked(!m_isVersionsPaneCollapsed);
+    if (m_screenView)
+        m_screenView->setDisplaysVersionsButton(m_isVersionsPaneCollapsed);
     if (!m_splitter)
         return;
     placeGrabStrip();
@@ -1021,6 +1024,8 @@ void ScreenSplitViewController::dragVersionsPaneOpen(int x)
         m_isVersionsPaneCollapsed = false;
         if (m_versionsButton)
             m_versionsButton->setChecked(true);
+        if (m_screenView)
+            m_screenView->setDisplaysVersionsButton(false);
         m_splitter->widget(0)->setVisible(true);
     }
     QList<int> sizes = m_splitter->sizes();

@@ -203,6 +203,7 @@ QWidget* ScreenViewController::loadView()
     toolbarLayout->addSpacing(12);
     m_versionsButton = makeToolButton(tr("Versions"), tr("Show or hide the versions"), toolbar);
     toolbarLayout->addWidget(m_versionsButton);
+    m_versionsButton->setVisible(m_displaysVersionsButton);
     m_versionsBadge = new BadgeView(toolbar);
     m_versionsBadge->setShown(false);
     toolbarLayout->addWidget(m_versionsBadge, 0, Qt::AlignTop);
@@ -879,6 +880,19 @@ void ScreenViewController::toggleVersions()
     showNextOnboardingTooltip();
 }
 
+void ScreenViewController::setDisplaysVersionsButton(bool displays)
+{
+    if (displays == m_displaysVersionsButton)
+        return;
+    m_displaysVersionsButton = displays;
+    if (m_versionsButton)
+        m_versionsButton->setVisible(displays);
+    if (!displays && m_versionsBadge)
+        m_versionsBadge->setShown(false);
+    else
+        updateVersionsBadge();
+}
+
 void ScreenViewController::updateVersionSummary()
 {
     if (!m_versionSummary)
@@ -989,7 +1003,7 @@ void ScreenViewController::updateVersionsBadge()
         updateVersionSummary();
         m_versionsBadge->setStyle({ BadgeView::Style::Size::medium, false });
     }
-    m_versionsBadge->setShown(!unseen.empty());
+    m_versionsBadge->setShown(!unseen.empty() && m_displaysVersionsButton);
     m_versionsBadge->update();
 }
 

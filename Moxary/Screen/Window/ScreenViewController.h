@@ -147,6 +147,11 @@ public:
 
     // The versions button: the badge hint is spent and the window toggles its versions pane.
     void toggleVersions();
+    // The toolbar shows its versions button (and its badge) only while the window's versions pane
+    // is collapsed.
+    void setDisplaysVersionsButton(bool displays);
+    bool displaysVersionsButton() const { return m_displaysVersionsButton; }
+    QToolButton* versionsButton() const { return m_versionsButton; }
     void updateVersionSummary();
     // The badge on the versions button: lit while versions of others arrived since the user last
     // looked; the first times it is big and the summary announces "New version added!".
@@ -314,6 +319,7 @@ private:
     ScopedTask m_imageTask;
     bool m_isLoadingSnapshot = false;
     bool m_isGridHidden = false;
+    bool m_displaysVersionsButton = true;
 };
 
 } // namespace Moxary
