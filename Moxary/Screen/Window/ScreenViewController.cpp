@@ -61,6 +61,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -231,11 +232,9 @@ QWidget* ScreenViewController::loadView()
     m_copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     view->addAction(m_copyAction);
     connect(m_copyAction, &QAction::triggered, this, [this] { copySelectedText(); });
-    m_highlightShortcut = new QAction(tr("Highlight Components"), view);
-    m_highlightShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    m_highlightShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    view->addAction(m_highlightShortcut);
-    connect(m_highlightShortcut, &QAction::triggered, this, [this] { toggleComponentHighlighting(); });
+    // Ctrl+Alt+C is claimed from the view itself: as a shortcut it would tie with the window's
+    // command of the same keys and neither would run.
+    view->installEventFilter(this);
     connect(m_highlightButton, &QToolButton::clicked, this, &ScreenViewController::showHighlightMenu);
     connect(m_versionsButton, &QToolButton::clicked, this, &ScreenViewController::toggleVersions);
 
@@ -731,6 +730,23 @@ void ScreenViewController::setComponentHighlightMode(ComponentHighlightMode mode
         m_services.hints->markStepCompleted(viewConnectedComponentsStep, true);
     m_canvas->layersView()->setComponentHighlightMode(mode);
     m_highlightButton->setText(highlightButtonTitle(mode));
+}
+
+bool ScreenViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (watched == viewIfLoaded() && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_C && modifiers == (Qt::ControlModifier | Qt::AltModifier)
+            && hasDeveloperAccess()) {
+            if (type == QEvent::KeyPress)
+                toggleComponentHighlighting();
+            event->accept();
+            return true;
+        }
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 bool ScreenViewController::toggleComponentHighlighting()

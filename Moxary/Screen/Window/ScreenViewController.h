@@ -256,6 +256,7 @@ Q_SIGNALS:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSnapshot();
@@ -299,7 +300,6 @@ private:
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_highlightButton = nullptr;
     QAction* m_copyAction = nullptr;
-    QAction* m_highlightShortcut = nullptr;
     VersionSummaryStackView* m_versionSummary = nullptr;
     BadgeView* m_versionsBadge = nullptr;
     QPointer<Popover> m_gridPopover;

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -307,6 +309,32 @@ TEST_F(ScreenWindowWiringTest, OnlyMembersWithDeveloperAccessSeeTheLayersAndTheH
         QTest::mouseClick(screenView->canvas()->viewport(), Qt::LeftButton, {}, inside);
         if (!isDeveloper)
             EXPECT_EQ(screenView->canvas()->layersView()->selectedLayer(), nullptr);
+    }
+}
+
+TEST_F(ScreenWindowWiringTest, CtrlAltCHighlightsForDevelopersAndLeavesTheKeysToTheWindowOtherwise)
+{
+    for (const bool isDeveloper : { true, false }) {
+        services = {};
+        services.screenView.hasDeveloperAccess = [isDeveloper] { return isDeveloper; };
+        auto window = open("home");
+        // The main window's command with the same keys ("Copy App URI").
+        QAction command(window->view());
+        command.setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+        command.setShortcutContext(Qt::WindowShortcut);
+        window->view()->addAction(&command);
+        int commands = 0;
+        QObject::connect(&command, &QAction::triggered, [&] { ++commands; });
+        QApplication::setActiveWindow(window->view());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window->view()));
+        auto* canvas = window->screenViewController()->canvas();
+        canvas->setFocus();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(window->screenViewController()->componentHighlightMode(),
+            isDeveloper ? ComponentHighlightMode::highlightAllComponents : ComponentHighlightMode::hideAllComponents)
+            << isDeveloper;
+        EXPECT_EQ(commands, isDeveloper ? 0 : 1) << isDeveloper;
     }
 }
 
