@@ -221,6 +221,20 @@ QWidget* ScreenViewController::loadView()
     m_canvas = new ScreenCanvasView(view);
     m_canvas->setMagnificationLimits(ScreenZoom::minimumMagnification, ScreenZoom::maximumMagnification);
     layout->addWidget(m_canvas, 1);
+    m_attachments.canvas = m_canvas;
+    m_attachments.toolbar = toolbarLayout;
+    for (QWidget** side : { &m_attachments.leftFlowLinks, &m_attachments.rightFlowLinks }) {
+        auto* column = new QWidget(view);
+        column->setObjectName(side == &m_attachments.leftFlowLinks ? QStringLiteral("leftFlowLinks")
+                                                                   : QStringLiteral("rightFlowLinks"));
+        auto* columnLayout = new QVBoxLayout(column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        column->hide();
+        // Shown while it holds something, placed whenever it or the canvas changes.
+        column->installEventFilter(this);
+        *side = column;
+    }
+    m_canvas->installEventFilter(this);
     m_linksLayer = new SnapshotLinksLayer(m_canvas);
     m_canvas->addLayer(m_linksLayer, ScreenCanvasView::linksZ);
     connect(m_linksLayer, &SnapshotLinksLayer::linkClicked, this, &ScreenViewController::followLink);
@@ -282,6 +296,26 @@ QWidget* ScreenViewController::loadView()
     return view;
 }
 
+void ScreenViewController::placeFlowLinks()
+{
+    if (!m_canvas)
+        return;
+    const QRect area = m_canvas->geometry();
+    constexpr int topInset = 40;
+    for (QWidget* column : { m_attachments.leftFlowLinks, m_attachments.rightFlowLinks }) {
+        if (!column)
+            continue;
+        const bool holds = column->layout() && column->layout()->count() > 0;
+        column->setVisible(holds);
+        if (!holds)
+            continue;
+        const QSize size = column->sizeHint().boundedTo(QSize(area.width() / 2, area.height() - topInset));
+        const int x = column == m_attachments.leftFlowLinks ? area.left() : area.right() + 1 - size.width();
+        column->setGeometry(x, area.top() + topInset, size.width(), size.height());
+        column->raise();
+    }
+}
+
 void ScreenViewController::viewDidLoad()
 {
     // Members who may not inspect layers get no highlight button for the life of the view.
@@ -291,6 +325,11 @@ void ScreenViewController::viewDidLoad()
     updateVersionsBadge();
     showSnapshot();
     reloadSnapshot();
+    if (m_services.attachNotes)
+        m_services.attachNotes(*this, m_attachments);
+    if (m_services.attachFlowLinks)
+        m_services.attachFlowLinks(*this, m_attachments);
+    placeFlowLinks();
 }
 
 bool ScreenViewController::canZoomIn() const
@@ -735,6 +774,12 @@ void ScreenViewController::setComponentHighlightMode(ComponentHighlightMode mode
 bool ScreenViewController::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    const bool isFlowLinks = watched == m_attachments.leftFlowLinks || watched == m_attachments.rightFlowLinks;
+    if ((watched == m_canvas && (type == QEvent::Resize || type == QEvent::Move))
+        || (isFlowLinks && (type == QEvent::LayoutRequest || type == QEvent::ChildAdded || type == QEvent::ChildRemoved))) {
+        // Placed after the event is through, when the column's layout knows its children.
+        QMetaObject::invokeMethod(this, &ScreenViewController::placeFlowLinks, Qt::QueuedConnection);
+    }
     if (watched == viewIfLoaded() && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;

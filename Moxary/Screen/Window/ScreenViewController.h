@@ -20,6 +20,7 @@
 #include <optional>
 
 class QAction;
+class QBoxLayout;
 class QDateTime;
 class QLabel;
 class QMenu;
@@ -53,6 +54,19 @@ class ScreenViewController : public ViewController
 {
     Q_OBJECT
 public:
+    // Where other areas put their parts of the screen view: the notes area its canvas layer and
+    // toolbar buttons, the flow board its links to the flows that hold the screen.
+    struct Attachments
+    {
+        ScreenCanvasView* canvas = nullptr;
+        // The toolbar's row; items added at its end sit after the view's own controls.
+        QBoxLayout* toolbar = nullptr;
+        // Empty columns over the canvas's left and right edges, 40 points below its top; each
+        // shows while it holds something.
+        QWidget* leftFlowLinks = nullptr;
+        QWidget* rightFlowLinks = nullptr;
+    };
+
     struct Services
     {
         ModelActionContext context;
@@ -95,6 +109,9 @@ public:
         std::function<QWidget*(ScreenOnboardingTooltips::Anchor)> onboardingAnchor;
         // Whether the window's versions pane is open.
         std::function<bool()> isVersionsPaneOpen;
+        // Called once the view is built; none: the view has no notes and no flow links.
+        std::function<void(ScreenViewController&, const Attachments&)> attachNotes;
+        std::function<void(ScreenViewController&, const Attachments&)> attachFlowLinks;
     };
 
     // What the component highlight menu offers, in its order.
@@ -119,6 +136,7 @@ public:
     VersionSummaryStackView* versionSummaryView() const { return m_versionSummary; }
     QToolButton* highlightComponentsButton() const { return m_highlightButton; }
     QAction* copyAction() const { return m_copyAction; }
+    const Attachments& attachments() const { return m_attachments; }
 
     // Another version of the screen (or another screen) is shown in place; the layer selection
     // is kept by its source identifier where the new snapshot has it.
@@ -264,6 +282,7 @@ private:
     void observeScreen();
     void updateLinksVisibility(bool linksShown);
     void updateLayersVisibility();
+    void placeFlowLinks();
     void showHighlightMenu();
     void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
     std::optional<Quendle::Identifier> signedInUserIdentifier() const;
@@ -320,6 +339,7 @@ private:
     bool m_isLoadingSnapshot = false;
     bool m_isGridHidden = false;
     bool m_displaysVersionsButton = true;
+    Attachments m_attachments;
 };
 
 } // namespace Moxary

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QAction>
 #include <QApplication>
 #include <QSplitter>
@@ -336,6 +337,43 @@ TEST_F(ScreenWindowWiringTest, CtrlAltCHighlightsForDevelopersAndLeavesTheKeysTo
             << isDeveloper;
         EXPECT_EQ(commands, isDeveloper ? 0 : 1) << isDeveloper;
     }
+}
+
+TEST_F(ScreenWindowWiringTest, OtherAreasAttachTheirNotesAndFlowLinksOnce)
+{
+    int notes = 0;
+    ScreenCanvasView* attachedCanvas = nullptr;
+    services.screenView.attachNotes = [&](ScreenViewController&, const ScreenViewController::Attachments& places) {
+        ++notes;
+        attachedCanvas = places.canvas;
+        auto* addNote = new QToolButton;
+        addNote->setObjectName(QStringLiteral("addNoteButton"));
+        places.toolbar->addWidget(addNote);
+    };
+    services.screenView.attachFlowLinks = [](ScreenViewController&, const ScreenViewController::Attachments& places) {
+        auto* link = new QToolButton;
+        link->setText(QStringLiteral("Checkout Flow"));
+        places.leftFlowLinks->layout()->addWidget(link);
+    };
+    auto window = open("home");
+    auto* screenView = window->screenViewController();
+    Testing::drainEvents();
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(attachedCanvas, screenView->canvas());
+    auto* addNote = screenView->view()->findChild<QToolButton*>(QStringLiteral("addNoteButton"));
+    ASSERT_NE(addNote, nullptr);
+    EXPECT_TRUE(addNote->isVisible());
+
+    const auto& places = screenView->attachments();
+    const QRect canvas = screenView->canvas()->geometry();
+    EXPECT_TRUE(places.leftFlowLinks->isVisible());
+    EXPECT_EQ(places.leftFlowLinks->geometry().topLeft(), canvas.topLeft() + QPoint(0, 40));
+    EXPECT_FALSE(places.rightFlowLinks->isVisible());
+
+    // A narrower window keeps the column at the canvas's edge.
+    window->view()->resize(1000, 700);
+    Testing::drainEvents();
+    EXPECT_EQ(places.leftFlowLinks->geometry().topLeft(), screenView->canvas()->geometry().topLeft() + QPoint(0, 40));
 }
 
 } // namespace
