@@ -158,6 +158,12 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             });
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
+        NotificationCenter::defaultCenter().addObserver(
+            PreferencesController::useConnectedComponentsLocalConfigurationDidChange, nullptr, window,
+            [window](const Notification&) {
+                window->localConnectedComponentsConfigurationDidChange(
+                    PreferencesController::shared().useConnectedComponentsLocalConfiguration());
+            });
         QObject::connect(window, &ScreenSplitViewController::closed, window, [window] {
             QPointer<ScreenSplitViewController> guard(window);
             // Leaves the stack after the notice is up, outside the notification that found it.

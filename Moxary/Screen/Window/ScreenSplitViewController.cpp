@@ -8,6 +8,10 @@
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Controllers/Barrels/LocalConnectedComponentsController.h>
+#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
@@ -1127,6 +1131,66 @@ QWidget* ScreenSplitViewController::onboardingAnchor(ScreenOnboardingTooltips::A
     default:
         return nullptr;
     }
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+void ScreenSplitViewController::localConnectedComponentsConfigurationDidChange(bool enabled)
+{
+    Toast::showFrom(*this, localConfigurationToastPrefix + (enabled ? QStringLiteral("enabled") : QStringLiteral("disabled")),
+        nullptr, 0, 300);
+    if (enabled) {
+        fetchLocalConnectedComponents();
+        Tracker::track(QStringLiteral("Enabled local configuration for connected components"), {},
+            m_project ? std::optional(analyticsGroup(*m_project)) : std::nullopt);
+        return;
+    }
+    LocalConnectedComponentsController::shared().connectedComponentsByBarrelIdentifier.clear();
+    ModelChangeNotification::post(m_services.screenView.context.notifications(), BarrelNotification::didChange,
+        QStringList { BarrelNotification::KeyPath::connectedComponents }, m_project.get());
+}
+
+void ScreenSplitViewController::fetchLocalConnectedComponents()
+{
+    if (!m_project)
+        return;
+    QPointer<ScreenSplitViewController> guard(this);
+    const auto project = m_project;
+    const auto done = [guard, project](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error)
+            LocalConnectedComponentsController::shared().connectedComponentsByBarrelIdentifier.clear();
+        // The screen view and the inspector rebuild their components from the barrel's change.
+        ModelChangeNotification::post(guard->m_services.screenView.context.notifications(),
+            BarrelNotification::didChange, QStringList { BarrelNotification::KeyPath::connectedComponents },
+            project.get());
+        if (error)
+            Logger::log(Logger::Level::error, QStringLiteral("Fetching local connected components failed"), *error);
+    };
+    if (m_services.fetchLocalConnectedComponents) {
+        m_services.fetchLocalConnectedComponents(project, this, done);
+        return;
+    }
+    // Both requests run at once; the answer waits for the second, or comes with the first failure.
+    struct Join
+    {
+        int pending = 2;
+        bool answered = false;
+    };
+    auto join = std::make_shared<Join>();
+    const auto part = [join, done](const std::optional<Error>& error) {
+        if (join->answered)
+            return;
+        if (error || --join->pending == 0) {
+            join->answered = true;
+            done(error);
+        }
+    };
+    BarrelController::shared().fetchLocalConnectedComponents(project, part);
+    BarrelController::shared().loadAncestorStyleguides(project, part);
 }
 
 } // namespace Moxary

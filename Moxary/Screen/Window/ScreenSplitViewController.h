@@ -7,6 +7,8 @@
 #include <Moxary/Screen/ScreenPane.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
+#include <Moxary/Foundation/Error.h>
+
 #include <Quendle/BarrelMember.h>
 
 #include <QPointer>
@@ -68,7 +70,15 @@ public:
             refetchProject;
         // A route naming a version of the shown screen: the versions pane selects it.
         std::function<void(const std::shared_ptr<Route>&)> showVersionRoute;
+        // Fetches the project's connected components from the local configuration together with
+        // its missing ancestor styleguides; answers once both are in, or with the first failure.
+        // The default asks the barrel controller.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, QObject* context,
+            std::function<void(const std::optional<Error>&)>)>
+            fetchLocalConnectedComponents;
     };
+
+    static inline const QString localConfigurationToastPrefix = QStringLiteral("Local configuration ");
 
     ScreenSplitViewController(std::shared_ptr<Quendle::Project> project, ScreenList screens,
         const Quendle::Identifier& screenIdentifier, std::shared_ptr<ScreenStack> stack,
@@ -135,6 +145,12 @@ public:
     // What an onboarding tip of the screen view points at in the window; none when it is not
     // shown.
     QWidget* onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const;
+
+    // The application's preference to use the local connected-components configuration changed:
+    // a toast says so; turned on, the project's local components are fetched; turned off, those of
+    // every barrel are forgotten.
+    void localConnectedComponentsConfigurationDidChange(bool enabled);
+    void fetchLocalConnectedComponents();
 
     // Runs when the loaded projects may have changed.
     void checkProjectAvailability();

@@ -1,4 +1,9 @@
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Controllers/Barrels/LocalConnectedComponentsController.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
@@ -374,6 +379,54 @@ TEST_F(ScreenWindowWiringTest, OtherAreasAttachTheirNotesAndFlowLinksOnce)
     window->view()->resize(1000, 700);
     Testing::drainEvents();
     EXPECT_EQ(places.leftFlowLinks->geometry().topLeft(), screenView->canvas()->geometry().topLeft() + QPoint(0, 40));
+}
+
+TEST_F(ScreenWindowWiringTest, TheLocalConfigurationSwitchFetchesOrForgetsTheLocalComponents)
+{
+    std::vector<std::function<void(const std::optional<Error>&)>> answers;
+    services.fetchLocalConnectedComponents
+        = [&](const std::shared_ptr<Quendle::Project>& fetched, QObject*, std::function<void(const std::optional<Error>&)> answer) {
+              EXPECT_EQ(fetched, project);
+              answers.push_back(std::move(answer));
+          };
+    NotificationCenter center;
+    services.screenView.context.center = &center;
+    auto window = open("home");
+    int changes = 0;
+    center.addObserver(BarrelNotification::didChange, project.get(), window.get(), [&](const Notification& notification) {
+        if (ModelChangeNotification::keyPaths(notification).value_or(QStringList())
+                .contains(BarrelNotification::KeyPath::connectedComponents))
+            ++changes;
+    });
+    auto& local = LocalConnectedComponentsController::shared().connectedComponentsByBarrelIdentifier;
+    const auto fill = [&] { local[Quendle::Identifier("project")] = {}; };
+    const auto toast = [&] {
+        const Toast* shown = Toast::of(window->view()->window());
+        return shown ? shown->message() : QString();
+    };
+
+    fill();
+    window->localConnectedComponentsConfigurationDidChange(true);
+    EXPECT_EQ(toast(), QStringLiteral("Local configuration enabled"));
+    EXPECT_EQ(analytics->events.back().name, QStringLiteral("Enabled local configuration for connected components"));
+    ASSERT_EQ(answers.size(), 1u);
+    answers[0](std::nullopt);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(local.size(), 1u);
+
+    // A failed fetch leaves no local components for any barrel.
+    window->fetchLocalConnectedComponents();
+    ASSERT_EQ(answers.size(), 2u);
+    answers[1](Error(QStringLiteral("test"), 1));
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(local.empty());
+
+    fill();
+    window->localConnectedComponentsConfigurationDidChange(false);
+    EXPECT_EQ(toast(), QStringLiteral("Local configuration disabled"));
+    EXPECT_TRUE(local.empty());
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(answers.size(), 2u);
 }
 
 } // namespace
