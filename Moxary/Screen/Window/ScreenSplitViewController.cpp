@@ -544,6 +544,9 @@ void ScreenSplitViewController::installScreenView()
     updateTitle();
     updateNavigationControls();
     updateVariantsNavigator();
+    // The navigator now shows the new screen's group: a tip may point at it.
+    if (isViewLoaded() && view()->isVisible())
+        controller->showNextOnboardingTooltip();
     Q_EMIT displayedScreenChanged(screen);
 }
 

@@ -10,7 +10,9 @@
 
 #include <Quendle/Project.h>
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,17 @@ TEST_F(ScreenWindowMenuTest, TheCommandsFollowTheScreenWindowOnTop)
     EXPECT_FALSE(window->isVersionsPaneCollapsed());
     EXPECT_EQ(open("screenVersions")->text(), window->commandTitle(ScreenSplitViewController::Command::versions));
     EXPECT_NE(open("screenVersions")->text(), QStringLiteral("Show Versions"));
+
+    if (const QByteArray path = qgetenv("MOXARY_SCREEN_MENU_PNG"); !path.isEmpty()) {
+        for (QMenu* menu : controller.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            if (menu->title() != QStringLiteral("&View"))
+                continue;
+            menu->popup(QPoint(0, 0));
+            QCoreApplication::processEvents();
+            menu->grab().save(QString::fromLocal8Bit(path));
+            menu->hide();
+        }
+    }
 
     // Another page on top: the commands leave the screen window alone.
     controller.navigationController()->push(new ViewController);

@@ -262,6 +262,18 @@ TEST_F(ScreenWindowWiringTest, TheVariantTipPointsAtTheSecondVariantUntilItIsDis
     EXPECT_EQ(screenView->onboardingPopover()->edge(), Qt::RightEdge);
 }
 
+TEST_F(ScreenWindowWiringTest, MovingToAScreenWithVariantsBringsTheVariantTip)
+{
+    hints->sequence = { "viewScreenVariant" };
+    auto window = open("home");
+    Testing::drainEvents();
+    EXPECT_EQ(window->screenViewController()->onboardingPopover(), nullptr);
+    QTest::mouseClick(window->titleView()->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(window->displayedScreen(), profile);
+    ASSERT_TRUE(Testing::waitUntil([&] { return window->screenViewController()->onboardingPopover() != nullptr; }));
+    EXPECT_EQ(window->screenViewController()->activeOnboardingStep(), QStringLiteral("viewScreenVariant"));
+}
+
 TEST_F(ScreenWindowWiringTest, NoTipIsShownBeforeItsTime)
 {
     hints->sequence = { "viewScreenVariant" };
