@@ -3,6 +3,7 @@
 #include "ScreenInspectorColumn.h"
 #include "ScreenPaneGrabStrip.h"
 #include "ScreenTitleView.h"
+#include "ScreenVersionsCompacting.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
@@ -398,6 +399,10 @@ QWidget* ScreenSplitViewController::loadView()
     // Beside the splitter, not in it: a splitter takes every child widget as a pane.
     m_versionsGrabStrip = new ScreenPaneGrabStrip(view);
     m_splitter->installEventFilter(this);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
+        if (index == 1)
+            firstDividerMoved(position);
+    });
     connect(m_versionsGrabStrip, &ScreenPaneGrabStrip::dragged, this, [this](int x, bool finished) {
         dragVersionsPaneOpen(x - m_splitter->x());
         if (finished)
@@ -739,7 +744,8 @@ QString ScreenSplitViewController::commandTitle(Command command) const
     case Command::zoomToFit:
         return tr("Zoom to Fit");
     case Command::versions:
-        return m_isVersionsPaneCollapsed ? QStringLiteral("Show Versions") : tr("Hide Versions");
+        return m_isVersionsPaneCollapsed || isVersionsPaneCompact() ? QStringLiteral("Show Versions")
+                                                                    : tr("Hide Versions");
     case Command::screenGrid:
         return tr("Show Layout Grid");
     }
@@ -780,7 +786,11 @@ void ScreenSplitViewController::performCommand(Command command)
         m_screenView->zoomToFit();
         break;
     case Command::versions:
-        setVersionsPaneCollapsed(!m_isVersionsPaneCollapsed);
+        // An older version keeps the pane open: the command switches the list's form instead.
+        if (!m_isVersionsPaneCollapsed && !showsLatestVersion() && compacting())
+            compacting()->setCompact(!compacting()->isCompact());
+        else
+            setVersionsPaneCollapsed(!m_isVersionsPaneCollapsed);
         break;
     case Command::screenGrid:
         m_screenView->setGridHidden(!m_screenView->isGridHidden());
@@ -805,6 +815,9 @@ void ScreenSplitViewController::refreshCommandsMenu()
 
 void ScreenSplitViewController::setVersionsPaneCollapsed(bool collapsed)
 {
+    // The list opens at full width the next time.
+    if (collapsed && isVersionsPaneCompact())
+        compacting()->setCompact(false);
     m_isVersionsPaneCollapsed = collapsed;
     applyVersionsPaneVisibility();
     updateFirstResponder();
@@ -1194,6 +1207,43 @@ void ScreenSplitViewController::fetchLocalConnectedComponents()
     };
     BarrelController::shared().fetchLocalConnectedComponents(project, part);
     BarrelController::shared().loadAncestorStyleguides(project, part);
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+ScreenVersionsCompacting* ScreenSplitViewController::compacting() const
+{
+    return dynamic_cast<ScreenVersionsCompacting*>(m_services.versionsPane.get());
+}
+
+bool ScreenSplitViewController::isVersionsPaneCompact() const
+{
+    const auto* pane = compacting();
+    return pane && pane->isCompact();
+}
+
+bool ScreenSplitViewController::showsLatestVersion() const
+{
+    const auto collection = m_shownVersion ? m_shownVersion->collection() : nullptr;
+    const auto latest = collection ? collection->latestVersion() : nullptr;
+    return latest && latest->identifier() == m_shownVersion->identifier();
+}
+
+void ScreenSplitViewController::firstDividerMoved(int position)
+{
+    auto* pane = compacting();
+    if (!pane || m_isVersionsPaneCollapsed)
+        return;
+    // With the latest version the full list cannot be narrowed by dragging, only a compact one
+    // widened.
+    if (showsLatestVersion() && !pane->isCompact())
+        return;
+    if (position > ScreenVersionsCompacting::compactThreshold && pane->isCompact())
+        pane->setCompact(false);
+    else if (position < ScreenVersionsCompacting::compactThreshold && !pane->isCompact())
+        pane->setCompact(true);
 }
 
 } // namespace Moxary

@@ -33,6 +33,7 @@ struct Notification;
 class Route;
 class ScreenPaneGrabStrip;
 class ScreenStack;
+class ScreenVersionsCompacting;
 class ScreenTitleView;
 class ScreenVariantsNavigatorView;
 
@@ -115,6 +116,8 @@ public:
     QMenu* commandsMenu() const { return m_commandsMenu; }
 
     bool isVersionsPaneCollapsed() const { return m_isVersionsPaneCollapsed; }
+    // Whether the versions pane shows its compact form.
+    bool isVersionsPaneCompact() const;
     void setVersionsPaneCollapsed(bool collapsed);
     // The toolbar's versions button: opening the pane counts as a visit to it.
     void toggleVersions();
@@ -187,6 +190,10 @@ private:
     void updateFirstResponder();
     void applyVersionsPaneVisibility();
     void placeGrabStrip();
+    // The versions pane's compact form, when the pane has one.
+    ScreenVersionsCompacting* compacting() const;
+    bool showsLatestVersion() const;
+    void firstDividerMoved(int position);
     void dragVersionsPaneOpen(int x);
     void handleScreenViewRoute(const std::shared_ptr<Route>& route);
     void refreshCommandsMenu();
