@@ -343,7 +343,8 @@ QWidget* ScreenSplitViewController::loadView()
     m_titleView = new ScreenTitleView(bar);
     m_titleView->setObjectName(QStringLiteral("screenTitleView"));
     m_titleView->textField()->setObjectName(QStringLiteral("screenTitle"));
-    m_titleView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As wide as the name asks, narrower when the bar is short of room.
+    m_titleView->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_positionLabel = new QLabel(bar);
     m_positionLabel->setTextFormat(Qt::PlainText);
     m_positionLabel->setObjectName(QStringLiteral("screenPosition"));
