@@ -26,6 +26,7 @@ public:
     virtual QString stepTitle(const QString& step) const { return step; }
 
     // The onboarding tips. Until an onboarding controller answers, no tip is ever due.
+    virtual bool isOnboardingEnabled() const { return false; }
     // The screen view's steps in the order they are offered.
     virtual QStringList screenOnboardingSequence() const { return {}; }
     // Whether enough time passed since the last tip was seen.

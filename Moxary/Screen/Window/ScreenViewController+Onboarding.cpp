@@ -179,6 +179,19 @@ void ScreenViewController::showOnboardingTooltip(const QString& step, QWidget* a
     m_recentlyDisplayedAnnotationTooltip = step == QLatin1String("createAnnotation");
 }
 
+void ScreenViewController::showToggleNoteKindTooltipIfNeeded(QWidget* anchor)
+{
+    const QString step = QStringLiteral("toggleNoteKind");
+    const auto& hints = m_services.hints;
+    if (!hints || !anchor || !hints->isOnboardingEnabled() || hints->isStepCompleted(step)
+        || hints->isStepDismissed(step))
+        return;
+    const auto user = signedInUserIdentifier();
+    if (!m_version || !m_version->creator() || !user || m_version->creator()->identifier != *user)
+        return;
+    showOnboardingTooltip(step, anchor);
+}
+
 Popover* ScreenViewController::presentHintPopover(QWidget* content, QWidget* anchor, Qt::Edge edge, int width)
 {
     if (!anchor || !anchor->isVisible() || !content)

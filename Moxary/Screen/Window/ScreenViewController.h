@@ -215,6 +215,9 @@ public:
     // popover opens on the next turn of the event loop, after the layout settles.
     void showNextOnboardingTooltip();
     void showOnboardingTooltip(const QString& step, QWidget* anchor);
+    // The notes view asks for the note-kind tip after the user worked with notes, at its own
+    // control; only for the version's creator, while onboarding is on and the step is not done.
+    void showToggleNoteKindTooltipIfNeeded(QWidget* anchor);
     ScreenOnboardingTooltips::Facts onboardingFacts() const;
     Popover* onboardingPopover() const { return m_onboardingPopover; }
     // The version comparison's announcement above the toolbar; none until first shown.

@@ -25,6 +25,7 @@
 #include <Quendle/Destination.h>
 #include <Quendle/Link.h>
 #include <Quendle/Project.h>
+#include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 
 #include <gtest/gtest.h>
@@ -73,10 +74,13 @@ public:
     }
     QString stepMessage(const QString& step) const override { return QStringLiteral("About ") + step; }
 
+    bool isOnboardingEnabled() const override { return enabled; }
+
     QStringList sequence;
     QStringList completed;
     QStringList calls;
     bool canShow = true;
+    bool enabled = true;
 };
 
 // Home, Profile (a group with Dark and Compact) and Settings, in that order.
@@ -272,6 +276,50 @@ TEST_F(ScreenWindowWiringTest, MovingToAScreenWithVariantsBringsTheVariantTip)
     ASSERT_EQ(window->displayedScreen(), profile);
     ASSERT_TRUE(Testing::waitUntil([&] { return window->screenViewController()->onboardingPopover() != nullptr; }));
     EXPECT_EQ(window->screenViewController()->activeOnboardingStep(), QStringLiteral("viewScreenVariant"));
+}
+
+TEST_F(ScreenWindowWiringTest, ATipWhoseAnchorWentAwayStillCountsAsShown)
+{
+    hints->sequence = { "viewScreenVariant" };
+    auto window = open("profile");
+    auto* screenView = window->screenViewController();
+    ASSERT_TRUE(Testing::waitUntil([&] { return screenView->onboardingPopover() != nullptr; }));
+    screenView->dismissOnboardingTip();
+    hints->calls.clear();
+    analytics->events.clear();
+    hints->sequence = { "viewOldVersion" };
+    window->setVersionsPaneCollapsed(false);
+    screenView->showNextOnboardingTooltip();
+    // The pane closes again before the tip's turn comes.
+    window->setVersionsPaneCollapsed(true);
+    Testing::drainEvents();
+    EXPECT_EQ(screenView->onboardingPopover(), nullptr);
+    EXPECT_EQ(screenView->activeOnboardingStep(), QStringLiteral("viewOldVersion"));
+    EXPECT_EQ(eventSteps("Viewed onboarding guidance"), QStringList({ "Title of viewOldVersion" }));
+}
+
+TEST_F(ScreenWindowWiringTest, TheNoteKindTipIsOnlyForTheVersionsCreator)
+{
+    auto creator = std::make_shared<Quendle::User>(Quendle::Identifier("me"));
+    profile->latestVersion()->setCreator(creator);
+    std::optional<Quendle::Identifier> signedIn = Quendle::Identifier("someone else");
+    services.screenView.signedInUserIdentifier = [&] { return signedIn; };
+    auto window = open("profile");
+    auto* screenView = window->screenViewController();
+    QWidget* noteKindControl = window->titleView();
+
+    screenView->showToggleNoteKindTooltipIfNeeded(noteKindControl);
+    EXPECT_EQ(screenView->onboardingPopover(), nullptr);
+    signedIn = Quendle::Identifier("me");
+    hints->enabled = false;
+    screenView->showToggleNoteKindTooltipIfNeeded(noteKindControl);
+    EXPECT_EQ(screenView->onboardingPopover(), nullptr);
+    hints->enabled = true;
+    screenView->showToggleNoteKindTooltipIfNeeded(noteKindControl);
+    ASSERT_NE(screenView->onboardingPopover(), nullptr);
+    EXPECT_EQ(screenView->onboardingPopover()->edge(), Qt::TopEdge);
+    EXPECT_EQ(screenView->onboardingPopover()->findChild<LayerInspectorHintView*>()->width(), 250);
+    EXPECT_EQ(screenView->activeOnboardingStep(), QStringLiteral("toggleNoteKind"));
 }
 
 TEST_F(ScreenWindowWiringTest, NoTipIsShownBeforeItsTime)
