@@ -13,6 +13,7 @@
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Window/ScreenSplitViewController.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
@@ -350,6 +351,64 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
     local->setStateRule(
         [] { return PreferencesController::shared().useConnectedComponentsLocalConfiguration(); });
     view->addAction(local);
+
+    // The screen window's commands, for the window on top of this main window's stack.
+    view->addSeparator();
+    using ScreenCommand = ScreenSplitViewController::Command;
+    const auto screenWindow = [this]() -> ScreenSplitViewController* {
+        return qobject_cast<ScreenSplitViewController*>(m_navigation->topViewController());
+    };
+    const struct
+    {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+        ScreenCommand command;
+    } screenCommands[] = {
+        { "screenZoomIn", QT_TR_NOOP("Zoom In"), QKeySequence(QStringLiteral("Ctrl++")), ScreenCommand::zoomIn },
+        { "screenZoomOut", QT_TR_NOOP("Zoom Out"), QKeySequence(QStringLiteral("Ctrl+-")), ScreenCommand::zoomOut },
+        { "screenActualSize", QT_TR_NOOP("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0")),
+            ScreenCommand::actualSize },
+        { "screenZoomToSelection", QT_TR_NOOP("Zoom to Selection"), QKeySequence(QStringLiteral("Ctrl+2")),
+            ScreenCommand::zoomToSelection },
+        { "screenZoomToFit", QT_TR_NOOP("Zoom to Fit"), QKeySequence(QStringLiteral("Ctrl+1")),
+            ScreenCommand::zoomToFit },
+        { "screenVersions", QT_TR_NOOP("Show Versions"), QKeySequence(QStringLiteral("Ctrl+Alt+V")),
+            ScreenCommand::versions },
+        { "screenGrid", QT_TR_NOOP("Show Layout Grid"), QKeySequence(QStringLiteral("Ctrl+Alt+G")),
+            ScreenCommand::screenGrid },
+    };
+    for (const auto& entry : screenCommands) {
+        const ScreenCommand command = entry.command;
+        CommandAction* action = addCommand(
+            QString::fromLatin1(entry.name), tr(entry.text), entry.shortcut,
+            [screenWindow, command] {
+                auto* window = screenWindow();
+                return window && window->validateCommand(command);
+            },
+            [screenWindow, command] {
+                if (auto* window = screenWindow())
+                    window->performCommand(command);
+            });
+        if (command == ScreenCommand::zoomIn)
+            action->setShortcuts({ entry.shortcut, QKeySequence(QStringLiteral("Ctrl+=")) });
+        if (command == ScreenCommand::versions) {
+            action->setTitleRule([screenWindow, command]() -> std::optional<QString> {
+                if (auto* window = screenWindow())
+                    return window->commandTitle(command);
+                return std::nullopt;
+            });
+        }
+        if (command == ScreenCommand::screenGrid) {
+            action->setStateRule([screenWindow, command] {
+                auto* window = screenWindow();
+                return window && window->commandState(command);
+            });
+        }
+        view->addAction(action);
+        if (command == ScreenCommand::zoomToFit)
+            view->addSeparator();
+    }
 }
 
 void MainWindowController::showSearch()

@@ -5,12 +5,17 @@
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Sections/ManageScreenVariantsViewController.h>
+#include <Moxary/Screen/Information/ScreenVariantsNavigatorView.h>
 #include <Moxary/Screen/Versions/ScreenVersionsPane.h>
 #include <Moxary/Screen/Window/ScreenInspectorColumn.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
+#include <Moxary/Screen/Window/SettingsScreenHints.h>
+#include <Moxary/Views/Kit/Popover.h>
 
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -38,6 +43,56 @@ ScreenList screenOrder(const Quendle::Project& project)
     return screens;
 }
 
+// The variants navigator's management popover: the rows ask the screen view to move, rename and
+// remove variants, and the popover follows the group as the changes come back.
+void showManageVariants(ScreenSplitViewController* window, QWidget* anchor)
+{
+    auto* navigator = window->variantsNavigator();
+    if (!navigator || !anchor || navigator->variants().empty())
+        return;
+    auto* manage = new ManageScreenVariantsViewController(navigator->variants());
+    manage->setHeightLimit(anchor->window() ? std::optional(anchor->window()->height()) : std::nullopt);
+    auto* popover = new Popover(anchor->window());
+    popover->setObjectName(QStringLiteral("manageVariantsPopover"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(manage);
+    const QPointer<ScreenSplitViewController> guard(window);
+    const auto screenView = [guard]() -> ScreenViewController* {
+        return guard ? guard->screenViewController() : nullptr;
+    };
+    QObject::connect(manage, &ManageScreenVariantsViewController::moveVariant, popover,
+        [screenView](int from, int to) {
+            if (auto* view = screenView())
+                view->moveVariant(from, to);
+        });
+    QObject::connect(manage, &ManageScreenVariantsViewController::renameVariant, popover,
+        [screenView](int row, const QString& name) {
+            if (auto* view = screenView())
+                view->renameVariant(row, name);
+        });
+    QObject::connect(manage, &ManageScreenVariantsViewController::removeVariant, popover,
+        [screenView](int row) {
+            if (auto* view = screenView())
+                view->removeVariant(row);
+        });
+    QObject::connect(manage, &ManageScreenVariantsViewController::closeRequested, popover, &QWidget::close);
+    // The navigator is brought up to date first; the list takes the group from it.
+    QObject::connect(navigator, &QObject::destroyed, popover, &QWidget::close);
+    NotificationCenter::defaultCenter().addObserver(VariantGroupNotification::variantGroupDidChange, nullptr,
+        popover, [manage, navigator = QPointer<ScreenVariantsNavigatorView>(navigator)](const Notification&) {
+            if (!navigator)
+                return;
+            QMetaObject::invokeMethod(
+                manage,
+                [manage, navigator] {
+                    if (navigator)
+                        manage->setVariants(navigator->variants());
+                },
+                Qt::QueuedConnection);
+        });
+    popover->showFor(anchor, Qt::BottomEdge);
+}
+
 } // namespace
 
 std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker()
@@ -55,6 +110,11 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         if (!ScreenNavigation::resolve(screens, identifier))
             return nullptr;
         ScreenSplitViewController::Services services;
+        services.screenView.lastSeenVersionDates
+            = [] { return PreferencesController::shared().lastSeenVersionDateByScreenIdentifiers(); };
+        // The onboarding controller that decides which tips exist is not here yet: the steps the
+        // user completes are kept, and no tip is offered.
+        services.screenView.hints = std::make_shared<SettingsScreenHints>();
         services.isProjectLoaded
             = [](const QString& projectIdentifier) { return BarrelController::shared().loadedProject(projectIdentifier) != nullptr; };
         ScreenVersionsViewController::Services versionServices;
@@ -73,6 +133,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         auto versionsPane = std::make_unique<ScreenVersionsPane>(std::move(versionServices));
         auto* versions = versionsPane.get();
         services.versionsPane = std::move(versionsPane);
+        services.showVersionRoute = [versions](const std::shared_ptr<Route>& named) { versions->showRoute(named); };
         auto stack = std::make_shared<ScreenStack>();
         ScreenInspectorColumn::Options column;
         column.screenStack = stack;
@@ -81,7 +142,10 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             project, std::move(screens), identifier, stack, std::move(services));
         versions->setVersionSelectionHandler(
             [window](const std::shared_ptr<Quendle::Version>& version) { window->showVersion(version); });
-        versions->showRoute(route);
+        // A route naming a version opens the versions pane at it.
+        window->route(route);
+        QObject::connect(window, &ScreenSplitViewController::manageVariantsRequested, window,
+            [window](QWidget* anchor) { showManageVariants(window, anchor); });
         QObject::connect(window, &ScreenSplitViewController::movedThroughOrder, window, [window] {
             if (auto* navigation = window->ancestor<NavigationController>())
                 navigation->clearPreviousRoutes();
@@ -94,6 +158,12 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             });
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
+        NotificationCenter::defaultCenter().addObserver(
+            PreferencesController::useConnectedComponentsLocalConfigurationDidChange, nullptr, window,
+            [window](const Notification&) {
+                window->localConnectedComponentsConfigurationDidChange(
+                    PreferencesController::shared().useConnectedComponentsLocalConfiguration());
+            });
         QObject::connect(window, &ScreenSplitViewController::closed, window, [window] {
             QPointer<ScreenSplitViewController> guard(window);
             // Leaves the stack after the notice is up, outside the notification that found it.

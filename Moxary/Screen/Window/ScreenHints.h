@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Moxary {
 
@@ -23,6 +24,29 @@ public:
     virtual void markScreenTooltipSeen() = 0;
     // The title the analytics give a step.
     virtual QString stepTitle(const QString& step) const { return step; }
+
+    // The onboarding tips. Until an onboarding controller answers, no tip is ever due.
+    virtual bool isOnboardingEnabled() const { return false; }
+    // The screen view's steps in the order they are offered.
+    virtual QStringList screenOnboardingSequence() const { return {}; }
+    // Whether enough time passed since the last tip was seen.
+    virtual bool canShowScreenTooltip() const { return false; }
+    virtual bool isStepCompleted(const QString& step) const
+    {
+        Q_UNUSED(step);
+        return false;
+    }
+    virtual bool isStepDismissed(const QString& step) const
+    {
+        Q_UNUSED(step);
+        return false;
+    }
+    // The sentence a step's tip shows.
+    virtual QString stepMessage(const QString& step) const
+    {
+        Q_UNUSED(step);
+        return {};
+    }
 };
 
 } // namespace Moxary

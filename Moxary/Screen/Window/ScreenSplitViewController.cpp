@@ -1,11 +1,18 @@
 #include "ScreenSplitViewController.h"
 
 #include "ScreenInspectorColumn.h"
+#include "ScreenPaneGrabStrip.h"
+#include "ScreenTitleView.h"
+#include "ScreenVersionsCompacting.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
+#include <Moxary/Controllers/Barrels/LocalConnectedComponentsController.h>
+#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Controllers/Screens/VersionCollection+ModelUpdates.h>
@@ -17,7 +24,11 @@
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
+#include <Moxary/Screen/Information/ScreenInformationViewController.h>
 #include <Moxary/Screen/Information/ScreenVariantsNavigatorView.h>
+#include <Moxary/Screen/Information/VariantButton.h>
+#include <Moxary/Screen/Inspector/InspectorFooterDetailView.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Screen/ScreenPane.h>
 #include <Moxary/Screen/ScreenComponents.h>
 #include <Moxary/Screen/ScreenPlaceholderPane.h>
@@ -153,6 +164,20 @@ ScreenSplitViewController::ScreenSplitViewController(std::shared_ptr<Quendle::Pr
         m_services.inspectorColumn = std::make_unique<ScreenPlaceholderPane>(tr("Inspector"));
     if (const auto screen = displayedScreen())
         setTitle(QString::fromStdString(screen->name()));
+    // The screen views share the window's way back through prototype links, and ask the window
+    // where their tips point before anyone else.
+    auto& screenView = m_services.screenView;
+    if (!screenView.screenStack)
+        screenView.screenStack = m_stack;
+    QPointer<ScreenSplitViewController> self(this);
+    screenView.onboardingAnchor = [self, others = std::move(screenView.onboardingAnchor)](
+                                      ScreenOnboardingTooltips::Anchor anchor) -> QWidget* {
+        if (QWidget* found = self ? self->onboardingAnchor(anchor) : nullptr)
+            return found;
+        return others ? others(anchor) : nullptr;
+    };
+    if (!screenView.isVersionsPaneOpen)
+        screenView.isVersionsPaneOpen = [self] { return self && !self->m_isVersionsPaneCollapsed; };
     wireInspectorColumn();
     observeModel();
 }
@@ -197,24 +222,25 @@ void ScreenSplitViewController::updateTitle()
         return;
     const QString name = QString::fromStdString(screen->name());
     setTitle(name);
-    if (!m_titleField)
+    if (!m_titleView)
         return;
-    m_titleField->setToolTip(name);
+    ClickTextField* field = m_titleView->textField();
     const auto& version = screen->latestVersion();
     const auto snapshot = version ? version->snapshot() : nullptr;
     const bool isProcessing = snapshot && snapshot->tilingInfo
         && snapshot->tilingInfo->status == Quendle::Snapshot::TilingInfo::Status::processing;
     if (!isProcessing) {
-        m_titleField->setText(name);
-        m_titleField->setTextColor(Colors::labelColor());
+        m_titleView->setTitle(name);
+        field->setTextColor(Colors::labelColor());
         if (m_titleHintPopover)
             m_titleHintPopover->close();
         m_titleHintPopover = nullptr;
         return;
     }
-    m_titleField->setText(processingImageTitle);
-    m_titleField->setTextColor(QColor(238, 103, 35));
-    if (!m_titleField->isVisible() || m_titleHintPopover)
+    m_titleView->setTitle(processingImageTitle);
+    field->setToolTip(name);
+    field->setTextColor(QColor(238, 103, 35));
+    if (!field->isVisible() || m_titleHintPopover)
         return;
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -226,13 +252,13 @@ void ScreenSplitViewController::updateTitle()
     gotIt->setObjectName(QStringLiteral("gotItButton"));
     layout->addWidget(text);
     layout->addWidget(gotIt, 0, Qt::AlignRight);
-    auto* popover = new Popover(m_titleField->window());
+    auto* popover = new Popover(field->window());
     popover->setObjectName(QStringLiteral("processingImageHint"));
     popover->setAttribute(Qt::WA_DeleteOnClose);
     popover->setContent(content);
     connect(gotIt, &QPushButton::clicked, popover, &QWidget::close);
     m_titleHintPopover = popover;
-    popover->showFor(m_titleField, Qt::BottomEdge);
+    popover->showFor(field, Qt::BottomEdge);
 }
 
 void ScreenSplitViewController::projectScreensDidChange(const Notification& notification)
@@ -314,19 +340,14 @@ QWidget* ScreenSplitViewController::loadView()
     m_versionsButton->setText(tr("Versions"));
     m_versionsButton->setCheckable(true);
     m_versionsButton->setAutoRaise(true);
-    m_previousButton = new QToolButton(bar);
-    m_previousButton->setText(QStringLiteral("‹"));
-    m_previousButton->setToolTip(tr("Previous Screen"));
-    m_previousButton->setAutoRaise(true);
-    m_nextButton = new QToolButton(bar);
-    m_nextButton->setText(QStringLiteral("›"));
-    m_nextButton->setToolTip(tr("Next Screen"));
-    m_nextButton->setAutoRaise(true);
+    m_titleView = new ScreenTitleView(bar);
+    m_titleView->setObjectName(QStringLiteral("screenTitleView"));
+    m_titleView->textField()->setObjectName(QStringLiteral("screenTitle"));
+    // As wide as the name asks, narrower when the bar is short of room.
+    m_titleView->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_positionLabel = new QLabel(bar);
     m_positionLabel->setTextFormat(Qt::PlainText);
-    m_titleField = new ClickTextField(QString(), bar);
-    m_titleField->setObjectName(QStringLiteral("screenTitle"));
-    m_titleField->setTextFormat(Qt::PlainText);
+    m_positionLabel->setObjectName(QStringLiteral("screenPosition"));
     m_variantsNavigator = new ScreenVariantsNavigatorView(memberRole(), bar);
     m_variantsNavigator->hide();
     m_commandsButton = new QToolButton(bar);
@@ -350,11 +371,9 @@ QWidget* ScreenSplitViewController::loadView()
     connect(m_commandsMenu, &QMenu::aboutToShow, this, &ScreenSplitViewController::refreshCommandsMenu);
 
     barLayout->addWidget(m_versionsButton);
-    barLayout->addWidget(m_previousButton);
-    barLayout->addWidget(m_positionLabel);
-    barLayout->addWidget(m_nextButton);
     barLayout->addSpacing(8);
-    barLayout->addWidget(m_titleField);
+    barLayout->addWidget(m_titleView);
+    barLayout->addWidget(m_positionLabel);
     barLayout->addSpacing(8);
     barLayout->addWidget(m_variantsNavigator);
     barLayout->addStretch();
@@ -378,15 +397,29 @@ QWidget* ScreenSplitViewController::loadView()
     // Resizing the window gives and takes from the screen first.
     m_splitter->widget(2)->setMinimumWidth(qMax(m_splitter->widget(2)->minimumWidth(), 260));
     layout->addWidget(m_splitter, 1);
+    // Beside the splitter, not in it: a splitter takes every child widget as a pane.
+    m_versionsGrabStrip = new ScreenPaneGrabStrip(view);
+    m_splitter->installEventFilter(this);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
+        if (index == 1)
+            firstDividerMoved(position);
+    });
+    connect(m_versionsGrabStrip, &ScreenPaneGrabStrip::dragged, this, [this](int x, bool finished) {
+        dragVersionsPaneOpen(x - m_splitter->x());
+        if (finished)
+            placeGrabStrip();
+    });
     // The versions pane opens on demand.
     applyVersionsPaneVisibility();
 
-    connect(m_previousButton, &QToolButton::clicked, this, &ScreenSplitViewController::showPrevious);
-    connect(m_nextButton, &QToolButton::clicked, this, &ScreenSplitViewController::showNext);
+    connect(m_titleView, &ScreenTitleView::previousClicked, this, &ScreenSplitViewController::showPrevious);
+    connect(m_titleView, &ScreenTitleView::nextClicked, this, &ScreenSplitViewController::showNext);
     connect(m_versionsButton, &QToolButton::clicked, this, &ScreenSplitViewController::toggleVersions);
-    connect(m_titleField, &ClickTextField::clicked, this, &ScreenSplitViewController::copyScreenName);
+    connect(m_titleView, &ScreenTitleView::titleClicked, this, &ScreenSplitViewController::copyScreenName);
     connect(m_variantsNavigator, &ScreenVariantsNavigatorView::variantSelected, this,
         [this](int index) { showVariant(index, false); });
+    connect(m_variantsNavigator, &ScreenVariantsNavigatorView::manageVariantsRequested, this,
+        &ScreenSplitViewController::manageVariantsRequested);
     view->installEventFilter(this);
     return view;
 }
@@ -412,6 +445,9 @@ void ScreenSplitViewController::viewDidAppear()
     updateNavigationControls();
     updateTitle();
     updateFirstResponder();
+    // The tips point at controls that only now have their place on screen.
+    if (m_screenView)
+        m_screenView->showNextOnboardingTooltip();
 }
 
 std::optional<Quendle::BarrelMember::Role> ScreenSplitViewController::memberRole() const
@@ -465,6 +501,7 @@ void ScreenSplitViewController::installScreenView()
         m_shownVersion = screen ? screen->latestVersion() : nullptr;
     const auto version = m_shownVersion;
     auto* controller = new ScreenViewController(screen, version, m_services.screenView);
+    controller->setDisplaysVersionsButton(m_isVersionsPaneCollapsed);
     // Before the view loads: a snapshot at hand is shown while it does.
     auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get());
     if (column)
@@ -498,7 +535,13 @@ void ScreenSplitViewController::installScreenView()
         updateFirstResponder();
     });
     // The view's routes, its versions button and its variant keys act on the window.
-    connect(controller, &ScreenViewController::routeRequested, this, &ScreenSplitViewController::routeRequested);
+    connect(controller, &ScreenViewController::routeRequested, this, &ScreenSplitViewController::handleScreenViewRoute);
+    connect(controller, &ScreenViewController::componentVariantPanelRequested, this,
+        &ScreenSplitViewController::componentVariantPanelRequested);
+    connect(controller, &ScreenViewController::connectedComponentPanelRequested, this,
+        &ScreenSplitViewController::connectedComponentPanelRequested);
+    connect(controller, &ScreenViewController::connectedComponentPanelCloseRequested, this,
+        &ScreenSplitViewController::connectedComponentPanelCloseRequested);
     connect(controller, &ScreenViewController::versionsToggled, this, &ScreenSplitViewController::toggleVersions);
     connect(controller, &ScreenViewController::variantRequested, this, &ScreenSplitViewController::showVariant);
     m_services.versionsPane->showScreen(screen, version);
@@ -507,6 +550,9 @@ void ScreenSplitViewController::installScreenView()
     updateTitle();
     updateNavigationControls();
     updateVariantsNavigator();
+    // The navigator now shows the new screen's group: a tip may point at it.
+    if (isViewLoaded() && view()->isVisible())
+        controller->showNextOnboardingTooltip();
     Q_EMIT displayedScreenChanged(screen);
 }
 
@@ -563,10 +609,10 @@ void ScreenSplitViewController::showVariant(int index, bool usingKeyboardShortcu
 
 void ScreenSplitViewController::updateNavigationControls()
 {
-    if (!m_previousButton)
+    if (!m_titleView)
         return;
-    m_previousButton->setEnabled(canShowPrevious());
-    m_nextButton->setEnabled(canShowNext());
+    m_titleView->previousButton()->setEnabled(canShowPrevious());
+    m_titleView->nextButton()->setEnabled(canShowNext());
     const auto position = ScreenNavigation::position(m_screens, m_identifiers);
     m_positionLabel->setText(position ? tr("%1 of %2").arg(*position + 1).arg(m_screens.size())
                                       : QString());
@@ -699,7 +745,8 @@ QString ScreenSplitViewController::commandTitle(Command command) const
     case Command::zoomToFit:
         return tr("Zoom to Fit");
     case Command::versions:
-        return m_isVersionsPaneCollapsed ? QStringLiteral("Show Versions") : tr("Hide Versions");
+        return m_isVersionsPaneCollapsed || isVersionsPaneCompact() ? QStringLiteral("Show Versions")
+                                                                    : tr("Hide Versions");
     case Command::screenGrid:
         return tr("Show Layout Grid");
     }
@@ -740,7 +787,11 @@ void ScreenSplitViewController::performCommand(Command command)
         m_screenView->zoomToFit();
         break;
     case Command::versions:
-        setVersionsPaneCollapsed(!m_isVersionsPaneCollapsed);
+        // An older version keeps the pane open: the command switches the list's form instead.
+        if (!m_isVersionsPaneCollapsed && !showsLatestVersion() && compacting())
+            compacting()->setCompact(!compacting()->isCompact());
+        else
+            setVersionsPaneCollapsed(!m_isVersionsPaneCollapsed);
         break;
     case Command::screenGrid:
         m_screenView->setGridHidden(!m_screenView->isGridHidden());
@@ -765,6 +816,9 @@ void ScreenSplitViewController::refreshCommandsMenu()
 
 void ScreenSplitViewController::setVersionsPaneCollapsed(bool collapsed)
 {
+    // The list opens at full width the next time.
+    if (collapsed && isVersionsPaneCompact())
+        compacting()->setCompact(false);
     m_isVersionsPaneCollapsed = collapsed;
     applyVersionsPaneVisibility();
     updateFirstResponder();
@@ -774,8 +828,11 @@ void ScreenSplitViewController::applyVersionsPaneVisibility()
 {
     if (m_versionsButton)
         m_versionsButton->setChecked(!m_isVersionsPaneCollapsed);
+    if (m_screenView)
+        m_screenView->setDisplaysVersionsButton(m_isVersionsPaneCollapsed);
     if (!m_splitter)
         return;
+    placeGrabStrip();
     QList<int> sizes = m_splitter->sizes();
     m_splitter->widget(0)->setVisible(!m_isVersionsPaneCollapsed);
     if (sizes.size() != 3)
@@ -944,12 +1001,250 @@ bool ScreenSplitViewController::handleKey(int key, Qt::KeyboardModifiers modifie
 
 bool ScreenSplitViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeGrabStrip();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
             return true;
     }
     return ViewController::eventFilter(watched, event);
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+ClickTextField* ScreenSplitViewController::titleField() const
+{
+    return m_titleView ? m_titleView->textField() : nullptr;
+}
+
+void ScreenSplitViewController::placeGrabStrip()
+{
+    if (!m_versionsGrabStrip || !m_splitter)
+        return;
+    // While dragged the strip stays under the pointer until the button is released.
+    if (m_versionsGrabStrip->isDragging())
+        return;
+    const QRect area = m_splitter->geometry();
+    m_versionsGrabStrip->setGeometry(area.x(), area.y(), ScreenPaneGrabStrip::stripWidth, area.height());
+    m_versionsGrabStrip->setVisible(m_isVersionsPaneCollapsed && !m_isClosed);
+    m_versionsGrabStrip->raise();
+}
+
+void ScreenSplitViewController::dragVersionsPaneOpen(int x)
+{
+    if (!m_splitter || m_splitter->count() != 3)
+        return;
+    // A short pull is not yet an opening; past it the pane follows the pointer within its limits.
+    constexpr int openingDistance = 40;
+    if (m_isVersionsPaneCollapsed) {
+        if (x < openingDistance)
+            return;
+        m_isVersionsPaneCollapsed = false;
+        if (m_versionsButton)
+            m_versionsButton->setChecked(true);
+        if (m_screenView)
+            m_screenView->setDisplaysVersionsButton(false);
+        m_splitter->widget(0)->setVisible(true);
+    }
+    QList<int> sizes = m_splitter->sizes();
+    const int width = std::clamp(x, 160, 420);
+    const int total = sizes[0] + sizes[1];
+    sizes[0] = width;
+    sizes[1] = qMax(0, total - width);
+    m_splitter->setSizes(sizes);
+}
+
+void ScreenSplitViewController::handleScreenViewRoute(const std::shared_ptr<Route>& route)
+{
+    // A prototype link to a screen of this window stays here, with its way back on the stack.
+    if (route && canRoute(*route)) {
+        this->route(route);
+        return;
+    }
+    Q_EMIT routeRequested(route);
+}
+
+bool ScreenSplitViewController::canRoute(const Route& route) const
+{
+    using Destination = Route::Destination;
+    const auto destination = route.destination();
+    if (m_isClosed || !route.screenIdentifier
+        || (destination != Destination::screen && destination != Destination::annotation
+            && destination != Destination::dot))
+        return false;
+    if (route.barrelIdentifier && route.barrelIdentifier->identifier != m_projectIdentifier)
+        return false;
+    const std::string identifier = route.screenIdentifier->toStdString();
+    return std::any_of(m_screens.begin(), m_screens.end(),
+        [&](const auto& screen) { return screen && screen->identifier().rawValue == identifier; });
+}
+
+void ScreenSplitViewController::route(const std::shared_ptr<Route>& route)
+{
+    if (!route || !canRoute(*route))
+        return;
+    const auto resolved
+        = ScreenNavigation::resolve(m_screens, Quendle::Identifier(route->screenIdentifier->toStdString()));
+    if (!resolved)
+        return;
+    const bool isOtherScreen = !(*resolved == m_identifiers);
+    m_identifiers = *resolved;
+    if (isOtherScreen) {
+        m_shownVersion = nullptr;
+        if (isViewLoaded())
+            installScreenView();
+    }
+    if (route->destination() == Route::Destination::screen && route->versionIdentifier) {
+        if (m_isVersionsPaneCollapsed)
+            setVersionsPaneCollapsed(false);
+        if (m_services.showVersionRoute)
+            m_services.showVersionRoute(route);
+        return;
+    }
+    if (auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get())) {
+        const auto pages = column->pages();
+        if (!pages.isEmpty())
+            column->popTo(pages.front());
+    }
+}
+
+std::shared_ptr<Route> ScreenSplitViewController::currentRoute() const
+{
+    const auto screen = displayedScreen();
+    if (!screen || m_projectIdentifier.isEmpty())
+        return nullptr;
+    const QString screenIdentifier = QString::fromStdString(screen->identifier().rawValue);
+    const auto& latest = screen->latestVersion();
+    // An older version on the canvas is named; the latest is the screen itself.
+    if (m_shownVersion && latest && m_shownVersion->identifier() != latest->identifier()) {
+        return Route::screenVersion(m_projectIdentifier, screenIdentifier,
+            QString::fromStdString(m_shownVersion->identifier().rawValue));
+    }
+    return Route::screen(m_projectIdentifier, screenIdentifier);
+}
+
+QWidget* ScreenSplitViewController::onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const
+{
+    using Anchor = ScreenOnboardingTooltips::Anchor;
+    switch (anchor) {
+    case Anchor::variantsNavigator: {
+        if (!m_variantsNavigator || !m_variantsNavigator->isVisible())
+            return nullptr;
+        const auto& buttons = m_variantsNavigator->variantButtons();
+        if (buttons.size() > 1 && buttons[1]->isVisible())
+            return buttons[1];
+        return m_variantsNavigator;
+    }
+    case Anchor::versionsList:
+        return m_isVersionsPaneCollapsed ? nullptr : m_services.versionsPane->paneWidget();
+    case Anchor::assetsView: {
+        auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get());
+        auto* information = column ? column->informationViewController() : nullptr;
+        return information ? static_cast<QWidget*>(information->assetsView()) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+void ScreenSplitViewController::localConnectedComponentsConfigurationDidChange(bool enabled)
+{
+    Toast::showFrom(*this, localConfigurationToastPrefix + (enabled ? QStringLiteral("enabled") : QStringLiteral("disabled")),
+        nullptr, 0, 300);
+    if (enabled) {
+        fetchLocalConnectedComponents();
+        Tracker::track(QStringLiteral("Enabled local configuration for connected components"), {},
+            m_project ? std::optional(analyticsGroup(*m_project)) : std::nullopt);
+        return;
+    }
+    LocalConnectedComponentsController::shared().connectedComponentsByBarrelIdentifier.clear();
+    ModelChangeNotification::post(m_services.screenView.context.notifications(), BarrelNotification::didChange,
+        QStringList { BarrelNotification::KeyPath::connectedComponents }, m_project.get());
+}
+
+void ScreenSplitViewController::fetchLocalConnectedComponents()
+{
+    if (!m_project)
+        return;
+    QPointer<ScreenSplitViewController> guard(this);
+    const auto project = m_project;
+    const auto done = [guard, project](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error)
+            LocalConnectedComponentsController::shared().connectedComponentsByBarrelIdentifier.clear();
+        // The screen view and the inspector rebuild their components from the barrel's change.
+        ModelChangeNotification::post(guard->m_services.screenView.context.notifications(),
+            BarrelNotification::didChange, QStringList { BarrelNotification::KeyPath::connectedComponents },
+            project.get());
+        if (error)
+            Logger::log(Logger::Level::error, QStringLiteral("Fetching local connected components failed"), *error);
+    };
+    if (m_services.fetchLocalConnectedComponents) {
+        m_services.fetchLocalConnectedComponents(project, this, done);
+        return;
+    }
+    // Both requests run at once; the answer waits for the second, or comes with the first failure.
+    struct Join
+    {
+        int pending = 2;
+        bool answered = false;
+    };
+    auto join = std::make_shared<Join>();
+    const auto part = [join, done](const std::optional<Error>& error) {
+        if (join->answered)
+            return;
+        if (error || --join->pending == 0) {
+            join->answered = true;
+            done(error);
+        }
+    };
+    BarrelController::shared().fetchLocalConnectedComponents(project, part);
+    BarrelController::shared().loadAncestorStyleguides(project, part);
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+ScreenVersionsCompacting* ScreenSplitViewController::compacting() const
+{
+    return dynamic_cast<ScreenVersionsCompacting*>(m_services.versionsPane.get());
+}
+
+bool ScreenSplitViewController::isVersionsPaneCompact() const
+{
+    const auto* pane = compacting();
+    return pane && pane->isCompact();
+}
+
+bool ScreenSplitViewController::showsLatestVersion() const
+{
+    const auto collection = m_shownVersion ? m_shownVersion->collection() : nullptr;
+    const auto latest = collection ? collection->latestVersion() : nullptr;
+    return latest && latest->identifier() == m_shownVersion->identifier();
+}
+
+void ScreenSplitViewController::firstDividerMoved(int position)
+{
+    auto* pane = compacting();
+    if (!pane || m_isVersionsPaneCollapsed)
+        return;
+    // With the latest version the full list cannot be narrowed by dragging, only a compact one
+    // widened.
+    if (showsLatestVersion() && !pane->isCompact())
+        return;
+    if (position > ScreenVersionsCompacting::compactThreshold && pane->isCompact())
+        pane->setCompact(false);
+    else if (position < ScreenVersionsCompacting::compactThreshold && !pane->isCompact())
+        pane->setCompact(true);
 }
 
 } // namespace Moxary

@@ -3,8 +3,11 @@
 #include "ScreenViewController.h"
 
 #include <Moxary/Screen/ScreenNavigation.h>
+#include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Screen/ScreenPane.h>
 #include <Moxary/Views/Kit/ViewController.h>
+
+#include <Moxary/Foundation/Error.h>
 
 #include <Quendle/BarrelMember.h>
 
@@ -28,7 +31,10 @@ namespace Moxary {
 class ClickTextField;
 struct Notification;
 class Route;
+class ScreenPaneGrabStrip;
 class ScreenStack;
+class ScreenVersionsCompacting;
+class ScreenTitleView;
 class ScreenVariantsNavigatorView;
 
 // The screen window: the versions pane, the screen view and the inspector column side by side.
@@ -36,7 +42,7 @@ class ScreenVariantsNavigatorView;
 // when the project lapses from the loaded lists (a reset after a network outage), the page asks
 // whether it came back and closes with a notice if it did not, instead of losing the model under
 // the canvas.
-class ScreenSplitViewController : public ViewController
+class ScreenSplitViewController : public ViewController, public Routing
 {
     Q_OBJECT
 public:
@@ -63,7 +69,17 @@ public:
         std::function<void(const QString& projectIdentifier, QObject* context,
             std::function<void(bool isAvailable)>)>
             refetchProject;
+        // A route naming a version of the shown screen: the versions pane selects it.
+        std::function<void(const std::shared_ptr<Route>&)> showVersionRoute;
+        // Fetches the project's connected components from the local configuration together with
+        // its missing ancestor styleguides; answers once both are in, or with the first failure.
+        // The default asks the barrel controller.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, QObject* context,
+            std::function<void(const std::optional<Error>&)>)>
+            fetchLocalConnectedComponents;
     };
+
+    static inline const QString localConfigurationToastPrefix = QStringLiteral("Local configuration ");
 
     ScreenSplitViewController(std::shared_ptr<Quendle::Project> project, ScreenList screens,
         const Quendle::Identifier& screenIdentifier, std::shared_ptr<ScreenStack> stack,
@@ -100,6 +116,8 @@ public:
     QMenu* commandsMenu() const { return m_commandsMenu; }
 
     bool isVersionsPaneCollapsed() const { return m_isVersionsPaneCollapsed; }
+    // Whether the versions pane shows its compact form.
+    bool isVersionsPaneCompact() const;
     void setVersionsPaneCollapsed(bool collapsed);
     // The toolbar's versions button: opening the pane counts as a visit to it.
     void toggleVersions();
@@ -110,13 +128,32 @@ public:
     void copyScreenName();
     // The displayed screen's stage mode in the web application.
     void openStageMode();
-    ClickTextField* titleField() const { return m_titleField; }
+    ClickTextField* titleField() const;
+    ScreenTitleView* titleView() const { return m_titleView; }
+    // The strip along the left edge that drags a collapsed versions pane open.
+    ScreenPaneGrabStrip* versionsGrabStrip() const { return m_versionsGrabStrip; }
     // The hint under the title while the image is processed; none otherwise.
     QWidget* titleHintPopover() const { return m_titleHintPopover; }
     // Shows a version of the displayed screen (the versions pane picked it); a version of another
     // screen is ignored.
     void showVersion(const std::shared_ptr<Quendle::Version>& version);
     const std::shared_ptr<Quendle::Version>& shownVersion() const { return m_shownVersion; }
+
+    // Routes to screens of the order (and their variants), annotations and dots are shown here;
+    // prototype links keep the screen stack.
+    bool canRoute(const Route& route) const override;
+    void route(const std::shared_ptr<Route>& route) override;
+    std::shared_ptr<Route> currentRoute() const override;
+
+    // What an onboarding tip of the screen view points at in the window; none when it is not
+    // shown.
+    QWidget* onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const;
+
+    // The application's preference to use the local connected-components configuration changed:
+    // a toast says so; turned on, the project's local components are fetched; turned off, those of
+    // every barrel are forgotten.
+    void localConnectedComponentsConfigurationDidChange(bool enabled);
+    void fetchLocalConnectedComponents();
 
     // Runs when the loaded projects may have changed.
     void checkProjectAvailability();
@@ -131,6 +168,14 @@ Q_SIGNALS:
     void movedThroughOrder();
     // A route for the main window (from the inspector column).
     void routeRequested(const std::shared_ptr<Moxary::Route>& route);
+    // The floating panels are other areas'; whoever shows them hears these.
+    void componentVariantPanelRequested(
+        const std::shared_ptr<Quendle::Component>& component, const QString& source);
+    void connectedComponentPanelRequested(
+        const Moxary::ScreenComponent& component, bool hasSelectedLayer, bool isHighlighted);
+    void connectedComponentPanelCloseRequested();
+    // The variants navigator's "Manage Variants": the management popover opens at the anchor.
+    void manageVariantsRequested(QWidget* anchor);
 
 protected:
     QWidget* loadView() override;
@@ -144,6 +189,13 @@ private:
     void updateVariantsNavigator();
     void updateFirstResponder();
     void applyVersionsPaneVisibility();
+    void placeGrabStrip();
+    // The versions pane's compact form, when the pane has one.
+    ScreenVersionsCompacting* compacting() const;
+    bool showsLatestVersion() const;
+    void firstDividerMoved(int position);
+    void dragVersionsPaneOpen(int x);
+    void handleScreenViewRoute(const std::shared_ptr<Route>& route);
     void refreshCommandsMenu();
     std::shared_ptr<Quendle::Screen> baseScreen() const;
     std::optional<Quendle::BarrelMember::Role> memberRole() const;
@@ -166,10 +218,9 @@ private:
     Services m_services;
     QPointer<ScreenViewController> m_screenView;
     QSplitter* m_splitter = nullptr;
-    QToolButton* m_previousButton = nullptr;
-    QToolButton* m_nextButton = nullptr;
+    ScreenTitleView* m_titleView = nullptr;
     QLabel* m_positionLabel = nullptr;
-    ClickTextField* m_titleField = nullptr;
+    ScreenPaneGrabStrip* m_versionsGrabStrip = nullptr;
     QPointer<QWidget> m_titleHintPopover;
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_commandsButton = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QLayout>
 
 namespace Moxary {
 
@@ -58,11 +59,16 @@ void ScreenTitleView::setTitle(const QString& title)
     m_title = title;
     m_textField->setToolTip(title);
     updateElidedTitle();
+    // The width it asks for follows the title, at once: the elision reads the width it gets.
+    updateGeometry();
+    if (QWidget* bar = parentWidget(); bar && bar->layout())
+        bar->layout()->activate();
 }
 
 QSize ScreenTitleView::sizeHint() const
 {
-    const int textWidth = m_textField->fontMetrics().horizontalAdvance(m_title);
+    // A few points over the measured advance: the elision measures in fractions.
+    const int textWidth = m_textField->fontMetrics().horizontalAdvance(m_title) + 4;
     return { 6 + 22 + 6 + std::max(40, textWidth) + 6 + 22 + 6, 40 };
 }
 

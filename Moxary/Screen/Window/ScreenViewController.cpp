@@ -61,6 +61,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -132,6 +133,9 @@ ScreenViewController::ScreenViewController(std::shared_ptr<Quendle::Screen> scre
 
 ScreenViewController::~ScreenViewController()
 {
+    // The tip lives in the window, not in this view.
+    if (m_onboardingPopover)
+        m_onboardingPopover->close();
     if (m_screenObserver)
         m_services.context.notifications().removeObserver(*m_screenObserver);
     if (m_versionsObserver)
@@ -200,6 +204,7 @@ QWidget* ScreenViewController::loadView()
     toolbarLayout->addSpacing(12);
     m_versionsButton = makeToolButton(tr("Versions"), tr("Show or hide the versions"), toolbar);
     toolbarLayout->addWidget(m_versionsButton);
+    m_versionsButton->setVisible(m_displaysVersionsButton);
     m_versionsBadge = new BadgeView(toolbar);
     m_versionsBadge->setShown(false);
     toolbarLayout->addWidget(m_versionsBadge, 0, Qt::AlignTop);
@@ -216,6 +221,20 @@ QWidget* ScreenViewController::loadView()
     m_canvas = new ScreenCanvasView(view);
     m_canvas->setMagnificationLimits(ScreenZoom::minimumMagnification, ScreenZoom::maximumMagnification);
     layout->addWidget(m_canvas, 1);
+    m_attachments.canvas = m_canvas;
+    m_attachments.toolbar = toolbarLayout;
+    for (QWidget** side : { &m_attachments.leftFlowLinks, &m_attachments.rightFlowLinks }) {
+        auto* column = new QWidget(view);
+        column->setObjectName(side == &m_attachments.leftFlowLinks ? QStringLiteral("leftFlowLinks")
+                                                                   : QStringLiteral("rightFlowLinks"));
+        auto* columnLayout = new QVBoxLayout(column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        column->hide();
+        // Shown while it holds something, placed whenever it or the canvas changes.
+        column->installEventFilter(this);
+        *side = column;
+    }
+    m_canvas->installEventFilter(this);
     m_linksLayer = new SnapshotLinksLayer(m_canvas);
     m_canvas->addLayer(m_linksLayer, ScreenCanvasView::linksZ);
     connect(m_linksLayer, &SnapshotLinksLayer::linkClicked, this, &ScreenViewController::followLink);
@@ -227,11 +246,9 @@ QWidget* ScreenViewController::loadView()
     m_copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     view->addAction(m_copyAction);
     connect(m_copyAction, &QAction::triggered, this, [this] { copySelectedText(); });
-    m_highlightShortcut = new QAction(tr("Highlight Components"), view);
-    m_highlightShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    m_highlightShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    view->addAction(m_highlightShortcut);
-    connect(m_highlightShortcut, &QAction::triggered, this, [this] { toggleComponentHighlighting(); });
+    // Ctrl+Alt+C is claimed from the view itself: as a shortcut it would tie with the window's
+    // command of the same keys and neither would run.
+    view->installEventFilter(this);
     connect(m_highlightButton, &QToolButton::clicked, this, &ScreenViewController::showHighlightMenu);
     connect(m_versionsButton, &QToolButton::clicked, this, &ScreenViewController::toggleVersions);
 
@@ -243,6 +260,8 @@ QWidget* ScreenViewController::loadView()
         &ScreenViewController::updateZoomControls);
 
     auto* layers = m_canvas->layersView();
+    // One answer for the whole view: the layers, their hits and the highlight button.
+    layers->setDeveloperAccess([this](const Quendle::Barrel&) { return hasDeveloperAccess(); });
     connect(layers, &SnapshotLayersView::layerSelected, this, &ScreenViewController::layerWasSelected);
     connect(layers, &SnapshotLayersView::layerDeselected, this, [this] {
         m_selectedLayerSourceIdentifier.reset();
@@ -277,13 +296,40 @@ QWidget* ScreenViewController::loadView()
     return view;
 }
 
+void ScreenViewController::placeFlowLinks()
+{
+    if (!m_canvas)
+        return;
+    const QRect area = m_canvas->geometry();
+    constexpr int topInset = 40;
+    for (QWidget* column : { m_attachments.leftFlowLinks, m_attachments.rightFlowLinks }) {
+        if (!column)
+            continue;
+        const bool holds = column->layout() && column->layout()->count() > 0;
+        column->setVisible(holds);
+        if (!holds)
+            continue;
+        const QSize size = column->sizeHint().boundedTo(QSize(area.width() / 2, area.height() - topInset));
+        const int x = column == m_attachments.leftFlowLinks ? area.left() : area.right() + 1 - size.width();
+        column->setGeometry(x, area.top() + topInset, size.width(), size.height());
+        column->raise();
+    }
+}
+
 void ScreenViewController::viewDidLoad()
 {
+    // Members who may not inspect layers get no highlight button for the life of the view.
+    m_highlightButton->setVisible(hasDeveloperAccess());
     updateZoomControls();
     observeScreen();
     updateVersionsBadge();
     showSnapshot();
     reloadSnapshot();
+    if (m_services.attachNotes)
+        m_services.attachNotes(*this, m_attachments);
+    if (m_services.attachFlowLinks)
+        m_services.attachFlowLinks(*this, m_attachments);
+    placeFlowLinks();
 }
 
 bool ScreenViewController::canZoomIn() const
@@ -423,10 +469,12 @@ void ScreenViewController::showSnapshot()
         }
     }
     setGridHidden(m_isGridHidden);
+    updateLayersVisibility();
     updateComponents();
     updateLinks();
     loadImage();
     Q_EMIT snapshotShown();
+    showNextOnboardingTooltip();
 }
 
 void ScreenViewController::loadImage()
@@ -723,6 +771,29 @@ void ScreenViewController::setComponentHighlightMode(ComponentHighlightMode mode
     m_highlightButton->setText(highlightButtonTitle(mode));
 }
 
+bool ScreenViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    const bool isFlowLinks = watched == m_attachments.leftFlowLinks || watched == m_attachments.rightFlowLinks;
+    if ((watched == m_canvas && (type == QEvent::Resize || type == QEvent::Move))
+        || (isFlowLinks && (type == QEvent::LayoutRequest || type == QEvent::ChildAdded || type == QEvent::ChildRemoved))) {
+        // Placed after the event is through, when the column's layout knows its children.
+        QMetaObject::invokeMethod(this, &ScreenViewController::placeFlowLinks, Qt::QueuedConnection);
+    }
+    if (watched == viewIfLoaded() && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_C && modifiers == (Qt::ControlModifier | Qt::AltModifier)
+            && hasDeveloperAccess()) {
+            if (type == QEvent::KeyPress)
+                toggleComponentHighlighting();
+            event->accept();
+            return true;
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
 bool ScreenViewController::toggleComponentHighlighting()
 {
     if (!m_canvas || !hasDeveloperAccess())
@@ -813,10 +884,20 @@ void ScreenViewController::updateLinks()
         m_canvas->snapshotRect().topLeft());
 }
 
+void ScreenViewController::updateLayersVisibility()
+{
+    if (!m_canvas)
+        return;
+    // Without developer access the layers are not shown at all; otherwise they step aside while
+    // the prototype links show.
+    const bool linksShown = m_linksLayer && m_linksLayer->areLinksShown();
+    m_canvas->layersView()->setHidden(linksShown || !hasDeveloperAccess());
+}
+
 void ScreenViewController::updateLinksVisibility(bool linksShown)
 {
     // While the links show, the layers and the grid under them step aside.
-    m_canvas->layersView()->setHidden(linksShown);
+    m_canvas->layersView()->setHidden(linksShown || !hasDeveloperAccess());
     m_canvas->gridLayer()->setHidden(linksShown || m_isGridHidden);
     m_canvas->invalidateStaticLayers();
 }
@@ -856,6 +937,21 @@ void ScreenViewController::toggleVersions()
     if (m_versionSummary)
         m_versionSummary->newBadge()->setEmphasized(shouldShowHint(highlightChangesBadgeHint));
     Q_EMIT versionsToggled();
+    // The versions list may now be there to point at.
+    showNextOnboardingTooltip();
+}
+
+void ScreenViewController::setDisplaysVersionsButton(bool displays)
+{
+    if (displays == m_displaysVersionsButton)
+        return;
+    m_displaysVersionsButton = displays;
+    if (m_versionsButton)
+        m_versionsButton->setVisible(displays);
+    if (!displays && m_versionsBadge)
+        m_versionsBadge->setShown(false);
+    else
+        updateVersionsBadge();
 }
 
 void ScreenViewController::updateVersionSummary()
@@ -897,6 +993,7 @@ void ScreenViewController::dismissOnboardingTip()
                     m_services.hints ? m_services.hints->stepTitle(step) : step } });
     }
     m_activeOnboardingStep.reset();
+    closeOnboardingTip();
     Q_EMIT onboardingTipClosed();
 }
 
@@ -938,6 +1035,7 @@ void ScreenViewController::performOnboardingTipAction()
                         m_services.hints ? m_services.hints->stepTitle(step) : step } });
     }
     m_activeOnboardingStep.reset();
+    closeOnboardingTip();
     Q_EMIT onboardingTipClosed();
 }
 
@@ -966,7 +1064,7 @@ void ScreenViewController::updateVersionsBadge()
         updateVersionSummary();
         m_versionsBadge->setStyle({ BadgeView::Style::Size::medium, false });
     }
-    m_versionsBadge->setShown(!unseen.empty());
+    m_versionsBadge->setShown(!unseen.empty() && m_displaysVersionsButton);
     m_versionsBadge->update();
 }
 

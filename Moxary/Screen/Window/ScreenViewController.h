@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NavigationActivity.h"
+#include "ScreenOnboardingTooltips.h"
 
 #include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersOptions.h>
@@ -19,6 +20,7 @@
 #include <optional>
 
 class QAction;
+class QBoxLayout;
 class QDateTime;
 class QLabel;
 class QMenu;
@@ -52,6 +54,19 @@ class ScreenViewController : public ViewController
 {
     Q_OBJECT
 public:
+    // Where other areas put their parts of the screen view: the notes area its canvas layer and
+    // toolbar buttons, the flow board its links to the flows that hold the screen.
+    struct Attachments
+    {
+        ScreenCanvasView* canvas = nullptr;
+        // The toolbar's row; items added at its end sit after the view's own controls.
+        QBoxLayout* toolbar = nullptr;
+        // Empty columns over the canvas's left and right edges, 40 points below its top; each
+        // shows while it holds something.
+        QWidget* leftFlowLinks = nullptr;
+        QWidget* rightFlowLinks = nullptr;
+    };
+
     struct Services
     {
         ModelActionContext context;
@@ -88,6 +103,15 @@ public:
         std::function<QHash<QString, QDateTime>()> lastSeenVersionDates;
         // The help article on highlighting components.
         QUrl highlightingComponentsArticle;
+        // What an onboarding tip points at when it lies outside the screen view (the versions
+        // list, the variants navigator, the inspector's assets, the notes); none when it is not
+        // on screen.
+        std::function<QWidget*(ScreenOnboardingTooltips::Anchor)> onboardingAnchor;
+        // Whether the window's versions pane is open.
+        std::function<bool()> isVersionsPaneOpen;
+        // Called once the view is built; none: the view has no notes and no flow links.
+        std::function<void(ScreenViewController&, const Attachments&)> attachNotes;
+        std::function<void(ScreenViewController&, const Attachments&)> attachFlowLinks;
     };
 
     // What the component highlight menu offers, in its order.
@@ -112,6 +136,7 @@ public:
     VersionSummaryStackView* versionSummaryView() const { return m_versionSummary; }
     QToolButton* highlightComponentsButton() const { return m_highlightButton; }
     QAction* copyAction() const { return m_copyAction; }
+    const Attachments& attachments() const { return m_attachments; }
 
     // Another version of the screen (or another screen) is shown in place; the layer selection
     // is kept by its source identifier where the new snapshot has it.
@@ -140,6 +165,11 @@ public:
 
     // The versions button: the badge hint is spent and the window toggles its versions pane.
     void toggleVersions();
+    // The toolbar shows its versions button (and its badge) only while the window's versions pane
+    // is collapsed.
+    void setDisplaysVersionsButton(bool displays);
+    bool displaysVersionsButton() const { return m_displaysVersionsButton; }
+    QToolButton* versionsButton() const { return m_versionsButton; }
     void updateVersionSummary();
     // The badge on the versions button: lit while versions of others arrived since the user last
     // looked; the first times it is big and the summary announces "New version added!".
@@ -181,6 +211,21 @@ public:
     void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
     void dismissOnboardingTip();
     void performOnboardingTipAction();
+    // Closes the open tip and shows the next one that is due and has its anchor on screen; the
+    // popover opens on the next turn of the event loop, after the layout settles.
+    void showNextOnboardingTooltip();
+    void showOnboardingTooltip(const QString& step, QWidget* anchor);
+    // The notes view asks for the note-kind tip after the user worked with notes, at its own
+    // control; only for the version's creator, while onboarding is on and the step is not done.
+    void showToggleNoteKindTooltipIfNeeded(QWidget* anchor);
+    ScreenOnboardingTooltips::Facts onboardingFacts() const;
+    Popover* onboardingPopover() const { return m_onboardingPopover; }
+    // The version comparison's announcement above the toolbar; none until first shown.
+    QWidget* versionDiffHintView() const { return m_versionDiffHint; }
+    bool recentlyDisplayedAnnotationTooltip() const { return m_recentlyDisplayedAnnotationTooltip; }
+    // A popover of hint content at an anchor, on its preferred side; none when the anchor is not
+    // shown.
+    static Popover* presentHintPopover(QWidget* content, QWidget* anchor, Qt::Edge edge, int width);
     const std::optional<Quendle::Identifier>& selectedLayerSourceIdentifier() const
     {
         return m_selectedLayerSourceIdentifier;
@@ -232,12 +277,15 @@ Q_SIGNALS:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSnapshot();
     void updateLinks();
     void observeScreen();
     void updateLinksVisibility(bool linksShown);
+    void updateLayersVisibility();
+    void placeFlowLinks();
     void showHighlightMenu();
     void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
     std::optional<Quendle::Identifier> signedInUserIdentifier() const;
@@ -258,6 +306,9 @@ private:
     void updateZoomControls();
     void trackComponentSelection(
         const std::shared_ptr<Quendle::Component>& component, const QString& popUpOn);
+    QWidget* onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const;
+    void showVersionDiffHint(const QString& step);
+    void closeOnboardingTip();
 
     std::shared_ptr<Quendle::Screen> m_screen;
     std::shared_ptr<Quendle::Version> m_version;
@@ -271,7 +322,6 @@ private:
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_highlightButton = nullptr;
     QAction* m_copyAction = nullptr;
-    QAction* m_highlightShortcut = nullptr;
     VersionSummaryStackView* m_versionSummary = nullptr;
     BadgeView* m_versionsBadge = nullptr;
     QPointer<Popover> m_gridPopover;
@@ -279,6 +329,11 @@ private:
     ScreenComponents m_components;
     std::optional<Quendle::Identifier> m_selectedLayerSourceIdentifier;
     std::optional<QString> m_activeOnboardingStep;
+    QPointer<Popover> m_onboardingPopover;
+    QPointer<QWidget> m_versionDiffHint;
+    bool m_recentlyDisplayedAnnotationTooltip = false;
+    // A later choice replaces a presentation still waiting for its turn.
+    int m_onboardingGeneration = 0;
     bool m_isConnectedComponentPanelShown = false;
     std::optional<std::uint64_t> m_screenObserver;
     std::optional<std::uint64_t> m_versionsObserver;
@@ -286,6 +341,8 @@ private:
     ScopedTask m_imageTask;
     bool m_isLoadingSnapshot = false;
     bool m_isGridHidden = false;
+    bool m_displaysVersionsButton = true;
+    Attachments m_attachments;
 };
 
 } // namespace Moxary
