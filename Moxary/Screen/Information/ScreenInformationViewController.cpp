@@ -5,6 +5,7 @@
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
@@ -36,6 +37,7 @@
 
 #include <Quendle/Asset.h>
 #include <Quendle/BarrelMember.h>
+#include <Quendle/IntegrationJira.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -298,6 +300,15 @@ void ScreenInformationViewController::registerObservers()
         });
     observers.observe({ QStringLiteral("ScreenVersionsDidChangeNotification") }, m_screen.get(), this,
         [this](const Notification&) { updateContent(); });
+    // The Jira section follows the barrel's integration and its Jira workspace.
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    observers.observe({ BarrelNotification::integrationDidChange }, barrel.get(), this,
+        [this](const Notification&) { updateContent(); });
+    observers.observe({ BarrelNotification::didChange }, nullptr, this, [this](const Notification& notification) {
+        const auto paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+        if (paths.contains(BarrelNotification::KeyPath::jiraIntegrationWorkspace))
+            updateContent();
+    });
 }
 
 void ScreenInformationViewController::append(QWidget* view)
@@ -392,6 +403,26 @@ void ScreenInformationViewController::updateContent()
         connect(tags, &InspectorTagsView::tagClicked, this, &ScreenInformationViewController::tagClicked);
         append(tags);
         m_sectionViews.push_back(tags);
+    }
+
+    // Jira issues of the screen or its section; without any, a reminder to attach one.
+    const auto attachments = ScreenInformationRules::jiraAttachments(*barrel, *m_screen);
+    if (attachments && m_services.makeJiraAttachmentView) {
+        if (auto* view = m_services.makeJiraAttachmentView(*attachments)) {
+            view->setObjectName(QStringLiteral("jiraAttachmentView"));
+            append(view);
+            m_sectionViews.push_back(view);
+        }
+    }
+    const auto& workspace = barrel->jiraIntegrationWorkspace;
+    if ((!attachments || attachments->empty()) && workspace && canEdit && m_services.makeJiraReminderView
+        && (!m_services.showsJiraReminder
+            || m_services.showsJiraReminder(QString::fromStdString(barrel->identifier.rawValue)))) {
+        if (auto* view = m_services.makeJiraReminderView(QString::fromStdString(workspace->name.value_or(std::string())))) {
+            view->setObjectName(QStringLiteral("jiraReminderView"));
+            append(view);
+            m_sectionViews.push_back(view);
+        }
     }
 
     // Reviewers of a workspace see why the technical specs stay closed, until they dismiss it.

@@ -16,6 +16,7 @@
 class QVBoxLayout;
 
 namespace Quendle {
+class JiraAttachment;
 class Project;
 class Screen;
 class Tag;
@@ -55,6 +56,14 @@ public:
         std::function<void(const QString& workspace)> hideDeveloperAccessHint;
         // The support article on the roles of workspace members; the help site's by default.
         QUrl rolesArticleURL;
+        // The Jira issues attached to the screen or its section, and the reminder to attach one
+        // (for the workspace's name), as the integrations area shows them; without a maker the
+        // column leaves the section out. Whether the reminder may still show in a project: yes
+        // when empty.
+        std::function<QWidget*(const std::vector<std::shared_ptr<Quendle::JiraAttachment>>& attachments)>
+            makeJiraAttachmentView;
+        std::function<QWidget*(const QString& workspaceName)> makeJiraReminderView;
+        std::function<bool(const QString& project)> showsJiraReminder;
     };
 
     ScreenInformationViewController(std::shared_ptr<Quendle::Screen> screen,
