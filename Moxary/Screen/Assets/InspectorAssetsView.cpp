@@ -7,10 +7,12 @@
 
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Dashboard/Common/DashboardImages.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -31,10 +33,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -71,28 +71,6 @@ QWidget* hintBox(const QString& text, QWidget* parent, QPushButton** hideButton 
     return box;
 }
 
-// A small gear, drawn so that the button needs no image file.
-QIcon gearIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = Colors::secondaryLabelColor().resolve();
-    painter.setPen(QPen(color, 3.2, Qt::SolidLine, Qt::FlatCap));
-    for (int tooth = 0; tooth < 8; ++tooth) {
-        painter.save();
-        painter.translate(16, 16);
-        painter.rotate(tooth * 45.0);
-        painter.drawLine(QPointF(0, -9), QPointF(0, -13));
-        painter.restore();
-    }
-    painter.drawEllipse(QPointF(16, 16), 7.5, 7.5);
-    painter.end();
-    pixmap.setDevicePixelRatio(2);
-    return QIcon(pixmap);
-}
-
 std::optional<double> snapshotBarrelDensity(const Quendle::Asset& asset)
 {
     const auto snapshot = asset.snapshot();
@@ -126,20 +104,23 @@ InspectorAssetsView::InspectorAssetsView(std::shared_ptr<Quendle::Asset> asset,
     titleLayout->addWidget(title);
     titleLayout->addStretch(1);
     if (m_asset->isAutoExported()) {
-        m_autoExportedInformationButton = new QToolButton(titleRow);
+        m_autoExportedInformationButton = Button::makePlainButton(3, titleRow);
         m_autoExportedInformationButton->setObjectName(QStringLiteral("autoExportedInformationButton"));
-        m_autoExportedInformationButton->setText(QStringLiteral("🧪"));
-        m_autoExportedInformationButton->setAutoRaise(true);
+        m_autoExportedInformationButton->setTitleUsesMarkup(false);
+        m_autoExportedInformationButton->setTitle(QStringLiteral("🧪"));
         m_autoExportedInformationButton->setFixedWidth(ptInt(24));
-        connect(m_autoExportedInformationButton, &QToolButton::clicked, this, &InspectorAssetsView::showAutoExportedNote);
+        connect(m_autoExportedInformationButton, &QAbstractButton::clicked, this,
+            &InspectorAssetsView::showAutoExportedNote);
         titleLayout->addWidget(m_autoExportedInformationButton);
     }
-    m_settingsButton = new QToolButton(titleRow);
+    m_settingsButton = Button::makeIconButton(titleRow);
     m_settingsButton->setObjectName(QStringLiteral("assetSettingsButton"));
-    m_settingsButton->setIcon(gearIcon());
-    m_settingsButton->setAutoRaise(true);
+    // The settings image is the dashboard's.
+    loadDashboardImages();
+    m_settingsButton->setImage(QStringLiteral("icSettings"));
     m_settingsButton->setToolTip(tr("Asset Settings"));
-    connect(m_settingsButton, &QToolButton::clicked, this, [this] {
+    m_settingsButton->setFixedSize(ptSize(20, 20));
+    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] {
         if (QMenu* menu = makeSettingsMenu()) {
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(m_settingsButton->mapToGlobal(QPoint(0, m_settingsButton->height())));

@@ -15,7 +15,6 @@
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace Quendle {
 class Asset;
@@ -25,6 +24,7 @@ class Layer;
 
 namespace Moxary {
 
+class Button;
 class ClickTextField;
 class FocusTextField;
 class InspectorAssetsView;
@@ -81,9 +81,9 @@ public:
     // The note behind the "🧪" button of an auto-exported asset.
     void showAutoExportedNote();
     static QUrl autoExportedAssetsArticle();
-    QToolButton* settingsButton() const { return m_settingsButton; }
+    Button* settingsButton() const { return m_settingsButton; }
     // Only for an auto-exported asset.
-    QToolButton* autoExportedInformationButton() const { return m_autoExportedInformationButton; }
+    Button* autoExportedInformationButton() const { return m_autoExportedInformationButton; }
     Popover* autoExportedNote() const { return m_autoExportedNote; }
 
     InspectorAssetThumbnailView* thumbnailView() const { return m_thumbnailView; }
@@ -123,8 +123,8 @@ private:
     QWidget* m_bitmapHint = nullptr;
     ClickTextField* m_parentLayerNote = nullptr;
     std::map<Format, InspectorAssetsExportView*> m_exportViews;
-    QToolButton* m_settingsButton = nullptr;
-    QToolButton* m_autoExportedInformationButton = nullptr;
+    Button* m_settingsButton = nullptr;
+    Button* m_autoExportedInformationButton = nullptr;
     QPointer<Popover> m_autoExportedNote;
     std::unique_ptr<NotificationObserverCollection> m_observers;
 };

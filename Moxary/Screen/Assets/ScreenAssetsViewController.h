@@ -18,6 +18,7 @@
 
 class QLabel;
 class QMimeData;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
@@ -29,6 +30,7 @@ class Version;
 namespace Moxary {
 
 class AssetImageController;
+class Button;
 
 // The assets tab of one screen version: "Download all assets" with a row per format, then a row
 // per asset; selected asset rows download together, and a row dragged out carries its files.
@@ -62,6 +64,9 @@ public:
     // The owner sets the version on display and then reloads.
     void setVersion(std::shared_ptr<Quendle::Version> version) { m_version = std::move(version); }
     void reloadAssets();
+    // The title's settings button: the barrel's asset settings; none once the barrel is gone.
+    QMenu* makeSettingsMenu();
+    Button* settingsButton() const { return m_settingsButton; }
 
     const std::vector<CellType>& cellTypes() const { return m_cellTypes; }
     DisplayState displayState() const { return m_displayState; }
@@ -131,6 +136,7 @@ private:
     QPointer<QWidget> m_emptyState;
     QLabel* m_densityWarning = nullptr;
     QPushButton* m_downloadButton = nullptr;
+    Button* m_settingsButton = nullptr;
     QPointer<PreviewWindow> m_preview;
     // Preview copies on their way, by destination.
     QSet<QString> m_previewCopies;

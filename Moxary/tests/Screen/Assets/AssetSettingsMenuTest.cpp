@@ -6,6 +6,7 @@
 #include <Moxary/Screen/Assets/AssetImageController.h>
 #include <Moxary/Screen/Assets/AssetSettingsMenu.h>
 #include <Moxary/Screen/Assets/InspectorAssetsView.h>
+#include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
@@ -15,7 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <QToolButton>
+#include <Moxary/Views/Controls/Button.h>
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,18 @@ TEST_F(AssetSettingsMenuTest, theAssetSectionOffersItsSettingsAndExplainsAutoExp
     QTest::mouseClick(view.autoExportedInformationButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.autoExportedNote(), nullptr);
+}
+
+TEST_F(AssetSettingsMenuTest, theAssetsTabOffersTheSettingsWhileItsBarrelIsThere)
+{
+    AssetModel model("settings-tab", Kind::android, {});
+    ScreenAssetsViewController tab(model.version);
+    tab.setImageController(images);
+    ASSERT_NE(tab.view(), nullptr);
+    ASSERT_NE(tab.settingsButton(), nullptr);
+    std::unique_ptr<QMenu> menu(tab.makeSettingsMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(*menu), (QStringList { "Bitmap Scales", "Optimize" }));
+    model.screen->setBarrel(nullptr);
+    EXPECT_EQ(tab.makeSettingsMenu(), nullptr);
 }
