@@ -1,5 +1,6 @@
 #include "ScreenInformationViewController.h"
 
+#include "ScreenComponentsListViewController.h"
 #include "ScreenInformationRules.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
@@ -184,10 +185,8 @@ ScreenInformationViewController::ScreenInformationViewController(std::shared_ptr
     m_assetsView = new InspectorFooterDetailView(QStringLiteral("Assets"), QString(), m_content);
     m_assetsView->hide();
     m_assetsView->setObjectName(QStringLiteral("assetsRow"));
-    connect(m_reusableComponentsView, &InspectorFooterDetailView::clicked, this, [this] {
-        if (m_screen && m_screen->barrel())
-            Q_EMIT componentsListRequested();
-    });
+    connect(m_reusableComponentsView, &InspectorFooterDetailView::clicked, this,
+        &ScreenInformationViewController::openComponentsList);
     connect(m_assetsView, &InspectorFooterDetailView::clicked, this,
         &ScreenInformationViewController::assetsListRequested);
 
@@ -282,9 +281,30 @@ void ScreenInformationViewController::setScreen(
     updateContent();
 }
 
+void ScreenInformationViewController::openComponentsList()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    if (!barrel)
+        return;
+    Q_EMIT componentsListRequested();
+    if (!m_services.makeComponentsList)
+        return;
+    if (auto* list = m_services.makeComponentsList(m_components, barrel)) {
+        m_componentsList = list;
+        Q_EMIT componentsListOpened(list);
+    }
+}
+
+ScreenComponentsListViewController* ScreenInformationViewController::componentsList() const
+{
+    return m_componentsList;
+}
+
 void ScreenInformationViewController::setComponents(std::vector<ScreenComponent> components)
 {
     m_components = std::move(components);
+    if (const auto barrel = m_screen ? m_screen->barrel() : nullptr; barrel && m_componentsList)
+        m_componentsList->setScreenComponents(m_components, barrel);
     updateContent();
 }
 

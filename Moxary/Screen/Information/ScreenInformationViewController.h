@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenComponentsListViewController.h"
+
 #include <Moxary/Controllers/Screens/ModelActionContext.h>
 #include <Moxary/Foundation/Routing/RouteURLController.h>
 #include <Moxary/Screen/Inspector/InspectorVersionSourceView.h>
@@ -16,6 +18,7 @@
 class QVBoxLayout;
 
 namespace Quendle {
+class Barrel;
 class JiraAttachment;
 class Project;
 class Screen;
@@ -64,6 +67,11 @@ public:
             makeJiraAttachmentView;
         std::function<QWidget*(const QString& workspaceName)> makeJiraReminderView;
         std::function<bool(const QString& project)> showsJiraReminder;
+        // The components list the "Reusable components" row opens; without it the row only
+        // reports the click.
+        std::function<ScreenComponentsListViewController*(
+            std::vector<ScreenComponent> components, std::shared_ptr<Quendle::Barrel> barrel)>
+            makeComponentsList;
     };
 
     ScreenInformationViewController(std::shared_ptr<Quendle::Screen> screen,
@@ -77,6 +85,9 @@ public:
     // The components of the shown snapshot, once they are known.
     void setComponents(std::vector<ScreenComponent> components);
     const std::vector<ScreenComponent>& components() const { return m_components; }
+    // Opens the components list of the "Reusable components" row.
+    void openComponentsList();
+    ScreenComponentsListViewController* componentsList() const;
 
     // Rebuilds the sections; nothing changes without a loaded barrel or a signed-in user.
     void updateContent();
@@ -104,6 +115,9 @@ Q_SIGNALS:
     // A route for the main window (the project's dashboard filtered by a tag).
     void routeRequested(const std::shared_ptr<Moxary::Route>& route);
     void componentsListRequested();
+    // A components list made for the row, for the owner to show; the information keeps it up to
+    // date while it lives.
+    void componentsListOpened(Moxary::ScreenComponentsListViewController* list);
     void assetsListRequested();
 
 protected:
@@ -133,6 +147,7 @@ private:
     QPointer<InspectorDescriptionView> m_descriptionView;
     bool m_showsDescription = false;
     QPointer<QWidget> m_restrictedActionHintView;
+    QPointer<ScreenComponentsListViewController> m_componentsList;
     QString m_reusableComponentsDescription;
     QString m_assetsDescription;
 };

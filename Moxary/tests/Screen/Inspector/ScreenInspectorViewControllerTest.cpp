@@ -168,3 +168,55 @@ TEST_F(ScreenInspectorViewControllerTest, componentsOfAScreenWhoseBarrelLeftChan
     inspector->setScreenComponents({ component, component });
     EXPECT_EQ(inspector->informationViewController()->components().size(), 1u);
 }
+
+namespace {
+
+class RecordingComponentsList : public ScreenComponentsListViewController
+{
+public:
+    void setScreenComponents(std::vector<ScreenComponent> components, std::shared_ptr<Quendle::Barrel> barrel) override
+    {
+        received.push_back({ components.size(), barrel });
+    }
+    std::vector<std::pair<size_t, std::shared_ptr<Quendle::Barrel>>> received;
+};
+
+} // namespace
+
+TEST_F(ScreenInspectorViewControllerTest, theComponentsRowOpensAListThatFollowsTheComponents)
+{
+    ScreenInspectorViewController::Options options;
+    std::vector<std::pair<size_t, std::shared_ptr<Quendle::Barrel>>> made;
+    options.information.makeComponentsList = [&made](std::vector<ScreenComponent> components, auto barrel) {
+        made.push_back({ components.size(), barrel });
+        return new RecordingComponentsList;
+    };
+    ScreenInspectorViewController inspector(screen, version, options);
+    inspector.view()->resize(300, 600);
+    auto* information = inspector.informationViewController();
+    inspector.setScreenComponents({ ScreenComponent {} });
+
+    ScreenComponentsListViewController* opened = nullptr;
+    QObject::connect(information, &ScreenInformationViewController::componentsListOpened,
+        [&opened](ScreenComponentsListViewController* list) { opened = list; });
+    information->openComponentsList();
+    ASSERT_NE(opened, nullptr);
+    std::unique_ptr<ScreenComponentsListViewController> owned(opened);
+    EXPECT_EQ(made, (std::vector<std::pair<size_t, std::shared_ptr<Quendle::Barrel>>> { { 1, project } }));
+
+    inspector.setScreenComponents({ ScreenComponent {}, ScreenComponent {} });
+    EXPECT_EQ(static_cast<RecordingComponentsList*>(opened)->received,
+        (std::vector<std::pair<size_t, std::shared_ptr<Quendle::Barrel>>> { { 2, project } }));
+
+    // Once the owner closed it, new components go nowhere.
+    owned.reset();
+    inspector.setScreenComponents({});
+    EXPECT_EQ(information->componentsList(), nullptr);
+
+    // Without the screen's barrel the row opens nothing.
+    screen->setBarrel(nullptr);
+    opened = nullptr;
+    information->openComponentsList();
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(made.size(), 1u);
+}
