@@ -13,10 +13,10 @@
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Dashboard/Common/DashboardImages.h>
 #include <Moxary/Controllers/Screens/Asset+ExportNames.h>
-#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Background.h>
+#include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -68,6 +68,15 @@ std::shared_ptr<Quendle::Barrel> barrelOf(const Quendle::Version& version)
 {
     const auto collection = version.collection();
     return collection ? collection->barrel() : nullptr;
+}
+
+void processThroughService(const AssetsExportPanelRules::Contents& contents,
+    const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Version>& version)
+{
+    // The contents show their progress themselves; only a failure is worth a line in the log.
+    processAssetContents(contents, version, asset).onFailed([](const ErrorException& exception) {
+        logAssetOptimizationFailure(exception.error());
+    });
 }
 
 void pickFolder(QWidget* window, QObject* context, std::function<void(const QString&)> picked)
@@ -174,6 +183,7 @@ ScreenAssetsViewController::ScreenAssetsViewController(
     , m_version(std::move(version))
     , m_temporaryFolder(temporaryFolderTemplate())
     , m_pickDestination(pickFolder)
+    , m_processContents(processThroughService)
 {
     setTitle(QStringLiteral("Assets"));
     const QPointer<ScreenAssetsViewController> self(this);
@@ -446,9 +456,25 @@ void ScreenAssetsViewController::inspectorAssetsExportViewDownload(
 void ScreenAssetsViewController::inspectorAssetsExportViewProcess(
     InspectorAssetsExportView&, const AssetsExportPanelRules::Contents& contents)
 {
-    // Optimising again goes through the screen's information column, which is not built yet.
-    Logger::log(Logger::Level::info,
-        QStringLiteral("Processing %1 asset files was asked for; no owner handles it").arg(contents.size()));
+    processContents(contents);
+}
+
+void ScreenAssetsViewController::processContents(const AssetsExportPanelRules::Contents& contents)
+{
+    if (contents.empty() || !contents.front() || !contents.front()->identifier || !m_version || !m_processContents)
+        return;
+    const auto& snapshot = m_version->snapshot();
+    if (!snapshot || !snapshot->assets())
+        return;
+    const auto& wanted = *contents.front()->identifier;
+    for (const auto& asset : *snapshot->assets()) {
+        const auto& held = asset->contents();
+        if (std::any_of(held.begin(), held.end(),
+                [&](const auto& content) { return content && content->identifier == wanted; })) {
+            m_processContents(contents, asset, m_version);
+            return;
+        }
+    }
 }
 
 InspectorAssetExportView* ScreenAssetsViewController::assetExportView(int row) const

@@ -104,6 +104,14 @@ public:
 
     void setDestinationPicker(DestinationPicker picker) { m_pickDestination = std::move(picker); }
     void setImageController(AssetImageController& images) { m_images = &images; }
+    // Optimises contents of one asset of the version; by default through the service, a failure
+    // only logged.
+    using ProcessHandler = std::function<void(const AssetsExportPanelRules::Contents& contents,
+        const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Version>& version)>;
+    void setProcessHandler(ProcessHandler handler) { m_processContents = std::move(handler); }
+    // A format row's request: the contents go with the first asset of the snapshot that holds the
+    // first of them; nothing without one.
+    void processContents(const AssetsExportPanelRules::Contents& contents);
 
 Q_SIGNALS:
     void backRequested();
@@ -127,6 +135,7 @@ private:
     DisplayState m_displayState = DisplayState::none;
     QTemporaryDir m_temporaryFolder;
     DestinationPicker m_pickDestination;
+    ProcessHandler m_processContents;
     AssetImageController* m_images = nullptr;
 
     RowsModel* m_model = nullptr;
