@@ -87,6 +87,7 @@ QWidget* makeFooterSeparator()
 }
 
 const QString developerAccessHintKey = QStringLiteral("HiddenHints/PawnRestrictedAction/");
+const QString jiraReminderHintKey = QStringLiteral("HiddenHints/JiraIntegrationReminder/");
 
 QString workspaceOf(const Quendle::Barrel& barrel)
 {
@@ -148,6 +149,14 @@ ScreenInformationViewController::ScreenInformationViewController(std::shared_ptr
     if (!m_services.hideDeveloperAccessHint) {
         m_services.hideDeveloperAccessHint
             = [](const QString& workspace) { QSettings().setValue(developerAccessHintKey + workspace, true); };
+    }
+    if (!m_services.showsJiraReminder) {
+        m_services.showsJiraReminder
+            = [](const QString& project) { return !QSettings().value(jiraReminderHintKey + project).toBool(); };
+    }
+    if (!m_services.hideJiraReminder) {
+        m_services.hideJiraReminder
+            = [](const QString& project) { QSettings().setValue(jiraReminderHintKey + project, true); };
     }
     if (m_services.rolesArticleURL.isEmpty())
         m_services.rolesArticleURL = QUrl(QStringLiteral("https://help.moxary.app/articles/workspace-roles"));
@@ -428,18 +437,20 @@ void ScreenInformationViewController::updateContent()
     // Jira issues of the screen or its section; without any, a reminder to attach one.
     const auto attachments = ScreenInformationRules::jiraAttachments(*barrel, *m_screen);
     if (attachments && m_services.makeJiraAttachmentView) {
-        if (auto* view = m_services.makeJiraAttachmentView(*attachments)) {
+        if (auto* view = m_services.makeJiraAttachmentView(*attachments, *this)) {
             view->setObjectName(QStringLiteral("jiraAttachmentView"));
             append(view);
             m_sectionViews.push_back(view);
         }
     }
     const auto& workspace = barrel->jiraIntegrationWorkspace;
+    m_jiraReminderView = nullptr;
     if ((!attachments || attachments->empty()) && workspace && canEdit && m_services.makeJiraReminderView
-        && (!m_services.showsJiraReminder
-            || m_services.showsJiraReminder(QString::fromStdString(barrel->identifier.rawValue)))) {
-        if (auto* view = m_services.makeJiraReminderView(QString::fromStdString(workspace->name.value_or(std::string())))) {
+        && m_services.showsJiraReminder(QString::fromStdString(barrel->identifier.rawValue))) {
+        if (auto* view = m_services.makeJiraReminderView(
+                QString::fromStdString(workspace->name.value_or(std::string())), *this)) {
             view->setObjectName(QStringLiteral("jiraReminderView"));
+            m_jiraReminderView = view;
             append(view);
             m_sectionViews.push_back(view);
         }
@@ -573,6 +584,45 @@ void ScreenInformationViewController::openVersionSource(const InspectorVersionSo
 {
     // The file (or Figma's web document) opens in whatever the desktop hands it to.
     m_services.openURL(source.url);
+}
+
+void ScreenInformationViewController::jiraIssueClicked()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    Tracker::track(QStringLiteral("Clicked Jira issue"), { { QStringLiteral("source"), QStringLiteral("Screen detail") } },
+        barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);
+}
+
+void ScreenInformationViewController::jiraAttachClicked()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    const auto workspace = barrel ? barrel->jiraIntegrationWorkspace : nullptr;
+    if (!workspace)
+        return;
+    const QUrl site(QString::fromStdString(workspace->url));
+    if (workspace->hasToken)
+        m_services.openURL(site);
+    else
+        Q_EMIT jiraInstallationRequested(barrel, site);
+    Tracker::track(QStringLiteral("Clicked attach Jira issue"),
+        { { QStringLiteral("source"), QStringLiteral("Screen detail") } }, analyticsGroup(*barrel));
+}
+
+void ScreenInformationViewController::jiraReminderDismissed()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    if (!barrel)
+        return;
+    m_services.hideJiraReminder(QString::fromStdString(barrel->identifier.rawValue));
+    if (QWidget* reminder = m_jiraReminderView) {
+        m_layout->removeWidget(reminder);
+        std::erase(m_sectionViews, reminder);
+        reminder->hide();
+        reminder->deleteLater();
+    }
+    m_jiraReminderView = nullptr;
+    Tracker::track(QStringLiteral("Dismissed attach Jira issue"),
+        { { QStringLiteral("source"), QStringLiteral("Screen detail") } }, analyticsGroup(*barrel));
 }
 
 void ScreenInformationViewController::restrictedActionHintLearnMoreClicked()

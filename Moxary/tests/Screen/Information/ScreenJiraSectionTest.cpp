@@ -1,9 +1,11 @@
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Screen/Information/ScreenInformationRules.h>
 #include <Moxary/Screen/Information/ScreenInformationViewController.h>
+#include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Integration.h>
 #include <Quendle/IntegrationJira.h>
@@ -86,15 +88,18 @@ protected:
     std::unique_ptr<ScreenInformationViewController> make()
     {
         ScreenInformationViewController::Services services;
-        services.makeJiraAttachmentView = [this](const auto& attachments) {
+        services.makeJiraAttachmentView = [this](const auto& attachments, ScreenInformationViewController&) {
             shownAttachments.push_back(keys(attachments));
             return new QWidget;
         };
-        services.makeJiraReminderView = [this](const QString& workspace) {
+        services.makeJiraReminderView = [this](const QString& workspace, ScreenInformationViewController& column) {
+            columns << &column;
             reminders << workspace;
             return new QWidget;
         };
         services.showsJiraReminder = [this](const QString& project) { return !dismissedIn.contains(project); };
+        services.hideJiraReminder = [this](const QString& project) { dismissedIn << project; };
+        services.openURL = [this](const QUrl& url) { opened << url; };
         auto information = std::make_unique<ScreenInformationViewController>(screen, version, services);
         information->view()->resize(320, 600);
         return information;
@@ -106,6 +111,8 @@ protected:
     std::vector<QStringList> shownAttachments;
     QStringList reminders;
     QStringList dismissedIn;
+    QList<QUrl> opened;
+    QList<ScreenInformationViewController*> columns;
 };
 
 } // namespace
@@ -172,4 +179,46 @@ TEST_F(ScreenJiraSectionTest, theColumnShowsTheIssuesOrElseTheReminderToWhoMayAt
     ModelChangeNotification::post(NotificationCenter::defaultCenter(), BarrelNotification::didChange,
         { BarrelNotification::KeyPath::jiraIntegrationWorkspace }, project.get());
     EXPECT_EQ(reminders, QStringList { "Acme" });
+}
+
+TEST_F(ScreenJiraSectionTest, theReminderAttachesThroughTheSiteOrTheSheetAndLeavesForThisProject)
+{
+    auto analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
+    Tracker::setClient(analytics);
+    Tracker::setSendsEvents(true);
+    auto workspace = std::make_shared<Quendle::JiraWorkspace>(false, "https://acme.jira", "Acme");
+    project->jiraIntegrationWorkspace = workspace;
+    const auto information = make();
+    ASSERT_NE(information->jiraReminderView(), nullptr);
+    ASSERT_EQ(columns, QList<ScreenInformationViewController*> { information.get() });
+
+    std::vector<std::pair<std::shared_ptr<Quendle::Barrel>, QUrl>> sheets;
+    QObject::connect(information.get(), &ScreenInformationViewController::jiraInstallationRequested,
+        [&sheets](const auto& barrel, const QUrl& url) { sheets.emplace_back(barrel, url); });
+    information->jiraAttachClicked();
+    ASSERT_EQ(sheets.size(), 1u) << "not connected yet: the installation sheet";
+    EXPECT_EQ(sheets[0].first, project);
+    EXPECT_EQ(sheets[0].second, QUrl("https://acme.jira"));
+    EXPECT_TRUE(opened.isEmpty());
+    workspace->hasToken = true;
+    information->jiraAttachClicked();
+    EXPECT_EQ(opened, QList<QUrl> { QUrl("https://acme.jira") });
+    EXPECT_EQ(sheets.size(), 1u);
+
+    information->jiraIssueClicked();
+    information->jiraReminderDismissed();
+    EXPECT_EQ(dismissedIn, QStringList { "p1" });
+    EXPECT_EQ(information->jiraReminderView(), nullptr);
+    information->updateContent();
+    EXPECT_EQ(information->jiraReminderView(), nullptr) << "gone for good in this project";
+
+    QStringList events;
+    for (const auto& event : analytics->events) {
+        EXPECT_EQ(event.properties.value("source").toString(), "Screen detail") << event.name.toStdString();
+        events << event.name;
+    }
+    EXPECT_EQ(events,
+        (QStringList { "Clicked attach Jira issue", "Clicked attach Jira issue", "Clicked Jira issue",
+            "Dismissed attach Jira issue" }));
+    Tracker::setClient(nullptr);
 }
