@@ -20,6 +20,7 @@
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
@@ -33,6 +34,7 @@
 #include <Moxary/Controllers/Styles/Color+BarrelColor.h>
 #include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
 #include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
+#include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
@@ -277,8 +279,8 @@ public:
     {
         const auto snapshot = m_inspector.m_layer->snapshot();
         const auto version = snapshot ? snapshot->version() : nullptr;
-        if (version)
-            Q_EMIT m_inspector.didRequestToProcessAssetContents(contents, asset, version);
+        if (version && !contents.empty())
+            m_inspector.m_options.processAssetContents(contents, asset, version);
     }
     void inspectorAssetsViewSelectParentLayer(InspectorAssetsView&, const Quendle::Layer& layer) override
     {
@@ -306,6 +308,16 @@ LayerInspectorViewController::LayerInspectorViewController(
     m_stackLayout->setContentsMargins(0, ptInt(12), 0, ptInt(80));
     m_stackLayout->setSpacing(0);
     m_stackLayout->addStretch(1);
+    if (!m_options.processAssetContents) {
+        m_options.processAssetContents = [](const AssetsExportPanelRules::Contents& contents,
+                                             const std::shared_ptr<Quendle::Asset>& asset,
+                                             const std::shared_ptr<Quendle::Version>& version) {
+            // The contents show their progress themselves; only a failure is worth a line in the log.
+            processAssetContents(contents, version, asset).onFailed([](const ErrorException& exception) {
+                logAssetOptimizationFailure(exception.error());
+            });
+        };
+    }
     if (m_options.styleEnvironment.center)
         setNotificationCenter(*m_options.styleEnvironment.center);
     observe();

@@ -94,8 +94,12 @@ public:
         std::function<void(QWidget* window, QObject* context, std::function<void(const QString&)> picked)>
             pickExportDestination;
         std::function<void()> downloadFinishedSound;
+        // Optimises contents of the asset in the layer's version; through the service by default,
+        // a failure only logged.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::AssetContent>>& contents,
+            const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Version>& version)>
+            processAssetContents;
     };
-    using AssetContents = std::vector<std::shared_ptr<Quendle::AssetContent>>;
 
     LayerInspectorViewController(std::shared_ptr<Quendle::Layer> layer, std::shared_ptr<Quendle::Barrel> barrel,
         Options options, QObject* parent = nullptr);
@@ -159,11 +163,8 @@ Q_SIGNALS:
     // The highlight hint's "Learn More": the help article on highlighting components.
     void didRequestHighlightComponentsArticle();
 
-    // The asset section: an export finished; contents to optimise; the asset's parent layer to
-    // select on the canvas.
+    // The asset section: an export finished; the asset's parent layer to select on the canvas.
     void didExportAsset(const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format);
-    void didRequestToProcessAssetContents(const LayerInspectorViewController::AssetContents& contents,
-        const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Version>& version);
     void didSelectLayer(const std::shared_ptr<Quendle::Layer>& layer);
 
     // The component section, for the owner: the component's page (`previousRoute` leads back to

@@ -78,6 +78,9 @@ protected:
             picked(destination.path());
         };
         options.downloadFinishedSound = [this] { ++sounds; };
+        options.processAssetContents = [this](const auto& contents, const auto& asset, const auto& version) {
+            processed.push_back({ contents.size(), asset, version });
+        };
         options.makeComponentInspector = [this](const ComponentInspectorRequest& request) {
             requests = request.requests;
             return new QWidget;
@@ -120,6 +123,13 @@ protected:
     AssetImageController images { { &client, [] { return QUrl("http://127.0.0.1:1/img/"); }, cache.path() } };
     ComponentSectionRequests* requests = nullptr;
     int sounds = 0;
+    struct Processed
+    {
+        size_t count;
+        std::shared_ptr<Quendle::Asset> asset;
+        std::shared_ptr<Quendle::Version> version;
+    };
+    std::vector<Processed> processed;
 };
 
 } // namespace
@@ -191,6 +201,17 @@ TEST_F(LayerInspectorHostedSectionsTest, theAssetSectionSelectsItsLayerAndKeepsR
         [&](const std::shared_ptr<Quendle::Layer>& layer) { selected = layer; });
     Q_EMIT assets->parentLayerNote()->clicked();
     EXPECT_EQ(selected, shown.layer("badge"));
+
+    // A format panel's optimise request goes with the asset and the layer's version.
+    auto* pngPanel = assets->assetsExportViews().at(Format::png);
+    assets->inspectorAssetsExportViewProcess(*pngPanel, {});
+    EXPECT_TRUE(processed.empty()) << "nothing to optimise";
+    const auto asset = (*shown.snapshot->assets())[0];
+    assets->inspectorAssetsExportViewProcess(*pngPanel, asset->contents());
+    ASSERT_EQ(processed.size(), 1u);
+    EXPECT_EQ(processed[0].count, 2u);
+    EXPECT_EQ(processed[0].asset, asset);
+    EXPECT_EQ(processed[0].version, shown.version);
 
     BarrelPreferencesController& preferences = BarrelPreferencesController::shared();
     const auto stored = preferencesBarrel(*project);
