@@ -2,19 +2,25 @@
 
 #include "AssetImageController.h"
 #include "AssetPlatform.h"
+#include "AssetSettingsMenu.h"
 #include "LayerAssetsRules.h"
 
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Dashboard/Common/DashboardImages.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Text/ClickTextField.h>
 #include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 #include <Quendle/Asset.h>
 #include <Quendle/Barrel.h>
 #include <Quendle/Layer.h>
@@ -26,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -87,10 +94,40 @@ InspectorAssetsView::InspectorAssetsView(std::shared_ptr<Quendle::Asset> asset,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* title = makeLabel(systemFont(13, QFont::Medium), Colors::labelColor(), this);
+    auto* titleRow = new QWidget(this);
+    titleRow->setObjectName(QStringLiteral("assetsTitle"));
+    auto* titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(12, 6, 8, 6);
+    titleLayout->setSpacing(2);
+    auto* title = makeLabel(systemFont(13, QFont::Medium), Colors::labelColor(), titleRow);
     title->setPlainText(tr("Assets"));
-    title->setContentsMargins(12, 6, 12, 6);
-    layout->addWidget(title);
+    titleLayout->addWidget(title);
+    titleLayout->addStretch(1);
+    if (m_asset->isAutoExported()) {
+        m_autoExportedInformationButton = Button::makePlainButton(3, titleRow);
+        m_autoExportedInformationButton->setObjectName(QStringLiteral("autoExportedInformationButton"));
+        m_autoExportedInformationButton->setTitleUsesMarkup(false);
+        m_autoExportedInformationButton->setTitle(QStringLiteral("🧪"));
+        m_autoExportedInformationButton->setFixedWidth(ptInt(24));
+        connect(m_autoExportedInformationButton, &QAbstractButton::clicked, this,
+            &InspectorAssetsView::showAutoExportedNote);
+        titleLayout->addWidget(m_autoExportedInformationButton);
+    }
+    m_settingsButton = Button::makeIconButton(titleRow);
+    m_settingsButton->setObjectName(QStringLiteral("assetSettingsButton"));
+    // The settings image is the dashboard's.
+    loadDashboardImages();
+    m_settingsButton->setImage(QStringLiteral("icSettings"));
+    m_settingsButton->setToolTip(tr("Asset Settings"));
+    m_settingsButton->setFixedSize(ptSize(20, 20));
+    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] {
+        if (QMenu* menu = makeSettingsMenu()) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_settingsButton->mapToGlobal(QPoint(0, m_settingsButton->height())));
+        }
+    });
+    titleLayout->addWidget(m_settingsButton);
+    layout->addWidget(titleRow);
 
     if (m_parentLayer) {
         m_parentLayerNote = new ClickTextField(
@@ -219,6 +256,44 @@ InspectorAssetsView::InspectorAssetsView(std::shared_ptr<Quendle::Asset> asset,
 }
 
 InspectorAssetsView::~InspectorAssetsView() = default;
+
+QMenu* InspectorAssetsView::makeSettingsMenu()
+{
+    return AssetSettingsMenu::make(m_barrel, !hasLocalRename(), BarrelPreferencesController::shared(), this);
+}
+
+QUrl InspectorAssetsView::autoExportedAssetsArticle()
+{
+    return QUrl(QStringLiteral("https://help.moxary.app/articles/auto-exported-assets"));
+}
+
+void InspectorAssetsView::showAutoExportedNote()
+{
+    if (!m_autoExportedInformationButton)
+        return;
+    if (m_autoExportedNote) {
+        m_autoExportedNote->close();
+        return;
+    }
+    auto* content = new QLabel;
+    content->setObjectName(QStringLiteral("autoExportedNoteText"));
+    content->setFont(systemFont(12));
+    content->setTextFormat(Qt::RichText);
+    // Our own link, opened only through the link policy.
+    content->setOpenExternalLinks(false);
+    content->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    content->setContentsMargins(8, 6, 8, 6);
+    const QString accent = Colors::controlAccent().resolve().name();
+    content->setText(tr("This asset is auto-exported.") + QStringLiteral(" <a style=\"color:%1; text-decoration:none\" href=\"%2\">")
+            .arg(accent, autoExportedAssetsArticle().toString(QUrl::FullyEncoded))
+        + tr("Learn more.").toHtmlEscaped() + QStringLiteral("</a>"));
+    connect(content, &QLabel::linkActivated, content, [](const QString& link) { LinkPolicy::open(QUrl(link)); });
+    auto* popover = new Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(content);
+    m_autoExportedNote = popover;
+    popover->showFor(m_autoExportedInformationButton, Qt::BottomEdge);
+}
 
 AssetsExportPanelRules::Contents InspectorAssetsView::platformContents() const
 {

@@ -3,12 +3,17 @@
 #include "InspectorAssetThumbnailView.h"
 #include "InspectorAssetsExportView.h"
 
+#include <Moxary/Views/Kit/Popover.h>
+
+#include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <map>
 #include <memory>
 
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace Quendle {
@@ -19,6 +24,7 @@ class Layer;
 
 namespace Moxary {
 
+class Button;
 class ClickTextField;
 class FocusTextField;
 class InspectorAssetsView;
@@ -69,6 +75,17 @@ public:
     void commitNameEdit();
     void cancelNameEdit();
 
+    // The title's settings button: the barrel's asset settings, the naming convention only while
+    // the asset has no local rename.
+    QMenu* makeSettingsMenu();
+    // The note behind the "🧪" button of an auto-exported asset.
+    void showAutoExportedNote();
+    static QUrl autoExportedAssetsArticle();
+    Button* settingsButton() const { return m_settingsButton; }
+    // Only for an auto-exported asset.
+    Button* autoExportedInformationButton() const { return m_autoExportedInformationButton; }
+    Popover* autoExportedNote() const { return m_autoExportedNote; }
+
     InspectorAssetThumbnailView* thumbnailView() const { return m_thumbnailView; }
     FocusTextField* nameTextField() const { return m_nameTextField; }
     Label* originalNameTextField() const { return m_originalNameTextField; }
@@ -106,6 +123,9 @@ private:
     QWidget* m_bitmapHint = nullptr;
     ClickTextField* m_parentLayerNote = nullptr;
     std::map<Format, InspectorAssetsExportView*> m_exportViews;
+    Button* m_settingsButton = nullptr;
+    Button* m_autoExportedInformationButton = nullptr;
+    QPointer<Popover> m_autoExportedNote;
     std::unique_ptr<NotificationObserverCollection> m_observers;
 };
 

@@ -2,6 +2,7 @@
 
 #include "AssetImageController.h"
 #include "AssetPlatform.h"
+#include "AssetSettingsMenu.h"
 #include "ExportController.h"
 #include "InspectorAssetExportView.h"
 #include "InspectorSeparatorView.h"
@@ -10,15 +11,20 @@
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Dashboard/Common/DashboardImages.h>
 #include <Moxary/Controllers/Screens/Asset+ExportNames.h>
-#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Background.h>
+#include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Preview/PreviewWindow.h>
 #include <Quendle/Asset.h>
 #include <Quendle/Barrel.h>
@@ -29,11 +35,14 @@
 #include <QAbstractListModel>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -59,6 +68,15 @@ std::shared_ptr<Quendle::Barrel> barrelOf(const Quendle::Version& version)
 {
     const auto collection = version.collection();
     return collection ? collection->barrel() : nullptr;
+}
+
+void processThroughService(const AssetsExportPanelRules::Contents& contents,
+    const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Version>& version)
+{
+    // The contents show their progress themselves; only a failure is worth a line in the log.
+    processAssetContents(contents, version, asset).onFailed([](const ErrorException& exception) {
+        logAssetOptimizationFailure(exception.error());
+    });
 }
 
 void pickFolder(QWidget* window, QObject* context, std::function<void(const QString&)> picked)
@@ -165,6 +183,7 @@ ScreenAssetsViewController::ScreenAssetsViewController(
     , m_version(std::move(version))
     , m_temporaryFolder(temporaryFolderTemplate())
     , m_pickDestination(pickFolder)
+    , m_processContents(processThroughService)
 {
     setTitle(QStringLiteral("Assets"));
     const QPointer<ScreenAssetsViewController> self(this);
@@ -206,16 +225,50 @@ QWidget* ScreenAssetsViewController::loadView()
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(6);
 
-    auto* back = new QPushButton(QStringLiteral("Back"), root);
+    // The Back button shows its background only while the pointer is over it.
+    auto* backContainer = new FocusView(root);
+    auto* backLayout = new QHBoxLayout(backContainer);
+    backLayout->setContentsMargins(0, 0, 0, 0);
+    auto* back = new Button(backContainer);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, &ScreenAssetsViewController::backRequested);
-    auto* title = new QLabel(QStringLiteral("Assets"), root);
+    back->setDrawsBackground(false);
+    back->setTitleColor(Colors::secondaryLabelColor());
+    back->setTitleFont(systemFont(13, QFont::Medium));
+    back->setImage(QStringLiteral("icPrevious"));
+    back->setTitleUsesMarkup(false);
+    back->setTitle(QStringLiteral("Back"));
+    backLayout->addWidget(back, 0, Qt::AlignVCenter);
+    connect(backContainer, &FocusView::focusChanged, back, &Button::setDrawsBackground);
+    connect(back, &QAbstractButton::clicked, this, &ScreenAssetsViewController::backRequested);
+
+    auto* titleRow = new QWidget(root);
+    auto* titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Assets"), titleRow);
     title->setObjectName(QStringLiteral("titleLabel"));
     title->setTextFormat(Qt::PlainText);
-    QFont font = title->font();
-    font.setWeight(QFont::Medium);
-    title->setFont(font);
+    title->setFont(systemFont(13, QFont::Medium));
+    titleLayout->addWidget(title, 1);
+    m_settingsButton = Button::makeIconButton(titleRow);
+    m_settingsButton->setObjectName(QStringLiteral("assetSettingsButton"));
+    // The settings image is the dashboard's.
+    loadDashboardImages();
+    m_settingsButton->setImage(QStringLiteral("icSettings"));
+    m_settingsButton->setToolTip(QStringLiteral("Asset Settings"));
+    m_settingsButton->setFixedSize(ptSize(20, 20));
+    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] {
+        if (QMenu* menu = makeSettingsMenu()) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_settingsButton->mapToGlobal(QPoint(0, m_settingsButton->height())));
+        }
+    });
+    titleLayout->addWidget(m_settingsButton);
+    auto* separator = new QFrame(root);
+    separator->setFixedHeight(1);
+    separator->setAutoFillBackground(true);
+    QPalette separatorPalette = separator->palette();
+    separatorPalette.setColor(QPalette::Window, Colors::separatorColor().resolve());
+    separator->setPalette(separatorPalette);
     m_densityWarning = new QLabel(QStringLiteral("Project density changed after this screen was "
                                                  "exported. Asset sizes might be incorrect, please "
                                                  "re-export it to make sure."),
@@ -273,12 +326,21 @@ QWidget* ScreenAssetsViewController::loadView()
     connect(m_downloadButton, &QPushButton::clicked, this,
         &ScreenAssetsViewController::downloadSelectedAssets);
 
-    layout->addWidget(back, 0, Qt::AlignLeft);
-    layout->addWidget(title);
+    layout->addWidget(backContainer, 0, Qt::AlignLeft);
+    layout->addWidget(titleRow);
+    layout->addWidget(separator);
     layout->addWidget(m_densityWarning);
     layout->addWidget(m_stack, 1);
     layout->addWidget(m_downloadButton);
     return root;
+}
+
+QMenu* ScreenAssetsViewController::makeSettingsMenu()
+{
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    if (!barrel)
+        return nullptr;
+    return AssetSettingsMenu::make(barrel, true, BarrelPreferencesController::shared(), view());
 }
 
 void ScreenAssetsViewController::viewDidLoad()
@@ -394,9 +456,25 @@ void ScreenAssetsViewController::inspectorAssetsExportViewDownload(
 void ScreenAssetsViewController::inspectorAssetsExportViewProcess(
     InspectorAssetsExportView&, const AssetsExportPanelRules::Contents& contents)
 {
-    // Optimising again goes through the screen's information column, which is not built yet.
-    Logger::log(Logger::Level::info,
-        QStringLiteral("Processing %1 asset files was asked for; no owner handles it").arg(contents.size()));
+    processContents(contents);
+}
+
+void ScreenAssetsViewController::processContents(const AssetsExportPanelRules::Contents& contents)
+{
+    if (contents.empty() || !contents.front() || !contents.front()->identifier || !m_version || !m_processContents)
+        return;
+    const auto& snapshot = m_version->snapshot();
+    if (!snapshot || !snapshot->assets())
+        return;
+    const auto& wanted = *contents.front()->identifier;
+    for (const auto& asset : *snapshot->assets()) {
+        const auto& held = asset->contents();
+        if (std::any_of(held.begin(), held.end(),
+                [&](const auto& content) { return content && content->identifier == wanted; })) {
+            m_processContents(contents, asset, m_version);
+            return;
+        }
+    }
 }
 
 InspectorAssetExportView* ScreenAssetsViewController::assetExportView(int row) const

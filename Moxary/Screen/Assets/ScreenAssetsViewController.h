@@ -18,6 +18,7 @@
 
 class QLabel;
 class QMimeData;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
@@ -29,6 +30,7 @@ class Version;
 namespace Moxary {
 
 class AssetImageController;
+class Button;
 
 // The assets tab of one screen version: "Download all assets" with a row per format, then a row
 // per asset; selected asset rows download together, and a row dragged out carries its files.
@@ -62,6 +64,9 @@ public:
     // The owner sets the version on display and then reloads.
     void setVersion(std::shared_ptr<Quendle::Version> version) { m_version = std::move(version); }
     void reloadAssets();
+    // The title's settings button: the barrel's asset settings; none once the barrel is gone.
+    QMenu* makeSettingsMenu();
+    Button* settingsButton() const { return m_settingsButton; }
 
     const std::vector<CellType>& cellTypes() const { return m_cellTypes; }
     DisplayState displayState() const { return m_displayState; }
@@ -99,6 +104,14 @@ public:
 
     void setDestinationPicker(DestinationPicker picker) { m_pickDestination = std::move(picker); }
     void setImageController(AssetImageController& images) { m_images = &images; }
+    // Optimises contents of one asset of the version; by default through the service, a failure
+    // only logged.
+    using ProcessHandler = std::function<void(const AssetsExportPanelRules::Contents& contents,
+        const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Version>& version)>;
+    void setProcessHandler(ProcessHandler handler) { m_processContents = std::move(handler); }
+    // A format row's request: the contents go with the first asset of the snapshot that holds the
+    // first of them; nothing without one.
+    void processContents(const AssetsExportPanelRules::Contents& contents);
 
 Q_SIGNALS:
     void backRequested();
@@ -122,6 +135,7 @@ private:
     DisplayState m_displayState = DisplayState::none;
     QTemporaryDir m_temporaryFolder;
     DestinationPicker m_pickDestination;
+    ProcessHandler m_processContents;
     AssetImageController* m_images = nullptr;
 
     RowsModel* m_model = nullptr;
@@ -131,6 +145,7 @@ private:
     QPointer<QWidget> m_emptyState;
     QLabel* m_densityWarning = nullptr;
     QPushButton* m_downloadButton = nullptr;
+    Button* m_settingsButton = nullptr;
     QPointer<PreviewWindow> m_preview;
     // Preview copies on their way, by destination.
     QSet<QString> m_previewCopies;

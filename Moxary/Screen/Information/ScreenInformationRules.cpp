@@ -1,6 +1,10 @@
 #include "ScreenInformationRules.h"
 
 #include <Quendle/Barrel.h>
+#include <Quendle/Integration.h>
+#include <Quendle/IntegrationJira.h>
+#include <Quendle/Screen.h>
+#include <Quendle/Section.h>
 #include <Quendle/Project.h>
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
@@ -83,6 +87,43 @@ std::vector<std::shared_ptr<Quendle::Tag>> orderedTags(
         return a->order.has_value() && !b->order.has_value();
     });
     return tags;
+}
+
+std::optional<std::vector<std::shared_ptr<Quendle::JiraAttachment>>> jiraAttachments(
+    const Quendle::Barrel& barrel, const Quendle::Screen& screen)
+{
+    const auto& integration = barrel.integration;
+    const auto jira = integration ? integration->jira : nullptr;
+    if (!jira || jira->attachments.empty())
+        return std::nullopt;
+    using Kind = Quendle::JiraAttachment::Kind;
+    std::vector<std::shared_ptr<Quendle::JiraAttachment>> kept;
+    const auto keep = [&kept](const std::shared_ptr<Quendle::JiraAttachment>& attachment) {
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&](const auto& other) {
+            return other->issueKey == attachment->issueKey && other->url == attachment->url;
+        });
+        if (!seen)
+            kept.push_back(attachment);
+    };
+    for (const auto& attachment : jira->attachments) {
+        if (attachment && attachment->kind == Kind::screen && attachment->itemIdentifier == screen.identifier())
+            keep(attachment);
+    }
+    const auto* project = dynamic_cast<const Quendle::Project*>(&barrel);
+    if (project && project->sectionsByIdentifier()) {
+        for (const auto& [identifier, section] : *project->sectionsByIdentifier()) {
+            if (!section
+                || std::find(section->screenIdentifiers.begin(), section->screenIdentifiers.end(), screen.identifier())
+                    == section->screenIdentifiers.end())
+                continue;
+            for (const auto& attachment : jira->attachments) {
+                if (attachment && attachment->kind == Kind::section && attachment->itemIdentifier == identifier)
+                    keep(attachment);
+            }
+            break;
+        }
+    }
+    return kept;
 }
 
 } // namespace ScreenInformationRules

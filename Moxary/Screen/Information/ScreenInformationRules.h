@@ -10,6 +10,8 @@
 
 namespace Quendle {
 class Barrel;
+class JiraAttachment;
+class Screen;
 class Project;
 class Tag;
 class Version;
@@ -25,6 +27,12 @@ namespace ScreenInformationRules {
 QString reusableComponentsDescription(int componentCount, int connectedCount);
 // "No assets yet", or the count and " exportable layers" (also for one).
 QString assetsDescription(int assetCount);
+
+// The Jira issues shown for a screen: those attached to it, then those attached to its section,
+// each issue once (by key and site). None when the barrel has no Jira attachments at all; an
+// empty list when it has some, but none for this screen.
+std::optional<std::vector<std::shared_ptr<Quendle::JiraAttachment>>> jiraAttachments(
+    const Quendle::Barrel& barrel, const Quendle::Screen& screen);
 
 // Links are worth showing only where someone else may open them: a workspace's barrel, or one
 // with at least two members.

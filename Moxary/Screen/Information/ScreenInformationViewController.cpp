@@ -1,10 +1,12 @@
 #include "ScreenInformationViewController.h"
 
+#include "ScreenComponentsListViewController.h"
 #include "ScreenInformationRules.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
+#include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
@@ -36,6 +38,7 @@
 
 #include <Quendle/Asset.h>
 #include <Quendle/BarrelMember.h>
+#include <Quendle/IntegrationJira.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -84,6 +87,7 @@ QWidget* makeFooterSeparator()
 }
 
 const QString developerAccessHintKey = QStringLiteral("HiddenHints/PawnRestrictedAction/");
+const QString jiraReminderHintKey = QStringLiteral("HiddenHints/JiraIntegrationReminder/");
 
 QString workspaceOf(const Quendle::Barrel& barrel)
 {
@@ -146,6 +150,14 @@ ScreenInformationViewController::ScreenInformationViewController(std::shared_ptr
         m_services.hideDeveloperAccessHint
             = [](const QString& workspace) { QSettings().setValue(developerAccessHintKey + workspace, true); };
     }
+    if (!m_services.showsJiraReminder) {
+        m_services.showsJiraReminder
+            = [](const QString& project) { return !QSettings().value(jiraReminderHintKey + project).toBool(); };
+    }
+    if (!m_services.hideJiraReminder) {
+        m_services.hideJiraReminder
+            = [](const QString& project) { QSettings().setValue(jiraReminderHintKey + project, true); };
+    }
     if (m_services.rolesArticleURL.isEmpty())
         m_services.rolesArticleURL = QUrl(QStringLiteral("https://help.moxary.app/articles/workspace-roles"));
     if (!m_services.openURL) {
@@ -182,10 +194,8 @@ ScreenInformationViewController::ScreenInformationViewController(std::shared_ptr
     m_assetsView = new InspectorFooterDetailView(QStringLiteral("Assets"), QString(), m_content);
     m_assetsView->hide();
     m_assetsView->setObjectName(QStringLiteral("assetsRow"));
-    connect(m_reusableComponentsView, &InspectorFooterDetailView::clicked, this, [this] {
-        if (m_screen && m_screen->barrel())
-            Q_EMIT componentsListRequested();
-    });
+    connect(m_reusableComponentsView, &InspectorFooterDetailView::clicked, this,
+        &ScreenInformationViewController::openComponentsList);
     connect(m_assetsView, &InspectorFooterDetailView::clicked, this,
         &ScreenInformationViewController::assetsListRequested);
 
@@ -280,9 +290,30 @@ void ScreenInformationViewController::setScreen(
     updateContent();
 }
 
+void ScreenInformationViewController::openComponentsList()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    if (!barrel)
+        return;
+    Q_EMIT componentsListRequested();
+    if (!m_services.makeComponentsList)
+        return;
+    if (auto* list = m_services.makeComponentsList(m_components, barrel)) {
+        m_componentsList = list;
+        Q_EMIT componentsListOpened(list);
+    }
+}
+
+ScreenComponentsListViewController* ScreenInformationViewController::componentsList() const
+{
+    return m_componentsList;
+}
+
 void ScreenInformationViewController::setComponents(std::vector<ScreenComponent> components)
 {
     m_components = std::move(components);
+    if (const auto barrel = m_screen ? m_screen->barrel() : nullptr; barrel && m_componentsList)
+        m_componentsList->setScreenComponents(m_components, barrel);
     updateContent();
 }
 
@@ -298,6 +329,15 @@ void ScreenInformationViewController::registerObservers()
         });
     observers.observe({ QStringLiteral("ScreenVersionsDidChangeNotification") }, m_screen.get(), this,
         [this](const Notification&) { updateContent(); });
+    // The Jira section follows the barrel's integration and its Jira workspace.
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    observers.observe({ BarrelNotification::integrationDidChange }, barrel.get(), this,
+        [this](const Notification&) { updateContent(); });
+    observers.observe({ BarrelNotification::didChange }, nullptr, this, [this](const Notification& notification) {
+        const auto paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+        if (paths.contains(BarrelNotification::KeyPath::jiraIntegrationWorkspace))
+            updateContent();
+    });
 }
 
 void ScreenInformationViewController::append(QWidget* view)
@@ -392,6 +432,28 @@ void ScreenInformationViewController::updateContent()
         connect(tags, &InspectorTagsView::tagClicked, this, &ScreenInformationViewController::tagClicked);
         append(tags);
         m_sectionViews.push_back(tags);
+    }
+
+    // Jira issues of the screen or its section; without any, a reminder to attach one.
+    const auto attachments = ScreenInformationRules::jiraAttachments(*barrel, *m_screen);
+    if (attachments && m_services.makeJiraAttachmentView) {
+        if (auto* view = m_services.makeJiraAttachmentView(*attachments, *this)) {
+            view->setObjectName(QStringLiteral("jiraAttachmentView"));
+            append(view);
+            m_sectionViews.push_back(view);
+        }
+    }
+    const auto& workspace = barrel->jiraIntegrationWorkspace;
+    m_jiraReminderView = nullptr;
+    if ((!attachments || attachments->empty()) && workspace && canEdit && m_services.makeJiraReminderView
+        && m_services.showsJiraReminder(QString::fromStdString(barrel->identifier.rawValue))) {
+        if (auto* view = m_services.makeJiraReminderView(
+                QString::fromStdString(workspace->name.value_or(std::string())), *this)) {
+            view->setObjectName(QStringLiteral("jiraReminderView"));
+            m_jiraReminderView = view;
+            append(view);
+            m_sectionViews.push_back(view);
+        }
     }
 
     // Reviewers of a workspace see why the technical specs stay closed, until they dismiss it.
@@ -522,6 +584,45 @@ void ScreenInformationViewController::openVersionSource(const InspectorVersionSo
 {
     // The file (or Figma's web document) opens in whatever the desktop hands it to.
     m_services.openURL(source.url);
+}
+
+void ScreenInformationViewController::jiraIssueClicked()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    Tracker::track(QStringLiteral("Clicked Jira issue"), { { QStringLiteral("source"), QStringLiteral("Screen detail") } },
+        barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);
+}
+
+void ScreenInformationViewController::jiraAttachClicked()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    const auto workspace = barrel ? barrel->jiraIntegrationWorkspace : nullptr;
+    if (!workspace)
+        return;
+    const QUrl site(QString::fromStdString(workspace->url));
+    if (workspace->hasToken)
+        m_services.openURL(site);
+    else
+        Q_EMIT jiraInstallationRequested(barrel, site);
+    Tracker::track(QStringLiteral("Clicked attach Jira issue"),
+        { { QStringLiteral("source"), QStringLiteral("Screen detail") } }, analyticsGroup(*barrel));
+}
+
+void ScreenInformationViewController::jiraReminderDismissed()
+{
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    if (!barrel)
+        return;
+    m_services.hideJiraReminder(QString::fromStdString(barrel->identifier.rawValue));
+    if (QWidget* reminder = m_jiraReminderView) {
+        m_layout->removeWidget(reminder);
+        std::erase(m_sectionViews, reminder);
+        reminder->hide();
+        reminder->deleteLater();
+    }
+    m_jiraReminderView = nullptr;
+    Tracker::track(QStringLiteral("Dismissed attach Jira issue"),
+        { { QStringLiteral("source"), QStringLiteral("Screen detail") } }, analyticsGroup(*barrel));
 }
 
 void ScreenInformationViewController::restrictedActionHintLearnMoreClicked()

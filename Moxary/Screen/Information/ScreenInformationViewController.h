@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenComponentsListViewController.h"
+
 #include <Moxary/Controllers/Screens/ModelActionContext.h>
 #include <Moxary/Foundation/Routing/RouteURLController.h>
 #include <Moxary/Screen/Inspector/InspectorVersionSourceView.h>
@@ -16,6 +18,8 @@
 class QVBoxLayout;
 
 namespace Quendle {
+class Barrel;
+class JiraAttachment;
 class Project;
 class Screen;
 class Tag;
@@ -55,6 +59,24 @@ public:
         std::function<void(const QString& workspace)> hideDeveloperAccessHint;
         // The support article on the roles of workspace members; the help site's by default.
         QUrl rolesArticleURL;
+        // The Jira issues attached to the screen or its section, and the reminder to attach one
+        // (for the workspace's name), as the integrations area shows them; without a maker the
+        // column leaves the section out. The views send their requests to the column
+        // (`jiraIssueClicked`, `jiraAttachClicked`, `jiraReminderDismissed`).
+        std::function<QWidget*(const std::vector<std::shared_ptr<Quendle::JiraAttachment>>& attachments,
+            ScreenInformationViewController& column)>
+            makeJiraAttachmentView;
+        std::function<QWidget*(const QString& workspaceName, ScreenInformationViewController& column)>
+            makeJiraReminderView;
+        // Whether the reminder may still show in a project, and hiding it there for good; the
+        // user's settings by default.
+        std::function<bool(const QString& project)> showsJiraReminder;
+        std::function<void(const QString& project)> hideJiraReminder;
+        // The components list the "Reusable components" row opens; without it the row only
+        // reports the click.
+        std::function<ScreenComponentsListViewController*(
+            std::vector<ScreenComponent> components, std::shared_ptr<Quendle::Barrel> barrel)>
+            makeComponentsList;
     };
 
     ScreenInformationViewController(std::shared_ptr<Quendle::Screen> screen,
@@ -68,6 +90,9 @@ public:
     // The components of the shown snapshot, once they are known.
     void setComponents(std::vector<ScreenComponent> components);
     const std::vector<ScreenComponent>& components() const { return m_components; }
+    // Opens the components list of the "Reusable components" row.
+    void openComponentsList();
+    ScreenComponentsListViewController* componentsList() const;
 
     // Rebuilds the sections; nothing changes without a loaded barrel or a signed-in user.
     void updateContent();
@@ -89,12 +114,24 @@ public:
     // The "Need Developer access?" hint while it shows.
     QWidget* restrictedActionHintView() const { return m_restrictedActionHintView; }
     void restrictedActionHintLearnMoreClicked();
+    // The Jira section's requests: an attached issue was opened; "attach" opens the Jira site when
+    // the user is connected to it, else asks the owner for the connection sheet; the reminder
+    // was dismissed for this project.
+    void jiraIssueClicked();
+    void jiraAttachClicked();
+    void jiraReminderDismissed();
+    QWidget* jiraReminderView() const { return m_jiraReminderView; }
     void restrictedActionHintHideClicked();
 
 Q_SIGNALS:
     // A route for the main window (the project's dashboard filtered by a tag).
     void routeRequested(const std::shared_ptr<Moxary::Route>& route);
     void componentsListRequested();
+    // The Jira installation sheet of the barrel, connecting to the site at `url`.
+    void jiraInstallationRequested(const std::shared_ptr<Quendle::Barrel>& barrel, const QUrl& url);
+    // A components list made for the row, for the owner to show; the information keeps it up to
+    // date while it lives.
+    void componentsListOpened(Moxary::ScreenComponentsListViewController* list);
     void assetsListRequested();
 
 protected:
@@ -124,6 +161,8 @@ private:
     QPointer<InspectorDescriptionView> m_descriptionView;
     bool m_showsDescription = false;
     QPointer<QWidget> m_restrictedActionHintView;
+    QPointer<QWidget> m_jiraReminderView;
+    QPointer<ScreenComponentsListViewController> m_componentsList;
     QString m_reusableComponentsDescription;
     QString m_assetsDescription;
 };

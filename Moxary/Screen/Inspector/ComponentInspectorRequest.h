@@ -19,6 +19,8 @@ class Screen;
 
 namespace Moxary {
 
+class ComponentSectionRequests;
+
 // Where the "used in" figures of a component come from, as far as the statistics know yet.
 using ComponentUsedInViewStatus = ComponentStatisticsActions::Status;
 
@@ -41,6 +43,8 @@ struct ComponentInspectorRequest
     std::vector<std::shared_ptr<Quendle::Component::Property>> componentProperties;
     std::optional<Quendle::Component::Source> componentSource;
     ComponentUsedInViewStatus componentUsedInViewStatus = ComponentUsedInViewStatus::processing;
+    // Where the section sends its requests; the inspector that hosts it, which outlives it.
+    ComponentSectionRequests* requests = nullptr;
 };
 
 struct ComponentInspectorContext

@@ -16,7 +16,11 @@
 #include "ScreenTextStyleStyleguideView.h"
 #include "ScreenTextStyleView.h"
 
+#include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/Barrel+StyleActions.h>
@@ -30,10 +34,15 @@
 #include <Moxary/Controllers/Styles/Color+BarrelColor.h>
 #include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
 #include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
+#include <Moxary/Foundation/ErrorException.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Foundation/NumberFormat.h>
+#include <Moxary/Screen/Assets/AssetImageController.h>
+#include <Moxary/Screen/Assets/AssetPlatform.h>
+#include <Moxary/Screen/Assets/ExportController.h>
+#include <Moxary/Screen/Assets/InspectorAssetsView.h>
 #include <Moxary/Screen/Canvas/ScreenContentView.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -44,6 +53,7 @@
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/Kit/Toast.h>
+#include <Quendle/Asset.h>
 #include <Quendle/Barrel.h>
 #include <Quendle/BarrelColor.h>
 #include <Quendle/BarrelMember.h>
@@ -71,6 +81,7 @@
 #include <Quendle/VersionCollection.h>
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -88,6 +99,25 @@ namespace {
 void trackStyleChange(const QString& event, const std::shared_ptr<Quendle::Barrel>& barrel)
 {
     Tracker::track(event, {}, barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);
+}
+
+std::optional<Tracker::GroupSource> groupOf(const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    return barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt;
+}
+
+const QString assetNamesKey = QStringLiteral("AssetNamesByIdentifier");
+
+void pickExportFolder(QWidget* window, QObject* context, std::function<void(const QString&)> picked)
+{
+    auto* dialog = new QFileDialog(window, QString(), QString());
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, context,
+        [picked = std::move(picked)](const QString& path) { picked(path); });
+    dialog->open();
 }
 
 // A divider of the sections: 6 points above a hairline held 12 points from both edges, or the
@@ -218,6 +248,51 @@ private:
 
 } // namespace
 
+// The asset section's delegate: what concerns the model or the window goes through the inspector.
+class LayerInspectorViewController::AssetRequests : public InspectorAssetsViewDelegate
+{
+public:
+    explicit AssetRequests(LayerInspectorViewController& inspector)
+        : m_inspector(inspector)
+    {
+    }
+    // Of the section last built.
+    void setParentLayer(std::shared_ptr<Quendle::Layer> layer) { m_parentLayer = std::move(layer); }
+
+    void inspectorAssetsViewDownload(InspectorAssetsView&, const std::shared_ptr<Quendle::Asset>& asset,
+        std::optional<Quendle::AssetContent::Format> format) override
+    {
+        m_inspector.exportAsset(asset, format);
+    }
+    void inspectorAssetsViewRename(InspectorAssetsView&, const std::shared_ptr<Quendle::Asset>& asset,
+        const QString& name, const std::shared_ptr<Quendle::Barrel>& barrel) override
+    {
+        m_inspector.renameAsset(asset, name, barrel);
+    }
+    void inspectorAssetsViewResetName(InspectorAssetsView&, const std::shared_ptr<Quendle::Asset>& asset,
+        const std::shared_ptr<Quendle::Barrel>& barrel) override
+    {
+        m_inspector.resetAssetName(asset, barrel);
+    }
+    void inspectorAssetsViewProcess(InspectorAssetsView&, const AssetsExportPanelRules::Contents& contents,
+        const std::shared_ptr<Quendle::Asset>& asset) override
+    {
+        const auto snapshot = m_inspector.m_layer->snapshot();
+        const auto version = snapshot ? snapshot->version() : nullptr;
+        if (version && !contents.empty())
+            m_inspector.m_options.processAssetContents(contents, asset, version);
+    }
+    void inspectorAssetsViewSelectParentLayer(InspectorAssetsView&, const Quendle::Layer& layer) override
+    {
+        if (m_parentLayer && m_parentLayer.get() == &layer)
+            Q_EMIT m_inspector.didSelectLayer(m_parentLayer);
+    }
+
+private:
+    LayerInspectorViewController& m_inspector;
+    std::shared_ptr<Quendle::Layer> m_parentLayer;
+};
+
 LayerInspectorViewController::LayerInspectorViewController(
     std::shared_ptr<Quendle::Layer> layer, std::shared_ptr<Quendle::Barrel> barrel, Options options, QObject* parent)
     : ViewController(parent)
@@ -233,6 +308,16 @@ LayerInspectorViewController::LayerInspectorViewController(
     m_stackLayout->setContentsMargins(0, ptInt(12), 0, ptInt(80));
     m_stackLayout->setSpacing(0);
     m_stackLayout->addStretch(1);
+    if (!m_options.processAssetContents) {
+        m_options.processAssetContents = [](const AssetsExportPanelRules::Contents& contents,
+                                             const std::shared_ptr<Quendle::Asset>& asset,
+                                             const std::shared_ptr<Quendle::Version>& version) {
+            // The contents show their progress themselves; only a failure is worth a line in the log.
+            processAssetContents(contents, version, asset).onFailed([](const ErrorException& exception) {
+                logAssetOptimizationFailure(exception.error());
+            });
+        };
+    }
     if (m_options.styleEnvironment.center)
         setNotificationCenter(*m_options.styleEnvironment.center);
     observe();
@@ -241,6 +326,12 @@ LayerInspectorViewController::LayerInspectorViewController(
 
 LayerInspectorViewController::~LayerInspectorViewController()
 {
+    // The sections may outlive this body (the view goes with the base class): a name edit ending
+    // as they go must not reach the requests.
+    if (m_stack) {
+        for (auto* assets : m_stack->findChildren<InspectorAssetsView*>())
+            assets->setDelegate(nullptr);
+    }
     // The stack belongs to the scroll area once the view exists, and goes with it.
     if (m_stack && !m_stack->parent())
         delete m_stack.data();
@@ -468,7 +559,9 @@ void LayerInspectorViewController::addComponentSection()
         return;
     const ComponentInspectorContext context { m_barrel, m_options.screen, m_options.shouldShowVariantPanelButton,
         m_options.shouldShowUsedInScreens, m_options.componentUsedInViewStatus };
-    if (auto* view = m_options.makeComponentInspector(componentInspectorRequest(*instance, *m_layer, context))) {
+    auto request = componentInspectorRequest(*instance, *m_layer, context);
+    request.requests = this;
+    if (auto* view = m_options.makeComponentInspector(request)) {
         view->setObjectName(QStringLiteral("componentInspector"));
         append(view);
         addSeparator(false);
@@ -477,16 +570,159 @@ void LayerInspectorViewController::addComponentSection()
 
 void LayerInspectorViewController::addAssets()
 {
-    if (!m_options.makeAssetsView)
-        return;
     const auto choice = InspectorAssetChoice::choose(m_layer, m_options.componentAsset);
     if (!choice.asset)
         return;
+    if (!m_options.makeAssetsView) {
+        AssetImageController& images = m_options.assetImages ? *m_options.assetImages : AssetImageController::shared();
+        auto* view = new InspectorAssetsView(choice.asset, choice.parentLayer, m_barrel, images);
+        if (!m_assetRequests)
+            m_assetRequests = std::make_unique<AssetRequests>(*this);
+        m_assetRequests->setParentLayer(choice.parentLayer);
+        view->setDelegate(m_assetRequests.get());
+        addSeparator();
+        view->setObjectName(QStringLiteral("assetsSection"));
+        append(view);
+        return;
+    }
     if (auto* view = m_options.makeAssetsView(choice.asset, choice.parentLayer, m_barrel)) {
         addSeparator();
         view->setObjectName(QStringLiteral("assetsSection"));
         append(view);
     }
+}
+
+void LayerInspectorViewController::exportAsset(
+    const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format)
+{
+    if (!asset || !format || !m_barrel->kind)
+        return;
+    AssetImageController& images = m_options.assetImages ? *m_options.assetImages : AssetImageController::shared();
+    // Fetching starts with the click; the export waits for whatever is still on its way.
+    images.downloadImages(AssetPlatform::platformContents(asset->contents(), m_barrel->kind));
+    const ExportController::AssetsByFormat request { { *format, { asset } } };
+    const auto pick = m_options.pickExportDestination ? m_options.pickExportDestination : pickExportFolder;
+    const QPointer<LayerInspectorViewController> self(this);
+    const std::shared_ptr<Quendle::Barrel> barrel = m_barrel;
+    QWidget* window = isViewLoaded() ? view()->window() : nullptr;
+    pick(window, this, [self, request, barrel, &images, asset, format](const QString& path) {
+        if (!self)
+            return;
+        ExportController::exportAssets(request, path, barrel, images, self,
+            [self, asset, format](ExportController::Result result) {
+                if (!self)
+                    return;
+                if (result.error) {
+                    showErrorAlert(self->isViewLoaded() ? self->view()->window() : nullptr,
+                        QStringLiteral("Exporting assets failed"), *result.error, self);
+                    return;
+                }
+                if (self->m_options.downloadFinishedSound)
+                    self->m_options.downloadFinishedSound();
+                TrackerEvents::trackDownloadedAsset(TrackerValues::DownloadedAssetSource::layerDetail,
+                    AssetPlatform::displayName(format).toLower(), std::nullopt, asset->isAutoExported(), std::nullopt,
+                    groupOf(self->m_barrel));
+                Q_EMIT self->didExportAsset(asset, format);
+            });
+    });
+}
+
+void LayerInspectorViewController::renameAsset(
+    const std::shared_ptr<Quendle::Asset>& asset, const QString& name, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    if (!asset || !barrel)
+        return;
+    BarrelPreferencesController& preferences = BarrelPreferencesController::shared();
+    const PreferencesBarrel stored = preferencesBarrel(*barrel);
+    // Keyed by display name: a later asset of the same name takes the same export name.
+    QVariantMap names = preferences.value(assetNamesKey, stored).toMap();
+    names.insert(QString::fromStdString(asset->displayName()), name);
+    preferences.setValue(names, assetNamesKey, stored);
+    Tracker::track(QStringLiteral("Changed asset name"), { { QStringLiteral("source"), QStringLiteral("Layer detail") } },
+        groupOf(barrel));
+}
+
+void LayerInspectorViewController::resetAssetName(
+    const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    if (!asset || !barrel)
+        return;
+    BarrelPreferencesController::shared().removeAssetName(
+        QString::fromStdString(asset->displayName()), preferencesBarrel(*barrel));
+}
+
+void LayerInspectorViewController::componentSectionNavigateToComponent(
+    const std::shared_ptr<Quendle::Component>& component)
+{
+    if (!component)
+        return;
+    if (m_options.screen) {
+        Tracker::track(QStringLiteral("Navigated to component from screen"),
+            { { QStringLiteral("source"), QStringLiteral("Layer detail") } }, groupOf(m_barrel));
+    }
+    Q_EMIT didRequestToShowComponent(component, m_barrel);
+}
+
+void LayerInspectorViewController::componentSectionVariantButtonClicked(
+    const std::shared_ptr<Quendle::Component>& component)
+{
+    Q_EMIT didClickVariantButton(component);
+}
+
+void LayerInspectorViewController::componentSectionNeedsLayout()
+{
+    if (m_stackLayout)
+        m_stackLayout->activate();
+}
+
+void LayerInspectorViewController::componentSectionReloadLocalConfiguration()
+{
+    Q_EMIT didRequestLocalConfigurationReload();
+}
+
+void LayerInspectorViewController::componentSectionConnectToCode(
+    const std::shared_ptr<Quendle::Component>& component, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    Tracker::track(QStringLiteral("Clicked connect to code button"), { { QStringLiteral("on"), QStringLiteral("Screen") } },
+        groupOf(barrel));
+    Q_EMIT didRequestComponentsOnboarding(component, barrel);
+}
+
+void LayerInspectorViewController::componentSectionOpenLocalConfigurationDocumentation()
+{
+    Tracker::track(QStringLiteral("Clicked local configuration documentation button"),
+        { { QStringLiteral("on"), QStringLiteral("Screen") } }, groupOf(m_barrel));
+    Q_EMIT didRequestLocalConfigurationArticle();
+}
+
+void LayerInspectorViewController::componentSectionAddStorybookIntegration(
+    const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    Q_EMIT didRequestToAddStorybookIntegration(barrel);
+}
+
+void LayerInspectorViewController::componentSectionManageStorybookConnections(
+    const StorybookConnectionsRequest& request)
+{
+    Q_EMIT didRequestToManageStorybookConnections(request);
+}
+
+void LayerInspectorViewController::componentSectionOpenUsedInScreens(
+    const LayerComponentKind& componentKind, const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    Tracker::track(QStringLiteral("Opened used in detail"), {}, groupOf(barrel));
+    Q_EMIT didRequestToOpenUsedInScreens(componentKind, barrel);
+}
+
+void LayerInspectorViewController::componentSectionFocusPropertySourceIdentifiers(
+    const std::optional<QStringList>& identifiers)
+{
+    Q_EMIT didFocusPropertySourceIdentifiers(identifiers);
+}
+
+void LayerInspectorViewController::usedInScreensBackButtonClicked()
+{
+    Q_EMIT didRequestFocus();
 }
 
 void LayerInspectorViewController::addExtensionSnippets()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ComponentInspectorRequest.h"
+#include "ComponentSectionRequests.h"
 #include "InspectorUnits.h"
 
 #include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
 #include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
 
+#include <Quendle/AssetContent.h>
 #include <Quendle/VariableReference.h>
 
 #include <Moxary/Views/Kit/ViewController.h>
@@ -18,8 +20,10 @@
 #include <optional>
 #include <vector>
 
+class QObject;
 class QScrollArea;
 class QVBoxLayout;
+class QWidget;
 
 namespace Quendle {
 class Asset;
@@ -32,10 +36,12 @@ class Layer;
 class Screen;
 class TextStyle;
 class BarrelTextStyle;
+class Version;
 } // namespace Quendle
 
 namespace Moxary {
 
+class AssetImageController;
 class BarrelController;
 class InspectorColorView;
 class InspectorTitleView;
@@ -47,7 +53,7 @@ class ScreenTextStyleView;
 // layer style, colours, borders, shadows, blur and text, rebuilt from the layer whenever a change
 // that can alter them arrives. The rows ask; the inspector answers their styleguide requests and
 // passes what concerns the surrounding window on through its signals.
-class LayerInspectorViewController : public ViewController
+class LayerInspectorViewController : public ViewController, public ComponentSectionRequests
 {
     Q_OBJECT
 
@@ -80,6 +86,19 @@ public:
         std::function<QWidget*(const std::shared_ptr<Quendle::Layer>& layer,
             const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::Extension>& extension)>
             makeExtensionSnippet;
+
+        // The asset section's own (used while `makeAssetsView` is empty): the image store, the
+        // shared one when null; where a download is written, a folder dialog when empty; and
+        // what a finished download plays (the user's sound preference decides).
+        AssetImageController* assetImages = nullptr;
+        std::function<void(QWidget* window, QObject* context, std::function<void(const QString&)> picked)>
+            pickExportDestination;
+        std::function<void()> downloadFinishedSound;
+        // Optimises contents of the asset in the layer's version; through the service by default,
+        // a failure only logged.
+        std::function<void(const std::vector<std::shared_ptr<Quendle::AssetContent>>& contents,
+            const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Version>& version)>
+            processAssetContents;
     };
 
     LayerInspectorViewController(std::shared_ptr<Quendle::Layer> layer, std::shared_ptr<Quendle::Barrel> barrel,
@@ -102,6 +121,29 @@ public:
     LayerInspectorHintView* highlightComponentsHintView() const;
     ComponentUsedInViewStatus componentUsedInViewStatus() const { return m_options.componentUsedInViewStatus; }
 
+    // The asset section's requests: a download of the asset in one format, a local rename kept
+    // in the barrel's "AssetNamesByIdentifier" (by the asset's display name), and its removal.
+    void exportAsset(const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format);
+    void renameAsset(
+        const std::shared_ptr<Quendle::Asset>& asset, const QString& name, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void resetAssetName(const std::shared_ptr<Quendle::Asset>& asset, const std::shared_ptr<Quendle::Barrel>& barrel);
+
+    // The component section's requests.
+    void componentSectionNavigateToComponent(const std::shared_ptr<Quendle::Component>& component) override;
+    void componentSectionVariantButtonClicked(const std::shared_ptr<Quendle::Component>& component) override;
+    void componentSectionNeedsLayout() override;
+    void componentSectionReloadLocalConfiguration() override;
+    void componentSectionConnectToCode(
+        const std::shared_ptr<Quendle::Component>& component, const std::shared_ptr<Quendle::Barrel>& barrel) override;
+    void componentSectionOpenLocalConfigurationDocumentation() override;
+    void componentSectionAddStorybookIntegration(const std::shared_ptr<Quendle::Barrel>& barrel) override;
+    void componentSectionManageStorybookConnections(const StorybookConnectionsRequest& request) override;
+    void componentSectionOpenUsedInScreens(
+        const LayerComponentKind& componentKind, const std::shared_ptr<Quendle::Barrel>& barrel) override;
+    void componentSectionFocusPropertySourceIdentifiers(const std::optional<QStringList>& identifiers) override;
+    // The "used in screens" panel was left with its back button.
+    void usedInScreensBackButtonClicked();
+
 Q_SIGNALS:
     void didClose();
     void didHighlightPadding(const std::shared_ptr<Quendle::Layer>& layer, bool highlighted);
@@ -120,6 +162,27 @@ Q_SIGNALS:
     void didRequestToShowAllComponents();
     // The highlight hint's "Learn More": the help article on highlighting components.
     void didRequestHighlightComponentsArticle();
+
+    // The asset section: an export finished; the asset's parent layer to select on the canvas.
+    void didExportAsset(const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format);
+    void didSelectLayer(const std::shared_ptr<Quendle::Layer>& layer);
+
+    // The component section, for the owner: the component's page (`previousRoute` leads back to
+    // where the layer was seen), the variant panel, the local connected-components configuration,
+    // the connect-to-code onboarding sheet, the configuration's help article, the Storybook
+    // sheets, the "used in screens" panel, and the focus going back to the window.
+    void didRequestToShowComponent(const std::shared_ptr<Quendle::Component>& component,
+        const std::shared_ptr<Quendle::Barrel>& barrel);
+    void didClickVariantButton(const std::shared_ptr<Quendle::Component>& component);
+    void didRequestLocalConfigurationReload();
+    void didRequestComponentsOnboarding(
+        const std::shared_ptr<Quendle::Component>& component, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void didRequestLocalConfigurationArticle();
+    void didRequestToAddStorybookIntegration(const std::shared_ptr<Quendle::Barrel>& barrel);
+    void didRequestToManageStorybookConnections(const StorybookConnectionsRequest& request);
+    void didRequestToOpenUsedInScreens(
+        const LayerComponentKind& componentKind, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void didRequestFocus();
 
 protected:
     QWidget* loadView() override;
@@ -182,6 +245,8 @@ private:
     std::optional<QString> m_restriction;
     QPointer<LayerInspectorHintView> m_highlightComponentsHint;
     bool m_highlightComponentsHintDismissed = false;
+    class AssetRequests;
+    std::unique_ptr<AssetRequests> m_assetRequests;
 };
 
 } // namespace Moxary
