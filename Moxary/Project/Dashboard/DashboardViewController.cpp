@@ -9,6 +9,7 @@
 #include <Moxary/Views/Preview/PreviewWindow.h>
 #include "TagGroup+SortingMenu.h"
 
+#include <Moxary/Controllers/Flows/FlowNotifications.h>
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
@@ -472,6 +473,11 @@ void DashboardViewController::viewDidLoad()
             ProjectTagNotification::tagsDidChange,
             ProjectTagNotification::tagGroupsDidChange, ProjectTagNotification::tagGroupShownOnThumbnailDidChange },
         nullptr, this, [this](const Notification&) { scheduleUpdateContent(); });
+    notificationObservers().addObservers({ FlowNotification::flowsDidChange, FlowNotification::flowNodesDidChange },
+        nullptr, this, [this](const Notification&) {
+            if (m_contentLoaded)
+                updateFlowAccessView();
+        });
     loadContent();
 }
 
@@ -530,6 +536,8 @@ void DashboardViewController::contentDidLoad()
 {
     m_contentLoaded = true;
     updateContent();
+    updateOnboardingHint();
+    updateFlowAccessView();
     if (m_loadingView) {
         m_loadingView->hide();
         m_loadingView->deleteLater();
@@ -1541,12 +1549,20 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
         const auto previewed = previewScreens();
         if (std::none_of(previewed.cbegin(), previewed.cend(), [](const auto& screen) { return screen->variantGroup(); })) {
             add(MenuItem::item(tr("Set as Screen Variants")), [this](std::optional<int>) {
+                if (m_collectionView->selectedIndexPaths().size() < 2) {
+                    showScreenVariantHint();
+                    return;
+                }
+                // The target is taken from the unfiltered grid.
+                resetFilters();
+                updateContent();
                 auto selection = m_collectionView->selectedIndexPaths();
                 if (selection.size() < 2)
                     return;
                 std::sort(selection.begin(), selection.end());
                 const auto target = selection.front();
                 setAsScreenVariants(selection, target);
+                m_collectionView->scrollToItem(target);
             });
         }
         // The clicked screen heads a group whose screens are exactly the selection.
@@ -1647,6 +1663,16 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     separator();
     add(MenuItem::item(several ? tr("Download Screen Images") : tr("Download Screen Image")),
         [this](std::optional<int>) { downloadSelectedScreenImages(); });
+    // The project's thumbnail from the one item (a variant group's first screen standing for it),
+    // unless that snapshot is the thumbnail already.
+    if (isActionPermitted(MemberAction::editBarrelSettings, user.get(), *m_project) && canSetSelectedScreenAsThumbnail())
+        add(MenuItem::item(tr("Set as Thumbnail")), [this](std::optional<int>) { setSelectedScreenAsThumbnail(); });
+    if (canEdit) {
+        separator();
+        if (previewScreens().size() == 1)
+            add(MenuItem::item(tr("Rename Screen…")), [this](std::optional<int>) { renameSelectedScreen(); });
+        add(MenuItem::item(tr("Delete Screen")), [this](std::optional<int>) { deleteSelectedScreens(); });
+    }
     return menu;
 }
 

@@ -2,6 +2,9 @@
 
 #include "DashboardCollectionViewGridLayoutDelegate.h"
 #include "DashboardContentBuilder.h"
+#include "DashboardHintViewController.h"
+#include "DashboardOnboardingStep.h"
+#include "FlowAccessViewController.h"
 #include "DashboardSection.h"
 #include "ScreenCollectionViewItem.h"
 
@@ -44,6 +47,8 @@ class MenuController;
 class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
 class DashboardEmptyStatePreviewView;
+class DashboardHints;
+class DashboardOnboardingHintView;
 class DashboardEmptyStateView;
 class DashboardSectionHeaderView;
 class LoadingView;
@@ -113,6 +118,18 @@ public:
         // Moves screens to another project; none: the move-screens popover.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, QWidget* anchor)>
             moveScreensToProject;
+        // The hints and onboarding steps; none: nothing is due and nothing is recorded.
+        std::shared_ptr<DashboardHints> hints;
+        // Makes a snapshot the project's thumbnail; none: the barrel controller's change.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, const QUrl&, FetchCompletion)>
+            setProjectThumbnail;
+        // Opens the conversation about a feature ("nestedSections", "tagGroups"); none: nothing.
+        std::function<void(const QString& topic)> openFeedback;
+        // What the onboarding steps point at outside the grid: the inspector's share button (none:
+        // no inspector beside the dashboard), its Storybook hint, and the navigation's back button.
+        std::function<QWidget*()> inspectorShareButton;
+        std::function<void()> showStorybookHint;
+        std::function<QWidget*()> navigationBackButton;
     };
 
     DashboardViewController(
@@ -186,6 +203,30 @@ public:
     BackgroundMenu jiraFilterMenu();
     const std::map<QString, std::vector<Quendle::Identifier>>& selectedJiraIssues() const { return m_selectedJiraIssues; }
     Button* jiraFilterButton() const { return m_jiraFilterButton; }
+    // The screens' own commands: the thumbnail of the project from the selected item's latest
+    // snapshot, renaming the one selected screen, and deleting the selection after a question
+    // that waits for the open-notes check.
+    bool canSetSelectedScreenAsThumbnail() const;
+    void setSelectedScreenAsThumbnail();
+    void renameSelectedScreen();
+    void deleteSelectedScreens();
+    // The screen-variants card as a sheet: "Set as Screen Variants" with fewer than two items.
+    void showScreenVariantHint();
+
+    // Above the grid (DashboardViewController+Hints.cpp): the hint card, the onboarding box, the
+    // flows bar and the onboarding tooltips, as the project and the hints call for them.
+    void updateOnboardingHint();
+    void updateDashboardHint();
+    void updateFlowAccessView();
+    void showNextOnboardingStepIfNeeded();
+    void showOnboardingTooltip(DashboardOnboardingStep step, QWidget* anchor);
+    void onboardingTooltipHideButtonClicked();
+    DashboardHintViewController* dashboardHintViewController() const { return m_dashboardHint; }
+    DashboardOnboardingHintView* onboardingHintView() const { return m_onboardingHintView; }
+    FlowAccessViewController* flowAccessViewController() const { return m_flowAccess; }
+    QWidget* onboardingPopover() const;
+    const std::optional<DashboardOnboardingStep>& activeOnboardingStep() const { return m_activeOnboardingStep; }
+
     // The move-screens popover for screens of this project (or the service given for it).
     void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor);
     // Moves screens into the project section a grid section shows, before the item at `item`
@@ -399,6 +440,18 @@ private:
     Button* m_jiraFilterButton = nullptr;
     std::vector<TagButton::Kind> m_selectedTags;
     QPointer<QWidget> m_previewWindowWidget;
+
+    // Hints and onboarding above the grid.
+    DashboardHints& hints() const;
+    void placeAboveGrid(QWidget* view, QWidget* before);
+    void onboardingPopoverDidClose(QWidget* popover);
+    std::shared_ptr<DashboardHints> m_noHints;
+    QPointer<DashboardHintViewController> m_dashboardHint;
+    QPointer<QWidget> m_dashboardHintHolder;
+    DashboardOnboardingHintView* m_onboardingHintView = nullptr;
+    QPointer<FlowAccessViewController> m_flowAccess;
+    QPointer<QWidget> m_onboardingPopover;
+    std::optional<DashboardOnboardingStep> m_activeOnboardingStep;
 };
 
 } // namespace Moxary
