@@ -227,8 +227,10 @@ public:
     QWidget* onboardingPopover() const;
     const std::optional<DashboardOnboardingStep>& activeOnboardingStep() const { return m_activeOnboardingStep; }
 
-    // The move-screens popover for screens of this project (or the service given for it).
-    void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor);
+    // The move-screens popover for screens of this project (or the service given for it); with a
+    // section, the popover moves that whole section with its subsections.
+    void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor,
+        const std::shared_ptr<Quendle::Section>& section = nullptr);
     // Moves screens into the project section a grid section shows, before the item at `item`
     // (its count: at the end); false when that grid section is not a stored project section.
     bool moveScreens(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target);
