@@ -291,6 +291,42 @@ void DashboardViewController::onboardingTooltipHideButtonClicked()
         m_onboardingPopover->close();
 }
 
+void DashboardViewController::updateExportHintView(bool showsPreview)
+{
+    const auto& screens = m_project ? m_project->screensByIdentifier() : std::nullopt;
+    const bool shows = screens && screens->empty() && !showsPreview;
+    if (shows && !m_exportHintView) {
+        DashboardHintView::Environment environment;
+        const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
+        if (user && user->primaryDesignTool) {
+            switch (*user->primaryDesignTool) {
+            case Quendle::User::DesignTool::sketch:
+                environment.primaryDesignTool = DashboardHintView::DesignTool::sketch;
+                break;
+            case Quendle::User::DesignTool::figma:
+                environment.primaryDesignTool = DashboardHintView::DesignTool::figma;
+                break;
+            case Quendle::User::DesignTool::adobeXD:
+                environment.primaryDesignTool = DashboardHintView::DesignTool::adobeXD;
+                break;
+            case Quendle::User::DesignTool::adobePhotoshop:
+                environment.primaryDesignTool = DashboardHintView::DesignTool::adobePhotoshop;
+                break;
+            }
+        }
+        environment.isInstalled = m_services.isDesignToolInstalled;
+        environment.isAppleSilicon = DashboardHintView::isAppleSiliconMachine();
+        environment.hints = &hints();
+        environment.openURL = m_services.openURL;
+        m_exportHintView = new DashboardHintView(std::move(environment), viewIfLoaded());
+        if (auto* layout = qobject_cast<QVBoxLayout*>(viewIfLoaded()->layout()))
+            layout->insertWidget(layout->indexOf(m_collectionView), m_exportHintView, 1);
+    }
+    if (m_exportHintView)
+        m_exportHintView->setVisible(shows);
+    m_collectionView->setVisible(!shows);
+}
+
 void DashboardViewController::onboardingPopoverDidClose(QWidget* popover)
 {
     // Only the onboarding popover's closing ends its step; a newer one may have replaced it.

@@ -777,6 +777,7 @@ void DashboardViewController::updateEmptyProjectViews()
             && *user->profession != Quendle::User::Profession::designer;
     }
     m_emptyStatePreviewView->setVisible(showsPreview);
+    updateExportHintView(showsPreview);
     if (showsPreview) {
         layoutOverlays();
         m_emptyStatePreviewView->raise();

@@ -2,6 +2,7 @@
 
 #include "DashboardCollectionViewGridLayoutDelegate.h"
 #include "DashboardContentBuilder.h"
+#include "DashboardHintView.h"
 #include "DashboardHintViewController.h"
 #include "DashboardOnboardingStep.h"
 #include "FlowAccessViewController.h"
@@ -130,6 +131,9 @@ public:
         std::function<QWidget*()> inspectorShareButton;
         std::function<void()> showStorybookHint;
         std::function<QWidget*()> navigationBackButton;
+        // Whether a design tool's desktop application is installed, for the export guide of a
+        // project without screens; none: none is found.
+        std::function<bool(DashboardHintView::SourceApplication)> isDesignToolInstalled;
     };
 
     DashboardViewController(
@@ -224,6 +228,8 @@ public:
     DashboardHintViewController* dashboardHintViewController() const { return m_dashboardHint; }
     DashboardOnboardingHintView* onboardingHintView() const { return m_onboardingHintView; }
     FlowAccessViewController* flowAccessViewController() const { return m_flowAccess; }
+    // The guide to exporting designs, shown instead of the grid while the project has no screens.
+    DashboardHintView* exportHintView() const { return m_exportHintView; }
     QWidget* onboardingPopover() const;
     const std::optional<DashboardOnboardingStep>& activeOnboardingStep() const { return m_activeOnboardingStep; }
 
@@ -447,13 +453,14 @@ private:
     DashboardHints& hints() const;
     void placeAboveGrid(QWidget* view, QWidget* before);
     void onboardingPopoverDidClose(QWidget* popover);
-    std::shared_ptr<DashboardHints> m_noHints;
     QPointer<DashboardHintViewController> m_dashboardHint;
     QPointer<QWidget> m_dashboardHintHolder;
     DashboardOnboardingHintView* m_onboardingHintView = nullptr;
     QPointer<FlowAccessViewController> m_flowAccess;
     QPointer<QWidget> m_onboardingPopover;
     std::optional<DashboardOnboardingStep> m_activeOnboardingStep;
+    void updateExportHintView(bool showsPreview);
+    DashboardHintView* m_exportHintView = nullptr;
 };
 
 } // namespace Moxary

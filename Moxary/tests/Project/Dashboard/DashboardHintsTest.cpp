@@ -5,6 +5,7 @@
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Dashboard/DashboardHintView.h>
 #include <Moxary/Project/Dashboard/DashboardHintViewController.h>
 #include <Moxary/Project/Dashboard/DashboardHints.h>
 #include <Moxary/Project/Dashboard/DashboardOnboardingHintView.h>
@@ -13,6 +14,7 @@
 #include <Moxary/Project/Dashboard/FlowAccessViewController.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/SegmentedControl.h>
 
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
@@ -297,4 +299,99 @@ TEST(DashboardHintsTest, NoStepIsOfferedTooSoonAfterTheLastOrWhenNoneApplies)
     reviewer.load();
     EXPECT_FALSE(reviewer.dashboard->activeOnboardingStep());
     EXPECT_FALSE(reviewer.dashboard->onboardingPopover());
+}
+
+TEST(DashboardHintsTest, TheExportGuideStartsWithTheReadersToolOrTheFirstInstalledOne)
+{
+    using Tool = DashboardHintView::DesignTool;
+    using App = DashboardHintView::SourceApplication;
+    const auto installed = [](std::set<App> apps) { return [apps](App app) { return apps.contains(app); }; };
+    struct Row
+    {
+        const char* what;
+        std::optional<Tool> profile;
+        std::function<bool(App)> isInstalled;
+        std::optional<int> segment;
+    };
+    const std::vector<Row> rows {
+        { "profile beats installed tools", Tool::adobeXD, installed({ App::figma, App::sketch }), 2 },
+        { "nothing known", std::nullopt, installed({}), std::nullopt },
+        { "no lookup", std::nullopt, nullptr, std::nullopt },
+        { "Sketch before Photoshop", std::nullopt, installed({ App::sketch, App::photoshop }), 1 },
+        { "Photoshop alone", std::nullopt, installed({ App::photoshop }), 3 },
+        { "profile Sketch", Tool::sketch, nullptr, 1 },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(DashboardHintView::initialSegment(row.profile, row.isInstalled), row.segment) << row.what;
+}
+
+TEST(DashboardHintsTest, TheExportGuideShowsEachToolsStepsAndItsLinks)
+{
+    RecordingHints hints;
+    hints.showable = { QStringLiteral("PhotoshopAppleSilicon") };
+    QList<QUrl> opened;
+    DashboardHintView::Environment environment;
+    environment.isInstalled = [](DashboardHintView::SourceApplication app) {
+        return app == DashboardHintView::SourceApplication::sketch;
+    };
+    environment.isAppleSilicon = true;
+    environment.hints = &hints;
+    environment.openURL = [&](const QUrl& url) { opened << url; };
+    DashboardHintView guide(environment);
+    guide.resize(900, 1200);
+    guide.show();
+    EXPECT_EQ(guide.sourceApplication(), DashboardHintView::SourceApplication::sketch);
+    EXPECT_EQ(guide.segmentedControl()->selectedIndex(), 1);
+    EXPECT_EQ(guide.steps().size(), 2);
+    EXPECT_EQ(guide.currentLogoGap(), 22);
+    guide.infoTextFieldClicked();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.back().toString().endsWith("sketch-integration/installing-sketch-plugin"));
+
+    guide.segmentedControl()->setSelectedIndex(0);
+    EXPECT_EQ(guide.sourceApplication(), DashboardHintView::SourceApplication::figma);
+    EXPECT_EQ(guide.steps().size(), 3);
+    EXPECT_EQ(guide.currentLogoGap(), 34);
+    guide.infoTextFieldClicked();
+    EXPECT_EQ(opened.size(), 1);
+
+    // Photoshop on an ARM machine: the card comes first until it is hidden, and stays away.
+    guide.segmentedControl()->setSelectedIndex(3);
+    EXPECT_EQ(guide.steps().size(), 3);
+    auto* card = guide.hintViewController();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->kind(), DashboardHintKind::of(DashboardHintKind::Case::photoshopAppleSilicon));
+    EXPECT_EQ(card->view()->width(), 543);
+    drainEvents();
+    guide.grab().save(QStringLiteral("/tmp/dashboardmenus-exportguide.png"));
+    guide.infoTextFieldClicked();
+    EXPECT_EQ(opened.back(), QUrl("mxr://update-photoshop-plugin"));
+    card->hideButton()->click();
+    EXPECT_EQ(hints.hidden, QStringList { "PhotoshopAppleSilicon" });
+    EXPECT_FALSE(guide.hintViewController());
+    guide.segmentedControl()->setSelectedIndex(2);
+    guide.segmentedControl()->setSelectedIndex(3);
+    EXPECT_FALSE(guide.hintViewController());
+    guide.segmentedControl()->setSelectedIndex(2);
+    guide.infoTextFieldClicked();
+    EXPECT_EQ(opened.back().path(), "/xd-plugin");
+}
+
+TEST(DashboardHintsTest, AProjectWithoutScreensShowsTheExportGuideInsteadOfTheGrid)
+{
+    HintsFixture fixture(Role::owner, 0);
+    fixture.user->primaryDesignTool = Quendle::User::DesignTool::adobePhotoshop;
+    fixture.load();
+    auto* guide = fixture.dashboard->exportHintView();
+    ASSERT_TRUE(guide);
+    EXPECT_FALSE(guide->isHidden());
+    EXPECT_TRUE(fixture.dashboard->collectionView()->isHidden());
+    EXPECT_EQ(guide->sourceApplication(), DashboardHintView::SourceApplication::photoshop);
+    // Without the store's word the Photoshop card never shows.
+    EXPECT_FALSE(guide->hintViewController());
+
+    HintsFixture filled(Role::owner, 2);
+    filled.load();
+    EXPECT_FALSE(filled.dashboard->exportHintView());
+    EXPECT_FALSE(filled.dashboard->collectionView()->isHidden());
 }
