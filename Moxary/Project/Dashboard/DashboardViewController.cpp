@@ -1696,7 +1696,14 @@ void DashboardViewController::copySelectedScreenLinks(bool appURIs)
     const QStringList links = selectedScreenLinks(appURIs);
     if (links.isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(links.join(u'\n'));
+    // One entry per link for those who read addresses, one line per link as text.
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const auto& link : links)
+        urls << QUrl(link);
+    data->setUrls(urls);
+    data->setText(links.join(u'\n'));
+    QGuiApplication::clipboard()->setMimeData(data);
     Toast::showFrom(*this, tr("Copied to clipboard"), nullptr, 0, 300);
     Tracker::track(appURIs ? QStringLiteral("Copied app URI") : QStringLiteral("Copied web link"),
         { { QStringLiteral("target"), QStringLiteral("Screen") },

@@ -23,6 +23,9 @@
 #include <Quendle/Version.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -259,4 +262,30 @@ TEST(DashboardScreenCommandsTest, OneItemSetAsVariantsShowsTheVariantsCardAndSen
     // "Got it!" closes the sheet without recording anything.
     hint->closeButton()->click();
     EXPECT_TRUE(fixture.dashboard->presentedViewControllers().empty());
+}
+
+TEST(DashboardScreenCommandsTest, ARightClickOpensTheMenuAndCopiedLinksAreOneEntryEach)
+{
+    CommandsFixture fixture(Role::owner);
+    fixture.menuTitles({ "s2", "s3" });
+    const QPoint at = fixture.dashboard->collectionView()->viewport()->mapToGlobal(QPoint(200, 200));
+    fixture.dashboard->showScreenContextualMenu(fixture.screen("s2"), at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QStringList shown;
+    for (auto* action : menu->actions()) {
+        if (!action->isSeparator())
+            shown << action->text();
+    }
+    EXPECT_EQ(shown.front(), "Copy Screen Web Links");
+    EXPECT_EQ(shown.back(), "Delete Screen");
+    fixture.dashboard->view()->window()->grab().save(QStringLiteral("/tmp/dashboardmenus-grid.png"));
+    menu->grab().save(QStringLiteral("/tmp/dashboardmenus-screenmenu.png"));
+    menu->close();
+
+    fixture.dashboard->copySelectedScreenLinks(true);
+    const auto* copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->urls().size(), 2);
+    EXPECT_EQ(copied->text().split(u'\n').size(), 2);
 }
