@@ -3,6 +3,8 @@
 #include "CollectionViewFooterView.h"
 #include "DashboardCollectionViewGridLayout.h"
 #include "DashboardEmptyStatePreviewView.h"
+#include "DashboardHintRules.h"
+#include "DashboardMenuCommandRules.h"
 #include "DashboardSectionHeaderView.h"
 
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
@@ -1194,12 +1196,19 @@ DashboardViewController::BackgroundMenu DashboardViewController::backgroundMenu(
             continue;
         (section->isCollapsed ? anyCollapsed : anyExpanded) = true;
     }
+    DashboardMenuCommandRules::State state;
+    state.isSignedIn = m_services.signedInUser && m_services.signedInUser();
+    state.anySavedSectionCollapsed = anyCollapsed;
+    state.anySavedSectionExpanded = anyExpanded;
+    using Command = DashboardMenuCommandRules::Command;
     if (anyCollapsed) {
-        menu.items.push_back(MenuItem::item(tr("Expand All Sections")));
+        menu.items.push_back(MenuItem::item(tr("Expand All Sections"), false,
+            DashboardMenuCommandRules::isEnabled(Command::expandAllSections, state)));
         menu.actions.push_back([this](std::optional<int>) { expandAllSections(); });
     }
     if (anyExpanded) {
-        menu.items.push_back(MenuItem::item(tr("Collapse All Sections")));
+        menu.items.push_back(MenuItem::item(tr("Collapse All Sections"), false,
+            DashboardMenuCommandRules::isEnabled(Command::collapseAllSections, state)));
         menu.actions.push_back([this](std::optional<int>) { collapseAllSections(); });
     }
     if (!m_project)
@@ -1573,9 +1582,15 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
             add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
         }
         separator();
-        add(MenuItem::item(tr("Create Section")), [this](std::optional<int>) {
-            createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
-        });
+        DashboardMenuCommandRules::State state;
+        state.isSignedIn = true;
+        state.role = DashboardHintRules::membership(*m_project, user.get()).role;
+        state.selectedScreenCount = int(selectedScreensIncludingVariants().size());
+        add(MenuItem::item(tr("Create Section"), false,
+                DashboardMenuCommandRules::isEnabled(DashboardMenuCommandRules::Command::createSection, state)),
+            [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
+            });
         // A subsection only under the one section holding the selection, and not below two levels.
         std::vector<std::shared_ptr<Quendle::Section>> holding;
         const auto& roots = m_project->rootSectionIdentifiers;
