@@ -12,8 +12,8 @@
 #include <Moxary/Views/Kit/ScrollArea+Vertical.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Moxary/Views/States/StepView.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -279,7 +279,7 @@ void DashboardHintView::infoTextFieldClicked()
     if (m_environment.openURL)
         m_environment.openURL(*url);
     else
-        QDesktopServices::openUrl(*url);
+        LinkPolicy::open(*url);
 }
 
 QWidget* DashboardHintView::makeImage(const QString& name, QSize size)
@@ -409,7 +409,7 @@ void DashboardHintView::applySourceApplication()
                 if (m_environment.openURL)
                     m_environment.openURL(article);
                 else
-                    QDesktopServices::openUrl(article);
+                    LinkPolicy::open(article);
             });
         }
         add(Step::first, tr("Select an artboard/layer in your Adobe Photoshop file."), true);

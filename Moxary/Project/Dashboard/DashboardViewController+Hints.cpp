@@ -18,12 +18,12 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Popover.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <Quendle/Flow.h>
 #include <Quendle/Project.h>
 #include <Quendle/User.h>
 
-#include <QDesktopServices>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,7 +81,7 @@ void DashboardViewController::updateOnboardingHint()
             if (m_services.openURL)
                 m_services.openURL(article);
             else
-                QDesktopServices::openUrl(article);
+                LinkPolicy::open(article);
         });
     }
     const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
@@ -142,7 +142,7 @@ void DashboardViewController::updateDashboardHint()
                     if (m_services.openURL)
                         m_services.openURL(post);
                     else
-                        QDesktopServices::openUrl(post);
+                        LinkPolicy::open(post);
                 } else if (m_services.openFeedback) {
                     m_services.openFeedback(shown.value == DashboardHintKind::Case::nestedSections
                             ? QStringLiteral("nestedSections")

@@ -15,6 +15,7 @@
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -22,7 +23,6 @@
 #include <Quendle/User.h>
 #include <Quendle/Version.h>
 
-#include <QDesktopServices>
 #include <QPointer>
 
 namespace Moxary {
@@ -144,7 +144,7 @@ void DashboardViewController::showScreenVariantHint()
         if (m_services.openURL)
             m_services.openURL(post);
         else
-            QDesktopServices::openUrl(post);
+            LinkPolicy::open(post);
     });
     presentAsSheet(hint);
 }
