@@ -213,6 +213,7 @@ QWidget* DashboardHintViewController::loadView()
         column->addLayout(buttons);
         inner->addLayout(column, 1);
         m_closeButton->hide();
+        root->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     }
     connect(m_hideButton, &Button::clicked, this, &DashboardHintViewController::hideButtonClicked);
     connect(m_closeButton, &Button::clicked, this, &DashboardHintViewController::closeButtonClicked);
