@@ -269,9 +269,10 @@ void DashboardViewController::manageSelectedScreensTags()
 }
 
 void DashboardViewController::moveScreensToProject(
-    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor)
+    const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor,
+    const std::shared_ptr<Quendle::Section>& section)
 {
-    if (screens.empty() || !m_project)
+    if ((screens.empty() && !section) || !m_project)
         return;
     if (m_services.moveScreensToProject) {
         m_services.moveScreensToProject(screens, anchor);
@@ -306,6 +307,9 @@ void DashboardViewController::moveScreensToProject(
     auto* popover = new Popover(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
     popover->setAttribute(Qt::WA_DeleteOnClose);
     auto* move = new MoveScreensViewController(m_project, screens, candidates, barrels);
+    move->setSection(section);
+    if (m_services.sectionClient)
+        move->setActionContext(ModelActionContext { m_services.sectionClient.data() });
     popover->setContent(move);
     connect(move, &MoveScreensViewController::dismissRequested, popover, &QWidget::close);
     connect(move, &MoveScreensViewController::routeRequested, this,

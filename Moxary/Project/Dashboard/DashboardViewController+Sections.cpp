@@ -700,9 +700,8 @@ void DashboardViewController::moveSectionToProject(const std::shared_ptr<Dashboa
     const auto stored = projectSection(*section);
     if (!stored)
         return;
-    const auto screens = screensIncludingSubsections(*stored);
-    if (!screens.empty())
-        moveScreensToProject(screens, anchor);
+    // The whole section goes, its subsections and their screens with it.
+    moveScreensToProject(screensIncludingSubsections(*stored), anchor, stored);
 }
 
 std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::screensToSplit(const IndexPath& path) const

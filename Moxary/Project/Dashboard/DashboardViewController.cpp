@@ -3,12 +3,15 @@
 #include "CollectionViewFooterView.h"
 #include "DashboardCollectionViewGridLayout.h"
 #include "DashboardEmptyStatePreviewView.h"
+#include "DashboardHintRules.h"
+#include "DashboardMenuCommandRules.h"
 #include "DashboardSectionHeaderView.h"
 
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
 #include <Moxary/Views/Preview/PreviewWindow.h>
 #include "TagGroup+SortingMenu.h"
 
+#include <Moxary/Controllers/Flows/FlowNotifications.h>
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
@@ -472,6 +475,11 @@ void DashboardViewController::viewDidLoad()
             ProjectTagNotification::tagsDidChange,
             ProjectTagNotification::tagGroupsDidChange, ProjectTagNotification::tagGroupShownOnThumbnailDidChange },
         nullptr, this, [this](const Notification&) { scheduleUpdateContent(); });
+    notificationObservers().addObservers({ FlowNotification::flowsDidChange, FlowNotification::flowNodesDidChange },
+        nullptr, this, [this](const Notification&) {
+            if (m_contentLoaded)
+                updateFlowAccessView();
+        });
     loadContent();
 }
 
@@ -530,6 +538,8 @@ void DashboardViewController::contentDidLoad()
 {
     m_contentLoaded = true;
     updateContent();
+    updateOnboardingHint();
+    updateFlowAccessView();
     if (m_loadingView) {
         m_loadingView->hide();
         m_loadingView->deleteLater();
@@ -769,6 +779,7 @@ void DashboardViewController::updateEmptyProjectViews()
             && *user->profession != Quendle::User::Profession::designer;
     }
     m_emptyStatePreviewView->setVisible(showsPreview);
+    updateExportHintView(showsPreview);
     if (showsPreview) {
         layoutOverlays();
         m_emptyStatePreviewView->raise();
@@ -1185,12 +1196,19 @@ DashboardViewController::BackgroundMenu DashboardViewController::backgroundMenu(
             continue;
         (section->isCollapsed ? anyCollapsed : anyExpanded) = true;
     }
+    DashboardMenuCommandRules::State state;
+    state.isSignedIn = m_services.signedInUser && m_services.signedInUser();
+    state.anySavedSectionCollapsed = anyCollapsed;
+    state.anySavedSectionExpanded = anyExpanded;
+    using Command = DashboardMenuCommandRules::Command;
     if (anyCollapsed) {
-        menu.items.push_back(MenuItem::item(tr("Expand All Sections")));
+        menu.items.push_back(MenuItem::item(tr("Expand All Sections"), false,
+            DashboardMenuCommandRules::isEnabled(Command::expandAllSections, state)));
         menu.actions.push_back([this](std::optional<int>) { expandAllSections(); });
     }
     if (anyExpanded) {
-        menu.items.push_back(MenuItem::item(tr("Collapse All Sections")));
+        menu.items.push_back(MenuItem::item(tr("Collapse All Sections"), false,
+            DashboardMenuCommandRules::isEnabled(Command::collapseAllSections, state)));
         menu.actions.push_back([this](std::optional<int>) { collapseAllSections(); });
     }
     if (!m_project)
@@ -1541,12 +1559,20 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
         const auto previewed = previewScreens();
         if (std::none_of(previewed.cbegin(), previewed.cend(), [](const auto& screen) { return screen->variantGroup(); })) {
             add(MenuItem::item(tr("Set as Screen Variants")), [this](std::optional<int>) {
+                if (m_collectionView->selectedIndexPaths().size() < 2) {
+                    showScreenVariantHint();
+                    return;
+                }
+                // The target is taken from the unfiltered grid.
+                resetFilters();
+                updateContent();
                 auto selection = m_collectionView->selectedIndexPaths();
                 if (selection.size() < 2)
                     return;
                 std::sort(selection.begin(), selection.end());
                 const auto target = selection.front();
                 setAsScreenVariants(selection, target);
+                m_collectionView->scrollToItem(target);
             });
         }
         // The clicked screen heads a group whose screens are exactly the selection.
@@ -1556,9 +1582,15 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
             add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
         }
         separator();
-        add(MenuItem::item(tr("Create Section")), [this](std::optional<int>) {
-            createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
-        });
+        DashboardMenuCommandRules::State state;
+        state.isSignedIn = true;
+        state.role = DashboardHintRules::membership(*m_project, user.get()).role;
+        state.selectedScreenCount = int(selectedScreensIncludingVariants().size());
+        add(MenuItem::item(tr("Create Section"), false,
+                DashboardMenuCommandRules::isEnabled(DashboardMenuCommandRules::Command::createSection, state)),
+            [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
+            });
         // A subsection only under the one section holding the selection, and not below two levels.
         std::vector<std::shared_ptr<Quendle::Section>> holding;
         const auto& roots = m_project->rootSectionIdentifiers;
@@ -1647,6 +1679,16 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
     separator();
     add(MenuItem::item(several ? tr("Download Screen Images") : tr("Download Screen Image")),
         [this](std::optional<int>) { downloadSelectedScreenImages(); });
+    // The project's thumbnail from the one item (a variant group's first screen standing for it),
+    // unless that snapshot is the thumbnail already.
+    if (isActionPermitted(MemberAction::editBarrelSettings, user.get(), *m_project) && canSetSelectedScreenAsThumbnail())
+        add(MenuItem::item(tr("Set as Thumbnail")), [this](std::optional<int>) { setSelectedScreenAsThumbnail(); });
+    if (canEdit) {
+        separator();
+        if (previewScreens().size() == 1)
+            add(MenuItem::item(tr("Rename Screen…")), [this](std::optional<int>) { renameSelectedScreen(); });
+        add(MenuItem::item(tr("Delete Screen")), [this](std::optional<int>) { deleteSelectedScreens(); });
+    }
     return menu;
 }
 
@@ -1669,7 +1711,14 @@ void DashboardViewController::copySelectedScreenLinks(bool appURIs)
     const QStringList links = selectedScreenLinks(appURIs);
     if (links.isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(links.join(u'\n'));
+    // One entry per link for those who read addresses, one line per link as text.
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const auto& link : links)
+        urls << QUrl(link);
+    data->setUrls(urls);
+    data->setText(links.join(u'\n'));
+    QGuiApplication::clipboard()->setMimeData(data);
     Toast::showFrom(*this, tr("Copied to clipboard"), nullptr, 0, 300);
     Tracker::track(appURIs ? QStringLiteral("Copied app URI") : QStringLiteral("Copied web link"),
         { { QStringLiteral("target"), QStringLiteral("Screen") },

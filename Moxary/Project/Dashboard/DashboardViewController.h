@@ -2,6 +2,10 @@
 
 #include "DashboardCollectionViewGridLayoutDelegate.h"
 #include "DashboardContentBuilder.h"
+#include "DashboardHintView.h"
+#include "DashboardHintViewController.h"
+#include "DashboardOnboardingStep.h"
+#include "FlowAccessViewController.h"
 #include "DashboardSection.h"
 #include "ScreenCollectionViewItem.h"
 
@@ -44,6 +48,8 @@ class MenuController;
 class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
 class DashboardEmptyStatePreviewView;
+class DashboardHints;
+class DashboardOnboardingHintView;
 class DashboardEmptyStateView;
 class DashboardSectionHeaderView;
 class LoadingView;
@@ -113,6 +119,21 @@ public:
         // Moves screens to another project; none: the move-screens popover.
         std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&, QWidget* anchor)>
             moveScreensToProject;
+        // The hints and onboarding steps; none: nothing is due and nothing is recorded.
+        std::shared_ptr<DashboardHints> hints;
+        // Makes a snapshot the project's thumbnail; none: the barrel controller's change.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, const QUrl&, FetchCompletion)>
+            setProjectThumbnail;
+        // Opens the conversation about a feature ("nestedSections", "tagGroups"); none: nothing.
+        std::function<void(const QString& topic)> openFeedback;
+        // What the onboarding steps point at outside the grid: the inspector's share button (none:
+        // no inspector beside the dashboard), its Storybook hint, and the navigation's back button.
+        std::function<QWidget*()> inspectorShareButton;
+        std::function<void()> showStorybookHint;
+        std::function<QWidget*()> navigationBackButton;
+        // Whether a design tool's desktop application is installed, for the export guide of a
+        // project without screens; none: none is found.
+        std::function<bool(DashboardHintView::SourceApplication)> isDesignToolInstalled;
     };
 
     DashboardViewController(
@@ -186,8 +207,36 @@ public:
     BackgroundMenu jiraFilterMenu();
     const std::map<QString, std::vector<Quendle::Identifier>>& selectedJiraIssues() const { return m_selectedJiraIssues; }
     Button* jiraFilterButton() const { return m_jiraFilterButton; }
-    // The move-screens popover for screens of this project (or the service given for it).
-    void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor);
+    // The screens' own commands: the thumbnail of the project from the selected item's latest
+    // snapshot, renaming the one selected screen, and deleting the selection after a question
+    // that waits for the open-notes check.
+    bool canSetSelectedScreenAsThumbnail() const;
+    void setSelectedScreenAsThumbnail();
+    void renameSelectedScreen();
+    void deleteSelectedScreens();
+    // The screen-variants card as a sheet: "Set as Screen Variants" with fewer than two items.
+    void showScreenVariantHint();
+
+    // Above the grid (DashboardViewController+Hints.cpp): the hint card, the onboarding box, the
+    // flows bar and the onboarding tooltips, as the project and the hints call for them.
+    void updateOnboardingHint();
+    void updateDashboardHint();
+    void updateFlowAccessView();
+    void showNextOnboardingStepIfNeeded();
+    void showOnboardingTooltip(DashboardOnboardingStep step, QWidget* anchor);
+    void onboardingTooltipHideButtonClicked();
+    DashboardHintViewController* dashboardHintViewController() const { return m_dashboardHint; }
+    DashboardOnboardingHintView* onboardingHintView() const { return m_onboardingHintView; }
+    FlowAccessViewController* flowAccessViewController() const { return m_flowAccess; }
+    // The guide to exporting designs, shown instead of the grid while the project has no screens.
+    DashboardHintView* exportHintView() const { return m_exportHintView; }
+    QWidget* onboardingPopover() const;
+    const std::optional<DashboardOnboardingStep>& activeOnboardingStep() const { return m_activeOnboardingStep; }
+
+    // The move-screens popover for screens of this project (or the service given for it); with a
+    // section, the popover moves that whole section with its subsections.
+    void moveScreensToProject(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, QWidget* anchor,
+        const std::shared_ptr<Quendle::Section>& section = nullptr);
     // Moves screens into the project section a grid section shows, before the item at `item`
     // (its count: at the end); false when that grid section is not a stored project section.
     bool moveScreens(const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target);
@@ -399,6 +448,19 @@ private:
     Button* m_jiraFilterButton = nullptr;
     std::vector<TagButton::Kind> m_selectedTags;
     QPointer<QWidget> m_previewWindowWidget;
+
+    // Hints and onboarding above the grid.
+    DashboardHints& hints() const;
+    void placeAboveGrid(QWidget* view, QWidget* before);
+    void onboardingPopoverDidClose(QWidget* popover);
+    QPointer<DashboardHintViewController> m_dashboardHint;
+    QPointer<QWidget> m_dashboardHintHolder;
+    DashboardOnboardingHintView* m_onboardingHintView = nullptr;
+    QPointer<FlowAccessViewController> m_flowAccess;
+    QPointer<QWidget> m_onboardingPopover;
+    std::optional<DashboardOnboardingStep> m_activeOnboardingStep;
+    void updateExportHintView(bool showsPreview);
+    DashboardHintView* m_exportHintView = nullptr;
 };
 
 } // namespace Moxary

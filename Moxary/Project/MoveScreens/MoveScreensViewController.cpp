@@ -2,7 +2,9 @@
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Logging/Logger.h>
+#include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
@@ -15,6 +17,7 @@
 
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Section.h>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -238,7 +241,7 @@ void MoveScreensViewController::runMove(const MoveScreensCellType& target)
         if (!source->densityScale)
             return failWith(MoveError::unknownProjectDensityScale);
         BarrelController::NewBarrel barrel;
-        barrel.name = "Untitled";
+        barrel.name = m_section ? m_section->name : std::string("Untitled");
         barrel.kind = source->kind;
         barrel.densityScale = source->densityScale;
         barrel.workspace = target.source ? target.source->organizationIdentifier() : std::nullopt;
@@ -267,17 +270,24 @@ void MoveScreensViewController::transfer(const std::shared_ptr<Quendle::Project>
     Q_EMIT willMoveScreens();
     QPointer<MoveScreensViewController> self(this);
     const auto createdProject = created ? target : nullptr;
-    transferScreens(m_sourceProject, m_screens, target, [self, target, createdProject](const std::optional<Error>& error) {
+    // The section's depth before it leaves the source, for the analytics.
+    std::optional<int> previousSectionLevel;
+    if (m_section && m_sourceProject)
+        previousSectionLevel = sectionDepth(*m_sourceProject, *m_section);
+    auto completion = [self, target, createdProject, previousSectionLevel](const std::optional<Error>& error) {
         if (!self)
             return;
         if (error)
             return self->fail(*error, createdProject);
         // A refresh that fails leaves the moved screens where they are: the target is kept.
-        self->m_barrels.fetchBarrel(target, nullptr, false, [self, target](const std::optional<Error>&) {
+        self->m_barrels.fetchBarrel(target, nullptr, false, [self, target, previousSectionLevel](const std::optional<Error>&) {
             if (!self)
                 return;
-            Tracker::track(QStringLiteral("Moved screens to project"),
-                { { QStringLiteral("Screen count"), static_cast<int>(self->m_screens.size()) } },
+            Tracker::Properties properties { { QStringLiteral("Screen count"), static_cast<int>(self->m_screens.size()) } };
+            if (previousSectionLevel)
+                properties.insert(QStringLiteral("Level"), QStringLiteral("L%1").arg(*previousSectionLevel + 1));
+            Tracker::track(self->m_section ? QStringLiteral("Moved section to project") : QStringLiteral("Moved screens to project"),
+                properties,
                 Tracker::GroupSource { Tracker::GroupSource::Kind::project, QString::fromStdString(target->identifier.rawValue), std::nullopt, std::nullopt });
             std::vector<Quendle::Identifier> moved;
             for (const auto& screen : self->m_screens) {
@@ -288,7 +298,15 @@ void MoveScreensViewController::transfer(const std::shared_ptr<Quendle::Project>
             Q_EMIT self->routeRequested(target->identifier, moved);
             Q_EMIT self->didEndMovingScreens();
         });
-    }, m_actionContext);
+    };
+    if (m_section) {
+        const ProjectSectionContext context { m_actionContext.notifications(), m_actionContext.client, this, &m_barrels };
+        // A section the service cannot take (one not stored yet) sends nothing: say so instead of waiting.
+        if (!transferSection(m_sourceProject, m_section, target, context, completion))
+            completion(Error::findingFailed(QStringLiteral("section to move")));
+        return;
+    }
+    transferScreens(m_sourceProject, m_screens, target, std::move(completion), m_actionContext);
 }
 
 void MoveScreensViewController::fail(const Error& error, const std::shared_ptr<Quendle::Project>& created)

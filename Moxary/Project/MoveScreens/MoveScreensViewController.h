@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace Quendle {
 class Project;
 class Screen;
+class Section;
 } // namespace Quendle
 
 namespace Moxary {
@@ -46,6 +47,10 @@ public:
 
     // What the screens' transfer talks to; the process-wide client and center by default.
     void setActionContext(ModelActionContext context) { m_actionContext = std::move(context); }
+    // Moves this whole section of the source project (its subsections and their screens with it)
+    // instead of the screens alone; a project made for it is named after it.
+    void setSection(std::shared_ptr<Quendle::Section> section) { m_section = std::move(section); }
+    const std::shared_ptr<Quendle::Section>& section() const { return m_section; }
 
     // Acts on a chosen row: nothing while a move runs or for information and header rows.
     void chooseTarget(int row);
@@ -72,6 +77,7 @@ private:
 
     std::shared_ptr<Quendle::Project> m_sourceProject;
     std::vector<std::shared_ptr<Quendle::Screen>> m_screens;
+    std::shared_ptr<Quendle::Section> m_section;
     MoveScreensCandidates m_candidates;
     BarrelController& m_barrels;
     ModelActionContext m_actionContext;

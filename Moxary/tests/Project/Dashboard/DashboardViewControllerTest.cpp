@@ -543,7 +543,7 @@ TEST(DashboardViewControllerTest, ScreenMenuFollowsSelectionAndRole)
     EXPECT_EQ(titles(menu.items),
         (QStringList { "Copy Screen Web Links", "Copy Screen App URIs", "Manage Tags…", "Set as Screen Variants", "Create Section",
             "Create Subsection", "Add to Flow", "Move Screens to Section…", "Move Screens to Project…",
-            "Download Screen Images" }));
+            "Download Screen Images", "Delete Screen" }));
     const auto moveAt = std::find_if(menu.items.cbegin(), menu.items.cend(),
         [](const MenuItem& item) { return std::holds_alternative<MenuItem::Menu>(item.value()); });
     ASSERT_NE(moveAt, menu.items.cend());
