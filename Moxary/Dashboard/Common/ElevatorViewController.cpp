@@ -305,13 +305,17 @@ void ElevatorViewController::boundedContentDidScroll()
 
 void ElevatorViewController::markScrolledSection(const SectionRepresenting* section)
 {
-    m_scrolledRow.reset();
+    std::optional<ElevatorRow> marked;
     for (const ElevatorRow& row : m_rows) {
         if (row.kind == ElevatorRow::Kind::section && row.section == section) {
-            m_scrolledRow = row;
+            marked = row;
             break;
         }
     }
+    // Most scroll steps stay within one section: the list is reloaded only when its mark moves.
+    if (marked == m_scrolledRow)
+        return;
+    m_scrolledRow = std::move(marked);
     reloadRows();
 }
 

@@ -31,6 +31,8 @@
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -133,6 +135,13 @@ public:
     CollectionViewCell* cellForItem(CollectionViewBase& view, const IndexPath& path) override
     {
         auto* item = static_cast<ScreenCollectionViewItem*>(view.dequeueCell(screenItemIdentifier, path));
+        configure(*item, path);
+        return item;
+    }
+
+    void configure(ScreenCollectionViewItem& shown, const IndexPath& path)
+    {
+        auto* item = &shown;
         item->setDelegate(&m_owner);
         const auto screen = m_owner.screen(path);
         std::optional<QList<TextRange>> ranges;
@@ -150,7 +159,6 @@ public:
         const auto& highlighted = m_owner.m_highlightedScreens;
         item->setHighlighted(
             screen && std::find(highlighted.cbegin(), highlighted.cend(), screen) != highlighted.cend());
-        return item;
     }
 
     CollectionViewCell* supplementaryView(
@@ -474,13 +482,46 @@ void DashboardViewController::viewDidLoad()
             VariantGroupNotification::variantGroupDidChange, VariantGroupNotification::variantGroupsDidChange,
             ProjectTagNotification::tagsDidChange,
             ProjectTagNotification::tagGroupsDidChange, ProjectTagNotification::tagGroupShownOnThumbnailDidChange },
-        nullptr, this, [this](const Notification&) { scheduleUpdateContent(); });
+        nullptr, this, [this](const Notification& notification) {
+            if (!reloadRenamedScreen(notification))
+                scheduleUpdateContent();
+        });
     notificationObservers().addObservers({ FlowNotification::flowsDidChange, FlowNotification::flowNodesDidChange },
         nullptr, this, [this](const Notification&) {
             if (m_contentLoaded)
                 updateFlowAccessView();
         });
     loadContent();
+}
+
+bool DashboardViewController::reloadRenamedScreen(const Notification& notification)
+{
+    if (notification.name != ScreenNotification::screenDidChange || m_updateScheduled || !m_contentLoaded
+        || !m_collectionView || !notification.object)
+        return false;
+    if (ModelChangeNotification::keyPaths(notification) != QStringList { ScreenKeyPath::name })
+        return false;
+    const auto request = contentRequest();
+    if (request.sorting == DashboardContentRequest::Sorting::name || !request.trimmedSearchText().isEmpty())
+        return false;
+    const auto& visible = visibleSections();
+    for (int section = 0; section < int(visible.size()); ++section) {
+        if (visible[section]->isCollapsed)
+            continue;
+        const auto& screens = visible[section]->screens;
+        for (int index = 0; index < int(screens.size()); ++index) {
+            if (screens[index].get() != notification.object)
+                continue;
+            const IndexPath path { section, index };
+            // Out of view there is nothing to draw again: the item is configured when it shows.
+            if (auto* item = qobject_cast<ScreenCollectionViewItem*>(m_collectionView->cellForItem(path)))
+                m_dataSource->configure(*item, path);
+            return true;
+        }
+    }
+    // Not among the grid's items (a variant behind its group, a filtered screen): the rebuild
+    // decides.
+    return false;
 }
 
 void DashboardViewController::scheduleUpdateContent()

@@ -42,6 +42,8 @@ class User;
 
 namespace Moxary {
 
+struct Notification;
+
 class Button;
 class CollectionViewBase;
 class MenuController;
@@ -369,6 +371,10 @@ private:
     class GridDataSource;
     friend class GridDataSource;
     class GridDelegate;
+
+    // A screen renamed while the grid is neither sorted nor searched by name: its shown item is
+    // configured again, without a rebuild. False when the change needs the rebuild.
+    bool reloadRenamedScreen(const Notification& notification);
 
     // HeaderViewControllerDelegate
     void headerViewControllerDidSelectSortingKind(

@@ -655,8 +655,45 @@ void CollectionViewBase::resizeEvent(QResizeEvent* event)
 void CollectionViewBase::scrollContentsBy(int dx, int dy)
 {
     // Moving the viewport's pixels moves the live cells with them; only the cells that come into
-    // view need painting.
+    // view need painting. Qt moves no pixels while a sibling floats over the view (a list's sticky
+    // header) and repaints the whole viewport instead: such siblings step under the view for the
+    // move and back to their places after it, which repaints only their own area.
+    struct Floating
+    {
+        QWidget* widget;
+        QWidget* above;
+    };
+    std::vector<Floating> floating;
+    if (QWidget* parent = parentWidget(); parent && !isWindow()) {
+        const QList<QObject*>& siblings = parent->children();
+        bool aboveThis = false;
+        for (qsizetype index = 0; index < siblings.size(); ++index) {
+            auto* sibling = qobject_cast<QWidget*>(siblings[index]);
+            if (!sibling || sibling->isWindow())
+                continue;
+            if (sibling == this) {
+                aboveThis = true;
+                continue;
+            }
+            if (!aboveThis || !sibling->isVisible() || !sibling->geometry().intersects(geometry()))
+                continue;
+            QWidget* above = nullptr;
+            for (qsizetype next = index + 1; next < siblings.size() && !above; ++next)
+                if (auto* candidate = qobject_cast<QWidget*>(siblings[next]); candidate && !candidate->isWindow())
+                    above = candidate;
+            floating.push_back({ sibling, above });
+        }
+    }
+    for (const Floating& sibling : floating)
+        sibling.widget->stackUnder(this);
     viewport()->scroll(dx, dy);
+    // The topmost first, so that each finds the sibling it lay under in its place.
+    for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
+        if (it->above)
+            it->widget->stackUnder(it->above);
+        else
+            it->widget->raise();
+    }
     if (m_layout && m_layout->isValid() && !m_inLayout)
         layoutVisibleElements();
     if (m_rubberBandOrigin)

@@ -8,6 +8,7 @@
 #include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
+#include <QCache>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +17,24 @@
 #include <cmath>
 
 namespace Moxary {
+
+namespace {
+
+// A title parsed and measured once per text, font and markup: the cards of a scrolled list paint
+// the same few titles over and over. Only the GUI thread draws buttons.
+EmphasisText titleText(const QString& text, const QFont& font, bool usesMarkup)
+{
+    static QCache<QString, EmphasisText> titles(256);
+    const QString key = font.key() + QLatin1Char(usesMarkup ? '*' : '-') + text;
+    if (const EmphasisText* found = titles.object(key))
+        return *found;
+    EmphasisText made(text, font, usesMarkup);
+    made.size();
+    titles.insert(key, new EmphasisText(made));
+    return made;
+}
+
+} // namespace
 
 std::optional<ColorRef> Button::BackgroundStyle::fill() const
 {
@@ -411,8 +430,7 @@ void Button::setCursorShape(std::optional<Qt::CursorShape> cursor)
 
 void Button::updateTitleSize()
 {
-    const QSizeF size
-        = EmphasisText(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup).size();
+    const QSizeF size = titleText(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup).size();
     m_titleSize = QSizeF(std::ceil(size.width()), std::ceil(size.height()));
     resized();
 }
@@ -622,7 +640,7 @@ void Button::paintTitle(QPainter& painter)
         color = *m_highlightedTitleColor;
     if (!isEnabled() && m_adjustsTitleWhenDisabled)
         color = color.disabled();
-    const EmphasisText title(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup);
+    const EmphasisText title = titleText(text(), m_font.value_or(defaultTitleFont()), m_titleUsesMarkup);
     title.draw(painter, QRectF(x, y, titleWidth, m_titleSize.height()), m_titleAlignment,
         color.resolve(), m_titleHighlightRanges, Colors::controlAccent().withAlpha(0.2).resolve(),
         m_titleElideMode);

@@ -41,8 +41,11 @@ QSizeF EmphasisText::size() const
 {
     if (m_text.isEmpty())
         return { 0, 0 };
-    const SingleLine single(m_text, m_font, AttributedTextRendering::formatRanges(m_text));
-    return { single.line.naturalTextWidth(), QFontMetricsF(m_font).height() };
+    if (!m_size) {
+        const SingleLine single(m_text, m_font, AttributedTextRendering::formatRanges(m_text));
+        m_size = QSizeF(single.line.naturalTextWidth(), QFontMetricsF(m_font).height());
+    }
+    return *m_size;
 }
 
 void EmphasisText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 class QPainter;
@@ -37,6 +38,8 @@ public:
 private:
     QFont m_font;
     AttributedString m_text;
+    // Measured once: drawing asks for the width every time.
+    mutable std::optional<QSizeF> m_size;
 };
 
 } // namespace Moxary

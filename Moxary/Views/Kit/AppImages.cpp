@@ -1,10 +1,15 @@
 #include "AppImages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +41,33 @@ void ensureResources()
     std::abort();
 }
 
+// What is known of an image file: whether it exists and, once asked, its size. The resources never
+// change while the program runs, so each file is looked at once.
+struct FileFacts
+{
+    bool exists = false;
+    std::optional<QSizeF> size;
+};
+
+QMutex factsMutex;
+
+FileFacts& factsLocked(const QString& name)
+{
+    static QHash<QString, FileFacts> facts;
+    auto found = facts.find(name);
+    if (found == facts.end()) {
+        ensureResources();
+        found = facts.insert(name, FileFacts { QFile::exists(pathOf(name)), std::nullopt });
+    }
+    return *found;
+}
+
 } // namespace
 
 bool contains(const QString& name)
 {
-    ensureResources();
-    return QFile::exists(pathOf(name));
+    QMutexLocker locker(&factsMutex);
+    return factsLocked(name).exists;
 }
 
 QStringList names()
@@ -55,10 +81,13 @@ QStringList names()
 
 QSizeF naturalSize(const QString& name)
 {
-    if (!contains(name))
+    QMutexLocker locker(&factsMutex);
+    FileFacts& facts = factsLocked(name);
+    if (!facts.exists)
         missing(name);
-    QImageReader reader(pathOf(name));
-    return reader.size();
+    if (!facts.size)
+        facts.size = QSizeF(QImageReader(pathOf(name)).size());
+    return *facts.size;
 }
 
 QPixmap pixmap(const QString& name, QSizeF size, qreal devicePixelRatio, std::optional<ColorRef> tint)
@@ -66,12 +95,28 @@ QPixmap pixmap(const QString& name, QSizeF size, qreal devicePixelRatio, std::op
     if (!contains(name))
         missing(name);
     const QSize pixels = (size * devicePixelRatio).toSize();
+    const std::optional<QColor> tintColor = tint ? std::optional(tint->resolve()) : std::nullopt;
+    // Controls draw their images on every paint: each size, ratio and tint is rendered from its SVG
+    // once and kept in the pixmap cache (pixmaps belong to the GUI thread, so others render anew).
+    const auto* application = QCoreApplication::instance();
+    const bool cached = application && QThread::currentThread() == application->thread();
+    const QString key = QStringLiteral("moxary.appImage/%1/%2x%3/%4/%5")
+                            .arg(name)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(devicePixelRatio)
+                            .arg(tintColor ? QString::number(quint64(tintColor->rgba64()), 16) : QString());
+    QPixmap result;
+    if (cached && QPixmapCache::find(key, &result))
+        return result;
     QImageReader reader(pathOf(name));
     reader.setScaledSize(pixels);
-    QPixmap result = QPixmap::fromImage(reader.read());
+    result = QPixmap::fromImage(reader.read());
     result.setDevicePixelRatio(devicePixelRatio);
-    if (tint)
-        result = tinted(result, tint->resolve());
+    if (tintColor)
+        result = tinted(result, *tintColor);
+    if (cached)
+        QPixmapCache::insert(key, result);
     return result;
 }
 

@@ -1,3 +1,4 @@
+#include <Moxary/Controllers/Screens/Screen+ModelUpdates.h>
 #include <Moxary/Controllers/Screens/ScreenNotifications.h>
 #include <Moxary/Foundation/CancelableTask.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -419,6 +420,58 @@ TEST(DashboardViewControllerTest, ModelChangesRebuildOnceOnTheNextTurn)
     QCoreApplication::processEvents();
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(fixture.visibleTitles().last(), "Invoices");
+}
+
+// A new name moves a screen only in a grid sorted or searched by name; otherwise its shown item
+// takes the name without a rebuild of the grid.
+TEST(DashboardViewControllerTest, ARenameRebuildsOnlyAGridSortedOrSearchedByName)
+{
+    enum class Order { sections, name, searched };
+    for (const Order order : { Order::sections, Order::name, Order::searched }) {
+        SCOPED_TRACE(int(order));
+        DashboardFixture fixture;
+        // Splash shows its name only with a snapshot.
+        auto screens = *fixture.project->screensByIdentifier();
+        auto snapshot = Quendle::Snapshot::make(Identifier("snap"), { 1440, 900 }, "https://images.moxary.test/splash.png",
+            2.0, std::nullopt, {}, {}, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, nullptr,
+            std::nullopt);
+        auto splash = Quendle::Screen::make(Identifier("s0"), "Splash", "",
+            Quendle::Version::make(Identifier("v0"), snapshot, Quendle::Date {}), std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
+        splash->setBarrel(fixture.project);
+        screens[Identifier("s0")] = splash;
+        fixture.project->setScreensByIdentifier(std::move(screens));
+        fixture.answer();
+        auto& dashboard = *fixture.dashboard;
+        // Room for every item of the three sections.
+        dashboard.view()->resize(1000, 2400);
+        if (order == Order::name)
+            dashboard.headerViewController()->didChooseSortingMenuItem(2);
+        if (order == Order::searched) {
+            dashboard.headerViewController()->searchTextField()->setText(QStringLiteral("s"));
+            dashboard.headerViewController()->invokeDidSearch();
+        }
+        QCoreApplication::processEvents();
+        auto* grid = dashboard.collectionView();
+        grid->layoutIfNeeded();
+        const auto sectionsBefore = dashboard.visibleSections();
+        int updates = 0;
+        QObject::connect(&dashboard, &DashboardViewController::contentDidUpdate, [&] { ++updates; });
+
+        ASSERT_TRUE(setName(*fixture.project, *splash, "Welcome", NotificationCenter::defaultCenter()));
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(updates, order == Order::sections ? 0 : 1);
+        EXPECT_EQ(dashboard.visibleSections() == sectionsBefore, order == Order::sections);
+        const auto paths = dashboard.indexPaths({ splash });
+        ASSERT_EQ(paths.size(), order == Order::searched ? 0u : 1u);
+        if (paths.empty())
+            continue;
+        grid->layoutIfNeeded();
+        auto* item = qobject_cast<ScreenCollectionViewItem*>(grid->cellForItem(paths.front()));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->itemView()->nameLabel()->fullText(), "Welcome");
+    }
 }
 
 TEST(DashboardViewControllerTest, GridKeysOpenPreviewAndSearch)

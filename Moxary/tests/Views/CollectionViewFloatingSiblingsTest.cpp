@@ -1,0 +1,99 @@
+#include <Moxary/Views/Collection/CollectionFlowLayout.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Collection/CollectionViewCell.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+
+namespace {
+
+// A cell that shows its own item, so that pixels left behind by a scroll would show.
+class NumberCell : public CollectionViewCell
+{
+public:
+    int item = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromHsv(item * 37 % 360, 160, 220));
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(item));
+    }
+};
+
+class NumberSource : public CollectionViewDataSource
+{
+public:
+    int numberOfItems(const CollectionViewBase&, int) const override { return 300; }
+    CollectionViewCell* cellForItem(CollectionViewBase& view, const IndexPath& path) override
+    {
+        auto* cell = static_cast<NumberCell*>(view.dequeueCell(QStringLiteral("number"), path));
+        cell->item = path.item;
+        cell->update();
+        return cell;
+    }
+};
+
+QWidget* floating(QWidget* parent, const QRect& geometry, const QColor& color)
+{
+    auto* widget = new QWidget(parent);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace
+
+// Siblings lying over a collection view (a sticky header, a badge) step under it while its pixels
+// move and come back in their places: the stacking order stays, and what the window shows after
+// scrolling either way is what a fresh render shows.
+TEST(CollectionViewFloatingSiblings, ScrollingKeepsTheirOrderAndLeavesNoStalePixels)
+{
+    QWidget window;
+    window.resize(400, 400);
+    NumberSource source;
+    auto* view = new CollectionViewBase(&window);
+    view->registerCell(QStringLiteral("number"), [] { return new NumberCell; });
+    auto layout = std::make_unique<CollectionFlowLayout>();
+    layout->setItemSize({ 100, 70 });
+    view->setCollectionLayout(std::move(layout));
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setDataSource(&source);
+    view->setGeometry(0, 0, 400, 320);
+    floating(&window, QRect(0, 0, 400, 40), Qt::white);
+    floating(&window, QRect(0, 340, 400, 60), Qt::darkGray);
+    floating(&window, QRect(300, 260, 80, 40), Qt::red);
+    auto* hidden = floating(&window, QRect(0, 100, 400, 40), Qt::blue);
+    hidden->hide();
+    window.show();
+    QCoreApplication::processEvents();
+    // Children are kept in stacking order, bottom first.
+    const QList<QObject*> order = window.children();
+
+    QScrollBar* bar = view->verticalScrollBar();
+    for (const int step : { 90, 90, 90, 90, -90, -90, -60, 200, -35 }) {
+        bar->setValue(bar->value() + step);
+        QCoreApplication::processEvents();
+    }
+
+    EXPECT_EQ(window.children(), order);
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size());
+    int stale = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            stale += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(stale, 0);
+}
