@@ -87,9 +87,15 @@ WorkspaceListHooks projectsList(NavigationController* navigation)
     };
     list.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
     auto* controller = new ProjectsViewController(std::move(list));
-    return guardedListHooks(controller, &ProjectsViewController::sourceDidChange,
+    QPointer<ProjectsViewController> guard(controller);
+    WorkspaceListHooks hooks = guardedListHooks(controller, &ProjectsViewController::sourceDidChange,
         &ProjectsViewController::sourceDidChange,
         [](ProjectsViewController& projects) { projects.reloadProjects(false, true); });
+    hooks.createNewBarrel = [guard] {
+        if (guard)
+            guard->createProject();
+    };
+    return hooks;
 }
 
 // The workspace's styleguides tab. The styleguide window and the preview sheet are not part of

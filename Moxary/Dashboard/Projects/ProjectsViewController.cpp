@@ -20,6 +20,7 @@
 #include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
 #include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
+#include <Moxary/Dashboard/Create/CreateProjectViewController.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -360,6 +361,42 @@ bool ProjectsViewController::canCreateProject() const
     return isActionPermittedForWorkspaceMember(int(MemberAction::createProject));
 }
 
+void ProjectsViewController::createProject(const std::optional<Quendle::Identifier>& section)
+{
+    // Nothing to create into while the list has not loaded.
+    if (m_status != Status::succeeded)
+        return;
+    if (m_services.createProject && !section) {
+        m_services.createProject(m_source);
+        return;
+    }
+    CreateSheetServices services;
+    services.barrels = m_services.barrels;
+    services.signedInUser = m_services.signedInUser;
+    if (m_services.track)
+        services.track = [track = m_services.track](const QString& event, const QVariantMap& properties,
+                             const Quendle::Barrel&) { track(event, properties); };
+    auto* sheet = new CreateProjectViewController(m_source, section, std::move(services));
+    sheet->setDelegate(this);
+    presentAsSheet(sheet);
+}
+
+void ProjectsViewController::createProjectViewController(
+    CreateProjectViewController*, const std::shared_ptr<Quendle::Project>& project)
+{
+    if (!project || !m_collectionView)
+        return;
+    // The new project is listed by now unless a filter or search hides it.
+    const auto path = indexPath(*project);
+    m_collectionView->setFocus(Qt::OtherFocusReason);
+    m_collectionView->setSelectedIndexPaths({});
+    if (path) {
+        m_collectionView->setSelectedIndexPaths({ *path });
+        m_collectionView->scrollToItem(*path);
+    }
+    openProject(project, false);
+}
+
 bool ProjectsViewController::canUpdateWorkspaceSections() const
 {
     // Changing the workspace's sections takes the same role as reordering its projects.
@@ -462,10 +499,7 @@ QWidget* ProjectsViewController::loadView()
     connect(m_workflowStatusButton, &QAbstractButton::clicked, this, [this] { showWorkflowStatusMenu(); });
     m_createButton = new CompoundMenuButtonView;
     m_createButton->actionButton()->setTitle(QStringLiteral("Create Project"));
-    connect(m_createButton, &CompoundMenuButtonView::actionClicked, this, [this] {
-        if (m_status == Status::succeeded && m_services.createProject)
-            m_services.createProject(m_source);
-    });
+    connect(m_createButton, &CompoundMenuButtonView::actionClicked, this, [this] { createProject(); });
     connect(m_createButton, &CompoundMenuButtonView::menuClicked, this, [this] {
         m_createMenu = std::make_unique<MenuController>(
             std::vector<MenuItem> { MenuItem::item(QStringLiteral("Create Section"), false, bool(m_services.createSection)) });
@@ -528,10 +562,7 @@ QWidget* ProjectsViewController::loadView()
     };
     connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didSelectSuggestedWorkspace, this,
         [requestWorkspace](int index) { requestWorkspace(index); });
-    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didClickAction, this, [this] {
-        if (m_status == Status::succeeded && m_services.createProject)
-            m_services.createProject(m_source);
-    });
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didClickAction, this, [this] { createProject(); });
     connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didRequestSwitchWorkspace, this,
         [requestWorkspace] { requestWorkspace(std::nullopt); });
     m_emptyStateView->hide();

@@ -5,6 +5,7 @@
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
+#include <Moxary/Dashboard/Create/CreateProjectViewControllerDelegate.h>
 #include <Moxary/Dashboard/Projects/ProjectsListBuilder.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSection.h>
 #include <Moxary/Foundation/DateSectionKind.h>
@@ -61,7 +62,8 @@ class ProjectsViewController : public ViewController,
                                public HeaderViewControllerDelegate,
                                public BarrelItemDelegate,
                                public ElevatorViewControllerDelegate,
-                               public BarrelsSectionHeaderViewDelegate
+                               public BarrelsSectionHeaderViewDelegate,
+                               public CreateProjectViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -93,6 +95,7 @@ public:
         // The date groups; the user's calendar and the clock unless set.
         std::function<DateSectionKind(const QDateTime&)> dateSectionKind;
         // Starts a new project in the list's source ("Create Project") or a new workspace section.
+        // Without `createProject` the list shows its own create sheet.
         std::function<void(const BarrelSource&)> createProject;
         std::function<void(const BarrelSource&)> createSection;
         // The client of the workspace's section changes; the shared one when null.
@@ -140,6 +143,12 @@ public:
 
     bool isActionPermittedForWorkspaceMember(int action) const;
     bool canCreateProject() const;
+    // Once the projects have loaded: the create sheet for the list's source, in a workspace
+    // section when one is given. The new project is then selected and opened.
+    void createProject(const std::optional<Quendle::Identifier>& section = std::nullopt);
+    // CreateProjectViewControllerDelegate
+    void createProjectViewController(
+        CreateProjectViewController* sheet, const std::shared_ptr<Quendle::Project>& project) override;
     bool canUpdateWorkspaceSections() const;
     // 0 created, 1 last updated, 2 name, 3 sections.
     qint64 projectsSortingType() const;
