@@ -446,7 +446,7 @@ void CreateStyleguideViewController::reloadParentStyleguides(bool expandingAll)
         fillModel();
         for (const auto& styleguide : toExpand) {
             const QModelIndex index = indexOf(*styleguide);
-            if (index.isValid())
+            if (index.isValid() && m_model->hasChildren(index))
                 m_outlineView->expand(index);
         }
         // The parent chosen before stays chosen while it is still offered.
