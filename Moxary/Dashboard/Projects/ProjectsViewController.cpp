@@ -2,6 +2,7 @@
 
 #include "ProjectCardCell.h"
 #include "ProjectsListHostCell.h"
+#include "ProjectsListSectionHeaders.h"
 #include "ProjectsViewControllerDelegate.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
@@ -21,6 +22,7 @@
 #include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Create/CreateProjectViewController.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -62,6 +64,7 @@ const QString cardIdentifier = QStringLiteral("ProjectBarrelItem");
 const QString placeholderIdentifier = QStringLiteral("BarrelPlaceholderItem");
 const QString loadingIdentifier = QStringLiteral("LoadingBarrelItem");
 const QString emptyIdentifier = QStringLiteral("SectionEmptyDescriptionItem");
+const QString workspaceSectionHeaderIdentifier = QStringLiteral("WorkspaceSectionHeaderView");
 
 QString emptySectionText()
 {
@@ -174,11 +177,14 @@ public:
         if (isFirstAfterFocus && m_list.m_source.isPersonal())
             return nullptr;
         const ProjectsListSection& listed = m_list.m_sections[std::size_t(section)];
+        if (listed.kind == ProjectsListSection::Kind::grouped) {
+            auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(workspaceSectionHeaderIdentifier, path));
+            m_list.m_sectionHeaders->configure(*cell->contentAs<WorkspaceSectionHeaderView>(), section);
+            return cell;
+        }
         auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(kind, path));
         auto* header = cell->contentAs<BarrelsSectionHeaderView>();
-        QString title = listed.title;
-        if (listed.kind == ProjectsListSection::Kind::grouped)
-            title = (listed.isCollapsed ? QStringLiteral("▸ ") : QStringLiteral("▾ ")) + title;
+        const QString title = listed.title;
         header->setDelegate(&m_list);
         header->setIndex(section);
         header->configure(title, listed.description, BarrelsSectionHeaderView::State::normal);
@@ -232,28 +238,6 @@ public:
         return true;
     }
 
-    void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
-    {
-        // A click on a workspace section's header folds or unfolds it.
-        if (event->button() != Qt::LeftButton)
-            return;
-        const QPointF content = event->position() + QPointF(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
-        for (int section = 0; section < int(m_list.m_sections.size()); ++section) {
-            if (m_list.m_sections[std::size_t(section)].kind != ProjectsListSection::Kind::grouped)
-                continue;
-            const auto attributes = view.collectionLayout()->attributesForSupplementary(
-                CollectionElementKind::sectionHeader, IndexPath { section, 0 });
-            if (attributes && attributes->frame.height() > 0
-                && QRectF(attributes->frame.x(), attributes->frame.y(), attributes->frame.width(), 48).contains(content)) {
-                if (m_list.m_sections[std::size_t(section)].isCollapsed)
-                    m_list.expandSections({ section });
-                else
-                    m_list.collapseSections({ section });
-                return;
-            }
-        }
-    }
-
 private:
     ProjectsViewController& m_list;
 };
@@ -271,6 +255,7 @@ ProjectsViewController::ProjectsViewController(Services services, QObject* paren
     : ViewController(parent)
     , m_services(std::move(services))
     , m_selectedWorkflowStatus(allWorkflowStatus())
+    , m_sectionHeaders(std::make_unique<ProjectsListSectionHeaders>(*this))
 {
     m_searchResetTimer.setSingleShot(true);
     m_searchResetTimer.setInterval(searchResetSeconds * 1000);
@@ -288,6 +273,11 @@ ProjectsViewController::~ProjectsViewController()
     if (m_collectionView) {
         m_collectionView->setDataSource(nullptr);
         m_collectionView->setDelegate(nullptr);
+        // The view may outlive this controller; its headers no longer have an owner.
+        for (auto* header : m_collectionView->findChildren<WorkspaceSectionHeaderView*>()) {
+            header->setDelegate(nullptr);
+            header->setSection(nullptr);
+        }
     }
 }
 
@@ -387,14 +377,37 @@ void ProjectsViewController::createProjectViewController(
     if (!project || !m_collectionView)
         return;
     // The new project is listed by now unless a filter or search hides it.
-    const auto path = indexPath(*project);
-    m_collectionView->setFocus(Qt::OtherFocusReason);
-    m_collectionView->setSelectedIndexPaths({});
-    if (path) {
-        m_collectionView->setSelectedIndexPaths({ *path });
-        m_collectionView->scrollToItem(*path);
-    }
+    selectAndReveal({ project });
     openProject(project, false);
+}
+
+std::shared_ptr<Route> ProjectsViewController::sectionRoute(const Quendle::Identifier& section) const
+{
+    std::optional<QString> workspace;
+    if (const auto& identifier = m_source.organizationIdentifier())
+        workspace = QString::fromStdString(identifier->rawValue);
+    std::optional<QString> highlighted;
+    if (!section.isLocal())
+        highlighted = QString::fromStdString(section.rawValue);
+    return Route::projectsWithSection(workspace, highlighted);
+}
+
+void ProjectsViewController::selectAndReveal(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects)
+{
+    if (!m_collectionView)
+        return;
+    std::set<IndexPath> paths;
+    for (const auto& project : projects)
+        if (project)
+            if (const auto path = indexPath(*project))
+                paths.insert(*path);
+    if (m_collectionView->window())
+        m_collectionView->setFocus(Qt::OtherFocusReason);
+    m_collectionView->setSelectedIndexPaths({});
+    if (paths.empty())
+        return;
+    m_collectionView->setSelectedIndexPaths(paths);
+    m_collectionView->scrollToItem(*paths.begin());
 }
 
 bool ProjectsViewController::canUpdateWorkspaceSections() const
@@ -468,6 +481,8 @@ QWidget* ProjectsViewController::loadView()
     });
     m_collectionView->registerCell(CollectionElementKind::sectionHeader,
         [] { return new ProjectsListHostCell(new BarrelsSectionHeaderView); });
+    m_collectionView->registerCell(workspaceSectionHeaderIdentifier,
+        [] { return new ProjectsListHostCell(new WorkspaceSectionHeaderView); });
 
     m_dataSource = new DataSource(*this);
     m_collectionDelegate = new Delegate(*this);
@@ -827,6 +842,8 @@ qreal ProjectsViewController::headerHeightForSection(int section) const
         header.mayEditSections = listed.shouldPerformUpdateWorkspaceSections;
         header.hasDescription = !listed.description.isEmpty();
         header.isDescriptionCollapsed = listed.isDescriptionCollapsed;
+        const auto* record = m_sectionHeaders->existingRecord(listed.localIdentifier);
+        header.isEditingDescription = record && record->isEditingDescription();
         const double width = ProjectsListGeometry::groupedHeaderTextWidth(
             (m_collectionView ? m_collectionView->viewportContentWidth() : 800) - 2 * m_layout->calculatedHorizontalMargin());
         QFont font = QApplication::font();
@@ -834,6 +851,10 @@ qreal ProjectsViewController::headerHeightForSection(int section) const
         const QFontMetricsF metrics(font);
         const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 51), 1e6), Qt::TextWordWrap, listed.description);
         header.markdownHeight = bounds.height();
+        if (header.isEditingDescription) {
+            const QString edited = record->editedDescription().value_or(listed.description);
+            header.editedTextHeight = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), Qt::TextWordWrap, edited).height();
+        }
         header.markdownTwoLineHeight = std::min(bounds.height(), 2 * metrics.lineSpacing());
         grouped = header;
     }
@@ -1417,7 +1438,8 @@ bool ProjectsViewController::moveDraggedBarrels(int toSection)
     if (!m_draggingSessionIndexPaths || !validateProjectDrop(IndexPath { toSection, 0 }))
         return false;
     const auto dragged = *m_draggingSessionIndexPaths;
-    reorderProjects(dragged, IndexPath { toSection, 0 });
+    // Cards dropped on a header go to the end of its section.
+    reorderProjects(dragged, IndexPath { toSection, m_sections[std::size_t(toSection)].numberOfContentItems() });
     return true;
 }
 

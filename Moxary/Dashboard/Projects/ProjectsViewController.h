@@ -51,6 +51,7 @@ class MenuController;
 class NetworkClient;
 class OrganizationController;
 class ProjectsViewControllerDelegate;
+class ProjectsListSectionHeaders;
 class WorkspacePreferencesController;
 
 // The "Projects" tab of a workspace: the projects of one source (a workspace or the personal
@@ -178,6 +179,9 @@ public:
     void route(const std::shared_ptr<Route>& route);
     const std::shared_ptr<Route>& postponedRoute() const { return m_postponedRoute; }
 
+    // The owner of the workspace sections' headers (grouped sections only).
+    ProjectsListSectionHeaders& sectionHeaders() const { return *m_sectionHeaders; }
+
     // Dragging cards between and inside workspace sections. Cards drag only outside the pinned
     // area, never an empty section's line, and only for a member who may change the sections;
     // they drop only into a gap of a named workspace section while the list shows all projects
@@ -269,6 +273,7 @@ private:
     class Delegate;
     friend class DataSource;
     friend class Delegate;
+    friend class ProjectsListSectionHeaders;
 
     BarrelController& barrels() const;
     OrganizationController& organizations() const;
@@ -295,6 +300,11 @@ private:
     qreal headerHeightForSection(int section) const;
     qreal footerHeightForSection(int section) const;
     std::optional<Quendle::Identifier> signedInUser() const;
+    // The route to this list with one of its workspace sections highlighted.
+    std::shared_ptr<Route> sectionRoute(const Quendle::Identifier& section) const;
+    // Gives the list the keyboard and selects exactly the cards of these projects that it shows,
+    // the first scrolled into view.
+    void selectAndReveal(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);
 
     Services m_services;
     ProjectsViewControllerDelegate* m_delegate = nullptr;
@@ -328,6 +338,7 @@ private:
     ElevatorViewController* m_elevator = nullptr;
     Button* m_elevatorButton = nullptr;
     CompoundMenuButtonView* m_createButton = nullptr;
+    std::unique_ptr<ProjectsListSectionHeaders> m_sectionHeaders;
 };
 
 } // namespace Moxary
