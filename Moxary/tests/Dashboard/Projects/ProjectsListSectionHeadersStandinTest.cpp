@@ -1,0 +1,241 @@
+#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/OrganizationController.h>
+#include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Controllers/Session/UserController.h>
+#include <Moxary/Dashboard/Create/CreateProjectViewController.h>
+#include <Moxary/Dashboard/Projects/ProjectsListSectionHeaders.h>
+#include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderSummaryView.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Text/FocusTextField.h>
+#include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Moxary/tests/Support/RecordingPresenter.h>
+
+#include <Quendle/SignedInUser.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using namespace Moxary::Testing;
+
+namespace {
+
+const QString ben = QStringLiteral("5f1a00000000000000000a02");
+const Quendle::Identifier productStudio("5f1a0000000000000000e001");
+const QString sections = QStringLiteral("/api/organizations/5f1a0000000000000000e001/sections/");
+const QString mobileApps = QStringLiteral("5f1a0000000000000000e012");
+const QString ideas = QStringLiteral("5f1a0000000000000000e014");
+
+class SectionHeadersStandinTest : public StandinTest
+{
+protected:
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        QSettings().remove(QStringLiteral("Workspaces"));
+        session->token = QString::fromUtf8(server.issueToken(ben));
+        UserController::shared().setUser(
+            std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier(ben.toStdString())), std::nullopt));
+        client = makeClient();
+        organizations.setNetworkClient(client.get());
+        organizations.setBarrelController(&barrels);
+        organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier(ben.toStdString())); });
+        organizations.provideLookups(barrels);
+        barrels.setNetworkClient(client.get());
+
+        bool listed = false;
+        organizations.fetchOrganizations([&](const auto&, const auto&) { listed = true; });
+        ASSERT_TRUE(waitUntil([&] { return listed; }));
+        auto organization = organizations.organization(productStudio);
+        ASSERT_TRUE(organization);
+        int answered = 0;
+        const auto record = [&](const std::optional<Error>&) { ++answered; };
+        barrels.fetchProjects(source, false, record);
+        organizations.fetchMemberProfile(productStudio, [&](const auto&, const std::optional<Error>& error) { record(error); });
+        organizations.fetchSections(organization, std::nullopt, false, record);
+        organizations.fetchDetail(organization, false, record);
+        barrels.fetchFocusBarrels(source, false, record);
+        ASSERT_TRUE(waitUntil([&] { return answered == 5; }));
+
+        ProjectsViewController::Services services;
+        services.barrels = &barrels;
+        services.organizations = &organizations;
+        services.preferences = &preferences;
+        services.signedInUser = [] { return std::optional(Quendle::Identifier(ben.toStdString())); };
+        services.client = client.get();
+        services.track = [this](const QString& event, const QVariantMap& properties) { events.push_back({ event, properties }); };
+        list = std::make_unique<ProjectsViewController>(services);
+        list->view()->resize(1000, 2600);
+        list->view()->show();
+        list->setSource(source);
+        list->setStatus(ProjectsViewController::Status::succeeded);
+        list->sourceDidChange();
+        drainEvents();
+    }
+
+    void TearDown() override
+    {
+        list.reset();
+        UserController::shared().setUser(nullptr);
+        QSettings().remove(QStringLiteral("Workspaces"));
+    }
+
+    WorkspaceSectionHeaderView* header(const QString& identifier)
+    {
+        list->collectionView()->layoutIfNeeded();
+        for (auto* shown : list->collectionView()->findChildren<WorkspaceSectionHeaderView*>())
+            if (shown->isVisible() && shown->section()
+                && shown->section()->identifier() == Quendle::Identifier(identifier.toStdString()))
+                return shown;
+        return nullptr;
+    }
+
+    bool isListed(const char* title) const
+    {
+        return std::any_of(list->sections().begin(), list->sections().end(),
+            [&](const auto& section) { return section.title == QString::fromUtf8(title); });
+    }
+
+    NotificationCenter center;
+    OrganizationController organizations { &center };
+    BarrelController barrels { &center };
+    WorkspacePreferencesController preferences;
+    std::unique_ptr<NetworkClient> client;
+    BarrelSource source = BarrelSource::organization(productStudio);
+    std::unique_ptr<ProjectsViewController> list;
+    std::vector<std::pair<QString, QVariantMap>> events;
+};
+
+} // namespace
+
+TEST_F(SectionHeadersStandinTest, WorkspaceSectionsShowTheirHeaderAndRenameInPlace)
+{
+    RecordingDialogs dialogs;
+    WorkspaceSectionHeaderView* mobile = header(mobileApps);
+    ASSERT_TRUE(mobile);
+    EXPECT_EQ(mobile->nameTextField()->text(), QStringLiteral("Mobile Apps"));
+    EXPECT_TRUE(mobile->isEditable()) << "a king may change the sections";
+    EXPECT_FALSE(mobile->isRestricted());
+    EXPECT_EQ(mobile->summaryView()->items().front().text, QStringLiteral("2 projects"));
+    grabForALook(*list->view(), "createsheets-projectslist-headers");
+
+    // A link of no known service is reported as "custom".
+    Q_EMIT mobile->summaryView()->linkOpened(std::make_shared<Quendle::Organization::Section::Link>(
+        Quendle::Identifier("l1"), "Wiki", "https://wiki.example.test/page"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, QStringLiteral("Clicked project section link"));
+    EXPECT_EQ(events.back().second.value(QStringLiteral("type")).toString(), QStringLiteral("custom"));
+
+    // Renaming in place sends the name and the list shows it.
+    WorkspaceSectionHeaderView* idea = header(ideas);
+    ASSERT_TRUE(idea);
+    idea->nameTextField()->setText(QStringLiteral("  Someday  "));
+    idea->nameEditingDidEnd();
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("PUT", sections + ideas).isEmpty(); }));
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests("PUT", sections + ideas).last().body)[QStringLiteral("name")].toString(),
+        QStringLiteral("Someday"));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const auto& e) { return e.first == QLatin1String("Renamed project section"); });
+    }));
+    EXPECT_TRUE(isListed("Someday"));
+
+    // A refused name comes back with the alert.
+    server.scriptReply("PUT", sections + ideas, Standin::ScriptedReply::error(500, QStringLiteral("Oops"), QStringLiteral("Broken")));
+    idea = header(ideas);
+    ASSERT_TRUE(idea);
+    idea->nameTextField()->setText(QStringLiteral("Never"));
+    idea->nameEditingDidEnd();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Renaming “Someday” failed"));
+    ASSERT_TRUE(waitUntil([&] { return isListed("Someday"); }));
+}
+
+TEST_F(SectionHeadersStandinTest, DeletingAsksOnlyForSectionsWithProjectsOrLinks)
+{
+    RecordingDialogs dialogs;
+    // "Ideas" has neither projects nor links: it goes at once.
+    WorkspaceSectionHeaderView* idea = header(ideas);
+    ASSERT_TRUE(idea);
+    idea->chooseSettingsEntry(QStringLiteral("Delete Section"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("DELETE", sections + ideas).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const auto& e) { return e.first == QLatin1String("Deleted project section"); });
+    }));
+    EXPECT_FALSE(isListed("Ideas"));
+
+    WorkspaceSectionHeaderView* mobile = header(mobileApps);
+    ASSERT_TRUE(mobile);
+    mobile->chooseSettingsEntry(QStringLiteral("Delete Section"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Delete Section?"));
+    EXPECT_EQ(dialogs.shown[0].alert.buttonTitles, (QStringList { QStringLiteral("Delete Section"), QStringLiteral("Cancel") }));
+    dialogs.answer(1);
+    drainEvents();
+    EXPECT_TRUE(server.requests("DELETE", sections + mobileApps).isEmpty());
+
+    header(mobileApps)->chooseSettingsEntry(QStringLiteral("Delete Section"));
+    dialogs.answer(0);
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("DELETE", sections + mobileApps).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !isListed("Mobile Apps"); }));
+    // Its projects stay, now outside any section, and are selected.
+    std::vector<std::string> selected;
+    for (const auto& project : list->selectedProjects())
+        selected.push_back(project->name);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::string> { "Banking App", "Wallet" }));
+}
+
+TEST_F(SectionHeadersStandinTest, TheSettingsMenuCreatesAProjectInItsSectionAndEditsTheDescription)
+{
+    RecordingPresenter presenter;
+    RecordingDialogs dialogs;
+    WorkspaceSectionHeaderView* mobile = header(mobileApps);
+    ASSERT_TRUE(mobile);
+    ASSERT_TRUE(mobile->settingsMenuTitles().contains(QStringLiteral("Create Project in Section")));
+    mobile->chooseSettingsEntry(QStringLiteral("Create Project in Section"));
+    ASSERT_EQ(presenter.presentations.size(), 1u);
+    auto* sheet = qobject_cast<CreateProjectViewController*>(presenter.presentations[0].presented.data());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->organizationSectionIdentifier(), Quendle::Identifier(mobileApps.toStdString()));
+
+    // The description editor opens on the header, which makes room for it.
+    WorkspaceSectionHeaderView* idea = header(ideas);
+    ASSERT_TRUE(idea);
+    int index = -1;
+    for (int i = 0; i < int(list->sections().size()); ++i)
+        if (list->sections()[std::size_t(i)].localIdentifier == Quendle::Identifier(ideas.toStdString()))
+            index = i;
+    ASSERT_GE(index, 0);
+    const auto heightBefore = list->collectionView()->collectionLayout()
+                                  ->attributesForSupplementary(CollectionElementKind::sectionHeader, { index, 0 })
+                                  ->frame.height();
+    list->sectionHeaders().addSectionDescription(*idea->section());
+    drainEvents();
+    list->collectionView()->layoutIfNeeded();
+    EXPECT_TRUE(idea->section()->isEditingDescription());
+    EXPECT_GT(list->collectionView()->collectionLayout()
+                  ->attributesForSupplementary(CollectionElementKind::sectionHeader, { index, 0 })
+                  ->frame.height(),
+        heightBefore);
+    list->sectionHeaders().submitSectionDescription(*idea->section(), QStringLiteral("Half-baked *plans*."));
+    EXPECT_FALSE(idea->section()->isEditingDescription());
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("PUT", sections + ideas).isEmpty(); }));
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests("PUT", sections + ideas).last().body)[QStringLiteral("description")].toString(),
+        QStringLiteral("Half-baked *plans*."));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const auto& e) {
+            return e.first == QLatin1String("Changed description")
+                && e.second.value(QStringLiteral("target")).toString() == QLatin1String("Project section");
+        });
+    }));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
