@@ -1026,8 +1026,31 @@ std::unordered_map<Quendle::Identifier, int> ProjectsViewController::projectCoun
     return counts;
 }
 
+std::map<std::string, int> ProjectsViewController::workflowStatusCounts() const
+{
+    std::map<std::string, int> counts;
+    for (const auto& [identifier, count] : projectCountsByWorkflowStatus())
+        counts[identifier.rawValue] = count;
+    return counts;
+}
+
 void ProjectsViewController::showWorkflowStatusMenu()
 {
+    if (m_services.showWorkflowStatuses) {
+        const auto organization = workspace();
+        if (!organization || !organization->workflowStatuses)
+            return;
+        QPointer<ProjectsViewController> guard(this);
+        WorkflowStatusRequest request { organization, nullptr, m_selectedWorkflowStatus, workflowStatusCounts(),
+            m_workflowStatusButton, [guard](const std::shared_ptr<Quendle::WorkflowStatus>& status) {
+                if (!guard || !status)
+                    return;
+                guard->setSelectedWorkflowStatus(status);
+                guard->updateWorkflowStatusButton();
+            } };
+        m_services.showWorkflowStatuses(std::move(request));
+        return;
+    }
     const auto choices = workflowStatusChoices();
     const auto counts = projectCountsByWorkflowStatus();
     std::vector<MenuItem> items;
@@ -1816,18 +1839,32 @@ void ProjectsViewController::showWorkflowStatuses(BarrelItem*, const Quendle::Ba
         items.push_back(MenuItem::item(menuText(QString::fromStdString(status->name)), isCurrent));
     }
     auto target = lookup->barrel;
+    if (m_services.showWorkflowStatuses) {
+        QPointer<ProjectsViewController> guard(this);
+        WorkflowStatusRequest request { organization, target, nullptr, workflowStatusCounts(), sourceView,
+            [guard, target](const std::shared_ptr<Quendle::WorkflowStatus>& status) {
+                if (guard && status)
+                    guard->changeWorkflowStatus(target, status);
+            } };
+        m_services.showWorkflowStatuses(std::move(request));
+        return;
+    }
     m_statusMenu = std::make_unique<MenuController>(items);
     m_statusMenu->popUp(QPoint(0, sourceView->height()), sourceView, this, [this, choices, target](int index, auto) {
-        if (index < 0 || std::size_t(index) >= choices.size())
-            return;
-        const auto& chosen = choices[std::size_t(index)];
-        QPointer<ProjectsViewController> guard(this);
-        barrels().changeWorkflowStatus(target, isNoWorkflowStatus(chosen.get()) ? nullptr : chosen,
-            [guard](const std::optional<Error>& error) {
-                if (guard && error)
-                    Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
-            });
+        if (index >= 0 && std::size_t(index) < choices.size())
+            changeWorkflowStatus(target, choices[std::size_t(index)]);
     });
+}
+
+void ProjectsViewController::changeWorkflowStatus(
+    const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status)
+{
+    QPointer<ProjectsViewController> guard(this);
+    barrels().changeWorkflowStatus(barrel, isNoWorkflowStatus(status.get()) ? nullptr : status,
+        [guard](const std::optional<Error>& error) {
+            if (guard && error)
+                Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+        });
 }
 
 void ProjectsViewController::restartSearchResetTimer()

@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -70,6 +71,18 @@ class ProjectsViewController : public ViewController,
 public:
     enum class Status { pending, fetching, succeeded, failed };
 
+    // The workspace's workflow statuses offered beside `anchor`: to filter the list by (no
+    // barrel) or as the status of one project. The status picked comes back through `picked`.
+    struct WorkflowStatusRequest
+    {
+        std::shared_ptr<Quendle::Organization> organization;
+        std::shared_ptr<Quendle::Barrel> barrel;
+        std::shared_ptr<Quendle::WorkflowStatus> currentWorkflowStatus;
+        std::map<std::string, int> countsByIdentifier;
+        QPointer<QWidget> anchor;
+        std::function<void(const std::shared_ptr<Quendle::WorkflowStatus>&)> picked;
+    };
+
     // What the list reads and what it hands on. Null controllers mean the shared ones.
     struct Services
     {
@@ -99,6 +112,8 @@ public:
         // Without `createProject` the list shows its own create sheet.
         std::function<void(const BarrelSource&)> createProject;
         std::function<void(const BarrelSource&)> createSection;
+        // The workspace's statuses popover; without it the list offers its statuses in a menu.
+        std::function<void(WorkflowStatusRequest)> showWorkflowStatuses;
         // The client of the workspace's section changes; the shared one when null.
         NetworkClient* client = nullptr;
         // Where analytics events go; none sends them to the tracker.
@@ -291,6 +306,8 @@ private:
     void updateHighlightedItems();
     void updateWorkflowStatusButton();
     void showWorkflowStatusMenu();
+    void changeWorkflowStatus(const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status);
+    std::map<std::string, int> workflowStatusCounts() const;
     void selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);
     void focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child);
     void restartSearchResetTimer();

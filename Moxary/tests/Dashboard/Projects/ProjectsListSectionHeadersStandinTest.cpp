@@ -9,13 +9,16 @@
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Moxary/tests/Support/RecordingPresenter.h>
 
+#include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
+#include <Quendle/WorkflowStatus.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +75,9 @@ protected:
         services.signedInUser = [] { return std::optional(Quendle::Identifier(ben.toStdString())); };
         services.client = client.get();
         services.track = [this](const QString& event, const QVariantMap& properties) { events.push_back({ event, properties }); };
+        services.showWorkflowStatuses = [this](ProjectsViewController::WorkflowStatusRequest request) {
+            statusRequests.push_back(std::move(request));
+        };
         list = std::make_unique<ProjectsViewController>(services);
         list->view()->resize(1000, 2600);
         list->view()->show();
@@ -112,6 +118,7 @@ protected:
     BarrelSource source = BarrelSource::organization(productStudio);
     std::unique_ptr<ProjectsViewController> list;
     std::vector<std::pair<QString, QVariantMap>> events;
+    std::vector<ProjectsViewController::WorkflowStatusRequest> statusRequests;
 };
 
 } // namespace
@@ -185,7 +192,10 @@ TEST_F(SectionHeadersStandinTest, DeletingAsksOnlyForSectionsWithProjectsOrLinks
     header(mobileApps)->chooseSettingsEntry(QStringLiteral("Delete Section"));
     dialogs.answer(0);
     ASSERT_TRUE(waitUntil([&] { return !server.requests("DELETE", sections + mobileApps).isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { return !isListed("Mobile Apps"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::count_if(events.begin(), events.end(), [](const auto& e) { return e.first == QLatin1String("Deleted project section"); }) == 2;
+    }));
+    EXPECT_FALSE(isListed("Mobile Apps"));
     // Its projects stay, now outside any section, and are selected.
     std::vector<std::string> selected;
     for (const auto& project : list->selectedProjects())
@@ -238,4 +248,44 @@ TEST_F(SectionHeadersStandinTest, TheSettingsMenuCreatesAProjectInItsSectionAndE
         });
     }));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SectionHeadersStandinTest, TheStatusFilterAndACardsStatusGoThroughTheStatusesPopover)
+{
+    const auto organization = organizations.organization(productStudio);
+    ASSERT_TRUE(organization && organization->workflowStatuses);
+    const auto status = [&](const char* name) {
+        for (const auto& candidate : *organization->workflowStatuses)
+            if (candidate && candidate->name == name)
+                return candidate;
+        return std::shared_ptr<Quendle::WorkflowStatus>();
+    };
+    ASSERT_TRUE(status("Review") && status("In progress"));
+
+    list->workflowStatusButton()->click();
+    ASSERT_EQ(statusRequests.size(), 1u);
+    EXPECT_EQ(statusRequests[0].barrel, nullptr) << "the button filters";
+    EXPECT_EQ(statusRequests[0].anchor.data(), list->workflowStatusButton());
+    EXPECT_EQ(statusRequests[0].countsByIdentifier[status("Review")->identifier.rawValue], 1);
+    statusRequests[0].picked(status("Review"));
+    ASSERT_TRUE(list->selectedWorkflowStatus());
+    EXPECT_EQ(list->selectedWorkflowStatus()->name, "Review");
+    std::vector<std::string> shown;
+    for (const auto& project : list->displayedProjects())
+        shown.push_back(project->name);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Wallet"), int(shown.size()));
+    EXPECT_FALSE(shown.empty());
+
+    // A card's status button assigns: the pick is sent for that project.
+    const auto wallet = list->displayedProjects().front();
+    list->showWorkflowStatuses(nullptr, *wallet, list->workflowStatusButton());
+    ASSERT_EQ(statusRequests.size(), 2u);
+    ASSERT_TRUE(statusRequests[1].barrel);
+    EXPECT_EQ(statusRequests[1].barrel->identifier, wallet->identifier);
+    statusRequests[1].picked(status("In progress"));
+    EXPECT_EQ(wallet->workflowStatus, status("In progress"));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("PUT", QStringLiteral("/api/projects/workflowStatus")).isEmpty(); }));
+    const auto body = QJsonDocument::fromJson(server.requests("PUT", QStringLiteral("/api/projects/workflowStatus")).last().body);
+    EXPECT_EQ(body[QStringLiteral("projects")][0].toString(), QString::fromStdString(wallet->identifier.rawValue));
+    EXPECT_EQ(body[QStringLiteral("wsid")].toString(), QString::fromStdString(status("In progress")->identifier.rawValue));
 }
