@@ -7,6 +7,11 @@
 #include <Moxary/Controllers/Organizations/Organization+SectionActions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Organizations/SectionLinkKind.h>
+#include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
+#include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Dashboard/Common/HeaderViewController.h>
+#include <Moxary/Views/Collection/CollectionElementKind.h>
+#include <Moxary/Views/Collection/CollectionViewLayout.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderSummaryView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
@@ -22,6 +27,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace Moxary {
 
@@ -192,6 +199,108 @@ void ProjectsListSectionHeaders::createProjectInSection(Section& section)
     // there, so the project is created outside any section.
     const auto identifier = section.identifier();
     m_list.createProject(identifier.isLocal() ? std::nullopt : std::optional(identifier));
+}
+
+void ProjectsListSectionHeaders::createSection(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects)
+{
+    const auto organization = m_list.workspace();
+    if (!organization || !organization->sections() || !organization->sectionIdentifiers)
+        return;
+    const auto& all = *organization->sections();
+    // After the last section holding one of the projects; a project outside the named sections
+    // counts as the last place.
+    int base = 0;
+    for (const auto& project : projects) {
+        if (!project)
+            continue;
+        for (std::size_t p = 0; p < all.size(); ++p) {
+            const auto& candidate = all[p];
+            if (!candidate
+                || std::find(candidate->projectIdentifiers.begin(), candidate->projectIdentifiers.end(), project->identifier)
+                    == candidate->projectIdentifiers.end())
+                continue;
+            base = std::max(base, p == 0 ? int(all.size()) - 1 : int(p));
+            break;
+        }
+    }
+    std::vector<Quendle::Identifier> identifiers;
+    for (const auto& project : projects)
+        if (project)
+            identifiers.push_back(project->identifier);
+    auto created = std::make_shared<Quendle::Organization::Section>(Quendle::Identifier::local(), "Untitled Section",
+        std::nullopt, std::vector<std::shared_ptr<Link>> {}, identifiers);
+
+    // Nothing may hide the new section.
+    const bool isFiltered = !m_list.m_query.isEmpty() || m_list.projectsSortingType() != 3
+        || !isAllWorkflowStatus(m_list.m_selectedWorkflowStatus.get());
+    if (isFiltered) {
+        m_list.m_searchResetTimer.stop();
+        m_list.m_header->resetSortingAndSearch();
+        m_list.m_query.clear();
+        const auto key = m_list.preferencesKey();
+        if (m_list.preferences().projectsSortingType(key) != 3)
+            m_list.preferences().setValue(qint64(3), QStringLiteral("ProjectsSortingType"), key);
+        m_list.reloadProjects(false, false);
+        m_list.setSelectedWorkflowStatus(allWorkflowStatus());
+        m_list.updateWorkflowStatusButton();
+    }
+
+    qsizetype insertion = base;
+    if (base < int(all.size()) && all[std::size_t(base)]) {
+        const auto& order = *organization->sectionIdentifiers;
+        const auto found = std::find(order.begin(), order.end(), all[std::size_t(base)]->identifier);
+        if (found != order.end())
+            insertion = qsizetype(found - order.begin());
+    }
+    const Quendle::Identifier localIdentifier = created->identifier;
+    QPointer<ProjectsViewController> guard(&m_list);
+    const qsizetype count = qsizetype(identifiers.size());
+    const WorkspaceSectionContext context { m_list.barrels().notificationCenter(), &m_list.organizations(),
+        &m_list.barrels(), m_list.m_services.client, &m_list };
+    Moxary::createSection(organization, created, insertion + 1, context,
+        [guard, created, localIdentifier, count](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error) {
+                showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                    QStringLiteral("Creating section failed"), *error, guard);
+                return;
+            }
+            guard->track(QStringLiteral("Created project section"),
+                { { QStringLiteral("Is Empty"), count == 0 }, { QStringLiteral("Project Count"), count } });
+            Toast::showFrom(*guard, QStringLiteral("Section created"));
+            // The name may still be typed under the service's identifier.
+            auto& headers = *guard->m_sectionHeaders;
+            if (const auto* local = headers.existingRecord(localIdentifier); local && local->isNew())
+                headers.record(created->identifier).setNew(true);
+        });
+    beginNaming(localIdentifier);
+}
+
+void ProjectsListSectionHeaders::beginNaming(const Quendle::Identifier& identifier)
+{
+    int index = -1;
+    for (std::size_t i = 0; i < m_list.m_sections.size(); ++i)
+        if (m_list.m_sections[i].localIdentifier == identifier)
+            index = int(i);
+    if (index < 0)
+        return;
+    record(identifier).setNew(true);
+    QPointer<ProjectsViewController> guard(&m_list);
+    QTimer::singleShot(0, &m_list, [guard, index, identifier] {
+        if (!guard || !guard->m_collectionView || !guard->m_layout)
+            return;
+        CollectionViewBase& view = *guard->m_collectionView;
+        view.layoutIfNeeded();
+        if (const auto frame = guard->m_layout->attributesForSupplementary(CollectionElementKind::sectionHeader, IndexPath { index, 0 }))
+            view.verticalScrollBar()->setValue(int(frame->frame.y() - ProjectsViewController::headerHeight));
+        view.layoutIfNeeded();
+        for (auto* header : view.findChildren<WorkspaceSectionHeaderView*>())
+            if (header->isVisible() && header->section() && header->section()->identifier() == identifier) {
+                header->nameTextField()->setFocus(Qt::OtherFocusReason);
+                header->nameTextField()->selectAll();
+            }
+    });
 }
 
 void ProjectsListSectionHeaders::deleteSection(Section& section)

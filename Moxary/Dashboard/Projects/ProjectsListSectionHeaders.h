@@ -31,6 +31,11 @@ public:
     // Sets up a header for list section `index` and reloads it.
     void configure(WorkspaceSectionHeaderView& header, int index);
 
+    // A new workspace section named "Untitled Section" holding these projects (none for an empty
+    // one), right after the last section that holds one of them. The list first drops a search,
+    // sorting or status filter that would hide it; its header then takes the keyboard for the name.
+    void createSection(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);
+
     // The analytics of the header's summary line.
     void trackLinkedStyleguidesClick();
     void trackLinkClick(const Link& link);
@@ -63,6 +68,7 @@ private:
     std::optional<int> listIndex(const Section& section) const;
     std::shared_ptr<Quendle::Organization::Section> workspaceSection(const Section& section) const;
     void focusList();
+    void beginNaming(const Quendle::Identifier& identifier);
     QUrl sectionWebLink(const Section& section) const;
 
     ProjectsViewController& m_list;

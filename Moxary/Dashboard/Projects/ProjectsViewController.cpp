@@ -517,10 +517,15 @@ QWidget* ProjectsViewController::loadView()
     connect(m_createButton, &CompoundMenuButtonView::actionClicked, this, [this] { createProject(); });
     connect(m_createButton, &CompoundMenuButtonView::menuClicked, this, [this] {
         m_createMenu = std::make_unique<MenuController>(
-            std::vector<MenuItem> { MenuItem::item(QStringLiteral("Create Section"), false, bool(m_services.createSection)) });
+            std::vector<MenuItem> { MenuItem::item(QStringLiteral("Create Section"), false,
+                bool(m_services.createSection) || (!m_source.isPersonal() && canUpdateWorkspaceSections())) });
         m_createMenu->popUp(QPoint(0, m_createButton->height()), m_createButton, this, [this](int index, auto) {
-            if (index == 0 && m_services.createSection)
+            if (index != 0)
+                return;
+            if (m_services.createSection)
                 m_services.createSection(m_source);
+            else
+                m_sectionHeaders->createSection({});
         });
     });
     m_header->setRightAccessoryView(m_createButton);
@@ -1771,6 +1776,15 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
     case BarrelCardAction::removeFromSection:
         moveSelectedProjects(barrel, std::nullopt);
         break;
+    case BarrelCardAction::newSectionFromSelection: {
+        // The selected cards, or the clicked one when it is not among them.
+        auto projects = selectedProjects();
+        if (std::none_of(projects.begin(), projects.end(), [&](const auto& selected) { return selected && selected->identifier == barrel.identifier; }))
+            if (const auto lookup = barrels().barrel(barrel.identifier); lookup && lookup->barrel)
+                projects = { lookup->barrel };
+        m_sectionHeaders->createSection(projects);
+        break;
+    }
     case BarrelCardAction::join: {
         join(nullptr, barrel);
         break;

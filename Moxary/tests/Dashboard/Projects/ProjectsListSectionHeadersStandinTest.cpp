@@ -289,3 +289,44 @@ TEST_F(SectionHeadersStandinTest, TheStatusFilterAndACardsStatusGoThroughTheStat
     EXPECT_EQ(body[QStringLiteral("projects")][0].toString(), QString::fromStdString(wallet->identifier.rawValue));
     EXPECT_EQ(body[QStringLiteral("wsid")].toString(), QString::fromStdString(status("In progress")->identifier.rawValue));
 }
+
+TEST_F(SectionHeadersStandinTest, ANewSectionIsMadeVisibleAndPlacedAfterItsProjectsSection)
+{
+    const QString path = QStringLiteral("/api/organizations/5f1a0000000000000000e001/sections");
+    // A search would hide the new section: it is dropped first.
+    list->headerViewControllerDidSearch(&list->headerViewController(), QStringLiteral("wallet"));
+    ASSERT_FALSE(list->query().isEmpty());
+    list->sectionHeaders().createSection({});
+    EXPECT_TRUE(list->query().isEmpty());
+    EXPECT_TRUE(isListed("Untitled Section"));
+    const auto fresh = std::find_if(list->sections().begin(), list->sections().end(),
+        [](const auto& section) { return section.title == QLatin1String("Untitled Section"); });
+    ASSERT_NE(fresh, list->sections().end());
+    const auto* record = list->sectionHeaders().existingRecord(fresh->localIdentifier);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->isNew()) << "its header takes the name first";
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("POST", path).isEmpty(); }));
+    auto body = QJsonDocument::fromJson(server.requests("POST", path).last().body);
+    EXPECT_EQ(body[QStringLiteral("name")].toString(), QStringLiteral("Untitled Section"));
+    EXPECT_EQ(body[QStringLiteral("index")].toInt(), 1) << "an empty section comes first";
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const auto& e) {
+            return e.first == QLatin1String("Created project section") && e.second.value(QStringLiteral("Is Empty")).toBool();
+        });
+    }));
+
+    // From a card of "Mobile Apps" (the first named section) the new section follows it.
+    std::shared_ptr<Quendle::Barrel> wallet;
+    for (const auto& project : list->displayedProjects())
+        if (project->name == "Wallet")
+            wallet = project;
+    ASSERT_TRUE(wallet);
+    const auto organization = organizations.organization(productStudio);
+    const auto& order = *organization->sectionIdentifiers;
+    const auto mobileAt = std::find(order.begin(), order.end(), Quendle::Identifier(mobileApps.toStdString())) - order.begin();
+    list->sectionHeaders().createSection({ wallet });
+    ASSERT_TRUE(waitUntil([&] { return server.requests("POST", path).size() == 2; }));
+    body = QJsonDocument::fromJson(server.requests("POST", path).last().body);
+    EXPECT_EQ(body[QStringLiteral("index")].toInt(), int(mobileAt) + 1);
+    EXPECT_EQ(body[QStringLiteral("projects")][0].toString(), QString::fromStdString(wallet->identifier.rawValue));
+}
