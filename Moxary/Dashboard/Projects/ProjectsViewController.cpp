@@ -37,6 +37,7 @@
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
+#include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Menus/MenuController.h>
 
@@ -1755,21 +1756,9 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
         QGuiApplication::clipboard()->setText(Route::project(identifier)->url());
         break;
     case BarrelCardAction::activate:
-    case BarrelCardAction::archive: {
-        const auto lookup = barrels().barrel(barrel.identifier);
-        if (!lookup || !lookup->barrel)
-            return;
-        QPointer<ProjectsViewController> guard(this);
-        const auto completion = [guard](const std::optional<Error>&) {
-            if (guard)
-                guard->reloadProjects(false, false);
-        };
-        if (choice.action == BarrelCardAction::activate)
-            barrels().activateBarrel(lookup->barrel, completion);
-        else
-            barrels().archiveBarrel(lookup->barrel, completion);
+    case BarrelCardAction::archive:
+        changeArchiveState(barrel, choice.action == BarrelCardAction::archive);
         break;
-    }
     case BarrelCardAction::moveToSection:
         moveSelectedProjects(barrel, choice.section);
         break;
@@ -1792,6 +1781,47 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
     default:
         break;
     }
+}
+
+void ProjectsViewController::changeArchiveState(const Quendle::Barrel& clicked, bool archives)
+{
+    // The first selected project; the clicked card's when nothing is selected.
+    const auto selected = selectedProjects();
+    const auto lookup = barrels().barrel(selected.empty() ? clicked.identifier : selected.front()->identifier);
+    const auto user = signedInUser();
+    if (!lookup || !lookup->barrel || !user)
+        return;
+    const auto target = lookup->barrel;
+    const Quendle::User signedIn(*user);
+    // Only the user's own role in the project decides, not the workspace role.
+    if (!isActionPermitted(MemberAction::archive, &signedIn, *target))
+        return;
+    const QString name = QString::fromStdString(target->name);
+    QPointer<ProjectsViewController> guard(this);
+    const auto finished = [guard, name, archives](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error)
+            showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                (archives ? QStringLiteral("Archiving “%1” failed") : QStringLiteral("Activating “%1” failed")).arg(name),
+                *error, guard);
+        else
+            guard->track(archives ? QStringLiteral("Archived project") : QStringLiteral("Activated project"));
+        guard->reloadProjects(false, false);
+    };
+    if (!archives) {
+        barrels().activateBarrel(target, finished);
+        return;
+    }
+    Dialogs::Alert alert;
+    alert.style = Dialogs::Alert::Style::warning;
+    alert.messageText = QStringLiteral("Archive “%1”?").arg(name);
+    alert.buttonTitles = { QStringLiteral("Archive"), QStringLiteral("Cancel") };
+    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+        [guard, target, finished](int button) {
+            if (guard && button == 0)
+                guard->barrels().archiveBarrel(target, finished);
+        });
 }
 
 void ProjectsViewController::moveSelectedProjects(const Quendle::Barrel& clicked, const std::optional<Quendle::Identifier>& section)

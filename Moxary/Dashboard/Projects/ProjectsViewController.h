@@ -306,6 +306,8 @@ private:
     void updateHighlightedItems();
     void updateWorkflowStatusButton();
     void showWorkflowStatusMenu();
+    // Asks before archiving; activating does not ask. Only a project member whose role allows it.
+    void changeArchiveState(const Quendle::Barrel& clicked, bool archives);
     void changeWorkflowStatus(const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status);
     std::map<std::string, int> workflowStatusCounts() const;
     void selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);

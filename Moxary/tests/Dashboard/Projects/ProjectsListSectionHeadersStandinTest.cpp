@@ -330,3 +330,41 @@ TEST_F(SectionHeadersStandinTest, ANewSectionIsMadeVisibleAndPlacedAfterItsProje
     EXPECT_EQ(body[QStringLiteral("index")].toInt(), int(mobileAt) + 1);
     EXPECT_EQ(body[QStringLiteral("projects")][0].toString(), QString::fromStdString(wallet->identifier.rawValue));
 }
+
+TEST_F(SectionHeadersStandinTest, ArchivingAProjectAsksFirstAndReportsWhatHappened)
+{
+    RecordingDialogs dialogs;
+    std::shared_ptr<Quendle::Barrel> wallet;
+    for (const auto& project : list->displayedProjects())
+        if (project->name == "Wallet")
+            wallet = project;
+    ASSERT_TRUE(wallet);
+    const QString path = QStringLiteral("/api/projects/") + QString::fromStdString(wallet->identifier.rawValue)
+        + QStringLiteral("/archive");
+    BarrelCardMenu::Choice archive;
+    archive.action = BarrelCardAction::archive;
+    list->performMenuChoice(nullptr, *wallet, archive, {});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Archive “Wallet”?"));
+    EXPECT_EQ(dialogs.shown[0].alert.buttonTitles, (QStringList { QStringLiteral("Archive"), QStringLiteral("Cancel") }));
+    dialogs.answer(1);
+    drainEvents();
+    EXPECT_TRUE(server.requests("POST", path).isEmpty());
+    EXPECT_EQ(wallet->status, Quendle::Barrel::Status::active);
+
+    server.scriptReply("POST", path, Standin::ScriptedReply::error(500, QStringLiteral("Oops"), QStringLiteral("Broken")));
+    list->performMenuChoice(nullptr, *wallet, archive, {});
+    dialogs.answer(0);
+    ASSERT_TRUE(waitUntil([&] { return dialogs.shown.size() == 3; }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Archiving “Wallet” failed"));
+    EXPECT_EQ(wallet->status, Quendle::Barrel::Status::active) << "a refusal puts the status back";
+
+    list->performMenuChoice(nullptr, *wallet, archive, {});
+    dialogs.answer(0);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const auto& e) { return e.first == QLatin1String("Archived project"); });
+    }));
+    EXPECT_EQ(wallet->status, Quendle::Barrel::Status::archived);
+    const auto shown = list->displayedProjects();
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const auto& project) { return project == wallet; }));
+}
