@@ -172,12 +172,21 @@ void ProjectsListSectionHeaders::prepareSectionLinks(Section&)
 
 void ProjectsListSectionHeaders::copySectionWebLink(Section& section)
 {
+    // No link for a section the service does not know yet, nor in the personal space.
+    if (section.identifier().isLocal() || m_list.m_source.isPersonal())
+        return;
+    Toast::showFrom(m_list, QStringLiteral("Copied to clipboard"));
     QGuiApplication::clipboard()->setText(sectionWebLink(section).toString());
+    m_list.track(QStringLiteral("Copied web link"), { { QStringLiteral("Target"), QStringLiteral("Project section") } });
 }
 
 void ProjectsListSectionHeaders::copySectionAppURI(Section& section)
 {
+    if (section.identifier().isLocal() || m_list.m_source.isPersonal())
+        return;
+    Toast::showFrom(m_list, QStringLiteral("Copied to clipboard"));
     QGuiApplication::clipboard()->setText(m_list.sectionRoute(section.identifier())->url());
+    m_list.track(QStringLiteral("Copied app URI"), { { QStringLiteral("Target"), QStringLiteral("Project section") } });
 }
 
 void ProjectsListSectionHeaders::trackLinkedStyleguidesClick()

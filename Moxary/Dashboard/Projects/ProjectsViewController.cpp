@@ -113,6 +113,20 @@ QString sortedByEventName(qint64 type)
     }
 }
 
+// "Name" and "Color" ("#RRGGBB") of a status, as its analytics events carry them.
+QVariantMap workflowStatusTrackingProperties(const Quendle::WorkflowStatus& status)
+{
+    QVariantMap properties { { QStringLiteral("Name"), QString::fromStdString(status.name) } };
+    if (status.color) {
+        const auto component = [](double value) {
+            return QStringLiteral("%1").arg(std::clamp(int(qRound(value)), 0, 255), 2, 16, QLatin1Char('0')).toUpper();
+        };
+        properties.insert(QStringLiteral("Color"),
+            QString(QLatin1Char('#') + component(status.color->red()) + component(status.color->green()) + component(status.color->blue())));
+    }
+    return properties;
+}
+
 } // namespace
 
 // Counts, cards and headers of the list, read from its sections.
@@ -1053,6 +1067,8 @@ void ProjectsViewController::showWorkflowStatusMenu()
                     return;
                 guard->setSelectedWorkflowStatus(status);
                 guard->updateWorkflowStatusButton();
+                if (guard->workspace())
+                    guard->track(QStringLiteral("Filtered by status"), workflowStatusTrackingProperties(*status));
             } };
         m_services.showWorkflowStatuses(std::move(request));
         return;
@@ -1903,11 +1919,27 @@ void ProjectsViewController::showWorkflowStatuses(BarrelItem*, const Quendle::Ba
 void ProjectsViewController::changeWorkflowStatus(
     const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status)
 {
+    if (!barrel || !status)
+        return;
+    // The status it has already; "No status" is compared as the pseudo status it is, so that
+    // picking it for a project without status still sends the removal.
+    if (barrel->workflowStatus && barrel->workflowStatus->identifier == status->identifier)
+        return;
+    const bool removes = isNoWorkflowStatus(status.get());
     QPointer<ProjectsViewController> guard(this);
-    barrels().changeWorkflowStatus(barrel, isNoWorkflowStatus(status.get()) ? nullptr : status,
-        [guard](const std::optional<Error>& error) {
-            if (guard && error)
-                Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+    barrels().changeWorkflowStatus(barrel, removes ? nullptr : status,
+        [guard, removes, status](const std::optional<Error>& error) {
+            if (error) {
+                showErrorAlert(guard && guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                    removes ? QStringLiteral("Removing project status failed") : QStringLiteral("Setting project status failed"),
+                    *error, guard);
+                return;
+            }
+            if (!guard || !guard->workspace())
+                return;
+            auto properties = workflowStatusTrackingProperties(*status);
+            properties.insert(QStringLiteral("Project Count"), 1);
+            guard->track(removes ? QStringLiteral("Remove project status") : QStringLiteral("Set project status"), properties);
         });
 }
 

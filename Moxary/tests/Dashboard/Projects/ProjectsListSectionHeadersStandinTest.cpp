@@ -270,6 +270,9 @@ TEST_F(SectionHeadersStandinTest, TheStatusFilterAndACardsStatusGoThroughTheStat
     statusRequests[0].picked(status("Review"));
     ASSERT_TRUE(list->selectedWorkflowStatus());
     EXPECT_EQ(list->selectedWorkflowStatus()->name, "Review");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, QStringLiteral("Filtered by status"));
+    EXPECT_EQ(events.back().second.value(QStringLiteral("Name")).toString(), QStringLiteral("Review"));
     std::vector<std::string> shown;
     for (const auto& project : list->displayedProjects())
         shown.push_back(project->name);
@@ -284,7 +287,17 @@ TEST_F(SectionHeadersStandinTest, TheStatusFilterAndACardsStatusGoThroughTheStat
     EXPECT_EQ(statusRequests[1].barrel->identifier, wallet->identifier);
     statusRequests[1].picked(status("In progress"));
     EXPECT_EQ(wallet->workflowStatus, status("In progress"));
-    ASSERT_TRUE(waitUntil([&] { return !server.requests("PUT", QStringLiteral("/api/projects/workflowStatus")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const auto& e) {
+            return e.first == QLatin1String("Set project status") && e.second.value(QStringLiteral("Name")) == QStringLiteral("In progress")
+                && e.second.value(QStringLiteral("Color")) == QStringLiteral("#3498DB");
+        });
+    }));
+    // The status it has already sends nothing more.
+    list->showWorkflowStatuses(nullptr, *wallet, list->workflowStatusButton());
+    statusRequests.back().picked(status("In progress"));
+    drainEvents();
+    ASSERT_EQ(server.requests("PUT", QStringLiteral("/api/projects/workflowStatus")).size(), 1);
     const auto body = QJsonDocument::fromJson(server.requests("PUT", QStringLiteral("/api/projects/workflowStatus")).last().body);
     EXPECT_EQ(body[QStringLiteral("projects")][0].toString(), QString::fromStdString(wallet->identifier.rawValue));
     EXPECT_EQ(body[QStringLiteral("wsid")].toString(), QString::fromStdString(status("In progress")->identifier.rawValue));
