@@ -22,6 +22,7 @@
 #include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Create/CreateProjectViewController.h>
+#include <Moxary/Dashboard/Workspace/SectionDescriptionMarkdownView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
@@ -1413,6 +1414,18 @@ void ProjectsViewController::expandAllSections()
 void ProjectsViewController::collapseAllSections()
 {
     const auto expanded = serviceSections(m_sections, [](const auto& section) { return !section.isCollapsed; });
+    // Long descriptions shown now fold to two lines too; a header out of sight cannot count its
+    // lines, so its description stays as it is.
+    std::set<int> longDescriptions;
+    if (m_collectionView)
+        for (auto* header : m_collectionView->findChildren<WorkspaceSectionHeaderView*>()) {
+            if (!header->isVisible() || !header->section() || header->descriptionView()->laidOutLineCount() <= 2)
+                continue;
+            for (int index : expanded)
+                if (m_sections[std::size_t(index)].localIdentifier == header->section()->identifier())
+                    longDescriptions.insert(index);
+        }
+    collapseSectionDescriptions(longDescriptions);
     collapseSections(expanded);
     if (m_collectionView)
         m_collectionView->verticalScrollBar()->setValue(0);

@@ -5,6 +5,7 @@
 #include <Moxary/Dashboard/Create/CreateProjectViewController.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSectionHeaders.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Dashboard/Workspace/SectionDescriptionMarkdownView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderSummaryView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -380,4 +381,24 @@ TEST_F(SectionHeadersStandinTest, ArchivingAProjectAsksFirstAndReportsWhatHappen
     EXPECT_EQ(wallet->status, Quendle::Barrel::Status::archived);
     const auto shown = list->displayedProjects();
     EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const auto& project) { return project == wallet; }));
+}
+
+TEST_F(SectionHeadersStandinTest, CollapsingAllSectionsFoldsTheLongDescriptionsShown)
+{
+    WorkspaceSectionHeaderView* mobile = header(mobileApps);
+    ASSERT_TRUE(mobile);
+    list->sectionHeaders().submitSectionDescription(*mobile->section(), QStringLiteral("One\nTwo\nThree\nFour"));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("PUT", sections + mobileApps).isEmpty(); }));
+    drainEvents();
+    ASSERT_TRUE(header(mobileApps));
+    EXPECT_GT(header(mobileApps)->descriptionView()->laidOutLineCount(), 2);
+
+    list->collapseAllSections();
+    for (const auto& section : list->sections()) {
+        if (section.kind != ProjectsListSection::Kind::grouped)
+            continue;
+        EXPECT_TRUE(section.isCollapsed) << section.title.toStdString();
+        const bool isMobile = section.localIdentifier == Quendle::Identifier(mobileApps.toStdString());
+        EXPECT_EQ(section.isDescriptionCollapsed, isMobile) << section.title.toStdString();
+    }
 }
