@@ -22,6 +22,7 @@
 #include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Create/CreateProjectViewController.h>
+#include <Moxary/Dashboard/WorkspaceSectionEmptyStateView.h>
 #include <Moxary/Dashboard/Workspace/SectionDescriptionMarkdownView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
@@ -582,6 +583,12 @@ QWidget* ProjectsViewController::loadView()
     });
     m_workspaceEmptyHeader->hide();
 
+    m_sectionEmptyState = new WorkspaceSectionEmptyStateView(m_collectionView->viewport());
+    m_sectionEmptyState->setObjectName(QStringLiteral("SectionEmptyState"));
+    m_sectionEmptyState->hide();
+    connect(m_sectionEmptyState, &WorkspaceSectionEmptyStateView::didClickCreateSection, this,
+        [this] { m_sectionHeaders->createSection({}); });
+
     m_emptyStateView = new ProjectsEmptyStateView(root);
     m_emptyStateView->setObjectName(QStringLiteral("PersonalEmptyState"));
     m_emptyStateView->headerView()->setURLOpener([this](const QUrl& url) {
@@ -717,12 +724,28 @@ void ProjectsViewController::reloadProjects(bool animated, bool restoringSelecti
     m_indexPathsByIdentifier = std::move(result.indexPaths);
     m_hasFocusArea = result.hasFocusArea;
     updateWorkspaceEmptyState(result);
+    updateSectionEmptyState();
     if (m_collectionView)
         m_collectionView->reloadData();
     updateContentInsets();
     updateHeader();
     if (restoringSelection)
         selectProjects(selected);
+}
+
+void ProjectsViewController::updateSectionEmptyState()
+{
+    if (!m_sectionEmptyState)
+        return;
+    const auto organization = workspace();
+    const bool mayUpdate = !m_source.isPersonal() && organization && canUpdateWorkspaceSections();
+    const auto profile = memberProfile();
+    // Only a member known not to be restricted gets the button; the others read how to make one.
+    m_sectionEmptyState->update(profile && profile->isRestricted.has_value() && !*profile->isRestricted);
+    const bool hasNamedSections = organization && organization->sections() && organization->sections()->size() >= 2;
+    const bool shows = mayUpdate && (!m_workspaceEmptyHeader || m_workspaceEmptyHeader->isHidden())
+        && projectsSortingType() == 3 && !hasNamedSections && m_query.isEmpty();
+    m_sectionEmptyState->setVisible(shows);
 }
 
 void ProjectsViewController::updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result)
@@ -813,7 +836,20 @@ qreal ProjectsViewController::contentTopMargin() const
 {
     if (m_source.isPersonal())
         return 72;
-    return m_hasFocusArea ? 163 : 235;
+    if (m_hasFocusArea)
+        return 163;
+    // The introduction to sections stands between the header and the first cards.
+    const bool showsSectionEmptyState = m_sectionEmptyState && !m_sectionEmptyState->isHidden();
+    return 235 + (showsSectionEmptyState ? sectionEmptyStateHeight() : 0);
+}
+
+int ProjectsViewController::sectionEmptyStateHeight() const
+{
+    if (!m_sectionEmptyState || !m_collectionView)
+        return 0;
+    const int width = std::max(1, m_collectionView->viewport()->width() - 72);
+    return m_sectionEmptyState->hasHeightForWidth() ? m_sectionEmptyState->heightForWidth(width)
+                                                    : m_sectionEmptyState->sizeHint().height();
 }
 
 int ProjectsViewController::headerTop() const
@@ -839,6 +875,17 @@ void ProjectsViewController::updateHeaderPosition()
     QWidget* header = m_header->view();
     header->setGeometry(0, top, root->width(), headerHeight);
     header->raise();
+    if (m_sectionEmptyState && !m_sectionEmptyState->isHidden() && m_collectionView) {
+        // It scrolls with the cards: its place is fixed in the content, below where the header rests.
+        std::optional<double> bottom;
+        if (m_hasFocusArea && !m_sections.empty() && numberOfItems(0) > 0)
+            if (const auto last = m_layout->attributesForItem(IndexPath { 0, numberOfItems(0) - 1 }))
+                bottom = last->frame.bottom();
+        const double place = bottom ? *bottom + headerHeight + 24 : 163 + headerHeight;
+        const int offset = m_collectionView->verticalScrollBar()->value();
+        m_sectionEmptyState->setGeometry(36, int(place) - offset, std::max(1, m_collectionView->viewport()->width() - 72),
+            sectionEmptyStateHeight());
+    }
     if (m_workspaceEmptyHeader) {
         const int height = std::max(m_workspaceEmptyHeader->sizeHint().height(), 160);
         m_workspaceEmptyHeader->setGeometry(0, top + headerHeight, root->width(), height);
@@ -891,6 +938,8 @@ qreal ProjectsViewController::footerHeightForSection(int section) const
         if (const auto stored = preferences().projectsSortingType(preferencesKey()))
             footer.storedSortingType = int(*stored);
         footer.isPersonal = m_source.isPersonal();
+        if (m_sectionEmptyState && !m_sectionEmptyState->isHidden())
+            footer.visibleEmptyStateHeight = sectionEmptyStateHeight();
         return ProjectsListGeometry::focusFooterHeight(footer);
     }
     const ProjectsListSection& listed = m_sections[std::size_t(section)];

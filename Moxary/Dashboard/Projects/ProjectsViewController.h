@@ -53,6 +53,7 @@ class NetworkClient;
 class OrganizationController;
 class ProjectsViewControllerDelegate;
 class ProjectsListSectionHeaders;
+class WorkspaceSectionEmptyStateView;
 class WorkspacePreferencesController;
 
 // The "Projects" tab of a workspace: the projects of one source (a workspace or the personal
@@ -146,6 +147,7 @@ public:
     CollectionViewBase* collectionView() const { return m_collectionView; }
     ProjectsEmptyStateView* emptyStateView() const { return m_emptyStateView; }
     WorkspaceEmptyStateHeaderView* workspaceEmptyStateHeaderView() const { return m_workspaceEmptyHeader; }
+    WorkspaceSectionEmptyStateView* sectionEmptyStateView() const { return m_sectionEmptyState; }
 
     // Lookups shared by the list's actions.
     std::shared_ptr<Quendle::Barrel> barrel(const IndexPath& path) const;
@@ -303,6 +305,9 @@ private:
     void updateContentInsets();
     void updateHeaderPosition();
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
+    // The introduction to sections, for a member who may make them in a workspace that has none.
+    void updateSectionEmptyState();
+    int sectionEmptyStateHeight() const;
     void updateHighlightedItems();
     void updateWorkflowStatusButton();
     void showWorkflowStatusMenu();
@@ -350,6 +355,7 @@ private:
     Delegate* m_collectionDelegate = nullptr;
     ProjectsEmptyStateView* m_emptyStateView = nullptr;
     WorkspaceEmptyStateHeaderView* m_workspaceEmptyHeader = nullptr;
+    WorkspaceSectionEmptyStateView* m_sectionEmptyState = nullptr;
     std::unique_ptr<MenuController> m_contextMenu;
     std::unique_ptr<MenuController> m_statusMenu;
     std::unique_ptr<MenuController> m_createMenu;

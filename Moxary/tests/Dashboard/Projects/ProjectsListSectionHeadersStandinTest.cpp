@@ -5,11 +5,15 @@
 #include <Moxary/Dashboard/Create/CreateProjectViewController.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSectionHeaders.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Dashboard/WorkspaceSectionEmptyStateView.h>
 #include <Moxary/Dashboard/Workspace/SectionDescriptionMarkdownView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderSummaryView.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Collection/CollectionElementKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
+#include <Moxary/Views/Collection/CollectionViewLayout.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
@@ -401,4 +405,42 @@ TEST_F(SectionHeadersStandinTest, CollapsingAllSectionsFoldsTheLongDescriptionsS
         const bool isMobile = section.localIdentifier == Quendle::Identifier(mobileApps.toStdString());
         EXPECT_EQ(section.isDescriptionCollapsed, isMobile) << section.title.toStdString();
     }
+}
+
+TEST_F(SectionHeadersStandinTest, AWorkspaceWithoutNamedSectionsInvitesToCreateOne)
+{
+    ASSERT_TRUE(list->sectionEmptyStateView());
+    EXPECT_TRUE(list->sectionEmptyStateView()->isHidden()) << "the workspace has named sections";
+    const qreal withSections = list->contentTopMargin();
+
+    // Only the default section left.
+    const auto organization = organizations.organization(productStudio);
+    organization->setSections(std::vector { organization->sections()->front() });
+    list->reloadProjects(false, false);
+    ASSERT_FALSE(list->sectionEmptyStateView()->isHidden());
+    ASSERT_TRUE(list->sectionEmptyStateView()->createSectionButton());
+    EXPECT_FALSE(list->sectionEmptyStateView()->createSectionButton()->isHidden()) << "an unrestricted member gets the button";
+    // The cards start below it: after the pinned cards' footer, or below the top margin.
+    list->collectionView()->layoutIfNeeded();
+    if (list->hasFocusArea()) {
+        const auto footer = list->collectionView()->collectionLayout()->attributesForSupplementary(
+            CollectionElementKind::sectionFooter, { 0, 0 });
+        ASSERT_TRUE(footer);
+        EXPECT_GE(footer->frame.height(), list->sectionEmptyStateView()->height());
+    } else {
+        EXPECT_GT(list->contentTopMargin(), withSections);
+    }
+    grabForALook(*list->view(), "createsheets-section-empty-state");
+
+    list->headerViewControllerDidSearch(&list->headerViewController(), QStringLiteral("wallet"));
+    EXPECT_TRUE(list->sectionEmptyStateView()->isHidden()) << "not while searching";
+    list->headerViewControllerDidSearch(&list->headerViewController(), QString());
+    ASSERT_FALSE(list->sectionEmptyStateView()->isHidden());
+
+    list->sectionEmptyStateView()->createSectionButton()->click();
+    const QString path = QStringLiteral("/api/organizations/5f1a0000000000000000e001/sections");
+    ASSERT_TRUE(waitUntil([&] { return !server.requests("POST", path).isEmpty(); }));
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests("POST", path).last().body)[QStringLiteral("name")].toString(),
+        QStringLiteral("Untitled Section"));
+    EXPECT_TRUE(list->sectionEmptyStateView()->isHidden()) << "the new section replaces the invitation";
 }
