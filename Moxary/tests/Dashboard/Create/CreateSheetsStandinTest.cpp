@@ -1,5 +1,4 @@
-#include <Moxary/Controllers/Analytics/Tracker.h>
-#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -227,6 +226,19 @@ TEST_F(CreateSheetsStandinTest, ASectionsCreateActionSendsItsSectionAndCancelSto
     ASSERT_TRUE(waitUntil([&] { return !created.empty(); }));
     EXPECT_EQ(lastBody(path).value(QStringLiteral("oseid")).toString(), QString::fromStdString(section->identifier.rawValue));
     EXPECT_EQ(lastBody(path).value(QStringLiteral("type")).toString(), QStringLiteral("web"));
+    // The service keeps it in that section: a fresh fetch of the sections lists it there.
+    bool fetched = false;
+    organizations.fetchSections(organizations.organization(productStudio), std::nullopt, false,
+        [&](const std::optional<Error>&) { fetched = true; });
+    ASSERT_TRUE(waitUntil([&] { return fetched; }));
+    std::shared_ptr<Quendle::Organization::Section> refetched;
+    for (const auto& candidate : *organizations.organization(productStudio)->sections())
+        if (candidate && candidate->identifier == section->identifier)
+            refetched = candidate;
+    ASSERT_TRUE(refetched);
+    EXPECT_NE(std::find(refetched->projectIdentifiers.begin(), refetched->projectIdentifiers.end(), created[0]->identifier),
+        refetched->projectIdentifiers.end());
+
     const auto& event = analytics->events.back();
     EXPECT_EQ(event.name, QStringLiteral("Created project"));
     EXPECT_EQ(event.properties.value(QStringLiteral("From")).toString(), QStringLiteral("Project section menu"));
