@@ -20,6 +20,11 @@ public:
     ProjectsListSectionHeaderRecord(Quendle::Identifier identifier, Lookup lookup);
 
     Quendle::Identifier identifier() const override { return m_identifier; }
+    // A section made here takes the service's identifier once its create comes back.
+    void setIdentifier(Quendle::Identifier identifier) { m_identifier = std::move(identifier); }
+    // The name typed for such a section before that; sent once the service knows the section.
+    const std::optional<QString>& pendingName() const { return m_pendingName; }
+    void setPendingName(std::optional<QString> name) { m_pendingName = std::move(name); }
     QString name() const override;
     bool isDraggable() const override;
     std::optional<QList<TextRange>> nameHighlightRanges() const override;
@@ -45,6 +50,7 @@ private:
     bool m_isEditingDescription = false;
     std::optional<QString> m_editedDescription;
     bool m_isNew = false;
+    std::optional<QString> m_pendingName;
 };
 
 } // namespace Moxary

@@ -278,12 +278,33 @@ void ProjectsListSectionHeaders::createSection(const std::vector<std::shared_ptr
             guard->track(QStringLiteral("Created project section"),
                 { { QStringLiteral("Is Empty"), count == 0 }, { QStringLiteral("Project Count"), count } });
             Toast::showFrom(*guard, QStringLiteral("Section created"));
-            // The name may still be typed under the service's identifier.
             auto& headers = *guard->m_sectionHeaders;
-            if (const auto* local = headers.existingRecord(localIdentifier); local && local->isNew())
-                headers.record(created->identifier).setNew(true);
+            headers.adoptIdentifier(localIdentifier, created->identifier);
+            // A name typed before the service knew the section is sent now.
+            if (auto* held = headers.existingRecord(created->identifier); held && held->pendingName()) {
+                const QString name = *held->pendingName();
+                held->setPendingName(std::nullopt);
+                headers.renameSection(*held, name);
+            }
         });
     beginNaming(localIdentifier);
+}
+
+void ProjectsListSectionHeaders::adoptIdentifier(const Quendle::Identifier& local, const Quendle::Identifier& created)
+{
+    if (local == created)
+        return;
+    for (auto& section : m_list.m_sections)
+        if (section.localIdentifier == local)
+            section.localIdentifier = created;
+    const auto found = m_records.find(local);
+    if (found == m_records.end())
+        return;
+    // The headers hold the record itself, so it keeps its object and only changes its key.
+    auto held = std::move(found->second);
+    m_records.erase(found);
+    held->setIdentifier(created);
+    m_records[created] = std::move(held);
 }
 
 void ProjectsListSectionHeaders::beginNaming(const Quendle::Identifier& identifier)
@@ -365,9 +386,14 @@ void ProjectsListSectionHeaders::deleteSection(Section& section)
 void ProjectsListSectionHeaders::renameSection(Section& section, const QString& name)
 {
     const auto organization = m_list.workspace();
-    const auto target = workspaceSection(section);
     // A section made here a moment ago is named once the service has it.
-    if (!organization || !target || section.identifier().isLocal())
+    if (section.identifier().isLocal()) {
+        if (auto* held = existingRecord(section.identifier()))
+            held->setPendingName(name);
+        return;
+    }
+    const auto target = workspaceSection(section);
+    if (!organization || !target)
         return;
     const QString previous = QString::fromStdString(target->name);
     QPointer<ProjectsViewController> guard(&m_list);

@@ -68,6 +68,8 @@ private:
     std::optional<int> listIndex(const Section& section) const;
     std::shared_ptr<Quendle::Organization::Section> workspaceSection(const Section& section) const;
     void focusList();
+    // The section made here under `local` is now known to the service as `created`.
+    void adoptIdentifier(const Quendle::Identifier& local, const Quendle::Identifier& created);
     void beginNaming(const Quendle::Identifier& identifier);
     QUrl sectionWebLink(const Section& section) const;
 

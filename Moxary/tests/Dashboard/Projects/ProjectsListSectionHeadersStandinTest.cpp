@@ -444,3 +444,42 @@ TEST_F(SectionHeadersStandinTest, AWorkspaceWithoutNamedSectionsInvitesToCreateO
         QStringLiteral("Untitled Section"));
     EXPECT_TRUE(list->sectionEmptyStateView()->isHidden()) << "the new section replaces the invitation";
 }
+
+TEST_F(SectionHeadersStandinTest, ANameTypedBeforeTheNewSectionIsSavedIsSentOnceItIs)
+{
+    const QString path = QStringLiteral("/api/organizations/5f1a0000000000000000e001/sections");
+    server.scriptReply("POST", path, Standin::ScriptedReply::stall(300));
+    list->sectionHeaders().createSection({});
+    const auto fresh = std::find_if(list->sections().begin(), list->sections().end(),
+        [](const auto& section) { return section.title == QLatin1String("Untitled Section"); });
+    ASSERT_NE(fresh, list->sections().end());
+    const Quendle::Identifier local = fresh->localIdentifier;
+    ASSERT_TRUE(local.isLocal());
+    WorkspaceSectionHeaderView* named = header(QString::fromStdString(local.rawValue));
+    ASSERT_TRUE(named);
+    named->nameTextField()->setText(QStringLiteral("Roadmap"));
+    named->nameEditingDidEnd();
+    const auto putsSoFar = [&] {
+        int puts = 0;
+        for (const auto& request : server.requestLog())
+            puts += request.method == "PUT";
+        return puts;
+    };
+    EXPECT_EQ(putsSoFar(), 0) << "nothing to rename on the service yet";
+
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const auto& e) { return e.first == QLatin1String("Renamed project section"); });
+    }));
+    const auto organization = organizations.organization(productStudio);
+    std::shared_ptr<Quendle::Organization::Section> saved;
+    for (const auto& section : *organization->sections())
+        if (section && section->name == "Roadmap")
+            saved = section;
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->identifier.isLocal());
+    const auto renames = server.requests("PUT", path + QLatin1Char('/') + QString::fromStdString(saved->identifier.rawValue));
+    ASSERT_EQ(renames.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(renames.front().body)[QStringLiteral("name")].toString(), QStringLiteral("Roadmap"));
+    ASSERT_TRUE(header(QString::fromStdString(saved->identifier.rawValue))) << "its header follows the saved section";
+    EXPECT_EQ(header(QString::fromStdString(saved->identifier.rawValue))->nameTextField()->text(), QStringLiteral("Roadmap"));
+}
