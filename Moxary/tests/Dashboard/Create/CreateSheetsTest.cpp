@@ -8,6 +8,7 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Tables/OutlineView.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Moxary/tests/Support/RecordingPresenter.h>
 
 #include <Quendle/BarrelMember.h>
@@ -215,4 +216,27 @@ TEST_F(CreateStyleguideSheetTest, ArrowKeysMoveAmongAllFivePlatforms)
         selected += tile->isSelected();
     EXPECT_EQ(selected + sheet.macOSView()->isSelected(), 1);
     EXPECT_TRUE(sheet.iOSView()->isSelected());
+}
+
+TEST(CreateProjectSheetTest, ReturnCreatesAndEscapeCloses)
+{
+    Testing::RecordingPresenter presenter;
+    Testing::RecordingDialogs dialogs;
+    ViewController presenting;
+    auto* sheet = new CreateProjectViewController(BarrelSource::personal(), std::nullopt);
+    presenting.presentAsSheet(sheet);
+    sheet->view()->show();
+    sheet->view()->setFocus();
+
+    // Nobody is signed in: nothing can be sent, and the sheet says so instead of waiting.
+    QTest::keyClick(sheet->view(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Creating project failed"));
+    EXPECT_FALSE(sheet->isSending());
+    EXPECT_TRUE(sheet->webView()->isOptionEnabled());
+    EXPECT_TRUE(presenter.dismissals.empty());
+
+    QTest::keyClick(sheet->view(), Qt::Key_Escape);
+    ASSERT_EQ(presenter.dismissals.size(), 1u);
+    EXPECT_EQ(presenter.dismissals[0].data(), sheet);
 }
