@@ -11,10 +11,13 @@
 #include <Moxary/Dashboard/Styleguides/StyleguidesViewController.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceControllersLoading.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceViewController.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Workflow/ManageWorkflowStatusesViewController.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Views/Controls/LoadingBar.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <QJsonValue>
@@ -72,6 +75,37 @@ WorkspaceListHooks guardedListHooks(
     return hooks;
 }
 
+// The projects list's workflow statuses in their popover; asked again while it is open, it closes.
+void showWorkflowStatusPopover(ProjectsViewController::WorkflowStatusRequest request)
+{
+    static QPointer<Popover> open;
+    if (open) {
+        open->close();
+        return;
+    }
+    if (!request.anchor || !request.organization)
+        return;
+    ManageWorkflowStatusesViewController::Mode mode;
+    mode.kind = request.barrel ? WorkflowStatusesMode::assign : WorkflowStatusesMode::filter;
+    mode.organization = request.organization;
+    mode.barrel = request.barrel;
+    mode.currentWorkflowStatus = request.currentWorkflowStatus;
+    mode.countsByIdentifier = request.countsByIdentifier;
+    auto* popover = new Popover(request.anchor->window());
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto* statuses = new ManageWorkflowStatusesViewController(mode,
+        WorkflowStatusContext { NotificationCenter::defaultCenter(), OrganizationController::shared() });
+    popover->setContent(statuses);
+    QObject::connect(statuses, &ManageWorkflowStatusesViewController::statusSelected, popover,
+        [picked = std::move(request.picked)](const std::shared_ptr<Quendle::WorkflowStatus>& status) {
+            if (picked)
+                picked(status);
+        });
+    QObject::connect(statuses, &ManageWorkflowStatusesViewController::closeRequested, popover, &QWidget::close);
+    open = popover;
+    popover->showFor(request.anchor, Qt::BottomEdge);
+}
+
 // The workspace's projects tab: the list opens a project by asking the window for its route.
 WorkspaceListHooks projectsList(NavigationController* navigation)
 {
@@ -86,10 +120,17 @@ WorkspaceListHooks projectsList(NavigationController* navigation)
             route ? route : Route::project(QString::fromStdString(project->identifier.rawValue)), false);
     };
     list.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
+    list.showWorkflowStatuses = showWorkflowStatusPopover;
     auto* controller = new ProjectsViewController(std::move(list));
-    return guardedListHooks(controller, &ProjectsViewController::sourceDidChange,
+    QPointer<ProjectsViewController> guard(controller);
+    WorkspaceListHooks hooks = guardedListHooks(controller, &ProjectsViewController::sourceDidChange,
         &ProjectsViewController::sourceDidChange,
         [](ProjectsViewController& projects) { projects.reloadProjects(false, true); });
+    hooks.createNewBarrel = [guard] {
+        if (guard)
+            guard->createProject();
+    };
+    return hooks;
 }
 
 // The workspace's styleguides tab. The styleguide window and the preview sheet are not part of

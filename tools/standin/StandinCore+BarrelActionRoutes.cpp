@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace Moxary::Standin {
 
 namespace {
@@ -124,6 +126,19 @@ void StandinCore::installBarrelActionRoutes()
             if (!call.jsonObject(body) || !body.value(QStringLiteral("name")).isString())
                 return badRequest(QStringLiteral("{\"name\"}"));
             body.remove(QStringLiteral("_id"));
+            // A workspace project may be created in one of the workspace's sections ("oseid"); a
+            // section the workspace does not have places it nowhere.
+            QString sectionId;
+            QJsonObject workspace;
+            if (kind == QLatin1String("project") && body.contains(QStringLiteral("oseid"))) {
+                const QString wanted = body.take(QStringLiteral("oseid")).toString();
+                workspace = object(m_store->record(QStringLiteral("organization"), organizationId));
+                const QJsonArray sections = workspace.value(QStringLiteral("sections")).toArray();
+                if (!organizationId.isEmpty() && !wanted.isEmpty()
+                    && std::any_of(sections.begin(), sections.end(),
+                        [&](const QJsonValue& section) { return section[QStringLiteral("_id")].toString() == wanted; }))
+                    sectionId = wanted;
+            }
             if (kind == QLatin1String("styleguide") && body.value(QStringLiteral("parent")).isString()) {
                 const QString parentId = body.value(QStringLiteral("parent")).toString();
                 const QJsonObject parent = object(m_store->record(kind, parentId));
@@ -133,7 +148,22 @@ void StandinCore::installBarrelActionRoutes()
                 ancestors.append(parentId);
                 body.insert(QStringLiteral("ancestors"), ancestors);
             }
-            return HttpReply::json(QJsonDocument(created(kind, body, organizationId, call.userId)));
+            const QJsonObject made = created(kind, body, organizationId, call.userId);
+            if (!sectionId.isEmpty()) {
+                QJsonArray sections = workspace.value(QStringLiteral("sections")).toArray();
+                for (qsizetype i = 0; i < sections.size(); ++i) {
+                    QJsonObject section = sections.at(i).toObject();
+                    if (section.value(QStringLiteral("_id")).toString() != sectionId)
+                        continue;
+                    QJsonArray projects = section.value(QStringLiteral("projects")).toArray();
+                    projects.append(made.value(QStringLiteral("_id")));
+                    section.insert(QStringLiteral("projects"), projects);
+                    sections.replace(i, section);
+                }
+                workspace.insert(QStringLiteral("sections"), sections);
+                m_store->updateRecord(QStringLiteral("organization"), organizationId, compact(workspace));
+            }
+            return HttpReply::json(QJsonDocument(made));
         };
         m_router.add("POST", QStringLiteral("api/%1").arg(plural), Access::Session, create);
         m_router.add("POST", QStringLiteral("api/organizations/{id}/%1").arg(plural), Access::Session, create);

@@ -2,6 +2,7 @@
 
 #include "ProjectCardCell.h"
 #include "ProjectsListHostCell.h"
+#include "ProjectsListSectionHeaders.h"
 #include "ProjectsViewControllerDelegate.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
@@ -20,6 +21,10 @@
 #include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
 #include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
+#include <Moxary/Dashboard/Create/CreateProjectViewController.h>
+#include <Moxary/Dashboard/WorkspaceSectionEmptyStateView.h>
+#include <Moxary/Dashboard/Workspace/SectionDescriptionMarkdownView.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -34,6 +39,7 @@
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
+#include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Menus/MenuController.h>
 
@@ -61,6 +67,7 @@ const QString cardIdentifier = QStringLiteral("ProjectBarrelItem");
 const QString placeholderIdentifier = QStringLiteral("BarrelPlaceholderItem");
 const QString loadingIdentifier = QStringLiteral("LoadingBarrelItem");
 const QString emptyIdentifier = QStringLiteral("SectionEmptyDescriptionItem");
+const QString workspaceSectionHeaderIdentifier = QStringLiteral("WorkspaceSectionHeaderView");
 
 QString emptySectionText()
 {
@@ -106,6 +113,20 @@ QString sortedByEventName(qint64 type)
     default:
         return QStringLiteral("Sections");
     }
+}
+
+// "Name" and "Color" ("#RRGGBB") of a status, as its analytics events carry them.
+QVariantMap workflowStatusTrackingProperties(const Quendle::WorkflowStatus& status)
+{
+    QVariantMap properties { { QStringLiteral("Name"), QString::fromStdString(status.name) } };
+    if (status.color) {
+        const auto component = [](double value) {
+            return QStringLiteral("%1").arg(std::clamp(int(qRound(value)), 0, 255), 2, 16, QLatin1Char('0')).toUpper();
+        };
+        properties.insert(QStringLiteral("Color"),
+            QString(QLatin1Char('#') + component(status.color->red()) + component(status.color->green()) + component(status.color->blue())));
+    }
+    return properties;
 }
 
 } // namespace
@@ -173,11 +194,14 @@ public:
         if (isFirstAfterFocus && m_list.m_source.isPersonal())
             return nullptr;
         const ProjectsListSection& listed = m_list.m_sections[std::size_t(section)];
+        if (listed.kind == ProjectsListSection::Kind::grouped) {
+            auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(workspaceSectionHeaderIdentifier, path));
+            m_list.m_sectionHeaders->configure(*cell->contentAs<WorkspaceSectionHeaderView>(), section);
+            return cell;
+        }
         auto* cell = static_cast<ProjectsListHostCell*>(view.dequeueCell(kind, path));
         auto* header = cell->contentAs<BarrelsSectionHeaderView>();
-        QString title = listed.title;
-        if (listed.kind == ProjectsListSection::Kind::grouped)
-            title = (listed.isCollapsed ? QStringLiteral("▸ ") : QStringLiteral("▾ ")) + title;
+        const QString title = listed.title;
         header->setDelegate(&m_list);
         header->setIndex(section);
         header->configure(title, listed.description, BarrelsSectionHeaderView::State::normal);
@@ -231,28 +255,6 @@ public:
         return true;
     }
 
-    void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
-    {
-        // A click on a workspace section's header folds or unfolds it.
-        if (event->button() != Qt::LeftButton)
-            return;
-        const QPointF content = event->position() + QPointF(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
-        for (int section = 0; section < int(m_list.m_sections.size()); ++section) {
-            if (m_list.m_sections[std::size_t(section)].kind != ProjectsListSection::Kind::grouped)
-                continue;
-            const auto attributes = view.collectionLayout()->attributesForSupplementary(
-                CollectionElementKind::sectionHeader, IndexPath { section, 0 });
-            if (attributes && attributes->frame.height() > 0
-                && QRectF(attributes->frame.x(), attributes->frame.y(), attributes->frame.width(), 48).contains(content)) {
-                if (m_list.m_sections[std::size_t(section)].isCollapsed)
-                    m_list.expandSections({ section });
-                else
-                    m_list.collapseSections({ section });
-                return;
-            }
-        }
-    }
-
 private:
     ProjectsViewController& m_list;
 };
@@ -270,6 +272,7 @@ ProjectsViewController::ProjectsViewController(Services services, QObject* paren
     : ViewController(parent)
     , m_services(std::move(services))
     , m_selectedWorkflowStatus(allWorkflowStatus())
+    , m_sectionHeaders(std::make_unique<ProjectsListSectionHeaders>(*this))
 {
     m_searchResetTimer.setSingleShot(true);
     m_searchResetTimer.setInterval(searchResetSeconds * 1000);
@@ -287,6 +290,11 @@ ProjectsViewController::~ProjectsViewController()
     if (m_collectionView) {
         m_collectionView->setDataSource(nullptr);
         m_collectionView->setDelegate(nullptr);
+        // The view may outlive this controller; its headers no longer have an owner.
+        for (auto* header : m_collectionView->findChildren<WorkspaceSectionHeaderView*>()) {
+            header->setDelegate(nullptr);
+            header->setSection(nullptr);
+        }
     }
 }
 
@@ -360,6 +368,65 @@ bool ProjectsViewController::canCreateProject() const
     return isActionPermittedForWorkspaceMember(int(MemberAction::createProject));
 }
 
+void ProjectsViewController::createProject(const std::optional<Quendle::Identifier>& section)
+{
+    // Nothing to create into while the list has not loaded.
+    if (m_status != Status::succeeded)
+        return;
+    if (m_services.createProject && !section) {
+        m_services.createProject(m_source);
+        return;
+    }
+    CreateSheetServices services;
+    services.barrels = m_services.barrels;
+    services.signedInUser = m_services.signedInUser;
+    if (m_services.track)
+        services.track = [track = m_services.track](const QString& event, const QVariantMap& properties,
+                             const Quendle::Barrel&) { track(event, properties); };
+    auto* sheet = new CreateProjectViewController(m_source, section, std::move(services));
+    sheet->setDelegate(this);
+    presentAsSheet(sheet);
+}
+
+void ProjectsViewController::createProjectViewController(
+    CreateProjectViewController*, const std::shared_ptr<Quendle::Project>& project)
+{
+    if (!project || !m_collectionView)
+        return;
+    // The new project is listed by now unless a filter or search hides it.
+    selectAndReveal({ project });
+    openProject(project, false);
+}
+
+std::shared_ptr<Route> ProjectsViewController::sectionRoute(const Quendle::Identifier& section) const
+{
+    std::optional<QString> workspace;
+    if (const auto& identifier = m_source.organizationIdentifier())
+        workspace = QString::fromStdString(identifier->rawValue);
+    std::optional<QString> highlighted;
+    if (!section.isLocal())
+        highlighted = QString::fromStdString(section.rawValue);
+    return Route::projectsWithSection(workspace, highlighted);
+}
+
+void ProjectsViewController::selectAndReveal(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects)
+{
+    if (!m_collectionView)
+        return;
+    std::set<IndexPath> paths;
+    for (const auto& project : projects)
+        if (project)
+            if (const auto path = indexPath(*project))
+                paths.insert(*path);
+    if (m_collectionView->window())
+        m_collectionView->setFocus(Qt::OtherFocusReason);
+    m_collectionView->setSelectedIndexPaths({});
+    if (paths.empty())
+        return;
+    m_collectionView->setSelectedIndexPaths(paths);
+    m_collectionView->scrollToItem(*paths.begin());
+}
+
 bool ProjectsViewController::canUpdateWorkspaceSections() const
 {
     // Changing the workspace's sections takes the same role as reordering its projects.
@@ -431,6 +498,8 @@ QWidget* ProjectsViewController::loadView()
     });
     m_collectionView->registerCell(CollectionElementKind::sectionHeader,
         [] { return new ProjectsListHostCell(new BarrelsSectionHeaderView); });
+    m_collectionView->registerCell(workspaceSectionHeaderIdentifier,
+        [] { return new ProjectsListHostCell(new WorkspaceSectionHeaderView); });
 
     m_dataSource = new DataSource(*this);
     m_collectionDelegate = new Delegate(*this);
@@ -462,16 +531,18 @@ QWidget* ProjectsViewController::loadView()
     connect(m_workflowStatusButton, &QAbstractButton::clicked, this, [this] { showWorkflowStatusMenu(); });
     m_createButton = new CompoundMenuButtonView;
     m_createButton->actionButton()->setTitle(QStringLiteral("Create Project"));
-    connect(m_createButton, &CompoundMenuButtonView::actionClicked, this, [this] {
-        if (m_status == Status::succeeded && m_services.createProject)
-            m_services.createProject(m_source);
-    });
+    connect(m_createButton, &CompoundMenuButtonView::actionClicked, this, [this] { createProject(); });
     connect(m_createButton, &CompoundMenuButtonView::menuClicked, this, [this] {
         m_createMenu = std::make_unique<MenuController>(
-            std::vector<MenuItem> { MenuItem::item(QStringLiteral("Create Section"), false, bool(m_services.createSection)) });
+            std::vector<MenuItem> { MenuItem::item(QStringLiteral("Create Section"), false,
+                bool(m_services.createSection) || (!m_source.isPersonal() && canUpdateWorkspaceSections())) });
         m_createMenu->popUp(QPoint(0, m_createButton->height()), m_createButton, this, [this](int index, auto) {
-            if (index == 0 && m_services.createSection)
+            if (index != 0)
+                return;
+            if (m_services.createSection)
                 m_services.createSection(m_source);
+            else
+                m_sectionHeaders->createSection({});
         });
     });
     m_header->setRightAccessoryView(m_createButton);
@@ -512,6 +583,12 @@ QWidget* ProjectsViewController::loadView()
     });
     m_workspaceEmptyHeader->hide();
 
+    m_sectionEmptyState = new WorkspaceSectionEmptyStateView(m_collectionView->viewport());
+    m_sectionEmptyState->setObjectName(QStringLiteral("SectionEmptyState"));
+    m_sectionEmptyState->hide();
+    connect(m_sectionEmptyState, &WorkspaceSectionEmptyStateView::didClickCreateSection, this,
+        [this] { m_sectionHeaders->createSection({}); });
+
     m_emptyStateView = new ProjectsEmptyStateView(root);
     m_emptyStateView->setObjectName(QStringLiteral("PersonalEmptyState"));
     m_emptyStateView->headerView()->setURLOpener([this](const QUrl& url) {
@@ -528,10 +605,7 @@ QWidget* ProjectsViewController::loadView()
     };
     connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didSelectSuggestedWorkspace, this,
         [requestWorkspace](int index) { requestWorkspace(index); });
-    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didClickAction, this, [this] {
-        if (m_status == Status::succeeded && m_services.createProject)
-            m_services.createProject(m_source);
-    });
+    connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didClickAction, this, [this] { createProject(); });
     connect(m_emptyStateView->headerView(), &WorkspaceEmptyStateHeaderView::didRequestSwitchWorkspace, this,
         [requestWorkspace] { requestWorkspace(std::nullopt); });
     m_emptyStateView->hide();
@@ -650,12 +724,28 @@ void ProjectsViewController::reloadProjects(bool animated, bool restoringSelecti
     m_indexPathsByIdentifier = std::move(result.indexPaths);
     m_hasFocusArea = result.hasFocusArea;
     updateWorkspaceEmptyState(result);
+    updateSectionEmptyState();
     if (m_collectionView)
         m_collectionView->reloadData();
     updateContentInsets();
     updateHeader();
     if (restoringSelection)
         selectProjects(selected);
+}
+
+void ProjectsViewController::updateSectionEmptyState()
+{
+    if (!m_sectionEmptyState)
+        return;
+    const auto organization = workspace();
+    const bool mayUpdate = !m_source.isPersonal() && organization && canUpdateWorkspaceSections();
+    const auto profile = memberProfile();
+    // Only a member known not to be restricted gets the button; the others read how to make one.
+    m_sectionEmptyState->update(profile && profile->isRestricted.has_value() && !*profile->isRestricted);
+    const bool hasNamedSections = organization && organization->sections() && organization->sections()->size() >= 2;
+    const bool shows = mayUpdate && (!m_workspaceEmptyHeader || m_workspaceEmptyHeader->isHidden())
+        && projectsSortingType() == 3 && !hasNamedSections && m_query.isEmpty();
+    m_sectionEmptyState->setVisible(shows);
 }
 
 void ProjectsViewController::updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result)
@@ -746,7 +836,20 @@ qreal ProjectsViewController::contentTopMargin() const
 {
     if (m_source.isPersonal())
         return 72;
-    return m_hasFocusArea ? 163 : 235;
+    if (m_hasFocusArea)
+        return 163;
+    // The introduction to sections stands between the header and the first cards.
+    const bool showsSectionEmptyState = m_sectionEmptyState && !m_sectionEmptyState->isHidden();
+    return 235 + (showsSectionEmptyState ? sectionEmptyStateHeight() : 0);
+}
+
+int ProjectsViewController::sectionEmptyStateHeight() const
+{
+    if (!m_sectionEmptyState || !m_collectionView)
+        return 0;
+    const int width = std::max(1, m_collectionView->viewport()->width() - 72);
+    return m_sectionEmptyState->hasHeightForWidth() ? m_sectionEmptyState->heightForWidth(width)
+                                                    : m_sectionEmptyState->sizeHint().height();
 }
 
 int ProjectsViewController::headerTop() const
@@ -772,6 +875,17 @@ void ProjectsViewController::updateHeaderPosition()
     QWidget* header = m_header->view();
     header->setGeometry(0, top, root->width(), headerHeight);
     header->raise();
+    if (m_sectionEmptyState && !m_sectionEmptyState->isHidden() && m_collectionView) {
+        // It scrolls with the cards: its place is fixed in the content, below where the header rests.
+        std::optional<double> bottom;
+        if (m_hasFocusArea && !m_sections.empty() && numberOfItems(0) > 0)
+            if (const auto last = m_layout->attributesForItem(IndexPath { 0, numberOfItems(0) - 1 }))
+                bottom = last->frame.bottom();
+        const double place = bottom ? *bottom + headerHeight + 24 : 163 + headerHeight;
+        const int offset = m_collectionView->verticalScrollBar()->value();
+        m_sectionEmptyState->setGeometry(36, int(place) - offset, std::max(1, m_collectionView->viewport()->width() - 72),
+            sectionEmptyStateHeight());
+    }
     if (m_workspaceEmptyHeader) {
         const int height = std::max(m_workspaceEmptyHeader->sizeHint().height(), 160);
         m_workspaceEmptyHeader->setGeometry(0, top + headerHeight, root->width(), height);
@@ -796,6 +910,8 @@ qreal ProjectsViewController::headerHeightForSection(int section) const
         header.mayEditSections = listed.shouldPerformUpdateWorkspaceSections;
         header.hasDescription = !listed.description.isEmpty();
         header.isDescriptionCollapsed = listed.isDescriptionCollapsed;
+        const auto* record = m_sectionHeaders->existingRecord(listed.localIdentifier);
+        header.isEditingDescription = record && record->isEditingDescription();
         const double width = ProjectsListGeometry::groupedHeaderTextWidth(
             (m_collectionView ? m_collectionView->viewportContentWidth() : 800) - 2 * m_layout->calculatedHorizontalMargin());
         QFont font = QApplication::font();
@@ -803,6 +919,10 @@ qreal ProjectsViewController::headerHeightForSection(int section) const
         const QFontMetricsF metrics(font);
         const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 51), 1e6), Qt::TextWordWrap, listed.description);
         header.markdownHeight = bounds.height();
+        if (header.isEditingDescription) {
+            const QString edited = record->editedDescription().value_or(listed.description);
+            header.editedTextHeight = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), Qt::TextWordWrap, edited).height();
+        }
         header.markdownTwoLineHeight = std::min(bounds.height(), 2 * metrics.lineSpacing());
         grouped = header;
     }
@@ -818,6 +938,8 @@ qreal ProjectsViewController::footerHeightForSection(int section) const
         if (const auto stored = preferences().projectsSortingType(preferencesKey()))
             footer.storedSortingType = int(*stored);
         footer.isPersonal = m_source.isPersonal();
+        if (m_sectionEmptyState && !m_sectionEmptyState->isHidden())
+            footer.visibleEmptyStateHeight = sectionEmptyStateHeight();
         return ProjectsListGeometry::focusFooterHeight(footer);
     }
     const ProjectsListSection& listed = m_sections[std::size_t(section)];
@@ -974,8 +1096,33 @@ std::unordered_map<Quendle::Identifier, int> ProjectsViewController::projectCoun
     return counts;
 }
 
+std::map<std::string, int> ProjectsViewController::workflowStatusCounts() const
+{
+    std::map<std::string, int> counts;
+    for (const auto& [identifier, count] : projectCountsByWorkflowStatus())
+        counts[identifier.rawValue] = count;
+    return counts;
+}
+
 void ProjectsViewController::showWorkflowStatusMenu()
 {
+    if (m_services.showWorkflowStatuses) {
+        const auto organization = workspace();
+        if (!organization || !organization->workflowStatuses)
+            return;
+        QPointer<ProjectsViewController> guard(this);
+        WorkflowStatusRequest request { organization, nullptr, m_selectedWorkflowStatus, workflowStatusCounts(),
+            m_workflowStatusButton, [guard](const std::shared_ptr<Quendle::WorkflowStatus>& status) {
+                if (!guard || !status)
+                    return;
+                guard->setSelectedWorkflowStatus(status);
+                guard->updateWorkflowStatusButton();
+                if (guard->workspace())
+                    guard->track(QStringLiteral("Filtered by status"), workflowStatusTrackingProperties(*status));
+            } };
+        m_services.showWorkflowStatuses(std::move(request));
+        return;
+    }
     const auto choices = workflowStatusChoices();
     const auto counts = projectCountsByWorkflowStatus();
     std::vector<MenuItem> items;
@@ -1316,6 +1463,18 @@ void ProjectsViewController::expandAllSections()
 void ProjectsViewController::collapseAllSections()
 {
     const auto expanded = serviceSections(m_sections, [](const auto& section) { return !section.isCollapsed; });
+    // Long descriptions shown now fold to two lines too; a header out of sight cannot count its
+    // lines, so its description stays as it is.
+    std::set<int> longDescriptions;
+    if (m_collectionView)
+        for (auto* header : m_collectionView->findChildren<WorkspaceSectionHeaderView*>()) {
+            if (!header->isVisible() || !header->section() || header->descriptionView()->laidOutLineCount() <= 2)
+                continue;
+            for (int index : expanded)
+                if (m_sections[std::size_t(index)].localIdentifier == header->section()->identifier())
+                    longDescriptions.insert(index);
+        }
+    collapseSectionDescriptions(longDescriptions);
     collapseSections(expanded);
     if (m_collectionView)
         m_collectionView->verticalScrollBar()->setValue(0);
@@ -1386,7 +1545,8 @@ bool ProjectsViewController::moveDraggedBarrels(int toSection)
     if (!m_draggingSessionIndexPaths || !validateProjectDrop(IndexPath { toSection, 0 }))
         return false;
     const auto dragged = *m_draggingSessionIndexPaths;
-    reorderProjects(dragged, IndexPath { toSection, 0 });
+    // Cards dropped on a header go to the end of its section.
+    reorderProjects(dragged, IndexPath { toSection, m_sections[std::size_t(toSection)].numberOfContentItems() });
     return true;
 }
 
@@ -1674,27 +1834,24 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
         QGuiApplication::clipboard()->setText(Route::project(identifier)->url());
         break;
     case BarrelCardAction::activate:
-    case BarrelCardAction::archive: {
-        const auto lookup = barrels().barrel(barrel.identifier);
-        if (!lookup || !lookup->barrel)
-            return;
-        QPointer<ProjectsViewController> guard(this);
-        const auto completion = [guard](const std::optional<Error>&) {
-            if (guard)
-                guard->reloadProjects(false, false);
-        };
-        if (choice.action == BarrelCardAction::activate)
-            barrels().activateBarrel(lookup->barrel, completion);
-        else
-            barrels().archiveBarrel(lookup->barrel, completion);
+    case BarrelCardAction::archive:
+        changeArchiveState(barrel, choice.action == BarrelCardAction::archive);
         break;
-    }
     case BarrelCardAction::moveToSection:
         moveSelectedProjects(barrel, choice.section);
         break;
     case BarrelCardAction::removeFromSection:
         moveSelectedProjects(barrel, std::nullopt);
         break;
+    case BarrelCardAction::newSectionFromSelection: {
+        // The selected cards, or the clicked one when it is not among them.
+        auto projects = selectedProjects();
+        if (std::none_of(projects.begin(), projects.end(), [&](const auto& selected) { return selected && selected->identifier == barrel.identifier; }))
+            if (const auto lookup = barrels().barrel(barrel.identifier); lookup && lookup->barrel)
+                projects = { lookup->barrel };
+        m_sectionHeaders->createSection(projects);
+        break;
+    }
     case BarrelCardAction::join: {
         join(nullptr, barrel);
         break;
@@ -1702,6 +1859,47 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
     default:
         break;
     }
+}
+
+void ProjectsViewController::changeArchiveState(const Quendle::Barrel& clicked, bool archives)
+{
+    // The first selected project; the clicked card's when nothing is selected.
+    const auto selected = selectedProjects();
+    const auto lookup = barrels().barrel(selected.empty() ? clicked.identifier : selected.front()->identifier);
+    const auto user = signedInUser();
+    if (!lookup || !lookup->barrel || !user)
+        return;
+    const auto target = lookup->barrel;
+    const Quendle::User signedIn(*user);
+    // Only the user's own role in the project decides, not the workspace role.
+    if (!isActionPermitted(MemberAction::archive, &signedIn, *target))
+        return;
+    const QString name = QString::fromStdString(target->name);
+    QPointer<ProjectsViewController> guard(this);
+    const auto finished = [guard, name, archives](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error)
+            showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                (archives ? QStringLiteral("Archiving “%1” failed") : QStringLiteral("Activating “%1” failed")).arg(name),
+                *error, guard);
+        else
+            guard->track(archives ? QStringLiteral("Archived project") : QStringLiteral("Activated project"));
+        guard->reloadProjects(false, false);
+    };
+    if (!archives) {
+        barrels().activateBarrel(target, finished);
+        return;
+    }
+    Dialogs::Alert alert;
+    alert.style = Dialogs::Alert::Style::warning;
+    alert.messageText = QStringLiteral("Archive “%1”?").arg(name);
+    alert.buttonTitles = { QStringLiteral("Archive"), QStringLiteral("Cancel") };
+    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+        [guard, target, finished](int button) {
+            if (guard && button == 0)
+                guard->barrels().archiveBarrel(target, finished);
+        });
 }
 
 void ProjectsViewController::moveSelectedProjects(const Quendle::Barrel& clicked, const std::optional<Quendle::Identifier>& section)
@@ -1763,18 +1961,48 @@ void ProjectsViewController::showWorkflowStatuses(BarrelItem*, const Quendle::Ba
         items.push_back(MenuItem::item(menuText(QString::fromStdString(status->name)), isCurrent));
     }
     auto target = lookup->barrel;
+    if (m_services.showWorkflowStatuses) {
+        QPointer<ProjectsViewController> guard(this);
+        WorkflowStatusRequest request { organization, target, nullptr, workflowStatusCounts(), sourceView,
+            [guard, target](const std::shared_ptr<Quendle::WorkflowStatus>& status) {
+                if (guard && status)
+                    guard->changeWorkflowStatus(target, status);
+            } };
+        m_services.showWorkflowStatuses(std::move(request));
+        return;
+    }
     m_statusMenu = std::make_unique<MenuController>(items);
     m_statusMenu->popUp(QPoint(0, sourceView->height()), sourceView, this, [this, choices, target](int index, auto) {
-        if (index < 0 || std::size_t(index) >= choices.size())
-            return;
-        const auto& chosen = choices[std::size_t(index)];
-        QPointer<ProjectsViewController> guard(this);
-        barrels().changeWorkflowStatus(target, isNoWorkflowStatus(chosen.get()) ? nullptr : chosen,
-            [guard](const std::optional<Error>& error) {
-                if (guard && error)
-                    Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
-            });
+        if (index >= 0 && std::size_t(index) < choices.size())
+            changeWorkflowStatus(target, choices[std::size_t(index)]);
     });
+}
+
+void ProjectsViewController::changeWorkflowStatus(
+    const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status)
+{
+    if (!barrel || !status)
+        return;
+    // The status it has already; "No status" is compared as the pseudo status it is, so that
+    // picking it for a project without status still sends the removal.
+    if (barrel->workflowStatus && barrel->workflowStatus->identifier == status->identifier)
+        return;
+    const bool removes = isNoWorkflowStatus(status.get());
+    QPointer<ProjectsViewController> guard(this);
+    barrels().changeWorkflowStatus(barrel, removes ? nullptr : status,
+        [guard, removes, status](const std::optional<Error>& error) {
+            if (error) {
+                showErrorAlert(guard && guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                    removes ? QStringLiteral("Removing project status failed") : QStringLiteral("Setting project status failed"),
+                    *error, guard);
+                return;
+            }
+            if (!guard || !guard->workspace())
+                return;
+            auto properties = workflowStatusTrackingProperties(*status);
+            properties.insert(QStringLiteral("Project Count"), 1);
+            guard->track(removes ? QStringLiteral("Remove project status") : QStringLiteral("Set project status"), properties);
+        });
 }
 
 void ProjectsViewController::restartSearchResetTimer()

@@ -5,6 +5,7 @@
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
+#include <Moxary/Dashboard/Create/CreateProjectViewControllerDelegate.h>
 #include <Moxary/Dashboard/Projects/ProjectsListBuilder.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSection.h>
 #include <Moxary/Foundation/DateSectionKind.h>
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -50,6 +52,8 @@ class MenuController;
 class NetworkClient;
 class OrganizationController;
 class ProjectsViewControllerDelegate;
+class ProjectsListSectionHeaders;
+class WorkspaceSectionEmptyStateView;
 class WorkspacePreferencesController;
 
 // The "Projects" tab of a workspace: the projects of one source (a workspace or the personal
@@ -61,11 +65,24 @@ class ProjectsViewController : public ViewController,
                                public HeaderViewControllerDelegate,
                                public BarrelItemDelegate,
                                public ElevatorViewControllerDelegate,
-                               public BarrelsSectionHeaderViewDelegate
+                               public BarrelsSectionHeaderViewDelegate,
+                               public CreateProjectViewControllerDelegate
 {
     Q_OBJECT
 public:
     enum class Status { pending, fetching, succeeded, failed };
+
+    // The workspace's workflow statuses offered beside `anchor`: to filter the list by (no
+    // barrel) or as the status of one project. The status picked comes back through `picked`.
+    struct WorkflowStatusRequest
+    {
+        std::shared_ptr<Quendle::Organization> organization;
+        std::shared_ptr<Quendle::Barrel> barrel;
+        std::shared_ptr<Quendle::WorkflowStatus> currentWorkflowStatus;
+        std::map<std::string, int> countsByIdentifier;
+        QPointer<QWidget> anchor;
+        std::function<void(const std::shared_ptr<Quendle::WorkflowStatus>&)> picked;
+    };
 
     // What the list reads and what it hands on. Null controllers mean the shared ones.
     struct Services
@@ -93,8 +110,11 @@ public:
         // The date groups; the user's calendar and the clock unless set.
         std::function<DateSectionKind(const QDateTime&)> dateSectionKind;
         // Starts a new project in the list's source ("Create Project") or a new workspace section.
+        // Without `createProject` the list shows its own create sheet.
         std::function<void(const BarrelSource&)> createProject;
         std::function<void(const BarrelSource&)> createSection;
+        // The workspace's statuses popover; without it the list offers its statuses in a menu.
+        std::function<void(WorkflowStatusRequest)> showWorkflowStatuses;
         // The client of the workspace's section changes; the shared one when null.
         NetworkClient* client = nullptr;
         // Where analytics events go; none sends them to the tracker.
@@ -127,6 +147,7 @@ public:
     CollectionViewBase* collectionView() const { return m_collectionView; }
     ProjectsEmptyStateView* emptyStateView() const { return m_emptyStateView; }
     WorkspaceEmptyStateHeaderView* workspaceEmptyStateHeaderView() const { return m_workspaceEmptyHeader; }
+    WorkspaceSectionEmptyStateView* sectionEmptyStateView() const { return m_sectionEmptyState; }
 
     // Lookups shared by the list's actions.
     std::shared_ptr<Quendle::Barrel> barrel(const IndexPath& path) const;
@@ -140,6 +161,12 @@ public:
 
     bool isActionPermittedForWorkspaceMember(int action) const;
     bool canCreateProject() const;
+    // Once the projects have loaded: the create sheet for the list's source, in a workspace
+    // section when one is given. The new project is then selected and opened.
+    void createProject(const std::optional<Quendle::Identifier>& section = std::nullopt);
+    // CreateProjectViewControllerDelegate
+    void createProjectViewController(
+        CreateProjectViewController* sheet, const std::shared_ptr<Quendle::Project>& project) override;
     bool canUpdateWorkspaceSections() const;
     // 0 created, 1 last updated, 2 name, 3 sections.
     qint64 projectsSortingType() const;
@@ -168,6 +195,9 @@ public:
     static bool canRoute(const Route& route);
     void route(const std::shared_ptr<Route>& route);
     const std::shared_ptr<Route>& postponedRoute() const { return m_postponedRoute; }
+
+    // The owner of the workspace sections' headers (grouped sections only).
+    ProjectsListSectionHeaders& sectionHeaders() const { return *m_sectionHeaders; }
 
     // Dragging cards between and inside workspace sections. Cards drag only outside the pinned
     // area, never an empty section's line, and only for a member who may change the sections;
@@ -260,6 +290,7 @@ private:
     class Delegate;
     friend class DataSource;
     friend class Delegate;
+    friend class ProjectsListSectionHeaders;
 
     BarrelController& barrels() const;
     OrganizationController& organizations() const;
@@ -274,9 +305,16 @@ private:
     void updateContentInsets();
     void updateHeaderPosition();
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
+    // The introduction to sections, for a member who may make them in a workspace that has none.
+    void updateSectionEmptyState();
+    int sectionEmptyStateHeight() const;
     void updateHighlightedItems();
     void updateWorkflowStatusButton();
     void showWorkflowStatusMenu();
+    // Asks before archiving; activating does not ask. Only a project member whose role allows it.
+    void changeArchiveState(const Quendle::Barrel& clicked, bool archives);
+    void changeWorkflowStatus(const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status);
+    std::map<std::string, int> workflowStatusCounts() const;
     void selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);
     void focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child);
     void restartSearchResetTimer();
@@ -286,6 +324,11 @@ private:
     qreal headerHeightForSection(int section) const;
     qreal footerHeightForSection(int section) const;
     std::optional<Quendle::Identifier> signedInUser() const;
+    // The route to this list with one of its workspace sections highlighted.
+    std::shared_ptr<Route> sectionRoute(const Quendle::Identifier& section) const;
+    // Gives the list the keyboard and selects exactly the cards of these projects that it shows,
+    // the first scrolled into view.
+    void selectAndReveal(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);
 
     Services m_services;
     ProjectsViewControllerDelegate* m_delegate = nullptr;
@@ -312,6 +355,7 @@ private:
     Delegate* m_collectionDelegate = nullptr;
     ProjectsEmptyStateView* m_emptyStateView = nullptr;
     WorkspaceEmptyStateHeaderView* m_workspaceEmptyHeader = nullptr;
+    WorkspaceSectionEmptyStateView* m_sectionEmptyState = nullptr;
     std::unique_ptr<MenuController> m_contextMenu;
     std::unique_ptr<MenuController> m_statusMenu;
     std::unique_ptr<MenuController> m_createMenu;
@@ -319,6 +363,7 @@ private:
     ElevatorViewController* m_elevator = nullptr;
     Button* m_elevatorButton = nullptr;
     CompoundMenuButtonView* m_createButton = nullptr;
+    std::unique_ptr<ProjectsListSectionHeaders> m_sectionHeaders;
 };
 
 } // namespace Moxary

@@ -17,6 +17,7 @@
 #include <Moxary/Dashboard/Projects/ProjectsListHostCell.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Dashboard/Create/CreateStyleguideViewController.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Collection/CollectionElementKind.h>
@@ -544,9 +545,27 @@ bool StyleguidesViewController::canCreateStyleguide() const
 
 void StyleguidesViewController::createStyleguide()
 {
-    if (m_status != Status::succeeded || !m_services.createStyleguide)
+    if (m_status != Status::succeeded)
         return;
-    m_services.createStyleguide(m_source);
+    if (m_services.createStyleguide) {
+        m_services.createStyleguide(m_source);
+        return;
+    }
+    CreateSheetServices services;
+    services.barrels = m_services.barrels;
+    services.signedInUser = m_services.signedInUser;
+    if (m_services.track)
+        services.track = [track = m_services.track](const QString& event, const QVariantMap& properties,
+                             const Quendle::Barrel&) { track(event, properties); };
+    auto* sheet = new CreateStyleguideViewController(m_source, std::move(services));
+    sheet->setDelegate(this);
+    presentAsSheet(sheet);
+}
+
+void StyleguidesViewController::createStyleguideViewController(
+    CreateStyleguideViewController*, const std::shared_ptr<Quendle::Styleguide>& styleguide)
+{
+    openStyleguide(styleguide);
 }
 
 // --- Lookups ---

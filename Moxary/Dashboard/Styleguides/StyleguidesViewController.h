@@ -8,6 +8,7 @@
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
+#include <Moxary/Dashboard/Create/CreateStyleguideViewControllerDelegate.h>
 #include <Moxary/Dashboard/StyleguidesListRouting.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
@@ -45,7 +46,8 @@ class Route;
 // the list follows the model's change notifications.
 class StyleguidesViewController : public ViewController,
                                   public HeaderViewControllerDelegate,
-                                  public BarrelItemDelegate
+                                  public BarrelItemDelegate,
+                                  public CreateStyleguideViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -67,6 +69,7 @@ public:
         std::function<void(const std::shared_ptr<Route>&)> showRouteOnStyleguide;
         // Offers a styleguide the user is not a member of (its preview, where it can be joined).
         std::function<void(const std::shared_ptr<Quendle::Styleguide>&)> showPreview;
+        // Replaces the list's own create sheet when set.
         std::function<void(const BarrelSource&)> createStyleguide;
         std::function<void(const QUrl&)> openURL;
         // The help-centre article on assigning roles, offered to a member who may not create.
@@ -109,8 +112,11 @@ public:
     void highlightStyleguides(const QStringList& identifiers, bool scrollsToVisible);
 
     bool canCreateStyleguide() const;
-    // Only once the source is loaded.
+    // Only once the source is loaded: the create sheet, whose new styleguide is then opened.
     void createStyleguide();
+    // CreateStyleguideViewControllerDelegate
+    void createStyleguideViewController(
+        CreateStyleguideViewController* sheet, const std::shared_ptr<Quendle::Styleguide>& styleguide) override;
 
     // Nothing opens for an archived or status-less styleguide; a styleguide the user is not a
     // member of shows its preview. Answers whether its own pages are shown now.

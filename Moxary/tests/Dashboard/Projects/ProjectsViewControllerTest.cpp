@@ -6,6 +6,7 @@
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Projects/ProjectCardCell.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
@@ -221,14 +222,26 @@ TEST_F(ProjectsListFixture, CollapsingRemembersServiceSectionsOnly)
     EXPECT_TRUE(preferences->collapsedSectionIdentifiers(QStringLiteral("w1")).isEmpty());
     EXPECT_FALSE(list->canExpandAllSections());
 
-    // A click on the section's title folds it.
+    // A click on the toggle of the section's header folds it; a click on the folded header
+    // unfolds it.
     CollectionViewBase* view = list->collectionView();
     view->verticalScrollBar()->setValue(0);
     view->layoutIfNeeded();
     const auto header = view->collectionLayout()->attributesForSupplementary(CollectionElementKind::sectionHeader, { 1, 0 });
     ASSERT_TRUE(header);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, header->frame.topLeft().toPoint() + QPoint(80, 16));
+    const auto headerAt = [&]() -> WorkspaceSectionHeaderView* {
+        for (auto* shown : view->findChildren<WorkspaceSectionHeaderView*>())
+            if (shown->isVisible() && shown->section() && shown->section()->identifier() == list->sections()[1].localIdentifier)
+                return shown;
+        return nullptr;
+    };
+    ASSERT_TRUE(headerAt());
+    QTest::mouseClick(headerAt()->toggleButton(), Qt::LeftButton);
     EXPECT_TRUE(list->sections()[1].isCollapsed);
+    view->layoutIfNeeded();
+    ASSERT_TRUE(headerAt());
+    QTest::mouseClick(headerAt(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(list->sections()[1].isCollapsed);
 }
 
 TEST_F(ProjectsListFixture, SearchFiltersAndKeepsItsResetTimerOnlyWhileSet)
