@@ -83,6 +83,32 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
     }
 }
 
+void TagGroupView::showCreateTagButton(const QString& name)
+{
+    if (m_createButton)
+        return;
+    m_createButton = new TagButton(TagButton::Kind::createNew(name), this);
+    m_createButton->setObjectName(QStringLiteral("createTagButton"));
+    m_createButton->show();
+    connect(m_createButton, &Button::clicked, this, [this] {
+        const QString offered = m_createButton->kind().name;
+        if (offered.isEmpty())
+            beginNewTag();
+        else
+            Q_EMIT newTagRequested(offered);
+    });
+    layoutPills(width(), true);
+    updateGeometry();
+}
+
+void TagGroupView::setNameHidden(bool hidden)
+{
+    m_isNameHidden = hidden;
+    m_nameLabel->setVisible(!hidden);
+    layoutPills(width(), true);
+    updateGeometry();
+}
+
 void TagGroupView::setTitle(TagButton* button, const QString& title)
 {
     button->setTitle(title);
@@ -94,7 +120,7 @@ int TagGroupView::layoutPills(int width, bool apply) const
 {
     const int available = std::max(40, width - 2 * inset);
     int x = 0;
-    int y = nameHeight + 6;
+    int y = m_isNameHidden ? 8 : nameHeight + 6;
     const auto place = [&](TagButton* button) {
         const int pillWidth = std::min(available, button->minimumWidth() > 0 ? button->minimumWidth() : button->sizeHint().width());
         if (x > 0 && x + pillWidth > available) {
@@ -109,10 +135,14 @@ int TagGroupView::layoutPills(int width, bool apply) const
         place(button);
     for (TagButton* button : m_suggestionButtons)
         place(button);
+    if (m_createButton)
+        place(m_createButton);
     if (m_addButton)
         place(m_addButton);
-    if (m_newTagField && apply && m_addButton)
-        m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
+    // The new tag's field sits over the pill that opened it.
+    TagButton* anchor = m_addButton ? m_addButton : m_createButton;
+    if (m_newTagField && apply && anchor && !m_renamedTag)
+        m_newTagField->setGeometry(anchor->geometry().adjusted(0, 0, 60, 0));
     if (apply)
         m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
     return y + pillHeight + 8;
@@ -154,6 +184,8 @@ void TagGroupView::beginNewTag()
     if (m_addButton) {
         m_addButton->show();
         m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
+    } else if (m_createButton) {
+        m_newTagField->setGeometry(m_createButton->geometry().adjusted(0, 0, 60, 0));
     }
     m_newTagField->show();
     m_newTagField->raise();

@@ -68,6 +68,13 @@ public:
     // A member tag reads as the member's name.
     void setTitle(TagButton* button, const QString& title);
 
+    // The "Create new tag" pill after the tags: with a name it asks for a tag of that name
+    // (`newTagRequested`), without one it opens the new tag's field in its place.
+    void showCreateTagButton(const QString& name);
+    TagButton* createTagButton() const { return m_createButton; }
+    // The group's name line is left out, the pills start at the top.
+    void setNameHidden(bool hidden);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -81,6 +88,7 @@ Q_SIGNALS:
     void newTagNamed(const QString& name);
     void newTagTextChanged(const QString& text);
     void newTagEnded();
+    void newTagRequested(const QString& name);
     void tagRenamed(const std::shared_ptr<Quendle::Tag>& tag, const QString& name);
     // A click on the group's name: its settings.
     void settingsRequested();
@@ -109,6 +117,8 @@ private:
     std::vector<TagButton*> m_tagButtons;
     std::vector<TagButton*> m_suggestionButtons;
     TagButton* m_addButton = nullptr;
+    TagButton* m_createButton = nullptr;
+    bool m_isNameHidden = false;
     std::function<bool(bool)> m_groupDropped;
     std::function<bool(int)> m_tagDropped;
     QLineEdit* m_newTagField = nullptr;

@@ -1,5 +1,7 @@
 #include "TagWindowController.h"
 
+#include "PresentTagsCell.h"
+
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Organizations/Project+TagActions.h>
 #include <Moxary/Controllers/Organizations/Project+TagGroupEvents.h>
@@ -247,18 +249,18 @@ void TagWindowController::rebuildRows()
             label->setObjectName(QStringLiteral("tagEmptyState"));
             row = label;
         } else if (cell.kind == Cell::Kind::presentTags) {
-            TagGroupView::Group group;
-            group.name = cell.tags.empty() ? tr("No tags on the selected screens") : tr("Tags on the selected screens");
-            group.tags = cell.tags;
-            group.selectedTags = cell.tags;
-            auto* view = new TagGroupView(group, false, TagGroupView::AddTagButtonDisplay::never);
-            view->setObjectName(QStringLiteral("presentTags"));
-            // A click on a shared tag takes it off every screen.
-            connect(view, &TagGroupView::tagClicked, this, [this](const TagButton::Kind& kind) {
-                if (kind.tag)
-                    QMetaObject::invokeMethod(this, [this, tag = kind.tag] { removeTag(tag); }, Qt::QueuedConnection);
+            auto* present = new PresentTagsCell;
+            const bool projectHasTags = m_project && m_project->tagsByIdentifier() && !m_project->tagsByIdentifier()->empty();
+            if (!projectHasTags)
+                present->configureWithoutTags();
+            else if (cell.tags.empty())
+                present->configureWithScreenCount(static_cast<int>(m_screens.size()));
+            else
+                present->configure(*m_project, cell.tags, m_members);
+            connect(present, &PresentTagsCell::removeTagRequested, this, [this](const std::shared_ptr<Quendle::Tag>& tag) {
+                QMetaObject::invokeMethod(this, [this, tag] { removeTag(tag); }, Qt::QueuedConnection);
             });
-            row = view;
+            row = present;
         } else {
             const bool isDefault = !groups.empty() && groups.front() == cell.tagGroup;
             TagGroupView::Group group;
@@ -269,7 +271,28 @@ void TagWindowController::rebuildRows()
             group.tags = cell.tags;
             group.selectedTags = common;
             group.members = m_members;
-            auto* view = new TagGroupView(group, true, TagGroupView::AddTagButtonDisplay::never);
+            // The default group offers to create the typed tag, or an empty one; other groups
+            // offer "Add tag", on hover once they have tags. Member tags are picked, not typed, and
+            // the window has no member picker, so member groups offer neither.
+            const bool isMemberGroup = group.kind == Kind::assignee;
+            const bool hasTags = !cell.tagGroup->tagIdentifiers.empty();
+            using Display = TagGroupView::AddTagButtonDisplay;
+            Display addDisplay = hasTags ? Display::onHover : Display::always;
+            if (isMemberGroup || (isDefault && (!m_query.isEmpty() || !hasTags)))
+                addDisplay = Display::never;
+            auto* view = new TagGroupView(group, true, addDisplay);
+            if (isDefault && !m_query.isEmpty())
+                view->showCreateTagButton(m_query);
+            else if (isDefault && !hasTags)
+                view->showCreateTagButton({});
+            if (isDefault && !m_hasTagInProject)
+                view->setNameHidden(true);
+            connect(view, &TagGroupView::newTagRequested, this, [this](const QString& name) {
+                QMetaObject::invokeMethod(this, [this, name] { createTag(name); }, Qt::QueuedConnection);
+            });
+            connect(view, &TagGroupView::newTagNamed, this, [this, tagGroup = cell.tagGroup](const QString& name) {
+                QMetaObject::invokeMethod(this, [this, name, tagGroup] { createTag(name, tagGroup); }, Qt::QueuedConnection);
+            });
             if (cell.tagGroup->kind == Quendle::TagGroup::Kind::member) {
                 for (TagButton* button : view->tagButtons()) {
                     if (button->kind().tag)
@@ -345,7 +368,7 @@ void TagWindowController::removeTag(const std::shared_ptr<Quendle::Tag>& tag)
     });
 }
 
-void TagWindowController::createTag(const QString& name)
+void TagWindowController::createTag(const QString& name, std::shared_ptr<Quendle::TagGroup> group)
 {
     const QString trimmed = name.trimmed();
     if (!m_project || trimmed.isEmpty())
@@ -353,7 +376,11 @@ void TagWindowController::createTag(const QString& name)
     const auto groups = groupsByOrder(*m_project);
     if (groups.empty())
         return;
-    const auto group = groups.front();
+    // A group the project no longer has gets nothing.
+    if (group && std::find(groups.begin(), groups.end(), group) == groups.end())
+        return;
+    if (!group)
+        group = groups.front();
     auto tag = std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), trimmed.toStdString(), std::nullopt, nullptr);
     QPointer<TagWindowController> self(this);
     const QVariantMap properties { { QStringLiteral("Tag Name"), trimmed }, { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) },

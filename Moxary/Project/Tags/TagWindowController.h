@@ -68,7 +68,8 @@ public:
     void reloadCells();
     void toggleTag(const std::shared_ptr<Quendle::Tag>& tag);
     void removeTag(const std::shared_ptr<Quendle::Tag>& tag);
-    void createTag(const QString& name);
+    // A new tag in the group, the default one unless given; the search field is cleared.
+    void createTag(const QString& name, std::shared_ptr<Quendle::TagGroup> group = nullptr);
 
 Q_SIGNALS:
     void dismissRequested();
