@@ -1,6 +1,8 @@
 #include "TagWindowController.h"
 
 #include "PresentTagsCell.h"
+#include "TagGroupMembersViewController.h"
+#include "TagGroupMembersViewModel.h"
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Organizations/Project+TagActions.h>
@@ -17,6 +19,7 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 
 #include <Quendle/BarrelMember.h>
@@ -24,6 +27,7 @@
 #include <Quendle/Screen.h>
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
+#include <Quendle/User.h>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -272,13 +276,12 @@ void TagWindowController::rebuildRows()
             group.selectedTags = common;
             group.members = m_members;
             // The default group offers to create the typed tag, or an empty one; other groups
-            // offer "Add tag", on hover once they have tags. Member tags are picked, not typed, and
-            // the window has no member picker, so member groups offer neither.
+            // offer "Add tag", on hover once they have tags.
             const bool isMemberGroup = group.kind == Kind::assignee;
             const bool hasTags = !cell.tagGroup->tagIdentifiers.empty();
             using Display = TagGroupView::AddTagButtonDisplay;
             Display addDisplay = hasTags ? Display::onHover : Display::always;
-            if (isMemberGroup || (isDefault && (!m_query.isEmpty() || !hasTags)))
+            if (isDefault && (!m_query.isEmpty() || !hasTags))
                 addDisplay = Display::never;
             auto* view = new TagGroupView(group, true, addDisplay);
             if (isDefault && !m_query.isEmpty())
@@ -290,9 +293,23 @@ void TagWindowController::rebuildRows()
             connect(view, &TagGroupView::newTagRequested, this, [this](const QString& name) {
                 QMetaObject::invokeMethod(this, [this, name] { createTag(name); }, Qt::QueuedConnection);
             });
-            connect(view, &TagGroupView::newTagNamed, this, [this, tagGroup = cell.tagGroup](const QString& name) {
-                QMetaObject::invokeMethod(this, [this, name, tagGroup] { createTag(name, tagGroup); }, Qt::QueuedConnection);
-            });
+            if (isMemberGroup) {
+                // A member tag names its member: "Add tag" opens the member picker, and what is
+                // typed in the new tag's field narrows it; Return picks the highlighted member.
+                connect(view, &TagGroupView::addTagClicked, this, [this, view] { showMemberPicker(view); });
+                connect(view, &TagGroupView::newTagTextChanged, this, [this](const QString& text) {
+                    if (m_membersViewController)
+                        m_membersViewController->viewModel().setSearchQuery(text);
+                });
+                connect(view, &TagGroupView::newTagNamed, this, [this](const QString&) {
+                    if (m_membersViewController)
+                        m_membersViewController->viewModel().selectMember(std::max(0, m_membersViewController->viewModel().selectedIndex()));
+                });
+            } else {
+                connect(view, &TagGroupView::newTagNamed, this, [this, tagGroup = cell.tagGroup](const QString& name) {
+                    QMetaObject::invokeMethod(this, [this, name, tagGroup] { createTag(name, tagGroup); }, Qt::QueuedConnection);
+                });
+            }
             if (cell.tagGroup->kind == Quendle::TagGroup::Kind::member) {
                 for (TagButton* button : view->tagButtons()) {
                     if (button->kind().tag)
@@ -310,6 +327,41 @@ void TagWindowController::rebuildRows()
         m_rows.push_back(row);
     }
 }
+
+void TagWindowController::showMemberPicker(TagGroupView* view)
+{
+    const TagGroupView::Group group = view->group();
+    std::vector<Quendle::Identifier> assigned;
+    for (const auto& tag : group.tags) {
+        if (tag && tag->name.size() > 1)
+            assigned.emplace_back(tag->name.substr(1));
+    }
+    auto tag = std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), std::string(), std::nullopt, nullptr);
+    auto* picker = new TagGroupMembersViewController(std::make_unique<TagGroupMembersViewModel>(assigned, tag, group, m_members));
+    m_membersViewController = picker;
+    auto* popover = new Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(picker);
+    std::shared_ptr<Quendle::TagGroup> tagGroup;
+    if (m_project && m_project->tagGroups()) {
+        for (const auto& candidate : *m_project->tagGroups()) {
+            if (candidate && candidate->identifier == group.identifier)
+                tagGroup = candidate;
+        }
+    }
+    connect(picker, &TagGroupMembersViewController::memberChosen, this,
+        [this, popover, tagGroup](const std::shared_ptr<Quendle::User>& user, const std::shared_ptr<Quendle::Tag>&, const TagGroupView::Group&) {
+            popover->dismiss();
+            // A group gone meanwhile gets nothing.
+            if (!user || !tagGroup)
+                return;
+            const QString name = QStringLiteral("@") + QString::fromStdString(user->identifier.rawValue);
+            QMetaObject::invokeMethod(this, [this, name, tagGroup] { createTag(name, tagGroup); }, Qt::QueuedConnection);
+        });
+    popover->showFor(view->addTagButton() ? static_cast<QWidget*>(view->addTagButton()) : view, Qt::BottomEdge);
+}
+
+TagGroupMembersViewController* TagWindowController::membersViewController() const { return m_membersViewController; }
 
 void TagWindowController::track(const QString& event, const QVariantMap& properties)
 {
