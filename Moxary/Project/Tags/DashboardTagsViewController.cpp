@@ -414,6 +414,8 @@ void DashboardTagsViewController::reloadTagGroups()
         for (const auto& tagGroup : groups) {
             auto* view = new TagGroupView(groupValue(*m_project, *tagGroup, m_selectedTags, m_members, editable), editable,
                 TagGroupView::AddTagButtonDisplay::onHover, this);
+            // The first group is the default one: a group dropped next to it would take its place.
+            view->setRefusesGroupDrops(tagGroup == groups.front());
             const Quendle::Identifier identifier = tagGroup->identifier;
             connect(view, &TagGroupView::tagClicked, this, [this, identifier, view](const TagButton::Kind& kind) {
                 Q_EMIT tagClicked(kind, identifier);

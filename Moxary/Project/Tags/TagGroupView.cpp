@@ -74,6 +74,17 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         connect(button, &Button::clicked, this, [this, tag] { Q_EMIT suggestionClicked(tag); });
         m_suggestionButtons.push_back(button);
     }
+    for (QWidget** line : { &m_topLine, &m_bottomLine }) {
+        *line = new QWidget(this);
+        (*line)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*line)->setAutoFillBackground(true);
+        QPalette palette = (*line)->palette();
+        palette.setColor(QPalette::Window, Colors::controlAccent().resolve());
+        (*line)->setPalette(palette);
+        (*line)->hide();
+    }
+    m_topLine->setObjectName(QStringLiteral("topDropLine"));
+    m_bottomLine->setObjectName(QStringLiteral("bottomDropLine"));
     if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never) {
         m_addButton = new TagButton(TagButton::Kind::add(), this);
         m_addButton->setObjectName(QStringLiteral("addTagButton"));
@@ -143,8 +154,12 @@ int TagGroupView::layoutPills(int width, bool apply) const
     TagButton* anchor = m_addButton ? m_addButton : m_createButton;
     if (m_newTagField && apply && anchor && !m_renamedTag)
         m_newTagField->setGeometry(anchor->geometry().adjusted(0, 0, 60, 0));
-    if (apply)
+    if (apply) {
         m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
+        const int bottom = y + pillHeight + 8;
+        m_topLine->setGeometry(0, 0, width, 2);
+        m_bottomLine->setGeometry(0, bottom - 3, width, 2);
+    }
     return y + pillHeight + 8;
 }
 
@@ -248,7 +263,19 @@ void TagGroupView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event)
 void TagGroupView::dragMoveEvent(QDragMoveEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if (m_isEditable && (data->hasFormat(tagGroupPasteboardType()) || data->hasFormat(tagPasteboardType()))) {
+    if (data->hasFormat(tagGroupPasteboardType())) {
+        if (!m_isEditable || m_refusesGroupDrops || !rect().contains(event->position().toPoint())) {
+            showDropLine(std::nullopt);
+            event->ignore();
+            return;
+        }
+        // The lower half (the middle included) puts the group below this one.
+        showDropLine(event->position().y() >= height() / 2.0);
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    if (m_isEditable && data->hasFormat(tagPasteboardType())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
         return;
@@ -256,13 +283,28 @@ void TagGroupView::dragMoveEvent(QDragMoveEvent* event)
     event->ignore();
 }
 
+void TagGroupView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    showDropLine(std::nullopt);
+    QWidget::dragLeaveEvent(event);
+}
+
+void TagGroupView::showDropLine(std::optional<bool> below)
+{
+    m_topLine->setVisible(below && !*below);
+    m_bottomLine->setVisible(below && *below);
+    m_topLine->raise();
+    m_bottomLine->raise();
+}
+
 void TagGroupView::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     const QPoint point = event->position().toPoint();
+    showDropLine(std::nullopt);
     bool accepted = false;
-    if (data->hasFormat(tagGroupPasteboardType()) && m_groupDropped)
-        accepted = m_groupDropped(point.y() > height() / 2);
+    if (data->hasFormat(tagGroupPasteboardType()) && m_groupDropped && !m_refusesGroupDrops)
+        accepted = m_groupDropped(point.y() >= height() / 2.0);
     else if (data->hasFormat(tagPasteboardType()) && m_tagDropped)
         accepted = m_tagDropped(tagIndexAt(point));
     if (accepted) {

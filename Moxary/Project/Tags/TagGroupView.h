@@ -9,6 +9,7 @@
 class QLineEdit;
 
 #include <functional>
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     void setDropHandlers(std::function<bool(bool below)> groupDropped, std::function<bool(int index)> tagDropped);
     // The position among the pills a drop at `point` takes.
     int tagIndexAt(const QPoint& point) const;
+    // The lines that mark where a dragged group would land, above or below this one.
+    QWidget* topDropLine() const { return m_topLine; }
+    QWidget* bottomDropLine() const { return m_bottomLine; }
+    // The default group keeps its place: no group is dropped above or below it.
+    void setRefusesGroupDrops(bool refuses) { m_refusesGroupDrops = refuses; }
 
     // "Add tag": a field in place of the add pill; Return makes a tag of what was typed, Escape
     // or an empty name gives up.
@@ -105,10 +111,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     int layoutPills(int width, bool apply) const;
+    void showDropLine(std::optional<bool> below);
 
     Group m_group;
     bool m_isEditable = false;
@@ -119,6 +127,9 @@ private:
     TagButton* m_addButton = nullptr;
     TagButton* m_createButton = nullptr;
     bool m_isNameHidden = false;
+    bool m_refusesGroupDrops = false;
+    QWidget* m_topLine = nullptr;
+    QWidget* m_bottomLine = nullptr;
     std::function<bool(bool)> m_groupDropped;
     std::function<bool(int)> m_tagDropped;
     QLineEdit* m_newTagField = nullptr;
