@@ -1,4 +1,6 @@
 #include <Moxary/Controllers/Network/NetworkClient.h>
+#include <Moxary/Controllers/Organizations/ProjectTagNotifications.h>
+#include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/Tags/TagGroupMembersViewController.h>
 #include <Moxary/Project/Tags/TagGroupMembersViewModel.h>
@@ -65,14 +67,15 @@ TEST(TagWindowMemberPicker, AddTagInAMemberGroupPicksAMemberAndTagsByThem)
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered.front()->identifier, Quendle::Identifier("u2"));
 
-    window.membersViewController()->viewModel().selectMember(0);
-    const auto madeForBen = [&] {
+    // The new tag joins the group at once and leaves it again when the request fails (this
+    // client reaches no service), so it is looked for whenever the project's tags change.
+    bool madeForBen = false;
+    center.addObserver(ProjectTagNotification::tagsDidChange, nullptr, nullptr, [&](const Notification&) {
         for (const auto& identifier : owners->tagIdentifiers) {
             const auto found = project->tagsByIdentifier()->find(identifier);
-            if (found != project->tagsByIdentifier()->end() && found->second->name == "@u2")
-                return true;
+            madeForBen = madeForBen || (found != project->tagsByIdentifier()->end() && found->second->name == "@u2");
         }
-        return false;
-    };
-    EXPECT_TRUE(Testing::waitUntil(madeForBen));
+    });
+    window.membersViewController()->viewModel().selectMember(0);
+    EXPECT_TRUE(Testing::waitUntil([&] { return madeForBen; }));
 }
