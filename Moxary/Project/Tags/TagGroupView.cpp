@@ -9,6 +9,7 @@
 #include <Moxary/Foundation/ApplicationIdentity.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QEvent>
@@ -256,6 +257,14 @@ int TagGroupView::tagIndexAt(const QPoint& point) const
         ++index;
     }
     return index;
+}
+
+void TagGroupView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (!m_group.suggestionTags.empty() || m_group.kind == Group::Kind::variant)
+        return;
+    Q_EMIT groupMenuRequested(event->pos());
 }
 
 void TagGroupView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }

@@ -100,6 +100,8 @@ Q_SIGNALS:
     void settingsRequested();
     // A right click on a tag pill.
     void tagMenuRequested(Moxary::TagButton* button, const QPoint& position);
+    // A right click on the group beside its pills; never for a group offering suggestions.
+    void groupMenuRequested(const QPoint& position);
     void tagGroupDragStarted();
     void tagDragStarted(const std::shared_ptr<Quendle::Tag>& tag);
     void dragEnded();
@@ -109,6 +111,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
