@@ -113,6 +113,48 @@ void TagGroupView::showCreateTagButton(const QString& name)
     updateGeometry();
 }
 
+std::optional<std::pair<int, int>> TagGroupView::foldedOccurrence(const QString& text, const QString& title)
+{
+    // Fold both, remembering where each folded character came from in the title.
+    const auto fold = [](const QString& source, std::vector<int>* origins) {
+        QString folded;
+        for (int index = 0; index < source.size(); ++index) {
+            const QString decomposed = QString(source.at(index)).normalized(QString::NormalizationForm_D);
+            for (const QChar character : decomposed) {
+                if (character.category() == QChar::Mark_NonSpacing)
+                    continue;
+                const QString caseFolded = QString(character).toCaseFolded();
+                folded += caseFolded;
+                if (origins)
+                    origins->insert(origins->end(), caseFolded.size(), index);
+            }
+        }
+        return folded;
+    };
+    const QString wanted = fold(text, nullptr);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    std::vector<int> origins;
+    const QString folded = fold(title, &origins);
+    const qsizetype found = folded.indexOf(wanted);
+    if (found < 0)
+        return std::nullopt;
+    const int start = origins[static_cast<std::size_t>(found)];
+    int end = origins[static_cast<std::size_t>(found + wanted.size() - 1)] + 1;
+    // A mark that follows the last matched letter belongs to it.
+    while (end < title.size() && title.at(end).category() == QChar::Mark_NonSpacing)
+        ++end;
+    return std::pair(start, end - start);
+}
+
+void TagGroupView::highlightTags(const QString& text)
+{
+    for (TagButton* button : m_tagButtons) {
+        const auto range = button->isOn() ? std::nullopt : foldedOccurrence(text, button->title());
+        button->setTitleHighlightRanges(range ? QList<std::pair<int, int>> { *range } : QList<std::pair<int, int>> {});
+    }
+}
+
 void TagGroupView::setNameHidden(bool hidden)
 {
     m_isNameHidden = hidden;

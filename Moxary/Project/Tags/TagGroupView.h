@@ -12,6 +12,7 @@ class QLineEdit;
 #include <optional>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Quendle {
@@ -78,6 +79,13 @@ public:
     // (`newTagRequested`), without one it opens the new tag's field in its place.
     void showCreateTagButton(const QString& name);
     TagButton* createTagButton() const { return m_createButton; }
+    // Marks the first occurrence of a search text in the titles of the pills that are off, without
+    // regard to case or accents; pills that are on are left plain.
+    void highlightTags(const QString& text);
+    // The first occurrence of `text` in `title` as a (start, length) range of `title`, ignoring
+    // case and accents; none when it does not occur or is empty.
+    static std::optional<std::pair<int, int>> foldedOccurrence(const QString& text, const QString& title);
+
     // The group's name line is left out, the pills start at the top.
     void setNameHidden(bool hidden);
 

@@ -320,6 +320,8 @@ void TagWindowController::rebuildRows()
                 if (kind.tag && kind.kind == TagButton::Kind::Case::screenTag)
                     QMetaObject::invokeMethod(this, [this, tag = kind.tag] { toggleTag(tag); }, Qt::QueuedConnection);
             });
+            if (!m_query.isEmpty())
+                view->highlightTags(m_query);
             m_groupViews.push_back(view);
             row = view;
         }
