@@ -4,6 +4,7 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 
+#include <Quendle/Color.h>
 #include <Quendle/Tag.h>
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <utility>
@@ -29,6 +31,56 @@ constexpr int nameHeight = 20;
 constexpr int inset = 10;
 constexpr int spacing = 6;
 constexpr int pillHeight = 22;
+
+// The status colour in front of a status group's pill.
+class TagStatusDot : public QWidget
+{
+public:
+    TagStatusDot(const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setObjectName(QStringLiteral("tagStatusDot"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(5, (pillHeight - 12) / 2, 12, 12);
+    }
+    const QColor& color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
+};
+
+// Status pills lead with their colour, member pills with "@"; both make room for it.
+void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shared_ptr<Quendle::Tag>& tag)
+{
+    using Kind = TagGroupView::Group::Kind;
+    if (kind != Kind::status && kind != Kind::assignee)
+        return;
+    button->setTitleMarginLeft(22);
+    if (kind == Kind::status) {
+        QColor color(193, 190, 193);
+        if (tag && tag->color && tag->identifier != TagButton::untaggedTag()->identifier)
+            color = QColor::fromRgbF(float(tag->color->red() / 255), float(tag->color->green() / 255), float(tag->color->blue() / 255),
+                float(std::clamp(tag->color->alpha(), 0.0, 1.0)));
+        new TagStatusDot(color, button);
+    } else {
+        auto* at = makeLabel(TagButton::tagFont(), button->isOn() ? Colors::selectedLabelColor() : Colors::secondaryLabelColor(), button);
+        at->setObjectName(QStringLiteral("tagMemberSign"));
+        at->setAttribute(Qt::WA_TransparentForMouseEvents);
+        at->setPlainText(QStringLiteral("@"));
+        at->setGeometry(6, (pillHeight - 16) / 2, 12, 16);
+    }
+}
 
 } // namespace
 
@@ -59,6 +111,7 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         const bool isUntagged = tag->identifier == TagButton::untaggedTag()->identifier;
         auto* button = new TagButton(isUntagged ? TagButton::Kind::untagged() : TagButton::Kind::screenTag(tag), this);
         button->setOn(isSelected(tag));
+        decorate(button, m_group.kind, tag);
         button->setAttribute(Qt::WA_Hover);
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& position) { Q_EMIT tagMenuRequested(button, position); });
@@ -72,6 +125,7 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         auto* button = new TagButton(TagButton::Kind::normal(QString::fromStdString(tag->name)), this);
         button->setObjectName(QStringLiteral("suggestionTag"));
         button->setTitleColor(Colors::secondaryLabelColor());
+        decorate(button, m_group.kind, tag);
         connect(button, &Button::clicked, this, [this, tag] { Q_EMIT suggestionClicked(tag); });
         m_suggestionButtons.push_back(button);
     }
@@ -166,7 +220,7 @@ void TagGroupView::setNameHidden(bool hidden)
 void TagGroupView::setTitle(TagButton* button, const QString& title)
 {
     button->setTitle(title);
-    button->setFixedWidth(TagButton::size(TagButton::Kind::normal(title)).width());
+    button->setFixedWidth(TagButton::size(TagButton::Kind::normal(title), button->titleMarginLeft(), button->titleMarginRight()).width());
     layoutPills(width(), true);
 }
 
