@@ -100,6 +100,35 @@ QString barrelKindWord(const Quendle::Barrel& barrel)
 
 BarrelCardMenu BarrelCardMenu::make(const Context& context)
 {
+    BarrelCardMenu composed = compose(context);
+    if (context.unavailableActions.empty())
+        return composed;
+    const auto isUnavailable = [&](BarrelCardAction action) {
+        return std::find(context.unavailableActions.begin(), context.unavailableActions.end(), action) != context.unavailableActions.end();
+    };
+    const MenuItem separator = MenuItem::separator();
+    BarrelCardMenu menu;
+    menu.moveTargets = composed.moveTargets;
+    for (std::size_t index = 0; index < composed.items.size(); ++index) {
+        const BarrelCardAction action = composed.actions[index];
+        if (action != BarrelCardAction::none && isUnavailable(action))
+            continue;
+        const bool isSeparator = composed.items[index] == separator;
+        // No separator first or after another one.
+        if (isSeparator && (menu.items.empty() || menu.items.back() == separator))
+            continue;
+        menu.items.push_back(composed.items[index]);
+        menu.actions.push_back(action);
+    }
+    while (!menu.items.empty() && menu.items.back() == separator) {
+        menu.items.pop_back();
+        menu.actions.pop_back();
+    }
+    return menu;
+}
+
+BarrelCardMenu BarrelCardMenu::compose(const Context& context)
+{
     BarrelCardMenu menu;
     if (!context.barrel)
         return menu;

@@ -51,6 +51,9 @@ struct BarrelCardMenu
         // A styleguide's parent choices: whether any candidate exists, whether its parent is loaded.
         bool hasParentCandidates = false;
         bool hasLoadedParent = false;
+        // Entries the owner cannot carry out (their sheets are not there); they are left out, with
+        // the separators that would then stand alone.
+        std::vector<BarrelCardAction> unavailableActions;
     };
 
     std::vector<MenuItem> items;
@@ -69,6 +72,10 @@ struct BarrelCardMenu
     // The answer of MenuController: the entry's index in its own menu and, inside the submenu, the
     // path from the top level. Dismissed or out of range: no action.
     Choice choice(int index, const std::optional<std::vector<int>>& path) const;
+
+private:
+    // Every entry the context allows, before the unavailable ones are left out.
+    static BarrelCardMenu compose(const Context& context);
 };
 
 // "Project" or "Styleguide".

@@ -128,8 +128,10 @@ BarrelCardMenu BarrelItem::menu() const
     BarrelCardMenu::Context context;
     context.barrel = barrel().get();
     context.role = roleInBarrel();
-    if (m_delegate)
+    if (m_delegate) {
         context.selectedIdentifiers = m_delegate->selectedBarrelIdentifiers();
+        context.unavailableActions = m_delegate->unavailableMenuActions();
+    }
     context.organization = m_configuration.organization.get();
     context.workspaceRole = m_configuration.workspaceRole;
     context.hasDelegate = m_delegate != nullptr;

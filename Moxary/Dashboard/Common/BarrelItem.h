@@ -41,6 +41,8 @@ public:
     virtual void showWorkflowStatuses(BarrelItem*, const Quendle::Barrel&, QWidget* /*sourceView*/) { }
     virtual std::vector<Quendle::Identifier> selectedBarrelIdentifiers() const { return {}; }
     virtual bool isPresentingBarrelSheet() const { return false; }
+    // Menu entries the owner cannot carry out; the card's menu leaves them out.
+    virtual std::vector<BarrelCardAction> unavailableMenuActions() const { return {}; }
 };
 
 // A project or styleguide card: keeps its looks in step with selection and hover, answers double

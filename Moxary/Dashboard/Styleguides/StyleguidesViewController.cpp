@@ -6,6 +6,8 @@
 #include "StyleguideConnectionsCell.h"
 #include "StyleguidesEmptyStateView.h"
 
+#include <Moxary/Dashboard/Common/BarrelItemView.h>
+
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Actions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
@@ -780,7 +782,26 @@ void StyleguidesViewController::leave(const std::shared_ptr<Quendle::Styleguide>
         [](StyleguidesViewController& list) { list.reloadStyleguides(); });
 }
 
-void StyleguidesViewController::performMenuChoice(BarrelItem*, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint)
+namespace {
+
+// The card entries whose sheets come from the owner.
+const std::vector<BarrelCardAction>& sheetActions()
+{
+    static const std::vector<BarrelCardAction> actions { BarrelCardAction::invite, BarrelCardAction::makeCopy,
+        BarrelCardAction::transferOwnership, BarrelCardAction::changeParentStyleguide, BarrelCardAction::deleteBarrel };
+    return actions;
+}
+
+} // namespace
+
+std::vector<BarrelCardAction> StyleguidesViewController::unavailableMenuActions() const
+{
+    if (m_services.showSheet)
+        return {};
+    return sheetActions();
+}
+
+void StyleguidesViewController::performMenuChoice(BarrelItem* item, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint point)
 {
     const auto styleguide = loadedStyleguide(barrel);
     if (!styleguide)
@@ -816,6 +837,18 @@ void StyleguidesViewController::performMenuChoice(BarrelItem*, const Quendle::Ba
         break;
     case BarrelCardAction::leave:
         leave(styleguide);
+        break;
+    case BarrelCardAction::invite:
+    case BarrelCardAction::makeCopy:
+    case BarrelCardAction::transferOwnership:
+    case BarrelCardAction::changeParentStyleguide:
+    case BarrelCardAction::deleteBarrel:
+        if (m_services.showSheet) {
+            QPoint place = point;
+            if (item && item->view() && m_collectionView)
+                place = m_collectionView->mapFromGlobal(item->view()->mapToGlobal(point));
+            m_services.showSheet(styleguide, choice.action, place);
+        }
         break;
     default:
         // Sections, statuses and pins are the projects list's; the sheets and popovers of the

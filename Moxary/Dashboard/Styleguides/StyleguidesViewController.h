@@ -82,6 +82,10 @@ public:
         std::function<void()> finishNavigation;
         // Where analytics events go; none sends them to the tracker.
         std::function<void(const QString& event, const QVariantMap& properties)> track;
+        // Shows the sheet or popover of a card's menu entry that the list does not carry out
+        // itself (invite, make a copy, transfer ownership, choose a parent, delete), pointing at a
+        // place in the list. Without it the cards do not offer those entries.
+        std::function<void(const std::shared_ptr<Quendle::Styleguide>&, BarrelCardAction, QPoint)> showSheet;
     };
 
     static constexpr int headerHeight = 60;
@@ -153,6 +157,7 @@ public:
         QPoint point) override;
     void join(BarrelItem* item, const Quendle::Barrel& barrel) override;
     std::vector<Quendle::Identifier> selectedBarrelIdentifiers() const override;
+    std::vector<BarrelCardAction> unavailableMenuActions() const override;
 
     // Joining from a card; an error shows the alert and changes nothing else.
     void joinStyleguide(const std::shared_ptr<Quendle::Styleguide>& styleguide);

@@ -1,5 +1,6 @@
 #include "SectionDescriptionMarkdownView.h"
 
+#include <Moxary/Foundation/StringHelpers.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/NamedColors.h>
@@ -10,11 +11,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Moxary {
@@ -32,6 +35,32 @@ QString trimmed(const QString& text)
 {
     return text.trimmed();
 }
+
+// The description field: an address pasted over selected words links them in Markdown
+// ("[words](address)"); anything else, or a paste with nothing selected, pastes as usual.
+class MarkdownLinkPastingField : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        QTextCursor cursor = textCursor();
+        if (source && source->hasText() && cursor.hasSelection()) {
+            const QString address = source->text().trimmed();
+            const QUrl url(address, QUrl::StrictMode);
+            if (StringHelpers::isValidURL(address) && url.isValid()) {
+                // The selection of a plain text edit may span paragraphs as U+2029.
+                const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+                cursor.insertText(QLatin1Char('[') + selected + QStringLiteral("](") + QString::fromUtf8(url.toEncoded()) + QLatin1Char(')'));
+                setTextCursor(cursor);
+                return;
+            }
+        }
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
 
 } // namespace
 
@@ -72,7 +101,7 @@ SectionDescriptionMarkdownView::SectionDescriptionMarkdownView(
     auto* editorLayout = new QVBoxLayout(m_editor);
     editorLayout->setContentsMargins(18, 0, 42, 0);
     editorLayout->setSpacing(6);
-    m_field = new QPlainTextEdit(m_editor);
+    m_field = new MarkdownLinkPastingField(m_editor);
     m_field->setObjectName(QStringLiteral("descriptionField"));
     m_field->setMinimumHeight(90);
     m_field->setTabChangesFocus(false);

@@ -414,6 +414,8 @@ void DashboardTagsViewController::reloadTagGroups()
         for (const auto& tagGroup : groups) {
             auto* view = new TagGroupView(groupValue(*m_project, *tagGroup, m_selectedTags, m_members, editable), editable,
                 TagGroupView::AddTagButtonDisplay::onHover, this);
+            // The first group is the default one: a group dropped next to it would take its place.
+            view->setRefusesGroupDrops(tagGroup == groups.front());
             const Quendle::Identifier identifier = tagGroup->identifier;
             connect(view, &TagGroupView::tagClicked, this, [this, identifier, view](const TagButton::Kind& kind) {
                 Q_EMIT tagClicked(kind, identifier);
@@ -452,6 +454,7 @@ void DashboardTagsViewController::reloadTagGroups()
                 [this, identifier](int index) { return dropTag(identifier, index); });
             connect(view, &TagGroupView::tagMenuRequested, this,
                 [this, view](TagButton* button, const QPoint& position) { showTagMenu(view, button, position); });
+            connect(view, &TagGroupView::groupMenuRequested, this, [this, view](const QPoint& position) { showTagGroupMenu(view, position); });
             connect(view, &TagGroupView::settingsRequested, this, [this, identifier] {
                 QMetaObject::invokeMethod(this, [this, identifier] { openTagGroupSettings(identifier); }, Qt::QueuedConnection);
             });
@@ -706,6 +709,25 @@ void DashboardTagsViewController::showTagMenu(TagGroupView* view, TagButton* but
     m_tagMenu = std::make_unique<MenuController>(items);
     m_tagMenu->popUp(position, button, this, [this, group, kind](int index, std::optional<std::vector<int>> path) {
         handleTagMenuSelection(index, std::move(path), group, kind);
+    });
+}
+
+void DashboardTagsViewController::showTagGroupMenu(TagGroupView* view, const QPoint& position)
+{
+    const TagGroupView::Group group = view->group();
+    const auto tagGroup = projectTagGroup(m_project.get(), group.identifier);
+    if (!isEditable() || !tagGroup || tagGroup->kind == Quendle::TagGroup::Kind::member)
+        return;
+    const auto entries = dashboardTagMenuEntries(true, false, 0, false, std::optional(tagGroup->kind));
+    const auto sort = std::find_if(entries.begin(), entries.end(), [](const auto& entry) { return entry.kind == DashboardTagMenuEntry::Kind::sortTags; });
+    if (sort == entries.end())
+        return;
+    m_tagMenuEntries = { *sort };
+    const bool sorted = tagGroup->tagsOrderBy == Quendle::TagGroup::TagsOrderBy::ascendingAlphaNumeric;
+    m_tagMenu = std::make_unique<MenuController>(std::vector<MenuItem> { MenuItem::menu(sort->title,
+        { MenuItem::item(QStringLiteral("None"), !sorted), MenuItem::separator(), MenuItem::item(QStringLiteral("A-Z"), sorted) }) });
+    m_tagMenu->popUp(position, view, this, [this, group](int index, std::optional<std::vector<int>> path) {
+        handleTagMenuSelection(index, std::move(path), group, TagButton::Kind::normal({}));
     });
 }
 

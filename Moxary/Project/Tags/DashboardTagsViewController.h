@@ -128,6 +128,9 @@ public:
     void openTagGroupSettings(const Quendle::Identifier& tagGroup);
     // The context menu of a tag pill of a box, and what its choice does.
     void showTagMenu(TagGroupView* view, TagButton* button, const QPoint& position);
+    // The menu of a group's tags area: how the group sorts its tags. Editors only; member groups
+    // and groups the project no longer has get none.
+    void showTagGroupMenu(TagGroupView* view, const QPoint& position);
     void handleTagMenuSelection(int index, std::optional<std::vector<int>> path, const TagGroupView::Group& group, const TagButton::Kind& kind);
     MenuController* tagMenuController() const { return m_tagMenu.get(); }
     const std::vector<DashboardTagMenuEntry>& tagMenuEntries() const { return m_tagMenuEntries; }

@@ -72,7 +72,11 @@ const std::shared_ptr<Quendle::Tag>& TagButton::untaggedTag()
     return tag;
 }
 
-QSize TagButton::sizeHint() const { return size(m_kind); }
+QSize TagButton::sizeHint() const
+{
+    const qreal width = QFontMetricsF(tagFont()).horizontalAdvance(title());
+    return { int(std::ceil(width + titleMarginLeft() + titleMarginRight())), 22 };
+}
 
 void TagButton::setOn(bool on)
 {

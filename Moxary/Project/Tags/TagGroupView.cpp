@@ -4,11 +4,13 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 
+#include <Quendle/Color.h>
 #include <Quendle/Tag.h>
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QEvent>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <utility>
@@ -28,6 +31,56 @@ constexpr int nameHeight = 20;
 constexpr int inset = 10;
 constexpr int spacing = 6;
 constexpr int pillHeight = 22;
+
+// The status colour in front of a status group's pill.
+class TagStatusDot : public QWidget
+{
+public:
+    TagStatusDot(const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setObjectName(QStringLiteral("tagStatusDot"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(5, (pillHeight - 12) / 2, 12, 12);
+    }
+    const QColor& color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
+};
+
+// Status pills lead with their colour, member pills with "@"; both make room for it.
+void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shared_ptr<Quendle::Tag>& tag)
+{
+    using Kind = TagGroupView::Group::Kind;
+    if (kind != Kind::status && kind != Kind::assignee)
+        return;
+    button->setTitleMarginLeft(22);
+    if (kind == Kind::status) {
+        QColor color(193, 190, 193);
+        if (tag && tag->color && tag->identifier != TagButton::untaggedTag()->identifier)
+            color = QColor::fromRgbF(float(tag->color->red() / 255), float(tag->color->green() / 255), float(tag->color->blue() / 255),
+                float(std::clamp(tag->color->alpha(), 0.0, 1.0)));
+        new TagStatusDot(color, button);
+    } else {
+        auto* at = makeLabel(TagButton::tagFont(), button->isOn() ? Colors::selectedLabelColor() : Colors::secondaryLabelColor(), button);
+        at->setObjectName(QStringLiteral("tagMemberSign"));
+        at->setAttribute(Qt::WA_TransparentForMouseEvents);
+        at->setPlainText(QStringLiteral("@"));
+        at->setGeometry(6, (pillHeight - 16) / 2, 12, 16);
+    }
+}
 
 } // namespace
 
@@ -58,6 +111,7 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         const bool isUntagged = tag->identifier == TagButton::untaggedTag()->identifier;
         auto* button = new TagButton(isUntagged ? TagButton::Kind::untagged() : TagButton::Kind::screenTag(tag), this);
         button->setOn(isSelected(tag));
+        decorate(button, m_group.kind, tag);
         button->setAttribute(Qt::WA_Hover);
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& position) { Q_EMIT tagMenuRequested(button, position); });
@@ -71,9 +125,21 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         auto* button = new TagButton(TagButton::Kind::normal(QString::fromStdString(tag->name)), this);
         button->setObjectName(QStringLiteral("suggestionTag"));
         button->setTitleColor(Colors::secondaryLabelColor());
+        decorate(button, m_group.kind, tag);
         connect(button, &Button::clicked, this, [this, tag] { Q_EMIT suggestionClicked(tag); });
         m_suggestionButtons.push_back(button);
     }
+    for (QWidget** line : { &m_topLine, &m_bottomLine }) {
+        *line = new QWidget(this);
+        (*line)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*line)->setAutoFillBackground(true);
+        QPalette palette = (*line)->palette();
+        palette.setColor(QPalette::Window, Colors::controlAccent().resolve());
+        (*line)->setPalette(palette);
+        (*line)->hide();
+    }
+    m_topLine->setObjectName(QStringLiteral("topDropLine"));
+    m_bottomLine->setObjectName(QStringLiteral("bottomDropLine"));
     if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never) {
         m_addButton = new TagButton(TagButton::Kind::add(), this);
         m_addButton->setObjectName(QStringLiteral("addTagButton"));
@@ -83,10 +149,78 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
     }
 }
 
+void TagGroupView::showCreateTagButton(const QString& name)
+{
+    if (m_createButton)
+        return;
+    m_createButton = new TagButton(TagButton::Kind::createNew(name), this);
+    m_createButton->setObjectName(QStringLiteral("createTagButton"));
+    m_createButton->show();
+    connect(m_createButton, &Button::clicked, this, [this] {
+        const QString offered = m_createButton->kind().name;
+        if (offered.isEmpty())
+            beginNewTag();
+        else
+            Q_EMIT newTagRequested(offered);
+    });
+    layoutPills(width(), true);
+    updateGeometry();
+}
+
+std::optional<std::pair<int, int>> TagGroupView::foldedOccurrence(const QString& text, const QString& title)
+{
+    // Fold both, remembering where each folded character came from in the title.
+    const auto fold = [](const QString& source, std::vector<int>* origins) {
+        QString folded;
+        for (int index = 0; index < source.size(); ++index) {
+            const QString decomposed = QString(source.at(index)).normalized(QString::NormalizationForm_D);
+            for (const QChar character : decomposed) {
+                if (character.category() == QChar::Mark_NonSpacing)
+                    continue;
+                const QString caseFolded = QString(character).toCaseFolded();
+                folded += caseFolded;
+                if (origins)
+                    origins->insert(origins->end(), caseFolded.size(), index);
+            }
+        }
+        return folded;
+    };
+    const QString wanted = fold(text, nullptr);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    std::vector<int> origins;
+    const QString folded = fold(title, &origins);
+    const qsizetype found = folded.indexOf(wanted);
+    if (found < 0)
+        return std::nullopt;
+    const int start = origins[static_cast<std::size_t>(found)];
+    int end = origins[static_cast<std::size_t>(found + wanted.size() - 1)] + 1;
+    // A mark that follows the last matched letter belongs to it.
+    while (end < title.size() && title.at(end).category() == QChar::Mark_NonSpacing)
+        ++end;
+    return std::pair(start, end - start);
+}
+
+void TagGroupView::highlightTags(const QString& text)
+{
+    for (TagButton* button : m_tagButtons) {
+        const auto range = button->isOn() ? std::nullopt : foldedOccurrence(text, button->title());
+        button->setTitleHighlightRanges(range ? QList<std::pair<int, int>> { *range } : QList<std::pair<int, int>> {});
+    }
+}
+
+void TagGroupView::setNameHidden(bool hidden)
+{
+    m_isNameHidden = hidden;
+    m_nameLabel->setVisible(!hidden);
+    layoutPills(width(), true);
+    updateGeometry();
+}
+
 void TagGroupView::setTitle(TagButton* button, const QString& title)
 {
     button->setTitle(title);
-    button->setFixedWidth(TagButton::size(TagButton::Kind::normal(title)).width());
+    button->setFixedWidth(TagButton::size(TagButton::Kind::normal(title), button->titleMarginLeft(), button->titleMarginRight()).width());
     layoutPills(width(), true);
 }
 
@@ -94,7 +228,7 @@ int TagGroupView::layoutPills(int width, bool apply) const
 {
     const int available = std::max(40, width - 2 * inset);
     int x = 0;
-    int y = nameHeight + 6;
+    int y = m_isNameHidden ? 8 : nameHeight + 6;
     const auto place = [&](TagButton* button) {
         const int pillWidth = std::min(available, button->minimumWidth() > 0 ? button->minimumWidth() : button->sizeHint().width());
         if (x > 0 && x + pillWidth > available) {
@@ -109,12 +243,20 @@ int TagGroupView::layoutPills(int width, bool apply) const
         place(button);
     for (TagButton* button : m_suggestionButtons)
         place(button);
+    if (m_createButton)
+        place(m_createButton);
     if (m_addButton)
         place(m_addButton);
-    if (m_newTagField && apply && m_addButton)
-        m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
-    if (apply)
+    // The new tag's field sits over the pill that opened it.
+    TagButton* anchor = m_addButton ? m_addButton : m_createButton;
+    if (m_newTagField && apply && anchor && !m_renamedTag)
+        m_newTagField->setGeometry(anchor->geometry().adjusted(0, 0, 60, 0));
+    if (apply) {
         m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
+        const int bottom = y + pillHeight + 8;
+        m_topLine->setGeometry(0, 0, width, 2);
+        m_bottomLine->setGeometry(0, bottom - 3, width, 2);
+    }
     return y + pillHeight + 8;
 }
 
@@ -154,6 +296,8 @@ void TagGroupView::beginNewTag()
     if (m_addButton) {
         m_addButton->show();
         m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
+    } else if (m_createButton) {
+        m_newTagField->setGeometry(m_createButton->geometry().adjusted(0, 0, 60, 0));
     }
     m_newTagField->show();
     m_newTagField->raise();
@@ -211,12 +355,32 @@ int TagGroupView::tagIndexAt(const QPoint& point) const
     return index;
 }
 
+void TagGroupView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (!m_group.suggestionTags.empty() || m_group.kind == Group::Kind::variant)
+        return;
+    Q_EMIT groupMenuRequested(event->pos());
+}
+
 void TagGroupView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TagGroupView::dragMoveEvent(QDragMoveEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if (m_isEditable && (data->hasFormat(tagGroupPasteboardType()) || data->hasFormat(tagPasteboardType()))) {
+    if (data->hasFormat(tagGroupPasteboardType())) {
+        if (!m_isEditable || m_refusesGroupDrops || !rect().contains(event->position().toPoint())) {
+            showDropLine(std::nullopt);
+            event->ignore();
+            return;
+        }
+        // The lower half (the middle included) puts the group below this one.
+        showDropLine(event->position().y() >= height() / 2.0);
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    if (m_isEditable && data->hasFormat(tagPasteboardType())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
         return;
@@ -224,13 +388,28 @@ void TagGroupView::dragMoveEvent(QDragMoveEvent* event)
     event->ignore();
 }
 
+void TagGroupView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    showDropLine(std::nullopt);
+    QWidget::dragLeaveEvent(event);
+}
+
+void TagGroupView::showDropLine(std::optional<bool> below)
+{
+    m_topLine->setVisible(below && !*below);
+    m_bottomLine->setVisible(below && *below);
+    m_topLine->raise();
+    m_bottomLine->raise();
+}
+
 void TagGroupView::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     const QPoint point = event->position().toPoint();
+    showDropLine(std::nullopt);
     bool accepted = false;
-    if (data->hasFormat(tagGroupPasteboardType()) && m_groupDropped)
-        accepted = m_groupDropped(point.y() > height() / 2);
+    if (data->hasFormat(tagGroupPasteboardType()) && m_groupDropped && !m_refusesGroupDrops)
+        accepted = m_groupDropped(point.y() >= height() / 2.0);
     else if (data->hasFormat(tagPasteboardType()) && m_tagDropped)
         accepted = m_tagDropped(tagIndexAt(point));
     if (accepted) {

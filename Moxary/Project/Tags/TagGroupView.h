@@ -9,8 +9,10 @@
 class QLineEdit;
 
 #include <functional>
+#include <optional>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Quendle {
@@ -57,6 +59,11 @@ public:
     void setDropHandlers(std::function<bool(bool below)> groupDropped, std::function<bool(int index)> tagDropped);
     // The position among the pills a drop at `point` takes.
     int tagIndexAt(const QPoint& point) const;
+    // The lines that mark where a dragged group would land, above or below this one.
+    QWidget* topDropLine() const { return m_topLine; }
+    QWidget* bottomDropLine() const { return m_bottomLine; }
+    // The default group keeps its place: no group is dropped above or below it.
+    void setRefusesGroupDrops(bool refuses) { m_refusesGroupDrops = refuses; }
 
     // "Add tag": a field in place of the add pill; Return makes a tag of what was typed, Escape
     // or an empty name gives up.
@@ -67,6 +74,20 @@ public:
 
     // A member tag reads as the member's name.
     void setTitle(TagButton* button, const QString& title);
+
+    // The "Create new tag" pill after the tags: with a name it asks for a tag of that name
+    // (`newTagRequested`), without one it opens the new tag's field in its place.
+    void showCreateTagButton(const QString& name);
+    TagButton* createTagButton() const { return m_createButton; }
+    // Marks the first occurrence of a search text in the titles of the pills that are off, without
+    // regard to case or accents; pills that are on are left plain.
+    void highlightTags(const QString& text);
+    // The first occurrence of `text` in `title` as a (start, length) range of `title`, ignoring
+    // case and accents; none when it does not occur or is empty.
+    static std::optional<std::pair<int, int>> foldedOccurrence(const QString& text, const QString& title);
+
+    // The group's name line is left out, the pills start at the top.
+    void setNameHidden(bool hidden);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -81,11 +102,14 @@ Q_SIGNALS:
     void newTagNamed(const QString& name);
     void newTagTextChanged(const QString& text);
     void newTagEnded();
+    void newTagRequested(const QString& name);
     void tagRenamed(const std::shared_ptr<Quendle::Tag>& tag, const QString& name);
     // A click on the group's name: its settings.
     void settingsRequested();
     // A right click on a tag pill.
     void tagMenuRequested(Moxary::TagButton* button, const QPoint& position);
+    // A right click on the group beside its pills; never for a group offering suggestions.
+    void groupMenuRequested(const QPoint& position);
     void tagGroupDragStarted();
     void tagDragStarted(const std::shared_ptr<Quendle::Tag>& tag);
     void dragEnded();
@@ -95,12 +119,15 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     int layoutPills(int width, bool apply) const;
+    void showDropLine(std::optional<bool> below);
 
     Group m_group;
     bool m_isEditable = false;
@@ -109,6 +136,11 @@ private:
     std::vector<TagButton*> m_tagButtons;
     std::vector<TagButton*> m_suggestionButtons;
     TagButton* m_addButton = nullptr;
+    TagButton* m_createButton = nullptr;
+    bool m_isNameHidden = false;
+    bool m_refusesGroupDrops = false;
+    QWidget* m_topLine = nullptr;
+    QWidget* m_bottomLine = nullptr;
     std::function<bool(bool)> m_groupDropped;
     std::function<bool(int)> m_tagDropped;
     QLineEdit* m_newTagField = nullptr;

@@ -1,5 +1,9 @@
 #include "TagWindowController.h"
 
+#include "PresentTagsCell.h"
+#include "TagGroupMembersViewController.h"
+#include "TagGroupMembersViewModel.h"
+
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Organizations/Project+TagActions.h>
 #include <Moxary/Controllers/Organizations/Project+TagGroupEvents.h>
@@ -15,6 +19,7 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 
 #include <Quendle/BarrelMember.h>
@@ -22,6 +27,7 @@
 #include <Quendle/Screen.h>
 #include <Quendle/Tag.h>
 #include <Quendle/TagGroup.h>
+#include <Quendle/User.h>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -247,18 +253,18 @@ void TagWindowController::rebuildRows()
             label->setObjectName(QStringLiteral("tagEmptyState"));
             row = label;
         } else if (cell.kind == Cell::Kind::presentTags) {
-            TagGroupView::Group group;
-            group.name = cell.tags.empty() ? tr("No tags on the selected screens") : tr("Tags on the selected screens");
-            group.tags = cell.tags;
-            group.selectedTags = cell.tags;
-            auto* view = new TagGroupView(group, false, TagGroupView::AddTagButtonDisplay::never);
-            view->setObjectName(QStringLiteral("presentTags"));
-            // A click on a shared tag takes it off every screen.
-            connect(view, &TagGroupView::tagClicked, this, [this](const TagButton::Kind& kind) {
-                if (kind.tag)
-                    QMetaObject::invokeMethod(this, [this, tag = kind.tag] { removeTag(tag); }, Qt::QueuedConnection);
+            auto* present = new PresentTagsCell;
+            const bool projectHasTags = m_project && m_project->tagsByIdentifier() && !m_project->tagsByIdentifier()->empty();
+            if (!projectHasTags)
+                present->configureWithoutTags();
+            else if (cell.tags.empty())
+                present->configureWithScreenCount(static_cast<int>(m_screens.size()));
+            else
+                present->configure(*m_project, cell.tags, m_members);
+            connect(present, &PresentTagsCell::removeTagRequested, this, [this](const std::shared_ptr<Quendle::Tag>& tag) {
+                QMetaObject::invokeMethod(this, [this, tag] { removeTag(tag); }, Qt::QueuedConnection);
             });
-            row = view;
+            row = present;
         } else {
             const bool isDefault = !groups.empty() && groups.front() == cell.tagGroup;
             TagGroupView::Group group;
@@ -269,7 +275,41 @@ void TagWindowController::rebuildRows()
             group.tags = cell.tags;
             group.selectedTags = common;
             group.members = m_members;
-            auto* view = new TagGroupView(group, true, TagGroupView::AddTagButtonDisplay::never);
+            // The default group offers to create the typed tag, or an empty one; other groups
+            // offer "Add tag", on hover once they have tags.
+            const bool isMemberGroup = group.kind == Kind::assignee;
+            const bool hasTags = !cell.tagGroup->tagIdentifiers.empty();
+            using Display = TagGroupView::AddTagButtonDisplay;
+            Display addDisplay = hasTags ? Display::onHover : Display::always;
+            if (isDefault && (!m_query.isEmpty() || !hasTags))
+                addDisplay = Display::never;
+            auto* view = new TagGroupView(group, true, addDisplay);
+            if (isDefault && !m_query.isEmpty())
+                view->showCreateTagButton(m_query);
+            else if (isDefault && !hasTags)
+                view->showCreateTagButton({});
+            if (isDefault && !m_hasTagInProject)
+                view->setNameHidden(true);
+            connect(view, &TagGroupView::newTagRequested, this, [this](const QString& name) {
+                QMetaObject::invokeMethod(this, [this, name] { createTag(name); }, Qt::QueuedConnection);
+            });
+            if (isMemberGroup) {
+                // A member tag names its member: "Add tag" opens the member picker, and what is
+                // typed in the new tag's field narrows it; Return picks the highlighted member.
+                connect(view, &TagGroupView::addTagClicked, this, [this, view] { showMemberPicker(view); });
+                connect(view, &TagGroupView::newTagTextChanged, this, [this](const QString& text) {
+                    if (m_membersViewController)
+                        m_membersViewController->viewModel().setSearchQuery(text);
+                });
+                connect(view, &TagGroupView::newTagNamed, this, [this](const QString&) {
+                    if (m_membersViewController)
+                        m_membersViewController->viewModel().selectMember(std::max(0, m_membersViewController->viewModel().selectedIndex()));
+                });
+            } else {
+                connect(view, &TagGroupView::newTagNamed, this, [this, tagGroup = cell.tagGroup](const QString& name) {
+                    QMetaObject::invokeMethod(this, [this, name, tagGroup] { createTag(name, tagGroup); }, Qt::QueuedConnection);
+                });
+            }
             if (cell.tagGroup->kind == Quendle::TagGroup::Kind::member) {
                 for (TagButton* button : view->tagButtons()) {
                     if (button->kind().tag)
@@ -280,6 +320,8 @@ void TagWindowController::rebuildRows()
                 if (kind.tag && kind.kind == TagButton::Kind::Case::screenTag)
                     QMetaObject::invokeMethod(this, [this, tag = kind.tag] { toggleTag(tag); }, Qt::QueuedConnection);
             });
+            if (!m_query.isEmpty())
+                view->highlightTags(m_query);
             m_groupViews.push_back(view);
             row = view;
         }
@@ -287,6 +329,41 @@ void TagWindowController::rebuildRows()
         m_rows.push_back(row);
     }
 }
+
+void TagWindowController::showMemberPicker(TagGroupView* view)
+{
+    const TagGroupView::Group group = view->group();
+    std::vector<Quendle::Identifier> assigned;
+    for (const auto& tag : group.tags) {
+        if (tag && tag->name.size() > 1)
+            assigned.emplace_back(tag->name.substr(1));
+    }
+    auto tag = std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), std::string(), std::nullopt, nullptr);
+    auto* picker = new TagGroupMembersViewController(std::make_unique<TagGroupMembersViewModel>(assigned, tag, group, m_members));
+    m_membersViewController = picker;
+    auto* popover = new Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(picker);
+    std::shared_ptr<Quendle::TagGroup> tagGroup;
+    if (m_project && m_project->tagGroups()) {
+        for (const auto& candidate : *m_project->tagGroups()) {
+            if (candidate && candidate->identifier == group.identifier)
+                tagGroup = candidate;
+        }
+    }
+    connect(picker, &TagGroupMembersViewController::memberChosen, this,
+        [this, popover, tagGroup](const std::shared_ptr<Quendle::User>& user, const std::shared_ptr<Quendle::Tag>&, const TagGroupView::Group&) {
+            popover->dismiss();
+            // A group gone meanwhile gets nothing.
+            if (!user || !tagGroup)
+                return;
+            const QString name = QStringLiteral("@") + QString::fromStdString(user->identifier.rawValue);
+            QMetaObject::invokeMethod(this, [this, name, tagGroup] { createTag(name, tagGroup); }, Qt::QueuedConnection);
+        });
+    popover->showFor(view->addTagButton() ? static_cast<QWidget*>(view->addTagButton()) : view, Qt::BottomEdge);
+}
+
+TagGroupMembersViewController* TagWindowController::membersViewController() const { return m_membersViewController; }
 
 void TagWindowController::track(const QString& event, const QVariantMap& properties)
 {
@@ -345,7 +422,7 @@ void TagWindowController::removeTag(const std::shared_ptr<Quendle::Tag>& tag)
     });
 }
 
-void TagWindowController::createTag(const QString& name)
+void TagWindowController::createTag(const QString& name, std::shared_ptr<Quendle::TagGroup> group)
 {
     const QString trimmed = name.trimmed();
     if (!m_project || trimmed.isEmpty())
@@ -353,7 +430,11 @@ void TagWindowController::createTag(const QString& name)
     const auto groups = groupsByOrder(*m_project);
     if (groups.empty())
         return;
-    const auto group = groups.front();
+    // A group the project no longer has gets nothing.
+    if (group && std::find(groups.begin(), groups.end(), group) == groups.end())
+        return;
+    if (!group)
+        group = groups.front();
     auto tag = std::make_shared<Quendle::Tag>(Quendle::Identifier::local(), trimmed.toStdString(), std::nullopt, nullptr);
     QPointer<TagWindowController> self(this);
     const QVariantMap properties { { QStringLiteral("Tag Name"), trimmed }, { QStringLiteral("Tag Group Name"), QString::fromStdString(group->name) },

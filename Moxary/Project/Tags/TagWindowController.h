@@ -2,6 +2,7 @@
 
 #include "TagGroupView.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -26,6 +27,7 @@ class Label;
 class NetworkClient;
 class NotificationCenter;
 class NotificationObserverCollection;
+class TagGroupMembersViewController;
 
 // The window in which the selected screens of a project are tagged: the tags all of them share,
 // then one row per tag group with its tags, on where every screen carries them. Typing filters the
@@ -64,11 +66,14 @@ public:
     QLineEdit* textField() const { return m_textField; }
     Button* doneButton() const { return m_doneButton; }
     const std::vector<TagGroupView*>& groupViews() const { return m_groupViews; }
+    // The member picker a member group's "Add tag" opened, while it is open.
+    TagGroupMembersViewController* membersViewController() const;
 
     void reloadCells();
     void toggleTag(const std::shared_ptr<Quendle::Tag>& tag);
     void removeTag(const std::shared_ptr<Quendle::Tag>& tag);
-    void createTag(const QString& name);
+    // A new tag in the group, the default one unless given; the search field is cleared.
+    void createTag(const QString& name, std::shared_ptr<Quendle::TagGroup> group = nullptr);
 
 Q_SIGNALS:
     void dismissRequested();
@@ -78,6 +83,7 @@ protected:
 
 private:
     void rebuildRows();
+    void showMemberPicker(TagGroupView* view);
     void track(const QString& event, const QVariantMap& properties);
 
     std::shared_ptr<Quendle::Project> m_project;
@@ -95,6 +101,7 @@ private:
     std::vector<QWidget*> m_rows;
     std::vector<TagGroupView*> m_groupViews;
     Button* m_doneButton = nullptr;
+    QPointer<TagGroupMembersViewController> m_membersViewController;
 };
 
 } // namespace Moxary

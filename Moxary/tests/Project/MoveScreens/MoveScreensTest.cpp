@@ -1,3 +1,4 @@
+#include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/MoveScreens/MoveScreensRows.h>
@@ -138,6 +139,7 @@ TEST(MoveScreensViewController, KeepChangesNothingAndAnUnknownPlatformCannotGetA
         std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
     MoveScreensViewController popover(source, { screen }, candidates, barrels);
     ASSERT_EQ(popover.cellTypes().size(), 4u);
+    Testing::grabForALook(popover, "move-screens");
     bool dismissed = false;
     QObject::connect(&popover, &MoveScreensViewController::dismissRequested, [&] { dismissed = true; });
 

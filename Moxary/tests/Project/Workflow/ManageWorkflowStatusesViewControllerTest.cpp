@@ -1,3 +1,4 @@
+#include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
@@ -91,6 +92,7 @@ TEST_F(ManageWorkflowStatusesTest, PickingAndCustomizingFollowTheWorkspace)
     EXPECT_EQ(controller->state(), WorkflowStatusesState::normal);
     ASSERT_EQ(controller->cells().size(), 4); // All, the two statuses, No status
     EXPECT_EQ(controller->cells().at(1)->countTextField()->text(), "2");
+    Testing::grabForALook(*controller, "workflow-statuses-filter");
     std::shared_ptr<Quendle::WorkflowStatus> picked;
     QObject::connect(controller.get(), &ManageWorkflowStatusesViewController::statusSelected,
         [&](const auto& status) { picked = status; });
