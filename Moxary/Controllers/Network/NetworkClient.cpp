@@ -188,8 +188,14 @@ NetworkClient::~NetworkClient() = default;
 
 NetworkClient& NetworkClient::shared()
 {
-    // Lives for the process, like the application object that owns its replies' threads.
-    static NetworkClient* client = new NetworkClient(sharedConfiguration());
+    // Lives for the process, like the application object that owns its replies' threads. Its
+    // thread stops as the application object goes, so that no exchange starts while Qt tears down
+    // what starting one needs.
+    static NetworkClient* client = [] {
+        auto* made = new NetworkClient(sharedConfiguration());
+        qAddPostRoutine([] { NetworkClient::shared().m_transport->stop(); });
+        return made;
+    }();
     return *client;
 }
 

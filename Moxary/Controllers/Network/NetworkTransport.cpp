@@ -217,13 +217,21 @@ NetworkTransport::NetworkTransport()
 {
     m_thread->setObjectName(QStringLiteral("NetworkTransport"));
     m_thread->start();
-    m_worker = new Worker;
-    m_worker->moveToThread(m_thread.get());
+    auto* worker = new Worker;
+    worker->moveToThread(m_thread.get());
+    m_worker = worker;
 }
 
 NetworkTransport::~NetworkTransport()
 {
-    Worker* worker = m_worker;
+    stop();
+}
+
+void NetworkTransport::stop()
+{
+    Worker* worker = m_worker.exchange(nullptr);
+    if (!worker)
+        return;
     QMetaObject::invokeMethod(
         worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
@@ -235,6 +243,8 @@ NetworkTransport::Ticket NetworkTransport::send(
 {
     const Ticket ticket = m_nextTicket++;
     Worker* worker = m_worker;
+    if (!worker)
+        return ticket;
     QMetaObject::invokeMethod(
         worker,
         [worker, ticket, exchange = std::move(exchange), context,
@@ -248,6 +258,8 @@ NetworkTransport::Ticket NetworkTransport::send(
 void NetworkTransport::abort(Ticket ticket)
 {
     Worker* worker = m_worker;
+    if (!worker)
+        return;
     QMetaObject::invokeMethod(
         worker, [worker, ticket] { worker->abort(ticket); }, Qt::QueuedConnection);
 }

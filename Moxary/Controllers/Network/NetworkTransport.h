@@ -67,6 +67,10 @@ public:
     NetworkTransport();
     // Stops the thread. Exchanges in flight are dropped: their deliveries never come.
     ~NetworkTransport();
+    // The same, ahead of destruction: for a transport that lives as long as the process, whose
+    // thread must not start an exchange while the application object is being torn down. Later
+    // exchanges are dropped.
+    void stop();
 
     NetworkTransport(const NetworkTransport&) = delete;
     NetworkTransport& operator=(const NetworkTransport&) = delete;
@@ -80,7 +84,7 @@ public:
 private:
     class Worker;
     std::unique_ptr<QThread> m_thread;
-    Worker* m_worker = nullptr;
+    std::atomic<Worker*> m_worker = nullptr;
     std::atomic<Ticket> m_nextTicket { 1 };
 };
 

@@ -7,6 +7,7 @@
 #include <Quendle/ComponentAnnotation.h>
 #include <Quendle/Dot.h>
 #include <Quendle/Flow.h>
+#include <Quendle/IntegrationJira.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -179,6 +180,8 @@ TEST_F(StandinContractTest, EverySeededRecordDecodesWithItsModelType)
         { QStringLiteral("annotation"), recordCheck<Quendle::Annotation>() },
         { QStringLiteral("componentAnnotation"), recordCheck<Quendle::ComponentAnnotation>() },
         { QStringLiteral("snapshot"), recordCheck<Quendle::Snapshot>() },
+        // Keyed by the barrel it belongs to.
+        { QStringLiteral("jiraWorkspace"), recordCheck<Quendle::JiraWorkspace>() },
     };
     // Kinds the model has no record type for; their replies are read field by field. A
     // workspace membership names its user by identifier; the reply fills the user in.
