@@ -491,6 +491,12 @@ void DashboardViewController::viewDidLoad()
             if (m_contentLoaded)
                 updateFlowAccessView();
         });
+    // The control a tooltip points at announces its use (the flows bar, the inspector's Share).
+    notificationObservers().addObservers({ FlowAccessViewController::onboardingActionDidHappenNotification() }, nullptr,
+        this, [this](const Notification& notification) {
+            if (const auto step = dashboardOnboardingStep(notification.userInfo.value(QStringLiteral("step")).toString()))
+                onboardingActionDidHappen(*step);
+        });
     loadContent();
 }
 
