@@ -8,10 +8,13 @@
 #include <Moxary/Controllers/Analytics/ExperimentClient.h>
 #include <Moxary/Controllers/Analytics/ExperimentsManager.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Dashboard/DashboardHintView.h>
 #include <Moxary/Project/Dashboard/DashboardHintViewController.h>
+#include <Moxary/Project/Dashboard/DashboardOnboardingTooltipView.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
 #include <Moxary/Project/Dashboard/SettingsDashboardHints.h>
@@ -22,6 +25,7 @@
 #include <Moxary/tests/Support/EventLoopWaits.h>
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/JsonDocument.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Section.h>
@@ -30,7 +34,12 @@
 #include <Quendle/Version.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -70,6 +79,16 @@ private:
     QJsonObject m_variables;
 };
 
+// Saves a picture of the widget into MOXARY_GRAB_DIR when it is set, for looking at the page.
+void grabFor(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("MOXARY_GRAB_DIR");
+    if (folder.isEmpty() || !widget)
+        return;
+    QCoreApplication::processEvents();
+    widget->grab().save(folder + QLatin1Char('/') + name);
+}
+
 // A loaded project of `count` screens in one section, its first with a snapshot, opened from its
 // route in a main window whose signed-in user is the project's only member.
 class ProjectPageWiringTest : public ::testing::Test
@@ -104,10 +123,12 @@ protected:
             screens.emplace(identifier, screen);
             order.push_back(identifier);
         }
-        auto snapshot = Quendle::Snapshot::make(Identifier("snap-0"), {}, firstSnapshot, std::nullopt, std::nullopt,
-            {}, {}, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, nullptr, std::nullopt);
-        screens.at(order.front())
-            ->setLatestVersion(Quendle::Version::make(Identifier("v-0"), snapshot, std::chrono::system_clock::now()));
+        if (!order.empty()) {
+            auto snapshot = Quendle::Snapshot::make(Identifier("snap-0"), {}, firstSnapshot, std::nullopt, std::nullopt,
+                {}, {}, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, nullptr, std::nullopt);
+            screens.at(order.front())
+                ->setLatestVersion(Quendle::Version::make(Identifier("v-0"), snapshot, std::chrono::system_clock::now()));
+        }
         project->setScreensByIdentifier(std::move(screens));
         auto section = std::make_shared<Quendle::Section>(
             Identifier("5f1a0000000000000000ad02"), "Flows", std::nullopt, order, std::nullopt, std::nullopt);
@@ -139,7 +160,7 @@ protected:
         split = dynamic_cast<DashboardSplitViewController*>(page->childViewControllers().value(0));
         EXPECT_TRUE(split);
         auto* dashboard = split ? split->dashboardViewController() : nullptr;
-        if (dashboard)
+        if (dashboard && !project->screensByIdentifier()->empty())
             EXPECT_TRUE(waitUntil([&] { return dashboard->indexPaths({ screen(0) }).size() == 1; }));
         return dashboard;
     }
@@ -190,6 +211,15 @@ TEST_F(ProjectPageWiringTest, TheEditMenusScreenCommandsFollowAndActOnTheDashboa
 
     select(dashboard, { 0, 1 });
     EXPECT_TRUE(command("deleteVersionCollection")->isEnabled());
+    if (auto* bar = controller->window()->findChild<QMenuBar*>()) {
+        for (QAction* menu : bar->actions()) {
+            if (menu->menu() && menu->text().remove(QLatin1Char('&')) == QStringLiteral("Edit")) {
+                Q_EMIT menu->menu()->aboutToShow();
+                menu->menu()->adjustSize();
+                grabFor(menu->menu(), QStringLiteral("dashboardwiring2-edit-menu.png"));
+            }
+        }
+    }
     EXPECT_EQ(command("deleteVersionCollection")->text(), QStringLiteral("Delete Screens"));
     EXPECT_FALSE(command("renameVersionCollection")->isEnabled());
     EXPECT_TRUE(command("manageTags")->isEnabled());
@@ -223,6 +253,7 @@ TEST_F(ProjectPageWiringTest, TheHintCardIsDismissedForGoodInTheSettings)
     auto* dashboard = open();
     ASSERT_TRUE(dashboard);
     ASSERT_TRUE(waitUntil([&] { return dashboard->dashboardHintViewController() != nullptr; }));
+    grabFor(controller->window(), QStringLiteral("dashboardwiring2-hint-card.png"));
     dashboard->dashboardHintViewController()->hideButton()->click();
     EXPECT_TRUE(QSettings().value(SettingsDashboardHints::hintsKey).toMap().value(QStringLiteral("screenVariants")).toBool());
     drainEvents();
@@ -247,6 +278,8 @@ TEST_F(ProjectPageWiringTest, TheInvitationTipPointsAtTheInspectorsShareButtonAn
     ASSERT_TRUE(dashboard);
     ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() != nullptr; }));
     EXPECT_EQ(dashboard->activeOnboardingStep(), DashboardOnboardingStep::inviteUser);
+    grabFor(controller->window(), QStringLiteral("dashboardwiring2-invite-tip.png"));
+    grabFor(dashboard->onboardingPopover(), QStringLiteral("dashboardwiring2-invite-tip-popover.png"));
     auto* inspector = split->findChild<BarrelInspectorViewController*>();
     ASSERT_TRUE(inspector);
     auto* share = qobject_cast<Button*>(inspector->shareButton());
@@ -257,6 +290,80 @@ TEST_F(ProjectPageWiringTest, TheInvitationTipPointsAtTheInspectorsShareButtonAn
     EXPECT_FALSE(dashboard->activeOnboardingStep().has_value());
     const auto steps = QSettings().value(SettingsDashboardHints::stepsKey).toMap();
     EXPECT_EQ(steps.value(SettingsDashboardHints::completedKey).toStringList(), QStringList { QStringLiteral("inviteUser") });
+}
+
+TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndItsDismissalHoldsTheNextTipBack)
+{
+    ExperimentsManager::shared().setClient(std::make_shared<OnboardingExperiment>(QJsonDocument::fromJson(
+        R"({"priorities": {"dashboard": ["viewOrganizationWorkspace", "inviteUser"], "screen": []}})")
+                                                                                    .object()));
+    ExperimentsManager::shared().setUserProvider(
+        [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99") }); });
+    makeProject(2);
+    auto* dashboard = open();
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() != nullptr; }));
+    EXPECT_EQ(dashboard->activeOnboardingStep(), DashboardOnboardingStep::viewOrganizationWorkspace);
+    auto* tip = dashboard->onboardingPopover()->findChild<DashboardOnboardingTooltipView*>();
+    ASSERT_TRUE(tip);
+    tip->hideButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() == nullptr; }));
+    const auto steps = QSettings().value(SettingsDashboardHints::stepsKey).toMap();
+    EXPECT_EQ(steps.value(SettingsDashboardHints::dismissedKey).toStringList(),
+        QStringList { QStringLiteral("viewOrganizationWorkspace") });
+    EXPECT_TRUE(steps.value(SettingsDashboardHints::lastSeenKey).toDateTime().isValid());
+
+    // The invitation would be next, but not before the delay has passed.
+    dashboard = open();
+    ASSERT_TRUE(dashboard);
+    drainEvents();
+    EXPECT_EQ(dashboard->onboardingPopover(), nullptr);
+    EXPECT_FALSE(dashboard->activeOnboardingStep().has_value());
+}
+
+TEST_F(ProjectPageWiringTest, AProjectWithoutScreensShowsTheExportGuideInsteadOfTheGrid)
+{
+    makeProject(0);
+    auto* dashboard = open();
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(waitUntil([&] { return dashboard->exportHintView() && dashboard->exportHintView()->isVisible(); }));
+    EXPECT_FALSE(dashboard->collectionView()->isVisible());
+    // Nothing to act on: the screen commands stay off.
+    EXPECT_FALSE(command("deleteVersionCollection")->isEnabled());
+    EXPECT_FALSE(command("setAsThumbnail")->isEnabled());
+    grabFor(controller->window(), QStringLiteral("dashboardwiring2-export-guide.png"));
+}
+
+TEST_F(ProjectPageWiringTest, TheDemoProjectOpensBesideItsInspector)
+{
+    const QDir seed(QStringLiteral(MOXARY_FIXTURES_DIR "/../../../tools/standin/seed/demo"));
+    QFile file(seed.filePath(QStringLiteral("project.dashboard.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject record
+        = QJsonDocument::fromJson(file.readAll()).array().first().toObject().value(QStringLiteral("record")).toObject();
+    QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    json.replace("{origin}", QUrl::fromLocalFile(seed.absolutePath()).toString().toUtf8());
+    project = Quendle::decodeJson<std::shared_ptr<Quendle::Project>>(std::string_view(json.constData(), std::size_t(json.size())));
+    ASSERT_TRUE(project);
+    rebuildSectionTree(*project);
+    BarrelController::shared().applyFetchedProjects(BarrelSource::personal(), { project });
+    BarrelController::shared().detailedIdentifiers().insert(project->identifier);
+
+    controller = std::make_unique<MainWindowController>(services);
+    controller->window()->resize(1400, 900);
+    auto* page = projectPageMaker([this] { return &preferences; }, {})(
+        Route::project(QString::fromStdString(project->identifier.rawValue)));
+    ASSERT_TRUE(page);
+    controller->navigationController()->push(page);
+    controller->showWindow();
+    split = dynamic_cast<DashboardSplitViewController*>(page->childViewControllers().value(0));
+    ASSERT_TRUE(split);
+    auto* dashboard = split->dashboardViewController();
+    ASSERT_TRUE(waitUntil([&] { return dashboard->sections().size() == 6; }));
+    auto* inspector = split->findChild<BarrelInspectorViewController*>();
+    ASSERT_TRUE(inspector);
+    EXPECT_TRUE(inspector->shareButton() && inspector->shareButton()->isVisible());
+    grabFor(controller->window(), QStringLiteral("dashboardwiring2-demo.png"));
 }
 
 } // namespace
