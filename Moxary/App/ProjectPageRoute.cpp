@@ -118,7 +118,10 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
         auto hints = std::make_shared<SettingsDashboardHints>();
         services.hints = hints;
         services.inspectorShareButton = [inspector]() -> QWidget* {
-            return *inspector ? (*inspector)->shareButton() : nullptr;
+            QWidget* share = *inspector ? (*inspector)->shareButton() : nullptr;
+            // A collapsed column has nothing to point at; the next step is offered instead of a
+            // tip nobody sees, which would hold every later step back.
+            return share && share->isVisible() && !share->visibleRegion().isEmpty() ? share : nullptr;
         };
         services.showStorybookHint = [inspector] {
             if (*inspector)

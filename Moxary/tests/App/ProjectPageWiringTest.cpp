@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSplitter>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,28 @@ TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndItsDismissa
     drainEvents();
     EXPECT_EQ(dashboard->onboardingPopover(), nullptr);
     EXPECT_FALSE(dashboard->activeOnboardingStep().has_value());
+}
+
+TEST_F(ProjectPageWiringTest, ACollapsedInspectorPassesTheInvitationOverForTheNextStep)
+{
+    ExperimentsManager::shared().setClient(std::make_shared<OnboardingExperiment>(QJsonDocument::fromJson(
+        R"({"priorities": {"dashboard": ["inviteUser", "viewOrganizationWorkspace"], "screen": []}})")
+                                                                                    .object()));
+    ExperimentsManager::shared().setUserProvider(
+        [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99") }); });
+    {
+        // The divider was left with the inspector collapsed.
+        QSplitter splitter;
+        splitter.addWidget(new QWidget);
+        splitter.addWidget(new QWidget);
+        splitter.setSizes({ 900, 0 });
+        QSettings().setValue(QLatin1String(DashboardSplitViewController::splitterStateKey), splitter.saveState());
+    }
+    makeProject(2);
+    auto* dashboard = open();
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() != nullptr; }));
+    EXPECT_EQ(dashboard->activeOnboardingStep(), DashboardOnboardingStep::viewOrganizationWorkspace);
 }
 
 TEST_F(ProjectPageWiringTest, AProjectWithoutScreensShowsTheExportGuideInsteadOfTheGrid)
