@@ -365,6 +365,11 @@ DashboardViewController::~DashboardViewController()
     m_isTearingDown = true;
     if (auto* preview = previewWindow())
         delete preview;
+    // The tip belongs to the window, not to this view: it would stay over the next page.
+    if (QWidget* popover = m_onboardingPopover) {
+        m_onboardingPopover = nullptr;
+        delete popover;
+    }
 }
 
 LoadingView* DashboardViewController::loadingView() const

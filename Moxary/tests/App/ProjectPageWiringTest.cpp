@@ -40,6 +40,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QSplitter>
 
@@ -306,6 +307,22 @@ TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndItsDismissa
     ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() != nullptr; }));
     EXPECT_EQ(dashboard->activeOnboardingStep(), DashboardOnboardingStep::viewOrganizationWorkspace);
     auto* tip = dashboard->onboardingPopover()->findChild<DashboardOnboardingTooltipView*>();
+    ASSERT_TRUE(tip);
+    // The tip goes with the page it belongs to.
+    {
+        const QPointer<QWidget> popover = dashboard->onboardingPopover();
+        ASSERT_GE(controller->navigationController()->viewControllers().size(), 2);
+        const QPointer<DashboardViewController> left = dashboard;
+        controller->navigationController()->popViewController();
+        // The page leaves with the next deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(left.isNull());
+        EXPECT_TRUE(popover.isNull());
+    }
+    dashboard = open();
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() != nullptr; }));
+    tip = dashboard->onboardingPopover()->findChild<DashboardOnboardingTooltipView*>();
     ASSERT_TRUE(tip);
     tip->hideButton()->click();
     ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() == nullptr; }));
