@@ -127,12 +127,23 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             if (*inspector)
                 (*inspector)->setShouldDisplayStorybookHint(true);
         };
-        services.navigationBackButton = [owner]() -> QWidget* {
-            const auto* page = qobject_cast<ViewController*>(owner->data());
+        services.navigationBackButton = [owner, watched = std::make_shared<bool>(false)]() -> QWidget* {
+            auto* page = qobject_cast<ViewController*>(owner->data());
             auto* navigation = page ? page->ancestor<NavigationController>() : nullptr;
             QWidget* back = navigation && navigation->navigationBar() ? navigation->navigationBar()->backButton() : nullptr;
             // A tip cannot point at a button the bar does not show (the project at the bottom).
-            return back && back->isVisible() ? back : nullptr;
+            if (!back || !back->isVisible())
+                return nullptr;
+            if (auto* button = qobject_cast<QAbstractButton*>(back); button && !*watched) {
+                *watched = true;
+                // Going back is what the workspace tip asks for; a dashboard whose tip is up
+                // takes it as done.
+                QObject::connect(button, &QAbstractButton::clicked, page, [] {
+                    NotificationCenter::defaultCenter().post(FlowAccessViewController::onboardingActionDidHappenNotification(),
+                        nullptr, { { QStringLiteral("step"), rawValue(DashboardOnboardingStep::viewOrganizationWorkspace) } });
+                });
+            }
+            return back;
         };
         auto* dashboard = new DashboardSplitViewController(
             project, std::move(services), inspectorMaker(project, owner, openRoute, hints, inspector));

@@ -20,6 +20,7 @@
 #include <Moxary/Project/Dashboard/SettingsDashboardHints.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -294,7 +295,7 @@ TEST_F(ProjectPageWiringTest, TheInvitationTipPointsAtTheInspectorsShareButtonAn
     EXPECT_EQ(steps.value(SettingsDashboardHints::completedKey).toStringList(), QStringList { QStringLiteral("inviteUser") });
 }
 
-TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndItsDismissalHoldsTheNextTipBack)
+TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndADismissedTipHoldsTheNextOneBack)
 {
     ExperimentsManager::shared().setClient(std::make_shared<OnboardingExperiment>(QJsonDocument::fromJson(
         R"({"priorities": {"dashboard": ["viewOrganizationWorkspace", "inviteUser"], "screen": []}})")
@@ -306,32 +307,38 @@ TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndItsDismissa
     ASSERT_TRUE(dashboard);
     ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() != nullptr; }));
     EXPECT_EQ(dashboard->activeOnboardingStep(), DashboardOnboardingStep::viewOrganizationWorkspace);
-    auto* tip = dashboard->onboardingPopover()->findChild<DashboardOnboardingTooltipView*>();
-    ASSERT_TRUE(tip);
-    // The tip goes with the page it belongs to.
+
+    // Going back does what the tip asks; the tip goes with the page it belongs to.
     {
         const QPointer<QWidget> popover = dashboard->onboardingPopover();
-        ASSERT_GE(controller->navigationController()->viewControllers().size(), 2);
         const QPointer<DashboardViewController> left = dashboard;
-        controller->navigationController()->popViewController();
-        // The page leaves with the next deferred deletion.
+        auto* back = controller->navigationController()->navigationBar()->backButton();
+        ASSERT_TRUE(back && back->isVisible());
+        back->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(left.isNull());
         EXPECT_TRUE(popover.isNull());
     }
+    auto steps = QSettings().value(SettingsDashboardHints::stepsKey).toMap();
+    EXPECT_EQ(steps.value(SettingsDashboardHints::completedKey).toStringList(),
+        QStringList { QStringLiteral("viewOrganizationWorkspace") });
+
+    // The next page offers the invitation; closing it holds further tips back.
     dashboard = open();
     ASSERT_TRUE(dashboard);
     ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() != nullptr; }));
-    tip = dashboard->onboardingPopover()->findChild<DashboardOnboardingTooltipView*>();
+    EXPECT_EQ(dashboard->activeOnboardingStep(), DashboardOnboardingStep::inviteUser);
+    auto* tip = dashboard->onboardingPopover()->findChild<DashboardOnboardingTooltipView*>();
     ASSERT_TRUE(tip);
     tip->hideButton()->click();
     ASSERT_TRUE(waitUntil([&] { return dashboard->onboardingPopover() == nullptr; }));
-    const auto steps = QSettings().value(SettingsDashboardHints::stepsKey).toMap();
-    EXPECT_EQ(steps.value(SettingsDashboardHints::dismissedKey).toStringList(),
-        QStringList { QStringLiteral("viewOrganizationWorkspace") });
+    steps = QSettings().value(SettingsDashboardHints::stepsKey).toMap();
+    EXPECT_EQ(steps.value(SettingsDashboardHints::dismissedKey).toStringList(), QStringList { QStringLiteral("inviteUser") });
     EXPECT_TRUE(steps.value(SettingsDashboardHints::lastSeenKey).toDateTime().isValid());
 
-    // The invitation would be next, but not before the delay has passed.
+    // With the sequence open again, the delay still holds the workspace tip back.
+    QSettings().setValue(SettingsDashboardHints::stepsKey, QVariantMap { { SettingsDashboardHints::lastSeenKey,
+                                                                          steps.value(SettingsDashboardHints::lastSeenKey) } });
     dashboard = open();
     ASSERT_TRUE(dashboard);
     drainEvents();
