@@ -216,10 +216,11 @@ TEST_F(ProjectPageWiringTest, TheEditMenusScreenCommandsFollowAndActOnTheDashboa
     EXPECT_TRUE(command("deleteVersionCollection")->isEnabled());
     if (auto* bar = controller->window()->findChild<QMenuBar*>()) {
         for (QAction* menu : bar->actions()) {
-            if (menu->menu() && menu->text().remove(QLatin1Char('&')) == QStringLiteral("Edit")) {
+            if (menu->menu()) {
                 Q_EMIT menu->menu()->aboutToShow();
                 menu->menu()->adjustSize();
-                grabFor(menu->menu(), QStringLiteral("dashboardwiring2-edit-menu.png"));
+                grabFor(menu->menu(),
+                    QStringLiteral("dashboardwiring2-menu-%1.png").arg(menu->text().remove(QLatin1Char('&')).toLower()));
             }
         }
     }
