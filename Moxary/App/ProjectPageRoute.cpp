@@ -1,6 +1,7 @@
 #include "ProjectPageRoute.h"
 
 #include "AppConfiguration.h"
+#include "NavigationController.h"
 #include "ProjectTabController.h"
 #include "RoutePlaceholderViewController.h"
 
@@ -13,7 +14,10 @@
 #include <Quendle/APIConfiguration.h>
 #include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
+#include <Moxary/Project/Dashboard/FlowAccessViewController.h>
+#include <Moxary/Project/Dashboard/SettingsDashboardHints.h>
 #include <Moxary/Project/Density/ChangeDensityViewController.h>
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
 
@@ -22,6 +26,7 @@
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
 
+#include <QAbstractButton>
 #include <QPointer>
 
 #include <algorithm>
@@ -30,11 +35,15 @@ namespace Moxary {
 
 namespace {
 
-// The project's inspector column, owned by the split view that shows it.
+using InspectorHolder = std::shared_ptr<QPointer<BarrelInspectorViewController>>;
+
+// The project's inspector column, owned by the split view that shows it. `made` keeps it for the
+// dashboard's onboarding, which points at its Share button and shows its Storybook card.
 std::function<QWidget*()> inspectorMaker(const std::shared_ptr<Quendle::Project>& project,
-    std::shared_ptr<QPointer<QObject>> owner, std::function<void(const std::shared_ptr<Route>&)> openRoute)
+    std::shared_ptr<QPointer<QObject>> owner, std::function<void(const std::shared_ptr<Route>&)> openRoute,
+    std::shared_ptr<DashboardHints> hints, InspectorHolder made)
 {
-    return [project, owner, openRoute = std::move(openRoute)]() -> QWidget* {
+    return [project, owner, openRoute = std::move(openRoute), hints, made]() -> QWidget* {
         std::shared_ptr<Quendle::Organization::Section> section;
         if (const auto& organization = project->organization; organization && organization->sections())
             section = workspaceSection(project->identifier, *organization->sections());
@@ -54,8 +63,25 @@ std::function<QWidget*()> inspectorMaker(const std::shared_ptr<Quendle::Project>
             services.descriptionLimit = int(std::min<std::int64_t>(configuration->characterCount->projectDescription, 1 << 20));
         // The column refreshes the project, its Teams channels and its Jira site when it opens.
         BarrelInspectorViewController::useNetworkFetches(services);
+        // The application-wide hints are the dashboard's; closing the Storybook card ends that
+        // onboarding step like closing a tip.
+        services.shouldShowApplicationHint = [hints](const QString& hint) { return hints->shouldShowHint(hint); };
+        services.hideApplicationHint = [hints](const QString& hint) { hints->hideHint(hint); };
+        services.dismissStorybookOnboarding = [hints] {
+            hints->markStepDismissed(DashboardOnboardingStep::integrateStorybook);
+            hints->recordDashboardTooltipSeen();
+        };
         auto* inspector = new BarrelInspectorViewController(project, section, std::move(services), owner->data());
-        return inspector->view();
+        *made = inspector;
+        QWidget* view = inspector->view();
+        if (auto* share = qobject_cast<QAbstractButton*>(inspector->shareButton())) {
+            // Share is the invitation step's action, whether or not an invitation follows.
+            QObject::connect(share, &QAbstractButton::clicked, inspector, [] {
+                NotificationCenter::defaultCenter().post(FlowAccessViewController::onboardingActionDidHappenNotification(),
+                    nullptr, { { QStringLiteral("step"), rawValue(DashboardOnboardingStep::inviteUser) } });
+            });
+        }
+        return view;
     };
 }
 
@@ -88,8 +114,39 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             return column;
         };
         auto owner = std::make_shared<QPointer<QObject>>();
-        auto* dashboard
-            = new DashboardSplitViewController(project, std::move(services), inspectorMaker(project, owner, openRoute));
+        auto inspector = std::make_shared<QPointer<BarrelInspectorViewController>>();
+        auto hints = std::make_shared<SettingsDashboardHints>();
+        services.hints = hints;
+        services.inspectorShareButton = [inspector]() -> QWidget* {
+            QWidget* share = *inspector ? (*inspector)->shareButton() : nullptr;
+            // A collapsed column has nothing to point at; the next step is offered instead of a
+            // tip nobody sees, which would hold every later step back.
+            return share && share->isVisible() && !share->visibleRegion().isEmpty() ? share : nullptr;
+        };
+        services.showStorybookHint = [inspector] {
+            if (*inspector)
+                (*inspector)->setShouldDisplayStorybookHint(true);
+        };
+        services.navigationBackButton = [owner, watched = std::make_shared<bool>(false)]() -> QWidget* {
+            auto* page = qobject_cast<ViewController*>(owner->data());
+            auto* navigation = page ? page->ancestor<NavigationController>() : nullptr;
+            QWidget* back = navigation && navigation->navigationBar() ? navigation->navigationBar()->backButton() : nullptr;
+            // A tip cannot point at a button the bar does not show (the project at the bottom).
+            if (!back || !back->isVisible())
+                return nullptr;
+            if (auto* button = qobject_cast<QAbstractButton*>(back); button && !*watched) {
+                *watched = true;
+                // Going back is what the workspace tip asks for; a dashboard whose tip is up
+                // takes it as done.
+                QObject::connect(button, &QAbstractButton::clicked, page, [] {
+                    NotificationCenter::defaultCenter().post(FlowAccessViewController::onboardingActionDidHappenNotification(),
+                        nullptr, { { QStringLiteral("step"), rawValue(DashboardOnboardingStep::viewOrganizationWorkspace) } });
+                });
+            }
+            return back;
+        };
+        auto* dashboard = new DashboardSplitViewController(
+            project, std::move(services), inspectorMaker(project, owner, openRoute, hints, inspector));
         *owner = dashboard;
         ProjectTabController::Tabs tabs;
         tabs.dashboard = dashboard;

@@ -234,6 +234,11 @@ void BarrelInspectorViewController::toggleSharePopover()
     popover->showFor(m_shareButton, Qt::LeftEdge);
 }
 
+QWidget* BarrelInspectorViewController::shareButton() const
+{
+    return m_shareButton;
+}
+
 bool BarrelInspectorViewController::isSharePopoverOpen() const
 {
     return m_sharePopover && m_sharePopover->isVisible();

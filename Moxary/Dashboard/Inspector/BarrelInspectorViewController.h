@@ -177,6 +177,8 @@ public:
     // Opens the invite popover, or closes it when it is open.
     void toggleSharePopover();
     bool isSharePopoverOpen() const;
+    // What the dashboard's invitation tip points at; null until the view is loaded.
+    QWidget* shareButton() const;
     // The requests of a column that opens (done by the view's loading).
     void refetchBarrel();
 

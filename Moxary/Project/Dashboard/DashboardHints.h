@@ -36,6 +36,8 @@ public:
     // False while the last dashboard tooltip was seen too recently for another one.
     virtual bool mayShowDashboardTooltip() const { return false; }
     virtual void markStepDismissed(DashboardOnboardingStep /*step*/) { }
+    // The user did what a step asks for.
+    virtual void markStepCompleted(DashboardOnboardingStep /*step*/) { }
     // The time the last dashboard tooltip was seen is now.
     virtual void recordDashboardTooltipSeen() { }
     // What a step's tooltip says, and the title the analytics give it.

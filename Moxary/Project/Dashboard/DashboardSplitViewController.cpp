@@ -95,3 +95,38 @@ std::shared_ptr<Route> DashboardSplitViewController::currentRoute() const
 }
 
 } // namespace Moxary
+
+namespace Moxary {
+
+std::optional<std::vector<std::shared_ptr<Quendle::Screen>>> DashboardSplitViewController::selectedScreens() const
+{
+    const auto& project = m_dashboard->project();
+    if (!project || !project->screensByIdentifier())
+        return std::nullopt;
+    return m_dashboard->previewScreens();
+}
+
+void DashboardSplitViewController::deleteSelectedScreens()
+{
+    m_dashboard->deleteSelectedScreens();
+}
+
+void DashboardSplitViewController::renameSelectedScreen(ViewController* /*presentingFrom*/)
+{
+    // The dashboard presents the rename sheet over its own view.
+    m_dashboard->renameSelectedScreen();
+}
+
+void DashboardSplitViewController::setFirstSelectedScreenAsThumbnail()
+{
+    // The dashboard's own rule also declines the project's current thumbnail.
+    if (m_dashboard->canSetSelectedScreenAsThumbnail())
+        m_dashboard->setSelectedScreenAsThumbnail();
+}
+
+void DashboardSplitViewController::manageTags(QWidget* /*window*/)
+{
+    m_dashboard->manageSelectedScreensTags();
+}
+
+} // namespace Moxary

@@ -291,6 +291,15 @@ void DashboardViewController::onboardingTooltipHideButtonClicked()
         m_onboardingPopover->close();
 }
 
+void DashboardViewController::onboardingActionDidHappen(DashboardOnboardingStep step)
+{
+    if (m_activeOnboardingStep != step)
+        return;
+    hints().markStepCompleted(step);
+    if (m_onboardingPopover)
+        m_onboardingPopover->close();
+}
+
 void DashboardViewController::updateExportHintView(bool showsPreview)
 {
     const auto& screens = m_project ? m_project->screensByIdentifier() : std::nullopt;

@@ -365,6 +365,11 @@ DashboardViewController::~DashboardViewController()
     m_isTearingDown = true;
     if (auto* preview = previewWindow())
         delete preview;
+    // The tip belongs to the window, not to this view: it would stay over the next page.
+    if (QWidget* popover = m_onboardingPopover) {
+        m_onboardingPopover = nullptr;
+        delete popover;
+    }
 }
 
 LoadingView* DashboardViewController::loadingView() const
@@ -490,6 +495,12 @@ void DashboardViewController::viewDidLoad()
         nullptr, this, [this](const Notification&) {
             if (m_contentLoaded)
                 updateFlowAccessView();
+        });
+    // The control a tooltip points at announces its use (the flows bar, the inspector's Share).
+    notificationObservers().addObservers({ FlowAccessViewController::onboardingActionDidHappenNotification() }, nullptr,
+        this, [this](const Notification& notification) {
+            if (const auto step = dashboardOnboardingStep(notification.userInfo.value(QStringLiteral("step")).toString()))
+                onboardingActionDidHappen(*step);
         });
     loadContent();
 }

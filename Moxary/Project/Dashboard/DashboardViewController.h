@@ -227,6 +227,8 @@ public:
     void showNextOnboardingStepIfNeeded();
     void showOnboardingTooltip(DashboardOnboardingStep step, QWidget* anchor);
     void onboardingTooltipHideButtonClicked();
+    // A step's action happened: the tooltip up for that same step is done and closes.
+    void onboardingActionDidHappen(DashboardOnboardingStep step);
     DashboardHintViewController* dashboardHintViewController() const { return m_dashboardHint; }
     DashboardOnboardingHintView* onboardingHintView() const { return m_onboardingHintView; }
     FlowAccessViewController* flowAccessViewController() const { return m_flowAccess; }
