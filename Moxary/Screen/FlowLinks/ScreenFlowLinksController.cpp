@@ -9,6 +9,7 @@
 #include <Moxary/Controllers/Flows/FlowNotifications.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
@@ -128,10 +129,12 @@ void ScreenFlowLinksController::observe()
         const auto& flows = *owner->flows();
         return std::any_of(flows.begin(), flows.end(), [object](const auto& flow) { return flow.get() == object; });
     };
-    // Nodes added to or changed on a board may add or remove the screen.
+    // Nodes added to or changed on a board may add the screen or move it.
     center.addObserver(FlowNotification::flowNodesDidChange, nullptr, this,
         [this, isProjectFlow](const Notification& notification) {
-            if (!m_screen || !isProjectFlow(notification.object))
+            const auto type = ModelChangeNotification::changeType(notification);
+            if (!m_screen || !isProjectFlow(notification.object)
+                || (type != ChangeType::insert && type != ChangeType::update))
                 return;
             m_screen->setConnectedFlowIdentifiers(std::nullopt);
             updateFlowLinks();

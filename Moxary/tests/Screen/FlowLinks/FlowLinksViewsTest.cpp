@@ -1,3 +1,6 @@
+#include <Moxary/Controllers/Flows/FlowNotifications.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Screen/FlowLinks/FlowLinkView.h>
 #include <Moxary/Screen/FlowLinks/FlowLinksContainerView.h>
@@ -178,6 +181,15 @@ TEST_F(FlowLinksViewsTest, UnknownFlowsAreAskedForThenEachFlowIsFetchedInFullOnc
     EXPECT_EQ(right->linkViews().size(), 1u);
     controller.updateFlowLinks();
     EXPECT_EQ(asked.size(), 3u);
+
+    // A node added to the board asks again which flows show the screen; a removal does not.
+    ModelChangeNotification::post(NotificationCenter::defaultCenter(), FlowNotification::flowNodesDidChange,
+        ChangeType::remove, std::nullopt, {}, flow.get());
+    EXPECT_EQ(asked.size(), 3u);
+    ModelChangeNotification::post(NotificationCenter::defaultCenter(), FlowNotification::flowNodesDidChange,
+        ChangeType::insert, std::nullopt, {}, flow.get());
+    EXPECT_EQ(asked.back(), "connected");
+    EXPECT_EQ(asked.size(), 4u);
 }
 
 TEST_F(FlowLinksViewsTest, AFailedRequestForTheScreensFlowsShowsNothing)
