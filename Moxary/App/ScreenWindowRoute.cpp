@@ -10,6 +10,7 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Project/Sections/ManageScreenVariantsViewController.h>
+#include <Moxary/Screen/FlowLinks/ScreenFlowLinksController.h>
 #include <Moxary/Screen/Information/ScreenVariantsNavigatorView.h>
 #include <Moxary/Screen/Versions/ScreenVersionsPane.h>
 #include <Moxary/Screen/Window/ScreenInspectorColumn.h>
@@ -20,6 +21,7 @@
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 
+#include <QApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -115,6 +117,11 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         // The onboarding controller that decides which tips exist is not here yet: the steps the
         // user completes are kept, and no tip is offered.
         services.screenView.hints = std::make_shared<SettingsScreenHints>();
+        // The flows that show the screen, as links beside the canvas.
+        services.screenView.attachFlowLinks
+            = [](ScreenViewController& view, const ScreenViewController::Attachments& attachments) {
+                  ScreenFlowLinksController::attach(view, attachments);
+              };
         services.isProjectLoaded
             = [](const QString& projectIdentifier) { return BarrelController::shared().loadedProject(projectIdentifier) != nullptr; };
         ScreenVersionsViewController::Services versionServices;
@@ -137,6 +144,12 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         auto stack = std::make_shared<ScreenStack>();
         ScreenInspectorColumn::Options column;
         column.screenStack = stack;
+        // The desktop's alert sound stands for the finished-download sound, as the user's
+        // preference allows.
+        column.downloadFinishedSound = [] {
+            if (PreferencesController::shared().playDownloadSoundEffect())
+                QApplication::beep();
+        };
         services.inspectorColumn = std::make_unique<ScreenInspectorColumn>(project, std::move(column));
         auto* window = new ScreenSplitViewController(
             project, std::move(screens), identifier, stack, std::move(services));

@@ -122,7 +122,8 @@ void StandinCore::installScreenRoutes()
                 QJsonDocument(QJsonObject { { QStringLiteral("hasOpenNotes"), open } }));
         });
 
-    // The notes and flows of one screen: the records of a kind filed under it, under one key.
+    // The notes of one screen: the records of a kind filed under it, under one key. (Its flows
+    // are filed under the project: installScreenFlowRoutes.)
     const auto screenRecords = [=, this](const QString& kind, const QString& key) {
         return [=, this](HttpCall& call) {
             if (auto refusal = inProject(call, true))
@@ -135,8 +136,6 @@ void StandinCore::installScreenRoutes()
         Access::Session, screenRecords(annotationKind, QStringLiteral("annotations")));
     m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/dots"), Access::Session,
         screenRecords(QStringLiteral("dot"), QStringLiteral("dots")));
-    m_router.add("GET", QStringLiteral("api/projects/{pid}/screens/{sid}/flows"), Access::Session,
-        screenRecords(QStringLiteral("flow"), QStringLiteral("flows")));
 
     // The version list of a screen, newest first as seeded.
     m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"),

@@ -171,6 +171,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installSnapshotRoutes();
     installComponentAnnotationRoutes();
     installScreenFlowPushRoutes();
+    installScreenFlowRoutes();
     installWorkspacePushRoutes();
     installBarrelInspectorRoutes();
     installInspectorCardRoutes();

@@ -106,6 +106,7 @@ private:
     void installComponentAnnotationRoutes();
     void installUserChannelRoutes();
     void installScreenFlowPushRoutes();
+    void installScreenFlowRoutes();
     // Other people's workspace changes whose events make the application fetch again.
     void installWorkspacePushRoutes();
     void installBarrelInspectorRoutes();

@@ -728,6 +728,14 @@ void ScreenVersionsViewController::toggleButtonClicked()
     layoutForCompactState();
 }
 
+void ScreenVersionsViewController::setCompact(bool compact)
+{
+    if (compact == m_isCompact)
+        return;
+    m_isCompact = compact;
+    layoutForCompactState();
+}
+
 void ScreenVersionsViewController::layoutForCompactState()
 {
     auto* view = viewIfLoaded();

@@ -94,6 +94,8 @@ public:
     double rowHeight(int row) const;
 
     bool isCompact() const override { return m_isCompact; }
+    // The narrow strip or the full list, as the window's divider and versions command ask.
+    void setCompact(bool compact);
     void toggleButtonClicked();
     void highlightChangesHintActionButtonClicked();
     bool isDifferencesHintShown() const;

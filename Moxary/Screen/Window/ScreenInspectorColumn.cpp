@@ -5,6 +5,7 @@
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <Quendle/Layer.h>
 #include <Quendle/Project.h>
@@ -62,6 +63,12 @@ ScreenInspectorColumn::ScreenInspectorColumn(
 {
     if (!m_options.screenStack)
         m_options.screenStack = std::make_shared<ScreenStack>();
+    if (m_options.localConfigurationArticle.isEmpty())
+        m_options.localConfigurationArticle
+            = QUrl(QStringLiteral("https://help.moxary.app/articles/connected-components-local-configuration"));
+    if (m_options.highlightComponentsArticle.isEmpty())
+        m_options.highlightComponentsArticle
+            = QUrl(QStringLiteral("https://help.moxary.app/articles/highlighting-components"));
 }
 
 void ScreenInspectorColumn::releasePageViews()
@@ -108,7 +115,7 @@ void ScreenInspectorColumn::installPage(ViewController* page)
     if (!m_stack || !page)
         return;
     QWidget* view = page->view();
-    if (page == m_information) {
+    if (page == m_screenInspector) {
         // The information grows with its sections; the column scrolls it.
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("informationScrollArea"));
@@ -191,7 +198,7 @@ void ScreenInspectorColumn::showTopPage()
     if (!top)
         return;
     QWidget* view = top->view();
-    QWidget* shown = top == m_information ? view->parentWidget() : view;
+    QWidget* shown = top == m_screenInspector ? view->parentWidget() : view;
     // A scroll area's widget sits in its viewport: the stack holds the scroll area.
     while (shown && shown->parentWidget() != m_stack)
         shown = shown->parentWidget();
@@ -204,21 +211,26 @@ void ScreenInspectorColumn::showScreen(
 {
     m_screen = screen;
     m_version = version;
-    if (!m_information) {
-        m_information = new ScreenInformationViewController(screen, version, m_options.information, this);
+    if (!m_screenInspector) {
+        ScreenInspectorViewController::Options options;
+        options.information = m_options.information;
+        options.makeInviteViewController = m_options.makeInviteViewController;
+        m_screenInspector = new ScreenInspectorViewController(screen, version, std::move(options), this);
+        m_screenInspector->setObjectName(QStringLiteral("screenInspectorViewController"));
         if (!m_components.empty())
-            m_information->setComponents(m_components);
-        connect(m_information, &ScreenInformationViewController::assetsListRequested, this,
+            m_screenInspector->setScreenComponents(m_components);
+        auto* information = m_screenInspector->informationViewController();
+        connect(information, &ScreenInformationViewController::assetsListRequested, this,
             &ScreenInspectorColumn::showAssets);
-        connect(m_information, &ScreenInformationViewController::routeRequested, this,
+        connect(information, &ScreenInformationViewController::routeRequested, this,
             &ScreenInspectorColumn::routeRequested);
-        m_pages.push_front(m_information);
-        installPage(m_information);
+        m_pages.push_front(m_screenInspector);
+        installPage(m_screenInspector);
     } else {
-        m_information->setScreen(screen, version);
+        m_screenInspector->setScreen(screen, version);
     }
     // Pages above the information belong to the screen or version that was shown.
-    popTo(m_information);
+    popTo(m_screenInspector);
 }
 
 void ScreenInspectorColumn::showLayer(
@@ -230,13 +242,15 @@ void ScreenInspectorColumn::showLayer(
         return;
     }
     const auto project = m_project.lock();
-    if (!project || !m_information)
+    if (!project || !m_screenInspector)
         return;
     LayerInspectorViewController::Options options;
     options.screen = m_screen;
     // No component came with the selection, so the inspector may offer the variant panel.
     options.shouldShowVariantPanelButton = true;
     options.shouldShowUsedInScreens = true;
+    options.downloadFinishedSound = m_options.downloadFinishedSound;
+    options.pickExportDestination = m_options.pickExportDestination;
     auto* inspector = new LayerInspectorViewController(shared, project, options);
     inspector->setObjectName(QStringLiteral("layerInspectorViewController"));
     m_layerInspector = inspector;
@@ -266,7 +280,35 @@ void ScreenInspectorColumn::showLayer(
                 m_options.screenStack->screens.push_back(current);
             Q_EMIT linkedScreenRequested(linked);
         });
-    push(inspector, m_information);
+    wireLayerInspector(inspector);
+    push(inspector, m_screenInspector);
+}
+
+void ScreenInspectorColumn::wireLayerInspector(LayerInspectorViewController* inspector)
+{
+    using Inspector = LayerInspectorViewController;
+    using Column = ScreenInspectorColumn;
+    connect(inspector, &Inspector::didSelectLayer, this, &Column::layerSelectionRequested);
+    connect(inspector, &Inspector::didRequestToShowAllComponents, this, &Column::allComponentsHighlightRequested);
+    connect(inspector, &Inspector::didRequestFocus, this, &Column::focusRequested);
+    connect(inspector, &Inspector::didRequestToShowComponent, this,
+        [this](const std::shared_ptr<Quendle::Component>& component, const std::shared_ptr<Quendle::Barrel>&) {
+            Q_EMIT componentRequested(component);
+        });
+    connect(inspector, &Inspector::didClickVariantButton, this, &Column::componentVariantsRequested);
+    connect(inspector, &Inspector::didRequestLocalConfigurationReload, this, &Column::localConnectedComponentsRequested);
+    connect(inspector, &Inspector::didRequestComponentsOnboarding, this, &Column::componentsOnboardingRequested);
+    connect(inspector, &Inspector::didRequestToAddStorybookIntegration, this, &Column::storybookIntegrationRequested);
+    connect(inspector, &Inspector::didRequestToManageStorybookConnections, this, &Column::storybookConnectionsRequested);
+    connect(inspector, &Inspector::didRequestToOpenUsedInScreens, this, &Column::usedInScreensRequested);
+    connect(inspector, &Inspector::didRequestToShowColor, this, &Column::colorRequested);
+    connect(inspector, &Inspector::didRequestToShowTextStyle, this, &Column::textStyleRequested);
+    connect(inspector, &Inspector::didExportAsset, this, &Column::assetExported);
+    // The help articles leave the application; only what the link policy allows opens.
+    connect(inspector, &Inspector::didRequestLocalConfigurationArticle, this,
+        [this] { LinkPolicy::open(m_options.localConfigurationArticle); });
+    connect(inspector, &Inspector::didRequestHighlightComponentsArticle, this,
+        [this] { LinkPolicy::open(m_options.highlightComponentsArticle); });
 }
 
 void ScreenInspectorColumn::leaveLayerInspector()
@@ -284,19 +326,19 @@ void ScreenInspectorColumn::setComponents(std::vector<ScreenComponent> component
 {
     // The canvas may know them before the information exists.
     m_components = std::move(components);
-    if (m_information)
-        m_information->setComponents(m_components);
+    if (m_screenInspector)
+        m_screenInspector->setScreenComponents(m_components);
 }
 
 void ScreenInspectorColumn::showAssets()
 {
-    if (!m_version || !m_information)
+    if (!m_version || !m_screenInspector)
         return;
     auto* assets = new ScreenAssetsViewController(m_version);
     assets->setObjectName(QStringLiteral("screenAssetsViewController"));
     m_assets = assets;
-    connect(assets, &ScreenAssetsViewController::backRequested, this, [this] { popTo(m_information); });
-    push(assets, m_information);
+    connect(assets, &ScreenAssetsViewController::backRequested, this, [this] { popTo(m_screenInspector); });
+    push(assets, m_screenInspector);
     assets->reloadAssets();
 }
 

@@ -1,16 +1,26 @@
 #pragma once
 
 #include <Moxary/Screen/Information/ScreenInformationViewController.h>
+#include <Moxary/Screen/Inspector/ComponentSectionRequests.h>
+#include <Moxary/Screen/Inspector/ScreenInspectorViewController.h>
 #include <Moxary/Screen/ScreenPane.h>
+
+#include <Quendle/AssetContent.h>
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <memory>
 
 class QStackedWidget;
 
 namespace Quendle {
+class Asset;
+class Barrel;
+class BarrelColor;
+class BarrelTextStyle;
+class Component;
 class Layer;
 class Project;
 class Screen;
@@ -26,8 +36,8 @@ class ScreenAssetsViewController;
 class ScreenStack;
 class ViewController;
 
-// The right pane of the screen window: a stack of pages with the screen information at the
-// bottom, the layer inspector pushed while a layer is selected and the assets tab opened from the
+// The right pane of the screen window: a stack of pages with the screen inspector (the invite
+// hint over the screen information) at the bottom, the layer inspector pushed while a layer is selected and the assets tab opened from the
 // information's "Assets" row. A new layer replaces the layer inspector instead of stacking a
 // second; a new screen or version returns to the information. What concerns the canvas or the
 // main window goes out through the signals.
@@ -40,6 +50,16 @@ public:
     {
         ScreenInformationViewController::Services information;
         std::shared_ptr<ScreenStack> screenStack;
+        // The invitation popover of the screen inspector's "Share"; the members area makes it.
+        decltype(ScreenInspectorViewController::Options::makeInviteViewController) makeInviteViewController;
+        // What a finished asset download plays; the application asks the user's preference.
+        std::function<void()> downloadFinishedSound;
+        // Where an asset download is written; a folder dialog when empty.
+        std::function<void(QWidget* window, QObject* context, std::function<void(const QString&)> picked)>
+            pickExportDestination;
+        // The help articles the layer inspector links to; our help centre's when empty.
+        QUrl localConfigurationArticle;
+        QUrl highlightComponentsArticle;
     };
 
     ScreenInspectorColumn(std::shared_ptr<Quendle::Project> project, Options options = {},
@@ -55,7 +75,11 @@ public:
     // Bottom first.
     QList<ViewController*> pages() const;
     ViewController* topPage() const;
-    ScreenInformationViewController* informationViewController() const { return m_information; }
+    ScreenInspectorViewController* screenInspectorViewController() const { return m_screenInspector; }
+    ScreenInformationViewController* informationViewController() const
+    {
+        return m_screenInspector ? m_screenInspector->informationViewController() : nullptr;
+    }
     // The layer inspector last pushed, while it lives.
     LayerInspectorViewController* layerInspectorViewController() const;
     ScreenAssetsViewController* assetsViewController() const;
@@ -75,12 +99,32 @@ Q_SIGNALS:
     void propertyLayersHighlightRequested(const std::optional<QStringList>& identifiers);
     void linkedScreenRequested(const std::shared_ptr<Quendle::Screen>& linked);
     void routeRequested(const std::shared_ptr<Moxary::Route>& route);
+    // The layer inspector's requests for the canvas: select a layer (an asset's parent), highlight
+    // every component, the keyboard focus back to the window.
+    void layerSelectionRequested(const std::shared_ptr<Quendle::Layer>& layer);
+    void allComponentsHighlightRequested();
+    void focusRequested();
+    // The component section's, for the window.
+    void componentRequested(const std::shared_ptr<Quendle::Component>& component);
+    void componentVariantsRequested(const std::shared_ptr<Quendle::Component>& component);
+    void localConnectedComponentsRequested();
+    void componentsOnboardingRequested(
+        const std::shared_ptr<Quendle::Component>& component, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void storybookIntegrationRequested(const std::shared_ptr<Quendle::Barrel>& barrel);
+    void storybookConnectionsRequested(const Moxary::StorybookConnectionsRequest& request);
+    void usedInScreensRequested(
+        const Moxary::LayerComponentKind& componentKind, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void colorRequested(const std::shared_ptr<Quendle::BarrelColor>& color, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void textStyleRequested(
+        const std::shared_ptr<Quendle::BarrelTextStyle>& style, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void assetExported(const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format);
 
 private:
     void leaveLayerInspector();
     void showTopPage();
     void installPage(ViewController* page);
     void releasePageViews();
+    void wireLayerInspector(LayerInspectorViewController* inspector);
 
     std::weak_ptr<Quendle::Project> m_project;
     Options m_options;
@@ -90,7 +134,7 @@ private:
     QPointer<QWidget> m_widget;
     QStackedWidget* m_stack = nullptr;
     QList<QPointer<ViewController>> m_pages;
-    ScreenInformationViewController* m_information = nullptr;
+    ScreenInspectorViewController* m_screenInspector = nullptr;
     QPointer<LayerInspectorViewController> m_layerInspector;
     QPointer<ScreenAssetsViewController> m_assets;
 };

@@ -481,6 +481,39 @@ void ScreenSplitViewController::wireInspectorColumn()
             view->setGapsHighlighted(highlighted);
     });
     connect(column, &ScreenInspectorColumn::routeRequested, this, &ScreenSplitViewController::routeRequested);
+    connect(column, &ScreenInspectorColumn::layerSelectionRequested, this,
+        [layers](const std::shared_ptr<Quendle::Layer>& layer) {
+            if (auto* view = layers(); view && layer)
+                view->setSelectedLayer(layer);
+        });
+    // The selection gives way, so the highlight shows every component.
+    connect(column, &ScreenInspectorColumn::allComponentsHighlightRequested, this, [this, layers] {
+        if (auto* view = layers())
+            view->setSelectedLayer(nullptr);
+        if (m_screenView)
+            m_screenView->setComponentHighlightMode(ComponentHighlightMode::highlightAllComponents);
+    });
+    connect(column, &ScreenInspectorColumn::focusRequested, this, [this] { updateFirstResponder(); });
+    connect(column, &ScreenInspectorColumn::componentRequested, this,
+        [this](const std::shared_ptr<Quendle::Component>& component) {
+            if (m_screenView)
+                m_screenView->navigateToComponent(component, QStringLiteral("Layer Detail"));
+        });
+    connect(column, &ScreenInspectorColumn::componentVariantsRequested, this,
+        [this](const std::shared_ptr<Quendle::Component>& component) {
+            if (component)
+                Q_EMIT componentVariantPanelRequested(component, QStringLiteral("Layer Detail"));
+        });
+    connect(column, &ScreenInspectorColumn::localConnectedComponentsRequested, this,
+        &ScreenSplitViewController::fetchLocalConnectedComponents);
+    using Window = ScreenSplitViewController;
+    connect(column, &ScreenInspectorColumn::componentsOnboardingRequested, this, &Window::componentsOnboardingRequested);
+    connect(column, &ScreenInspectorColumn::storybookIntegrationRequested, this, &Window::storybookIntegrationRequested);
+    connect(column, &ScreenInspectorColumn::storybookConnectionsRequested, this, &Window::storybookConnectionsRequested);
+    connect(column, &ScreenInspectorColumn::usedInScreensRequested, this, &Window::usedInScreensRequested);
+    connect(column, &ScreenInspectorColumn::colorRequested, this, &Window::colorRequested);
+    connect(column, &ScreenInspectorColumn::textStyleRequested, this, &Window::textStyleRequested);
+    connect(column, &ScreenInspectorColumn::assetExported, this, &Window::assetExported);
     connect(column, &ScreenInspectorColumn::linkedScreenRequested, this,
         [this](const std::shared_ptr<Quendle::Screen>& linked) {
             if (!linked || m_isClosed)

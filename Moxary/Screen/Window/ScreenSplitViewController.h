@@ -2,6 +2,7 @@
 
 #include "ScreenViewController.h"
 
+#include <Moxary/Screen/Inspector/ComponentSectionRequests.h>
 #include <Moxary/Screen/ScreenNavigation.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Screen/ScreenPane.h>
@@ -9,6 +10,7 @@
 
 #include <Moxary/Foundation/Error.h>
 
+#include <Quendle/AssetContent.h>
 #include <Quendle/BarrelMember.h>
 
 #include <QPointer>
@@ -23,6 +25,9 @@ class QToolButton;
 class QLabel;
 
 namespace Quendle {
+class Asset;
+class BarrelColor;
+class BarrelTextStyle;
 class Project;
 }
 
@@ -176,6 +181,18 @@ Q_SIGNALS:
     void connectedComponentPanelCloseRequested();
     // The variants navigator's "Manage Variants": the management popover opens at the anchor.
     void manageVariantsRequested(QWidget* anchor);
+    // The layer inspector's requests that other areas answer: the Storybook sheets, the "used in
+    // screens" panel, a style's page in its styleguide; and a finished asset download.
+    void componentsOnboardingRequested(
+        const std::shared_ptr<Quendle::Component>& component, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void storybookIntegrationRequested(const std::shared_ptr<Quendle::Barrel>& barrel);
+    void storybookConnectionsRequested(const Moxary::StorybookConnectionsRequest& request);
+    void usedInScreensRequested(
+        const Moxary::LayerComponentKind& componentKind, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void colorRequested(const std::shared_ptr<Quendle::BarrelColor>& color, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void textStyleRequested(
+        const std::shared_ptr<Quendle::BarrelTextStyle>& style, const std::shared_ptr<Quendle::Barrel>& barrel);
+    void assetExported(const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format);
 
 protected:
     QWidget* loadView() override;

@@ -66,6 +66,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -300,12 +301,20 @@ void ScreenViewController::placeFlowLinks()
 {
     if (!m_canvas)
         return;
-    const QRect area = m_canvas->geometry();
+    QRect area = m_canvas->geometry();
+    // The right column keeps clear of the vertical scroll bar.
+    if (const QScrollBar* bar = m_canvas->verticalScrollBar(); bar && bar->isVisible())
+        area.setRight(area.right() - bar->width());
     constexpr int topInset = 40;
     for (QWidget* column : { m_attachments.leftFlowLinks, m_attachments.rightFlowLinks }) {
         if (!column)
             continue;
-        const bool holds = column->layout() && column->layout()->count() > 0;
+        // A view put into the column may hide itself while it has nothing to show.
+        bool holds = false;
+        for (int index = 0; column->layout() && index < column->layout()->count(); ++index) {
+            const QWidget* item = column->layout()->itemAt(index)->widget();
+            holds = holds || (item && !(item->isHidden() && item->testAttribute(Qt::WA_WState_ExplicitShowHide)));
+        }
         column->setVisible(holds);
         if (!holds)
             continue;

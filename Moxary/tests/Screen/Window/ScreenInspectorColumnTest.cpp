@@ -6,6 +6,7 @@
 #include <Moxary/Screen/Information/ScreenInformationViewController.h>
 #include <Moxary/Screen/Inspector/InspectorFooterDetailView.h>
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
+#include <Moxary/Screen/Inspector/ScreenInspectorViewController.h>
 #include <Moxary/Screen/Window/ScreenInspectorColumn.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 #include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
@@ -83,7 +84,8 @@ protected:
     {
         std::vector<const char*> kinds;
         for (auto* page : column.pages()) {
-            if (qobject_cast<ScreenInformationViewController*>(page))
+            // The screen inspector holds the information under its invite hint.
+            if (qobject_cast<ScreenInformationViewController*>(page) || qobject_cast<ScreenInspectorViewController*>(page))
                 kinds.push_back("information");
             else if (qobject_cast<LayerInspectorViewController*>(page))
                 kinds.push_back("layer");
