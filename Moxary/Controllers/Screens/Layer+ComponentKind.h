@@ -1,6 +1,9 @@
 #pragma once
 
+#include "OpenAddressingIndex.h"
+
 #include <Quendle/Component.h>
+#include <Quendle/Layer.h>
 #include <Quendle/Geometry.h>
 #include <Quendle/Identifier.h>
 
@@ -83,11 +86,15 @@ class ComponentCandidateIndex
 public:
     explicit ComponentCandidateIndex(const ComponentCandidates& candidates);
     LayerComponentMatch match(const Quendle::Layer& layer) const;
+    // The same with the layer's group data already at hand (nullptr for a layer that is no group).
+    LayerComponentMatch match(const Quendle::Layer& layer, const Quendle::Layer::Group* group) const;
 
 private:
-    std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Component>>
-        m_bySourceIdentifier;
-    std::unordered_map<std::string, std::shared_ptr<Quendle::Component>> m_byName;
+    // The non-null candidates in list order; the indexes hold their numbers, keyed by the hashes
+    // of their source identifiers and names, which stay in the components.
+    ComponentCandidates m_candidates;
+    OpenAddressingIndex m_bySourceIdentifier;
+    OpenAddressingIndex m_byName;
 };
 
 // The instance the layer belongs to, walking up its parents. A real component on an ancestor wins

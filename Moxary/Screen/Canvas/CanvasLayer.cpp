@@ -2,6 +2,8 @@
 
 #include "CanvasScrollView.h"
 
+#include <QRegion>
+
 namespace Moxary {
 
 CanvasLayer::CanvasLayer(QObject* parent)
@@ -55,6 +57,12 @@ void CanvasLayer::update()
 {
     if (m_canvas)
         m_canvas->viewport()->update();
+}
+
+void CanvasLayer::update(const QRegion& viewportRegion)
+{
+    if (m_canvas && !viewportRegion.isEmpty())
+        m_canvas->viewport()->update(viewportRegion);
 }
 
 void CanvasLayer::invalidateStatic()

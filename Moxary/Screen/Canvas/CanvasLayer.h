@@ -8,6 +8,7 @@
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
+class QRegion;
 
 namespace Moxary {
 
@@ -55,6 +56,9 @@ public:
 protected:
     // Repaints the overlay only.
     void update();
+    // Repaints the overlay within this part of the viewport (in viewport pixels) only: the static
+    // layers under it are copied from their cache, so the frame costs what changed.
+    void update(const QRegion& viewportRegion);
     // Repaints the cached static layers too.
     void invalidateStatic();
 

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QBackingStore>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -277,14 +279,23 @@ CanvasPaintContext CanvasScrollView::paintContext() const
     return { documentToViewport(), m_magnification, visibleDocumentRect() };
 }
 
-void CanvasScrollView::paintViewport()
+void CanvasScrollView::paintViewport(const QRegion& exposed)
 {
     const qreal ratio = viewport()->devicePixelRatioF();
     const QSize pixels = viewport()->size() * ratio;
     const CanvasPaintContext context = paintContext();
-    if (!m_isStaticCacheValid || m_staticCache.size() != pixels) {
-        if (m_staticCache.size() != pixels)
-            m_staticCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // The cache takes the window's own pixel format, so that copying it is a plain copy of rows,
+    // not a conversion blended in spans.
+    QImage::Format format = QImage::Format_RGB32;
+    if (auto* store = window()->backingStore()) {
+        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+            image && image->format() == QImage::Format_ARGB32_Premultiplied)
+            format = image->format();
+    }
+    if (!m_isStaticCacheValid || m_staticCache.size() != pixels
+        || m_staticCache.format() != format) {
+        if (m_staticCache.size() != pixels || m_staticCache.format() != format)
+            m_staticCache = QImage(pixels, format);
         m_staticCache.setDevicePixelRatio(ratio);
         m_staticCache.fill(Colors::tertiaryBackgroundColor().resolve());
         QPainter painter(&m_staticCache);
@@ -300,9 +311,14 @@ void CanvasScrollView::paintViewport()
         ++m_staticPaintCount;
     }
     QPainter painter(viewport());
-    // The cache is opaque: copied, not blended.
+    // The cache is opaque: copied, not blended, and only where the viewport is exposed, so that a
+    // hover, which exposes a few small rectangles, does not copy the whole viewport.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), m_staticCache);
+    for (const QRect& rect : exposed.intersected(viewport()->rect())) {
+        const QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+            rect.height() * ratio);
+        painter.drawImage(QRectF(rect), m_staticCache, source);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
     for (auto* layer : m_layers) {
@@ -334,7 +350,7 @@ bool CanvasScrollView::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Paint:
-        paintViewport();
+        paintViewport(static_cast<QPaintEvent*>(event)->region());
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,6 +116,41 @@ TEST_F(ScreenCanvasViewTest, hoverOutlinesTheLayerWithoutRepaintingTheImage)
     EXPECT_EQ(canvas->staticPaintCount(), staticPaints);
     moveTo(at(150, 80));
     EXPECT_EQ(layers->highlightedLayer(), shown.layer("b"));
+}
+
+TEST_F(ScreenCanvasViewTest, aHoverChangeRepaintsTheOldAndNewOutlinesNotTheViewport)
+{
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(30, 30));
+    ASSERT_EQ(layers->selectedLayer(), shown.layer("a"));
+    moveTo(at(150, 80));
+    ASSERT_EQ(layers->highlightedLayer(), shown.layer("b"));
+    Testing::drainEvents();
+
+    // What the next paint of the viewport covers.
+    struct Probe : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } probe;
+    canvas->viewport()->installEventFilter(&probe);
+    const int staticPaints = canvas->staticPaintCount();
+    moveTo(at(150, 220));
+    ASSERT_EQ(layers->highlightedLayer(), shown.layer("card"));
+    Testing::drainEvents();
+    canvas->viewport()->removeEventFilter(&probe);
+
+    EXPECT_TRUE(probe.painted.contains(at(120, 110))) << "the old outline's left edge";
+    EXPECT_TRUE(probe.painted.contains(at(320, 110))) << "the old outline's right edge";
+    EXPECT_TRUE(probe.painted.contains(at(300, 240))) << "the new outline's right edge";
+    EXPECT_TRUE(probe.painted.contains(at(100, 280))) << "the new outline's bottom left corner";
+    EXPECT_FALSE(probe.painted.contains(at(390, 20))) << "a corner far from both";
+    EXPECT_FALSE(probe.painted.contains(at(200, 250))) << "inside the new outline";
+    EXPECT_EQ(canvas->staticPaintCount(), staticPaints);
 }
 
 TEST_F(ScreenCanvasViewTest, clicksSelectWalkDownTheStackAndClearBesideTheDocument)
