@@ -1113,7 +1113,14 @@ void SnapshotLayersView::drawComponentLayer(
     const QString title = (isParent ? QStringLiteral("Parent: ") : QString()) + name;
     const QFont& font = headerFont();
     const QFontMetricsF& metrics = headerMetrics();
-    const double titleWidth = metrics.horizontalAdvance(title);
+    // Titles are measured once: a highlight may lay out hundreds of tabs on every zoom step.
+    auto measured = m_titleWidths.constFind(title);
+    if (measured == m_titleWidths.cend()) {
+        if (m_titleWidths.size() > 4096)
+            m_titleWidths.clear();
+        measured = m_titleWidths.insert(title, metrics.horizontalAdvance(title));
+    }
+    const double titleWidth = *measured;
 
     const bool normal = instance.componentKind.isNormal() && component;
     // Icons fit the tab with their 2-point press margin, so a button lies wholly in its tab.

@@ -9,6 +9,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
 
+#include <QHash>
 #include <QPointer>
 #include <QRegion>
 
@@ -228,6 +229,7 @@ private:
     std::optional<QRectF> m_parentHeaderFrame;
     std::vector<std::pair<ButtonKind, QRectF>> m_buttonFrames;
     QRegion m_paintedHoverRegion;
+    QHash<QString, double> m_titleWidths;
     std::optional<QPointF> m_mouseDownLocation;
     std::optional<QPointF> m_lastPointer;
     std::optional<MouseLocation> m_mouseLocation;
