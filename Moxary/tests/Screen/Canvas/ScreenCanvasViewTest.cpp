@@ -468,4 +468,28 @@ TEST_F(ScreenCanvasViewTest, aLargeImageShowsFromACopyMadeOffTheGuiThread)
     EXPECT_EQ(pixel(at(200, 150)), QColor(Qt::darkCyan));
 }
 
+TEST_F(ScreenCanvasViewTest, aNewSizeShowsTheNearestEarlierCopyUntilItsOwnArrives)
+{
+    SnapshotImageLayer::clearSharedCache();
+    QImage large(4000, 3000, QImage::Format_ARGB32_Premultiplied);
+    large.fill(Qt::darkCyan);
+    auto* image = canvas->imageLayer();
+    image->setImage(large, QStringLiteral("https://images.example/nearest.png"));
+    canvas->setMagnification(0.25);
+    ASSERT_TRUE(Testing::waitUntil([&] {
+        canvas->viewport()->repaint();
+        return image->displayedImage().width() < 4000;
+    }));
+    const int earlier = image->displayedImage().width();
+    canvas->setMagnification(0.3);
+    canvas->viewport()->repaint();
+    EXPECT_EQ(image->displayedImage().width(), earlier) << "the earlier copy, not the full image";
+    EXPECT_TRUE(Testing::waitUntil([&] {
+        canvas->viewport()->repaint();
+        return image->displayedImage().width() > earlier;
+    }));
+    EXPECT_LT(image->displayedImage().width(), 4000);
+    EXPECT_EQ(pixel(at(200, 150)), QColor(Qt::darkCyan));
+}
+
 } // namespace
