@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QColor;
 class QPainter;
 class QRegion;
 
@@ -41,6 +42,12 @@ public:
     int zOrder() const { return m_zOrder; }
     bool isHidden() const { return m_isHidden; }
     void setHidden(bool hidden);
+
+    // Fills a rectangle in bands of whole device rows. Qt's raster engine hands a blended fill of
+    // about a hundred rows or more to its worker threads and waits for them: with dozens of such
+    // fills a frame, the hand-overs cost more than the fills, and on a busy machine each one
+    // waits for a core. Opaque fills, which are plain row fills, and rotated painters fill at once.
+    static void fillInBands(QPainter& painter, const QRectF& rect, const QColor& color);
 
     virtual void paintStatic(QPainter& painter, const CanvasPaintContext& context);
     virtual void paintOverlay(QPainter& painter, const CanvasPaintContext& context);

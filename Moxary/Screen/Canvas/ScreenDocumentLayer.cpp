@@ -31,8 +31,8 @@ void ScreenDocumentLayer::paintStatic(QPainter& painter, const CanvasPaintContex
             // blended, not a second layer over the whole document.
             painter.fillRect(QRectF(outline.left(), outline.top(), outline.width(), 1), separator);
             painter.fillRect(QRectF(outline.left(), inner.bottom(), outline.width(), 1), separator);
-            painter.fillRect(QRectF(outline.left(), inner.top(), 1, inner.height()), separator);
-            painter.fillRect(QRectF(inner.right(), inner.top(), 1, inner.height()), separator);
+            fillInBands(painter, QRectF(outline.left(), inner.top(), 1, inner.height()), separator);
+            fillInBands(painter, QRectF(inner.right(), inner.top(), 1, inner.height()), separator);
         } else {
             painter.fillRect(outline, separator);
         }

@@ -103,6 +103,40 @@ QPointF measurementLabelAnchor(const QTransform& transform, const QPointF& scree
         : QPointF(start.x(), std::ceil((start.y() + end.y()) / 2));
 }
 
+// A long dashed cosmetic line in pieces of whole dash periods: like a tall fill (see
+// CanvasLayer::fillInBands), a line of many rows or dashes is handed to the raster engine's worker
+// threads and waited for. Pieces meet in the middle of a gap and carry the pattern's offset on, so
+// the line looks as one.
+void drawDashedLineInPieces(QPainter& painter, const QPointF& from, const QPointF& to)
+{
+    const QPen pen = painter.pen();
+    const auto pattern = pen.dashPattern();
+    double period = 0;
+    for (double dash : pattern)
+        period += dash;
+    const double length = QLineF(from, to).length();
+    constexpr double pieceLength = 64;
+    const double step = period > 0 ? period * std::floor(pieceLength / period) : 0;
+    if (!pen.isCosmetic() || pen.widthF() > 1 || pattern.size() < 2 || !(step > 0)
+        || !(length > pieceLength) || !std::isfinite(length)
+        || painter.deviceTransform().type() > QTransform::TxTranslate) {
+        painter.drawLine(from, to);
+        return;
+    }
+    const double joint = pen.dashOffset() + pattern[0] + pattern[1] / 2;
+    const QPointF direction = (to - from) / length;
+    double start = 0;
+    for (double end = joint; start < length; end += step) {
+        end = std::min(end, length);
+        QPen piece = pen;
+        piece.setDashOffset(pen.dashOffset() + start);
+        painter.setPen(piece);
+        painter.drawLine(from + direction * start, from + direction * end);
+        start = end;
+    }
+    painter.setPen(pen);
+}
+
 QPen cosmeticPen(const QColor& color, std::vector<double> dashes = {})
 {
     QPen pen(color, 1);
@@ -999,7 +1033,7 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
         painter.setPen(cosmeticPen(*color));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect);
-        painter.fillRect(rect, withAlpha(*color, 0.6));
+        fillInBands(painter, rect, withAlpha(*color, 0.6));
     }
 }
 
@@ -1034,8 +1068,8 @@ void SnapshotLayersView::paintOverlayParts(QPainter& painter, const CanvasPaintC
         && *m_parentFrameIndex >= 0
         && *m_parentFrameIndex < static_cast<int>(m_parentFrames->size())) {
         const QRectF frame = toQRect((*m_parentFrames)[*m_parentFrameIndex]);
-        painter.fillRect(
-            pass.screen(g.viewRect(frame)), withAlpha(Colors::controlAccent().resolve(), 0.15));
+        fillInBands(
+            painter, pass.screen(g.viewRect(frame)), withAlpha(Colors::controlAccent().resolve(), 0.15));
         pass.containerSize = frame.size();
     }
 
@@ -1095,7 +1129,7 @@ void SnapshotLayersView::drawComponentLayer(
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(ls);
     if (!isParent)
-        painter.fillRect(ls, withAlpha(color, 0.15));
+        fillInBands(painter, ls, withAlpha(color, 0.15));
     painter.restore();
 
     QString name;
@@ -1282,7 +1316,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
             if (distance > 144)
                 continue;
             if (const auto match = m_spacingTokenMatch(distance))
-                painter.fillRect(pass.screen(Measurements::spacingTokenBand(measurement, g)),
+                fillInBands(painter, pass.screen(Measurements::spacingTokenBand(measurement, g)),
                     withAlpha(match->color, 0.15));
         }
     }
@@ -1316,9 +1350,11 @@ void SnapshotLayersView::drawSelection(Pass& pass)
     const double left = g.horizontalMargin;
     const double rightEdge = g.bounds.width() - g.horizontalMargin;
     for (double x : { v.left(), v.right() })
-        painter.drawLine(pass.screen(QPointF(x, top)), pass.screen(QPointF(x, bottom)));
+        drawDashedLineInPieces(
+            painter, pass.screen(QPointF(x, top)), pass.screen(QPointF(x, bottom)));
     for (double y : { v.top(), v.bottom() })
-        painter.drawLine(pass.screen(QPointF(left, y)), pass.screen(QPointF(rightEdge, y)));
+        drawDashedLineInPieces(
+            painter, pass.screen(QPointF(left, y)), pass.screen(QPointF(rightEdge, y)));
     painter.restore();
 
     if (m_isPaddingHighlighted && selected.layout) {
@@ -1342,7 +1378,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
         }
         auto gaps = Measurements::gaps(*selected.layout, children, v, g);
         for (const auto& band : gaps.bands)
-            painter.fillRect(pass.screen(band), withAlpha(Colors::paletteTurquoise(), 0.4));
+            fillInBands(painter, pass.screen(band), withAlpha(Colors::paletteTurquoise(), 0.4));
         pass.hasMeasurements = pass.hasMeasurements || !gaps.measurements.empty();
         pass.distances.insert(
             pass.distances.end(), gaps.measurements.begin(), gaps.measurements.end());

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -490,6 +491,39 @@ TEST_F(ScreenCanvasViewTest, aNewSizeShowsTheNearestEarlierCopyUntilItsOwnArrive
     }));
     EXPECT_LT(image->displayedImage().width(), 4000);
     EXPECT_EQ(pixel(at(200, 150)), QColor(Qt::darkCyan));
+}
+
+// Fills cut in bands of whole device rows leave exactly the pixels of one fill: no seam where
+// bands meet, with or without antialiasing, at any scale and pixel ratio.
+TEST(CanvasLayerBands, aBandedFillPaintsWhatOneFillPaints)
+{
+    const QRectF rect(13.3, 7.7, 251.4, 301.9);
+    const QColor translucent(200, 50, 10, 90);
+    for (const bool antialiased : { false, true }) {
+        for (const double scale : { 1.0, 0.37, 2.5 }) {
+            for (const double ratio : { 1.0, 2.0 }) {
+                SCOPED_TRACE(testing::Message() << antialiased << " " << scale << " " << ratio);
+                auto paint = [&](const std::function<void(QPainter&)>& fill) {
+                    QImage image(900, 900, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+                    painter.translate(3.25, 5.5);
+                    painter.scale(scale, scale);
+                    fill(painter);
+                    painter.end();
+                    return image;
+                };
+                const QImage once
+                    = paint([&](QPainter& painter) { painter.fillRect(rect, translucent); });
+                const QImage banded = paint([&](QPainter& painter) {
+                    CanvasLayer::fillInBands(painter, rect, translucent);
+                });
+                EXPECT_TRUE(banded == once);
+            }
+        }
+    }
 }
 
 } // namespace
