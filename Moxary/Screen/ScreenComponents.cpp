@@ -9,19 +9,27 @@
 #include <Quendle/VersionCollection.h>
 
 #include <chrono>
+#include <cstring>
 #include <string_view>
 
 namespace Moxary {
 
 namespace {
 
+// The bits of the four numbers, mixed: frames are hashed once per instance, so this stays a few
+// multiplications rather than a byte hash per number.
 std::size_t hashOf(const Quendle::Rect& rect)
 {
-    const std::hash<double> hash;
-    std::size_t seed = hash(rect.origin.x);
-    for (double value : { rect.origin.y, rect.size.width, rect.size.height })
-        seed ^= hash(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    return seed;
+    std::uint64_t seed = 0;
+    for (double value : { rect.origin.x, rect.origin.y, rect.size.width, rect.size.height }) {
+        // Equal frames hash alike: 0 and -0 compare equal.
+        const double normal = value == 0 ? 0.0 : value;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &normal, sizeof bits);
+        seed = (seed ^ bits) * 0x9E3779B97F4A7C15ULL;
+        seed ^= seed >> 29;
+    }
+    return static_cast<std::size_t>(seed);
 }
 
 // True when the weak reference points at the layer the shared one owns, without locking it.

@@ -23,7 +23,7 @@ public:
     void reserve(std::size_t count)
     {
         std::size_t capacity = 16;
-        while (capacity < count * 2)
+        while (capacity * 2 < count * 3)
             capacity *= 2;
         if (capacity > m_slots.size())
             rehash(capacity);
@@ -35,11 +35,11 @@ public:
     {
         if (m_slots.empty())
             return absent;
-        for (std::size_t at = position(hash);; at = (at + 1) & m_mask) {
+        for (std::size_t at = position(fragment(hash));; at = (at + 1) & m_mask) {
             const Slot& slot = m_slots[at];
             if (slot.number == absent)
                 return absent;
-            if (slot.hash == hash && isEqual(slot.number))
+            if (slot.hash == fragment(hash) && isEqual(slot.number))
                 return slot.number;
         }
     }
@@ -49,30 +49,40 @@ public:
     template <class Equal>
     std::pair<std::uint32_t, bool> insert(std::size_t hash, std::uint32_t number, Equal&& isEqual)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
+        // At most two thirds full, so that probe sequences stay short.
+        if ((m_count + 1) * 3 > m_slots.size() * 2)
             rehash(std::max<std::size_t>(16, m_slots.size() * 2));
-        for (std::size_t at = position(hash);; at = (at + 1) & m_mask) {
+        for (std::size_t at = position(fragment(hash));; at = (at + 1) & m_mask) {
             Slot& slot = m_slots[at];
             if (slot.number == absent) {
-                slot = { hash, number };
+                slot = { fragment(hash), number };
                 ++m_count;
                 return { number, true };
             }
-            if (slot.hash == hash && isEqual(slot.number))
+            if (slot.hash == fragment(hash) && isEqual(slot.number))
                 return { slot.number, false };
         }
     }
 
 private:
+    // Eight bytes a slot keep a table of thousands in the nearer caches: 32 bits of the hash
+    // place the slot and screen most unequal keys.
     struct Slot
     {
-        std::size_t hash = 0;
+        std::uint32_t hash = 0;
         std::uint32_t number = absent;
     };
 
+    // The hash folded to 32 bits, so that its high half counts too.
+    static std::uint32_t fragment(std::size_t hash)
+    {
+        const auto wide = static_cast<std::uint64_t>(hash);
+        return static_cast<std::uint32_t>(wide ^ (wide >> 32));
+    }
+
     // Fibonacci hashing: the high bits of the product, so that hashes differing only in their
     // high bits (or identity hashes of aligned addresses) still spread.
-    std::size_t position(std::size_t hash) const
+    std::size_t position(std::uint32_t hash) const
     {
         return static_cast<std::size_t>(
                    (static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL) >> m_shift)
