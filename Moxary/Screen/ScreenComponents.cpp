@@ -156,6 +156,13 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
     result.components.reserve(expectedInstances);
     map.reserve(expectedInstances);
     for (std::size_t position = 0; position < flattened.size(); ++position) {
+        // Reading the layers is what this costs most: the reference to the parent of a layer a
+        // few places ahead is asked for before it is needed.
+        constexpr std::size_t lookAhead = 6;
+        if (position + lookAhead < flattened.size()) {
+            if (const auto* ahead = flattened[position + lookAhead].get())
+                __builtin_prefetch(&ahead->parent);
+        }
         const auto& layer = flattened[position];
         if (!layer)
             continue;
