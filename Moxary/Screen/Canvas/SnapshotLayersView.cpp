@@ -123,11 +123,35 @@ void drawDashedLineInPieces(QPainter& painter, const QPointF& from, const QPoint
         painter.drawLine(from, to);
         return;
     }
-    const double joint = pen.dashOffset() + pattern[0] + pattern[1] / 2;
+    // Only the part over the device is cut, so a line across a deeply magnified document costs
+    // what shows: a piece off the device draws nothing, and each piece carries its own offset.
     const QPointF direction = (to - from) / length;
-    double start = 0;
-    for (double end = joint; start < length; end += step) {
-        end = std::min(end, length);
+    double first = 0;
+    double last = length;
+    if (painter.device()) {
+        const QRectF area = QRectF(0, 0, painter.device()->width(), painter.device()->height())
+                                .adjusted(-period, -period, period, period);
+        auto clip = [&](double origin, double along, double low, double high) {
+            if (along == 0)
+                return origin >= low && origin <= high;
+            const double a = (low - origin) / along;
+            const double b = (high - origin) / along;
+            first = std::max(first, std::min(a, b));
+            last = std::min(last, std::max(a, b));
+            return true;
+        };
+        if (!clip(from.x(), direction.x(), area.left(), area.right())
+            || !clip(from.y(), direction.y(), area.top(), area.bottom()) || !(first < last))
+            return;
+    }
+    // Where the pattern is in the middle of its first gap.
+    const double joint
+        = std::fmod(std::fmod(pattern[0] + pattern[1] / 2 - pen.dashOffset(), period) + period,
+            period);
+    double start = first;
+    for (double end = joint + step * std::max(0.0, std::floor((first - joint) / step) + 1);
+         start < last; end += step) {
+        end = std::min(end, last);
         QPen piece = pen;
         piece.setDashOffset(pen.dashOffset() + start);
         painter.setPen(piece);
