@@ -314,10 +314,16 @@ void CanvasScrollView::paintViewport(const QRegion& exposed)
     // The cache is opaque: copied, not blended, and only where the viewport is exposed, so that a
     // hover, which exposes a few small rectangles, does not copy the whole viewport.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Bands of whole rows: where child widgets make the clip more than a rectangle, the raster
+    // engine copies in spans and hands a tall copy to its worker threads, then waits for them.
+    constexpr int bandRows = 64;
     for (const QRect& rect : exposed.intersected(viewport()->rect())) {
-        const QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
-            rect.height() * ratio);
-        painter.drawImage(QRectF(rect), m_staticCache, source);
+        for (int top = rect.top(); top <= rect.bottom(); top += bandRows) {
+            const QRect band(rect.left(), top, rect.width(), std::min(bandRows, rect.bottom() + 1 - top));
+            const QRectF source(band.x() * ratio, band.y() * ratio, band.width() * ratio,
+                band.height() * ratio);
+            painter.drawImage(QRectF(band), m_staticCache, source);
+        }
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
