@@ -33,7 +33,8 @@ std::size_t hashOf(const Quendle::Rect& rect)
 }
 
 // True when the weak reference points at the layer the shared one owns, without locking it.
-bool refersTo(const std::weak_ptr<Quendle::Layer>& weak, const std::shared_ptr<Quendle::Layer>& layer)
+bool refersTo(
+    const std::weak_ptr<Quendle::Layer>& weak, const std::shared_ptr<Quendle::Layer>& layer)
 {
     return !weak.owner_before(layer) && !layer.owner_before(weak);
 }
@@ -85,10 +86,11 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
     // Records a group not met before (its answer is set by the caller); false when already met.
     auto claimGroup = [&](const Quendle::Layer* group) {
         const auto number = static_cast<std::uint32_t>(groupAnswers.size());
-        const bool isNew = groupIndex
-                               .insert(addressHash(group), number,
-                                   [&](std::uint32_t kept) { return groupAnswers[kept].group == group; })
-                               .second;
+        const bool isNew
+            = groupIndex
+                  .insert(addressHash(group), number,
+                      [&](std::uint32_t kept) { return groupAnswers[kept].group == group; })
+                  .second;
         if (isNew)
             groupAnswers.push_back({ group, noInstance });
         return isNew;
@@ -222,12 +224,11 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
         if (!component)
             continue;
         const std::string& identifier = component->identifier().rawValue;
-        const auto [number, inserted] = componentIndex.insert(
-            std::hash<std::string_view> {}(identifier),
-            static_cast<std::uint32_t>(result.components.size()),
-            [&](std::uint32_t kept) {
-                return result.components[kept].component->identifier().rawValue == identifier;
-            });
+        const auto [number, inserted]
+            = componentIndex.insert(std::hash<std::string_view> {}(identifier),
+                static_cast<std::uint32_t>(result.components.size()), [&](std::uint32_t kept) {
+                    return result.components[kept].component->identifier().rawValue == identifier;
+                });
         if (inserted)
             result.components.push_back({ component, {}, {} });
         auto& screenComponent = result.components[number];

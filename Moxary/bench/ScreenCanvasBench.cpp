@@ -179,10 +179,7 @@ struct Canvas
 class PaintProbe : public QObject
 {
 public:
-    explicit PaintProbe(QWidget* viewport)
-    {
-        viewport->installEventFilter(this);
-    }
+    explicit PaintProbe(QWidget* viewport) { viewport->installEventFilter(this); }
 
     bool eventFilter(QObject*, QEvent* event) override
     {

@@ -147,10 +147,10 @@ LayerComponentMatch ComponentCandidateIndex::match(
 {
     if (group && group->componentIdentifier) {
         const Quendle::Identifier& identifier = *group->componentIdentifier;
-        const auto found = m_bySourceIdentifier.find(
-            hashOf(identifier.rawValue), [&](std::uint32_t number) {
-                return *m_candidates[number]->sourceIdentifier() == identifier;
-            });
+        const auto found
+            = m_bySourceIdentifier.find(hashOf(identifier.rawValue), [&](std::uint32_t number) {
+                  return *m_candidates[number]->sourceIdentifier() == identifier;
+              });
         if (found != OpenAddressingIndex::absent)
             return { m_candidates[found], std::nullopt };
     }
@@ -226,7 +226,8 @@ std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer)
     return snapshot ? layerAsset(layer, *snapshot) : nullptr;
 }
 
-std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer, const Quendle::Snapshot& snapshot)
+std::shared_ptr<Quendle::Asset> layerAsset(
+    const Quendle::Layer& layer, const Quendle::Snapshot& snapshot)
 {
     if (!layer.isExportable || !snapshot.assets())
         return nullptr;

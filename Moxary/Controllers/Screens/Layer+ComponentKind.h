@@ -3,9 +3,9 @@
 #include "OpenAddressingIndex.h"
 
 #include <Quendle/Component.h>
-#include <Quendle/Layer.h>
 #include <Quendle/Geometry.h>
 #include <Quendle/Identifier.h>
+#include <Quendle/Layer.h>
 
 #include <memory>
 #include <optional>
@@ -87,7 +87,8 @@ public:
     explicit ComponentCandidateIndex(const ComponentCandidates& candidates);
     LayerComponentMatch match(const Quendle::Layer& layer) const;
     // The same with the layer's group data already at hand (nullptr for a layer that is no group).
-    LayerComponentMatch match(const Quendle::Layer& layer, const Quendle::Layer::Group* group) const;
+    LayerComponentMatch match(
+        const Quendle::Layer& layer, const Quendle::Layer::Group* group) const;
 
 private:
     // The non-null candidates in list order; the indexes hold their numbers, keyed by the hashes
@@ -114,7 +115,8 @@ ComponentCandidates componentCandidates(
 // without one.
 std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer);
 // The same rule over the assets of a given snapshot.
-std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer, const Quendle::Snapshot& snapshot);
+std::shared_ptr<Quendle::Asset> layerAsset(
+    const Quendle::Layer& layer, const Quendle::Snapshot& snapshot);
 
 // Where the layer sits in its snapshot's tree, top-level index first; found by identity.
 std::optional<std::vector<int>> layerIndexPath(const std::shared_ptr<Quendle::Layer>& layer);

@@ -30,8 +30,7 @@ public:
     }
 
     // The number of the item the test accepts, or absent.
-    template <class Equal>
-    std::uint32_t find(std::size_t hash, Equal&& isEqual) const
+    template <class Equal> std::uint32_t find(std::size_t hash, Equal&& isEqual) const
     {
         if (m_slots.empty())
             return absent;

@@ -5,11 +5,11 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
-#include <QBackingStore>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -319,9 +319,10 @@ void CanvasScrollView::paintViewport(const QRegion& exposed)
     constexpr int bandRows = 64;
     for (const QRect& rect : exposed.intersected(viewport()->rect())) {
         for (int top = rect.top(); top <= rect.bottom(); top += bandRows) {
-            const QRect band(rect.left(), top, rect.width(), std::min(bandRows, rect.bottom() + 1 - top));
-            const QRectF source(band.x() * ratio, band.y() * ratio, band.width() * ratio,
-                band.height() * ratio);
+            const QRect band(
+                rect.left(), top, rect.width(), std::min(bandRows, rect.bottom() + 1 - top));
+            const QRectF source(
+                band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio);
             painter.drawImage(QRectF(band), m_staticCache, source);
         }
     }

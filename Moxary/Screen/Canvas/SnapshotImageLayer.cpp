@@ -60,10 +60,7 @@ SnapshotImageLayer::SnapshotImageLayer(QObject* parent)
         const QImage image = m_image;
         const quint64 generation = m_generation;
         runInBackground(
-            [image, target] {
-                return SnapshotImageScaling::areaAveraged(image, target);
-            },
-            this,
+            [image, target] { return SnapshotImageScaling::areaAveraged(image, target); }, this,
             [this, copyKey, target, generation](QImage copy) {
                 storeCopy(copyKey, copy);
                 if (generation != m_generation)
@@ -108,11 +105,7 @@ void SnapshotImageLayer::setImage(const QImage& image, const QString& key)
     // size arrives, drawing from it costs what shows, not what the full image holds.
     if (static_cast<qint64>(image.width()) * image.height() > previewThreshold) {
         const quint64 generation = m_generation;
-        runInBackground(
-            [image] {
-                return SnapshotImageScaling::sampled(image, 4);
-            },
-            this,
+        runInBackground([image] { return SnapshotImageScaling::sampled(image, 4); }, this,
             [this, generation](QImage preview) {
                 if (generation != m_generation)
                     return;

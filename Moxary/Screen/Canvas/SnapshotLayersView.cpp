@@ -145,9 +145,8 @@ void drawDashedLineInPieces(QPainter& painter, const QPointF& from, const QPoint
             return;
     }
     // Where the pattern is in the middle of its first gap.
-    const double joint
-        = std::fmod(std::fmod(pattern[0] + pattern[1] / 2 - pen.dashOffset(), period) + period,
-            period);
+    const double joint = std::fmod(
+        std::fmod(pattern[0] + pattern[1] / 2 - pen.dashOffset(), period) + period, period);
     double start = first;
     for (double end = joint + step * std::max(0.0, std::floor((first - joint) / step) + 1);
          start < last; end += step) {
@@ -609,8 +608,7 @@ LayerHitTester SnapshotLayersView::hitTester() const
     const auto g = geometry();
     const auto same = [](const SnapshotLayersGeometry& a, const SnapshotLayersGeometry& b) {
         return a.horizontalMargin == b.horizontalMargin && a.verticalMargin == b.verticalMargin
-            && a.magnification == b.magnification && a.options == b.options
-            && a.bounds == b.bounds;
+            && a.magnification == b.magnification && a.options == b.options && a.bounds == b.bounds;
     };
     if (!m_hitFramesGeometry || !same(*m_hitFramesGeometry, g)) {
         m_hitFrames = std::make_shared<const std::vector<QRectF>>(
@@ -1092,8 +1090,8 @@ void SnapshotLayersView::paintOverlayParts(QPainter& painter, const CanvasPaintC
         && *m_parentFrameIndex >= 0
         && *m_parentFrameIndex < static_cast<int>(m_parentFrames->size())) {
         const QRectF frame = toQRect((*m_parentFrames)[*m_parentFrameIndex]);
-        fillInBands(
-            painter, pass.screen(g.viewRect(frame)), withAlpha(Colors::controlAccent().resolve(), 0.15));
+        fillInBands(painter, pass.screen(g.viewRect(frame)),
+            withAlpha(Colors::controlAccent().resolve(), 0.15));
         pass.containerSize = frame.size();
     }
 
@@ -1526,8 +1524,8 @@ void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent,
     const double height = metrics.height();
     const double nameWidth
         = tokenName.isEmpty() ? 0 : std::min(metrics.horizontalAdvance(tokenName), 150.0);
-    const QRectF background = labelBackground(pass.transform, pass.geometry, value, extent,
-        tokenName, avoidsHeaders, anchor, axis);
+    const QRectF background = labelBackground(
+        pass.transform, pass.geometry, value, extent, tokenName, avoidsHeaders, anchor, axis);
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.95));

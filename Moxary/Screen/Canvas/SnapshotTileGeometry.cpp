@@ -205,7 +205,8 @@ QImage areaAveraged(const QImage& image, const QSize& target)
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(row));
         for (int x = 0; x < targetWidth; ++x) {
             const float* value = &current[static_cast<std::size_t>(x) * 4];
-            const auto channel = [](float v) { return std::clamp(static_cast<int>(v + 0.5f), 0, 255); };
+            const auto channel
+                = [](float v) { return std::clamp(static_cast<int>(v + 0.5f), 0, 255); };
             const int alpha = opaque ? 255 : channel(value[3]);
             out[x] = qRgba(std::min(channel(value[0]), alpha), std::min(channel(value[1]), alpha),
                 std::min(channel(value[2]), alpha), alpha);

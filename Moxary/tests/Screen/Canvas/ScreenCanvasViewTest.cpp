@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
