@@ -1,5 +1,6 @@
 #include "ScreenComponents.h"
 
+#include <Moxary/Controllers/Screens/OpenAddressingIndex.h>
 #include <Quendle/Component.h>
 #include <Quendle/Layer.h>
 #include <Quendle/Snapshot.h>
@@ -8,23 +9,35 @@
 #include <Quendle/VersionCollection.h>
 
 #include <chrono>
-#include <unordered_set>
+#include <cstring>
+#include <string_view>
 
 namespace Moxary {
 
 namespace {
 
-struct RectHash
+// The bits of the four numbers, mixed: frames are hashed once per instance, so this stays a few
+// multiplications rather than a byte hash per number.
+std::size_t hashOf(const Quendle::Rect& rect)
 {
-    std::size_t operator()(const Quendle::Rect& rect) const noexcept
-    {
-        const std::hash<double> hash;
-        std::size_t seed = hash(rect.origin.x);
-        for (double value : { rect.origin.y, rect.size.width, rect.size.height })
-            seed ^= hash(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        return seed;
+    std::uint64_t seed = 0;
+    for (double value : { rect.origin.x, rect.origin.y, rect.size.width, rect.size.height }) {
+        // Equal frames hash alike: 0 and -0 compare equal.
+        const double normal = value == 0 ? 0.0 : value;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &normal, sizeof bits);
+        seed = (seed ^ bits) * 0x9E3779B97F4A7C15ULL;
+        seed ^= seed >> 29;
     }
-};
+    return static_cast<std::size_t>(seed);
+}
+
+// True when the weak reference points at the layer the shared one owns, without locking it.
+bool refersTo(
+    const std::weak_ptr<Quendle::Layer>& weak, const std::shared_ptr<Quendle::Layer>& layer)
+{
+    return !weak.owner_before(layer) && !layer.owner_before(weak);
+}
 
 } // namespace
 
@@ -38,88 +51,187 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
     const auto& flattened = *snapshot->flattenedLayers();
     result.componentLayersByLayerIdentifier = LayerComponentMap(snapshot);
     auto& map = result.componentLayersByLayerIdentifier;
-    std::unordered_set<Quendle::Rect, RectHash> seenFrames;
-    std::unordered_map<Quendle::Identifier, std::size_t> componentIndex;
 
-    // What a layer's ancestors make of it: the nearest real instance, else the lowest virtual
-    // one, as the map's instance number. Layers of one instance share their ancestors, so each
-    // group is matched once for all of them.
+    // The instances met, numbered as found. One found through a layer's ancestors joins the map
+    // the first time a layer uses it; one that is a layer itself joins with that layer.
     constexpr std::uint32_t noInstance = UINT32_MAX;
-    std::unordered_map<const Quendle::Layer*, std::uint32_t> aboveOf;
-    std::vector<std::shared_ptr<Quendle::Layer>> chain;
-    std::vector<LayerComponentInstance> pending;
-    // Neighbouring layers mostly share their parent.
-    const Quendle::Layer* lastParent = nullptr;
+    struct Found
+    {
+        std::optional<LayerComponentInstance> instance;
+        bool isNormal = false;
+        std::uint32_t numberInMap = noInstance;
+    };
+    std::vector<Found> found;
+    // Sized for a design made mostly of small instances, which is where this costs most.
+    const std::size_t expectedInstances = flattened.size() / 4;
+    found.reserve(expectedInstances);
+
+    // What each group makes of the layers below it (the nearest real instance, else the lowest
+    // virtual one, as a number in found), by the group's address.
+    struct GroupAnswer
+    {
+        const Quendle::Layer* group;
+        std::uint32_t answer;
+    };
+    std::vector<GroupAnswer> groupAnswers;
+    groupAnswers.reserve(expectedInstances);
+    OpenAddressingIndex groupIndex(expectedInstances);
+    const std::hash<const void*> addressHash;
+    auto findGroup = [&](const Quendle::Layer* group) {
+        const auto number = groupIndex.find(addressHash(group),
+            [&](std::uint32_t kept) { return groupAnswers[kept].group == group; });
+        return number == OpenAddressingIndex::absent ? std::optional<std::uint32_t>()
+                                                     : groupAnswers[number].answer;
+    };
+    // Records a group not met before (its answer is set by the caller); false when already met.
+    auto claimGroup = [&](const Quendle::Layer* group) {
+        const auto number = static_cast<std::uint32_t>(groupAnswers.size());
+        const bool isNew
+            = groupIndex
+                  .insert(addressHash(group), number,
+                      [&](std::uint32_t kept) { return groupAnswers[kept].group == group; })
+                  .second;
+        if (isNew)
+            groupAnswers.push_back({ group, noInstance });
+        return isNew;
+    };
+    // The answer below an instance: its own, unless it is virtual under a real one.
+    auto answerBelow = [&](std::uint32_t above, bool ownIsNormal) {
+        return ownIsNormal || above == noInstance || !found[above].isNormal;
+    };
+
+    // Neighbouring layers mostly share their parent: its answer is kept with it, and recognised
+    // without locking the layer's reference to it.
+    const std::shared_ptr<Quendle::Layer>* lastParent = nullptr;
+    std::shared_ptr<Quendle::Layer> lockedParent;
     std::uint32_t lastAnswer = noInstance;
+    std::vector<std::shared_ptr<Quendle::Layer>> chain;
     auto ancestorsAnswer = [&](const Quendle::Layer& layer) {
-        const auto parent = layer.parent.lock();
-        if (parent && parent.get() == lastParent)
+        if (lastParent && *lastParent && refersTo(layer.parent, *lastParent))
             return lastAnswer;
-        chain.clear();
+        auto parent = layer.parent.lock();
+        if (!parent)
+            return noInstance;
         std::uint32_t answer = noInstance;
-        for (auto current = layer.parent.lock(); current; current = current->parent.lock()) {
-            if (auto found = aboveOf.find(current.get()); found != aboveOf.end()) {
-                answer = found->second;
-                break;
-            }
-            chain.push_back(current);
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            const auto& ancestor = *it;
-            if (isComponentInstanceLayer(*ancestor)) {
-                auto match = candidates.match(*ancestor);
-                const bool aboveIsNormal
-                    = answer != noInstance && pending[answer].componentKind.isNormal();
-                if (match.component) {
-                    pending.push_back({ ancestor, LayerComponentKind(match.component) });
-                    answer = static_cast<std::uint32_t>(pending.size() - 1);
-                } else if (match.virtualComponent && !aboveIsNormal) {
-                    pending.push_back({ ancestor, LayerComponentKind(*match.virtualComponent) });
-                    answer = static_cast<std::uint32_t>(pending.size() - 1);
+        if (const auto known = findGroup(parent.get())) {
+            answer = *known;
+        } else {
+            // Walk up to the nearest group with an answer, then down again, matching instances.
+            chain.clear();
+            for (auto current = parent; current; current = current->parent.lock()) {
+                if (const auto ancestorKnown = findGroup(current.get())) {
+                    answer = *ancestorKnown;
+                    break;
                 }
+                chain.push_back(current);
             }
-            aboveOf.emplace(ancestor.get(), answer);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                const auto& ancestor = *it;
+                if (isComponentInstanceLayer(*ancestor)) {
+                    auto match = candidates.match(*ancestor);
+                    const bool isNormal = match.component != nullptr;
+                    if ((isNormal || match.virtualComponent) && answerBelow(answer, isNormal)) {
+                        found.push_back({ LayerComponentInstance { ancestor,
+                                              isNormal ? LayerComponentKind(match.component)
+                                                       : LayerComponentKind(
+                                                           std::move(*match.virtualComponent)) },
+                            isNormal, noInstance });
+                        answer = static_cast<std::uint32_t>(found.size() - 1);
+                    }
+                }
+                if (claimGroup(ancestor.get()))
+                    groupAnswers.back().answer = answer;
+            }
         }
-        lastParent = parent.get();
+        lockedParent = std::move(parent);
+        lastParent = &lockedParent;
         lastAnswer = answer;
         return answer;
     };
 
-    // Instances are numbered as found; the map takes each the first time a layer uses it. The
-    // layers of one instance share its frame, so only an instance's first layer can be counted.
-    std::vector<std::uint32_t> numberInMap;
+    // Instances with equal frames count once; the layers of one instance share its frame, so only
+    // an instance's first layer can be counted.
+    std::vector<Quendle::Rect> seenFrames;
+    seenFrames.reserve(expectedInstances);
+    OpenAddressingIndex seenFrameIndex(expectedInstances);
+    OpenAddressingIndex componentIndex(expectedInstances);
+    result.components.reserve(expectedInstances);
+    map.reserve(expectedInstances);
     for (std::size_t position = 0; position < flattened.size(); ++position) {
+        // Reading the layers is what this costs most: the reference to the parent of a layer a
+        // few places ahead is asked for before it is needed.
+        constexpr std::size_t lookAhead = 6;
+        if (position + lookAhead < flattened.size()) {
+            if (const auto* ahead = flattened[position + lookAhead].get())
+                __builtin_prefetch(&ahead->parent);
+        }
         const auto& layer = flattened[position];
         if (!layer)
             continue;
         const LayerComponentInstance* instance = nullptr;
-        if (isComponentInstanceLayer(*layer)) {
-            if (auto own = componentKind(layer, candidates)) {
-                map.add(position, std::move(*own));
-                instance = map.at(position);
+        const std::uint32_t above = ancestorsAnswer(*layer);
+        const auto* group = layer->group();
+        if (group && (group->componentIdentifier || group->componentName)) {
+            // An instance layer is always its own instance: its real component, else its virtual
+            // one.
+            auto match = candidates.match(*layer, group);
+            const bool isNormal = match.component != nullptr;
+            if (!isNormal && !match.virtualComponent)
+                continue;
+            const auto number = map.add(position,
+                isNormal ? LayerComponentInstance { layer, LayerComponentKind(match.component) }
+                         : LayerComponentInstance {
+                             layer, LayerComponentKind(std::move(*match.virtualComponent)) });
+            instance = map.at(position);
+            if (claimGroup(layer.get())) {
+                std::uint32_t answer = above;
+                if (answerBelow(above, isNormal)) {
+                    // Layers below use this very entry of the map.
+                    found.push_back({ std::nullopt, isNormal, number });
+                    answer = static_cast<std::uint32_t>(found.size() - 1);
+                }
+                groupAnswers.back().answer = answer;
+                lastParent = &layer;
+                lastAnswer = answer;
             }
-        } else if (const auto answer = ancestorsAnswer(*layer); answer != noInstance) {
-            numberInMap.resize(pending.size(), noInstance);
-            if (numberInMap[answer] != noInstance) {
+        } else {
+            if (group && claimGroup(layer.get())) {
+                groupAnswers.back().answer = above;
+                lastParent = &layer;
+                lastAnswer = above;
+            }
+            if (above == noInstance)
+                continue;
+            auto& entry = found[above];
+            if (entry.numberInMap != noInstance) {
                 // Already counted (or its frame already seen) through an earlier layer.
-                map.addExisting(position, numberInMap[answer]);
+                map.addExisting(position, entry.numberInMap);
                 continue;
             }
-            numberInMap[answer] = map.add(position, pending[answer]);
+            entry.numberInMap = map.add(position, std::move(*entry.instance));
+            entry.instance.reset();
             instance = map.at(position);
         }
-        if (!instance)
+        const auto frame = instance->layer->absoluteFrame();
+        const auto frameNumber = static_cast<std::uint32_t>(seenFrames.size());
+        if (!seenFrameIndex
+                 .insert(hashOf(frame), frameNumber,
+                     [&](std::uint32_t kept) { return seenFrames[kept] == frame; })
+                 .second)
             continue;
-        if (!seenFrames.insert(instance->layer->absoluteFrame()).second)
-            continue;
+        seenFrames.push_back(frame);
         const auto& component = instance->componentKind.component();
         if (!component)
             continue;
-        auto [entry, inserted]
-            = componentIndex.try_emplace(component->identifier(), result.components.size());
+        const std::string& identifier = component->identifier().rawValue;
+        const auto [number, inserted]
+            = componentIndex.insert(std::hash<std::string_view> {}(identifier),
+                static_cast<std::uint32_t>(result.components.size()), [&](std::uint32_t kept) {
+                    return result.components[kept].component->identifier().rawValue == identifier;
+                });
         if (inserted)
             result.components.push_back({ component, {}, {} });
-        auto& screenComponent = result.components[entry->second];
+        auto& screenComponent = result.components[number];
         screenComponent.layerIdentifiers.push_back(layer->identifier);
         if (connectedComponents) {
             screenComponent.connectedComponents = connectedComponents(*component);

@@ -19,11 +19,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -171,26 +175,61 @@ struct Canvas
     ScreenCanvasView view;
 };
 
+// Counts the viewport's paints and the pixels they cover.
+class PaintProbe : public QObject
+{
+public:
+    explicit PaintProbe(QWidget* viewport) { viewport->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                pixels += static_cast<double>(rect.width()) * rect.height();
+        }
+        return false;
+    }
+
+    void report(benchmark::State& state, std::int64_t expectedPaints) const
+    {
+        if (paints < expectedPaints)
+            state.SkipWithError("a frame was not painted");
+        state.counters["painted_px"] = paints ? pixels / static_cast<double>(paints) : 0;
+    }
+
+    std::int64_t paints = 0;
+    double pixels = 0;
+};
+
 void BM_FullRepaint(benchmark::State& state)
 {
     Canvas canvas;
+    PaintProbe probe(canvas.view.viewport());
     for (auto _ : state) {
         canvas.view.invalidateStaticLayers();
         canvas.view.viewport()->repaint();
     }
+    probe.report(state, state.iterations());
 }
 
+// The pointer moves to another layer; the update that causes is painted and flushed as the event
+// loop does it, through the window's update request, covering what the hover made dirty.
 void BM_HoverFrame(benchmark::State& state)
 {
     Canvas canvas;
     // Two leaves of the first instances, alternately hovered.
     const QPointF points[] = { QPointF(80 + 50, 80 + 100), QPointF(80 + 150, 80 + 100) };
     int next = 0;
+    canvas.hover(points[1]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    PaintProbe probe(canvas.view.viewport());
     for (auto _ : state) {
         canvas.hover(points[next]);
         next = 1 - next;
-        canvas.view.viewport()->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
+    probe.report(state, state.iterations());
 }
 
 void BM_LayersAt(benchmark::State& state)
@@ -250,8 +289,17 @@ void BM_ParentChainWalk(benchmark::State& state)
     }
 }
 
-// The longest the GUI thread is held by one zoom step of a 4000 × 12000 single image, through the
-// copies made in the background.
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The longest the GUI thread is held at once while a 4000 × 12000 single image is zoomed step by
+// step and its copies arrive from the background: each zoom step with its paint, and each turn of
+// the event loop after it (copies arriving, their repaints), in wall time and in the GUI thread's
+// own CPU time (wall time includes waiting for a core on a loaded machine).
 void BM_ZoomLargeImage(benchmark::State& state)
 {
     Canvas canvas;
@@ -259,27 +307,34 @@ void BM_ZoomLargeImage(benchmark::State& state)
     large.fill(QColor(200, 220, 240));
     canvas.view.imageLayer()->setImage(large, QStringLiteral("https://images.example/large.png"));
     const double levels[] = { 0.25, 0.5, 0.75, 1, 1.5, 2, 1, 0.5 };
-    double longest = 0;
+    double longestWall = 0;
+    double longestCpu = 0;
+    auto hold = [&](const auto& work) {
+        QElapsedTimer wall;
+        const double cpu = threadCpuMilliseconds();
+        wall.start();
+        work();
+        longestWall = std::max(longestWall, static_cast<double>(wall.nsecsElapsed()) / 1e6);
+        longestCpu = std::max(longestCpu, threadCpuMilliseconds() - cpu);
+    };
     for (auto _ : state) {
         SnapshotImageLayer::clearSharedCache();
         for (double level : levels) {
-            QElapsedTimer timer;
-            timer.start();
-            canvas.view.setMagnification(level);
-            canvas.view.viewport()->repaint();
-            longest = std::max(longest, timer.nsecsElapsed() / 1e6);
-            // Let the copy arrive, and time its arrival's repaint too.
+            hold([&] {
+                canvas.view.setMagnification(level);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            });
+            // Let the copy arrive; every turn of the event loop counts as one hold.
             QElapsedTimer waiting;
             waiting.start();
             while (waiting.elapsed() < 400) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                timer.restart();
-                canvas.view.viewport()->repaint();
-                longest = std::max(longest, timer.nsecsElapsed() / 1e6);
+                hold([] { QCoreApplication::processEvents(); });
+                QThread::msleep(2);
             }
         }
     }
-    state.counters["longest_gui_ms"] = longest;
+    state.counters["longest_gui_ms"] = longestWall;
+    state.counters["longest_gui_cpu_ms"] = longestCpu;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <Quendle/VersionCollection.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace Moxary {
 
@@ -70,6 +71,11 @@ bool isComponentInstanceLayer(const Quendle::Layer& layer)
 
 namespace {
 
+std::size_t hashOf(std::string_view text)
+{
+    return std::hash<std::string_view> {}(text);
+}
+
 LayerComponentMatch virtualMatch(const Quendle::Layer& layer)
 {
     if (!isComponentInstanceLayer(layer))
@@ -110,27 +116,50 @@ std::optional<LayerComponentInstance> walkUp(
 } // namespace
 
 ComponentCandidateIndex::ComponentCandidateIndex(const ComponentCandidates& candidates)
+    : m_bySourceIdentifier(candidates.size())
+    , m_byName(candidates.size())
 {
+    m_candidates.reserve(candidates.size());
     for (const auto& candidate : candidates) {
         if (!candidate)
             continue;
-        if (candidate->sourceIdentifier())
-            m_bySourceIdentifier.try_emplace(*candidate->sourceIdentifier(), candidate);
-        m_byName.try_emplace(candidate->name(), candidate);
+        const auto number = static_cast<std::uint32_t>(m_candidates.size());
+        m_candidates.push_back(candidate);
+        // The first candidate of a key keeps it.
+        if (const auto& source = candidate->sourceIdentifier()) {
+            m_bySourceIdentifier.insert(hashOf(source->rawValue), number, [&](std::uint32_t kept) {
+                return *m_candidates[kept]->sourceIdentifier() == *source;
+            });
+        }
+        const auto& name = candidate->name();
+        m_byName.insert(hashOf(name), number,
+            [&](std::uint32_t kept) { return m_candidates[kept]->name() == name; });
     }
 }
 
 LayerComponentMatch ComponentCandidateIndex::match(const Quendle::Layer& layer) const
 {
-    const auto* group = layer.group();
+    return match(layer, layer.group());
+}
+
+LayerComponentMatch ComponentCandidateIndex::match(
+    const Quendle::Layer& layer, const Quendle::Layer::Group* group) const
+{
     if (group && group->componentIdentifier) {
-        if (auto found = m_bySourceIdentifier.find(*group->componentIdentifier);
-            found != m_bySourceIdentifier.end())
-            return { found->second, std::nullopt };
+        const Quendle::Identifier& identifier = *group->componentIdentifier;
+        const auto found
+            = m_bySourceIdentifier.find(hashOf(identifier.rawValue), [&](std::uint32_t number) {
+                  return *m_candidates[number]->sourceIdentifier() == identifier;
+              });
+        if (found != OpenAddressingIndex::absent)
+            return { m_candidates[found], std::nullopt };
     }
     if (group && group->componentName) {
-        if (auto found = m_byName.find(*group->componentName); found != m_byName.end())
-            return { found->second, std::nullopt };
+        const std::string& name = *group->componentName;
+        const auto found = m_byName.find(hashOf(name),
+            [&](std::uint32_t number) { return m_candidates[number]->name() == name; });
+        if (found != OpenAddressingIndex::absent)
+            return { m_candidates[found], std::nullopt };
     }
     return virtualMatch(layer);
 }
@@ -197,7 +226,8 @@ std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer)
     return snapshot ? layerAsset(layer, *snapshot) : nullptr;
 }
 
-std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer, const Quendle::Snapshot& snapshot)
+std::shared_ptr<Quendle::Asset> layerAsset(
+    const Quendle::Layer& layer, const Quendle::Snapshot& snapshot)
 {
     if (!layer.isExportable || !snapshot.assets())
         return nullptr;

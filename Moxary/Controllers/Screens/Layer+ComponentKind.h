@@ -1,8 +1,11 @@
 #pragma once
 
+#include "OpenAddressingIndex.h"
+
 #include <Quendle/Component.h>
 #include <Quendle/Geometry.h>
 #include <Quendle/Identifier.h>
+#include <Quendle/Layer.h>
 
 #include <memory>
 #include <optional>
@@ -83,11 +86,16 @@ class ComponentCandidateIndex
 public:
     explicit ComponentCandidateIndex(const ComponentCandidates& candidates);
     LayerComponentMatch match(const Quendle::Layer& layer) const;
+    // The same with the layer's group data already at hand (nullptr for a layer that is no group).
+    LayerComponentMatch match(
+        const Quendle::Layer& layer, const Quendle::Layer::Group* group) const;
 
 private:
-    std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Component>>
-        m_bySourceIdentifier;
-    std::unordered_map<std::string, std::shared_ptr<Quendle::Component>> m_byName;
+    // The non-null candidates in list order; the indexes hold their numbers, keyed by the hashes
+    // of their source identifiers and names, which stay in the components.
+    ComponentCandidates m_candidates;
+    OpenAddressingIndex m_bySourceIdentifier;
+    OpenAddressingIndex m_byName;
 };
 
 // The instance the layer belongs to, walking up its parents. A real component on an ancestor wins
@@ -107,7 +115,8 @@ ComponentCandidates componentCandidates(
 // without one.
 std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer);
 // The same rule over the assets of a given snapshot.
-std::shared_ptr<Quendle::Asset> layerAsset(const Quendle::Layer& layer, const Quendle::Snapshot& snapshot);
+std::shared_ptr<Quendle::Asset> layerAsset(
+    const Quendle::Layer& layer, const Quendle::Snapshot& snapshot);
 
 // Where the layer sits in its snapshot's tree, top-level index first; found by identity.
 std::optional<std::vector<int>> layerIndexPath(const std::shared_ptr<Quendle::Layer>& layer);

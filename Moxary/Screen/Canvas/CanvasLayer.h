@@ -7,7 +7,9 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QColor;
 class QPainter;
+class QRegion;
 
 namespace Moxary {
 
@@ -41,6 +43,12 @@ public:
     bool isHidden() const { return m_isHidden; }
     void setHidden(bool hidden);
 
+    // Fills a rectangle in bands of whole device rows. Qt's raster engine hands a blended fill of
+    // about a hundred rows or more to its worker threads and waits for them: with dozens of such
+    // fills a frame, the hand-overs cost more than the fills, and on a busy machine each one
+    // waits for a core. Opaque fills, which are plain row fills, and rotated painters fill at once.
+    static void fillInBands(QPainter& painter, const QRectF& rect, const QColor& color);
+
     virtual void paintStatic(QPainter& painter, const CanvasPaintContext& context);
     virtual void paintOverlay(QPainter& painter, const CanvasPaintContext& context);
 
@@ -55,6 +63,9 @@ public:
 protected:
     // Repaints the overlay only.
     void update();
+    // Repaints the overlay within this part of the viewport (in viewport pixels) only: the static
+    // layers under it are copied from their cache, so the frame costs what changed.
+    void update(const QRegion& viewportRegion);
     // Repaints the cached static layers too.
     void invalidateStatic();
 

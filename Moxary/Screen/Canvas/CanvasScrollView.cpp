@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -277,14 +279,23 @@ CanvasPaintContext CanvasScrollView::paintContext() const
     return { documentToViewport(), m_magnification, visibleDocumentRect() };
 }
 
-void CanvasScrollView::paintViewport()
+void CanvasScrollView::paintViewport(const QRegion& exposed)
 {
     const qreal ratio = viewport()->devicePixelRatioF();
     const QSize pixels = viewport()->size() * ratio;
     const CanvasPaintContext context = paintContext();
-    if (!m_isStaticCacheValid || m_staticCache.size() != pixels) {
-        if (m_staticCache.size() != pixels)
-            m_staticCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // The cache takes the window's own pixel format, so that copying it is a plain copy of rows,
+    // not a conversion blended in spans.
+    QImage::Format format = QImage::Format_RGB32;
+    if (auto* store = window()->backingStore()) {
+        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+            image && image->format() == QImage::Format_ARGB32_Premultiplied)
+            format = image->format();
+    }
+    if (!m_isStaticCacheValid || m_staticCache.size() != pixels
+        || m_staticCache.format() != format) {
+        if (m_staticCache.size() != pixels || m_staticCache.format() != format)
+            m_staticCache = QImage(pixels, format);
         m_staticCache.setDevicePixelRatio(ratio);
         m_staticCache.fill(Colors::tertiaryBackgroundColor().resolve());
         QPainter painter(&m_staticCache);
@@ -300,9 +311,21 @@ void CanvasScrollView::paintViewport()
         ++m_staticPaintCount;
     }
     QPainter painter(viewport());
-    // The cache is opaque: copied, not blended.
+    // The cache is opaque: copied, not blended, and only where the viewport is exposed, so that a
+    // hover, which exposes a few small rectangles, does not copy the whole viewport.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), m_staticCache);
+    // Bands of whole rows: where child widgets make the clip more than a rectangle, the raster
+    // engine copies in spans and hands a tall copy to its worker threads, then waits for them.
+    constexpr int bandRows = 64;
+    for (const QRect& rect : exposed.intersected(viewport()->rect())) {
+        for (int top = rect.top(); top <= rect.bottom(); top += bandRows) {
+            const QRect band(
+                rect.left(), top, rect.width(), std::min(bandRows, rect.bottom() + 1 - top));
+            const QRectF source(
+                band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio);
+            painter.drawImage(QRectF(band), m_staticCache, source);
+        }
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
     for (auto* layer : m_layers) {
@@ -334,7 +357,7 @@ bool CanvasScrollView::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Paint:
-        paintViewport();
+        paintViewport(static_cast<QPaintEvent*>(event)->region());
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

@@ -82,7 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void paintViewport();
+    void paintViewport(const QRegion& exposed);
     void updateScrollBars();
     QPointF documentOrigin() const;
     void setSpaceBarDown(bool isDown);

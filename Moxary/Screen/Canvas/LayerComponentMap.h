@@ -28,6 +28,8 @@ public:
     bool empty() const { return m_count == 0; }
     std::size_t size() const { return m_count; }
 
+    // Room for this many instances.
+    void reserve(std::size_t instances) { m_instances.reserve(instances); }
     // Records the instance of the flattened layer at a position; returns the instance's number.
     std::uint32_t add(std::size_t position, LayerComponentInstance instance);
     // The same instance as an earlier one, by its number.

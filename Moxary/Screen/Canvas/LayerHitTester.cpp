@@ -20,11 +20,26 @@ bool rectContainsPoint(const QRectF& rect, const QPointF& point)
 }
 
 LayerHitTester::LayerHitTester(const Quendle::Snapshot* snapshot,
-    const SnapshotLayersGeometry& geometry, std::shared_ptr<Quendle::Layer> screenLayer)
+    const SnapshotLayersGeometry& geometry, std::shared_ptr<Quendle::Layer> screenLayer,
+    std::shared_ptr<const std::vector<QRectF>> hitFrames)
     : m_snapshot(snapshot)
     , m_geometry(geometry)
     , m_screenLayer(std::move(screenLayer))
+    , m_hitFrames(std::move(hitFrames))
 { }
+
+std::vector<QRectF> LayerHitTester::hitFrames(
+    const Quendle::Snapshot* snapshot, const SnapshotLayersGeometry& geometry)
+{
+    std::vector<QRectF> frames;
+    if (!snapshot || !snapshot->flattenedLayers())
+        return frames;
+    const auto& flattened = *snapshot->flattenedLayers();
+    frames.reserve(flattened.size());
+    for (const auto& layer : flattened)
+        frames.push_back(layer ? geometry.hitFrame(layer->absoluteFrame()) : QRectF());
+    return frames;
+}
 
 std::shared_ptr<Quendle::Layer> LayerHitTester::makeScreenLayer(
     const std::shared_ptr<Quendle::Snapshot>& snapshot)
@@ -61,9 +76,18 @@ LayerList LayerHitTester::layersAt(const QPointF& point) const
     if (!m_snapshot || !m_snapshot->flattenedLayers())
         return result;
     const auto& flattened = *m_snapshot->flattenedLayers();
-    for (auto it = flattened.rbegin(); it != flattened.rend(); ++it) {
-        if (*it && hits(**it, point))
-            result.push_back(*it);
+    if (m_hitFrames && m_hitFrames->size() == flattened.size()) {
+        // The frames lie in one array, read in order: no layer is touched but the hits.
+        const QRectF* frames = m_hitFrames->data();
+        for (std::size_t position = flattened.size(); position-- > 0;) {
+            if (flattened[position] && rectContainsPoint(frames[position], point))
+                result.push_back(flattened[position]);
+        }
+    } else {
+        for (auto it = flattened.rbegin(); it != flattened.rend(); ++it) {
+            if (*it && hits(**it, point))
+                result.push_back(*it);
+        }
     }
     if (m_screenLayer && hits(*m_screenLayer, point))
         result.push_back(m_screenLayer);

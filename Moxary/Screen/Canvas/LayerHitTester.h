@@ -5,6 +5,7 @@
 #include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
 
 #include <QPointF>
+#include <QRectF>
 
 #include <memory>
 #include <optional>
@@ -25,8 +26,15 @@ using LayerList = std::vector<std::shared_ptr<Quendle::Layer>>;
 class LayerHitTester
 {
 public:
+    // Hit frames made by hitFrames() for this snapshot and geometry spare reading every layer on
+    // each test; without them (or when they are for another list) frames are worked out as needed.
     LayerHitTester(const Quendle::Snapshot* snapshot, const SnapshotLayersGeometry& geometry,
-        std::shared_ptr<Quendle::Layer> screenLayer = nullptr);
+        std::shared_ptr<Quendle::Layer> screenLayer = nullptr,
+        std::shared_ptr<const std::vector<QRectF>> hitFrames = nullptr);
+
+    // The hit frame of every flattened layer, by position (empty frames for missing layers).
+    static std::vector<QRectF> hitFrames(
+        const Quendle::Snapshot* snapshot, const SnapshotLayersGeometry& geometry);
 
     // A layer standing for the whole screen, so the screen itself can be hovered and selected;
     // none when the snapshot has lost its version or collection.
@@ -56,6 +64,7 @@ private:
     const Quendle::Snapshot* m_snapshot;
     SnapshotLayersGeometry m_geometry;
     std::shared_ptr<Quendle::Layer> m_screenLayer;
+    std::shared_ptr<const std::vector<QRectF>> m_hitFrames;
 };
 
 // Rectangle containment of a point as the design tools count it: the far edges are outside.

@@ -60,14 +60,17 @@ SnapshotImageLayer::SnapshotImageLayer(QObject* parent)
         const QImage image = m_image;
         const quint64 generation = m_generation;
         runInBackground(
-            [image, target] {
-                return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            },
-            this,
-            [this, copyKey, generation](QImage copy) {
+            [image, target] { return SnapshotImageScaling::areaAveraged(image, target); }, this,
+            [this, copyKey, target, generation](QImage copy) {
                 storeCopy(copyKey, copy);
-                if (generation == m_generation)
-                    invalidateStatic();
+                if (generation != m_generation)
+                    return;
+                // A few recent sizes are enough to find a near one.
+                std::erase(m_copySizes, target);
+                m_copySizes.push_back(target);
+                if (m_copySizes.size() > 8)
+                    m_copySizes.erase(m_copySizes.begin());
+                invalidateStatic();
             });
     });
 }
@@ -96,17 +99,13 @@ void SnapshotImageLayer::setImage(const QImage& image, const QString& key)
     m_displayedImage = QImage();
     m_preview = QImage();
     m_pendingTarget.reset();
+    m_copySizes.clear();
     m_downscaleTimer.stop();
     // A large image gets a small stand-in at once, off the GUI thread: until the copy for a
     // size arrives, drawing from it costs what shows, not what the full image holds.
     if (static_cast<qint64>(image.width()) * image.height() > previewThreshold) {
         const quint64 generation = m_generation;
-        runInBackground(
-            [image] {
-                return image.scaled(image.width() / 4, image.height() / 4, Qt::IgnoreAspectRatio,
-                    Qt::FastTransformation);
-            },
-            this,
+        runInBackground([image] { return SnapshotImageScaling::sampled(image, 4); }, this,
             [this, generation](QImage preview) {
                 if (generation != m_generation)
                     return;
@@ -153,23 +152,43 @@ void SnapshotImageLayer::paintStatic(QPainter& painter, const CanvasPaintContext
         paintSingle(painter, context);
 }
 
+std::optional<QImage> SnapshotImageLayer::nearestCopy(const QSize& target) const
+{
+    // The smallest copy at least as large as the target, else the largest smaller one.
+    std::optional<QImage> best;
+    for (const QSize& size : m_copySizes) {
+        auto copy = cachedCopy(SnapshotImageScaling::cacheKey(m_key, size));
+        if (!copy)
+            continue;
+        const bool covers = copy->width() >= target.width();
+        const bool bestCovers = best && best->width() >= target.width();
+        if (!best || (covers && (!bestCovers || copy->width() < best->width()))
+            || (!covers && !bestCovers && copy->width() > best->width()))
+            best = std::move(copy);
+    }
+    return best;
+}
+
 void SnapshotImageLayer::paintSingle(QPainter& painter, const CanvasPaintContext& context)
 {
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const auto target = SnapshotImageScaling::targetPixelSize(
         m_imageRect.size(), scale, context.magnification, m_image.width());
+    // The GUI thread never scales the whole image: it draws the visible part of the copy for the
+    // shown size, or until that arrives, of the nearest copy, the stand-in or the image itself.
     QImage shown = m_image;
     if (target) {
         if (auto copy = cachedCopy(SnapshotImageScaling::cacheKey(m_key, *target))) {
             shown = *copy;
         } else {
             scheduleDownscale(*target);
-            if (!m_preview.isNull())
+            if (auto nearest = nearestCopy(*target))
+                shown = *nearest;
+            else if (!m_preview.isNull())
                 shown = m_preview;
         }
     }
     m_displayedImage = shown;
-    // Only the visible part is drawn, so a very large image costs what shows.
     const QRectF visible = m_imageRect.intersected(context.visibleDocumentRect);
     if (visible.isEmpty())
         return;
@@ -177,9 +196,13 @@ void SnapshotImageLayer::paintSingle(QPainter& painter, const CanvasPaintContext
     const double sy = shown.height() / m_imageRect.height();
     const QRectF source((visible.left() - m_imageRect.left()) * sx,
         (visible.top() - m_imageRect.top()) * sy, visible.width() * sx, visible.height() * sy);
+    // Smoothing costs a filtered read of every pixel drawn: it applies only to a small part, and
+    // never where a copy made for the shown size is drawn at about its own size.
+    const double pixelsPerSourcePixel = context.magnification * scale / sx;
+    const bool aboutOwnSize = std::abs(pixelsPerSourcePixel - 1) < 0.02;
     painter.setRenderHint(QPainter::SmoothPixmapTransform,
-        !SnapshotImageScaling::usesNearestFiltering(context.magnification)
-            && shown.width() * shown.height() <= 16'000'000);
+        !SnapshotImageScaling::usesNearestFiltering(context.magnification) && !aboutOwnSize
+            && source.width() * source.height() <= smoothSourcePixels);
     painter.drawImage(visible, shown, source);
 }
 

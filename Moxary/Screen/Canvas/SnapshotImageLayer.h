@@ -31,6 +31,8 @@ public:
     static constexpr int downscaleDelay = 150;
     // Images above this many pixels get a quarter-size stand-in while their copies are made.
     static constexpr qint64 previewThreshold = 16'000'000;
+    // Parts of an image up to this many source pixels are drawn smoothed when scaled.
+    static constexpr double smoothSourcePixels = 1'000'000;
 
     explicit SnapshotImageLayer(QObject* parent = nullptr);
     ~SnapshotImageLayer() override;
@@ -59,6 +61,7 @@ private:
     void paintSingle(QPainter& painter, const CanvasPaintContext& context);
     void paintTiles(QPainter& painter, const CanvasPaintContext& context);
     void scheduleDownscale(const QSize& target);
+    std::optional<QImage> nearestCopy(const QSize& target) const;
 
     QRectF m_imageRect;
     QImage m_image;
@@ -67,6 +70,8 @@ private:
     QImage m_preview;
     QTimer m_downscaleTimer;
     std::optional<QSize> m_pendingTarget;
+    // The sizes of the copies made of this image, which the shared cache may still hold.
+    std::vector<QSize> m_copySizes;
     // Ties a finished copy to the request that made it; a newer image or size drops older copies.
     quint64 m_generation = 0;
 

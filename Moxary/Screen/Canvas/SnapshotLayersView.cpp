@@ -91,6 +91,75 @@ const QFontMetricsF& labelMetrics()
     return metrics;
 }
 
+// Where a measurement's label is laid out: the middle of its line, in view coordinates.
+QPointF measurementLabelAnchor(const QTransform& transform, const QPointF& screenStart,
+    const QPointF& screenEnd, Measurement::Axis axis)
+{
+    const QTransform inverse = transform.inverted();
+    const QPointF start = inverse.map(screenStart);
+    const QPointF end = inverse.map(screenEnd);
+    return axis == Measurement::Axis::horizontal
+        ? QPointF(std::ceil((start.x() + end.x()) / 2), start.y())
+        : QPointF(start.x(), std::ceil((start.y() + end.y()) / 2));
+}
+
+// A long dashed cosmetic line in pieces of whole dash periods: like a tall fill (see
+// CanvasLayer::fillInBands), a line of many rows or dashes is handed to the raster engine's worker
+// threads and waited for. Pieces meet in the middle of a gap and carry the pattern's offset on, so
+// the line looks as one.
+void drawDashedLineInPieces(QPainter& painter, const QPointF& from, const QPointF& to)
+{
+    const QPen pen = painter.pen();
+    const auto pattern = pen.dashPattern();
+    double period = 0;
+    for (double dash : pattern)
+        period += dash;
+    const double length = QLineF(from, to).length();
+    constexpr double pieceLength = 64;
+    const double step = period > 0 ? period * std::floor(pieceLength / period) : 0;
+    if (!pen.isCosmetic() || pen.widthF() > 1 || pattern.size() < 2 || !(step > 0)
+        || !(length > pieceLength) || !std::isfinite(length)
+        || painter.deviceTransform().type() > QTransform::TxTranslate) {
+        painter.drawLine(from, to);
+        return;
+    }
+    // Only the part over the device is cut, so a line across a deeply magnified document costs
+    // what shows: a piece off the device draws nothing, and each piece carries its own offset.
+    const QPointF direction = (to - from) / length;
+    double first = 0;
+    double last = length;
+    if (painter.device()) {
+        const QRectF area = QRectF(0, 0, painter.device()->width(), painter.device()->height())
+                                .adjusted(-period, -period, period, period);
+        auto clip = [&](double origin, double along, double low, double high) {
+            if (along == 0)
+                return origin >= low && origin <= high;
+            const double a = (low - origin) / along;
+            const double b = (high - origin) / along;
+            first = std::max(first, std::min(a, b));
+            last = std::min(last, std::max(a, b));
+            return true;
+        };
+        if (!clip(from.x(), direction.x(), area.left(), area.right())
+            || !clip(from.y(), direction.y(), area.top(), area.bottom()) || !(first < last))
+            return;
+    }
+    // Where the pattern is in the middle of its first gap.
+    const double joint = std::fmod(
+        std::fmod(pattern[0] + pattern[1] / 2 - pen.dashOffset(), period) + period, period);
+    double start = first;
+    for (double end = joint + step * std::max(0.0, std::floor((first - joint) / step) + 1);
+         start < last; end += step) {
+        end = std::min(end, last);
+        QPen piece = pen;
+        piece.setDashOffset(pen.dashOffset() + start);
+        painter.setPen(piece);
+        painter.drawLine(from + direction * start, from + direction * end);
+        start = end;
+    }
+    painter.setPen(pen);
+}
+
 QPen cosmeticPen(const QColor& color, std::vector<double> dashes = {})
 {
     QPen pen(color, 1);
@@ -210,6 +279,86 @@ void SnapshotLayersView::redrawAll()
     invalidateStatic();
 }
 
+void SnapshotLayersView::redrawHover()
+{
+    update(m_paintedHoverRegion.united(hoverRegion()));
+}
+
+QRegion SnapshotLayersView::hoverRegion() const
+{
+    const auto* view = canvas();
+    if (!view || !m_snapshot)
+        return {};
+    const QRect viewportRect = view->viewport()->rect();
+    // The enclosing frame of Alt measurements follows the pointer, tints a large area and changes
+    // what the constraints measure against: it repaints everything.
+    if (m_parentFrames)
+        return viewportRect;
+    const QTransform transform = view->documentToViewport();
+    const auto g = geometry();
+    const QRectF snapshotFrame(0, 0, m_snapshot->size.width, m_snapshot->size.height);
+    const QSizeF snapshotSize = snapshotFrame.size();
+    QRegion region;
+    auto add = [&](const QRectF& rect, double margin) {
+        if (isFinite(rect))
+            region += rect.normalized()
+                          .adjusted(-margin, -margin, margin, margin)
+                          .toAlignedRect()
+                          .intersected(viewportRect);
+    };
+    // An outline as its four edges: a large hovered frame repaints only its border.
+    auto addOutline = [&](const QRectF& rect) {
+        constexpr double margin = 2;
+        add(QRectF(rect.left(), rect.top(), rect.width(), 0), margin);
+        add(QRectF(rect.left(), rect.bottom(), rect.width(), 0), margin);
+        add(QRectF(rect.left(), rect.top(), 0, rect.height()), margin);
+        add(QRectF(rect.right(), rect.top(), 0, rect.height()), margin);
+    };
+
+    if (!m_displaysLayers && !m_selectedLayer) {
+        if (m_mouseLocation == MouseLocation::canvas)
+            addOutline(transform.mapRect(g.viewRect(snapshotFrame)));
+        return region;
+    }
+    std::optional<QRectF> hovered;
+    if (m_highlightedLayer)
+        hovered = toQRect(m_highlightedLayer->absoluteFrame());
+    else if (m_highlightsSnapshotFrame && m_mouseLocation == MouseLocation::canvas
+        && m_selectedLayer)
+        hovered = snapshotFrame;
+    if (hovered)
+        addOutline(transform.mapRect(g.viewRect(*hovered)));
+    if (!m_selectedLayer)
+        return region;
+
+    const QRectF sr = toQRect(m_selectedLayer->absoluteFrame());
+    const QRectF v = g.viewRect(sr);
+    if (!isFinite(v))
+        return region;
+    const MeasurementInputs inputs { sr, hovered, m_mouseLocation, snapshotSize, snapshotSize };
+    for (const auto& measurement : Measurements::distances(inputs, g)) {
+        const double distance = std::abs(measurement.value);
+        if (m_barrel && m_spacingTokenMatch && distance <= 144 && m_spacingTokenMatch(distance))
+            add(transform.mapRect(Measurements::spacingTokenBand(measurement, g)), 1);
+        const QPointF start = transform.map(measurement.start);
+        const QPointF end = transform.map(measurement.end);
+        // The line with its end ticks.
+        add(QRectF(start, end), 4);
+        add(labelBackground(transform, g, distance, measurement.extent, spacingTokenName(distance),
+                false, measurementLabelAnchor(transform, start, end, measurement.axis),
+                measurement.axis),
+            2);
+    }
+    // The size labels show while no distance does.
+    add(labelBackground(transform, g, sr.width(), snapshotSize.width(), {}, true,
+            QPointF(std::ceil(v.left() + v.width() * 0.5), v.top()), Measurement::Axis::horizontal),
+        2);
+    add(labelBackground(transform, g, sr.height(), snapshotSize.height(), {}, false,
+            QPointF(v.right(), std::ceil(v.top() + v.height() * 0.5)), Measurement::Axis::vertical),
+        2);
+    return region;
+}
+
 SnapshotLayersGeometry SnapshotLayersView::geometry() const
 {
     SnapshotLayersGeometry geometry = m_geometry;
@@ -223,6 +372,7 @@ SnapshotLayersGeometry SnapshotLayersView::geometry() const
 void SnapshotLayersView::setSnapshot(std::shared_ptr<Quendle::Snapshot> snapshot)
 {
     const auto old = std::exchange(m_snapshot, std::move(snapshot));
+    m_hitFramesGeometry.reset();
     if (isHighlightMode(m_componentHighlightMode))
         redrawAll();
     if (!m_snapshot)
@@ -348,7 +498,7 @@ void SnapshotLayersView::setHighlightedLayer(std::shared_ptr<Quendle::Layer> lay
         return;
     m_highlightedLayer = std::move(layer);
     updateParentFrames();
-    redraw();
+    redrawHover();
 }
 
 void SnapshotLayersView::setPaddingHighlighted(bool highlighted)
@@ -422,7 +572,7 @@ void SnapshotLayersView::setMouseLocation(std::optional<MouseLocation> location)
     if (location == m_mouseLocation)
         return;
     m_mouseLocation = location;
-    redraw();
+    redrawHover();
 }
 
 bool SnapshotLayersView::mayInspect() const
@@ -455,7 +605,17 @@ std::shared_ptr<Quendle::Layer> SnapshotLayersView::screenLayer() const
 
 LayerHitTester SnapshotLayersView::hitTester() const
 {
-    return LayerHitTester(m_snapshot.get(), geometry(), screenLayer());
+    const auto g = geometry();
+    const auto same = [](const SnapshotLayersGeometry& a, const SnapshotLayersGeometry& b) {
+        return a.horizontalMargin == b.horizontalMargin && a.verticalMargin == b.verticalMargin
+            && a.magnification == b.magnification && a.options == b.options && a.bounds == b.bounds;
+    };
+    if (!m_hitFramesGeometry || !same(*m_hitFramesGeometry, g)) {
+        m_hitFrames = std::make_shared<const std::vector<QRectF>>(
+            LayerHitTester::hitFrames(m_snapshot.get(), g));
+        m_hitFramesGeometry = g;
+    }
+    return LayerHitTester(m_snapshot.get(), g, screenLayer(), m_hitFrames);
 }
 
 LayerList SnapshotLayersView::layersAt(const QPointF& point) const
@@ -895,11 +1055,18 @@ void SnapshotLayersView::paintStatic(QPainter& painter, const CanvasPaintContext
         painter.setPen(cosmeticPen(*color));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect);
-        painter.fillRect(rect, withAlpha(*color, 0.6));
+        fillInBands(painter, rect, withAlpha(*color, 0.6));
     }
 }
 
 void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContext& context)
+{
+    paintOverlayParts(painter, context);
+    // After the selection's tabs, which the size labels avoid.
+    m_paintedHoverRegion = hoverRegion();
+}
+
+void SnapshotLayersView::paintOverlayParts(QPainter& painter, const CanvasPaintContext& context)
 {
     m_componentHeaderFrames = m_staticHeaderFrames;
     m_buttonFrames = m_staticButtonFrames;
@@ -923,8 +1090,8 @@ void SnapshotLayersView::paintOverlay(QPainter& painter, const CanvasPaintContex
         && *m_parentFrameIndex >= 0
         && *m_parentFrameIndex < static_cast<int>(m_parentFrames->size())) {
         const QRectF frame = toQRect((*m_parentFrames)[*m_parentFrameIndex]);
-        painter.fillRect(
-            pass.screen(g.viewRect(frame)), withAlpha(Colors::controlAccent().resolve(), 0.15));
+        fillInBands(painter, pass.screen(g.viewRect(frame)),
+            withAlpha(Colors::controlAccent().resolve(), 0.15));
         pass.containerSize = frame.size();
     }
 
@@ -984,7 +1151,7 @@ void SnapshotLayersView::drawComponentLayer(
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(ls);
     if (!isParent)
-        painter.fillRect(ls, withAlpha(color, 0.15));
+        fillInBands(painter, ls, withAlpha(color, 0.15));
     painter.restore();
 
     QString name;
@@ -1002,7 +1169,14 @@ void SnapshotLayersView::drawComponentLayer(
     const QString title = (isParent ? QStringLiteral("Parent: ") : QString()) + name;
     const QFont& font = headerFont();
     const QFontMetricsF& metrics = headerMetrics();
-    const double titleWidth = metrics.horizontalAdvance(title);
+    // Titles are measured once: a highlight may lay out hundreds of tabs on every zoom step.
+    auto measured = m_titleWidths.constFind(title);
+    if (measured == m_titleWidths.cend()) {
+        if (m_titleWidths.size() > 4096)
+            m_titleWidths.clear();
+        measured = m_titleWidths.insert(title, metrics.horizontalAdvance(title));
+    }
+    const double titleWidth = *measured;
 
     const bool normal = instance.componentKind.isNormal() && component;
     // Icons fit the tab with their 2-point press margin, so a button lies wholly in its tab.
@@ -1164,7 +1338,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
             if (distance > 144)
                 continue;
             if (const auto match = m_spacingTokenMatch(distance))
-                painter.fillRect(pass.screen(Measurements::spacingTokenBand(measurement, g)),
+                fillInBands(painter, pass.screen(Measurements::spacingTokenBand(measurement, g)),
                     withAlpha(match->color, 0.15));
         }
     }
@@ -1198,9 +1372,11 @@ void SnapshotLayersView::drawSelection(Pass& pass)
     const double left = g.horizontalMargin;
     const double rightEdge = g.bounds.width() - g.horizontalMargin;
     for (double x : { v.left(), v.right() })
-        painter.drawLine(pass.screen(QPointF(x, top)), pass.screen(QPointF(x, bottom)));
+        drawDashedLineInPieces(
+            painter, pass.screen(QPointF(x, top)), pass.screen(QPointF(x, bottom)));
     for (double y : { v.top(), v.bottom() })
-        painter.drawLine(pass.screen(QPointF(left, y)), pass.screen(QPointF(rightEdge, y)));
+        drawDashedLineInPieces(
+            painter, pass.screen(QPointF(left, y)), pass.screen(QPointF(rightEdge, y)));
     painter.restore();
 
     if (m_isPaddingHighlighted && selected.layout) {
@@ -1224,7 +1400,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
         }
         auto gaps = Measurements::gaps(*selected.layout, children, v, g);
         for (const auto& band : gaps.bands)
-            painter.fillRect(pass.screen(band), withAlpha(Colors::paletteTurquoise(), 0.4));
+            fillInBands(painter, pass.screen(band), withAlpha(Colors::paletteTurquoise(), 0.4));
         pass.hasMeasurements = pass.hasMeasurements || !gaps.measurements.empty();
         pass.distances.insert(
             pass.distances.end(), gaps.measurements.begin(), gaps.measurements.end());
@@ -1269,11 +1445,7 @@ void SnapshotLayersView::drawMeasurement(
     QPointF start = pass.screen(measurement.start);
     QPointF end = pass.screen(measurement.end);
     const bool horizontal = measurement.axis == Measurement::Axis::horizontal;
-    QString tokenName;
-    if (m_barrel && m_spacingTokenMatch) {
-        if (const auto match = m_spacingTokenMatch(std::abs(measurement.value)))
-            tokenName = match->text;
-    }
+    const QString tokenName = spacingTokenName(std::abs(measurement.value));
     painter.save();
     if (isConstraint) {
         painter.setPen(cosmeticPen(measurementColor(), { 2, 5 }));
@@ -1298,15 +1470,45 @@ void SnapshotLayersView::drawMeasurement(
         }
     }
     painter.restore();
-    // The anchor in view coordinates, where the label is laid out.
-    const QTransform inverse = pass.transform.inverted();
-    const QPointF viewStart = inverse.map(start);
-    const QPointF viewEnd = inverse.map(end);
-    const QPointF anchor = horizontal
-        ? QPointF(std::ceil((viewStart.x() + viewEnd.x()) / 2), viewStart.y())
-        : QPointF(viewStart.x(), std::ceil((viewStart.y() + viewEnd.y()) / 2));
+    const QPointF anchor = measurementLabelAnchor(pass.transform, start, end, measurement.axis);
     drawLabel(pass, std::abs(measurement.value), measurement.extent, tokenName, false, anchor,
         measurement.axis);
+}
+
+QString SnapshotLayersView::spacingTokenName(double distance) const
+{
+    if (m_barrel && m_spacingTokenMatch) {
+        if (const auto match = m_spacingTokenMatch(distance))
+            return match->text;
+    }
+    return {};
+}
+
+QRectF SnapshotLayersView::labelBackground(const QTransform& transform,
+    const SnapshotLayersGeometry& geometry, double value, double extent, const QString& tokenName,
+    bool avoidsHeaders, const QPointF& anchor, Measurement::Axis axis) const
+{
+    const QString text = Measurements::labelText(value, extent, labelFormat());
+    const QFontMetricsF& metrics = labelMetrics();
+    double width = metrics.horizontalAdvance(text);
+    const double height = metrics.height();
+    if (!tokenName.isEmpty())
+        width += std::min(metrics.horizontalAdvance(tokenName), 150.0) + 12 + 1;
+    // Labels keep their size on screen; they sit right of a vertical line, above a horizontal one.
+    const QPointF a = transform.map(anchor);
+    QRectF background;
+    if (axis == Measurement::Axis::vertical)
+        background = QRectF(a.x() + 6, a.y() - (height + 4) / 2, width + 8, height + 4);
+    else
+        background
+            = QRectF(a.x() - (width + 8) / 2, a.y() - 5 - (height + 4), width + 8, height + 4);
+    if (avoidsHeaders && !m_componentHeaderFrames.empty()) {
+        const QRectF header
+            = transform.mapRect(geometry.displayedHeaderFrame(m_componentHeaderFrames.front()));
+        if (header.intersects(background))
+            background.moveBottom(header.top() - 3);
+    }
+    return background;
 }
 
 void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent,
@@ -1319,29 +1521,11 @@ void SnapshotLayersView::drawLabel(Pass& pass, double value, double extent,
     const QFont& bold = labelFont();
     const QFontMetricsF& metrics = labelMetrics();
     const double textWidth = metrics.horizontalAdvance(text);
-    const double textHeight = metrics.height();
-    double nameWidth = 0;
-    double width = textWidth;
-    double height = textHeight;
-    if (!tokenName.isEmpty()) {
-        nameWidth = std::min(metrics.horizontalAdvance(tokenName), 150.0);
-        width = textWidth + nameWidth + 12 + 1;
-        height = std::max(textHeight, metrics.height());
-    }
-    // Labels keep their size on screen; they sit right of a vertical line, above a horizontal one.
-    const QPointF a = pass.screen(anchor);
-    QRectF background;
-    if (axis == Measurement::Axis::vertical)
-        background = QRectF(a.x() + 6, a.y() - (height + 4) / 2, width + 8, height + 4);
-    else
-        background
-            = QRectF(a.x() - (width + 8) / 2, a.y() - 5 - (height + 4), width + 8, height + 4);
-    if (avoidsHeaders && !m_componentHeaderFrames.empty()) {
-        const QRectF header
-            = pass.screen(pass.geometry.displayedHeaderFrame(m_componentHeaderFrames.front()));
-        if (header.intersects(background))
-            background.moveBottom(header.top() - 3);
-    }
+    const double height = metrics.height();
+    const double nameWidth
+        = tokenName.isEmpty() ? 0 : std::min(metrics.horizontalAdvance(tokenName), 150.0);
+    const QRectF background = labelBackground(
+        pass.transform, pass.geometry, value, extent, tokenName, avoidsHeaders, anchor, axis);
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.95));

@@ -9,7 +9,9 @@
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
 
+#include <QHash>
 #include <QPointer>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -161,6 +163,17 @@ private:
 
     void redraw();
     void redrawAll();
+    // Repaints what the pointer's layer and place decide: what the last frame drew for them and
+    // what the current state draws.
+    void redrawHover();
+    // Those parts in viewport pixels: the hovered outline, the distances to the selection with
+    // their labels and token bands, and the selection's size labels.
+    QRegion hoverRegion() const;
+    void paintOverlayParts(QPainter& painter, const CanvasPaintContext& context);
+    QString spacingTokenName(double distance) const;
+    QRectF labelBackground(const QTransform& transform, const SnapshotLayersGeometry& geometry,
+        double value, double extent, const QString& tokenName, bool avoidsHeaders,
+        const QPointF& anchor, Measurement::Axis axis) const;
     void selectedLayerDidChange(const std::shared_ptr<Quendle::Layer>& old);
     void updateConstraintRelatedFrame();
     void updateParentFrames();
@@ -215,6 +228,8 @@ private:
     std::vector<std::pair<ButtonKind, QRectF>> m_staticButtonFrames;
     std::optional<QRectF> m_parentHeaderFrame;
     std::vector<std::pair<ButtonKind, QRectF>> m_buttonFrames;
+    QRegion m_paintedHoverRegion;
+    QHash<QString, double> m_titleWidths;
     std::optional<QPointF> m_mouseDownLocation;
     std::optional<QPointF> m_lastPointer;
     std::optional<MouseLocation> m_mouseLocation;
@@ -224,6 +239,10 @@ private:
     bool m_isOptionDown = false;
     // The screen layer of the current snapshot, made once, so that repeated hit tests compare it
     // by identity.
+    // The hit frames of the flattened layers for the snapshot and geometry they were made with:
+    // the pointer's every move tests them all.
+    mutable std::shared_ptr<const std::vector<QRectF>> m_hitFrames;
+    mutable std::optional<SnapshotLayersGeometry> m_hitFramesGeometry;
     mutable std::shared_ptr<Quendle::Layer> m_screenLayer;
     mutable const Quendle::Snapshot* m_screenLayerSnapshot = nullptr;
 };

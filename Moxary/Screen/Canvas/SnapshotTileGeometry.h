@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -53,6 +54,14 @@ std::optional<QSize> targetPixelSize(
 QString cacheKey(const QString& key, const QSize& target);
 // Nearest-neighbour filtering above 2.5×, where smoothing blurs the design's pixels.
 bool usesNearestFiltering(double magnification);
+
+// A smaller copy (never larger than the image), each pixel the average of the area it covers,
+// made on the calling thread alone: copies are made in the background, and Qt's smooth scaling
+// would spread them over the painting threads that the GUI thread waits for while it paints.
+// Straight alpha is premultiplied; formats other than 32-bit ones are converted a strip at a time.
+QImage areaAveraged(const QImage& image, const QSize& target);
+// Every factor-th pixel of every factor-th row, on the calling thread alone: a quick stand-in.
+QImage sampled(const QImage& image, int factor);
 
 } // namespace SnapshotImageScaling
 

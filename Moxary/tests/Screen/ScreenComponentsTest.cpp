@@ -127,3 +127,50 @@ TEST(UnseenVersions, newerThanTheLastLookAndNotTheUsersOwn)
 }
 
 } // namespace
+
+// Trees whose order is not plain: groups listed after their sublayers, plain groups inside
+// instances, a real instance under a virtual one, and a return to an outer group's layers after a
+// nested instance. Every layer is mapped to what its own query gives.
+TEST(ScreenComponentsOfASnapshot, mapsEveryLayerAsItsOwnQueryInTreesOfEveryOrder)
+{
+    const char* trees[] = {
+        // Groups drawn below their sublayers come after them in the flattened list.
+        R"({"_id":"a","width":400,"height":400,"layers":[
+         {"_id":"card","name":"C","sourceId":"sc","type":"group","componentName":"Card","interactionLevel":"bottom","rect":{"x":0,"y":0,"width":100,"height":100},"opacity":1,"layers":[
+           {"_id":"ghost","name":"G","sourceId":"sg","type":"group","componentName":"Ghost","interactionLevel":"bottom","rect":{"x":0,"y":0,"width":50,"height":50},"opacity":1,"layers":[
+             {"_id":"leaf1","name":"L","sourceId":"s1","type":"shape","rect":{"x":0,"y":0,"width":5,"height":5},"opacity":1}]},
+           {"_id":"leaf2","name":"L","sourceId":"s2","type":"shape","rect":{"x":60,"y":60,"width":5,"height":5},"opacity":1}]}]})",
+        // A plain group inside a real instance, a real instance inside a virtual one, and layers of
+        // the outer group after the nested instance.
+        R"({"_id":"b","width":400,"height":400,"layers":[
+         {"_id":"shade","name":"S","sourceId":"ss","type":"group","componentName":"Shade","rect":{"x":0,"y":0,"width":300,"height":300},"opacity":1,"layers":[
+           {"_id":"plain","name":"P","sourceId":"sp","type":"group","rect":{"x":0,"y":0,"width":200,"height":200},"opacity":1,"layers":[
+             {"_id":"card","name":"C","sourceId":"sc","type":"group","componentName":"Card","rect":{"x":0,"y":0,"width":100,"height":100},"opacity":1,"layers":[
+               {"_id":"inner","name":"I","sourceId":"si","type":"group","rect":{"x":0,"y":0,"width":50,"height":50},"opacity":1,"layers":[
+                 {"_id":"leaf1","name":"L","sourceId":"s1","type":"shape","rect":{"x":0,"y":0,"width":5,"height":5},"opacity":1}]},
+               {"_id":"leaf2","name":"L","sourceId":"s2","type":"shape","rect":{"x":60,"y":60,"width":5,"height":5},"opacity":1}]},
+             {"_id":"leaf3","name":"L","sourceId":"s3","type":"shape","rect":{"x":150,"y":150,"width":5,"height":5},"opacity":1}]},
+           {"_id":"leaf4","name":"L","sourceId":"s4","type":"shape","rect":{"x":250,"y":250,"width":5,"height":5},"opacity":1}]},
+         {"_id":"top","name":"T","sourceId":"st","type":"shape","rect":{"x":350,"y":350,"width":5,"height":5},"opacity":1}]})",
+    };
+    const ComponentCandidates candidates { component("card", "Card") };
+    for (const char* tree : trees) {
+        const auto shown = showOnScreen(decodeSnapshot(tree));
+        SCOPED_TRACE(shown.snapshot->identifier.rawValue);
+        const auto result
+            = ScreenComponents::make(shown.snapshot, ComponentCandidateIndex(candidates), nullptr);
+        for (const auto& layer : *shown.snapshot->flattenedLayers()) {
+            SCOPED_TRACE(layer->identifier.rawValue);
+            const auto expected = componentKind(layer, candidates);
+            const auto* found = result.componentLayersByLayerIdentifier.find(layer->identifier);
+            ASSERT_EQ(found != nullptr, expected.has_value());
+            if (expected) {
+                EXPECT_EQ(found->layer, expected->layer);
+                EXPECT_EQ(found->componentKind, expected->componentKind);
+            }
+        }
+        // The real component is listed once, with its instance counted once.
+        ASSERT_EQ(result.components.size(), 1u);
+        EXPECT_EQ(result.components[0].layerIdentifiers.size(), 1u);
+    }
+}

@@ -178,4 +178,46 @@ TEST(SnapshotImageScaling, copiesOnlyWhatShowsBelowTheImageResolution)
     EXPECT_FALSE(SnapshotImageScaling::usesNearestFiltering(2.5));
 }
 
+// Each copied pixel is the average of the area it covers, weighted by how much of each source
+// pixel falls in it; straight alpha is premultiplied first, and other formats are converted.
+TEST(SnapshotImageScaling, areaAveragedCopiesAverageWhatEachPixelCovers)
+{
+    QImage stripes(4, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 2; ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(200, 100, 0) : qRgb(0, 100, 200));
+    }
+    const QImage halved = SnapshotImageScaling::areaAveraged(stripes, QSize(2, 1));
+    ASSERT_EQ(halved.size(), QSize(2, 1));
+    EXPECT_EQ(halved.pixel(0, 0), qRgb(100, 100, 100));
+    EXPECT_EQ(halved.pixel(1, 0), qRgb(100, 100, 100));
+
+    // Three pixels into two: the middle one is shared half and half.
+    QImage three(3, 1, QImage::Format_ARGB32_Premultiplied);
+    three.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    three.setPixel(1, 0, qRgba(90, 90, 90, 255));
+    three.setPixel(2, 0, qRgba(180, 180, 180, 255));
+    const QImage two = SnapshotImageScaling::areaAveraged(three, QSize(2, 1));
+    EXPECT_EQ(qRed(two.pixel(0, 0)), 30); // (0 + 90 / 2) / 1.5
+    EXPECT_EQ(qRed(two.pixel(1, 0)), 150); // (90 / 2 + 180) / 1.5
+
+    // A transparent red pixel beside an opaque blue one: no red bleeds in.
+    QImage straight(2, 1, QImage::Format_ARGB32);
+    straight.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    straight.setPixel(1, 0, qRgba(0, 0, 255, 255));
+    const QImage blended = SnapshotImageScaling::areaAveraged(straight, QSize(1, 1));
+    EXPECT_EQ(blended.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(blended.pixel(0, 0), qRgba(0, 0, 128, 128));
+
+    QImage indexed(4, 4, QImage::Format_Indexed8);
+    indexed.setColorTable({ qRgb(10, 20, 30) });
+    indexed.fill(0);
+    EXPECT_EQ(SnapshotImageScaling::areaAveraged(indexed, QSize(2, 2)).pixel(1, 1) & 0xffffff,
+        qRgb(10, 20, 30) & 0xffffff);
+    // Never larger than the image, nothing for nothing.
+    EXPECT_EQ(SnapshotImageScaling::areaAveraged(stripes, QSize(8, 8)).size(), QSize(4, 2));
+    EXPECT_TRUE(SnapshotImageScaling::areaAveraged(QImage(), QSize(2, 2)).isNull());
+    EXPECT_EQ(SnapshotImageScaling::sampled(stripes, 2).pixel(1, 0), stripes.pixel(2, 0));
+}
+
 } // namespace

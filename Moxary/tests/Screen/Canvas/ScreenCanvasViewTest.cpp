@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,6 +117,41 @@ TEST_F(ScreenCanvasViewTest, hoverOutlinesTheLayerWithoutRepaintingTheImage)
     EXPECT_EQ(canvas->staticPaintCount(), staticPaints);
     moveTo(at(150, 80));
     EXPECT_EQ(layers->highlightedLayer(), shown.layer("b"));
+}
+
+TEST_F(ScreenCanvasViewTest, aHoverChangeRepaintsTheOldAndNewOutlinesNotTheViewport)
+{
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at(30, 30));
+    ASSERT_EQ(layers->selectedLayer(), shown.layer("a"));
+    moveTo(at(150, 80));
+    ASSERT_EQ(layers->highlightedLayer(), shown.layer("b"));
+    Testing::drainEvents();
+
+    // What the next paint of the viewport covers.
+    struct Probe : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } probe;
+    canvas->viewport()->installEventFilter(&probe);
+    const int staticPaints = canvas->staticPaintCount();
+    moveTo(at(150, 220));
+    ASSERT_EQ(layers->highlightedLayer(), shown.layer("card"));
+    Testing::drainEvents();
+    canvas->viewport()->removeEventFilter(&probe);
+
+    EXPECT_TRUE(probe.painted.contains(at(120, 110))) << "the old outline's left edge";
+    EXPECT_TRUE(probe.painted.contains(at(320, 110))) << "the old outline's right edge";
+    EXPECT_TRUE(probe.painted.contains(at(300, 240))) << "the new outline's right edge";
+    EXPECT_TRUE(probe.painted.contains(at(100, 280))) << "the new outline's bottom left corner";
+    EXPECT_FALSE(probe.painted.contains(at(390, 20))) << "a corner far from both";
+    EXPECT_FALSE(probe.painted.contains(at(200, 250))) << "inside the new outline";
+    EXPECT_EQ(canvas->staticPaintCount(), staticPaints);
 }
 
 TEST_F(ScreenCanvasViewTest, clicksSelectWalkDownTheStackAndClearBesideTheDocument)
@@ -430,6 +467,63 @@ TEST_F(ScreenCanvasViewTest, aLargeImageShowsFromACopyMadeOffTheGuiThread)
         return canvas->imageLayer()->displayedImage().width() < 4000;
     }));
     EXPECT_EQ(pixel(at(200, 150)), QColor(Qt::darkCyan));
+}
+
+TEST_F(ScreenCanvasViewTest, aNewSizeShowsTheNearestEarlierCopyUntilItsOwnArrives)
+{
+    SnapshotImageLayer::clearSharedCache();
+    QImage large(4000, 3000, QImage::Format_ARGB32_Premultiplied);
+    large.fill(Qt::darkCyan);
+    auto* image = canvas->imageLayer();
+    image->setImage(large, QStringLiteral("https://images.example/nearest.png"));
+    canvas->setMagnification(0.25);
+    ASSERT_TRUE(Testing::waitUntil([&] {
+        canvas->viewport()->repaint();
+        return image->displayedImage().width() < 4000;
+    }));
+    const int earlier = image->displayedImage().width();
+    canvas->setMagnification(0.3);
+    canvas->viewport()->repaint();
+    EXPECT_EQ(image->displayedImage().width(), earlier) << "the earlier copy, not the full image";
+    EXPECT_TRUE(Testing::waitUntil([&] {
+        canvas->viewport()->repaint();
+        return image->displayedImage().width() > earlier;
+    }));
+    EXPECT_LT(image->displayedImage().width(), 4000);
+    EXPECT_EQ(pixel(at(200, 150)), QColor(Qt::darkCyan));
+}
+
+// Fills cut in bands of whole device rows leave exactly the pixels of one fill: no seam where
+// bands meet, with or without antialiasing, at any scale and pixel ratio.
+TEST(CanvasLayerBands, aBandedFillPaintsWhatOneFillPaints)
+{
+    const QRectF rect(13.3, 7.7, 251.4, 301.9);
+    const QColor translucent(200, 50, 10, 90);
+    for (const bool antialiased : { false, true }) {
+        for (const double scale : { 1.0, 0.37, 2.5 }) {
+            for (const double ratio : { 1.0, 2.0 }) {
+                SCOPED_TRACE(testing::Message() << antialiased << " " << scale << " " << ratio);
+                auto paint = [&](const std::function<void(QPainter&)>& fill) {
+                    QImage image(900, 900, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+                    painter.translate(3.25, 5.5);
+                    painter.scale(scale, scale);
+                    fill(painter);
+                    painter.end();
+                    return image;
+                };
+                const QImage once
+                    = paint([&](QPainter& painter) { painter.fillRect(rect, translucent); });
+                const QImage banded = paint([&](QPainter& painter) {
+                    CanvasLayer::fillInBands(painter, rect, translucent);
+                });
+                EXPECT_TRUE(banded == once);
+            }
+        }
+    }
 }
 
 } // namespace
