@@ -1,10 +1,12 @@
 // Speed of the workspace's projects list: rebuilding the list of 3,000 projects in 40 sections
-// beside one collator sort of their names, and scrolling 3,000 cards in 120-point steps beside a
-// QListView in icon mode showing card-sized pixmaps.
+// beside one collator sort of their names, scrolling 3,000 cards in 120-point steps beside a
+// QListView in icon mode showing card-sized pixmaps, and one card shown on its own.
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Dashboard/Common/BarrelItem.h>
+#include <Moxary/Dashboard/Common/BarrelItemView.h>
 #include <Moxary/Dashboard/Projects/ProjectsListBuilder.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -196,8 +198,30 @@ void BM_QListViewCardsScroll(benchmark::State& state)
         = benchmark::Counter(double(state.iterations()) * stepsPerIteration, benchmark::Counter::kIsRate);
 }
 
+// One card coming into view on its own: configured with a barrel it has not shown and painted,
+// which is what a scroll step does for each new card, without the list around it.
+void BM_ProjectCardShow(benchmark::State& state)
+{
+    application();
+    const auto projects = makeProjects(int(state.range(0)));
+    BarrelItem card(BarrelItem::Kind::project);
+    QImage target(BarrelItem::projectSize, QImage::Format_ARGB32_Premultiplied);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        BarrelItem::Configuration configuration;
+        configuration.barrel = projects[next];
+        configuration.signedInUser = me;
+        next = (next + 1) % projects.size();
+        card.configure(std::move(configuration));
+        target.fill(Qt::white);
+        card.view()->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ProjectCardShow)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProjectsListRebuild)->Args({ 3000, 3 })->Args({ 3000, 1 })->Args({ 3000, 2 })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortProjectNames)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectsListScroll)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,8 +3,6 @@
 #include "BarrelItemView.h"
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
-#include <Moxary/Views/Controls/Button.h>
-#include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Menus/MenuController.h>
 
@@ -39,19 +37,19 @@ BarrelItem::BarrelItem(Kind kind, QObject* parent)
         // Shift+F10 (context menu events).
     });
     connect(m_view, &BarrelItemView::contextMenuRequested, this, [this](QPoint point) { showMenu(point, true); });
-    connect(m_view->pinButton(), &Button::clicked, this, [this] {
+    connect(m_view, &BarrelItemView::pinClicked, this, [this] {
         if (m_delegate && barrel())
             m_delegate->togglePin(this, *barrel(), m_view->buttonsStackView());
     });
-    connect(m_view->workflowStatusButton(), &Button::clicked, this, [this] {
+    connect(m_view, &BarrelItemView::workflowStatusClicked, this, [this] {
         if (m_delegate && barrel())
             m_delegate->showWorkflowStatuses(this, *barrel(), m_view->workflowStatusButtonBox());
     });
-    connect(m_view->joinBackgroundButton(), &Button::clicked, this, [this] {
+    connect(m_view, &BarrelItemView::joinClicked, this, [this] {
         if (m_delegate && barrel())
             m_delegate->join(this, *barrel());
     });
-    connect(m_view->settingsButton(), &Button::clicked, this, [this] {
+    connect(m_view, &BarrelItemView::settingsClicked, this, [this] {
         const QPoint location = BarrelCardLooks::settingsMenuLocation(m_kind == Kind::project, m_configuration.pinStatus);
         showMenu(location, false);
     });
@@ -163,8 +161,7 @@ void BarrelItem::performMenuItem(int index, const std::optional<std::vector<int>
         return;
     // Popovers point at the pointer when the menu came from it, else at the settings button.
     QPoint point = m_menuPoint;
-    if (!m_menuFromMouse) {
-        const QWidget* settings = m_view->settingsBox();
+    if (const QWidget* settings = m_view->settingsBox(); !m_menuFromMouse && settings) {
         point = settings->mapTo(m_view, QPoint(settings->width(), settings->height() / 2));
     }
     m_delegate->performMenuChoice(this, *barrel(), choice, point);
@@ -176,19 +173,13 @@ void BarrelItem::setHovered(bool hovered)
         return;
     const auto& shown = barrel();
     if (!shown) {
-        m_view->buttonsStackView()->hide();
-        m_view->workflowStatusButtonBox()->hide();
+        m_view->hideControls();
         return;
     }
-    m_view->buttonsStackView()->show();
-    const BarrelCardLooks::HoverLook look = BarrelCardLooks::hoverLook(*shown, hovered, !menu().items.empty(),
-        m_configuration.shouldDisplayWorkflowStatusButton, m_configuration.pinStatus, roleInBarrel().has_value());
-    m_view->settingsBox()->setVisible(look.settingsShown);
-    m_view->workflowStatusButtonBox()->setVisible(look.workflowStatusShown);
-    if (look.pinShown)
-        m_view->pinBox()->setVisible(*look.pinShown);
-    m_view->joinBackgroundButton()->setVisible(look.joinShown);
-    m_view->usersView()->setVisible(look.membersShown);
+    // Building the menu only matters for a hovered card: the settings button shows only then.
+    const bool hasMenu = hovered && !menu().items.empty();
+    m_view->applyHoverLook(BarrelCardLooks::hoverLook(*shown, hovered, hasMenu,
+        m_configuration.shouldDisplayWorkflowStatusButton, m_configuration.pinStatus, roleInBarrel().has_value()));
 }
 
 } // namespace Moxary

@@ -6,6 +6,11 @@
 #include <Moxary/Foundation/StringHelpers.h>
 #include <Moxary/Views/Controls/FocusView.h>
 
+#include <QDateTime>
+#include <QPointer>
+#include <QTextLayout>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,11 +23,15 @@ namespace Moxary {
 class Box;
 class Button;
 class DottedButton;
-class Label;
 
 // The face of a project or styleguide card: thumbnail, platform word, date, name, members, the
 // workflow-status button and, on hover, the pin, settings and join controls. It draws only; its
 // card decides what shows and answers the clicks.
+//
+// A list scrolls through thousands of these, so the face is painted by the view itself (the
+// rounded frames come from images made once per look, the texts from layouts kept until the text,
+// font or width changes). Only the controls a user can press are widgets, and they are made the
+// first time they are shown.
 class BarrelItemView : public FocusView
 {
     Q_OBJECT
@@ -41,7 +50,30 @@ public:
     const BarrelPinStatus& pinStatus() const { return m_pinStatus; }
     void setPerformsHitTest(bool performs);
 
-    QWidget* containerView() const { return m_container; }
+    // Shows and hides the controls as the hover look says, making those shown for the first time.
+    void applyHoverLook(const BarrelCardLooks::HoverLook& look);
+    // An empty card shows no controls.
+    void hideControls();
+
+    // The clock the relative date is measured against; the system clock unless set.
+    void setClock(std::function<QDateTime()> now);
+
+    // What the face shows.
+    QRect faceRect() const;
+    QString nameText() const { return m_name.text; }
+    QString kindText() const { return m_kind.text; }
+    // Recomputed once a minute at most, when asked or painted.
+    QString dateText() const;
+    bool isNameHighlighted() const { return !m_name.ranges.empty(); }
+    bool isKindHighlighted() const { return !m_kind.ranges.empty(); }
+    qreal faceOpacity() const { return m_faceOpacity; }
+    // The thin grey border shows when no selection frame does.
+    bool drawsThinBorder() const { return !m_selectionColor.has_value(); }
+    bool showsMembers() const { return m_showsMembers; }
+    const QStringList& memberInitials() const { return m_initials; }
+    const BarrelCardLooks::WorkflowStatusLook& workflowStatusLook() const { return m_workflow; }
+
+    // The controls; none until first shown.
     QWidget* buttonsStackView() const { return m_buttons; }
     Box* pinBox() const { return m_pinBox; }
     Button* pinButton() const { return m_pinButton; }
@@ -50,44 +82,70 @@ public:
     Box* workflowStatusButtonBox() const { return m_workflowBox; }
     DottedButton* workflowStatusButton() const { return m_workflowButton; }
     Button* joinBackgroundButton() const { return m_joinButton; }
-    QWidget* usersView() const { return m_users; }
-    Label* nameTextField() const { return m_name; }
-    Label* kindTextField() const { return m_kind; }
-    Label* dateTextField() const { return m_date; }
-    Box* contentBox() const { return m_content; }
-    Box* borderBox() const { return m_border; }
-    Box* selectionBox() const { return m_selection; }
 
 Q_SIGNALS:
     // Offered before the view's own handling; the card answers through `accept`.
     void mousePressed(QMouseEvent* event, bool* handled);
     void contextMenuRequested(QPoint position);
+    void pinClicked();
+    void settingsClicked();
+    void workflowStatusClicked();
+    void joinClicked();
 
 protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyPinLook(bool pointerOverPin);
+    // One line of the face: its text laid out once per text, font and width.
+    struct FaceText
+    {
+        QString text;
+        QFont font;
+        std::vector<std::pair<qsizetype, qsizetype>> ranges;
+        QRect rect;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        QTextLayout layout;
+        QString shown;
+        bool isLaidOut = false;
+        void set(const QString& newText, std::vector<std::pair<qsizetype, qsizetype>> newRanges);
+        void place(const QRect& newRect);
+        void paint(QPainter& painter, const QColor& color);
+    };
+
+    void paintFace(QPainter& painter);
+    void refreshDate() const;
+    void updateAccessibleTexts();
     void layoutChildren();
+    void makeButtons();
+    void makeWorkflowButton();
+    void makeJoinButton();
+    void applyWorkflowLook();
+    void applyPinLook(bool pointerOverPin);
+    void setShowsMembers(bool shows);
 
     int m_inset;
     std::shared_ptr<const Quendle::Barrel> m_barrel;
     BarrelCardLooks::AppearanceState m_appearance = BarrelCardLooks::AppearanceState::none;
+    std::optional<ColorRef> m_selectionColor;
     BarrelPinStatus m_pinStatus;
+    BarrelCardLooks::WorkflowStatusLook m_workflow;
     bool m_performsHitTest = true;
+    qreal m_faceOpacity = 1;
+    bool m_showsMembers = true;
+    QStringList m_initials;
+    std::function<QDateTime()> m_now;
 
-    QWidget* m_container = nullptr;
-    Box* m_content = nullptr;
-    Box* m_border = nullptr;
-    Box* m_selection = nullptr;
-    Box* m_placeholder = nullptr;
-    Label* m_name = nullptr;
-    Label* m_kind = nullptr;
-    Label* m_date = nullptr;
-    QWidget* m_users = nullptr;
+    FaceText m_kind;
+    FaceText m_name;
+    mutable FaceText m_date;
+    QDateTime m_updated;
+    mutable QDateTime m_dateComputedAt;
+
     QWidget* m_buttons = nullptr;
     FocusView* m_pinFocus = nullptr;
     Box* m_pinBox = nullptr;
