@@ -9,7 +9,6 @@
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -21,6 +20,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace Moxary {
@@ -85,18 +85,25 @@ void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shar
 } // namespace
 
 TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, QWidget* parent)
+    : TagGroupView(std::move(group), isEditable, addTagButtonDisplay, Kind::normal, parent)
+{
+}
+
+TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, Kind kind, QWidget* parent)
     : QWidget(parent)
     , m_group(std::move(group))
     , m_isEditable(isEditable)
+    , m_kind(kind)
     , m_addDisplay(addTagButtonDisplay)
 {
     setObjectName(QStringLiteral("tagGroupView"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_nameLabel = makeLabel(systemFont(11, QFont::Medium), Colors::secondaryLabelColor(), this);
+    const bool isCompact = m_kind == Kind::compact;
+    m_nameLabel = makeLabel(isCompact ? systemFont(13, QFont::Medium) : systemFont(11, QFont::Medium), Colors::secondaryLabelColor(), this);
     m_nameLabel->setObjectName(QStringLiteral("tagGroupName"));
-    m_nameLabel->setPlainText(m_group.name.toUpper());
+    m_nameLabel->setPlainText(isCompact ? m_group.name : m_group.name.toUpper());
     m_nameLabel->installEventFilter(this);
     if (m_isEditable)
         m_nameLabel->setCursor(Qt::PointingHandCursor);
@@ -144,6 +151,13 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         m_addButton = new TagButton(TagButton::Kind::add(), this);
         m_addButton->setObjectName(QStringLiteral("addTagButton"));
         m_addButton->setVisible(m_addDisplay == AddTagButtonDisplay::always);
+        if (isCompact) {
+            m_addButton->setImage(QStringLiteral("icAddTag"));
+            m_addButton->setImageMarginHorizontal(12);
+            m_addButton->setTitleMarginLeft(6);
+            // The pill's own width leaves out its image; the plain button's counts it.
+            m_addButton->setFixedWidth(m_addButton->Button::sizeHint().width());
+        }
         connect(m_addButton, &Button::clicked, this, &TagGroupView::addTagClicked);
         connect(m_addButton, &Button::clicked, this, &TagGroupView::beginNewTag);
     }
@@ -207,6 +221,11 @@ void TagGroupView::highlightTags(const QString& text)
         const auto range = button->isOn() ? std::nullopt : foldedOccurrence(text, button->title());
         button->setTitleHighlightRanges(range ? QList<std::pair<int, int>> { *range } : QList<std::pair<int, int>> {});
     }
+    if (m_kind == Kind::compact) {
+        const auto range = foldedOccurrence(text, m_group.name);
+        m_nameLabel->setHighlightedText(m_group.name,
+            range ? std::optional(std::vector<Label::Range> { { range->first, range->second } }) : std::nullopt);
+    }
 }
 
 void TagGroupView::setNameHidden(bool hidden)
@@ -226,18 +245,24 @@ void TagGroupView::setTitle(TagButton* button, const QString& title)
 
 int TagGroupView::layoutPills(int width, bool apply) const
 {
-    const int available = std::max(40, width - 2 * inset);
+    using Compact = CompactMetrics;
+    const bool isCompact = m_kind == Kind::compact;
+    const int left = isCompact ? Compact::horizontalOuter : inset;
+    const int across = isCompact ? Compact::horizontalInner : spacing;
+    const int down = isCompact ? Compact::verticalInner : spacing;
+    const int nameLine = isCompact ? Compact::nameLineHeight : nameHeight;
+    const int available = std::max(40, width - 2 * left);
     int x = 0;
-    int y = m_isNameHidden ? 8 : nameHeight + 6;
+    int y = isCompact ? (m_isNameHidden ? 0 : nameLine) + Compact::verticalOuter : m_isNameHidden ? 8 : nameHeight + 6;
     const auto place = [&](TagButton* button) {
         const int pillWidth = std::min(available, button->minimumWidth() > 0 ? button->minimumWidth() : button->sizeHint().width());
         if (x > 0 && x + pillWidth > available) {
             x = 0;
-            y += pillHeight + spacing;
+            y += pillHeight + down;
         }
         if (apply)
-            button->setGeometry(inset + x, y, pillWidth, pillHeight);
-        x += pillWidth + spacing;
+            button->setGeometry(left + x, y, pillWidth, pillHeight);
+        x += pillWidth + across;
     };
     for (TagButton* button : m_tagButtons)
         place(button);
@@ -251,13 +276,20 @@ int TagGroupView::layoutPills(int width, bool apply) const
     TagButton* anchor = m_addButton ? m_addButton : m_createButton;
     if (m_newTagField && apply && anchor && !m_renamedTag)
         m_newTagField->setGeometry(anchor->geometry().adjusted(0, 0, 60, 0));
+    // A compact row keeps a little air under its last line of pills.
+    const int bottom = y + pillHeight + (isCompact ? Compact::verticalOuter + Compact::bottomPadding : 8);
     if (apply) {
-        m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
-        const int bottom = y + pillHeight + 8;
+        if (isCompact) {
+            // The name sits a little below the middle of its line.
+            const int labelHeight = m_nameLabel->sizeHint().height();
+            m_nameLabel->setGeometry(left, (nameLine - labelHeight) / 2 + 3, available, labelHeight);
+        } else {
+            m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
+        }
         m_topLine->setGeometry(0, 0, width, 2);
         m_bottomLine->setGeometry(0, bottom - 3, width, 2);
     }
-    return y + pillHeight + 8;
+    return bottom;
 }
 
 int TagGroupView::heightForWidth(int width) const { return layoutPills(width, false); }
@@ -338,6 +370,12 @@ void TagGroupView::setDropHandlers(std::function<bool(bool)> groupDropped, std::
     m_groupDropped = std::move(groupDropped);
     m_tagDropped = std::move(tagDropped);
     setAcceptDrops(m_isEditable);
+}
+
+bool TagGroupView::startsDrag(const QPoint& translation)
+{
+    constexpr int dragDistance = 4;
+    return std::abs(translation.x()) >= dragDistance || std::abs(translation.y()) >= dragDistance;
 }
 
 int TagGroupView::tagIndexAt(const QPoint& point) const
@@ -447,7 +485,7 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
     }
     if (m_isEditable && event->type() == QEvent::MouseMove && m_pressed == watched
         && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
-        && (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        && startsDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition)) {
         m_pressed = nullptr;
         auto* data = new QMimeData;
         QWidget* source = qobject_cast<QWidget*>(watched);
