@@ -3,6 +3,7 @@
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
+#include <Moxary/Views/Text/CharacterLimits.h>
 
 #include <Quendle/Color.h>
 #include <Quendle/Tag.h>
@@ -147,7 +148,29 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
     }
     m_topLine->setObjectName(QStringLiteral("topDropLine"));
     m_bottomLine->setObjectName(QStringLiteral("bottomDropLine"));
-    if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never) {
+    if (m_group.kind == Group::Kind::variant) {
+        if (m_isEditable) {
+            m_nameField = new QLineEdit(this);
+            m_nameField->setObjectName(QStringLiteral("tagGroupNameField"));
+            m_nameField->setFrame(false);
+            m_nameField->setFont(systemFont(13));
+            m_nameField->setMaxLength(int(CharacterLimits::limit(CharacterLimits::Kind::componentVariantPropertyName)));
+            m_nameField->setText(m_group.name);
+            m_nameField->setCursorPosition(0);
+            m_nameField->installEventFilter(this);
+            m_nameLabel->hide();
+            if (m_group.identifier.isLocal())
+                m_nameField->setFocus(Qt::OtherFocusReason);
+        }
+        if (m_group.tags.empty()) {
+            m_noValuesLabel = makeLabel(systemFont(13), Colors::secondaryLabelColor(), this);
+            m_noValuesLabel->setObjectName(QStringLiteral("tagGroupNoValues"));
+            m_noValuesLabel->setPlainText(m_isEditable ? QStringLiteral("No value yet, select components to assign values.")
+                                                       : QStringLiteral("No value yet."));
+        }
+    }
+    // A variant group's values are set from the components, never typed here.
+    if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never && m_group.kind != Group::Kind::variant) {
         m_addButton = new TagButton(TagButton::Kind::add(), this);
         m_addButton->setObjectName(QStringLiteral("addTagButton"));
         m_addButton->setVisible(m_addDisplay == AddTagButtonDisplay::always);
@@ -165,7 +188,7 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
 
 void TagGroupView::showCreateTagButton(const QString& name)
 {
-    if (m_createButton)
+    if (m_createButton || m_group.kind == Group::Kind::variant)
         return;
     m_createButton = new TagButton(TagButton::Kind::createNew(name), this);
     m_createButton->setObjectName(QStringLiteral("createTagButton"));
@@ -228,10 +251,30 @@ void TagGroupView::highlightTags(const QString& text)
     }
 }
 
+void TagGroupView::nameEditingDidEnd()
+{
+    if (std::exchange(m_skipsNameEditingEnd, false) || !m_nameField)
+        return;
+    const QString name = m_nameField->text().trimmed();
+    if (name.isEmpty()) {
+        Q_EMIT groupNameEditingCancelled();
+    } else if (name == m_group.name && !m_group.identifier.isLocal()) {
+        m_nameField->setText(m_group.name);
+    } else {
+        m_updatedGroupName = name;
+        m_nameField->setText(name);
+        Q_EMIT groupRenamed(name);
+    }
+    m_nameField->setCursorPosition(0);
+    Q_EMIT groupNameEditingEnded();
+}
+
 void TagGroupView::setNameHidden(bool hidden)
 {
     m_isNameHidden = hidden;
-    m_nameLabel->setVisible(!hidden);
+    m_nameLabel->setVisible(!hidden && !m_nameField);
+    if (m_nameField)
+        m_nameField->setVisible(!hidden);
     layoutPills(width(), true);
     updateGeometry();
 }
@@ -286,6 +329,10 @@ int TagGroupView::layoutPills(int width, bool apply) const
         } else {
             m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
         }
+        if (m_nameField)
+            m_nameField->setGeometry(m_nameLabel->geometry().adjusted(0, -3, 0, 3));
+        if (m_noValuesLabel)
+            m_noValuesLabel->setGeometry(left, y + 3, available, pillHeight - 6);
         m_topLine->setGeometry(0, 0, width, 2);
         m_bottomLine->setGeometry(0, bottom - 3, width, 2);
     }
@@ -460,6 +507,27 @@ void TagGroupView::dropEvent(QDropEvent* event)
 
 bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_nameField && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            // Giving up keeps the saved name; the editing that ends with it renames nothing.
+            m_nameField->setText(m_updatedGroupName.value_or(m_group.name));
+            m_nameField->setCursorPosition(0);
+            Q_EMIT groupNameEditingCancelled();
+            m_skipsNameEditingEnd = true;
+            m_nameField->clearFocus();
+            m_skipsNameEditingEnd = false;
+            Q_EMIT groupNameEditingEnded();
+            return true;
+        }
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_nameField->clearFocus();
+            return true;
+        }
+    }
+    // Leaving the field ends the editing, whether or not the text changed.
+    if (watched == m_nameField && event->type() == QEvent::FocusOut)
+        nameEditingDidEnd();
     if (watched == m_newTagField && event->type() == QEvent::KeyPress) {
         const auto key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -104,6 +104,13 @@ public:
     // case and accents; none when it does not occur or is empty.
     static std::optional<std::pair<int, int>> foldedOccurrence(const QString& text, const QString& title);
 
+    // An editable variant group's name is a field: the name typed last shows until the box is
+    // rebuilt. A group not saved yet opens with its field ready for typing.
+    QLineEdit* nameField() const { return m_nameField; }
+    const std::optional<QString>& updatedGroupName() const { return m_updatedGroupName; }
+    // The text of an empty variant group.
+    Label* noValuesLabel() const { return m_noValuesLabel; }
+
     // The group's name line is left out, the pills start at the top.
     void setNameHidden(bool hidden);
 
@@ -128,6 +135,11 @@ Q_SIGNALS:
     void tagMenuRequested(Moxary::TagButton* button, const QPoint& position);
     // A right click on the group beside its pills; never for a group offering suggestions.
     void groupMenuRequested(const QPoint& position);
+    // Editing a variant group's name: a new name (or any name for a group not saved yet), then the
+    // end; an empty name or Escape reports a cancel instead of a name.
+    void groupRenamed(const QString& name);
+    void groupNameEditingCancelled();
+    void groupNameEditingEnded();
     void tagGroupDragStarted();
     void tagDragStarted(const std::shared_ptr<Quendle::Tag>& tag);
     void dragEnded();
@@ -145,6 +157,7 @@ protected:
 
 private:
     int layoutPills(int width, bool apply) const;
+    void nameEditingDidEnd();
     void showDropLine(std::optional<bool> below);
 
     Group m_group;
@@ -163,6 +176,10 @@ private:
     std::function<bool(bool)> m_groupDropped;
     std::function<bool(int)> m_tagDropped;
     QLineEdit* m_newTagField = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    Label* m_noValuesLabel = nullptr;
+    std::optional<QString> m_updatedGroupName;
+    bool m_skipsNameEditingEnd = false;
     std::shared_ptr<Quendle::Tag> m_renamedTag;
     QPoint m_pressPosition;
     QObject* m_pressed = nullptr;
