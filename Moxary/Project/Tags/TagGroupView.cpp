@@ -258,8 +258,10 @@ void TagGroupView::nameEditingDidEnd()
     const QString name = m_nameField->text().trimmed();
     if (name.isEmpty()) {
         Q_EMIT groupNameEditingCancelled();
-    } else if (name == m_group.name && !m_group.identifier.isLocal()) {
-        m_nameField->setText(m_group.name);
+    } else if (name == m_updatedGroupName.value_or(m_group.name) && !m_group.identifier.isLocal()) {
+        // Compared with the name shown, so that going back to the first name after a rename is
+        // reported too.
+        m_nameField->setText(name);
     } else {
         m_updatedGroupName = name;
         m_nameField->setText(name);

@@ -74,6 +74,27 @@ TEST(TagVariantGroup, EditingTheNameReportsRenameCancelAndEnd)
     }
 }
 
+// Going back to the first name after a rename is a rename too, not "unchanged".
+TEST(TagVariantGroup, RenamingBackIsReported)
+{
+    View view(variant(Quendle::Identifier("p1"), true), true, View::AddTagButtonDisplay::always);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QLineEdit* field = view.nameField();
+    ASSERT_TRUE(field);
+    const auto rename = [&](const QString& name) {
+        return heard(view, [&] {
+            field->setFocus();
+            field->setText(name);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+    };
+    EXPECT_EQ(rename(QStringLiteral("Width")), (QStringList { "rename Width", "end" }));
+    EXPECT_EQ(view.updatedGroupName(), QStringLiteral("Width"));
+    EXPECT_EQ(rename(QStringLiteral("Width")), (QStringList { "end" }));
+    EXPECT_EQ(rename(QStringLiteral("Size")), (QStringList { "rename Size", "end" }));
+}
+
 TEST(TagVariantGroup, AnEmptyGroupExplainsItselfAndOffersNoPills)
 {
     for (const bool editable : { true, false }) {
