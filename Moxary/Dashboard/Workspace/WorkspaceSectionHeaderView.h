@@ -81,6 +81,8 @@ public:
     bool isBottomLineShown() const;
 
     FocusTextField* nameTextField() const { return m_nameField; }
+    // The search matches marked in the name as last reloaded; none while nothing is marked.
+    QList<TextRange> shownNameHighlightRanges() const;
     WorkspaceSectionHeaderSummaryView* summaryView() const { return m_summaryView; }
     SectionDescriptionMarkdownView* descriptionView() const { return m_descriptionView; }
     ClickTextField* showMoreAndLessTextField() const { return m_showMoreAndLess; }
@@ -123,6 +125,7 @@ private:
 
     bool m_skipsEndEditing = false;
     FocusTextField* m_nameField = nullptr;
+    QWidget* m_nameHighlight = nullptr;
     DragView* m_dragView = nullptr;
     Button* m_toggleButton = nullptr;
     Button* m_settingsButton = nullptr;

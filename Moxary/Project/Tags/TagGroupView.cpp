@@ -3,13 +3,13 @@
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
+#include <Moxary/Views/Text/CharacterLimits.h>
 
 #include <Quendle/Color.h>
 #include <Quendle/Tag.h>
 
 #include <Moxary/Foundation/ApplicationIdentity.h>
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -21,6 +21,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace Moxary {
@@ -85,18 +86,25 @@ void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shar
 } // namespace
 
 TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, QWidget* parent)
+    : TagGroupView(std::move(group), isEditable, addTagButtonDisplay, Kind::normal, parent)
+{
+}
+
+TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, Kind kind, QWidget* parent)
     : QWidget(parent)
     , m_group(std::move(group))
     , m_isEditable(isEditable)
+    , m_kind(kind)
     , m_addDisplay(addTagButtonDisplay)
 {
     setObjectName(QStringLiteral("tagGroupView"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_nameLabel = makeLabel(systemFont(11, QFont::Medium), Colors::secondaryLabelColor(), this);
+    const bool isCompact = m_kind == Kind::compact;
+    m_nameLabel = makeLabel(isCompact ? systemFont(13, QFont::Medium) : systemFont(11, QFont::Medium), Colors::secondaryLabelColor(), this);
     m_nameLabel->setObjectName(QStringLiteral("tagGroupName"));
-    m_nameLabel->setPlainText(m_group.name.toUpper());
+    m_nameLabel->setPlainText(isCompact ? m_group.name : m_group.name.toUpper());
     m_nameLabel->installEventFilter(this);
     if (m_isEditable)
         m_nameLabel->setCursor(Qt::PointingHandCursor);
@@ -140,10 +148,39 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
     }
     m_topLine->setObjectName(QStringLiteral("topDropLine"));
     m_bottomLine->setObjectName(QStringLiteral("bottomDropLine"));
-    if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never) {
+    if (m_group.kind == Group::Kind::variant) {
+        if (m_isEditable) {
+            m_nameField = new QLineEdit(this);
+            m_nameField->setObjectName(QStringLiteral("tagGroupNameField"));
+            m_nameField->setFrame(false);
+            m_nameField->setFont(systemFont(13));
+            m_nameField->setMaxLength(int(CharacterLimits::limit(CharacterLimits::Kind::componentVariantPropertyName)));
+            m_nameField->setText(m_group.name);
+            m_nameField->setCursorPosition(0);
+            m_nameField->installEventFilter(this);
+            m_nameLabel->hide();
+            if (m_group.identifier.isLocal())
+                m_nameField->setFocus(Qt::OtherFocusReason);
+        }
+        if (m_group.tags.empty()) {
+            m_noValuesLabel = makeLabel(systemFont(13), Colors::secondaryLabelColor(), this);
+            m_noValuesLabel->setObjectName(QStringLiteral("tagGroupNoValues"));
+            m_noValuesLabel->setPlainText(m_isEditable ? QStringLiteral("No value yet, select components to assign values.")
+                                                       : QStringLiteral("No value yet."));
+        }
+    }
+    // A variant group's values are set from the components, never typed here.
+    if (m_isEditable && m_addDisplay != AddTagButtonDisplay::never && m_group.kind != Group::Kind::variant) {
         m_addButton = new TagButton(TagButton::Kind::add(), this);
         m_addButton->setObjectName(QStringLiteral("addTagButton"));
         m_addButton->setVisible(m_addDisplay == AddTagButtonDisplay::always);
+        if (isCompact) {
+            m_addButton->setImage(QStringLiteral("icAddTag"));
+            m_addButton->setImageMarginHorizontal(12);
+            m_addButton->setTitleMarginLeft(6);
+            // The pill's own width leaves out its image; the plain button's counts it.
+            m_addButton->setFixedWidth(m_addButton->Button::sizeHint().width());
+        }
         connect(m_addButton, &Button::clicked, this, &TagGroupView::addTagClicked);
         connect(m_addButton, &Button::clicked, this, &TagGroupView::beginNewTag);
     }
@@ -151,7 +188,7 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
 
 void TagGroupView::showCreateTagButton(const QString& name)
 {
-    if (m_createButton)
+    if (m_createButton || m_group.kind == Group::Kind::variant)
         return;
     m_createButton = new TagButton(TagButton::Kind::createNew(name), this);
     m_createButton->setObjectName(QStringLiteral("createTagButton"));
@@ -207,12 +244,39 @@ void TagGroupView::highlightTags(const QString& text)
         const auto range = button->isOn() ? std::nullopt : foldedOccurrence(text, button->title());
         button->setTitleHighlightRanges(range ? QList<std::pair<int, int>> { *range } : QList<std::pair<int, int>> {});
     }
+    if (m_kind == Kind::compact) {
+        const auto range = foldedOccurrence(text, m_group.name);
+        m_nameLabel->setHighlightedText(m_group.name,
+            range ? std::optional(std::vector<Label::Range> { { range->first, range->second } }) : std::nullopt);
+    }
+}
+
+void TagGroupView::nameEditingDidEnd()
+{
+    if (std::exchange(m_skipsNameEditingEnd, false) || !m_nameField)
+        return;
+    const QString name = m_nameField->text().trimmed();
+    if (name.isEmpty()) {
+        Q_EMIT groupNameEditingCancelled();
+    } else if (name == m_updatedGroupName.value_or(m_group.name) && !m_group.identifier.isLocal()) {
+        // Compared with the name shown, so that going back to the first name after a rename is
+        // reported too.
+        m_nameField->setText(name);
+    } else {
+        m_updatedGroupName = name;
+        m_nameField->setText(name);
+        Q_EMIT groupRenamed(name);
+    }
+    m_nameField->setCursorPosition(0);
+    Q_EMIT groupNameEditingEnded();
 }
 
 void TagGroupView::setNameHidden(bool hidden)
 {
     m_isNameHidden = hidden;
-    m_nameLabel->setVisible(!hidden);
+    m_nameLabel->setVisible(!hidden && !m_nameField);
+    if (m_nameField)
+        m_nameField->setVisible(!hidden);
     layoutPills(width(), true);
     updateGeometry();
 }
@@ -226,18 +290,24 @@ void TagGroupView::setTitle(TagButton* button, const QString& title)
 
 int TagGroupView::layoutPills(int width, bool apply) const
 {
-    const int available = std::max(40, width - 2 * inset);
+    using Compact = CompactMetrics;
+    const bool isCompact = m_kind == Kind::compact;
+    const int left = isCompact ? Compact::horizontalOuter : inset;
+    const int across = isCompact ? Compact::horizontalInner : spacing;
+    const int down = isCompact ? Compact::verticalInner : spacing;
+    const int nameLine = isCompact ? Compact::nameLineHeight : nameHeight;
+    const int available = std::max(40, width - 2 * left);
     int x = 0;
-    int y = m_isNameHidden ? 8 : nameHeight + 6;
+    int y = isCompact ? (m_isNameHidden ? 0 : nameLine) + Compact::verticalOuter : m_isNameHidden ? 8 : nameHeight + 6;
     const auto place = [&](TagButton* button) {
         const int pillWidth = std::min(available, button->minimumWidth() > 0 ? button->minimumWidth() : button->sizeHint().width());
         if (x > 0 && x + pillWidth > available) {
             x = 0;
-            y += pillHeight + spacing;
+            y += pillHeight + down;
         }
         if (apply)
-            button->setGeometry(inset + x, y, pillWidth, pillHeight);
-        x += pillWidth + spacing;
+            button->setGeometry(left + x, y, pillWidth, pillHeight);
+        x += pillWidth + across;
     };
     for (TagButton* button : m_tagButtons)
         place(button);
@@ -251,13 +321,24 @@ int TagGroupView::layoutPills(int width, bool apply) const
     TagButton* anchor = m_addButton ? m_addButton : m_createButton;
     if (m_newTagField && apply && anchor && !m_renamedTag)
         m_newTagField->setGeometry(anchor->geometry().adjusted(0, 0, 60, 0));
+    // A compact row keeps a little air under its last line of pills.
+    const int bottom = y + pillHeight + (isCompact ? Compact::verticalOuter + Compact::bottomPadding : 8);
     if (apply) {
-        m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
-        const int bottom = y + pillHeight + 8;
+        if (isCompact) {
+            // The name sits a little below the middle of its line.
+            const int labelHeight = m_nameLabel->sizeHint().height();
+            m_nameLabel->setGeometry(left, (nameLine - labelHeight) / 2 + 3, available, labelHeight);
+        } else {
+            m_nameLabel->setGeometry(inset, 4, available, nameHeight - 4);
+        }
+        if (m_nameField)
+            m_nameField->setGeometry(m_nameLabel->geometry().adjusted(0, -3, 0, 3));
+        if (m_noValuesLabel)
+            m_noValuesLabel->setGeometry(left, y + 3, available, pillHeight - 6);
         m_topLine->setGeometry(0, 0, width, 2);
         m_bottomLine->setGeometry(0, bottom - 3, width, 2);
     }
-    return y + pillHeight + 8;
+    return bottom;
 }
 
 int TagGroupView::heightForWidth(int width) const { return layoutPills(width, false); }
@@ -338,6 +419,12 @@ void TagGroupView::setDropHandlers(std::function<bool(bool)> groupDropped, std::
     m_groupDropped = std::move(groupDropped);
     m_tagDropped = std::move(tagDropped);
     setAcceptDrops(m_isEditable);
+}
+
+bool TagGroupView::startsDrag(const QPoint& translation)
+{
+    constexpr int dragDistance = 4;
+    return std::abs(translation.x()) >= dragDistance || std::abs(translation.y()) >= dragDistance;
 }
 
 int TagGroupView::tagIndexAt(const QPoint& point) const
@@ -422,6 +509,27 @@ void TagGroupView::dropEvent(QDropEvent* event)
 
 bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_nameField && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            // Giving up keeps the saved name; the editing that ends with it renames nothing.
+            m_nameField->setText(m_updatedGroupName.value_or(m_group.name));
+            m_nameField->setCursorPosition(0);
+            Q_EMIT groupNameEditingCancelled();
+            m_skipsNameEditingEnd = true;
+            m_nameField->clearFocus();
+            m_skipsNameEditingEnd = false;
+            Q_EMIT groupNameEditingEnded();
+            return true;
+        }
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_nameField->clearFocus();
+            return true;
+        }
+    }
+    // Leaving the field ends the editing, whether or not the text changed.
+    if (watched == m_nameField && event->type() == QEvent::FocusOut)
+        nameEditingDidEnd();
     if (watched == m_newTagField && event->type() == QEvent::KeyPress) {
         const auto key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -447,7 +555,7 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
     }
     if (m_isEditable && event->type() == QEvent::MouseMove && m_pressed == watched
         && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
-        && (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        && startsDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition)) {
         m_pressed = nullptr;
         auto* data = new QMimeData;
         QWidget* source = qobject_cast<QWidget*>(watched);

@@ -44,8 +44,23 @@ public:
         std::vector<std::shared_ptr<Quendle::BarrelMember>> members;
     };
     enum class AddTagButtonDisplay { never, onHover, always };
+    // `compact` is a row of the tag window: the name in a line of its own in the list's type, the
+    // pills tighter below it, and "Add tag" with its image.
+    enum class Kind { normal, compact };
+    struct CompactMetrics
+    {
+        static constexpr int nameLineHeight = 30;
+        static constexpr int horizontalOuter = 12;
+        static constexpr int horizontalInner = 6;
+        static constexpr int verticalOuter = 8;
+        static constexpr int verticalInner = 6;
+        static constexpr int bottomPadding = 4;
+    };
 
     TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, QWidget* parent = nullptr);
+    TagGroupView(Group group, bool isEditable, AddTagButtonDisplay addTagButtonDisplay, Kind kind, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
 
     const Group& group() const { return m_group; }
     const std::vector<TagButton*>& tagButtons() const { return m_tagButtons; }
@@ -57,6 +72,9 @@ public:
     static QString tagGroupPasteboardType();
     static QString tagPasteboardType();
     void setDropHandlers(std::function<bool(bool below)> groupDropped, std::function<bool(int index)> tagDropped);
+    // Whether a press moved by `translation` has become a drag: 4 points across or down, whatever
+    // the platform's own drag distance; a smaller move still ends as a click.
+    static bool startsDrag(const QPoint& translation);
     // The position among the pills a drop at `point` takes.
     int tagIndexAt(const QPoint& point) const;
     // The lines that mark where a dragged group would land, above or below this one.
@@ -80,11 +98,18 @@ public:
     void showCreateTagButton(const QString& name);
     TagButton* createTagButton() const { return m_createButton; }
     // Marks the first occurrence of a search text in the titles of the pills that are off, without
-    // regard to case or accents; pills that are on are left plain.
+    // regard to case or accents; pills that are on are left plain. A compact row marks its name too.
     void highlightTags(const QString& text);
     // The first occurrence of `text` in `title` as a (start, length) range of `title`, ignoring
     // case and accents; none when it does not occur or is empty.
     static std::optional<std::pair<int, int>> foldedOccurrence(const QString& text, const QString& title);
+
+    // An editable variant group's name is a field: the name typed last shows until the box is
+    // rebuilt. A group not saved yet opens with its field ready for typing.
+    QLineEdit* nameField() const { return m_nameField; }
+    const std::optional<QString>& updatedGroupName() const { return m_updatedGroupName; }
+    // The text of an empty variant group.
+    Label* noValuesLabel() const { return m_noValuesLabel; }
 
     // The group's name line is left out, the pills start at the top.
     void setNameHidden(bool hidden);
@@ -110,6 +135,11 @@ Q_SIGNALS:
     void tagMenuRequested(Moxary::TagButton* button, const QPoint& position);
     // A right click on the group beside its pills; never for a group offering suggestions.
     void groupMenuRequested(const QPoint& position);
+    // Editing a variant group's name: a new name (or any name for a group not saved yet), then the
+    // end; an empty name or Escape reports a cancel instead of a name.
+    void groupRenamed(const QString& name);
+    void groupNameEditingCancelled();
+    void groupNameEditingEnded();
     void tagGroupDragStarted();
     void tagDragStarted(const std::shared_ptr<Quendle::Tag>& tag);
     void dragEnded();
@@ -127,10 +157,12 @@ protected:
 
 private:
     int layoutPills(int width, bool apply) const;
+    void nameEditingDidEnd();
     void showDropLine(std::optional<bool> below);
 
     Group m_group;
     bool m_isEditable = false;
+    Kind m_kind = Kind::normal;
     AddTagButtonDisplay m_addDisplay = AddTagButtonDisplay::never;
     Label* m_nameLabel = nullptr;
     std::vector<TagButton*> m_tagButtons;
@@ -144,6 +176,10 @@ private:
     std::function<bool(bool)> m_groupDropped;
     std::function<bool(int)> m_tagDropped;
     QLineEdit* m_newTagField = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    Label* m_noValuesLabel = nullptr;
+    std::optional<QString> m_updatedGroupName;
+    bool m_skipsNameEditingEnd = false;
     std::shared_ptr<Quendle::Tag> m_renamedTag;
     QPoint m_pressPosition;
     QObject* m_pressed = nullptr;

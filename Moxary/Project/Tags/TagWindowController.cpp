@@ -283,7 +283,7 @@ void TagWindowController::rebuildRows()
             Display addDisplay = hasTags ? Display::onHover : Display::always;
             if (isDefault && (!m_query.isEmpty() || !hasTags))
                 addDisplay = Display::never;
-            auto* view = new TagGroupView(group, true, addDisplay);
+            auto* view = new TagGroupView(group, true, addDisplay, TagGroupView::Kind::compact);
             if (isDefault && !m_query.isEmpty())
                 view->showCreateTagButton(m_query);
             else if (isDefault && !hasTags)
