@@ -231,7 +231,9 @@ TEST_F(ScreenActionsTest, NoteChecksAndFetchesReadStrictReplies)
     fetchConnectedFlows(*project, forecast, record(), context);
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
     EXPECT_EQ(codes.back(), 0);
-    EXPECT_EQ(forecast->connectedFlowIdentifiers(), std::vector<Identifier> {});
+    // The seed's "First run" board shows the forecast screen; "Forecast" does not.
+    EXPECT_EQ(forecast->connectedFlowIdentifiers(),
+        std::vector<Identifier> { Identifier("5f1a00000000000000000f01") });
 }
 
 TEST_F(ScreenActionsTest, VersionReloadsJoinAndSurviveADroppedBarrel)
