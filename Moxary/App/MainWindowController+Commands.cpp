@@ -13,6 +13,7 @@
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Screen/Assets/AssetSettingsMenu.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>
@@ -57,23 +58,6 @@ std::optional<QString> identifierText(const std::shared_ptr<Quendle::Barrel>& ba
     if (!barrel)
         return std::nullopt;
     return QString::fromStdString(barrel->identifier.rawValue);
-}
-
-// The scales a platform's bitmaps are offered in.
-QList<double> candidateScales(Quendle::Barrel::Kind kind)
-{
-    switch (kind) {
-    case Quendle::Barrel::Kind::android:
-        return { 1.0, 1.5, 2.0, 3.0, 4.0 };
-    case Quendle::Barrel::Kind::iOS:
-    case Quendle::Barrel::Kind::web:
-        return { 1.0, 2.0, 3.0 };
-    case Quendle::Barrel::Kind::macOS:
-        return { 1.0, 2.0 };
-    case Quendle::Barrel::Kind::base:
-        return {};
-    }
-    return {};
 }
 
 // Removes the boundary of a rebuilt menu and everything after it (with the submenus made for it).
@@ -698,7 +682,7 @@ void MainWindowController::rebuildBarrelMenuTail()
 
     auto* scales = new QMenu(tr("Bitmap Scales"), assets);
     const QList<double> chosenScales = preferences.bitmapDensityScales(stored);
-    for (const double scale : candidateScales(kind)) {
+    for (const double scale : AssetSettingsMenu::candidateScales(kind)) {
         const auto name = densityName(scale, *barrel);
         // Every offered scale has a name on its platform.
         Q_ASSERT(name);

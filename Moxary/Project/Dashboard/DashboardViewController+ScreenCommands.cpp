@@ -13,6 +13,7 @@
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
 #include <Moxary/Controllers/Screens/Screen+CommandTexts.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
+#include <Moxary/Views/Alerts/ScreenDeletionConfirmation.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
@@ -94,42 +95,10 @@ void DashboardViewController::deleteSelectedScreens()
     const auto screens = previewScreens();
     if (screens.empty() || !m_project)
         return;
-    const auto project = m_project;
-    const ScreenDeletionTexts texts = screenDeletionTexts(screens);
-    const QString failureTitle = deletionFailureTitle(screens);
-    const ModelActionContext context { m_services.sectionClient.data() };
     QPointer<DashboardViewController> guard(this);
-    // The question waits for the open-notes answer, so that nobody deletes before reading it.
-    checkOpenNotes(
-        *project, screens,
-        [guard, project, screens, texts, failureTitle, context](
-            std::optional<bool> hasOpenNotes, const std::optional<Error>& error) {
-            if (!guard)
-                return;
-            QWidget* window = guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr;
-            if (error) {
-                showErrorAlert(window, failureTitle, *error, guard);
-                return;
-            }
-            Dialogs::Alert alert;
-            alert.style = Dialogs::Alert::Style::warning;
-            alert.messageText = texts.title;
-            alert.informativeText = checkedDeletionText(texts, hasOpenNotes);
-            alert.buttonTitles = { deletionButtonTitle(screens.size()), ScreenCommandText::cancelButton };
-            Dialogs::shared().showAlert(window, alert, guard,
-                [guard, project, screens, failureTitle, context](int button) {
-                    if (button != 0 || !guard)
-                        return;
-                    deleteScreens(
-                        project, screens,
-                        [guard, failureTitle](const std::optional<Error>& error) {
-                            if (error && guard && guard->viewIfLoaded())
-                                showErrorAlert(guard->viewIfLoaded()->window(), failureTitle, *error, guard);
-                        },
-                        context);
-                });
-        },
-        context);
+    ScreenDeletionConfirmation::run(
+        [guard]() -> QWidget* { return guard && guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr; },
+        m_project, screens, this, ModelActionContext { m_services.sectionClient.data() });
 }
 
 void DashboardViewController::showScreenVariantHint()

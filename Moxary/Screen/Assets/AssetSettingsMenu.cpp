@@ -3,6 +3,9 @@
 #include <Moxary/Controllers/Barrels/Barrel+DisplayTexts.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Dashboard/Common/DashboardImages.h>
+#include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <QAction>
@@ -110,6 +113,24 @@ QMenu* make(const std::shared_ptr<Quendle::Barrel>& barrel, bool namingConventio
     QObject::connect(optimized->addAction(QObject::tr("About Optimized Assets")), &QAction::triggered, menu,
         [] { LinkPolicy::open(optimizedAssetsArticle()); });
     return menu;
+}
+
+Button* makeSettingsButton(QWidget* parent, std::function<QMenu*()> makeMenu)
+{
+    auto* button = Button::makeIconButton(parent);
+    button->setObjectName(QStringLiteral("assetSettingsButton"));
+    // The settings image is the dashboard's.
+    loadDashboardImages();
+    button->setImage(QStringLiteral("icSettings"));
+    button->setToolTip(QObject::tr("Asset Settings"));
+    button->setFixedSize(ptSize(20, 20));
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, makeMenu = std::move(makeMenu)] {
+        if (QMenu* menu = makeMenu ? makeMenu() : nullptr) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        }
+    });
+    return button;
 }
 
 } // namespace Moxary::AssetSettingsMenu

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -13,6 +14,7 @@ class QWidget;
 namespace Moxary {
 
 class BarrelPreferencesController;
+class Button;
 
 // The asset settings of one barrel as a menu: its naming convention, the scales its bitmaps are
 // exported in and the formats it exports optimised. Every item writes the barrel's preferences;
@@ -21,6 +23,10 @@ namespace AssetSettingsMenu {
 
 // The scales a platform's bitmaps are offered in; none for a base styleguide.
 QList<double> candidateScales(Quendle::Barrel::Kind kind);
+
+// The gear button of an asset title row; a click pops up the menu `makeMenu` gives, if any, under
+// the button.
+Button* makeSettingsButton(QWidget* parent, std::function<QMenu*()> makeMenu);
 
 // The help article behind "About Optimized Assets".
 QUrl optimizedAssetsArticle();

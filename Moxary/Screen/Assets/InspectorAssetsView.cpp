@@ -113,19 +113,7 @@ InspectorAssetsView::InspectorAssetsView(std::shared_ptr<Quendle::Asset> asset,
             &InspectorAssetsView::showAutoExportedNote);
         titleLayout->addWidget(m_autoExportedInformationButton);
     }
-    m_settingsButton = Button::makeIconButton(titleRow);
-    m_settingsButton->setObjectName(QStringLiteral("assetSettingsButton"));
-    // The settings image is the dashboard's.
-    loadDashboardImages();
-    m_settingsButton->setImage(QStringLiteral("icSettings"));
-    m_settingsButton->setToolTip(tr("Asset Settings"));
-    m_settingsButton->setFixedSize(ptSize(20, 20));
-    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] {
-        if (QMenu* menu = makeSettingsMenu()) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(m_settingsButton->mapToGlobal(QPoint(0, m_settingsButton->height())));
-        }
-    });
+    m_settingsButton = AssetSettingsMenu::makeSettingsButton(titleRow, [this] { return makeSettingsMenu(); });
     titleLayout->addWidget(m_settingsButton);
     layout->addWidget(titleRow);
 

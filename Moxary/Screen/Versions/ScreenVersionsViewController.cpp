@@ -22,6 +22,7 @@
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
+#include <Moxary/Views/Alerts/ScreenDeletionConfirmation.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/Box.h>
@@ -1037,40 +1038,8 @@ void ScreenVersionsViewController::deleteScreen()
         Logger::log(Logger::Level::error, QStringLiteral("Retrieving project data from screen failed"));
         return;
     }
-    const std::vector<std::shared_ptr<Quendle::Screen>> screens { m_screen };
-    const ScreenDeletionTexts texts = screenDeletionTexts(screens);
-    QWidget* window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
-    const QString failureTitle = deletionFailureTitle(screens);
-    QPointer<ScreenVersionsViewController> guard(this);
-    // The confirmation waits for the open-notes answer, so nobody deletes before reading it.
-    checkOpenNotes(
-        *project, screens,
-        [guard, project, screens, texts, failureTitle, window](
-            std::optional<bool> hasOpenNotes, const std::optional<Error>& error) {
-            if (!guard)
-                return;
-            if (error) {
-                showErrorAlert(window, failureTitle, *error, guard);
-                return;
-            }
-            Dialogs::Alert alert;
-            alert.style = Dialogs::Alert::Style::warning;
-            alert.messageText = texts.title;
-            alert.informativeText = checkedDeletionText(texts, hasOpenNotes);
-            alert.buttonTitles = { deletionButtonTitle(screens.size()), ScreenCommandText::cancelButton };
-            Dialogs::shared().showAlert(window, alert, guard,
-                [guard, project, screens, failureTitle, window](int button) {
-                    if (button != 0 || !guard)
-                        return;
-                    Moxary::deleteScreens(
-                        project, screens,
-                        [guard, failureTitle, window](const std::optional<Error>& error) {
-                            if (error && guard)
-                                showErrorAlert(window, failureTitle, *error, guard);
-                        },
-                        guard->m_services.actions);
-                });
-        },
+    QPointer<QWidget> window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
+    ScreenDeletionConfirmation::run([window]() -> QWidget* { return window.data(); }, project, { m_screen }, this,
         m_services.actions);
 }
 
