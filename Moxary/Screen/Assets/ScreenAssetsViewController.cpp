@@ -3,6 +3,7 @@
 #include "AssetImageController.h"
 #include "AssetPlatform.h"
 #include "AssetSettingsMenu.h"
+#include "ExportFolderPicker.h"
 #include "ExportController.h"
 #include "InspectorAssetExportView.h"
 #include "InspectorSeparatorView.h"
@@ -77,18 +78,6 @@ void processThroughService(const AssetsExportPanelRules::Contents& contents,
     processAssetContents(contents, version, asset).onFailed([](const ErrorException& exception) {
         logAssetOptimizationFailure(exception.error());
     });
-}
-
-void pickFolder(QWidget* window, QObject* context, std::function<void(const QString&)> picked)
-{
-    auto* dialog = new QFileDialog(window, QString(), QString());
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, context,
-        [picked = std::move(picked)](const QString& path) { picked(path); });
-    dialog->open();
 }
 
 } // namespace
@@ -182,7 +171,7 @@ ScreenAssetsViewController::ScreenAssetsViewController(
     : ViewController(parent)
     , m_version(std::move(version))
     , m_temporaryFolder(temporaryFolderTemplate())
-    , m_pickDestination(pickFolder)
+    , m_pickDestination(pickExportFolder)
     , m_processContents(processThroughService)
 {
     setTitle(QStringLiteral("Assets"));

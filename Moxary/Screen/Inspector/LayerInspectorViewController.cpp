@@ -39,6 +39,7 @@
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Foundation/NumberFormat.h>
+#include <Moxary/Screen/Assets/ExportFolderPicker.h>
 #include <Moxary/Screen/Assets/AssetImageController.h>
 #include <Moxary/Screen/Assets/AssetPlatform.h>
 #include <Moxary/Screen/Assets/ExportController.h>
@@ -107,18 +108,6 @@ std::optional<Tracker::GroupSource> groupOf(const std::shared_ptr<Quendle::Barre
 }
 
 const QString assetNamesKey = QStringLiteral("AssetNamesByIdentifier");
-
-void pickExportFolder(QWidget* window, QObject* context, std::function<void(const QString&)> picked)
-{
-    auto* dialog = new QFileDialog(window, QString(), QString());
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, context,
-        [picked = std::move(picked)](const QString& path) { picked(path); });
-    dialog->open();
-}
 
 // A divider of the sections: 6 points above a hairline held 12 points from both edges, or the
 // same space without the line.
