@@ -2,6 +2,7 @@
 
 #include <Quendle/EnumText.h>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -11,7 +12,7 @@ namespace Quendle {
 // How a layer, or one fill of a layer, is composited onto what lies beneath it. The order of the
 // first 23 cases matches the Sketch adapter's blend modes, which it converts by position, so new
 // cases only ever go at the end.
-enum class BlendMode {
+enum class BlendMode : std::uint8_t {
     normal,
     darken,
     multiply,

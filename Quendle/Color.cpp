@@ -46,7 +46,8 @@ bool ColorRepresenting::isSame(const ColorRepresenting& other) const
 
 ColorRecord::ColorRecord(Identifier identifier, std::optional<Identifier> sourceIdentifier,
     double red, double green, double blue, double alpha)
-    : m_identifier(std::move(identifier))
+    : m_identifier(identifier.rawValue.empty() ? OutOfLine<Identifier>()
+                                               : OutOfLine<Identifier>(std::move(identifier)))
     , m_sourceIdentifier(std::move(sourceIdentifier))
     , m_red(red)
     , m_green(green)
@@ -55,7 +56,8 @@ ColorRecord::ColorRecord(Identifier identifier, std::optional<Identifier> source
 { }
 
 ColorRecord::ColorRecord(const ColorRecord& other)
-    : m_identifier(other.identifier())
+    : m_identifier(other.identifier().rawValue.empty() ? OutOfLine<Identifier>()
+                                                       : OutOfLine<Identifier>(other.identifier()))
     , m_sourceIdentifier(other.m_sourceIdentifier)
     , m_red(other.m_red)
     , m_green(other.m_green)

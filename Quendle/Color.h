@@ -44,11 +44,14 @@ public:
     {
         if (m_identifierPending.load(std::memory_order_acquire)) [[unlikely]]
             makeLocalIdentifier();
-        return m_identifier;
+        return m_identifier ? *m_identifier : noIdentifier;
     }
     void setIdentifier(Identifier identifier)
     {
-        m_identifier = std::move(identifier);
+        if (identifier.rawValue.empty())
+            m_identifier.reset();
+        else
+            m_identifier = std::move(identifier);
         m_identifierPending.store(false, std::memory_order_release);
     }
     const std::optional<Identifier>& sourceIdentifier() const override
@@ -78,7 +81,7 @@ protected:
     // Gives the colour a new local identifier when it is first asked for one.
     void identifyLocallyOnFirstUse()
     {
-        m_identifier = Identifier();
+        m_identifier.reset();
         m_identifierPending.store(true, std::memory_order_release);
     }
 
@@ -90,7 +93,9 @@ protected:
 private:
     void makeLocalIdentifier() const;
 
-    mutable Identifier m_identifier;
+    static inline const Identifier noIdentifier;
+    // Out of line too: most colours of a document have no identifier of their own until asked.
+    mutable OutOfLine<Identifier> m_identifier;
     mutable std::atomic<bool> m_identifierPending { false };
     // Few colours carry a source or a name, and a document holds many colours.
     OutOfLine<Identifier> m_sourceIdentifier;

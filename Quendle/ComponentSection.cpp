@@ -154,7 +154,7 @@ void ComponentSection::encode(Encoder& encoder) const
 
 std::string ComponentSection::identifierPathComponent() const
 {
-    std::vector<const std::string*> identifiers { &m_identifier.rawValue };
+    std::vector<const IdentifierText*> identifiers { &m_identifier.rawValue };
     std::unordered_set<const ComponentSection*> passed { this };
     // Holding each ancestor keeps it alive while the walk reads it; a released
     // one ends the walk.

@@ -40,7 +40,7 @@ Identifier Identifier::local()
 
 Identifier Identifier::decode(const Decoder& decoder)
 {
-    return Identifier(decoder.decodeString());
+    return Identifier(decoder.decodeStringView());
 }
 
 void Identifier::encode(Encoder& encoder) const

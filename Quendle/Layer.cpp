@@ -325,7 +325,7 @@ void Layer::encode(Encoder& encoder) const
     encoder.encode("cornerRadius", cornerRadii);
     encoder.encode("opacity", opacity);
     encoder.encode("blendMode", blendMode);
-    encoder.encode("blur", blur);
+    encoder.encode("blur", blur.shared());
     encoder.encode("exportable", isExportable);
     encoder.encode("fills", fills);
     encoder.encode("borders", borders);
@@ -334,10 +334,10 @@ void Layer::encode(Encoder& encoder) const
     encodeUnlessLocal(encoder, "styleSourceId", styleSourceIdentifier);
     encoder.encode("textStyleName", textStyleName);
     encodeUnlessLocal(encoder, "textStyleSourceId", textStyleSourceIdentifier);
-    encoder.encode("layout", layout);
+    encoder.encode("layout", layout.shared());
     encoder.encode("layoutAlignment", layoutAlignment);
     encoder.encode("layoutGrow", layoutGrow);
-    encoder.encode("constraints", constraints);
+    encoder.encode("constraints", constraints.shared());
     encoder.encode("variableReferences", variableReferences);
 }
 

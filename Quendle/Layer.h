@@ -8,6 +8,7 @@
 #include <Quendle/LayerConstraints.h>
 #include <Quendle/Layout.h>
 #include <Quendle/OutOfLine.h>
+#include <Quendle/SharedOutOfLine.h>
 
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,7 @@ public:
     static constexpr int maxTreeDepth = 256;
 
     // Where a group stands in the flattened list relative to its sublayers.
-    enum class InteractionLevel {
+    enum class InteractionLevel : std::uint8_t {
         top,
         bottom,
     };
@@ -165,8 +166,8 @@ public:
 
     // --- Plain properties: assigning them has no further effect ---
     // A document has many layers and most of them carry only a few of these, so the ones most
-    // layers lack are kept out of line (OutOfLine reads like std::optional) and the rest are
-    // ordered to leave no padding.
+    // layers lack are kept out of line (OutOfLine reads like std::optional, SharedOutOfLine like
+    // std::shared_ptr) and the rest are ordered to leave no padding.
     Identifier identifier;
     std::string name;
     Identifier sourceIdentifier;
@@ -176,9 +177,7 @@ public:
     double cornerRadius = 0; // "borderRadius"
     OutOfLine<CornerRadii> cornerRadii; // "cornerRadius"
     double opacity = 1;
-    std::optional<BlendMode> blendMode;
-    std::optional<Layout::Alignment> layoutAlignment;
-    std::shared_ptr<Blur> blur;
+    SharedOutOfLine<Blur> blur;
     std::optional<std::vector<std::shared_ptr<Fill>>> fills;
     OutOfLine<std::vector<std::shared_ptr<Border>>> borders;
     OutOfLine<std::vector<std::shared_ptr<Shadow>>> shadows;
@@ -186,13 +185,15 @@ public:
     OutOfLine<Identifier> styleSourceIdentifier;
     OutOfLine<std::string> textStyleName;
     OutOfLine<Identifier> textStyleSourceIdentifier;
-    std::shared_ptr<Layout> layout;
+    SharedOutOfLine<Layout> layout;
     OutOfLine<std::int64_t> layoutGrow;
-    std::shared_ptr<Constraints> constraints;
+    SharedOutOfLine<Constraints> constraints;
     OutOfLine<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
     std::weak_ptr<Layer> parent;
     // Set by the Sketch adapter; never coded.
     OutOfLine<Identifier> sketchExportIdentifier;
+    std::optional<BlendMode> blendMode;
+    std::optional<Layout::Alignment> layoutAlignment;
     bool isExportable = false;
     // Set by the Sketch adapter; never coded.
     bool exportsBitmap = false;
@@ -207,7 +208,7 @@ private:
     void spreadSnapshot();
 
     // The caches of the absolute frames, each valid when its flag is set (the render frame, like
-    // the render frame itself, is mostly absent).
+    // the render frame itself, is mostly absent). The flags share the word of the fields above.
     mutable bool m_hasAbsoluteFrame = false;
     mutable bool m_knowsAbsoluteRenderFrame = false;
     std::optional<Kind> m_kind;

@@ -2,6 +2,7 @@
 
 #include <Quendle/EnumText.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -24,7 +25,7 @@ public:
         column,
     };
 
-    enum class Alignment {
+    enum class Alignment : std::uint8_t {
         center,
         max,
         min,

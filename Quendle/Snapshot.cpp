@@ -164,8 +164,11 @@ void Snapshot::wireLayers()
     const auto self = shared_from_this();
     for (const auto& layer : *m_layers)
         layer->setSnapshot(self);
+    // Both lists live as long as the snapshot: they give back the room they grew into.
     m_flattenedLayers = Layer::flattenedLayers(*m_layers, Point { 0, 0 });
+    m_flattenedLayers->shrink_to_fit();
     m_groupLayers = Layer::groupLayers(*m_layers);
+    m_groupLayers->shrink_to_fit();
 }
 
 } // namespace Quendle

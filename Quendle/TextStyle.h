@@ -3,6 +3,7 @@
 #include <Quendle/EnumText.h>
 #include <Quendle/OutOfLine.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,9 +29,9 @@ protected:
     };
 
 public:
-    enum class Alignment { left, center, right, justify };
-    enum class VerticalAlignment { top, center, bottom };
-    enum class TextTransform { uppercase, lowercase, titlecase };
+    enum class Alignment : std::uint8_t { left, center, right, justify };
+    enum class VerticalAlignment : std::uint8_t { top, center, bottom };
+    enum class TextTransform : std::uint8_t { uppercase, lowercase, titlecase };
 
     // An unset flag is a third state, distinct from false.
     struct TextDecoration

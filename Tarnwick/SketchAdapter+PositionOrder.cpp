@@ -21,7 +21,7 @@ constexpr double minimumMargin = 5;
 constexpr double marginFactor = 0.04;
 constexpr double defaultThreshold = 120;
 
-const std::string& key(const VersionCollectionWithFrame& artboard)
+const Quendle::IdentifierText& key(const VersionCollectionWithFrame& artboard)
 {
     return artboard.versionCollection->identifier().rawValue;
 }

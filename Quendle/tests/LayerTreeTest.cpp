@@ -1,3 +1,4 @@
+#include <Quendle/Blur.h>
 #include <Quendle/Border.h>
 #include <Quendle/Color.h>
 #include <Quendle/DecodingError.h>
@@ -391,4 +392,34 @@ TEST(LayerArena, OutOfLineFieldsBehaveLikeOptionals)
     EXPECT_EQ(layer->textStyleName, std::optional<std::string>("Body 2"));
     const std::optional<std::string> asOptional = layer->textStyleName;
     EXPECT_EQ(asOptional, "Body 2");
+}
+
+TEST(LayerArena, OutOfLinePointersBehaveLikeSharedPointers)
+{
+    auto layer = styledShape("a");
+    EXPECT_FALSE(layer->blur);
+    EXPECT_TRUE(layer->blur == nullptr);
+    EXPECT_EQ(layer->blur.get(), nullptr);
+    const std::shared_ptr<Blur>& unset = layer->blur;
+    EXPECT_EQ(unset, nullptr);
+
+    auto blur = std::make_shared<Blur>(Blur::Kind::gaussian, 4);
+    layer->blur = blur;
+    EXPECT_TRUE(layer->blur);
+    EXPECT_EQ(layer->blur, blur);
+    EXPECT_EQ(layer->blur->radius, 4);
+    layer->blur->radius = 6;
+    EXPECT_EQ(blur->radius, 6);
+    EXPECT_EQ(blur.use_count(), 2);
+    const std::shared_ptr<Blur> held = layer->blur;
+    EXPECT_EQ(blur.use_count(), 3);
+
+    layer->blur = nullptr;
+    EXPECT_FALSE(layer->blur);
+    EXPECT_EQ(blur.use_count(), 2);
+    layer->blur = std::shared_ptr<Blur>();
+    EXPECT_TRUE(layer->blur == nullptr);
+    EXPECT_EQ(encodeJson(*layer).find("\"blur\""), std::string::npos);
+    layer->blur = held;
+    EXPECT_NE(encodeJson(*layer).find(R"("blur":{"type":"gaussian","radius":6})"), std::string::npos);
 }

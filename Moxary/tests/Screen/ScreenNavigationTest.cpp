@@ -86,7 +86,7 @@ TEST_F(ScreenNavigationTest, positionsAndMoves)
         EXPECT_EQ(ScreenNavigation::canShowPrevious(listed, c.shown), c.previous);
         EXPECT_EQ(ScreenNavigation::canShowNext(listed, c.shown), c.next);
         const auto next = ScreenNavigation::nextScreen(listed, c.shown);
-        EXPECT_EQ(next ? next->identifier().rawValue : "none", c.nextScreen ? c.nextScreen : "none")
+        EXPECT_EQ(next ? std::string(next->identifier().rawValue) : "none", c.nextScreen ? c.nextScreen : "none")
             << c.shown.screenIdentifier.rawValue;
     }
     const ScreenList single { screen("a") };

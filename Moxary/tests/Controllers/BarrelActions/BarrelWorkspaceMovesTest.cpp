@@ -78,7 +78,7 @@ protected:
     {
         const auto* source = static_cast<const BarrelSource*>(notification.object);
         std::string text = std::string(list) + " " + std::to_string(notification.userInfo.value("type").toInt()) + " "
-            + (source && source->organizationIdentifier() ? source->organizationIdentifier()->rawValue : "personal");
+            + (source && source->organizationIdentifier() ? std::string(source->organizationIdentifier()->rawValue) : "personal");
         if (notification.userInfo.contains("index"))
             text += " @" + std::to_string(notification.userInfo.value("index").toInt());
         return text;
