@@ -458,11 +458,9 @@ void DashboardTagsViewController::reloadTagGroups()
             connect(view, &TagGroupView::settingsRequested, this, [this, identifier] {
                 QMetaObject::invokeMethod(this, [this, identifier] { openTagGroupSettings(identifier); }, Qt::QueuedConnection);
             });
-            connect(view, &TagGroupView::tagHovered, this, [this, view](TagButton* button, bool hovered) {
-                const QString title = button->property("baseTitle").toString().isEmpty() ? button->title() : button->property("baseTitle").toString();
-                button->setProperty("baseTitle", title);
-                view->setTitle(button, hovered ? title + QStringLiteral("  ") + QString::number(screenCount(button->kind())) : title);
-            });
+            // The count sits over the pill's end, so neither the pill nor its neighbours move.
+            connect(view, &TagGroupView::tagHovered, this,
+                [this](TagButton* button, bool hovered) { button->updateCount(hovered ? screenCount(button->kind()) : 0, !hovered); });
             updateMemberTagTitles(view, *tagGroup);
             m_stack->addWidget(view);
             m_groupViews.push_back(view);

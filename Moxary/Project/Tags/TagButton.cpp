@@ -1,15 +1,52 @@
 #include "TagButton.h"
 
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 
 #include <Quendle/Tag.h>
 
 #include <QFontMetricsF>
+#include <QPainter>
 
 #include <cmath>
 
 namespace Moxary {
+
+namespace {
+
+constexpr int countBadgeMargin = 4;
+
+// The badge's face: square, opaque, so the end of a long title does not show through the number.
+class TagCountFace : public QWidget
+{
+public:
+    explicit TagCountFace(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("tagCountBadge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setFaceColor(ColorRef color)
+    {
+        m_face = std::move(color);
+        update();
+    }
+    const ColorRef& faceColor() const { return m_face; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Colors::backgroundColor().resolve());
+        painter.fillRect(rect(), m_face.resolve());
+    }
+
+private:
+    ColorRef m_face = Colors::controlBackgroundColor();
+};
+
+} // namespace
 
 bool TagButton::Kind::operator==(const Kind& other) const
 {
@@ -84,6 +121,49 @@ void TagButton::setOn(bool on)
     applyStateColors();
 }
 
+void TagButton::updateCount(int count, bool isHidden)
+{
+    const std::shared_ptr<Quendle::Tag>& tag = m_kind.kind == Kind::Case::untagged ? untaggedTag() : m_kind.tag;
+    const bool canCount = (m_kind.kind == Kind::Case::screenTag || m_kind.kind == Kind::Case::untagged) && tag && !tag->identifier.isLocal();
+    if (!canCount || isHidden) {
+        if (m_countBadge)
+            m_countBadge->hide();
+        return;
+    }
+    if (!m_countBadge) {
+        m_countBadge = new TagCountFace(this);
+        m_countLabel = makeLabel(tagFont(), Colors::secondaryLabelColor(), m_countBadge);
+        m_countLabel->setObjectName(QStringLiteral("tagCount"));
+        m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const QString number = QString::number(count);
+    m_countLabel->setPlainText(number);
+    m_countInset = number.size() < 3 ? 4 : 2;
+    applyStateColors();
+    placeCountBadge();
+    m_countBadge->show();
+    m_countBadge->raise();
+}
+
+void TagButton::placeCountBadge()
+{
+    if (!m_countBadge)
+        return;
+    const int labelWidth = int(std::ceil(QFontMetricsF(tagFont()).horizontalAdvance(m_countLabel->fullText())));
+    const int faceHeight = height() - 2 * countBadgeMargin;
+    // The badge grows leftwards from the pill's right end, never past its left inset.
+    const int faceWidth = std::min(labelWidth + 2 * m_countInset, std::max(0, width() - 2 * countBadgeMargin));
+    m_countBadge->setGeometry(width() - countBadgeMargin - faceWidth, countBadgeMargin, faceWidth, faceHeight);
+    const int labelHeight = m_countLabel->sizeHint().height();
+    m_countLabel->setGeometry(m_countInset, (faceHeight - labelHeight) / 2, std::max(0, faceWidth - 2 * m_countInset), labelHeight);
+}
+
+void TagButton::resizeEvent(QResizeEvent* event)
+{
+    Button::resizeEvent(event);
+    placeCountBadge();
+}
+
 void TagButton::applyStateColors()
 {
     if (m_isOn) {
@@ -98,6 +178,10 @@ void TagButton::applyStateColors()
         setBackgroundColor(Colors::controlBackgroundColor());
         setHighlightedBackgroundColor(Colors::controlBackgroundColor());
         setTitleColor(m_kind.kind == Kind::Case::untagged ? Colors::secondaryLabelColor() : Colors::labelColor());
+    }
+    if (m_countBadge) {
+        static_cast<TagCountFace*>(m_countBadge)->setFaceColor(m_isOn ? Colors::controlAccent() : Colors::controlBackgroundColor());
+        m_countLabel->setTextColor(m_isOn ? Colors::selectedLabelColor() : Colors::secondaryLabelColor());
     }
     update();
 }

@@ -14,6 +14,8 @@ class Tag;
 
 namespace Moxary {
 
+class Label;
+
 // The pill that stands for one tag wherever tags are chosen or filtered by: a plain name, a tag of
 // the project, the offer to create a tag, the "Untagged" filter or the add control. Its on state
 // (applied or selected) changes its colours. Always 22 points high.
@@ -55,11 +57,27 @@ public:
 
     QSize sizeHint() const override;
 
+    // The number of screens carrying the pill's tag, in a badge over the pill's right end so that
+    // revealing it never changes the pill's width. Only saved tags and "Untagged" show one; any
+    // other pill keeps the badge hidden whatever is asked.
+    void updateCount(int count, bool isHidden);
+    QWidget* countBadge() const { return m_countBadge; }
+    Label* countLabel() const { return m_countLabel; }
+    // The badge's inner space on either side of the number: less for numbers of 3 digits or more.
+    int countInset() const { return m_countInset; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void applyStateColors();
+    void placeCountBadge();
 
     Kind m_kind;
     bool m_isOn = false;
+    QWidget* m_countBadge = nullptr;
+    Label* m_countLabel = nullptr;
+    int m_countInset = 4;
 };
 
 } // namespace Moxary

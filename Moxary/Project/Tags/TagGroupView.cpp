@@ -98,6 +98,9 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
     , m_addDisplay(addTagButtonDisplay)
 {
     setObjectName(QStringLiteral("tagGroupView"));
+    m_focusDelayTimer.setSingleShot(true);
+    m_focusDelayTimer.setInterval(0);
+    connect(&m_focusDelayTimer, &QTimer::timeout, this, [this] { setFocused(true); });
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -288,7 +291,7 @@ void TagGroupView::setTitle(TagButton* button, const QString& title)
     layoutPills(width(), true);
 }
 
-int TagGroupView::layoutPills(int width, bool apply) const
+int TagGroupView::layoutPills(int width, bool apply, std::optional<bool> addTagButtonShown) const
 {
     using Compact = CompactMetrics;
     const bool isCompact = m_kind == Kind::compact;
@@ -315,7 +318,7 @@ int TagGroupView::layoutPills(int width, bool apply) const
         place(button);
     if (m_createButton)
         place(m_createButton);
-    if (m_addButton)
+    if (m_addButton && addTagButtonShown.value_or(!m_addButton->isHidden()))
         place(m_addButton);
     // The new tag's field sits over the pill that opened it.
     TagButton* anchor = m_addButton ? m_addButton : m_createButton;
@@ -343,6 +346,8 @@ int TagGroupView::layoutPills(int width, bool apply) const
 
 int TagGroupView::heightForWidth(int width) const { return layoutPills(width, false); }
 
+int TagGroupView::heightForWidth(int width, bool addTagButtonShown) const { return layoutPills(width, false, addTagButtonShown); }
+
 QSize TagGroupView::sizeHint() const { return { 240, heightForWidth(240) }; }
 
 void TagGroupView::resizeEvent(QResizeEvent* event)
@@ -354,15 +359,31 @@ void TagGroupView::resizeEvent(QResizeEvent* event)
 void TagGroupView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover)
-        m_addButton->show();
+    if (m_focusDelayTimer.interval() > 0)
+        m_focusDelayTimer.start();
+    else
+        setFocused(true);
 }
 
 void TagGroupView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover)
-        m_addButton->hide();
+    m_focusDelayTimer.stop();
+    setFocused(false);
+}
+
+void TagGroupView::setFocused(bool focused)
+{
+    if (focused == m_isFocused)
+        return;
+    m_isFocused = focused;
+    // "Add tag" stays while a new tag is typed over it.
+    if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover && !m_newTagField) {
+        m_addButton->setVisible(focused);
+        layoutPills(width(), true);
+        updateGeometry();
+    }
+    Q_EMIT focusChanged(focused);
 }
 
 void TagGroupView::beginNewTag()
@@ -376,6 +397,8 @@ void TagGroupView::beginNewTag()
     m_newTagField->installEventFilter(this);
     if (m_addButton) {
         m_addButton->show();
+        layoutPills(width(), true);
+        updateGeometry();
         m_newTagField->setGeometry(m_addButton->geometry().adjusted(0, 0, 60, 0));
     } else if (m_createButton) {
         m_newTagField->setGeometry(m_createButton->geometry().adjusted(0, 0, 60, 0));
@@ -537,6 +560,11 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
             m_newTagField->hide();
             m_newTagField->deleteLater();
             m_newTagField = nullptr;
+            if (m_addButton && m_addDisplay == AddTagButtonDisplay::onHover && !m_isFocused) {
+                m_addButton->hide();
+                layoutPills(width(), true);
+                updateGeometry();
+            }
             const auto renamed = std::exchange(m_renamedTag, nullptr);
             if (renamed) {
                 if (key != Qt::Key_Escape && !name.isEmpty() && name.toStdString() != renamed->name)

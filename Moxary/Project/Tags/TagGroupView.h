@@ -4,10 +4,12 @@
 
 #include <Quendle/Identifier.h>
 
+#include <QTimer>
 #include <QWidget>
 
 class QLineEdit;
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -65,6 +67,7 @@ public:
     const Group& group() const { return m_group; }
     const std::vector<TagButton*>& tagButtons() const { return m_tagButtons; }
     TagButton* addTagButton() const { return m_addButton; }
+    AddTagButtonDisplay addTagButtonDisplay() const { return m_addDisplay; }
     Label* nameLabel() const { return m_nameLabel; }
 
     // Editors drag a group by its name and a tag by its pill; drops on this box go to the
@@ -116,12 +119,24 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The height at `width` with "Add tag" shown or not, whatever the pointer does now: a hidden
+    // "Add tag" takes no place, so a row can grow when the pointer reveals it.
+    int heightForWidth(int width, bool addTagButtonShown) const;
+
+    // The pointer's focus on the group, which reveals an "Add tag" shown on hover. With a delay,
+    // the pointer must stay that long before the group takes the focus (hosts whose rows grow
+    // with it keep them from jumping as the pointer passes); leaving ends it at once.
+    bool isFocused() const { return m_isFocused; }
+    void setFocused(bool focused);
+    void setFocusDelay(std::chrono::milliseconds delay) { m_focusDelayTimer.setInterval(delay); }
+    QTimer& focusDelayTimer() { return m_focusDelayTimer; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
     void tagClicked(const Moxary::TagButton::Kind& kind);
     void suggestionClicked(const std::shared_ptr<Quendle::Tag>& tag);
     void tagHovered(Moxary::TagButton* button, bool isHovered);
+    void focusChanged(bool focused);
     void addTagClicked();
     // A name typed into the new tag's field; for member groups the text filters the picker.
     void newTagNamed(const QString& name);
@@ -156,7 +171,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    int layoutPills(int width, bool apply) const;
+    int layoutPills(int width, bool apply, std::optional<bool> addTagButtonShown = std::nullopt) const;
     void nameEditingDidEnd();
     void showDropLine(std::optional<bool> below);
 
@@ -181,6 +196,8 @@ private:
     std::optional<QString> m_updatedGroupName;
     bool m_skipsNameEditingEnd = false;
     std::shared_ptr<Quendle::Tag> m_renamedTag;
+    bool m_isFocused = false;
+    QTimer m_focusDelayTimer;
     QPoint m_pressPosition;
     QObject* m_pressed = nullptr;
 };

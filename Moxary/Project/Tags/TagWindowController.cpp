@@ -22,6 +22,9 @@
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 
+#include <QCursor>
+#include <QStyle>
+
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -104,6 +107,7 @@ TagWindowController::TagWindowController(std::shared_ptr<Quendle::Project> proje
     headerLayout->addWidget(m_textField);
 
     auto* scrollArea = new QScrollArea(this);
+    m_scrollArea = scrollArea;
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,6 +117,8 @@ TagWindowController::TagWindowController(std::shared_ptr<Quendle::Project> proje
     m_rowsLayout->setSpacing(6);
     m_rowsLayout->addStretch(1);
     scrollArea->setWidget(list);
+    // The rows' heights are measured at the list's width; a new width measures them again.
+    scrollArea->viewport()->installEventFilter(this);
 
     m_doneButton = new Button(this);
     m_doneButton->setObjectName(QStringLiteral("doneButton"));
@@ -212,6 +218,7 @@ std::vector<std::pair<std::shared_ptr<Quendle::TagGroup>, TagWindowController::T
 void TagWindowController::reloadCells()
 {
     m_cells.clear();
+    m_tagGroupCellHeights.clear();
     if (!m_project) {
         rebuildRows();
         return;
@@ -322,11 +329,81 @@ void TagWindowController::rebuildRows()
             });
             if (!m_query.isEmpty())
                 view->highlightTags(m_query);
+            connect(view, &TagGroupView::focusChanged, this, [this, view](bool focused) { tagGroupFocusChanged(view, focused); });
             m_groupViews.push_back(view);
             row = view;
         }
-        m_rowsLayout->insertWidget(index++, row);
+        m_rowsLayout->insertWidget(index, row);
         m_rows.push_back(row);
+        measureRow(index);
+        applyRowHeights(index);
+        // The row that had the focus before the rebuild opens with its "Add tag" shown.
+        if (auto* view = qobject_cast<TagGroupView*>(row); view && m_focusedRow == index)
+            view->setFocused(true);
+        ++index;
+    }
+}
+
+int TagWindowController::rowWidth() const
+{
+    if (m_scrollArea && m_scrollArea->isVisible() && m_scrollArea->viewport()->width() > 0)
+        return m_scrollArea->viewport()->width();
+    return 540 - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void TagWindowController::measureRow(int row)
+{
+    auto* view = row < int(m_rows.size()) ? qobject_cast<TagGroupView*>(m_rows[std::size_t(row)]) : nullptr;
+    if (!view)
+        return;
+    const int width = rowWidth();
+    const bool addAlwaysShown = view->addTagButtonDisplay() == TagGroupView::AddTagButtonDisplay::always;
+    m_tagGroupCellHeights[row] = { view->heightForWidth(width, addAlwaysShown), view->heightForWidth(width, true) };
+}
+
+void TagWindowController::applyRowHeights(int row)
+{
+    const auto heights = m_tagGroupCellHeights.find(row);
+    auto* view = row < int(m_rows.size()) ? qobject_cast<TagGroupView*>(m_rows[std::size_t(row)]) : nullptr;
+    if (heights == m_tagGroupCellHeights.end() || !view)
+        return;
+    const bool isFocused = m_focusedRow == row;
+    view->setFixedHeight(isFocused ? heights->second.heightWithAddTagButton : heights->second.height);
+    // A row that would grow on hover waits a second before it does, so passing over the list
+    // does not make the rows below jump.
+    const bool grows = heights->second.height != heights->second.heightWithAddTagButton;
+    view->setFocusDelay(grows && !isFocused ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(0));
+}
+
+void TagWindowController::tagGroupFocusChanged(TagGroupView* view, bool focused)
+{
+    const auto found = std::find(m_rows.begin(), m_rows.end(), view);
+    if (found == m_rows.end())
+        return;
+    const int row = int(found - m_rows.begin());
+    if (focused) {
+        if (m_focusedRow == row)
+            return;
+        m_focusedRow = row;
+    } else {
+        if (m_focusedRow != row || view->rect().contains(view->mapFromGlobal(QCursor::pos())))
+            return;
+        m_focusedRow.reset();
+    }
+    reloadRowsIfHeightsChanged();
+}
+
+void TagWindowController::reloadRowsIfHeightsChanged()
+{
+    for (const auto& [row, heights] : m_tagGroupCellHeights) {
+        if (row >= int(m_rows.size()))
+            continue;
+        const int expected = m_focusedRow == row ? heights.heightWithAddTagButton : heights.height;
+        if (m_rows[std::size_t(row)]->maximumHeight() != expected) {
+            for (const auto& entry : m_tagGroupCellHeights)
+                applyRowHeights(entry.first);
+            return;
+        }
     }
 }
 
@@ -456,6 +533,12 @@ void TagWindowController::createTag(const QString& name, std::shared_ptr<Quendle
 
 bool TagWindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
+        for (int row = 0; row < int(m_rows.size()); ++row) {
+            measureRow(row);
+            applyRowHeights(row);
+        }
+    }
     if (watched == m_textField && event->type() == QEvent::KeyPress) {
         const auto key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape) {

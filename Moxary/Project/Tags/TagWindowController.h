@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@ class TagGroup;
 } // namespace Quendle
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace Moxary {
@@ -69,6 +72,19 @@ public:
     // The member picker a member group's "Add tag" opened, while it is open.
     TagGroupMembersViewController* membersViewController() const;
 
+    // A group row's heights at the window's width, without and with its "Add tag": the row that has
+    // the pointer's focus takes the second.
+    struct RowHeights
+    {
+        int height = 0;
+        int heightWithAddTagButton = 0;
+    };
+    const std::map<int, RowHeights>& tagGroupCellHeights() const { return m_tagGroupCellHeights; }
+    const std::optional<int>& focusedRow() const { return m_focusedRow; }
+    // The width the group rows are measured at: the list's own once it is laid out, else the
+    // window's less a scroll bar.
+    int rowWidth() const;
+
     void reloadCells();
     void toggleTag(const std::shared_ptr<Quendle::Tag>& tag);
     void removeTag(const std::shared_ptr<Quendle::Tag>& tag);
@@ -83,6 +99,11 @@ protected:
 
 private:
     void rebuildRows();
+    void tagGroupFocusChanged(TagGroupView* view, bool focused);
+    // Sizes a group row from the remembered heights and sets its focus delay.
+    void applyRowHeights(int row);
+    void reloadRowsIfHeightsChanged();
+    void measureRow(int row);
     void showMemberPicker(TagGroupView* view);
     void track(const QString& event, const QVariantMap& properties);
 
@@ -94,9 +115,12 @@ private:
     bool m_hasTagInProject = false;
     QString m_query;
     std::vector<Cell> m_cells;
+    std::map<int, RowHeights> m_tagGroupCellHeights;
+    std::optional<int> m_focusedRow;
     std::unique_ptr<NotificationObserverCollection> m_observers;
 
     QLineEdit* m_textField = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     std::vector<QWidget*> m_rows;
     std::vector<TagGroupView*> m_groupViews;

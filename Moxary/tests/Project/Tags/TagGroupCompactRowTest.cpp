@@ -57,7 +57,8 @@ TEST(TagGroupCompactRow, HeightFollowsTheRowsMargins)
         { "a group without tags keeps one line", 0, View::AddTagButtonDisplay::never, 1000, false, 1 },
         { "only Add tag", 0, View::AddTagButtonDisplay::always, 1000, false, 1 },
         { "one pill a line when narrow", 3, View::AddTagButtonDisplay::never, 50, false, 3 },
-        { "Add tag takes its line even while hidden", 3, View::AddTagButtonDisplay::onHover, 50, false, 4 },
+        { "a hidden Add tag takes no line", 3, View::AddTagButtonDisplay::onHover, 50, false, 3 },
+        { "a shown Add tag takes its line", 3, View::AddTagButtonDisplay::always, 50, false, 4 },
         { "without its name line", 2, View::AddTagButtonDisplay::never, 50, true, 2 },
     };
     for (const auto& c : cases) {
@@ -65,6 +66,10 @@ TEST(TagGroupCompactRow, HeightFollowsTheRowsMargins)
         view.setNameHidden(c.nameHidden);
         EXPECT_EQ(view.heightForWidth(c.width), rowHeight(c.lines, c.nameHidden)) << c.name;
     }
+    // Measured with "Add tag" shown, the row has the line it will take when the pointer reveals it.
+    View hovered(group(QStringLiteral("Devices"), 3), true, View::AddTagButtonDisplay::onHover, View::Kind::compact);
+    EXPECT_EQ(hovered.heightForWidth(50, true), rowHeight(4, false));
+    EXPECT_EQ(hovered.heightForWidth(50, false), rowHeight(3, false));
     // The dashboard's normal groups keep their own spacing.
     View normal(group(QStringLiteral("Devices"), 3), true, View::AddTagButtonDisplay::never);
     EXPECT_NE(normal.heightForWidth(1000), rowHeight(1, false));
