@@ -34,6 +34,7 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewDataSource.h>
 #include <Moxary/Views/Collection/CollectionViewDelegate.h>
+#include <Moxary/Views/Collection/OpaqueView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/CompoundMenuButtonView.h>
 #include <Moxary/Views/Controls/DottedButton.h>
@@ -41,6 +42,7 @@
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Menus/MenuController.h>
 
 #include <Quendle/BarrelMember.h>
@@ -558,17 +560,26 @@ QWidget* ProjectsViewController::loadView()
             m_elevator->show();
     });
 
+    // The header floats over the cards. Its own background leaves a strip at the right open; the
+    // holder fills that strip so that the whole band is opaque, and the cards scrolling under it
+    // are neither painted there nor make the header's controls paint again.
+    m_headerHolder = new OpaqueView(Colors::backgroundColor(), root);
+    m_headerHolder->setObjectName(QStringLiteral("listHeaderHolder"));
     QWidget* headerView = m_header->view();
-    headerView->setParent(root);
+    headerView->setParent(m_headerHolder);
     headerView->setFixedHeight(headerHeight);
 
     m_elevator = new ElevatorViewController(m_collectionView,
         [this]() -> std::optional<std::vector<SectionFrames>> {
             if (!m_layout->frames())
                 return std::nullopt;
-            auto frames = m_layout->frames()->sections();
-            if (m_hasFocusArea && !frames.empty())
-                frames.erase(frames.begin());
+            // The elevator reads only where sections begin and end; the items' frames are left out,
+            // as copying them for every scroll step would cost more than the rest of its work.
+            const auto& sections = m_layout->frames()->sections();
+            std::vector<SectionFrames> frames;
+            frames.reserve(sections.size());
+            for (std::size_t index = m_hasFocusArea && !sections.empty() ? 1 : 0; index < sections.size(); ++index)
+                frames.push_back({ sections[index].headerFrame, sections[index].footerFrame, {} });
             return frames;
         },
         headerHeight, false, this);
@@ -718,7 +729,7 @@ void ProjectsViewController::reloadProjects(bool animated, bool restoringSelecti
         }
         m_emptyStateView->setVisible(personalEmpty);
         m_collectionView->setVisible(!personalEmpty);
-        m_header->view()->setVisible(!personalEmpty);
+        m_headerHolder->setVisible(!personalEmpty);
     }
     m_sections = std::move(result.sections);
     m_indexPathsByIdentifier = std::move(result.indexPaths);
@@ -854,7 +865,7 @@ int ProjectsViewController::sectionEmptyStateHeight() const
 
 int ProjectsViewController::headerTop() const
 {
-    return m_header->isViewLoaded() ? m_header->view()->y() : 0;
+    return m_headerHolder ? m_headerHolder->y() : 0;
 }
 
 void ProjectsViewController::updateHeaderPosition()
@@ -872,9 +883,13 @@ void ProjectsViewController::updateHeaderPosition()
         top = int(bottom ? *bottom + 24 - offset : std::clamp(163.0 - offset, 0.0, 163.0));
         top = std::max(top, 0);
     }
-    QWidget* header = m_header->view();
-    header->setGeometry(0, top, root->width(), headerHeight);
-    header->raise();
+    // The holder leaves the vertical scroll bar uncovered; the header inside keeps the full width,
+    // so that its controls stay where they are whether the scroll bar shows or not.
+    const QWidget* viewport = m_collectionView->viewport();
+    const int contentRight = viewport->mapTo(root, QPoint(viewport->width(), 0)).x();
+    m_headerHolder->setGeometry(0, top, std::clamp(contentRight, 0, root->width()), headerHeight);
+    m_header->view()->setGeometry(0, 0, root->width(), headerHeight);
+    m_headerHolder->raise();
     if (m_sectionEmptyState && !m_sectionEmptyState->isHidden() && m_collectionView) {
         // It scrolls with the cards: its place is fixed in the content, below where the header rests.
         std::optional<double> bottom;
@@ -889,7 +904,10 @@ void ProjectsViewController::updateHeaderPosition()
     if (m_workspaceEmptyHeader) {
         const int height = std::max(m_workspaceEmptyHeader->sizeHint().height(), 160);
         m_workspaceEmptyHeader->setGeometry(0, top + headerHeight, root->width(), height);
-        m_workspaceEmptyHeader->raise();
+        // Raising a hidden view would still reorder the siblings and make the header rise, and
+        // repaint, again on the next scroll step.
+        if (!m_workspaceEmptyHeader->isHidden())
+            m_workspaceEmptyHeader->raise();
     }
 }
 

@@ -45,6 +45,7 @@ class CollectionViewBase;
 class CollectionViewGridLayout;
 class Button;
 class CompoundMenuButtonView;
+class OpaqueView;
 class ProjectsEmptyStateView;
 class WorkspaceEmptyStateHeaderView;
 class DottedButton;
@@ -348,6 +349,8 @@ private:
     std::optional<std::vector<IndexPath>> m_draggingSessionIndexPaths;
 
     HeaderViewController* m_header = nullptr;
+    // Holds the header's view and makes its whole band opaque.
+    OpaqueView* m_headerHolder = nullptr;
     // Owned by the view, which its owner may delete before this controller.
     QPointer<CollectionViewBase> m_collectionView;
     CollectionViewGridLayout* m_layout = nullptr;

@@ -652,6 +652,18 @@ void CollectionViewBase::resizeEvent(QResizeEvent* event)
         layoutIfNeeded();
 }
 
+namespace {
+
+// Whether a widget paints every pixel of its rectangle, so that nothing under it shows.
+bool paintsOpaquely(const QWidget& widget)
+{
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent))
+        return true;
+    return widget.autoFillBackground() && widget.palette().brush(widget.backgroundRole()).isOpaque();
+}
+
+} // namespace
+
 void CollectionViewBase::scrollContentsBy(int dx, int dy)
 {
     // Moving the viewport's pixels moves the live cells with them; only the cells that come into
@@ -684,20 +696,82 @@ void CollectionViewBase::scrollContentsBy(int dx, int dy)
             floating.push_back({ sibling, above });
         }
     }
-    for (const Floating& sibling : floating)
-        sibling.widget->stackUnder(this);
-    viewport()->scroll(dx, dy);
-    // The topmost first, so that each finds the sibling it lay under in its place.
-    for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
-        if (it->above)
-            it->widget->stackUnder(it->above);
-        else
-            it->widget->raise();
+    if (!floating.empty() && scrollUnderOpaqueBand(dx, dy, floating.size())) {
+        // Done without touching the floating siblings.
+    } else {
+        for (const Floating& sibling : floating)
+            sibling.widget->stackUnder(this);
+        viewport()->scroll(dx, dy);
+        // The topmost first, so that each finds the sibling it lay under in its place.
+        for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
+            if (it->above)
+                it->widget->stackUnder(it->above);
+            else
+                it->widget->raise();
+        }
     }
     if (m_layout && m_layout->isValid() && !m_inLayout)
         layoutVisibleElements();
     if (m_rubberBandOrigin)
         updateRubberBand(viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+bool CollectionViewBase::scrollUnderOpaqueBand(int dx, int dy, std::size_t floatingCount)
+{
+    // A sticky header that paints opaquely across the whole width at the top of the viewport
+    // hides the band under it. Then only the pixels below the band move, and the header keeps
+    // its pixels: stepping it under the view would repaint it and all its controls on every step.
+    QWidget* area = viewport();
+    if (dx != 0 || floatingCount == 0)
+        return false;
+    const QRect viewportRect = area->rect();
+    std::vector<std::pair<QWidget*, QRect>> over;
+    bool aboveThis = false;
+    for (QObject* object : parentWidget()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(object);
+        if (sibling == this)
+            aboveThis = true;
+        if (!aboveThis || !sibling || sibling == this || sibling->isWindow() || !sibling->isVisible())
+            continue;
+        const QRect rect = QRect(area->mapFrom(parentWidget(), sibling->pos()), sibling->size());
+        if (rect.intersects(viewportRect))
+            over.emplace_back(sibling, rect);
+    }
+    int bandBottom = 0;
+    for (const auto& [sibling, rect] : over) {
+        if (paintsOpaquely(*sibling) && sibling->mask().isEmpty() && rect.top() <= 0 && rect.left() <= 0
+            && rect.right() >= viewportRect.right())
+            bandBottom = std::max(bandBottom, rect.bottom() + 1);
+    }
+    if (bandBottom <= 0 || bandBottom >= viewportRect.height() || over.size() != floatingCount)
+        return false;
+    // Every floating sibling must lie inside the band: one over the moving part would be left
+    // with moved pixels over it.
+    for (const auto& [sibling, rect] : over) {
+        if ((rect & viewportRect).bottom() >= bandBottom)
+            return false;
+    }
+    // The children must move without painting: the pixels below the band have moved already, and
+    // under the band nothing shows. A child that paints opaquely would have Qt move its pixels
+    // once more, so such children take the usual way.
+    std::vector<QWidget*> children;
+    for (QObject* object : area->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow())
+            continue;
+        if (paintsOpaquely(*child) || !child->updatesEnabled())
+            return false;
+        children.push_back(child);
+    }
+    area->scroll(dx, dy, QRect(0, bandBottom, viewportRect.width(), viewportRect.height() - bandBottom));
+    area->setAttribute(Qt::WA_UpdatesDisabled, true);
+    for (QWidget* child : children) {
+        child->setAttribute(Qt::WA_UpdatesDisabled, true);
+        child->move(child->pos() + QPoint(dx, dy));
+        child->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+    area->setAttribute(Qt::WA_UpdatesDisabled, false);
+    return true;
 }
 
 void CollectionViewBase::paintEvent(QPaintEvent* event)

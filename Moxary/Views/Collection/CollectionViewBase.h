@@ -164,6 +164,9 @@ private:
 
     void prepareLayout();
     void updateScrollBars();
+    // Scrolls only the part of the viewport below opaque siblings lying over its top; false when
+    // the siblings over the view do not allow it.
+    bool scrollUnderOpaqueBand(int dx, int dy, std::size_t floatingCount);
     void layoutVisibleElements();
     CollectionViewCell* makeElement(const CollectionLayoutAttributes& attributes);
     void adopt(CollectionViewCell* cell, const QString& reuseIdentifier);

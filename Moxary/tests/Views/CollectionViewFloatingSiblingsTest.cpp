@@ -97,3 +97,67 @@ TEST(CollectionViewFloatingSiblings, ScrollingKeepsTheirOrderAndLeavesNoStalePix
             stale += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(stale, 0);
 }
+
+namespace {
+
+// An opaque header that counts its paints.
+class CountingHeader : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), QColor(250, 250, 250));
+    }
+};
+
+} // namespace
+
+// A header that paints opaquely across the whole width at the top of the view keeps its pixels
+// while the cards move under it, in either direction and across pages; what the window shows is
+// still what a fresh render shows. A translucent sibling over the cards falls back to repainting.
+TEST(CollectionViewFloatingSiblings, OpaqueTopHeaderIsNotRepaintedWhileCardsMoveUnderIt)
+{
+    for (const bool withTranslucentBadge : { false, true }) {
+        QWidget window;
+        window.resize(400, 400);
+        NumberSource source;
+        auto* view = new CollectionViewBase(&window);
+        view->registerCell(QStringLiteral("number"), [] { return new NumberCell; });
+        auto layout = std::make_unique<CollectionFlowLayout>();
+        layout->setItemSize({ 100, 70 });
+        view->setCollectionLayout(std::move(layout));
+        view->setDataSource(&source);
+        view->setGeometry(0, 0, 400, 400);
+        auto* header = new CountingHeader(&window);
+        header->setAttribute(Qt::WA_OpaquePaintEvent);
+        if (withTranslucentBadge)
+            floating(&window, QRect(20, 200, 60, 30), Qt::red)->setAutoFillBackground(false);
+        window.show();
+        QCoreApplication::processEvents();
+        // Up to the scroll bar, which stays uncovered.
+        header->setGeometry(0, 0, view->viewport()->mapTo(&window, QPoint(view->viewport()->width(), 0)).x(), 50);
+        QCoreApplication::processEvents();
+        header->paints = 0;
+
+        QScrollBar* bar = view->verticalScrollBar();
+        for (const int step : { 90, 90, 300, -45, -90, 600, -240 }) {
+            bar->setValue(bar->value() + step);
+            QCoreApplication::processEvents();
+        }
+
+        EXPECT_EQ(header->paints > 0, withTranslucentBadge);
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), fresh.size());
+        int stale = 0;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                stale += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(stale, 0) << (withTranslucentBadge ? "with a translucent badge" : "header only");
+    }
+}
