@@ -30,6 +30,7 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Collection/CollectionElementKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewDataSource.h>
@@ -1847,9 +1848,14 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
     switch (choice.action) {
     case BarrelCardAction::copyWebLink:
         QGuiApplication::clipboard()->setText(Route::project(identifier)->webURL(false).toString());
+        Toast::showFrom(*this, QStringLiteral("Copied to clipboard"));
         break;
     case BarrelCardAction::copyAppURI:
         QGuiApplication::clipboard()->setText(Route::project(identifier)->url());
+        Toast::showFrom(*this, QStringLiteral("Copied to clipboard"));
+        break;
+    case BarrelCardAction::leave:
+        leaveProject(barrel);
         break;
     case BarrelCardAction::activate:
     case BarrelCardAction::archive:
@@ -1877,6 +1883,47 @@ void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barre
     default:
         break;
     }
+}
+
+// The invitation, copy, transfer and delete sheets belong to other windows that this list does
+// not have yet: their entries are left out rather than offered and ignored.
+std::vector<BarrelCardAction> ProjectsViewController::unavailableMenuActions() const
+{
+    return { BarrelCardAction::invite, BarrelCardAction::makeCopy, BarrelCardAction::transferOwnership,
+        BarrelCardAction::changeParentStyleguide, BarrelCardAction::deleteBarrel };
+}
+
+void ProjectsViewController::leaveProject(const Quendle::Barrel& clicked)
+{
+    // The first selected project; the clicked card's when nothing is selected.
+    const auto selected = selectedProjects();
+    const auto lookup = barrels().barrel(selected.empty() ? clicked.identifier : selected.front()->identifier);
+    const auto user = signedInUser();
+    if (!lookup || !lookup->barrel || !user)
+        return;
+    const auto target = lookup->barrel;
+    const Quendle::User signedIn(*user);
+    if (!isActionPermitted(MemberAction::leave, &signedIn, *target))
+        return;
+    const QString name = QString::fromStdString(target->name);
+    QPointer<ProjectsViewController> guard(this);
+    Dialogs::Alert alert;
+    alert.style = Dialogs::Alert::Style::warning;
+    alert.messageText = QStringLiteral("Leave “%1”?").arg(name);
+    alert.buttonTitles = { QStringLiteral("Leave"), QStringLiteral("Cancel") };
+    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+        [guard, target, name](int button) {
+            if (!guard || button != 0)
+                return;
+            guard->barrels().leaveBarrel(target, [guard, name](const std::optional<Error>& error) {
+                if (!guard)
+                    return;
+                if (error)
+                    showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                        QStringLiteral("Leaving “%1” failed").arg(name), *error, guard);
+                guard->reloadProjects(false, false);
+            });
+        });
 }
 
 void ProjectsViewController::changeArchiveState(const Quendle::Barrel& clicked, bool archives)

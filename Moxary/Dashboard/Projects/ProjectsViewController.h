@@ -270,6 +270,7 @@ public:
     // BarrelItemDelegate
     void openBarrel(BarrelItem* item, const Quendle::Barrel& barrel) override;
     void performMenuChoice(BarrelItem* item, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint point) override;
+    std::vector<BarrelCardAction> unavailableMenuActions() const override;
     void togglePin(BarrelItem* item, const Quendle::Barrel& barrel, QWidget* sourceView) override;
     std::vector<Quendle::Identifier> selectedBarrelIdentifiers() const override;
     void join(BarrelItem* item, const Quendle::Barrel& barrel) override;
@@ -314,6 +315,7 @@ private:
     void showWorkflowStatusMenu();
     // Asks before archiving; activating does not ask. Only a project member whose role allows it.
     void changeArchiveState(const Quendle::Barrel& clicked, bool archives);
+    void leaveProject(const Quendle::Barrel& clicked);
     void changeWorkflowStatus(const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status);
     std::map<std::string, int> workflowStatusCounts() const;
     void selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);

@@ -1,4 +1,5 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Controllers/Session/UserController.h>
@@ -385,6 +386,45 @@ TEST_F(SectionHeadersStandinTest, ArchivingAProjectAsksFirstAndReportsWhatHappen
     EXPECT_EQ(wallet->status, Quendle::Barrel::Status::archived);
     const auto shown = list->displayedProjects();
     EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const auto& project) { return project == wallet; }));
+}
+
+// Leaving asks first, sends nothing on Cancel and names the project when the service refuses; the
+// entries whose sheets this list does not have are not offered.
+TEST_F(SectionHeadersStandinTest, LeavingAProjectAsksFirstAndNamesItWhenRefused)
+{
+    RecordingDialogs dialogs;
+    const auto user = UserController::shared().user();
+    ASSERT_TRUE(user);
+    // A project the user may leave (not the one they own).
+    std::shared_ptr<Quendle::Barrel> wallet;
+    for (const auto& project : list->displayedProjects())
+        if (!wallet && isActionPermitted(MemberAction::leave, &user->user, *project))
+            wallet = project;
+    ASSERT_TRUE(wallet);
+    const QString name = QString::fromStdString(wallet->name);
+    const QString path = QStringLiteral("/api/projects/") + QString::fromStdString(wallet->identifier.rawValue)
+        + QStringLiteral("/users/") + QString::fromStdString(user->user.identifier.rawValue);
+    BarrelCardMenu::Choice leave;
+    leave.action = BarrelCardAction::leave;
+    list->performMenuChoice(nullptr, *wallet, leave, {});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Leave “%1”?").arg(name));
+    EXPECT_EQ(dialogs.shown[0].alert.buttonTitles, (QStringList { QStringLiteral("Leave"), QStringLiteral("Cancel") }));
+    dialogs.answer(1);
+    drainEvents();
+    EXPECT_TRUE(server.requests("DELETE", path).isEmpty());
+
+    server.scriptReply("DELETE", path, Standin::ScriptedReply::error(500, QStringLiteral("Oops"), QStringLiteral("Broken")));
+    list->performMenuChoice(nullptr, *wallet, leave, {});
+    dialogs.answer(0);
+    ASSERT_TRUE(waitUntil([&] { return dialogs.shown.size() == 3; }));
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, QStringLiteral("Leaving “%1” failed").arg(name));
+    EXPECT_EQ(server.requests("DELETE", path).size(), 1);
+
+    const auto unavailable = list->unavailableMenuActions();
+    for (const auto action : { BarrelCardAction::invite, BarrelCardAction::makeCopy, BarrelCardAction::deleteBarrel })
+        EXPECT_NE(std::find(unavailable.begin(), unavailable.end(), action), unavailable.end());
+    EXPECT_EQ(std::find(unavailable.begin(), unavailable.end(), BarrelCardAction::leave), unavailable.end());
 }
 
 TEST_F(SectionHeadersStandinTest, CollapsingAllSectionsFoldsTheLongDescriptionsShown)
