@@ -1893,17 +1893,24 @@ std::vector<BarrelCardAction> ProjectsViewController::unavailableMenuActions() c
         BarrelCardAction::changeParentStyleguide, BarrelCardAction::deleteBarrel };
 }
 
-void ProjectsViewController::leaveProject(const Quendle::Barrel& clicked)
+// The project a card action works on (the first selected one; the clicked card's when nothing is
+// selected), when the user's own role in it permits the action (not the workspace role).
+std::shared_ptr<Quendle::Barrel> ProjectsViewController::permittedCardTarget(
+    const Quendle::Barrel& clicked, MemberAction action) const
 {
-    // The first selected project; the clicked card's when nothing is selected.
     const auto selected = selectedProjects();
     const auto lookup = barrels().barrel(selected.empty() ? clicked.identifier : selected.front()->identifier);
     const auto user = signedInUser();
     if (!lookup || !lookup->barrel || !user)
-        return;
-    const auto target = lookup->barrel;
+        return nullptr;
     const Quendle::User signedIn(*user);
-    if (!isActionPermitted(MemberAction::leave, &signedIn, *target))
+    return isActionPermitted(action, &signedIn, *lookup->barrel) ? lookup->barrel : nullptr;
+}
+
+void ProjectsViewController::leaveProject(const Quendle::Barrel& clicked)
+{
+    const auto target = permittedCardTarget(clicked, MemberAction::leave);
+    if (!target)
         return;
     const QString name = QString::fromStdString(target->name);
     QPointer<ProjectsViewController> guard(this);
@@ -1928,16 +1935,8 @@ void ProjectsViewController::leaveProject(const Quendle::Barrel& clicked)
 
 void ProjectsViewController::changeArchiveState(const Quendle::Barrel& clicked, bool archives)
 {
-    // The first selected project; the clicked card's when nothing is selected.
-    const auto selected = selectedProjects();
-    const auto lookup = barrels().barrel(selected.empty() ? clicked.identifier : selected.front()->identifier);
-    const auto user = signedInUser();
-    if (!lookup || !lookup->barrel || !user)
-        return;
-    const auto target = lookup->barrel;
-    const Quendle::User signedIn(*user);
-    // Only the user's own role in the project decides, not the workspace role.
-    if (!isActionPermitted(MemberAction::archive, &signedIn, *target))
+    const auto target = permittedCardTarget(clicked, MemberAction::archive);
+    if (!target)
         return;
     const QString name = QString::fromStdString(target->name);
     QPointer<ProjectsViewController> guard(this);

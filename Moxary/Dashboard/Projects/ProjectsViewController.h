@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
@@ -316,6 +317,7 @@ private:
     // Asks before archiving; activating does not ask. Only a project member whose role allows it.
     void changeArchiveState(const Quendle::Barrel& clicked, bool archives);
     void leaveProject(const Quendle::Barrel& clicked);
+    std::shared_ptr<Quendle::Barrel> permittedCardTarget(const Quendle::Barrel& clicked, MemberAction action) const;
     void changeWorkflowStatus(const std::shared_ptr<Quendle::Barrel>& barrel, const std::shared_ptr<Quendle::WorkflowStatus>& status);
     std::map<std::string, int> workflowStatusCounts() const;
     void selectProjects(const std::vector<std::shared_ptr<Quendle::Barrel>>& projects);
