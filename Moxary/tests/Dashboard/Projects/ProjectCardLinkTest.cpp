@@ -12,6 +12,7 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Menus/MenuController.h>
+#include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
@@ -197,6 +198,7 @@ TEST_F(ProjectCardLinkTest, AppURIIsCopiedAtOnceAndCountedOnlyWithASelection)
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0].name, QStringLiteral("Copied app URI"));
     EXPECT_EQ(analytics->events[0].properties.value(QStringLiteral("Target")).toString(), QStringLiteral("Project"));
+    grabForALook(*list->view()->window(), "cardlinks-copied");
 
     // Without a selection the link is still copied, but there is no project to count it for.
     list->collectionView()->deselectAll();
