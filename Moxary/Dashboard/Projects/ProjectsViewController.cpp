@@ -1844,15 +1844,10 @@ void ProjectsViewController::openBarrel(BarrelItem*, const Quendle::Barrel& barr
 
 void ProjectsViewController::performMenuChoice(BarrelItem*, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint)
 {
-    const QString identifier = QString::fromStdString(barrel.identifier.rawValue);
     switch (choice.action) {
     case BarrelCardAction::copyWebLink:
-        QGuiApplication::clipboard()->setText(Route::project(identifier)->webURL(false).toString());
-        Toast::showFrom(*this, QStringLiteral("Copied to clipboard"));
-        break;
     case BarrelCardAction::copyAppURI:
-        QGuiApplication::clipboard()->setText(Route::project(identifier)->url());
-        Toast::showFrom(*this, QStringLiteral("Copied to clipboard"));
+        copyCardLink(barrel, choice.action == BarrelCardAction::copyAppURI);
         break;
     case BarrelCardAction::leave:
         leaveProject(barrel);

@@ -272,6 +272,7 @@ public:
     void openBarrel(BarrelItem* item, const Quendle::Barrel& barrel) override;
     void performMenuChoice(BarrelItem* item, const Quendle::Barrel& barrel, const BarrelCardMenu::Choice& choice, QPoint point) override;
     std::vector<BarrelCardAction> unavailableMenuActions() const override;
+    void barrelItemWillShowMenu(BarrelItem* item, const Quendle::Barrel& barrel) override;
     void togglePin(BarrelItem* item, const Quendle::Barrel& barrel, QWidget* sourceView) override;
     std::vector<Quendle::Identifier> selectedBarrelIdentifiers() const override;
     void join(BarrelItem* item, const Quendle::Barrel& barrel) override;
@@ -364,6 +365,8 @@ private:
     WorkspaceEmptyStateHeaderView* m_workspaceEmptyHeader = nullptr;
     WorkspaceSectionEmptyStateView* m_sectionEmptyState = nullptr;
     std::unique_ptr<MenuController> m_contextMenu;
+    // Copies a card's web link (its short link, asked for when the card's menu opens) or app URI.
+    void copyCardLink(const Quendle::Barrel& barrel, bool isAppURI);
     std::unique_ptr<MenuController> m_statusMenu;
     std::unique_ptr<MenuController> m_createMenu;
     DottedButton* m_workflowStatusButton = nullptr;

@@ -32,14 +32,20 @@ public:
         m_face = std::move(color);
         update();
     }
-    const ColorRef& faceColor() const { return m_face; }
+    // Read at paint time rather than stored, so the face darkens with the pill whoever presses
+    // or releases it (a drag that takes the pointer away leaves it pressed-looking otherwise).
+    ColorRef shownFaceColor() const
+    {
+        const auto* pill = qobject_cast<const QAbstractButton*>(parentWidget());
+        return pill && pill->isDown() ? m_face.pressed() : m_face;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), Colors::backgroundColor().resolve());
-        painter.fillRect(rect(), m_face.resolve());
+        painter.fillRect(rect(), shownFaceColor().resolve());
     }
 
 private:
@@ -143,6 +149,13 @@ void TagButton::updateCount(int count, bool isHidden)
     placeCountBadge();
     m_countBadge->show();
     m_countBadge->raise();
+}
+
+std::optional<ColorRef> TagButton::countFaceColor() const
+{
+    if (!m_countBadge)
+        return std::nullopt;
+    return static_cast<const TagCountFace*>(m_countBadge)->shownFaceColor();
 }
 
 void TagButton::placeCountBadge()

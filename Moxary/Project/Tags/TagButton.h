@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/ColorRef.h>
 
 #include <QFont>
 #include <QString>
@@ -65,6 +66,8 @@ public:
     Label* countLabel() const { return m_countLabel; }
     // The badge's inner space on either side of the number: less for numbers of 3 digits or more.
     int countInset() const { return m_countInset; }
+    // The badge's face as it paints now: the state's colour, pressed while the pill is held down.
+    std::optional<ColorRef> countFaceColor() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
