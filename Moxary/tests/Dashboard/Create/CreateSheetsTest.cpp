@@ -1,4 +1,6 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Session/KeychainController.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Dashboard/Common/BarrelSecondaryKindView.h>
 #include <Moxary/Dashboard/Create/BarrelKindView.h>
 #include <Moxary/Dashboard/Create/CreateProjectViewController.h>
@@ -8,6 +10,7 @@
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Tables/OutlineView.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Moxary/tests/Support/RecordingPresenter.h>
 
@@ -228,7 +231,11 @@ TEST(CreateProjectSheetTest, ReturnCreatesAndEscapeCloses)
     sheet->view()->show();
     sheet->view()->setFocus();
 
-    // Nobody is signed in: nothing can be sent, and the sheet says so instead of waiting.
+    // Nobody is signed in: nothing can be sent, and the sheet says so instead of waiting. The
+    // suite's other programs may have stored a user in the desktop's secret store, so this test
+    // keeps its own.
+    KeychainController::setStore(std::make_shared<Testing::MemorySecretStore>());
+    UserController::shared().setUser(nullptr);
     QTest::keyClick(sheet->view(), Qt::Key_Return);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Creating project failed"));
@@ -239,4 +246,5 @@ TEST(CreateProjectSheetTest, ReturnCreatesAndEscapeCloses)
     QTest::keyClick(sheet->view(), Qt::Key_Escape);
     ASSERT_EQ(presenter.dismissals.size(), 1u);
     EXPECT_EQ(presenter.dismissals[0].data(), sheet);
+    KeychainController::setStore(nullptr);
 }
