@@ -16,6 +16,12 @@ namespace {
 std::mutex storeMutex;
 std::shared_ptr<SecretStore> currentStore;
 
+std::function<std::shared_ptr<SecretStore>()>& defaultStoreMaker()
+{
+    static std::function<std::shared_ptr<SecretStore>()> maker;
+    return maker;
+}
+
 QString quoted(const QString& key)
 {
     return QStringLiteral("\u201C") + key + QStringLiteral("\u201D");
@@ -68,8 +74,14 @@ SecretStore& KeychainController::store()
 {
     std::lock_guard lock(storeMutex);
     if (!currentStore)
-        currentStore = std::make_shared<SecretServiceStore>();
+        currentStore = defaultStoreMaker() ? defaultStoreMaker()() : std::make_shared<SecretServiceStore>();
     return *currentStore;
+}
+
+void KeychainController::setDefaultStoreMaker(std::function<std::shared_ptr<SecretStore>()> maker)
+{
+    std::lock_guard lock(storeMutex);
+    defaultStoreMaker() = std::move(maker);
 }
 
 void KeychainController::setStore(std::shared_ptr<SecretStore> store)

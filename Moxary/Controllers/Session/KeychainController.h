@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,7 +25,11 @@ public:
 
     // The secret store in use; the Secret Service unless a test put another one in.
     static SecretStore& store();
+    // No store (nullptr) goes back to the default one, made when next needed.
     static void setStore(std::shared_ptr<SecretStore> store);
+    // What the default store is made from: the desktop's Secret Service unless set. Test programs
+    // set a store in memory here, so that programs run side by side never share stored values.
+    static void setDefaultStoreMaker(std::function<std::shared_ptr<SecretStore>()> maker);
 };
 
 } // namespace Moxary
