@@ -13,6 +13,7 @@
 #include <Moxary/Views/Kit/Toolbar.h>
 #include <Moxary/Views/Tables/OutlineView.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Dashboard/ProductStudioStandinTest.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
@@ -35,32 +36,18 @@ using Kind = Quendle::Barrel::Kind;
 
 namespace {
 
-const QString ben = QStringLiteral("5f1a00000000000000000a02");
-const Quendle::Identifier productStudio("5f1a0000000000000000e001");
 const Quendle::Identifier demoWorkspace("5f1a00000000000000000b01");
 
-class CreateSheetsStandinTest : public StandinTest
+class CreateSheetsStandinTest : public ProductStudioStandinTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        QSettings().remove(QStringLiteral("Workspaces"));
-        session->token = QString::fromUtf8(server.issueToken(ben));
-        UserController::shared().setUser(
-            std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier(ben.toStdString())), std::nullopt));
-        client = makeClient();
-        organizations.setNetworkClient(client.get());
-        organizations.setBarrelController(&barrels);
-        organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier(ben.toStdString())); });
-        organizations.provideLookups(barrels);
-        barrels.setNetworkClient(client.get());
+        ProductStudioStandinTest::SetUp();
         Tracker::setClient(analytics);
         Tracker::setSendsEvents(true);
         Tracker::setIntercomSender([this](const QString& name, const auto&) { intercom << name; });
-        bool listed = false;
-        organizations.fetchOrganizations([&](const auto&, const auto&) { listed = true; });
-        ASSERT_TRUE(waitUntil([&] { return listed; }));
+        fetchOrganizations();
     }
 
     void TearDown() override
@@ -68,8 +55,7 @@ protected:
         Tracker::setIntercomSender({});
         Tracker::setSendsEvents(false);
         Tracker::setClient(nullptr);
-        UserController::shared().setUser(nullptr);
-        QSettings().remove(QStringLiteral("Workspaces"));
+        ProductStudioStandinTest::TearDown();
     }
 
     void loadProjects()
@@ -107,11 +93,6 @@ protected:
         return enabled;
     }
 
-    NotificationCenter center;
-    OrganizationController organizations { &center };
-    BarrelController barrels { &center };
-    WorkspacePreferencesController preferences;
-    std::unique_ptr<NetworkClient> client;
     std::shared_ptr<RecordingAnalyticsClient> analytics = std::make_shared<RecordingAnalyticsClient>();
     QStringList intercom;
     BarrelSource projects = BarrelSource::organization(productStudio);

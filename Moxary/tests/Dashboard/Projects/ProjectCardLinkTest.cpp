@@ -13,6 +13,7 @@
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Dashboard/ProductStudioStandinTest.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
@@ -33,43 +34,21 @@ using namespace Moxary::Testing;
 
 namespace {
 
-const QString ben = QStringLiteral("5f1a00000000000000000a02");
-const Quendle::Identifier productStudio("5f1a0000000000000000e001");
 const QString untouched = QStringLiteral("left as it was");
 
-class ProjectCardLinkTest : public StandinTest
+class ProjectCardLinkTest : public ProductStudioStandinTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        QSettings().remove(QStringLiteral("Workspaces"));
-        session->token = QString::fromUtf8(server.issueToken(ben));
-        UserController::shared().setUser(
-            std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier(ben.toStdString())), std::nullopt));
-        client = makeClient();
-        organizations.setNetworkClient(client.get());
-        organizations.setBarrelController(&barrels);
-        organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier(ben.toStdString())); });
-        organizations.provideLookups(barrels);
-        barrels.setNetworkClient(client.get());
+        ProductStudioStandinTest::SetUp();
         analytics = std::make_shared<RecordingAnalyticsClient>();
         Tracker::setClient(analytics);
         Tracker::setSendsEvents(true);
 
-        bool listed = false;
-        organizations.fetchOrganizations([&](const auto&, const auto&) { listed = true; });
-        ASSERT_TRUE(waitUntil([&] { return listed; }));
-        auto organization = organizations.organization(productStudio);
-        ASSERT_TRUE(organization);
-        int answered = 0;
-        const auto record = [&](const std::optional<Error>&) { ++answered; };
-        barrels.fetchProjects(source, false, record);
-        organizations.fetchMemberProfile(productStudio, [&](const auto&, const std::optional<Error>& error) { record(error); });
-        organizations.fetchSections(organization, std::nullopt, false, record);
-        organizations.fetchDetail(organization, false, record);
-        barrels.fetchFocusBarrels(source, false, record);
-        ASSERT_TRUE(waitUntil([&] { return answered == 5; }));
+        loadWorkspace();
+        if (HasFatalFailure())
+            return;
 
         ProjectsViewController::Services services;
         services.barrels = &barrels;
@@ -91,8 +70,7 @@ protected:
     {
         list.reset();
         Tracker::setClient(nullptr);
-        UserController::shared().setUser(nullptr);
-        QSettings().remove(QStringLiteral("Workspaces"));
+        ProductStudioStandinTest::TearDown();
     }
 
     // A shown card whose menu offers both links, selected alone as a right click would leave it.
@@ -136,12 +114,6 @@ protected:
         return shown ? shown->message() : QString();
     }
 
-    NotificationCenter center;
-    OrganizationController organizations { &center };
-    BarrelController barrels { &center };
-    WorkspacePreferencesController preferences;
-    std::unique_ptr<NetworkClient> client;
-    BarrelSource source = BarrelSource::organization(productStudio);
     std::unique_ptr<ProjectsViewController> list;
     std::shared_ptr<RecordingAnalyticsClient> analytics;
 };

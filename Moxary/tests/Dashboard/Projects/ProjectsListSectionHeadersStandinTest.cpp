@@ -18,6 +18,7 @@
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Dashboard/ProductStudioStandinTest.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Moxary/tests/Support/RecordingPresenter.h>
@@ -37,42 +38,20 @@ using namespace Moxary::Testing;
 
 namespace {
 
-const QString ben = QStringLiteral("5f1a00000000000000000a02");
-const Quendle::Identifier productStudio("5f1a0000000000000000e001");
 const QString sections = QStringLiteral("/api/organizations/5f1a0000000000000000e001/sections/");
 const QString mobileApps = QStringLiteral("5f1a0000000000000000e012");
 const QString ideas = QStringLiteral("5f1a0000000000000000e014");
 
-class SectionHeadersStandinTest : public StandinTest
+class SectionHeadersStandinTest : public ProductStudioStandinTest
 {
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        QSettings().remove(QStringLiteral("Workspaces"));
-        session->token = QString::fromUtf8(server.issueToken(ben));
-        UserController::shared().setUser(
-            std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier(ben.toStdString())), std::nullopt));
-        client = makeClient();
-        organizations.setNetworkClient(client.get());
-        organizations.setBarrelController(&barrels);
-        organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier(ben.toStdString())); });
-        organizations.provideLookups(barrels);
-        barrels.setNetworkClient(client.get());
+        ProductStudioStandinTest::SetUp();
 
-        bool listed = false;
-        organizations.fetchOrganizations([&](const auto&, const auto&) { listed = true; });
-        ASSERT_TRUE(waitUntil([&] { return listed; }));
-        auto organization = organizations.organization(productStudio);
-        ASSERT_TRUE(organization);
-        int answered = 0;
-        const auto record = [&](const std::optional<Error>&) { ++answered; };
-        barrels.fetchProjects(source, false, record);
-        organizations.fetchMemberProfile(productStudio, [&](const auto&, const std::optional<Error>& error) { record(error); });
-        organizations.fetchSections(organization, std::nullopt, false, record);
-        organizations.fetchDetail(organization, false, record);
-        barrels.fetchFocusBarrels(source, false, record);
-        ASSERT_TRUE(waitUntil([&] { return answered == 5; }));
+        loadWorkspace();
+        if (HasFatalFailure())
+            return;
 
         ProjectsViewController::Services services;
         services.barrels = &barrels;
@@ -96,8 +75,7 @@ protected:
     void TearDown() override
     {
         list.reset();
-        UserController::shared().setUser(nullptr);
-        QSettings().remove(QStringLiteral("Workspaces"));
+        ProductStudioStandinTest::TearDown();
     }
 
     WorkspaceSectionHeaderView* header(const QString& identifier)
@@ -116,12 +94,6 @@ protected:
             [&](const auto& section) { return section.title == QString::fromUtf8(title); });
     }
 
-    NotificationCenter center;
-    OrganizationController organizations { &center };
-    BarrelController barrels { &center };
-    WorkspacePreferencesController preferences;
-    std::unique_ptr<NetworkClient> client;
-    BarrelSource source = BarrelSource::organization(productStudio);
     std::unique_ptr<ProjectsViewController> list;
     std::vector<std::pair<QString, QVariantMap>> events;
     std::vector<ProjectsViewController::WorkflowStatusRequest> statusRequests;

@@ -5,6 +5,7 @@
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
+#include <Moxary/tests/Dashboard/ProductStudioStandinTest.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 
 #include <Quendle/Project.h>
@@ -20,64 +21,12 @@ using Kind = ProjectsListContent::Item::Kind;
 
 namespace {
 
-const QString ben = QStringLiteral("5f1a00000000000000000a02");
-const Quendle::Identifier productStudio("5f1a0000000000000000e001");
 
-class ProjectsListStandinTest : public StandinTest
+class ProjectsListStandinTest : public ProductStudioStandinTest
 {
 protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        QSettings().remove(QStringLiteral("Workspaces"));
-        session->token = QString::fromUtf8(server.issueToken(ben));
-        UserController::shared().setUser(
-            std::make_shared<Quendle::SignedInUser>(Quendle::User(Quendle::Identifier(ben.toStdString())), std::nullopt));
-        client = makeClient();
-        organizations.setNetworkClient(client.get());
-        organizations.setBarrelController(&barrels);
-        organizations.setSignedInUserIdentifier([] { return std::optional(Quendle::Identifier(ben.toStdString())); });
-        organizations.provideLookups(barrels);
-        barrels.setNetworkClient(client.get());
-    }
-
-    void TearDown() override
-    {
-        UserController::shared().setUser(nullptr);
-        QSettings().remove(QStringLiteral("Workspaces"));
-    }
-
     // What the workspace view loads before it shows its projects.
-    void load()
-    {
-        bool listed = false;
-        organizations.fetchOrganizations([&](const auto&, const auto&) { listed = true; });
-        ASSERT_TRUE(waitUntil([&] { return listed; }));
-        auto organization = organizations.organization(productStudio);
-        ASSERT_TRUE(organization);
-        int answered = 0;
-        std::vector<std::string> failures;
-        const auto record = [&](const std::optional<Error>& error) {
-            ++answered;
-            if (error)
-                failures.push_back(error->description().toStdString());
-        };
-        barrels.fetchProjects(source, false, record);
-        ASSERT_TRUE(waitUntil([&] { return answered == 1; }));
-        organizations.fetchMemberProfile(productStudio, [&](const auto&, const std::optional<Error>& error) { record(error); });
-        organizations.fetchSections(organization, std::nullopt, false, record);
-        organizations.fetchDetail(organization, false, record);
-        barrels.fetchFocusBarrels(source, false, record);
-        ASSERT_TRUE(waitUntil([&] { return answered == 5; }));
-        EXPECT_TRUE(failures.empty()) << failures.front();
-    }
-
-    NotificationCenter center;
-    OrganizationController organizations { &center };
-    BarrelController barrels { &center };
-    WorkspacePreferencesController preferences;
-    std::unique_ptr<NetworkClient> client;
-    BarrelSource source = BarrelSource::organization(productStudio);
+    void load() { loadWorkspace(); }
 };
 
 } // namespace
