@@ -4,6 +4,10 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Controllers/Styles/Color+StringRepresentation.h>
+#include <Moxary/Controllers/Styles/StyleActionEnvironment.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/VariableButton.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -24,6 +28,12 @@
 
 namespace Moxary {
 
+namespace {
+
+const QColor removeColor(238, 103, 35);
+
+} // namespace
+
 InspectorColorView::InspectorColorView(bool drawsColor, const std::optional<BoundVariable>& variable, QWidget* parent)
     : QWidget(parent)
     , m_drawsColor(drawsColor)
@@ -40,12 +50,15 @@ InspectorColorView::InspectorColorView(bool drawsColor, const std::optional<Boun
     m_nameField->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_nameField->setStyleSheet(QStringLiteral("background: transparent;"));
     m_nameField->installEventFilter(this);
+    // The "#" prefix and the longest name the service takes.
+    m_nameField->setMaxLength(int(StyleActionEnvironment {}.colorNameCharacterLimit()) + 1);
     m_valueLabel->setObjectName(QStringLiteral("value"));
     m_valueLabel->setFont(systemFont(12));
     m_valueLabel->setTextColor(Colors::secondaryLabelColor());
     m_styleguideButton->setObjectName(QStringLiteral("styleguideButton"));
     m_styleguideButton->setFixedSize(ptSize(24, 24));
     m_styleguideButton->setCornerRadius(pt(12));
+    m_styleguideButton->installEventFilter(this);
     m_navigateButton->setObjectName(QStringLiteral("navigateButton"));
     m_navigateButton->setTitle(QStringLiteral("→"));
     m_navigateButton->setFixedSize(ptSize(24, 24));
@@ -80,8 +93,9 @@ InspectorColorView::InspectorColorView(bool drawsColor, const std::optional<Boun
 
 InspectorColorView::~InspectorColorView()
 {
-    // The field outlives this part of the row while the children go.
+    // The field and the button outlive this part of the row while the children go.
     m_nameField->removeEventFilter(this);
+    m_styleguideButton->removeEventFilter(this);
 }
 
 void InspectorColorView::configure(std::shared_ptr<Quendle::Color> color, std::shared_ptr<Quendle::Barrel> barrel,
@@ -91,7 +105,43 @@ void InspectorColorView::configure(std::shared_ptr<Quendle::Color> color, std::s
     m_barrel = std::move(barrel);
     m_isEditable = isEditable;
     m_restriction = restriction;
+    observe();
     updateStyleguideColor();
+}
+
+void InspectorColorView::observe()
+{
+    m_observers = std::make_unique<NotificationObserverCollection>(NotificationCenter::defaultCenter());
+    if (!m_barrel)
+        return;
+    const auto relatedBarrels = [this] {
+        const auto& controller = m_barrelController ? *m_barrelController : BarrelController::shared();
+        std::vector<const Quendle::Barrel*> related { m_barrel.get() };
+        for (const auto& styleguide : controller.ancestorStyleguides(*m_barrel))
+            related.push_back(styleguide.get());
+        return related;
+    };
+    // A colour of the barrel or its styleguides renamed or changed may change the match.
+    m_observers->addObservers({ QStringLiteral("BarrelColorDidChangeNotification") }, nullptr, this,
+        [this, relatedBarrels](const Notification& notification) {
+            for (const auto* barrel : relatedBarrels()) {
+                for (const auto& color : barrel ? barrel->colors.value_or(std::vector<std::shared_ptr<Quendle::BarrelColor>> {})
+                                                : std::vector<std::shared_ptr<Quendle::BarrelColor>> {}) {
+                    if (color.get() == notification.object)
+                        return updateStyleguideColor();
+                }
+            }
+        });
+    m_observers->addObservers({ QStringLiteral("BarrelColorsDidChangeNotification") }, nullptr, this,
+        [this, relatedBarrels](const Notification& notification) {
+            for (const auto* barrel : relatedBarrels()) {
+                if (barrel == notification.object)
+                    return updateStyleguideColor();
+            }
+        });
+    m_observers->addObservers(
+        { QLatin1String(BarrelPreferencesController::colorRepresentationDidChangeNotification) },
+        preferencesBarrel(*m_barrel).object, this, [this](const Notification&) { updateStyleguideColor(); });
 }
 
 void InspectorColorView::updateStyleguideColor()
@@ -105,10 +155,7 @@ void InspectorColorView::updateStyleguideColor()
                              : findMatchingBarrelColor(*m_color, ColorMatchMode::opaqueToOpaque, *m_barrel, ancestors);
 
     const bool matched = m_exact.color || m_opaque.color;
-    m_styleguideButton->show();
-    m_styleguideButton->setTitle(m_exact.color ? QStringLiteral("✓") : QStringLiteral("+"));
-    m_styleguideButton->setBackgroundColor(m_exact.color ? Colors::controlAccent() : ColorRef(QColor(Qt::transparent)));
-    m_styleguideButton->setTitleColor(m_exact.color ? Colors::selectedLabelColor() : Colors::labelColor());
+    updateButtonLook(m_styleguideButton->underMouse());
 
     // A bound variable names the colour instead of the styleguide's match.
     m_nameField->setVisible(matched && !m_variableButton);
@@ -121,6 +168,70 @@ void InspectorColorView::updateStyleguideColor()
     m_valueLabel->setPlainText(
         colorString(*m_color, colorStringRepresentation(preference, m_barrel->kind, m_color->alpha())));
     update();
+    updateNameToolTip();
+    updateFocusState();
+}
+
+void InspectorColorView::updateButtonLook(bool pointerInside)
+{
+    if (!m_exact.color) {
+        m_styleguideButton->setTitle(QStringLiteral("+"));
+        m_styleguideButton->setBackgroundColor(ColorRef(QColor(Qt::transparent)));
+        m_styleguideButton->setTitleColor(m_isEditable ? Colors::labelColor() : Colors::tertiaryLabelColor());
+        return;
+    }
+    if (!m_isEditable) {
+        m_styleguideButton->setTitle(QStringLiteral("✓"));
+        m_styleguideButton->setBackgroundColor(ColorRef(QColor(Qt::transparent)));
+        m_styleguideButton->setTitleColor(Colors::tertiaryLabelColor());
+        return;
+    }
+    m_styleguideButton->setTitle(pointerInside ? QStringLiteral("−") : QStringLiteral("✓"));
+    m_styleguideButton->setBackgroundColor(pointerInside ? ColorRef(removeColor) : Colors::controlAccent());
+    m_styleguideButton->setTitleColor(Colors::selectedLabelColor());
+}
+
+void InspectorColorView::setFocused(bool focused)
+{
+    m_isFocused = focused;
+    updateFocusState();
+}
+
+void InspectorColorView::updateFocusState()
+{
+    const bool editing = !m_nameField->isReadOnly() && m_nameField->hasFocus() && m_exact.color;
+    const bool active = editing || m_isFocused || underMouse();
+    // Nothing to offer before the row knows its colour and barrel.
+    m_styleguideButton->setVisible(active && m_color && m_barrel);
+    if (active == m_isActive)
+        return;
+    m_isActive = active;
+    Q_EMIT activeChanged(active);
+}
+
+void InspectorColorView::updateNameToolTip()
+{
+    const bool truncated = m_nameField->fontMetrics().horizontalAdvance(m_nameField->text())
+        > m_nameField->contentsRect().width();
+    m_nameField->setToolTip(truncated ? m_nameField->text() : QString());
+}
+
+void InspectorColorView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    updateFocusState();
+}
+
+void InspectorColorView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    updateFocusState();
+}
+
+void InspectorColorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateNameToolTip();
 }
 
 QString InspectorColorView::currentName() const
@@ -176,6 +287,10 @@ void InspectorColorView::finishRenaming()
 
 bool InspectorColorView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_styleguideButton && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        updateButtonLook(event->type() == QEvent::Enter);
+    if (watched == m_nameField && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        updateFocusState();
     if (watched == m_nameField && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         // Escape gives the name back and sends nothing.

@@ -22,6 +22,7 @@ namespace Moxary {
 
 class BarrelController;
 class Button;
+class NotificationObserverCollection;
 class Label;
 class VariableButton;
 
@@ -46,6 +47,13 @@ public:
 
     void setBarrelController(const BarrelController* controller) { m_barrelController = controller; }
 
+    // A container under the pointer (a text style box) keeps the row active, so that it offers
+    // its button.
+    void setFocused(bool focused);
+    // Active while the pointer is over the row or its container, or while the name of its
+    // styleguide colour is edited: only then does the row offer its styleguide button.
+    bool isActive() const { return m_isActive; }
+
     const std::shared_ptr<Quendle::Color>& color() const { return m_color; }
     const BarrelColorMatch& exactMatch() const { return m_exact; }
     const BarrelColorMatch& opaqueMatch() const { return m_opaque; }
@@ -58,6 +66,7 @@ public:
     QSize sizeHint() const override;
 
 Q_SIGNALS:
+    void activeChanged(bool active);
     void addColorRequested(const std::shared_ptr<Quendle::Color>& color, const std::shared_ptr<Quendle::Barrel>& barrel);
     void removeColorRequested(
         const std::shared_ptr<Quendle::BarrelColor>& color, const std::shared_ptr<Quendle::Barrel>& barrel);
@@ -71,8 +80,16 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void observe();
+    void updateFocusState();
+    // Over the button of a matched colour, the look says what a click does: remove.
+    void updateButtonLook(bool pointerInside);
+    void updateNameToolTip();
     void styleguideButtonClicked();
     void navigateButtonClicked();
     void finishRenaming();
@@ -91,6 +108,9 @@ private:
     Button* m_styleguideButton;
     Button* m_navigateButton;
     VariableButton* m_variableButton = nullptr;
+    bool m_isFocused = false;
+    bool m_isActive = false;
+    std::unique_ptr<NotificationObserverCollection> m_observers;
 };
 
 } // namespace Moxary

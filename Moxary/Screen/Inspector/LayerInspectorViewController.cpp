@@ -20,6 +20,7 @@
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
@@ -413,6 +414,25 @@ void LayerInspectorViewController::observe()
         [this, relatedBarrels](const Notification& notification) {
             if (relatedBarrels().contains(notification.object) && m_layer->text())
                 reloadSections();
+        });
+    // The asset section follows the version's assets, when there is an asset to show at all.
+    if (const auto snapshot = m_layer->snapshot()) {
+        if (const auto version = snapshot->version(); version && (layerAsset(*m_layer) || m_options.componentAsset))
+            observers.addObservers({ AssetNotification::versionAssetsDidChange }, version.get(), this, rebuild);
+    }
+    // The hosted component section waits for the usage statistics: a new status is kept and shown.
+    observers.addObservers({ ComponentStatisticsActions::didChangeNotification }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto raw = notification.userInfo.value(QLatin1String(ComponentStatisticsActions::statusKey));
+            bool valid = false;
+            const int value = raw.toInt(&valid);
+            if (!valid || value < 0 || value > int(ComponentUsedInViewStatus::finishedWithRemote))
+                return;
+            const auto status = static_cast<ComponentUsedInViewStatus>(value);
+            if (status == m_options.componentUsedInViewStatus)
+                return;
+            m_options.componentUsedInViewStatus = status;
+            reloadSections();
         });
     observers.addObservers({ QStringLiteral("didCopyToClipboardNotification") }, nullptr, this,
         [this](const Notification& notification) {

@@ -220,6 +220,7 @@ void ScreenTextStyleView::reloadRows()
         m_colorView = new InspectorColorView(true, m_colorVariable);
         m_colorView->setBarrelController(m_barrelController);
         m_colorView->configure(style.color(), m_barrel, m_isEditable, m_restriction);
+        m_colorView->setFocused(underMouse());
         addRow(m_colorView);
         Q_EMIT colorViewCreated(m_colorView);
     }
@@ -240,6 +241,8 @@ void ScreenTextStyleView::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     if (m_styleguideView)
         m_styleguideView->setFocused(true);
+    if (m_colorView)
+        m_colorView->setFocused(true);
     if (m_model)
         Q_EMIT hovered(m_model->textStyle());
 }
@@ -249,6 +252,8 @@ void ScreenTextStyleView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     if (m_styleguideView)
         m_styleguideView->setFocused(false);
+    if (m_colorView)
+        m_colorView->setFocused(false);
     Q_EMIT hovered(nullptr);
 }
 
