@@ -62,6 +62,8 @@ InspectorColorView::InspectorColorView(bool drawsColor, const std::optional<Boun
     m_navigateButton->setObjectName(QStringLiteral("navigateButton"));
     m_navigateButton->setTitle(QStringLiteral("→"));
     m_navigateButton->setFixedSize(ptSize(24, 24));
+    // The go-to arrow draws no background of its own.
+    m_navigateButton->setBackgroundColor(ColorRef(QColor(Qt::transparent)));
 
     auto* texts = new QWidget;
     auto* textLayout = new QVBoxLayout(texts);
