@@ -11,6 +11,8 @@
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 namespace Moxary {
@@ -36,10 +38,10 @@ InspectorDestinationView::InspectorDestinationView(
         name = QStringLiteral("previous screen");
     }
 
-    AttributedString text(QStringLiteral("Linked to "), { .font = systemFont(13) });
-    text.append(AttributedString(name, { .font = systemFont(13), .foregroundColor = Colors::labelColor().resolve() }));
-    m_textLabel->setAttributedText(text);
+    m_name = name;
     m_textLabel->setWordWrap(false);
+    m_textLabel->installEventFilter(this);
+    updateText();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(ptInt(12), 0, ptInt(12), 0);
@@ -50,10 +52,38 @@ InspectorDestinationView::InspectorDestinationView(
         m_navigateButton->setObjectName(QStringLiteral("navigateButton"));
         m_navigateButton->setTitle(QStringLiteral("→"));
         m_navigateButton->setFixedSize(ptSize(24, 24));
+        m_navigateButton->setBackgroundColor(ColorRef(QColor(Qt::transparent)));
         layout->setContentsMargins(ptInt(12), 0, ptInt(8), 0);
         layout->addWidget(m_navigateButton);
         connect(m_navigateButton, &Button::clicked, this, [this] { Q_EMIT navigateRequested(m_destination); });
     }
+}
+
+InspectorDestinationView::~InspectorDestinationView()
+{
+    // The label outlives this part of the row while the children go.
+    m_textLabel->removeEventFilter(this);
+}
+
+void InspectorDestinationView::updateText()
+{
+    const QString prefix = QStringLiteral("Linked to ");
+    const QFontMetrics metrics(systemFont(13));
+    const int available = m_textLabel->contentsRect().width() - metrics.horizontalAdvance(prefix);
+    // Before the first layout the label has no width yet: the whole name.
+    const QString name = m_textLabel->width() > 0 && available > 0
+        ? metrics.elidedText(m_name, Qt::ElideRight, available)
+        : m_name;
+    AttributedString text(prefix, { .font = systemFont(13) });
+    text.append(AttributedString(name, { .font = systemFont(13), .foregroundColor = Colors::labelColor().resolve() }));
+    m_textLabel->setAttributedText(text);
+}
+
+bool InspectorDestinationView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_textLabel && event->type() == QEvent::Resize)
+        updateText();
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize InspectorDestinationView::sizeHint() const

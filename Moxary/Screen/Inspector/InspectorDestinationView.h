@@ -23,6 +23,7 @@ class InspectorDestinationView : public QWidget
 public:
     InspectorDestinationView(std::shared_ptr<Quendle::Destination> destination, const Quendle::Project& project,
         QWidget* parent = nullptr);
+    ~InspectorDestinationView() override;
 
     Label* textLabel() const { return m_textLabel; }
     // None for the previous screen, or a screen the project does not hold.
@@ -31,11 +32,18 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     void navigateRequested(const std::shared_ptr<Quendle::Destination>& destination);
 
 private:
+    // "Linked to " and the name, the name cut at its end to the label's width.
+    void updateText();
+
     std::shared_ptr<Quendle::Destination> m_destination;
+    QString m_name;
     std::shared_ptr<Quendle::Screen> m_linkedScreen;
     Label* m_textLabel;
     Button* m_navigateButton = nullptr;

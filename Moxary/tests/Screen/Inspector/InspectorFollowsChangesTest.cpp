@@ -5,6 +5,7 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Screen/Inspector/InspectorColorView.h>
+#include <Moxary/Screen/Inspector/InspectorDestinationView.h>
 #include <Moxary/Screen/Inspector/InspectorLayerConstraintsView.h>
 #include <Moxary/Screen/Inspector/InspectorPropertyView.h>
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
@@ -15,6 +16,8 @@
 #include <Quendle/BarrelColor.h>
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Color.h>
+#include <Quendle/Destination.h>
+#include <Quendle/JsonDocument.h>
 #include <Quendle/LayerConstraints.h>
 #include <Quendle/Project.h>
 #include <Quendle/SignedInUser.h>
@@ -232,4 +235,32 @@ TEST_F(InspectorFollowsChangesTest, valuesThatAreNotFiniteShowTheDashAndNeverSto
     EXPECT_TRUE(values.contains(QStringLiteral("X: –px"))) << values.join(QLatin1String(" | ")).toStdString();
     EXPECT_TRUE(values.contains(QStringLiteral("Y: –px")));
     EXPECT_TRUE(values.contains(QStringLiteral("Height: 48px")));
+}
+
+TEST_F(InspectorFollowsChangesTest, aLongLinkedScreenNameIsCutAtItsEndAndTheButtonStaysInReach)
+{
+    const auto linked = Quendle::Screen::make(Quendle::Identifier("linked"),
+        "Order confirmation with every detail of the delivery", "", nullptr, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, nullptr, std::nullopt);
+    project->setScreensByIdentifier(
+        std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> { { linked->identifier(), linked } });
+    const auto destination = Quendle::decodeJson<std::shared_ptr<Quendle::Destination>>(
+        R"({"type":"screen","name":"Order confirmation with every detail of the delivery"})");
+    ASSERT_TRUE(destination);
+    InspectorDestinationView row(destination, *project);
+    EXPECT_EQ(row.textLabel()->fullText(), QStringLiteral("Linked to Order confirmation with every detail of the delivery"));
+    row.resize(220, row.sizeHint().height());
+    row.show();
+    QCoreApplication::processEvents();
+    const QString shown = row.textLabel()->fullText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Linked to Order"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    ASSERT_TRUE(row.navigateButton());
+    EXPECT_TRUE(row.rect().contains(row.navigateButton()->geometry()));
+    EXPECT_LE(row.textLabel()->fontMetrics().horizontalAdvance(shown), row.textLabel()->width() + 2);
+
+    // Wide enough again, the whole name comes back.
+    row.resize(900, row.sizeHint().height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row.textLabel()->fullText(), QStringLiteral("Linked to Order confirmation with every detail of the delivery"));
 }
