@@ -8,6 +8,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Styles/TextStyle+Descriptions.h>
+#include <Moxary/Foundation/AttributedString.h>
 #include <Moxary/Foundation/NumberFormat.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -20,6 +21,7 @@
 #include <Quendle/Styleguide.h>
 #include <Quendle/TextStyle.h>
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -189,7 +191,18 @@ void ScreenTextStyleView::reloadRows()
 
     for (const auto& axis : variationAxes(style).value_or(std::vector<VariationAxis> {})) {
         const QString title = axis.label ? *axis.label + QLatin1Char(' ') + axis.tag : axis.tag;
-        addRow(property(title, NumberFormatting::format(axis.value, NumberFormat::upToTwoDecimals)));
+        auto* row = property(title, NumberFormatting::format(axis.value, NumberFormat::upToTwoDecimals));
+        // The four-letter tag is set apart in a monospaced face beside the axis's name.
+        QFont tagFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        tagFont.setPixelSize(systemFont(13).pixelSize());
+        tagFont.setWeight(QFont::Normal);
+        AttributedString attributedTitle;
+        if (axis.label)
+            attributedTitle.append(AttributedString(*axis.label + QLatin1Char(' '), { .font = systemFont(13) }));
+        attributedTitle.append(AttributedString(axis.tag, { .font = tagFont }));
+        attributedTitle.append(AttributedString(QStringLiteral(":"), { .font = systemFont(13) }));
+        row->titleLabel()->setAttributedText(attributedTitle);
+        addRow(row);
     }
     if (const auto lineHeight = style.lineHeight())
         addRow(property(QStringLiteral("Line height"), units.measured(*lineHeight)));

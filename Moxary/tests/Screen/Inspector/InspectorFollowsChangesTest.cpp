@@ -264,3 +264,22 @@ TEST_F(InspectorFollowsChangesTest, aLongLinkedScreenNameIsCutAtItsEndAndTheButt
     QCoreApplication::processEvents();
     EXPECT_EQ(row.textLabel()->fullText(), QStringLiteral("Linked to Order confirmation with every detail of the delivery"));
 }
+
+TEST_F(InspectorFollowsChangesTest, aVariableFontShowsEachAxisWithItsTagSetApart)
+{
+    shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":375,"height":812,"layers":[
+      {"_id":"v","name":"Variable","sourceId":"s-v","type":"text","opacity":1,
+       "rect":{"x":0,"y":0,"width":200,"height":40},"content":"Axes",
+       "textStyles":[{"range":{"location":0,"length":4},"style":{"fontFace":"Roboto Flex","fontSize":20,
+          "fontVariationSettings":{"wght":650,"XOPQ":-0.0}}}]}]})"));
+    shown.screen->setBarrel(project);
+    const auto inspector = inspect("v");
+    auto* box = inspector->view()->findChild<ScreenTextStyleView*>();
+    ASSERT_TRUE(box);
+    QStringList rows;
+    for (auto* row : box->findChildren<InspectorPropertyView*>()) {
+        if (row->objectName().startsWith(QLatin1String("property")) && row->titleLabel()->isAttributed())
+            rows.append(row->titleLabel()->fullText() + QLatin1Char(' ') + row->valueLabel()->fullText());
+    }
+    EXPECT_EQ(rows, (QStringList { QStringLiteral("Weight wght: 650"), QStringLiteral("XOPQ: 0") }));
+}
