@@ -269,49 +269,17 @@ public:
 
     QMimeData* mimeDataForItems(CollectionViewBase&, const std::vector<IndexPath>& paths) override
     {
-        if (!m_owner.canDragScreens())
-            return nullptr;
-        QStringList identifiers;
-        QList<QUrl> links;
-        for (const auto& path : paths) {
-            if (const auto screen = m_owner.screen(path)) {
-                identifiers << text(screen->identifier());
-                if (m_owner.m_project)
-                    links << Route::screen(text(m_owner.m_project->identifier), text(screen->identifier()))->webURL(false);
-            }
-        }
-        if (identifiers.isEmpty())
-            return nullptr;
-        auto* data = new QMimeData;
-        data->setData(screenPasteboardType(), identifiers.join(u'\n').toUtf8());
-        data->setUrls(links);
-        return data;
+        return m_owner.screenDragData(paths);
     }
 
     Qt::DropAction validateDrop(CollectionViewBase&, const QMimeData* data, DropTarget& target) override
     {
-        if (!data || !data->hasFormat(screenPasteboardType()) || !m_owner.canDragScreens())
-            return Qt::IgnoreAction;
-        // Landing on a screen would make a variant group, which is not offered here.
-        if (target.position == DropTarget::Position::on)
-            target.position = DropTarget::Position::before;
-        return Qt::MoveAction;
+        return m_owner.validateScreenDrop(data, target);
     }
 
     bool acceptDrop(CollectionViewBase&, const QMimeData* data, const DropTarget& target, Qt::DropAction) override
     {
-        if (!data || !data->hasFormat(screenPasteboardType()))
-            return false;
-        std::vector<std::shared_ptr<Quendle::Screen>> screens;
-        const auto& all = m_owner.m_project ? m_owner.m_project->screensByIdentifier() : std::nullopt;
-        for (const auto& identifier : QString::fromUtf8(data->data(screenPasteboardType())).split(u'\n', Qt::SkipEmptyParts)) {
-            if (!all)
-                break;
-            const auto found = all->find(Quendle::Identifier(identifier.toStdString()));
-            if (found != all->end() && found->second)
-                screens.push_back(found->second);
-        }
-        return !screens.empty() && m_owner.moveScreens(screens, target.indexPath);
+        return m_owner.acceptScreenDrop(data, target);
     }
 
     void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
@@ -1069,14 +1037,6 @@ bool DashboardViewController::keepsCustomOrder() const
     return Moxary::keepsCustomOrder(m_header->selectedSortingKind().kind());
 }
 
-bool DashboardViewController::canDropOnItem(const IndexPath& path) const
-{
-    if (!canArrange() || !m_collectionView)
-        return false;
-    const auto screen = this->screen(path);
-    return screen && !m_collectionView->isSelected(path);
-}
-
 std::vector<std::shared_ptr<Quendle::TagGroup>> DashboardViewController::sortableTagGroups() const
 {
     std::vector<std::shared_ptr<Quendle::TagGroup>> groups;
@@ -1180,23 +1140,6 @@ void DashboardViewController::refreshAndShowElevator(bool userInitiated)
     m_elevator->update(std::move(rows), m_header->selectedSortingKind(), canReorder);
     if (userInitiated)
         m_elevator->show();
-}
-
-void DashboardViewController::elevatorViewControllerDidSelectSection(const SectionRepresenting& section)
-{
-    if (section.owner() != SectionRepresenting::Owner::dashboard)
-        return;
-    const auto visible = visibleSections();
-    for (int index = 0; index < int(visible.size()); ++index) {
-        if (visible[index]->identifier() != section.identifier())
-            continue;
-        if (const auto attributes = m_layout->attributesForSupplementary(CollectionElementKind::sectionHeader, { index, 0 });
-            attributes && !section.isDefault())
-            m_collectionView->verticalScrollBar()->setValue(int(attributes->frame.top()));
-        else
-            m_collectionView->scrollToItem({ index, 0 });
-        return;
-    }
 }
 
 bool DashboardViewController::elevatorViewControllerMoveSection(int from, int to)
@@ -1782,13 +1725,6 @@ QString DashboardViewController::screenPasteboardType()
     return ApplicationIdentity::bundleIdentifier() + QStringLiteral(".dashboard.screen");
 }
 
-bool DashboardViewController::canDragScreens() const
-{
-    const auto request = contentRequest();
-    return canArrange() && keepsCustomOrder() && request.selectedTagIdentifiers.empty() && !request.untaggedSelected
-        && request.selectedJiraIdentifiersByIssueKeys.empty() && m_query.isEmpty();
-}
-
 bool DashboardViewController::moveScreens(
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const IndexPath& target)
 {
@@ -1847,53 +1783,6 @@ bool DashboardViewController::canRoute(const Route& route) const
 {
     return (route.destination() == Route::Destination::project || route.destination() == Route::Destination::screen)
         && route.barrelIdentifier && m_project && route.barrelIdentifier->identifier == text(m_project->identifier);
-}
-
-void DashboardViewController::route(const std::shared_ptr<Route>& route)
-{
-    if (!route)
-        return;
-    if (!m_contentLoaded) {
-        m_postponedRoute = route;
-        return;
-    }
-    if (route->destination() == Route::Destination::screen) {
-        // The screen window opens above; back on the dashboard its screen is the selection, its
-        // collapsed sections opened.
-        if (route->screenIdentifier)
-            revealScreen(Quendle::Identifier(route->screenIdentifier->toStdString()));
-        return;
-    }
-    if (route->highlightedSectionIdentifier) {
-        const Quendle::Identifier identifier(route->highlightedSectionIdentifier->toStdString());
-        jumpToSection(identifier);
-        // The named section's header draws the eye once the grid has laid it out.
-        QPointer<DashboardViewController> guard(this);
-        QTimer::singleShot(0, this, [guard, identifier] {
-            if (!guard)
-                return;
-            const auto& visible = guard->visibleSections();
-            for (int index = 0; index < int(visible.size()); ++index) {
-                if (visible[index]->actionableSectionIdentifier() != identifier)
-                    continue;
-                if (auto* header = guard->sectionHeaderView(index))
-                    header->highlight();
-                return;
-            }
-        });
-        return;
-    }
-    if (!route->highlightedScreenIdentifiers || !m_project->screensByIdentifier())
-        return;
-    std::vector<std::shared_ptr<Quendle::Screen>> screens;
-    for (const auto& identifier : *route->highlightedScreenIdentifiers) {
-        const auto found = m_project->screensByIdentifier()->find(Quendle::Identifier(identifier.toStdString()));
-        if (found != m_project->screensByIdentifier()->end() && found->second)
-            screens.push_back(found->second);
-    }
-    setHighlightedScreens(screens);
-    if (const auto paths = indexPaths(screens); !paths.empty())
-        m_collectionView->scrollToItem(paths.front());
 }
 
 std::shared_ptr<Route> DashboardViewController::currentRoute() const

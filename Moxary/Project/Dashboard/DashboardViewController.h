@@ -18,6 +18,7 @@
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Collection/CollectionViewDelegate.h>
 #include <Moxary/Views/Collection/IndexPath.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
@@ -469,6 +470,15 @@ private:
     std::optional<DashboardOnboardingStep> m_activeOnboardingStep;
     void updateExportHintView(bool showsPreview);
     DashboardHintView* m_exportHintView = nullptr;
+
+    // Dragging screens in the grid, routes into the dashboard and the elevator's jumps
+    // (DashboardViewController+Drag.cpp, +Routing.cpp).
+public:
+    // The data of screens dragged from the grid; none when they may not be dragged now.
+    QMimeData* screenDragData(const std::vector<IndexPath>& paths);
+    // Whether dragged data may land at a target (which may move from a thumbnail to a gap).
+    Qt::DropAction validateScreenDrop(const QMimeData* data, CollectionViewDelegate::DropTarget& target);
+    bool acceptScreenDrop(const QMimeData* data, const CollectionViewDelegate::DropTarget& target);
 };
 
 } // namespace Moxary
