@@ -100,8 +100,17 @@ DashboardViewController::BackgroundMenu DashboardViewController::jiraFilterMenu(
 
 void DashboardViewController::setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target)
 {
+    if (selection.size() < 2)
+        return;
+    setAsScreenVariants(selection, target, QStringLiteral("Set as screen variants"));
+}
+
+void DashboardViewController::setAsScreenVariants(
+    const std::vector<IndexPath>& selection, const IndexPath& target, const QString& source)
+{
+    // The selection may be one screen dropped onto another: the target joins it either way.
     const auto targetScreen = screen(target);
-    if (!targetScreen || selection.size() < 2 || !m_project)
+    if (!targetScreen || selection.empty() || !m_project)
         return;
     auto sorted = selection;
     std::sort(sorted.begin(), sorted.end());
@@ -144,14 +153,14 @@ void DashboardViewController::setAsScreenVariants(const std::vector<IndexPath>& 
         }, services);
     } else {
         auto made = std::make_shared<Quendle::VariantGroup>(Quendle::Identifier::local(), targetScreen->name(), members);
-        createVariantGroup(m_project, made, [guard](const std::optional<Error>& error) {
+        createVariantGroup(m_project, made, [guard, source](const std::optional<Error>& error) {
             if (!guard)
                 return;
             if (error && guard->viewIfLoaded())
                 showErrorAlert(guard->viewIfLoaded()->window(), tr("Creating variant group failed"), *error, guard);
             else if (!error)
                 Tracker::track(QStringLiteral("Created screen variants"),
-                    { { QStringLiteral("Type"), QStringLiteral("Create") }, { QStringLiteral("Source"), QStringLiteral("Set as screen variants") } });
+                    { { QStringLiteral("Type"), QStringLiteral("Create") }, { QStringLiteral("Source"), source } });
         }, services);
     }
     updateContent();

@@ -479,6 +479,22 @@ public:
     // Whether dragged data may land at a target (which may move from a thumbnail to a gap).
     Qt::DropAction validateScreenDrop(const QMimeData* data, CollectionViewDelegate::DropTarget& target);
     bool acceptScreenDrop(const QMimeData* data, const CollectionViewDelegate::DropTarget& target);
+    // Whether screens may be reordered now; when not, a toast says what stands in the way.
+    bool canReorder();
+    // The screens of the grid being dragged; none outside a drag.
+    const std::optional<std::set<IndexPath>>& draggingSessionIndexPaths() const { return m_draggingSessionIndexPaths; }
+    // Makes the selected items variants of the screen at `target`, reporting where it came from.
+    void setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target, const QString& source);
+
+private:
+    // Why reordering is refused: an empty text for a user who may not arrange (said nowhere).
+    std::optional<QString> reorderRefusal() const;
+    void updateDraggedIndexPaths(std::optional<std::set<IndexPath>> paths);
+    void screenDragDidFinish();
+    std::optional<std::set<IndexPath>> m_draggingSessionIndexPaths;
+    std::optional<QPointF> m_dragPointer;
+    QObject* m_dragPointerRecorder = nullptr;
+    std::vector<QPointer<QWidget>> m_dragHiddenIndicators;
 };
 
 } // namespace Moxary
