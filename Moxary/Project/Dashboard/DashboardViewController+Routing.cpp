@@ -3,11 +3,13 @@
 #include "DashboardCollectionViewGridLayout.h"
 #include "DashboardSectionHeaderView.h"
 
+#include <Moxary/Controllers/Components/Screen+Additions.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Section.h>
 
 #include <QPointer>
 #include <QScrollBar>
@@ -77,6 +79,55 @@ void DashboardViewController::route(const std::shared_ptr<Route>& route)
     setHighlightedScreens(screens);
     if (const auto paths = indexPaths(screens); !paths.empty())
         m_collectionView->scrollToItem(paths.front());
+}
+
+void DashboardViewController::revealScreen(const Quendle::Identifier& screenIdentifier)
+{
+    if (!m_project || !m_project->screensByIdentifier())
+        return;
+    const auto found = m_project->screensByIdentifier()->find(screenIdentifier);
+    if (found == m_project->screensByIdentifier()->end() || !found->second)
+        return;
+    const auto screen = found->second;
+    if (indexPaths({ screen }).empty()) {
+        if (const auto section = screenSection(*screen))
+            jumpToSection(section->identifier);
+    }
+    const auto paths = indexPaths({ screen });
+    if (paths.empty())
+        return;
+    m_collectionView->setSelectedIndexPaths({ paths.front() });
+    m_collectionView->scrollToItem(paths.front());
+}
+
+void DashboardViewController::jumpToSection(const Quendle::Identifier& sectionIdentifier)
+{
+    // Expand the section and every collapsed section above it, outermost first.
+    std::vector<Quendle::Identifier> chain;
+    if (m_project && m_project->sectionsByIdentifier()) {
+        std::optional<Quendle::Identifier> current = sectionIdentifier;
+        for (int guard = 0; current && guard < 64; ++guard) {
+            chain.insert(chain.begin(), *current);
+            const auto found = m_project->sectionsByIdentifier()->find(*current);
+            current = found != m_project->sectionsByIdentifier()->end() && found->second
+                ? found->second->parentSectionIdentifier
+                : std::nullopt;
+        }
+    }
+    for (const auto& identifier : chain) {
+        const auto visible = visibleSections();
+        for (int index = 0; index < int(visible.size()); ++index) {
+            if (visible[index]->identifier() == identifier && visible[index]->isCollapsed)
+                expandSections({ index }, SectionToggleSource::silent);
+        }
+    }
+    const auto visible = visibleSections();
+    for (const auto& section : visible) {
+        if (section->identifier() == sectionIdentifier) {
+            elevatorViewControllerDidSelectSection(*section);
+            return;
+        }
+    }
 }
 
 } // namespace Moxary
