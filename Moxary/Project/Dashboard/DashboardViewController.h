@@ -495,6 +495,10 @@ private:
     std::optional<QPointF> m_dragPointer;
     QObject* m_dragPointerRecorder = nullptr;
     std::vector<QPointer<QWidget>> m_dragHiddenIndicators;
+    // The visible index of the record with this identifier; none while it is hidden.
+    std::optional<int> visibleIndexOfRecord(const Quendle::Identifier& identifier) const;
+    // Scrolls a section's header to the top, then plays its highlight.
+    void showSectionHeader(int visibleIndex);
 };
 
 } // namespace Moxary
