@@ -9,6 +9,7 @@
 #include <Quendle/Snapshot.h>
 #include <Quendle/Version.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -76,7 +77,24 @@ void DashboardViewController::togglePreview()
                 self->togglePreview();
                 return true;
             }
-            return self->handleGridKey(event->key(), event->modifiers());
+            if (self->handleGridKey(event->key(), event->modifiers()))
+                return true;
+            // The arrows move the grid's selection, which the window follows, so that the grid
+            // can be walked while the window is in front.
+            switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down: {
+                if (!self->m_collectionView)
+                    return false;
+                QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->text());
+                QApplication::sendEvent(self->m_collectionView, &forwarded);
+                return true;
+            }
+            default:
+                return false;
+            }
         });
         connect(m_collectionView, &CollectionViewBase::selectionChanged, window, [self] {
             if (self && self->previewWindow() && self->previewWindow()->isVisible())
