@@ -2,8 +2,13 @@
 
 #include "DashboardViewController.h"
 
+#include "DashboardHintRules.h"
+#include "DashboardMenuCommandRules.h"
+
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Project+Additions.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
 #include <Moxary/Controllers/Components/Project+VariantGroupActions.h>
 #include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
@@ -27,6 +32,7 @@
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Section.h>
 #include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 #include <Quendle/VariantGroupScreen.h>
@@ -331,6 +337,174 @@ void DashboardViewController::moveScreensToProject(
             m_services.openRoute(Route::project(QString::fromStdString(project.rawValue), identifiers));
         });
     popover->showFor(anchor ? anchor : m_collectionView, Qt::LeftEdge);
+}
+
+DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
+    const std::shared_ptr<Quendle::Screen>& clicked)
+{
+    BackgroundMenu menu;
+    if (!clicked || !m_project)
+        return menu;
+    const auto selected = selectedScreens();
+    if (std::find(selected.cbegin(), selected.cend(), clicked) == selected.cend()) {
+        std::set<IndexPath> paths;
+        for (const auto& path : indexPaths({ clicked }))
+            paths.insert(path);
+        m_collectionView->setSelectedIndexPaths(paths);
+    }
+    const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
+    const auto items = selectedScreens();
+    if (!user || items.empty())
+        return menu;
+
+    const bool several = items.size() > 1;
+    const auto add = [&](MenuItem item, std::function<void(std::optional<int>)> action) {
+        menu.items.push_back(std::move(item));
+        menu.actions.push_back(std::move(action));
+    };
+    const auto separator = [&] { add(MenuItem::separator(), nullptr); };
+    add(MenuItem::item(several ? tr("Copy Screen Web Links") : tr("Copy Screen Web Link")),
+        [this](std::optional<int>) { copySelectedScreenLinks(false); });
+    add(MenuItem::item(several ? tr("Copy Screen App URIs") : tr("Copy Screen App URI")),
+        [this](std::optional<int>) { copySelectedScreenLinks(true); });
+    const bool canEdit = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+    if (canEdit) {
+        separator();
+        add(MenuItem::item(tr("Manage Tags…")), [this](std::optional<int>) { manageSelectedScreensTags(); });
+        const auto previewed = previewScreens();
+        if (std::none_of(previewed.cbegin(), previewed.cend(), [](const auto& screen) { return screen->variantGroup(); })) {
+            add(MenuItem::item(tr("Set as Screen Variants")), [this](std::optional<int>) {
+                if (m_collectionView->selectedIndexPaths().size() < 2) {
+                    showScreenVariantHint();
+                    return;
+                }
+                // The target is taken from the unfiltered grid.
+                resetFilters();
+                updateContent();
+                auto selection = m_collectionView->selectedIndexPaths();
+                if (selection.size() < 2)
+                    return;
+                std::sort(selection.begin(), selection.end());
+                const auto target = selection.front();
+                setAsScreenVariants(selection, target);
+                m_collectionView->scrollToItem(target);
+            });
+        }
+        // The clicked screen heads a group whose screens are exactly the selection.
+        const auto& group = clicked->variantGroup();
+        if (group && isFirstScreenOfVariantGroup(*clicked) && group->screens.size() == previewed.size()) {
+            add(MenuItem::item(tr("Rename Variant Group")), [this](std::optional<int>) { renameVariantGroupOfSelection(); });
+            add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
+        }
+        separator();
+        DashboardMenuCommandRules::State state;
+        state.isSignedIn = true;
+        state.role = DashboardHintRules::membership(*m_project, user.get()).role;
+        state.selectedScreenCount = int(selectedScreensIncludingVariants().size());
+        add(MenuItem::item(tr("Create Section"), false,
+                DashboardMenuCommandRules::isEnabled(DashboardMenuCommandRules::Command::createSection, state)),
+            [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
+            });
+        // A subsection only under the one section holding the selection, and not below two levels.
+        std::vector<std::shared_ptr<Quendle::Section>> holding;
+        const auto& roots = m_project->rootSectionIdentifiers;
+        for (const auto& [section, depth] : sectionsWithDepth(*m_project)) {
+            if (roots && !roots->empty() && section->identifier == roots->front())
+                continue;
+            const auto& ids = section->screenIdentifiers;
+            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
+                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
+                }))
+                holding.push_back(section);
+        }
+        if (holding.size() == 1 && sectionDepth(*m_project, *holding.front()) <= 1) {
+            add(MenuItem::item(tr("Create Subsection")), [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), true, SectionCreationSource::rightClickMenu);
+            });
+        }
+        std::vector<std::shared_ptr<Quendle::Flow>> flows;
+        if (m_project->flows()) {
+            for (const auto& flow : *m_project->flows()) {
+                if (flow)
+                    flows.push_back(flow);
+            }
+        }
+        separator();
+        if (flows.size() > 1) {
+            std::vector<MenuItem> entries;
+            for (const auto& flow : flows)
+                entries.push_back(MenuItem::item(menuText(QString::fromStdString(flow->name()))));
+            add(MenuItem::menu(tr("Add to Flow"), std::move(entries)), [this, flows](std::optional<int> subitem) {
+                if (subitem && *subitem >= 0 && *subitem < int(flows.size()))
+                    addSelectedScreensToFlow(flows[*subitem]);
+            });
+        } else {
+            const auto flow = flows.empty() ? nullptr : flows.front();
+            add(MenuItem::item(tr("Add to Flow")), [this, flow](std::optional<int>) { addSelectedScreensToFlow(flow); });
+        }
+    }
+    if (!several) {
+        separator();
+        add(MenuItem::item(tr("View in Stage Mode")),
+            [this](std::optional<int>) { handleGridKey(Qt::Key_Slash, Qt::NoModifier); });
+    }
+    if (canEdit) {
+        // Sections of the project in outline order, "No Section" left out; the one holding the
+        // whole selection is checked.
+        auto outline = sectionsWithDepth(*m_project);
+        const auto& roots = m_project->rootSectionIdentifiers;
+        if (roots && !roots->empty())
+            std::erase_if(outline, [&](const auto& entry) { return entry.first->identifier == roots->front(); });
+        std::vector<std::shared_ptr<Quendle::Section>> containing;
+        for (const auto& [section, depth] : outline) {
+            const auto& ids = section->screenIdentifiers;
+            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
+                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
+                }))
+                containing.push_back(section);
+        }
+        if (!outline.empty()) {
+            std::vector<MenuItem> entries;
+            std::vector<std::shared_ptr<Quendle::Section>> targets;
+            for (const auto& [section, depth] : outline) {
+                const bool checked = containing.size() == 1 && containing.front() == section;
+                entries.push_back(MenuItem::item(
+                    QString(2 * std::max(0, depth), u' ') + menuText(QString::fromStdString(section->name)), checked));
+                targets.push_back(section);
+            }
+            separator();
+            const auto previewed = previewScreens();
+            add(MenuItem::menu(previewed.size() > 1 ? tr("Move Screens to Section…") : tr("Move Screen to Section…"),
+                    std::move(entries)),
+                [this, targets, checked = containing.size() == 1 ? containing.front() : nullptr](
+                    std::optional<int> subitem) {
+                    // The checked section already holds the whole selection: nothing to move.
+                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()) && targets[*subitem] != checked)
+                        moveSelectedScreens(targets[*subitem]);
+                });
+        }
+    }
+    if (isActionPermitted(MemberAction::moveScreens, user.get(), *m_project) && contentRequest().groupsScreenVariants()) {
+        const auto screens = previewScreens();
+        separator();
+        add(MenuItem::item(screens.size() > 1 ? tr("Move Screens to Project…") : tr("Move Screen to Project…")),
+            [this](std::optional<int>) { moveScreensToProject(previewScreens(), m_collectionView); });
+    }
+    separator();
+    add(MenuItem::item(several ? tr("Download Screen Images") : tr("Download Screen Image")),
+        [this](std::optional<int>) { downloadSelectedScreenImages(); });
+    // The project's thumbnail from the one item (a variant group's first screen standing for it),
+    // unless that snapshot is the thumbnail already.
+    if (isActionPermitted(MemberAction::editBarrelSettings, user.get(), *m_project) && canSetSelectedScreenAsThumbnail())
+        add(MenuItem::item(tr("Set as Thumbnail")), [this](std::optional<int>) { setSelectedScreenAsThumbnail(); });
+    if (canEdit) {
+        separator();
+        if (previewScreens().size() == 1)
+            add(MenuItem::item(tr("Rename Screen…")), [this](std::optional<int>) { renameSelectedScreen(); });
+        add(MenuItem::item(tr("Delete Screen")), [this](std::optional<int>) { deleteSelectedScreens(); });
+    }
+    return menu;
 }
 
 } // namespace Moxary
