@@ -27,6 +27,7 @@
 #include <Moxary/Views/Kit/RenameViewController.h>
 
 #include <Quendle/Flow.h>
+#include <Quendle/FlowNode.h>
 #include <Quendle/Integration.h>
 #include <Quendle/IntegrationJira.h>
 #include <Quendle/Organization.h>
@@ -48,6 +49,24 @@
 #include <unordered_set>
 
 namespace Moxary {
+
+namespace {
+
+// A flow shows a screen in a screen node, or as the default variant of a group's node.
+bool flowShowsScreen(const Quendle::Flow& flow, const Quendle::Identifier& screen)
+{
+    if (!flow.nodes())
+        return false;
+    return std::any_of(flow.nodes()->cbegin(), flow.nodes()->cend(), [&](const auto& node) {
+        if (const auto* screenNode = dynamic_cast<const Quendle::Flow::ScreenNode*>(node.get()))
+            return screenNode->screen() && screenNode->screen()->identifier() == screen;
+        if (const auto* groupNode = dynamic_cast<const Quendle::Flow::VariantGroupNode*>(node.get()))
+            return groupNode->defaultVariantIdentifier() == screen;
+        return false;
+    });
+}
+
+} // namespace
 
 std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::selectedScreensIncludingVariants() const
 {
@@ -441,7 +460,10 @@ DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
             });
         } else {
             const auto flow = flows.empty() ? nullptr : flows.front();
-            add(MenuItem::item(tr("Add to Flow")), [this, flow](std::optional<int>) { addSelectedScreensToFlow(flow); });
+            // The one flow already shows the one clicked screen: adding puts a second copy there.
+            const bool shownAlready = !several && flow && flowShowsScreen(*flow, clicked->identifier());
+            add(MenuItem::item(shownAlready ? tr("Add Another Copy to Flow") : tr("Add to Flow")),
+                [this, flow](std::optional<int>) { addSelectedScreensToFlow(flow); });
         }
     }
     if (!several) {
