@@ -147,7 +147,11 @@ QMimeData* DashboardViewController::screenDragData(const std::vector<IndexPath>&
         if (const auto screen = this->screen(path)) {
             identifiers << text(screen->identifier());
             dragged.insert(path);
-            if (m_project)
+            // Dropped outside, a screen is its image (a variant group's archive) once it is
+            // cached, and its web link until then.
+            if (const auto file = exportImageURL(*screen))
+                links << *file;
+            else if (m_project)
                 links << Route::screen(text(m_project->identifier), text(screen->identifier()))->webURL(false);
         }
     }

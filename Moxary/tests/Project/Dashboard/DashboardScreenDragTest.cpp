@@ -17,17 +17,24 @@
 #include <Moxary/tests/Support/NetworkTestSupport.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
+#include <Moxary/Controllers/Images/ImageCache.h>
+
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Integration.h>
 #include <Quendle/IntegrationJira.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Section.h>
+#include <Quendle/Snapshot.h>
+#include <Quendle/Version.h>
 #include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 #include <Quendle/VariantGroupScreen.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -347,4 +354,36 @@ TEST(DashboardScreenDragTest, AScreenWhoseProjectIsGoneIsSkippedByTheMenuAndDrag
     ASSERT_TRUE(data);
     EXPECT_TRUE(fixture.dropAt(fixture.pointIn({ 1, 0 }, 10), *data));
     EXPECT_EQ(fixture.moves, (QStringList { "Invoice -> Start at 0" }));
+}
+
+TEST(DashboardScreenDragTest, ADraggedScreenCarriesItsCachedImageElseItsWebLink)
+{
+    DragFixture fixture;
+    QTemporaryDir images;
+    ASSERT_TRUE(images.isValid());
+    // Home's snapshot is cached; Sign in's is not.
+    const QUrl url(QStringLiteral("https://cdn.example.test/s1-%1.png").arg(QDateTime::currentMSecsSinceEpoch()));
+    auto snapshot = Quendle::Snapshot::make(Identifier("snap-s1"), {}, url.toString().toStdString(), std::nullopt,
+        std::nullopt, {}, {}, nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, nullptr, std::nullopt);
+    const auto home = fixture.project->screensByIdentifier()->at(Identifier("s1"));
+    home->setLatestVersion(Quendle::Version::make(Identifier("v-s1"), snapshot, std::chrono::system_clock::now()));
+    const QString source = images.filePath(QStringLiteral("s1.png"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("image of s1");
+    file.close();
+    bool stored = false;
+    ImageCache::snapshot().storeImageFile(source, url, QString(), [&](std::optional<Error>) { stored = true; });
+    ASSERT_TRUE(waitUntil([&] { return stored; }));
+
+    std::unique_ptr<QMimeData> data(fixture.delegate().mimeDataForItems(fixture.grid(), { { 1, 0 }, { 1, 1 } }));
+    ASSERT_TRUE(data);
+    const auto urls = data->urls();
+    ASSERT_EQ(urls.size(), 2);
+    ASSERT_TRUE(urls[0].isLocalFile());
+    QFile dragged(urls[0].toLocalFile());
+    ASSERT_TRUE(dragged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dragged.readAll(), "image of s1");
+    EXPECT_EQ(urls[1].scheme(), "https");
+    EXPECT_EQ(data->data(DashboardViewController::screenPasteboardType()), "s1\ns2");
 }
