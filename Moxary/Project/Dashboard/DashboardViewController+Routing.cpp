@@ -194,6 +194,18 @@ void DashboardViewController::revealScreen(const Quendle::Identifier& screenIden
     if (found == m_project->screensByIdentifier()->end() || !found->second)
         return;
     const auto screen = found->second;
+    // Filters that hide the screen go first (search, sorting, tags), then the collapsed sections
+    // above it open.
+    if (indexPaths({ screen }).empty()) {
+        const bool hiddenByFilters = std::none_of(m_sections.cbegin(), m_sections.cend(), [&](const auto& section) {
+            return std::any_of(section->screensWithVariants.cbegin(), section->screensWithVariants.cend(),
+                [&](const auto& shown) { return shown && shown->identifier() == screenIdentifier; });
+        });
+        if (hiddenByFilters || !keepsCustomOrder()) {
+            resetFilters();
+            updateContent();
+        }
+    }
     if (indexPaths({ screen }).empty()) {
         if (const auto section = screenSection(*screen))
             jumpToSection(section->identifier);

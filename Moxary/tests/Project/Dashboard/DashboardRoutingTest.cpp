@@ -290,3 +290,38 @@ TEST(DashboardRoutingTest, TheElevatorOpensAHiddenSectionBringsItsHeaderUpAndRep
         EXPECT_EQ(events.front().properties.value("Level"), c.level);
     }
 }
+
+TEST(DashboardRoutingTest, AScreenLinkClearsWhatHidesTheScreenAndSelectsIt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* search;
+        bool collapseStart;
+        bool sortByName;
+    };
+    const Case cases[] = {
+        { "hidden by the search", "inv", false, false },
+        { "in a section inside a collapsed one", "", true, false },
+        { "hidden by search and a collapsed section", "inv", true, false },
+        { "sorted by name", "", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoutingFixture fixture;
+        auto& dashboard = *fixture.dashboard;
+        if (c.collapseStart)
+            fixture.collapse("Start");
+        if (*c.search)
+            fixture.search(c.search);
+        if (c.sortByName)
+            dashboard.headerViewController()->didChooseSortingMenuItem(2);
+        dashboard.route(Route::screen("p1", "s3"));
+        ASSERT_EQ(dashboard.selectedScreens().size(), 1u);
+        EXPECT_EQ(dashboard.selectedScreens().front()->name(), "Code");
+        // Filters went only when they hid the screen.
+        EXPECT_EQ(dashboard.query().isEmpty(), true);
+        EXPECT_EQ(dashboard.headerViewController()->selectedSortingKind().kind(),
+            c.sortByName ? HeaderViewController::SortingKind::Kind::name : HeaderViewController::SortingKind::Kind::sections);
+    }
+}
