@@ -1,6 +1,7 @@
 #include "DashboardViewController.h"
 
 #include "DashboardCollectionViewGridLayout.h"
+#include "DashboardCollectionViewInterItemGapIndicator.h"
 #include "ScreenCollectionViewItemView.h"
 
 #include <Moxary/Controllers/Components/Screen+Additions.h>
@@ -170,6 +171,8 @@ QMimeData* DashboardViewController::screenDragData(const std::vector<IndexPath>&
         }
         connect(m_collectionView, &CollectionViewBase::dragFinished, this,
             &DashboardViewController::screenDragDidFinish, Qt::UniqueConnection);
+        connect(m_collectionView, &CollectionViewBase::dropTargetChanged, this,
+            &DashboardViewController::updateDropIndicator, Qt::UniqueConnection);
     }
     updateDraggedIndexPaths(std::move(dragged));
     return data;
@@ -178,6 +181,55 @@ QMimeData* DashboardViewController::screenDragData(const std::vector<IndexPath>&
 void DashboardViewController::screenDragDidFinish()
 {
     updateDraggedIndexPaths(std::nullopt);
+    m_dropGapFrame.reset();
+    updateDropIndicator();
+}
+
+std::optional<QRectF> DashboardViewController::dropGapFrame(const IndexPath& before) const
+{
+    if (!m_layout)
+        return std::nullopt;
+    const qreal half = DashboardGridGeometry::dropGapWidth / 2;
+    const auto right = m_layout->attributesForItem(before);
+    const auto left = before.item > 0 ? m_layout->attributesForItem({ before.section, before.item - 1 }) : std::nullopt;
+    if (right) {
+        qreal height = right->frame.height();
+        if (left && left->frame.top() == right->frame.top())
+            height = std::min(height, left->frame.height());
+        return QRectF(right->frame.left() - half, right->frame.top(), DashboardGridGeometry::dropGapWidth, height);
+    }
+    if (left)
+        return QRectF(left->frame.right() - half, left->frame.top(), DashboardGridGeometry::dropGapWidth, left->frame.height());
+    return std::nullopt;
+}
+
+void DashboardViewController::updateDropIndicator()
+{
+    if (m_dropTargetItem) {
+        m_dropTargetItem->setDropTarget(false);
+        m_dropTargetItem = nullptr;
+    }
+    const auto target = m_collectionView ? m_collectionView->dropTarget() : std::nullopt;
+    if (target && target->position == CollectionViewDelegate::DropTarget::Position::on) {
+        if (auto* item = qobject_cast<ScreenCollectionViewItem*>(m_collectionView->cellForItem(target->indexPath))) {
+            item->setDropTarget(true);
+            m_dropTargetItem = item;
+        }
+    }
+    const bool showsGap = target && target->position == CollectionViewDelegate::DropTarget::Position::before;
+    const auto frame = showsGap ? (m_dropGapFrame ? m_dropGapFrame : dropGapFrame(target->indexPath)) : std::nullopt;
+    if (!frame) {
+        if (m_dropGapIndicator)
+            m_dropGapIndicator->hide();
+        return;
+    }
+    if (!m_dropGapIndicator) {
+        m_dropGapIndicator = new DashboardCollectionViewInterItemGapIndicator(m_collectionView->viewport());
+        m_dropGapIndicator->setObjectName(QStringLiteral("dropGapIndicator"));
+    }
+    m_dropGapIndicator->setGeometry(frame->translated(-m_collectionView->visibleContentRect().topLeft()).toRect());
+    m_dropGapIndicator->show();
+    m_dropGapIndicator->raise();
 }
 
 Qt::DropAction DashboardViewController::validateScreenDrop(
@@ -186,8 +238,10 @@ Qt::DropAction DashboardViewController::validateScreenDrop(
     using Position = CollectionViewDelegate::DropTarget::Position;
     if (!data || !data->hasFormat(screenPasteboardType()) || !canReorder())
         return Qt::IgnoreAction;
-    if (target.position != Position::on)
+    if (target.position != Position::on) {
+        m_dropGapFrame.reset();
         return Qt::MoveAction;
+    }
     // Over a thumbnail: its middle groups the screens as variants of it, its ends (or all of it
     // when it may not take them) are the gaps beside it. Without a known pointer, the gap before.
     std::optional<DashboardGridGeometry::DropTarget> pointed;
@@ -197,6 +251,10 @@ Qt::DropAction DashboardViewController::validateScreenDrop(
         target.position = Position::before;
         if (pointed)
             target.indexPath.item = pointed->item;
+        // The end of a row and the start of the next are one index apart but two places.
+        m_dropGapFrame = pointed ? std::optional(pointed->frame) : dropGapFrame(target.indexPath);
+        if (m_dropGapIndicator && m_dropGapIndicator->isVisible())
+            updateDropIndicator();
         return Qt::MoveAction;
     }
     if (!m_draggingSessionIndexPaths || m_draggingSessionIndexPaths->contains(target.indexPath))

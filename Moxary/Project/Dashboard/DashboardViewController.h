@@ -499,6 +499,12 @@ private:
     std::optional<int> visibleIndexOfRecord(const Quendle::Identifier& identifier) const;
     // Scrolls a section's header to the top, then plays its highlight.
     void showSectionHeader(int visibleIndex);
+    // Where dragged screens would land: the line in a gap, or the thumbnail's drop look.
+    void updateDropIndicator();
+    std::optional<QRectF> dropGapFrame(const IndexPath& before) const;
+    std::optional<QRectF> m_dropGapFrame;
+    QPointer<QWidget> m_dropGapIndicator;
+    QPointer<ScreenCollectionViewItem> m_dropTargetItem;
 };
 
 } // namespace Moxary

@@ -1,6 +1,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
+#include <Moxary/Project/Dashboard/DashboardCollectionViewInterItemGapIndicator.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
 #include <Moxary/Project/Dashboard/ScreenCollectionViewItem.h>
 #include <Moxary/Project/Dashboard/ScreenCollectionViewItemView.h>
@@ -8,6 +9,7 @@
 #include <Moxary/Views/Collection/CollectionViewLayout.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewDelegate.h>
+#include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Menus/MenuItem.h>
 #include <Moxary/Views/Text/FocusTextField.h>
@@ -386,4 +388,54 @@ TEST(DashboardScreenDragTest, ADraggedScreenCarriesItsCachedImageElseItsWebLink)
     EXPECT_EQ(dragged.readAll(), "image of s1");
     EXPECT_EQ(urls[1].scheme(), "https");
     EXPECT_EQ(data->data(DashboardViewController::screenPasteboardType()), "s1\ns2");
+}
+
+TEST(DashboardScreenDragTest, TheGapLineAndTheThumbnailsDropLookFollowThePointer)
+{
+    DragFixture fixture;
+    std::unique_ptr<QMimeData> data(fixture.delegate().mimeDataForItems(fixture.grid(), { { 1, 2 } }));
+    ASSERT_TRUE(data);
+    auto* home = qobject_cast<ScreenCollectionViewItem*>(fixture.grid().cellForItem({ 1, 0 }));
+    ASSERT_TRUE(home);
+    const auto line = [&]() -> DashboardCollectionViewInterItemGapIndicator* {
+        auto* found = fixture.grid().viewport()->findChild<DashboardCollectionViewInterItemGapIndicator*>();
+        return found && found->isVisible() ? found : nullptr;
+    };
+    const QRect homeFrame = fixture.grid()
+                                .collectionLayout()
+                                ->attributesForItem({ 1, 0 })
+                                ->frame.translated(-fixture.grid().visibleContentRect().topLeft())
+                                .toRect();
+
+    fixture.dragOver(fixture.pointIn({ 1, 0 }, 132), *data);
+    EXPECT_TRUE(home->itemView()->showsDropTargetAppearance());
+    EXPECT_FALSE(line());
+
+    struct Case
+    {
+        const char* name;
+        qreal fromLeft;
+        int lineCentre;
+    };
+    const Case cases[] = {
+        { "left end: the gap before Home", 10, homeFrame.left() },
+        { "right end: the gap after Home", -10, homeFrame.right() + 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.dragOver(fixture.pointIn({ 1, 0 }, c.fromLeft), *data);
+        EXPECT_FALSE(home->itemView()->showsDropTargetAppearance());
+        auto* shown = line();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width(), 12);
+        EXPECT_EQ(shown->geometry().center().x() + 1, c.lineCentre);
+        EXPECT_EQ(shown->geometry().top(), homeFrame.top());
+        // The line leaves 40 points free above and below.
+        EXPECT_EQ(shown->separator()->geometry().top(), 40);
+        EXPECT_EQ(shown->separator()->height(), shown->height() - 80);
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(fixture.grid().viewport(), &leave);
+    EXPECT_FALSE(line());
+    EXPECT_FALSE(home->itemView()->showsDropTargetAppearance());
 }
