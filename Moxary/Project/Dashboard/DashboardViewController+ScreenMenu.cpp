@@ -2,8 +2,13 @@
 
 #include "DashboardViewController.h"
 
+#include "DashboardHintRules.h"
+#include "DashboardMenuCommandRules.h"
+
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Project+Additions.h>
+#include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Controllers/Components/Screen+Additions.h>
 #include <Moxary/Controllers/Components/Project+VariantGroupActions.h>
 #include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
@@ -22,11 +27,13 @@
 #include <Moxary/Views/Kit/RenameViewController.h>
 
 #include <Quendle/Flow.h>
+#include <Quendle/FlowNode.h>
 #include <Quendle/Integration.h>
 #include <Quendle/IntegrationJira.h>
 #include <Quendle/Organization.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
+#include <Quendle/Section.h>
 #include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 #include <Quendle/VariantGroupScreen.h>
@@ -42,6 +49,24 @@
 #include <unordered_set>
 
 namespace Moxary {
+
+namespace {
+
+// A flow shows a screen in a screen node, or as the default variant of a group's node.
+bool flowShowsScreen(const Quendle::Flow& flow, const Quendle::Identifier& screen)
+{
+    if (!flow.nodes())
+        return false;
+    return std::any_of(flow.nodes()->cbegin(), flow.nodes()->cend(), [&](const auto& node) {
+        if (const auto* screenNode = dynamic_cast<const Quendle::Flow::ScreenNode*>(node.get()))
+            return screenNode->screen() && screenNode->screen()->identifier() == screen;
+        if (const auto* groupNode = dynamic_cast<const Quendle::Flow::VariantGroupNode*>(node.get()))
+            return groupNode->defaultVariantIdentifier() == screen;
+        return false;
+    });
+}
+
+} // namespace
 
 std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::selectedScreensIncludingVariants() const
 {
@@ -100,8 +125,17 @@ DashboardViewController::BackgroundMenu DashboardViewController::jiraFilterMenu(
 
 void DashboardViewController::setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target)
 {
+    if (selection.size() < 2)
+        return;
+    setAsScreenVariants(selection, target, QStringLiteral("Set as screen variants"));
+}
+
+void DashboardViewController::setAsScreenVariants(
+    const std::vector<IndexPath>& selection, const IndexPath& target, const QString& source)
+{
+    // The selection may be one screen dropped onto another: the target joins it either way.
     const auto targetScreen = screen(target);
-    if (!targetScreen || selection.size() < 2 || !m_project)
+    if (!targetScreen || selection.empty() || !m_project)
         return;
     auto sorted = selection;
     std::sort(sorted.begin(), sorted.end());
@@ -144,14 +178,14 @@ void DashboardViewController::setAsScreenVariants(const std::vector<IndexPath>& 
         }, services);
     } else {
         auto made = std::make_shared<Quendle::VariantGroup>(Quendle::Identifier::local(), targetScreen->name(), members);
-        createVariantGroup(m_project, made, [guard](const std::optional<Error>& error) {
+        createVariantGroup(m_project, made, [guard, source](const std::optional<Error>& error) {
             if (!guard)
                 return;
             if (error && guard->viewIfLoaded())
                 showErrorAlert(guard->viewIfLoaded()->window(), tr("Creating variant group failed"), *error, guard);
             else if (!error)
                 Tracker::track(QStringLiteral("Created screen variants"),
-                    { { QStringLiteral("Type"), QStringLiteral("Create") }, { QStringLiteral("Source"), QStringLiteral("Set as screen variants") } });
+                    { { QStringLiteral("Type"), QStringLiteral("Create") }, { QStringLiteral("Source"), source } });
         }, services);
     }
     updateContent();
@@ -322,6 +356,177 @@ void DashboardViewController::moveScreensToProject(
             m_services.openRoute(Route::project(QString::fromStdString(project.rawValue), identifiers));
         });
     popover->showFor(anchor ? anchor : m_collectionView, Qt::LeftEdge);
+}
+
+DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
+    const std::shared_ptr<Quendle::Screen>& clicked)
+{
+    BackgroundMenu menu;
+    if (!clicked || !m_project)
+        return menu;
+    const auto selected = selectedScreens();
+    if (std::find(selected.cbegin(), selected.cend(), clicked) == selected.cend()) {
+        std::set<IndexPath> paths;
+        for (const auto& path : indexPaths({ clicked }))
+            paths.insert(path);
+        m_collectionView->setSelectedIndexPaths(paths);
+    }
+    const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
+    const auto items = selectedScreens();
+    if (!user || items.empty())
+        return menu;
+
+    const bool several = items.size() > 1;
+    const auto add = [&](MenuItem item, std::function<void(std::optional<int>)> action) {
+        menu.items.push_back(std::move(item));
+        menu.actions.push_back(std::move(action));
+    };
+    const auto separator = [&] { add(MenuItem::separator(), nullptr); };
+    add(MenuItem::item(several ? tr("Copy Screen Web Links") : tr("Copy Screen Web Link")),
+        [this](std::optional<int>) { copySelectedScreenLinks(false); });
+    add(MenuItem::item(several ? tr("Copy Screen App URIs") : tr("Copy Screen App URI")),
+        [this](std::optional<int>) { copySelectedScreenLinks(true); });
+    const bool canEdit = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+    if (canEdit) {
+        separator();
+        add(MenuItem::item(tr("Manage Tags…")), [this](std::optional<int>) { manageSelectedScreensTags(); });
+        const auto previewed = previewScreens();
+        if (std::none_of(previewed.cbegin(), previewed.cend(), [](const auto& screen) { return screen->variantGroup(); })) {
+            add(MenuItem::item(tr("Set as Screen Variants")), [this](std::optional<int>) {
+                if (m_collectionView->selectedIndexPaths().size() < 2) {
+                    showScreenVariantHint();
+                    return;
+                }
+                // The target is taken from the unfiltered grid.
+                resetFilters();
+                updateContent();
+                auto selection = m_collectionView->selectedIndexPaths();
+                if (selection.size() < 2)
+                    return;
+                std::sort(selection.begin(), selection.end());
+                const auto target = selection.front();
+                setAsScreenVariants(selection, target);
+                m_collectionView->scrollToItem(target);
+            });
+        }
+        // The clicked screen heads a group whose screens are exactly the selection.
+        const auto& group = clicked->variantGroup();
+        if (group && isFirstScreenOfVariantGroup(*clicked) && group->screens.size() == previewed.size()) {
+            add(MenuItem::item(tr("Rename Variant Group")), [this](std::optional<int>) { renameVariantGroupOfSelection(); });
+            add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
+        }
+        separator();
+        DashboardMenuCommandRules::State state;
+        state.isSignedIn = true;
+        state.role = DashboardHintRules::membership(*m_project, user.get()).role;
+        state.selectedScreenCount = int(selectedScreensIncludingVariants().size());
+        add(MenuItem::item(tr("Create Section"), false,
+                DashboardMenuCommandRules::isEnabled(DashboardMenuCommandRules::Command::createSection, state)),
+            [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
+            });
+        // A subsection only under the one section holding the selection, and not below two levels.
+        std::vector<std::shared_ptr<Quendle::Section>> holding;
+        const auto& roots = m_project->rootSectionIdentifiers;
+        for (const auto& [section, depth] : sectionsWithDepth(*m_project)) {
+            if (roots && !roots->empty() && section->identifier == roots->front())
+                continue;
+            const auto& ids = section->screenIdentifiers;
+            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
+                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
+                }))
+                holding.push_back(section);
+        }
+        if (holding.size() == 1 && sectionDepth(*m_project, *holding.front()) <= 1) {
+            add(MenuItem::item(tr("Create Subsection")), [this](std::optional<int>) {
+                createSection(selectedScreensIncludingVariants(), true, SectionCreationSource::rightClickMenu);
+            });
+        }
+        std::vector<std::shared_ptr<Quendle::Flow>> flows;
+        if (m_project->flows()) {
+            for (const auto& flow : *m_project->flows()) {
+                if (flow)
+                    flows.push_back(flow);
+            }
+        }
+        separator();
+        if (flows.size() > 1) {
+            std::vector<MenuItem> entries;
+            for (const auto& flow : flows)
+                entries.push_back(MenuItem::item(menuText(QString::fromStdString(flow->name()))));
+            add(MenuItem::menu(tr("Add to Flow"), std::move(entries)), [this, flows](std::optional<int> subitem) {
+                if (subitem && *subitem >= 0 && *subitem < int(flows.size()))
+                    addSelectedScreensToFlow(flows[*subitem]);
+            });
+        } else {
+            const auto flow = flows.empty() ? nullptr : flows.front();
+            // The one flow already shows the one clicked screen: adding puts a second copy there.
+            const bool shownAlready = !several && flow && flowShowsScreen(*flow, clicked->identifier());
+            add(MenuItem::item(shownAlready ? tr("Add Another Copy to Flow") : tr("Add to Flow")),
+                [this, flow](std::optional<int>) { addSelectedScreensToFlow(flow); });
+        }
+    }
+    if (!several) {
+        separator();
+        add(MenuItem::item(tr("View in Stage Mode")),
+            [this](std::optional<int>) { handleGridKey(Qt::Key_Slash, Qt::NoModifier); });
+    }
+    if (canEdit) {
+        // Sections of the project in outline order, "No Section" left out; the one holding the
+        // whole selection is checked.
+        auto outline = sectionsWithDepth(*m_project);
+        const auto& roots = m_project->rootSectionIdentifiers;
+        if (roots && !roots->empty())
+            std::erase_if(outline, [&](const auto& entry) { return entry.first->identifier == roots->front(); });
+        std::vector<std::shared_ptr<Quendle::Section>> containing;
+        for (const auto& [section, depth] : outline) {
+            const auto& ids = section->screenIdentifiers;
+            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
+                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
+                }))
+                containing.push_back(section);
+        }
+        if (!outline.empty()) {
+            std::vector<MenuItem> entries;
+            std::vector<std::shared_ptr<Quendle::Section>> targets;
+            for (const auto& [section, depth] : outline) {
+                const bool checked = containing.size() == 1 && containing.front() == section;
+                entries.push_back(MenuItem::item(
+                    QString(2 * std::max(0, depth), u' ') + menuText(QString::fromStdString(section->name)), checked));
+                targets.push_back(section);
+            }
+            separator();
+            const auto previewed = previewScreens();
+            add(MenuItem::menu(previewed.size() > 1 ? tr("Move Screens to Section…") : tr("Move Screen to Section…"),
+                    std::move(entries)),
+                [this, targets, checked = containing.size() == 1 ? containing.front() : nullptr](
+                    std::optional<int> subitem) {
+                    // The checked section already holds the whole selection: nothing to move.
+                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()) && targets[*subitem] != checked)
+                        moveSelectedScreens(targets[*subitem]);
+                });
+        }
+    }
+    if (isActionPermitted(MemberAction::moveScreens, user.get(), *m_project) && contentRequest().groupsScreenVariants()) {
+        const auto screens = previewScreens();
+        separator();
+        add(MenuItem::item(screens.size() > 1 ? tr("Move Screens to Project…") : tr("Move Screen to Project…")),
+            [this](std::optional<int>) { moveScreensToProject(previewScreens(), m_collectionView); });
+    }
+    separator();
+    add(MenuItem::item(several ? tr("Download Screen Images") : tr("Download Screen Image")),
+        [this](std::optional<int>) { downloadSelectedScreenImages(); });
+    // The project's thumbnail from the one item (a variant group's first screen standing for it),
+    // unless that snapshot is the thumbnail already.
+    if (isActionPermitted(MemberAction::editBarrelSettings, user.get(), *m_project) && canSetSelectedScreenAsThumbnail())
+        add(MenuItem::item(tr("Set as Thumbnail")), [this](std::optional<int>) { setSelectedScreenAsThumbnail(); });
+    if (canEdit) {
+        separator();
+        if (previewScreens().size() == 1)
+            add(MenuItem::item(tr("Rename Screen…")), [this](std::optional<int>) { renameSelectedScreen(); });
+        add(MenuItem::item(tr("Delete Screen")), [this](std::optional<int>) { deleteSelectedScreens(); });
+    }
+    return menu;
 }
 
 } // namespace Moxary

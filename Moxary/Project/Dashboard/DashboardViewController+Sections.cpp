@@ -71,18 +71,6 @@ QString creationSourceText(DashboardViewController::SectionCreationSource source
 
 constexpr int maximumSectionLevels = 3;
 
-SnapshotImageFile::Source snapshotSource(const Quendle::Screen& screen)
-{
-    SnapshotImageFile::Source source;
-    source.name = QString::fromStdString(screen.name());
-    if (const auto& version = screen.latestVersion(); version && version->snapshot()) {
-        source.snapshotIdentifier = QString::fromStdString(version->snapshot()->identifier.rawValue);
-        if (version->snapshot()->url)
-            source.snapshotURL = QUrl(QString::fromStdString(*version->snapshot()->url));
-    }
-    return source;
-}
-
 } // namespace
 
 std::shared_ptr<DashboardSection> DashboardViewController::sectionRecord(const Quendle::Identifier& identifier) const
@@ -779,66 +767,6 @@ void DashboardViewController::connectTagsColumn()
             m_selectedTags = selected;
             updateContent();
         });
-}
-
-std::optional<PreviewItem> DashboardViewController::previewItem(int index)
-{
-    const auto screens = previewScreens();
-    if (index < 0 || index >= int(screens.size()))
-        return std::nullopt;
-    const auto screen = screens[index];
-    QPointer<DashboardViewController> guard(this);
-    const QString name = QString::fromStdString(screen->name());
-    auto item = SnapshotImageFile::previewItem(snapshotSource(*screen), name, this, [guard, screen](std::optional<Error> error) {
-        if (!guard || !guard->previewWindow() || !guard->previewWindow()->isVisible())
-            return;
-        const auto shown = guard->previewScreens();
-        const int current = guard->previewWindow()->currentIndex();
-        // Only the screen on show matters: a failure closes the window, an arrival shows it.
-        if (current < 0 || current >= int(shown.size()) || shown[current]->identifier() != screen->identifier())
-            return;
-        if (error)
-            guard->previewWindow()->close();
-        else
-            guard->previewWindow()->reloadData();
-    });
-    return item ? item : std::optional(PreviewItem { name, std::nullopt });
-}
-
-void DashboardViewController::togglePreview()
-{
-    if (previewWindow() && previewWindow()->isVisible()) {
-        previewWindow()->close();
-        return;
-    }
-    if (!previewWindow()) {
-        auto* window = new PreviewWindow(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
-        m_previewWindowWidget = window;
-        window->setObjectName(QStringLiteral("dashboardPreview"));
-        const QPointer<DashboardViewController> self(this);
-        window->setDataSource({ [self] { return self ? int(self->previewScreens().size()) : 0; },
-            [self](int index) { return self ? self->previewItem(index) : std::nullopt; } });
-        // The window's keys reach the grid first: Space closes it, the others act on the grid.
-        window->setKeyHandler([self](QKeyEvent* event) {
-            if (!self)
-                return false;
-            if (event->key() == Qt::Key_Space) {
-                self->togglePreview();
-                return true;
-            }
-            return self->handleGridKey(event->key(), event->modifiers());
-        });
-        connect(m_collectionView, &CollectionViewBase::selectionChanged, window, [self] {
-            if (self && self->previewWindow() && self->previewWindow()->isVisible())
-                self->previewWindow()->showItems(0);
-        });
-    }
-    previewWindow()->showItems(0);
-}
-
-PreviewWindow* DashboardViewController::previewWindow() const
-{
-    return qobject_cast<PreviewWindow*>(m_previewWindowWidget.data());
 }
 
 } // namespace Moxary

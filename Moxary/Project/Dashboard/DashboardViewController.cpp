@@ -269,49 +269,17 @@ public:
 
     QMimeData* mimeDataForItems(CollectionViewBase&, const std::vector<IndexPath>& paths) override
     {
-        if (!m_owner.canDragScreens())
-            return nullptr;
-        QStringList identifiers;
-        QList<QUrl> links;
-        for (const auto& path : paths) {
-            if (const auto screen = m_owner.screen(path)) {
-                identifiers << text(screen->identifier());
-                if (m_owner.m_project)
-                    links << Route::screen(text(m_owner.m_project->identifier), text(screen->identifier()))->webURL(false);
-            }
-        }
-        if (identifiers.isEmpty())
-            return nullptr;
-        auto* data = new QMimeData;
-        data->setData(screenPasteboardType(), identifiers.join(u'\n').toUtf8());
-        data->setUrls(links);
-        return data;
+        return m_owner.screenDragData(paths);
     }
 
     Qt::DropAction validateDrop(CollectionViewBase&, const QMimeData* data, DropTarget& target) override
     {
-        if (!data || !data->hasFormat(screenPasteboardType()) || !m_owner.canDragScreens())
-            return Qt::IgnoreAction;
-        // Landing on a screen would make a variant group, which is not offered here.
-        if (target.position == DropTarget::Position::on)
-            target.position = DropTarget::Position::before;
-        return Qt::MoveAction;
+        return m_owner.validateScreenDrop(data, target);
     }
 
     bool acceptDrop(CollectionViewBase&, const QMimeData* data, const DropTarget& target, Qt::DropAction) override
     {
-        if (!data || !data->hasFormat(screenPasteboardType()))
-            return false;
-        std::vector<std::shared_ptr<Quendle::Screen>> screens;
-        const auto& all = m_owner.m_project ? m_owner.m_project->screensByIdentifier() : std::nullopt;
-        for (const auto& identifier : QString::fromUtf8(data->data(screenPasteboardType())).split(u'\n', Qt::SkipEmptyParts)) {
-            if (!all)
-                break;
-            const auto found = all->find(Quendle::Identifier(identifier.toStdString()));
-            if (found != all->end() && found->second)
-                screens.push_back(found->second);
-        }
-        return !screens.empty() && m_owner.moveScreens(screens, target.indexPath);
+        return m_owner.acceptScreenDrop(data, target);
     }
 
     void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
@@ -1069,14 +1037,6 @@ bool DashboardViewController::keepsCustomOrder() const
     return Moxary::keepsCustomOrder(m_header->selectedSortingKind().kind());
 }
 
-bool DashboardViewController::canDropOnItem(const IndexPath& path) const
-{
-    if (!canArrange() || !m_collectionView)
-        return false;
-    const auto screen = this->screen(path);
-    return screen && !m_collectionView->isSelected(path);
-}
-
 std::vector<std::shared_ptr<Quendle::TagGroup>> DashboardViewController::sortableTagGroups() const
 {
     std::vector<std::shared_ptr<Quendle::TagGroup>> groups;
@@ -1180,23 +1140,6 @@ void DashboardViewController::refreshAndShowElevator(bool userInitiated)
     m_elevator->update(std::move(rows), m_header->selectedSortingKind(), canReorder);
     if (userInitiated)
         m_elevator->show();
-}
-
-void DashboardViewController::elevatorViewControllerDidSelectSection(const SectionRepresenting& section)
-{
-    if (section.owner() != SectionRepresenting::Owner::dashboard)
-        return;
-    const auto visible = visibleSections();
-    for (int index = 0; index < int(visible.size()); ++index) {
-        if (visible[index]->identifier() != section.identifier())
-            continue;
-        if (const auto attributes = m_layout->attributesForSupplementary(CollectionElementKind::sectionHeader, { index, 0 });
-            attributes && !section.isDefault())
-            m_collectionView->verticalScrollBar()->setValue(int(attributes->frame.top()));
-        else
-            m_collectionView->scrollToItem({ index, 0 });
-        return;
-    }
 }
 
 bool DashboardViewController::elevatorViewControllerMoveSection(int from, int to)
@@ -1393,55 +1336,6 @@ void DashboardViewController::sendScreensToFlow(
     }
 }
 
-void DashboardViewController::revealScreen(const Quendle::Identifier& screenIdentifier)
-{
-    if (!m_project || !m_project->screensByIdentifier())
-        return;
-    const auto found = m_project->screensByIdentifier()->find(screenIdentifier);
-    if (found == m_project->screensByIdentifier()->end() || !found->second)
-        return;
-    const auto screen = found->second;
-    if (indexPaths({ screen }).empty()) {
-        if (const auto section = screenSection(*screen))
-            jumpToSection(section->identifier);
-    }
-    const auto paths = indexPaths({ screen });
-    if (paths.empty())
-        return;
-    m_collectionView->setSelectedIndexPaths({ paths.front() });
-    m_collectionView->scrollToItem(paths.front());
-}
-
-void DashboardViewController::jumpToSection(const Quendle::Identifier& sectionIdentifier)
-{
-    // Expand the section and every collapsed section above it, outermost first.
-    std::vector<Quendle::Identifier> chain;
-    if (m_project && m_project->sectionsByIdentifier()) {
-        std::optional<Quendle::Identifier> current = sectionIdentifier;
-        for (int guard = 0; current && guard < 64; ++guard) {
-            chain.insert(chain.begin(), *current);
-            const auto found = m_project->sectionsByIdentifier()->find(*current);
-            current = found != m_project->sectionsByIdentifier()->end() && found->second
-                ? found->second->parentSectionIdentifier
-                : std::nullopt;
-        }
-    }
-    for (const auto& identifier : chain) {
-        const auto visible = visibleSections();
-        for (int index = 0; index < int(visible.size()); ++index) {
-            if (visible[index]->identifier() == identifier && visible[index]->isCollapsed)
-                expandSections({ index }, SectionToggleSource::silent);
-        }
-    }
-    const auto visible = visibleSections();
-    for (const auto& section : visible) {
-        if (section->identifier() == sectionIdentifier) {
-            elevatorViewControllerDidSelectSection(*section);
-            return;
-        }
-    }
-}
-
 std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::previewScreens() const
 {
     std::vector<std::shared_ptr<Quendle::Screen>> screens;
@@ -1576,174 +1470,6 @@ void DashboardViewController::showScreenContextualMenu(
         });
 }
 
-DashboardViewController::BackgroundMenu DashboardViewController::screenMenu(
-    const std::shared_ptr<Quendle::Screen>& clicked)
-{
-    BackgroundMenu menu;
-    if (!clicked || !m_project)
-        return menu;
-    const auto selected = selectedScreens();
-    if (std::find(selected.cbegin(), selected.cend(), clicked) == selected.cend()) {
-        std::set<IndexPath> paths;
-        for (const auto& path : indexPaths({ clicked }))
-            paths.insert(path);
-        m_collectionView->setSelectedIndexPaths(paths);
-    }
-    const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
-    const auto items = selectedScreens();
-    if (!user || items.empty())
-        return menu;
-
-    const bool several = items.size() > 1;
-    const auto add = [&](MenuItem item, std::function<void(std::optional<int>)> action) {
-        menu.items.push_back(std::move(item));
-        menu.actions.push_back(std::move(action));
-    };
-    const auto separator = [&] { add(MenuItem::separator(), nullptr); };
-    add(MenuItem::item(several ? tr("Copy Screen Web Links") : tr("Copy Screen Web Link")),
-        [this](std::optional<int>) { copySelectedScreenLinks(false); });
-    add(MenuItem::item(several ? tr("Copy Screen App URIs") : tr("Copy Screen App URI")),
-        [this](std::optional<int>) { copySelectedScreenLinks(true); });
-    const bool canEdit = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
-    if (canEdit) {
-        separator();
-        add(MenuItem::item(tr("Manage Tags…")), [this](std::optional<int>) { manageSelectedScreensTags(); });
-        const auto previewed = previewScreens();
-        if (std::none_of(previewed.cbegin(), previewed.cend(), [](const auto& screen) { return screen->variantGroup(); })) {
-            add(MenuItem::item(tr("Set as Screen Variants")), [this](std::optional<int>) {
-                if (m_collectionView->selectedIndexPaths().size() < 2) {
-                    showScreenVariantHint();
-                    return;
-                }
-                // The target is taken from the unfiltered grid.
-                resetFilters();
-                updateContent();
-                auto selection = m_collectionView->selectedIndexPaths();
-                if (selection.size() < 2)
-                    return;
-                std::sort(selection.begin(), selection.end());
-                const auto target = selection.front();
-                setAsScreenVariants(selection, target);
-                m_collectionView->scrollToItem(target);
-            });
-        }
-        // The clicked screen heads a group whose screens are exactly the selection.
-        const auto& group = clicked->variantGroup();
-        if (group && isFirstScreenOfVariantGroup(*clicked) && group->screens.size() == previewed.size()) {
-            add(MenuItem::item(tr("Rename Variant Group")), [this](std::optional<int>) { renameVariantGroupOfSelection(); });
-            add(MenuItem::item(tr("Detach Variant Group")), [this](std::optional<int>) { detachVariantGroupOfSelection(); });
-        }
-        separator();
-        DashboardMenuCommandRules::State state;
-        state.isSignedIn = true;
-        state.role = DashboardHintRules::membership(*m_project, user.get()).role;
-        state.selectedScreenCount = int(selectedScreensIncludingVariants().size());
-        add(MenuItem::item(tr("Create Section"), false,
-                DashboardMenuCommandRules::isEnabled(DashboardMenuCommandRules::Command::createSection, state)),
-            [this](std::optional<int>) {
-                createSection(selectedScreensIncludingVariants(), false, SectionCreationSource::rightClickMenu);
-            });
-        // A subsection only under the one section holding the selection, and not below two levels.
-        std::vector<std::shared_ptr<Quendle::Section>> holding;
-        const auto& roots = m_project->rootSectionIdentifiers;
-        for (const auto& [section, depth] : sectionsWithDepth(*m_project)) {
-            if (roots && !roots->empty() && section->identifier == roots->front())
-                continue;
-            const auto& ids = section->screenIdentifiers;
-            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
-                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
-                }))
-                holding.push_back(section);
-        }
-        if (holding.size() == 1 && sectionDepth(*m_project, *holding.front()) <= 1) {
-            add(MenuItem::item(tr("Create Subsection")), [this](std::optional<int>) {
-                createSection(selectedScreensIncludingVariants(), true, SectionCreationSource::rightClickMenu);
-            });
-        }
-        std::vector<std::shared_ptr<Quendle::Flow>> flows;
-        if (m_project->flows()) {
-            for (const auto& flow : *m_project->flows()) {
-                if (flow)
-                    flows.push_back(flow);
-            }
-        }
-        separator();
-        if (flows.size() > 1) {
-            std::vector<MenuItem> entries;
-            for (const auto& flow : flows)
-                entries.push_back(MenuItem::item(menuText(QString::fromStdString(flow->name()))));
-            add(MenuItem::menu(tr("Add to Flow"), std::move(entries)), [this, flows](std::optional<int> subitem) {
-                if (subitem && *subitem >= 0 && *subitem < int(flows.size()))
-                    addSelectedScreensToFlow(flows[*subitem]);
-            });
-        } else {
-            const auto flow = flows.empty() ? nullptr : flows.front();
-            add(MenuItem::item(tr("Add to Flow")), [this, flow](std::optional<int>) { addSelectedScreensToFlow(flow); });
-        }
-    }
-    if (!several) {
-        separator();
-        add(MenuItem::item(tr("View in Stage Mode")),
-            [this](std::optional<int>) { handleGridKey(Qt::Key_Slash, Qt::NoModifier); });
-    }
-    if (canEdit) {
-        // Sections of the project in outline order, "No Section" left out; the one holding the
-        // whole selection is checked.
-        auto outline = sectionsWithDepth(*m_project);
-        const auto& roots = m_project->rootSectionIdentifiers;
-        if (roots && !roots->empty())
-            std::erase_if(outline, [&](const auto& entry) { return entry.first->identifier == roots->front(); });
-        std::vector<std::shared_ptr<Quendle::Section>> containing;
-        for (const auto& [section, depth] : outline) {
-            const auto& ids = section->screenIdentifiers;
-            if (std::any_of(items.cbegin(), items.cend(), [&](const auto& screen) {
-                    return std::find(ids.cbegin(), ids.cend(), screen->identifier()) != ids.cend();
-                }))
-                containing.push_back(section);
-        }
-        if (!outline.empty()) {
-            std::vector<MenuItem> entries;
-            std::vector<std::shared_ptr<Quendle::Section>> targets;
-            for (const auto& [section, depth] : outline) {
-                const bool checked = containing.size() == 1 && containing.front() == section;
-                entries.push_back(MenuItem::item(
-                    QString(2 * std::max(0, depth), u' ') + menuText(QString::fromStdString(section->name)), checked));
-                targets.push_back(section);
-            }
-            separator();
-            const auto previewed = previewScreens();
-            add(MenuItem::menu(previewed.size() > 1 ? tr("Move Screens to Section…") : tr("Move Screen to Section…"),
-                    std::move(entries)),
-                [this, targets, checked = containing.size() == 1 ? containing.front() : nullptr](
-                    std::optional<int> subitem) {
-                    // The checked section already holds the whole selection: nothing to move.
-                    if (subitem && *subitem >= 0 && *subitem < int(targets.size()) && targets[*subitem] != checked)
-                        moveSelectedScreens(targets[*subitem]);
-                });
-        }
-    }
-    if (isActionPermitted(MemberAction::moveScreens, user.get(), *m_project) && contentRequest().groupsScreenVariants()) {
-        const auto screens = previewScreens();
-        separator();
-        add(MenuItem::item(screens.size() > 1 ? tr("Move Screens to Project…") : tr("Move Screen to Project…")),
-            [this](std::optional<int>) { moveScreensToProject(previewScreens(), m_collectionView); });
-    }
-    separator();
-    add(MenuItem::item(several ? tr("Download Screen Images") : tr("Download Screen Image")),
-        [this](std::optional<int>) { downloadSelectedScreenImages(); });
-    // The project's thumbnail from the one item (a variant group's first screen standing for it),
-    // unless that snapshot is the thumbnail already.
-    if (isActionPermitted(MemberAction::editBarrelSettings, user.get(), *m_project) && canSetSelectedScreenAsThumbnail())
-        add(MenuItem::item(tr("Set as Thumbnail")), [this](std::optional<int>) { setSelectedScreenAsThumbnail(); });
-    if (canEdit) {
-        separator();
-        if (previewScreens().size() == 1)
-            add(MenuItem::item(tr("Rename Screen…")), [this](std::optional<int>) { renameSelectedScreen(); });
-        add(MenuItem::item(tr("Delete Screen")), [this](std::optional<int>) { deleteSelectedScreens(); });
-    }
-    return menu;
-}
-
 QStringList DashboardViewController::selectedScreenLinks(bool appURIs) const
 {
     QStringList links;
@@ -1780,13 +1506,6 @@ void DashboardViewController::copySelectedScreenLinks(bool appURIs)
 QString DashboardViewController::screenPasteboardType()
 {
     return ApplicationIdentity::bundleIdentifier() + QStringLiteral(".dashboard.screen");
-}
-
-bool DashboardViewController::canDragScreens() const
-{
-    const auto request = contentRequest();
-    return canArrange() && keepsCustomOrder() && request.selectedTagIdentifiers.empty() && !request.untaggedSelected
-        && request.selectedJiraIdentifiersByIssueKeys.empty() && m_query.isEmpty();
 }
 
 bool DashboardViewController::moveScreens(
@@ -1847,53 +1566,6 @@ bool DashboardViewController::canRoute(const Route& route) const
 {
     return (route.destination() == Route::Destination::project || route.destination() == Route::Destination::screen)
         && route.barrelIdentifier && m_project && route.barrelIdentifier->identifier == text(m_project->identifier);
-}
-
-void DashboardViewController::route(const std::shared_ptr<Route>& route)
-{
-    if (!route)
-        return;
-    if (!m_contentLoaded) {
-        m_postponedRoute = route;
-        return;
-    }
-    if (route->destination() == Route::Destination::screen) {
-        // The screen window opens above; back on the dashboard its screen is the selection, its
-        // collapsed sections opened.
-        if (route->screenIdentifier)
-            revealScreen(Quendle::Identifier(route->screenIdentifier->toStdString()));
-        return;
-    }
-    if (route->highlightedSectionIdentifier) {
-        const Quendle::Identifier identifier(route->highlightedSectionIdentifier->toStdString());
-        jumpToSection(identifier);
-        // The named section's header draws the eye once the grid has laid it out.
-        QPointer<DashboardViewController> guard(this);
-        QTimer::singleShot(0, this, [guard, identifier] {
-            if (!guard)
-                return;
-            const auto& visible = guard->visibleSections();
-            for (int index = 0; index < int(visible.size()); ++index) {
-                if (visible[index]->actionableSectionIdentifier() != identifier)
-                    continue;
-                if (auto* header = guard->sectionHeaderView(index))
-                    header->highlight();
-                return;
-            }
-        });
-        return;
-    }
-    if (!route->highlightedScreenIdentifiers || !m_project->screensByIdentifier())
-        return;
-    std::vector<std::shared_ptr<Quendle::Screen>> screens;
-    for (const auto& identifier : *route->highlightedScreenIdentifiers) {
-        const auto found = m_project->screensByIdentifier()->find(Quendle::Identifier(identifier.toStdString()));
-        if (found != m_project->screensByIdentifier()->end() && found->second)
-            screens.push_back(found->second);
-    }
-    setHighlightedScreens(screens);
-    if (const auto paths = indexPaths(screens); !paths.empty())
-        m_collectionView->scrollToItem(paths.front());
 }
 
 std::shared_ptr<Route> DashboardViewController::currentRoute() const

@@ -18,6 +18,7 @@
 #include <Moxary/Dashboard/Common/HeaderViewController.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Foundation/Routing/Routing.h>
+#include <Moxary/Views/Collection/CollectionViewDelegate.h>
 #include <Moxary/Views/Collection/IndexPath.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
@@ -469,6 +470,41 @@ private:
     std::optional<DashboardOnboardingStep> m_activeOnboardingStep;
     void updateExportHintView(bool showsPreview);
     DashboardHintView* m_exportHintView = nullptr;
+
+    // Dragging screens in the grid, routes into the dashboard and the elevator's jumps
+    // (DashboardViewController+Drag.cpp, +Routing.cpp).
+public:
+    // The data of screens dragged from the grid; none when they may not be dragged now.
+    QMimeData* screenDragData(const std::vector<IndexPath>& paths);
+    // Whether dragged data may land at a target (which may move from a thumbnail to a gap).
+    Qt::DropAction validateScreenDrop(const QMimeData* data, CollectionViewDelegate::DropTarget& target);
+    bool acceptScreenDrop(const QMimeData* data, const CollectionViewDelegate::DropTarget& target);
+    // Whether screens may be reordered now; when not, a toast says what stands in the way.
+    bool canReorder();
+    // The screens of the grid being dragged; none outside a drag.
+    const std::optional<std::set<IndexPath>>& draggingSessionIndexPaths() const { return m_draggingSessionIndexPaths; }
+    // Makes the selected items variants of the screen at `target`, reporting where it came from.
+    void setAsScreenVariants(const std::vector<IndexPath>& selection, const IndexPath& target, const QString& source);
+
+private:
+    // Why reordering is refused: an empty text for a user who may not arrange (said nowhere).
+    std::optional<QString> reorderRefusal() const;
+    void updateDraggedIndexPaths(std::optional<std::set<IndexPath>> paths);
+    void screenDragDidFinish();
+    std::optional<std::set<IndexPath>> m_draggingSessionIndexPaths;
+    std::optional<QPointF> m_dragPointer;
+    QObject* m_dragPointerRecorder = nullptr;
+    std::vector<QPointer<QWidget>> m_dragHiddenIndicators;
+    // The visible index of the record with this identifier; none while it is hidden.
+    std::optional<int> visibleIndexOfRecord(const Quendle::Identifier& identifier) const;
+    // Scrolls a section's header to the top, then plays its highlight.
+    void showSectionHeader(int visibleIndex);
+    // Where dragged screens would land: the line in a gap, or the thumbnail's drop look.
+    void updateDropIndicator();
+    std::optional<QRectF> dropGapFrame(const IndexPath& before) const;
+    std::optional<QRectF> m_dropGapFrame;
+    QPointer<QWidget> m_dropGapIndicator;
+    QPointer<ScreenCollectionViewItem> m_dropTargetItem;
 };
 
 } // namespace Moxary
