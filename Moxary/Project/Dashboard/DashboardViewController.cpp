@@ -5,6 +5,7 @@
 #include "DashboardEmptyStatePreviewView.h"
 #include "DashboardHintRules.h"
 #include "DashboardMenuCommandRules.h"
+#include "DashboardRestrictedMemberHintView.h"
 #include "DashboardSectionHeaderView.h"
 
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
@@ -355,7 +356,7 @@ DashboardViewController::DashboardViewController(
     m_header = new HeaderViewController(
         { HeaderViewController::SortingKind::Kind::sections, HeaderViewController::SortingKind::Kind::lastUpdated,
             HeaderViewController::SortingKind::Kind::name },
-        tr("Search"), HeaderViewController::Style::normal, true, false, this);
+        tr("Filter by name"), HeaderViewController::Style::normal, true, false, this);
     addChild(m_header);
 }
 
@@ -592,6 +593,7 @@ void DashboardViewController::contentDidLoad()
     updateContent();
     updateOnboardingHint();
     updateFlowAccessView();
+    startLoadingFollowUps();
     if (m_loadingView) {
         m_loadingView->hide();
         m_loadingView->deleteLater();
@@ -821,17 +823,21 @@ void DashboardViewController::updateEmptyState(const DashboardContentRequest& re
 void DashboardViewController::updateEmptyProjectViews()
 {
     const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
-    bool showsPreview = false;
+    DashboardHintRules::EmptyProjectViews views;
     if (user && m_project->screensByIdentifier()->empty()) {
         const auto projectSource = source(*m_project);
+        DashboardHintRules::EmptyProjectFacts facts;
         // A project of nobody's space cannot be told apart: nothing is shown instead of guessing.
-        const bool isWorkspaceProject = projectSource && !projectSource->isPersonal();
-        const bool mayPublish = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
-        showsPreview = isWorkspaceProject && !mayPublish && user->profession
-            && *user->profession != Quendle::User::Profession::designer;
+        facts.isWorkspaceProject = projectSource && !projectSource->isPersonal();
+        facts.mayPublish = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+        facts.profession = user->profession;
+        facts.role = DashboardHintRules::membership(*m_project, user.get()).role;
+        views = DashboardHintRules::emptyProjectViews(facts);
     }
+    const bool showsPreview = views.showsPreview;
     m_emptyStatePreviewView->setVisible(showsPreview);
     updateExportHintView(showsPreview);
+    updateRestrictedMemberHint(views.roleNotice);
     if (showsPreview) {
         layoutOverlays();
         m_emptyStatePreviewView->raise();
@@ -1365,32 +1371,13 @@ void DashboardViewController::addSectionScreensToFlow(
         return;
     section->flowStatus = DashboardSection::FlowStatus::loading;
     reloadToggledSections(m_collectionView ? m_collectionView->numberOfSections() : 0, {});
-    sendScreensToFlow(screens, flow);
+    sendScreensToFlow(screens, flow, QStringLiteral("Section"));
 }
 
 void DashboardViewController::sendScreensToFlow(
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const std::shared_ptr<Quendle::Flow>& flow)
 {
-    QPointer<DashboardViewController> guard(this);
-    const auto completion = [guard, flow](const std::optional<Error>& error) {
-        if (!guard)
-            return;
-        if (error && guard->viewIfLoaded())
-            showErrorAlert(guard->viewIfLoaded()->window(),
-                flow ? tr("Adding screens to flow failed") : tr("Creating flow failed"), *error, guard);
-        guard->updateContent();
-    };
-    if (m_services.addScreensToFlow) {
-        m_services.addScreensToFlow(screens, flow, completion);
-        return;
-    }
-    if (flow) {
-        addScreens(m_project, screens, flow,
-            [completion](const std::optional<Quendle::Flow::Nodes>&, const std::optional<Error>& error) { completion(error); });
-    } else {
-        createFlowWithScreens(m_project, screens,
-            [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
-    }
+    sendScreensToFlow(screens, flow, QStringLiteral("Screen Contextual Menu"));
 }
 
 void DashboardViewController::revealScreen(const Quendle::Identifier& screenIdentifier)

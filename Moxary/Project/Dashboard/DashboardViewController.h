@@ -33,6 +33,7 @@
 #include <vector>
 
 namespace Quendle {
+class Extension;
 class Flow;
 class Project;
 class Screen;
@@ -469,6 +470,53 @@ private:
     std::optional<DashboardOnboardingStep> m_activeOnboardingStep;
     void updateExportHintView(bool showsPreview);
     DashboardHintView* m_exportHintView = nullptr;
+
+    // The restricted-member notice, what follows adding screens to a flow, the follow-ups of
+    // loading, and what the dashboard does when its page leaves the window.
+public:
+    struct FollowUpServices
+    {
+        // Adds screens to a flow (none: a new flow) and answers the flow that holds them and how
+        // many nodes the request added; none: `Services::addScreensToFlow`, then the project's
+        // flow actions.
+        using FlowCompletion = std::function<void(
+            const std::shared_ptr<Quendle::Flow>& flow, int addedNodes, const std::optional<Error>& error)>;
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
+            const std::shared_ptr<Quendle::Flow>&, FlowCompletion)>
+            addScreensToFlow;
+        // The project page's hint over its Flows tab, shown instead of the added-to-flow notice
+        // the first time a flow gets more than one screen; none: the notice.
+        std::function<void()> showFlowsHint;
+        std::function<void()> closeFlowsHint;
+        // Fetches the project's extensions when it has no list yet; none: not fetched.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)> fetchExtensions;
+        // Asks for the manifest of an extension made from a local manifest; none: not asked.
+        std::function<void(const std::shared_ptr<Quendle::Extension>&)> fetchManifest;
+    };
+    void setFollowUpServices(FollowUpServices services);
+    // Adds screens to a flow with the source analytics name it after ("Section", "Screen
+    // Contextual Menu"); the added-to-flow notice follows a success.
+    void sendScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
+        const std::shared_ptr<Quendle::Flow>& flow, const QString& source);
+    // The notice over an empty workspace project telling a member without publishing rights their
+    // workspace role; none before it was first needed.
+    QWidget* restrictedMemberHintView() const { return m_restrictedMemberHintView; }
+    // The project's extensions made from the manifests added on this computer.
+    void loadLocalExtensions();
+    // What a local extension is called after its manifest's address: a file's path below the home
+    // folder (else from the root) in steps joined by " ▸ ", any other address as it is written.
+    static QString localExtensionName(const QUrl& manifest, const QString& homePath);
+
+protected:
+    void viewDidDisappear() override;
+
+private:
+    void didAddScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
+        const std::shared_ptr<Quendle::Flow>& flow, int previousNodeCount, int addedNodes, const QString& source);
+    void updateRestrictedMemberHint(const std::optional<QString>& notice);
+    void startLoadingFollowUps();
+    FollowUpServices m_followUps;
+    QWidget* m_restrictedMemberHintView = nullptr;
 };
 
 } // namespace Moxary
