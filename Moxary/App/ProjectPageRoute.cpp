@@ -171,6 +171,31 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
                 fetchExtensions(barrel, { NetworkClient::shared(), NotificationCenter::defaultCenter(), grid },
                     std::move(completion));
             };
+            followUps.fetchComponentData = [](const std::shared_ptr<Quendle::Project>& barrel) {
+                auto& controller = BarrelController::shared();
+                const auto ignore = [](const std::optional<Error>&) { };
+                controller.fetchComponentSections(barrel, ignore);
+                controller.fetchConnectedComponents(barrel, nullptr, false, ignore);
+                controller.loadAncestorStyleguides(barrel, [barrel, ignore](const std::optional<Error>& error) {
+                    if (!error)
+                        BarrelController::shared().fetchAncestorConnectedComponents(barrel, ignore);
+                });
+            };
+            followUps.usesLocalConnectedComponents = [prefs] { return prefs->useConnectedComponentsLocalConfiguration(); };
+            followUps.fetchLocalConnectedComponents = [](const std::shared_ptr<Quendle::Project>& barrel,
+                                                          DashboardViewController::Services::FetchCompletion completion) {
+                // Both reads run at once; the answer waits for the second, or comes with the first failure.
+                auto pending = std::make_shared<int>(2);
+                auto part = [pending, completion = std::move(completion)](const std::optional<Error>& error) {
+                    if (*pending <= 0)
+                        return;
+                    *pending = error ? 0 : *pending - 1;
+                    if (error || *pending == 0)
+                        completion(error);
+                };
+                BarrelController::shared().fetchLocalConnectedComponents(barrel, part);
+                BarrelController::shared().fetchAncestorLocalConnectedComponents(barrel, part);
+            };
             grid->setFollowUpServices(std::move(followUps));
         }
         ProjectTabController::Tabs tabs;

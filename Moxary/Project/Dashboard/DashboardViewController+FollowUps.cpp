@@ -10,6 +10,7 @@
 
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
+#include <Moxary/Controllers/Barrels/LocalConnectedComponentsController.h>
 #include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Organizations/Barrel+Extensions.h>
@@ -196,16 +197,31 @@ void DashboardViewController::loadLocalExtensions()
 
 void DashboardViewController::startLoadingFollowUps()
 {
-    if (!m_project || m_project->extensions || !m_followUps.fetchExtensions)
+    if (!m_project)
         return;
     QPointer<DashboardViewController> guard(this);
-    m_followUps.fetchExtensions(m_project, [guard](const std::optional<Error>& error) {
-        // A failed fetch leaves the lists as they were; there is nothing to tell.
-        if (!guard || error)
-            return;
-        guard->loadLocalExtensions();
-        guard->applyPendingRoute();
-    });
+    // A project that has its extensions keeps them, and its local ones, as they are.
+    if (!m_project->extensions && m_followUps.fetchExtensions) {
+        m_followUps.fetchExtensions(m_project, [guard](const std::optional<Error>& error) {
+            // A failed fetch leaves the lists as they were; there is nothing to tell.
+            if (!guard || error)
+                return;
+            guard->loadLocalExtensions();
+            guard->applyPendingRoute();
+        });
+    }
+    if (m_followUps.fetchComponentData)
+        m_followUps.fetchComponentData(m_project);
+    if (m_followUps.fetchLocalConnectedComponents && m_followUps.usesLocalConnectedComponents
+        && m_followUps.usesLocalConnectedComponents()) {
+        m_followUps.fetchLocalConnectedComponents(m_project, [guard](const std::optional<Error>& error) {
+            if (!guard || !error)
+                return;
+            // What the configuration gave before may no longer hold: none is kept.
+            LocalConnectedComponentsController::shared().connectedComponentsByBarrelIdentifier.clear();
+            Logger::log(Logger::Level::error, QStringLiteral("Fetching local connected components failed"), *error);
+        });
+    }
 }
 
 void DashboardViewController::viewDidDisappear()

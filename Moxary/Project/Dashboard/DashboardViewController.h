@@ -492,6 +492,14 @@ public:
         std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)> fetchExtensions;
         // Asks for the manifest of an extension made from a local manifest; none: not asked.
         std::function<void(const std::shared_ptr<Quendle::Extension>&)> fetchManifest;
+        // The project's component sections, connected components and ancestor styleguides with
+        // theirs, asked for once its details are in; none: not asked.
+        std::function<void(const std::shared_ptr<Quendle::Project>&)> fetchComponentData;
+        // Whether connected components are also read from this computer's configuration, and that
+        // read for the project and its ancestors; none: not read.
+        std::function<bool()> usesLocalConnectedComponents;
+        std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)>
+            fetchLocalConnectedComponents;
     };
     void setFollowUpServices(FollowUpServices services);
     // Adds screens to a flow with the source analytics name it after ("Section", "Screen

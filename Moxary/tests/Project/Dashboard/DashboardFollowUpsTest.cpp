@@ -2,6 +2,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
+#include <Moxary/Controllers/Barrels/LocalConnectedComponentsController.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Foundation/Routing/Route.h>
@@ -17,6 +18,7 @@
 
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Moxary/tests/Support/RecordingLogSink.h>
 
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Extension.h>
@@ -437,4 +439,50 @@ TEST(DashboardFollowUpsTest, ASelectedScreenWhoseProjectWentAwayIsLeftAlone)
     const auto previewed = dashboard.previewScreens();
     ASSERT_EQ(previewed.size(), 1u);
     EXPECT_EQ(previewed.front()->name(), "Invoice");
+}
+
+TEST(DashboardFollowUpsTest, LoadingAsksForComponentDataAndReadsLocalComponentsOnlyWhenChosen)
+{
+    auto log = Testing::RecordingLogSink::install();
+    const struct
+    {
+        bool usesLocal;
+        std::optional<Error> localAnswer;
+        int localReads;
+        bool cleared;
+    } cases[] = {
+        { false, std::nullopt, 0, false },
+        { true, std::nullopt, 1, false },
+        { true, Error(QStringLiteral("test"), 1, QStringLiteral("Companion not running")), 1, true },
+    };
+    for (const auto& c : cases) {
+        auto& local = LocalConnectedComponentsController::shared().connectedComponentsByBarrelIdentifier;
+        local.emplace(Identifier("kept"), LocalConnectedComponentsController::Components {});
+        std::vector<std::shared_ptr<Quendle::Project>> asked;
+        int localReads = 0;
+        DashboardViewController::FollowUpServices followUps;
+        followUps.fetchComponentData = [&](const auto& project) { asked.push_back(project); };
+        followUps.usesLocalConnectedComponents = [&] { return c.usesLocal; };
+        followUps.fetchLocalConnectedComponents = [&](const auto&, auto completion) {
+            ++localReads;
+            completion(c.localAnswer);
+        };
+        DashboardViewController::Services services;
+        std::function<void(const std::optional<Error>&)> answerFetch;
+        services.fetchProject = [&](const auto&, auto completion) { answerFetch = std::move(completion); };
+        FollowUpsFixture fixture(std::move(services), followUps);
+        // Nothing before the project's details are in.
+        EXPECT_TRUE(asked.empty());
+        EXPECT_EQ(localReads, 0);
+        log->texts();
+        log->payloads.clear();
+        answerFetch(std::nullopt);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front(), fixture.project);
+        EXPECT_EQ(localReads, c.localReads);
+        EXPECT_EQ(local.empty(), c.cleared);
+        EXPECT_EQ(log->texts().join('\n').contains("Fetching local connected components failed"), c.cleared);
+        local.clear();
+    }
+    Logger::setSinks({});
 }
