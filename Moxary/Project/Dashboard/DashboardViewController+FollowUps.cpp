@@ -4,6 +4,7 @@
 
 #include "DashboardViewController.h"
 
+#include "DashboardAddScreensToFlowSheet.h"
 #include "DashboardHintRules.h"
 #include "DashboardHints.h"
 #include "DashboardRestrictedMemberHintView.h"
@@ -22,6 +23,7 @@
 #include <Moxary/Views/Kit/ActionableToast.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/Views/Preview/PreviewWindow.h>
+#include <Moxary/Views/Text/LinkPolicy.h>
 
 #include <Quendle/Extension.h>
 #include <Quendle/Flow.h>
@@ -139,6 +141,46 @@ void DashboardViewController::didAddScreensToFlow(const std::vector<std::shared_
     }
     if (m_followUps.closeFlowsHint)
         m_followUps.closeFlowsHint();
+}
+
+DashboardAddScreensToFlowSheet* DashboardViewController::addScreensToFlowSheet() const
+{
+    return qobject_cast<DashboardAddScreensToFlowSheet*>(m_addScreensToFlowSheet.data());
+}
+
+bool DashboardViewController::showAddScreensToFlowSheet(
+    const std::shared_ptr<DashboardSection>& section, const std::shared_ptr<Quendle::Flow>& flow)
+{
+    const QString hint = QStringLiteral("AddScreensToFlow");
+    if (!hints().shouldShowHint(hint) || !viewIfLoaded())
+        return false;
+    if (m_addScreensToFlowSheet)
+        return true;
+    auto* sheet = new DashboardAddScreensToFlowSheet;
+    m_addScreensToFlowSheet = sheet;
+    connect(sheet, &DashboardAddScreensToFlowSheet::responded, this,
+        [this, sheet, hint, section, flow](DashboardAddScreensToFlowSheet::Response response) {
+            using Response = DashboardAddScreensToFlowSheet::Response;
+            if (response == Response::learnMore) {
+                const QUrl article(QStringLiteral("https://help.moxary.app/flows/adding-screens-to-flows"));
+                if (m_services.openURL)
+                    m_services.openURL(article);
+                else
+                    LinkPolicy::open(article);
+                return;
+            }
+            sheet->dismiss();
+            if (response != Response::confirm)
+                return;
+            hints().hideHint(hint);
+            // The sections were rebuilt meanwhile: the one with the same identifier takes the screens.
+            if (const auto current = sectionRecord(section->identifier()))
+                addSectionScreensToFlow(current, flow, true);
+            else
+                addSectionScreensToFlow(section, flow, true);
+        });
+    presentAsSheet(sheet);
+    return true;
 }
 
 void DashboardViewController::updateRestrictedMemberHint(const std::optional<QString>& notice)

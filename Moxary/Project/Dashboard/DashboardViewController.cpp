@@ -781,6 +781,8 @@ void DashboardViewController::updateContent()
     const bool hasScreens = !m_project->screensByIdentifier()->empty();
     m_header->view()->setVisible(hasScreens);
     m_jiraFilterButton->setVisible(!jiraIssueGroups(*m_project).empty());
+    // With two sections or fewer there is nothing to jump between.
+    m_elevatorButton->setVisible(m_sections.size() > 2);
     if (m_tagsColumn) {
         m_tagsColumn->setVisible(hasScreens);
         if (auto* tags = qobject_cast<DashboardTagsViewController*>(m_tagsColumn)) {
@@ -1348,7 +1350,15 @@ void DashboardViewController::showAddToFlowMenu(const std::shared_ptr<DashboardS
 void DashboardViewController::addSectionScreensToFlow(
     const std::shared_ptr<DashboardSection>& section, const std::shared_ptr<Quendle::Flow>& flow)
 {
+    addSectionScreensToFlow(section, flow, false);
+}
+
+void DashboardViewController::addSectionScreensToFlow(
+    const std::shared_ptr<DashboardSection>& section, const std::shared_ptr<Quendle::Flow>& flow, bool skipsOnboarding)
+{
     if (!section || !m_project)
+        return;
+    if (!skipsOnboarding && showAddScreensToFlowSheet(section, flow))
         return;
     const auto start = std::find(m_sections.cbegin(), m_sections.cend(), section);
     if (start == m_sections.cend())
@@ -1372,6 +1382,9 @@ void DashboardViewController::addSectionScreensToFlow(
     section->flowStatus = DashboardSection::FlowStatus::loading;
     reloadToggledSections(m_collectionView ? m_collectionView->numberOfSections() : 0, {});
     sendScreensToFlow(screens, flow, QStringLiteral("Section"));
+    // The experiment counts first flows started from a section.
+    if (DashboardHintRules::flowScreenNodeCount(*m_project) == 0)
+        Tracker::track(QStringLiteral("Clicked Add to Flows from Dashboard Section"));
 }
 
 void DashboardViewController::sendScreensToFlow(

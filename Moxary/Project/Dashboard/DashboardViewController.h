@@ -47,6 +47,7 @@ struct Notification;
 
 class Button;
 class CollectionViewBase;
+class DashboardAddScreensToFlowSheet;
 class MenuController;
 class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
@@ -506,6 +507,10 @@ public:
     // Contextual Menu"); the added-to-flow notice follows a success.
     void sendScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
         const std::shared_ptr<Quendle::Flow>& flow, const QString& source);
+    // The first time, the sheet explaining flows comes instead; its confirmation adds the screens.
+    void addSectionScreensToFlow(const std::shared_ptr<DashboardSection>& section,
+        const std::shared_ptr<Quendle::Flow>& flow, bool skipsOnboarding);
+    DashboardAddScreensToFlowSheet* addScreensToFlowSheet() const;
     // The notice over an empty workspace project telling a member without publishing rights their
     // workspace role; none before it was first needed.
     QWidget* restrictedMemberHintView() const { return m_restrictedMemberHintView; }
@@ -522,9 +527,13 @@ private:
     void didAddScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
         const std::shared_ptr<Quendle::Flow>& flow, int previousNodeCount, int addedNodes, const QString& source);
     void updateRestrictedMemberHint(const std::optional<QString>& notice);
+    // Shows the sheet when flows were not explained yet; false: go on without it.
+    bool showAddScreensToFlowSheet(const std::shared_ptr<DashboardSection>& section,
+        const std::shared_ptr<Quendle::Flow>& flow);
     void startLoadingFollowUps();
     FollowUpServices m_followUps;
     QWidget* m_restrictedMemberHintView = nullptr;
+    QPointer<QObject> m_addScreensToFlowSheet;
 };
 
 } // namespace Moxary

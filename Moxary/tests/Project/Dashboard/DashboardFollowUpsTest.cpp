@@ -6,6 +6,7 @@
 #include <Moxary/Controllers/Network/NetworkFailure.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Dashboard/DashboardAddScreensToFlowSheet.h>
 #include <Moxary/Project/Dashboard/DashboardEmptyStatePreviewView.h>
 #include <Moxary/Project/Dashboard/DashboardHintRules.h>
 #include <Moxary/Project/Dashboard/DashboardHints.h>
@@ -14,6 +15,8 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Kit/ActionableToast.h>
 #include <Moxary/Views/Kit/Toast.h>
+#include <Moxary/Views/Kit/Toolbar.h>
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/States/LoadingView.h>
 
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
@@ -56,8 +59,10 @@ class FlowHints final : public DashboardHints
 {
 public:
     std::set<QString> showable;
+    std::set<QString> hidden;
     std::vector<DashboardOnboardingStep> completed;
-    bool shouldShowHint(const QString& name) const override { return showable.contains(name); }
+    bool shouldShowHint(const QString& name) const override { return showable.contains(name) && !hidden.contains(name); }
+    void hideHint(const QString& name) override { hidden.insert(name); }
     void markStepCompleted(DashboardOnboardingStep step) override { completed.push_back(step); }
 };
 
@@ -485,4 +490,79 @@ TEST(DashboardFollowUpsTest, LoadingAsksForComponentDataAndReadsLocalComponentsO
         local.clear();
     }
     Logger::setSinks({});
+}
+
+TEST(DashboardFollowUpsTest, TheFirstSectionAddedToAFlowExplainsFlowsAndAddsOnlyOnConfirmation)
+{
+    using Response = DashboardAddScreensToFlowSheet::Response;
+    const struct
+    {
+        Response response;
+        std::size_t requests;
+        bool hidden;
+        std::size_t opened;
+    } cases[] = {
+        { Response::confirm, 1, true, 0 },
+        { Response::cancel, 0, false, 0 },
+        { Response::learnMore, 0, false, 1 },
+    };
+    for (const auto& c : cases) {
+        std::vector<QStringList> requests;
+        DashboardViewController::FollowUpServices followUps;
+        followUps.addScreensToFlow = [&](const auto& screens, const auto&, auto) {
+            QStringList names;
+            for (const auto& screen : screens)
+                names << QString::fromStdString(screen->name());
+            requests.push_back(names);
+        };
+        FollowUpsFixture fixture({}, followUps);
+        fixture.hints->showable.insert("AddScreensToFlow");
+        auto& dashboard = *fixture.dashboard;
+        dashboard.addSectionScreensToFlow(dashboard.sections().front(), nullptr);
+        auto* sheet = dashboard.addScreensToFlowSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(requests.empty());
+        EXPECT_EQ(sheet->titleTextField()->text(), "Add Screens to Flow");
+        EXPECT_EQ(sheet->toolbar()->submitButton()->title(), "Add Screens to Flow");
+        // A second click while it shows asks nothing more.
+        dashboard.addSectionScreensToFlow(dashboard.sections().front(), nullptr);
+        EXPECT_EQ(dashboard.addScreensToFlowSheet(), sheet);
+        if (c.response == Response::confirm && !qEnvironmentVariable("MOXARY_GRAB_DIR").isEmpty())
+            sheet->view()->grab().save(qEnvironmentVariable("MOXARY_GRAB_DIR") + QStringLiteral("/dasha-flow-sheet.png"));
+        switch (c.response) {
+        case Response::confirm:
+            sheet->toolbar()->submitButton()->click();
+            break;
+        case Response::cancel:
+            sheet->toolbar()->cancelButton()->click();
+            break;
+        case Response::learnMore:
+            sheet->learnMoreButton()->click();
+            break;
+        }
+        EXPECT_EQ(requests.size(), c.requests);
+        if (c.requests)
+            EXPECT_EQ(requests.front(), QStringList { "Splash" });
+        EXPECT_EQ(fixture.hints->hidden.contains("AddScreensToFlow"), c.hidden);
+        ASSERT_EQ(fixture.openedURLs.size(), c.opened);
+        if (c.opened)
+            EXPECT_EQ(fixture.openedURLs.front().scheme(), "https");
+    }
+}
+
+TEST(DashboardFollowUpsTest, TheElevatorButtonShowsFromThreeSectionsOn)
+{
+    FollowUpsFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    auto* button = dashboard.elevatorButton();
+    QWidget* header = dashboard.headerViewController()->view();
+    ASSERT_EQ(dashboard.sections().size(), 2u);
+    EXPECT_FALSE(button->isVisibleTo(header));
+    auto section = std::make_shared<Quendle::Section>(
+        Identifier("more"), "More", std::nullopt, std::vector<Identifier> {}, std::nullopt, std::nullopt);
+    fixture.project->modifySectionsByIdentifier([&](auto& sections) { sections->emplace(section->identifier, section); });
+    fixture.project->rootSectionIdentifiers->push_back(section->identifier);
+    dashboard.updateContent();
+    ASSERT_EQ(dashboard.sections().size(), 3u);
+    EXPECT_TRUE(button->isVisibleTo(header));
 }
