@@ -276,6 +276,8 @@ void DashboardViewController::viewDidDisappear()
         Toast::dismissIn(window);
         ActionableToast::dismissIn(window);
     }
+    if (m_followUps.closeFlowsHint)
+        m_followUps.closeFlowsHint();
 }
 
 } // namespace Moxary

@@ -853,7 +853,8 @@ void DashboardViewController::updateStatusTags()
         return;
     std::unordered_set<Quendle::Identifier> statusTags;
     for (const auto& group : *m_project->tagGroups()) {
-        if (group && group->kind == Quendle::TagGroup::Kind::status)
+        // Only the group chosen to show on thumbnails marks them; turning that off takes the marks away.
+        if (group && group->shouldShowOnThumbnails.value_or(false))
             statusTags.insert(group->tagIdentifiers.cbegin(), group->tagIdentifiers.cend());
     }
     if (statusTags.empty())

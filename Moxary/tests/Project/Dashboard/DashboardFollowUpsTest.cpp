@@ -30,6 +30,8 @@
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/Section.h>
+#include <Quendle/Tag.h>
+#include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 #include <Quendle/VariantGroup.h>
 
@@ -565,4 +567,64 @@ TEST(DashboardFollowUpsTest, TheElevatorButtonShowsFromThreeSectionsOn)
     dashboard.updateContent();
     ASSERT_EQ(dashboard.sections().size(), 3u);
     EXPECT_TRUE(button->isVisibleTo(header));
+}
+
+TEST(DashboardFollowUpsTest, ThumbnailsCarryTheTagOfTheGroupShownOnThumbnailsOnly)
+{
+    FollowUpsFixture fixture;
+    auto& dashboard = *fixture.dashboard;
+    auto& project = *fixture.project;
+    auto review = std::make_shared<Quendle::Tag>(Identifier("t-review"), "In review", std::nullopt, nullptr);
+    auto phone = std::make_shared<Quendle::Tag>(Identifier("t-phone"), "Phone", std::nullopt, nullptr);
+    project.setTagsByIdentifier(std::unordered_map<Identifier, std::shared_ptr<Quendle::Tag>> {
+        { review->identifier, review }, { phone->identifier, phone } });
+    const auto splash = project.screensByIdentifier()->at(Identifier("s0"));
+    splash->setTagIdentifiers(std::vector { phone->identifier, review->identifier });
+    using Kind = Quendle::TagGroup::Kind;
+    const struct
+    {
+        std::optional<bool> statusShown;
+        std::optional<bool> devicesShown;
+        const char* tag;
+    } cases[] = {
+        { true, false, "In review" },
+        { false, std::nullopt, nullptr },
+        { std::nullopt, std::nullopt, nullptr },
+        { false, true, "Phone" },
+    };
+    for (const auto& c : cases) {
+        project.setTagGroups(std::vector {
+            std::make_shared<Quendle::TagGroup>(Identifier("g-status"), "Status", Kind::status, "a0", c.statusShown,
+                std::vector { review->identifier }, Quendle::TagGroup::TagsOrderBy::none),
+            std::make_shared<Quendle::TagGroup>(Identifier("g-devices"), "Devices", std::nullopt, "a1", c.devicesShown,
+                std::vector { phone->identifier }, Quendle::TagGroup::TagsOrderBy::none) });
+        dashboard.updateContent();
+        const auto tag = dashboard.statusTag(*splash);
+        if (!c.tag) {
+            EXPECT_FALSE(tag);
+            continue;
+        }
+        ASSERT_TRUE(tag);
+        EXPECT_EQ(tag->name, c.tag);
+    }
+}
+
+TEST(DashboardFollowUpsTest, HidingTheDashboardTakesItsNoticesAndTheFlowsHintAlong)
+{
+    int closed = 0;
+    DashboardViewController::FollowUpServices followUps;
+    followUps.closeFlowsHint = [&] { ++closed; };
+    FollowUpsFixture fixture({}, followUps);
+    QWidget host;
+    host.resize(1000, 800);
+    fixture.dashboard->view()->setParent(&host);
+    host.show();
+    fixture.dashboard->view()->show();
+    ActionableToast::showFrom(*fixture.dashboard, "1 screen added to flow", "Go to Flow", 600, [] { });
+    ASSERT_TRUE(ActionableToast::of(&host));
+    closed = 0;
+    fixture.dashboard->view()->hide();
+    EXPECT_FALSE(ActionableToast::of(&host) && ActionableToast::of(&host)->isVisible());
+    EXPECT_EQ(closed, 1);
+    fixture.dashboard->view()->setParent(nullptr);
 }
