@@ -27,10 +27,13 @@
 
 #include <Quendle/Extension.h>
 #include <Quendle/Flow.h>
+#include <Quendle/Integration.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 
 #include <QDir>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace Moxary {
@@ -237,10 +240,35 @@ void DashboardViewController::loadLocalExtensions()
     setLocalExtensions(*m_project, std::move(extensions), NotificationCenter::defaultCenter());
 }
 
+bool DashboardViewController::needsIntegrationEmojis(const Quendle::Project& project)
+{
+    if (project.emojis || !project.integration || !project.integration->slacks)
+        return false;
+    return std::any_of(project.integration->slacks->cbegin(), project.integration->slacks->cend(), [](const auto& slack) {
+        if (!slack || !slack->scope)
+            return false;
+        const QStringList scopes = QString::fromStdString(*slack->scope).split(u',');
+        return std::any_of(scopes.cbegin(), scopes.cend(),
+            [](const QString& scope) { return scope.trimmed() == QLatin1String("emoji:read"); });
+    });
+}
+
+void DashboardViewController::fetchIntegrationEmojisIfNeeded()
+{
+    if (!m_project || !m_followUps.fetchIntegrationEmojis || !needsIntegrationEmojis(*m_project))
+        return;
+    m_followUps.fetchIntegrationEmojis(m_project, [](const std::optional<Error>& error) {
+        // Nothing shows them here; texts that use them later find them or go without.
+        if (error)
+            Logger::log(Logger::Level::error, QStringLiteral("Fetching integration emojis failed"), *error);
+    });
+}
+
 void DashboardViewController::startLoadingFollowUps()
 {
     if (!m_project)
         return;
+    fetchIntegrationEmojisIfNeeded();
     QPointer<DashboardViewController> guard(this);
     // A project that has its extensions keeps them, and its local ones, as they are.
     if (!m_project->extensions && m_followUps.fetchExtensions) {

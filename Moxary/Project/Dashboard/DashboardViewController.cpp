@@ -459,6 +459,12 @@ QWidget* DashboardViewController::loadView()
 
 void DashboardViewController::viewDidLoad()
 {
+    // Usage counts of components are asked for again by the screens opened from here.
+    if (m_project) {
+        m_project->componentUsageStatisticsBySourceIdentifiers.clear();
+        m_project->virtualComponentUsageStatisticsBySourceIdentifiers.clear();
+        m_project->virtualComponentsBySourceIdentifiers.clear();
+    }
     m_header->setDelegate(this);
     m_header->setSelectedSortingKind(HeaderViewController::SortingKind::Kind::sections);
     m_header->updateSortingKindButton();

@@ -499,6 +499,9 @@ public:
         // Whether connected components are also read from this computer's configuration, and that
         // read for the project and its ancestors; none: not read.
         std::function<bool()> usesLocalConnectedComponents;
+        // Fetches the custom emojis of the project's Slack workspace; none: not fetched.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)>
+            fetchIntegrationEmojis;
         std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)>
             fetchLocalConnectedComponents;
     };
@@ -514,6 +517,10 @@ public:
     // The notice over an empty workspace project telling a member without publishing rights their
     // workspace role; none before it was first needed.
     QWidget* restrictedMemberHintView() const { return m_restrictedMemberHintView; }
+    // Whether the project's emojis are to be fetched: none are loaded and one of its Slack
+    // integrations may read them ("emoji:read" among its comma-separated scopes).
+    static bool needsIntegrationEmojis(const Quendle::Project& project);
+    void fetchIntegrationEmojisIfNeeded();
     // The project's extensions made from the manifests added on this computer.
     void loadLocalExtensions();
     // What a local extension is called after its manifest's address: a file's path below the home

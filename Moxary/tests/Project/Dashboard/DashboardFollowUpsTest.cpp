@@ -26,6 +26,7 @@
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Extension.h>
 #include <Quendle/Flow.h>
+#include <Quendle/Integration.h>
 #include <Quendle/FlowNode.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -627,4 +628,68 @@ TEST(DashboardFollowUpsTest, HidingTheDashboardTakesItsNoticesAndTheFlowsHintAlo
     EXPECT_FALSE(ActionableToast::of(&host) && ActionableToast::of(&host)->isVisible());
     EXPECT_EQ(closed, 1);
     fixture.dashboard->view()->setParent(nullptr);
+}
+
+TEST(DashboardFollowUpsTest, OpeningTheDashboardForgetsTheProjectsComponentUsageCounts)
+{
+    auto project = std::make_shared<Quendle::Project>();
+    project->componentUsageStatisticsBySourceIdentifiers.emplace(Identifier("c1"), nullptr);
+    project->virtualComponentUsageStatisticsBySourceIdentifiers.emplace(Identifier("c2"), nullptr);
+    project->virtualComponentsBySourceIdentifiers.emplace(Identifier("c3"), nullptr);
+    DashboardViewController::Services services;
+    services.fetchProject = [](const auto&, auto) { };
+    DashboardViewController dashboard(project, std::move(services));
+    EXPECT_EQ(project->componentUsageStatisticsBySourceIdentifiers.size(), 1u);
+    dashboard.loadViewIfNeeded();
+    EXPECT_TRUE(project->componentUsageStatisticsBySourceIdentifiers.empty());
+    EXPECT_TRUE(project->virtualComponentUsageStatisticsBySourceIdentifiers.empty());
+    EXPECT_TRUE(project->virtualComponentsBySourceIdentifiers.empty());
+}
+
+TEST(DashboardFollowUpsTest, EmojisAreFetchedOnlyForASlackThatMayReadThemAndNotTwice)
+{
+    const auto slack = [](std::optional<std::string> scope) {
+        auto made = std::make_shared<Quendle::IntegrationSlack>();
+        made->scope = std::move(scope);
+        return made;
+    };
+    const struct
+    {
+        std::vector<std::optional<std::string>> scopes;
+        bool emojisLoaded;
+        bool fetched;
+    } cases[] = {
+        { { "identify,incoming-webhook,emoji:read" }, false, true },
+        { { "identify,incoming-webhook", "links:read, emoji:read" }, false, true },
+        { { "identify,emoji:read" }, true, false },
+        { { "identify,incoming-webhook", std::nullopt, "" }, false, false },
+        // A scope that merely contains the name grants nothing.
+        { { "emoji:readonly,xemoji:read" }, false, false },
+        { {}, false, false },
+    };
+    auto log = Testing::RecordingLogSink::install();
+    for (const auto& c : cases) {
+        int fetches = 0;
+        DashboardViewController::FollowUpServices followUps;
+        followUps.fetchIntegrationEmojis = [&](const auto&, auto completion) {
+            ++fetches;
+            completion(Error(QStringLiteral("test"), 1, QStringLiteral("Slack refused")));
+        };
+        DashboardViewController::Services services;
+        std::function<void(const std::optional<Error>&)> answerFetch;
+        services.fetchProject = [&](const auto&, auto completion) { answerFetch = std::move(completion); };
+        FollowUpsFixture fixture(std::move(services), followUps);
+        std::vector<std::shared_ptr<Quendle::IntegrationSlack>> slacks;
+        for (const auto& scope : c.scopes)
+            slacks.push_back(slack(scope));
+        fixture.project->integration = std::make_shared<Quendle::Integration>(slacks, nullptr, std::nullopt);
+        if (c.emojisLoaded)
+            fixture.project->emojis = std::vector<std::shared_ptr<Quendle::IntegrationEmoji>> {};
+        log->texts();
+        log->payloads.clear();
+        answerFetch(std::nullopt);
+        EXPECT_EQ(fetches, c.fetched ? 1 : 0);
+        EXPECT_EQ(log->texts().join('\n').contains("Fetching integration emojis failed"), c.fetched);
+    }
+    Logger::setSinks({});
 }
