@@ -76,7 +76,7 @@ void DashboardViewController::sendScreensToFlow(const std::vector<std::shared_pt
             guard->updateContent();
             return;
         }
-        guard->didAddScreensToFlow(screens, result ? result : flow, flow ? previous : 0, addedNodes, source);
+        guard->didAddScreensToFlow(screens, result ? result : flow, flow ? previous : 0, addedNodes, source, !flow);
         guard->updateContent();
     };
     if (m_followUps.addScreensToFlow) {
@@ -104,14 +104,15 @@ void DashboardViewController::sendScreensToFlow(const std::vector<std::shared_pt
 }
 
 void DashboardViewController::didAddScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
-    const std::shared_ptr<Quendle::Flow>& flow, int previousNodeCount, int addedNodes, const QString& source)
+    const std::shared_ptr<Quendle::Flow>& flow, int previousNodeCount, int addedNodes, const QString& source,
+    bool created)
 {
     if (addedNodes > 0) {
         Tracker::track(QStringLiteral("Added screen to flow"),
             { { QStringLiteral("count"), addedNodes }, { QStringLiteral("from"), source } });
     }
     // A flow made here is what the flow-creating tip asked for.
-    if (previousNodeCount == 0 && addedNodes > 0)
+    if (created && addedNodes > 0)
         hints().markStepCompleted(DashboardOnboardingStep::createFlow);
     const int sent = int(screens.size());
     QWidget* window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;

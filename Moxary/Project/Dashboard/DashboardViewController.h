@@ -532,7 +532,8 @@ protected:
 
 private:
     void didAddScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
-        const std::shared_ptr<Quendle::Flow>& flow, int previousNodeCount, int addedNodes, const QString& source);
+        const std::shared_ptr<Quendle::Flow>& flow, int previousNodeCount, int addedNodes, const QString& source,
+        bool created);
     void updateRestrictedMemberHint(const std::optional<QString>& notice);
     // Shows the sheet when flows were not explained yet; false: go on without it.
     bool showAddScreensToFlowSheet(const std::shared_ptr<DashboardSection>& section,

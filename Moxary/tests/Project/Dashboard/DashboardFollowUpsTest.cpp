@@ -292,6 +292,20 @@ TEST(DashboardFollowUpsTest, ScreensAddedToAFlowAreAnnouncedWithAWayToTheFlow)
     EXPECT_EQ(flowsHints, 1);
     EXPECT_FALSE(ActionableToast::of(window) && ActionableToast::of(window)->isVisible());
 
+    // Screens into an existing flow: the nodes the request added are counted; the flow-creating
+    // step is not done by that.
+    fixture.hints->showable.clear();
+    fixture.hints->completed.clear();
+    tracker.analytics->events.clear();
+    dashboard.sendScreensToFlow({ screens.at(Identifier("s0")) }, made, QStringLiteral("Screen Contextual Menu"));
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests.back().flow, made);
+    requests.back().completion(made, 1, std::nullopt);
+    EXPECT_TRUE(fixture.hints->completed.empty());
+    ASSERT_EQ(tracker.analytics->events.size(), 1u);
+    EXPECT_EQ(tracker.analytics->events.front().properties.value("from"), "Screen Contextual Menu");
+    ASSERT_TRUE(ActionableToast::of(window));
+
     // Refusals are told with the request's title; nothing is announced.
     const struct
     {
