@@ -707,3 +707,64 @@ TEST(DashboardFollowUpsTest, EmojisAreFetchedOnlyForASlackThatMayReadThemAndNotT
     }
     Logger::setSinks({});
 }
+
+TEST(DashboardFollowUpsTest, OddProjectDataLoadsWithWhatCanBeShown)
+{
+    using Change = std::function<void(Quendle::Project&)>;
+    const auto addToBilling = [](Quendle::Project& project, std::vector<Identifier> more) {
+        auto& billing = project.sectionsByIdentifier()->at(Identifier("bill"));
+        billing->screenIdentifiers.insert(billing->screenIdentifiers.begin(), more.begin(), more.end());
+    };
+    const struct
+    {
+        const char* what;
+        Change change;
+        QStringList titles;
+        int billingItems;
+    } cases[] = {
+        { "root identifiers naming no section",
+            [](Quendle::Project& project) {
+                project.rootSectionIdentifiers->push_back(Identifier("gone"));
+                project.rootSectionIdentifiers->push_back(Identifier("gone"));
+            },
+            { "No Section", "Billing" }, 1 },
+        { "screens the project does not have",
+            [addToBilling](Quendle::Project& project) { addToBilling(project, { Identifier("missing"), Identifier("gone") }); },
+            { "No Section", "Billing" }, 1 },
+        { "subsections naming no section, or the section itself",
+            [](Quendle::Project& project) {
+                project.sectionsByIdentifier()->at(Identifier("bill"))->sectionIdentifiers
+                    = std::vector { Identifier("gone"), Identifier("bill") };
+            },
+            { "No Section", "Billing" }, 1 },
+        { "a section listed twice at the top",
+            [](Quendle::Project& project) { project.rootSectionIdentifiers->push_back(Identifier("bill")); },
+            { "No Section", "Billing" }, 1 },
+        { "no root identifiers at all",
+            [](Quendle::Project& project) { project.rootSectionIdentifiers.reset(); }, {}, -1 },
+        { "a flow without nodes",
+            [](Quendle::Project& project) {
+                project.setFlows(std::vector<std::shared_ptr<Quendle::Flow>> {
+                    Quendle::Flow::create(Identifier("f"), "Empty", std::nullopt, std::nullopt, std::nullopt, std::nullopt) });
+            },
+            { "No Section", "Billing" }, 1 },
+    };
+    for (const auto& c : cases) {
+        DashboardViewController::Services services;
+        std::function<void(const std::optional<Error>&)> answerFetch;
+        services.fetchProject = [&](const auto&, auto completion) { answerFetch = std::move(completion); };
+        FollowUpsFixture fixture(std::move(services));
+        c.change(*fixture.project);
+        answerFetch(std::nullopt);
+        auto& dashboard = *fixture.dashboard;
+        EXPECT_FALSE(dashboard.loadingView()) << c.what;
+        QStringList titles;
+        for (const auto& section : dashboard.visibleSections())
+            titles << section->name();
+        EXPECT_EQ(titles, c.titles) << c.what;
+        EXPECT_EQ(dashboard.collectionView()->numberOfSections(), int(c.titles.size())) << c.what;
+        if (c.billingItems >= 0)
+            EXPECT_EQ(dashboard.collectionView()->numberOfItems(1), c.billingItems) << c.what;
+        EXPECT_FALSE(dashboard.flowAccessViewController()) << c.what;
+    }
+}
