@@ -47,7 +47,6 @@ struct Notification;
 
 class Button;
 class CollectionViewBase;
-class DashboardAddScreensToFlowSheet;
 class MenuController;
 class CollectionViewCell;
 class DashboardCollectionViewGridLayout;
@@ -513,7 +512,7 @@ public:
     // The first time, the sheet explaining flows comes instead; its confirmation adds the screens.
     void addSectionScreensToFlow(const std::shared_ptr<DashboardSection>& section,
         const std::shared_ptr<Quendle::Flow>& flow, bool skipsOnboarding);
-    DashboardAddScreensToFlowSheet* addScreensToFlowSheet() const;
+    class DashboardAddScreensToFlowSheet* addScreensToFlowSheet() const;
     // The notice over an empty workspace project telling a member without publishing rights their
     // workspace role; none before it was first needed.
     QWidget* restrictedMemberHintView() const { return m_restrictedMemberHintView; }
