@@ -2,17 +2,20 @@
 
 #include "AppConfiguration.h"
 #include "NavigationController.h"
+#include "PreferencesController.h"
 #include "ProjectTabController.h"
 #include "RoutePlaceholderViewController.h"
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Barrels/Styleguide+Hierarchy.h>
+#include <Moxary/Controllers/Organizations/Barrel+Extensions.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Quendle/APIConfiguration.h>
 #include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
+#include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
@@ -148,8 +151,57 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
         auto* dashboard = new DashboardSplitViewController(
             project, std::move(services), inspectorMaker(project, owner, openRoute, hints, inspector));
         *owner = dashboard;
+        auto pageHolder = std::make_shared<QPointer<ProjectTabController>>();
+        if (auto* grid = dashboard->dashboardViewController()) {
+            grid->setClipsScreenThumbnails(prefs->clipScreenThumbnails());
+            // The preference can change while the page shows (the View menu).
+            NotificationCenter::defaultCenter().addObserver(PreferencesController::clipScreenThumbnailsDidChange,
+                nullptr, grid, [grid, prefs](const Notification&) { grid->setClipsScreenThumbnails(prefs->clipScreenThumbnails()); });
+            DashboardViewController::FollowUpServices followUps;
+            followUps.showFlowsHint = [pageHolder] {
+                if (*pageHolder)
+                    (*pageHolder)->showFlowsHint();
+            };
+            followUps.closeFlowsHint = [pageHolder] {
+                if (*pageHolder && (*pageHolder)->flowsHint())
+                    (*pageHolder)->flowsHint()->close();
+            };
+            followUps.fetchExtensions = [grid](const std::shared_ptr<Quendle::Project>& barrel,
+                                            DashboardViewController::Services::FetchCompletion completion) {
+                fetchExtensions(barrel, { NetworkClient::shared(), NotificationCenter::defaultCenter(), grid },
+                    std::move(completion));
+            };
+            followUps.fetchComponentData = [](const std::shared_ptr<Quendle::Project>& barrel) {
+                auto& controller = BarrelController::shared();
+                const auto ignore = [](const std::optional<Error>&) { };
+                controller.fetchComponentSections(barrel, ignore);
+                controller.fetchConnectedComponents(barrel, nullptr, false, ignore);
+                controller.loadAncestorStyleguides(barrel, [barrel, ignore](const std::optional<Error>& error) {
+                    if (!error)
+                        BarrelController::shared().fetchAncestorConnectedComponents(barrel, ignore);
+                });
+            };
+            followUps.usesLocalConnectedComponents = [prefs] { return prefs->useConnectedComponentsLocalConfiguration(); };
+            followUps.fetchLocalConnectedComponents = [](const std::shared_ptr<Quendle::Project>& barrel,
+                                                          DashboardViewController::Services::FetchCompletion completion) {
+                // Both reads run at once; the answer waits for the second, or comes with the first failure.
+                auto pending = std::make_shared<int>(2);
+                auto part = [pending, completion = std::move(completion)](const std::optional<Error>& error) {
+                    if (*pending <= 0)
+                        return;
+                    *pending = error ? 0 : *pending - 1;
+                    if (error || *pending == 0)
+                        completion(error);
+                };
+                BarrelController::shared().fetchLocalConnectedComponents(barrel, part);
+                BarrelController::shared().fetchAncestorLocalConnectedComponents(barrel, part);
+            };
+            grid->setFollowUpServices(std::move(followUps));
+        }
         ProjectTabController::Tabs tabs;
         tabs.dashboard = dashboard;
+        // The Flows tab's hint shows once for good.
+        tabs.markFlowsHintDismissed = [hints] { hints->hideHint(QStringLiteral("StartFlow")); };
         // The flows board and the styleguide tab are not built yet.
         tabs.flows = new RoutePlaceholderViewController;
         tabs.styleguide = new RoutePlaceholderViewController;
@@ -163,6 +215,7 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
         };
         tabs.isLoaded = [](const QString& identifier) { return BarrelController::shared().loadedProject(identifier) != nullptr; };
         auto* page = new ProjectTabController(project, *prefs, std::move(tabs));
+        *pageHolder = page;
         page->route(route);
         return page;
     };

@@ -372,7 +372,7 @@ void DashboardContentBuilder::appendSections(const Quendle::Section& section, in
 {
     // Sections that list one another as subsections would otherwise recurse without end.
     constexpr int deepestLevel = 16;
-    if (level > deepestLevel)
+    if (level > deepestLevel || !inputs.placed.insert(section.identifier).second)
         return;
     const auto& root = m_project.rootSectionIdentifiers;
     const bool isDefault = root && !root->empty() && root->front() == section.identifier;
@@ -453,7 +453,8 @@ DashboardSections DashboardContentBuilder::build() const
     switch (m_request.sorting) {
     case DashboardContentRequest::Sorting::sections:
         if (m_project.rootSectionIdentifiers) {
-            const SectionInputs inputs { filtered, searched };
+            std::unordered_set<Quendle::Identifier> placed;
+            const SectionInputs inputs { filtered, searched, placed };
             for (const auto& identifier : *m_project.rootSectionIdentifiers) {
                 const auto found = m_project.sectionsByIdentifier()->find(identifier);
                 if (found != m_project.sectionsByIdentifier()->end() && found->second)

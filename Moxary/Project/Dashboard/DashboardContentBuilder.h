@@ -85,6 +85,8 @@ private:
     {
         const ScreensByIdentifier& filtered;
         const ScreensByIdentifier& searched;
+        // The sections built so far: a section the tree names twice (or in a loop) shows once.
+        std::unordered_set<Quendle::Identifier>& placed;
     };
 
     void appendSections(const Quendle::Section& section, int level, bool parentNameMatches,

@@ -165,6 +165,25 @@ QString flowScreenCountText(int count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" screen") : QStringLiteral(" screens"));
 }
 
+EmptyProjectViews emptyProjectViews(const EmptyProjectFacts& facts)
+{
+    EmptyProjectViews views;
+    // A personal project, or a reader who may publish, gets the guide alone.
+    if (!facts.isWorkspaceProject || facts.mayPublish)
+        return views;
+    if (facts.profession && *facts.profession != Quendle::User::Profession::designer) {
+        views.showsPreview = true;
+        return views;
+    }
+    // Project roles are not the workspace's to change: no notice for them, nor without a role.
+    const auto workspaceRole = facts.role ? organizationUserRole(*facts.role) : std::nullopt;
+    if (!workspaceRole)
+        return views;
+    views.roleNotice = QStringLiteral("Your workspace role is ") + title(*workspaceRole)
+        + QStringLiteral(". If you need to publish designs, please reach out to your workspace Admins to update your role.");
+    return views;
+}
+
 } // namespace DashboardHintRules
 
 } // namespace Moxary

@@ -4,6 +4,7 @@
 #include "DashboardOnboardingStep.h"
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/User.h>
 
 #include <QString>
 
@@ -100,6 +101,25 @@ std::optional<DashboardOnboardingStep> nextStep(const std::vector<DashboardOnboa
 int flowScreenNodeCount(const Quendle::Project& project);
 // "1 screen", "3 screens".
 QString flowScreenCountText(int count);
+
+// What a signed-in reader of a project without screens sees in place of the grid.
+struct EmptyProjectFacts
+{
+    bool isWorkspaceProject = false;
+    // The reader's role lets them publish designs into the project.
+    bool mayPublish = false;
+    std::optional<Quendle::User::Profession> profession;
+    std::optional<Role> role;
+};
+struct EmptyProjectViews
+{
+    // The preview of a filled dashboard instead of the guide to exporting designs.
+    bool showsPreview = false;
+    // Above the guide: why this reader cannot publish; only for workspace roles.
+    std::optional<QString> roleNotice;
+    bool operator==(const EmptyProjectViews&) const = default;
+};
+EmptyProjectViews emptyProjectViews(const EmptyProjectFacts& facts);
 
 } // namespace DashboardHintRules
 

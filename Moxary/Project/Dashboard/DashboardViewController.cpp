@@ -5,6 +5,7 @@
 #include "DashboardEmptyStatePreviewView.h"
 #include "DashboardHintRules.h"
 #include "DashboardMenuCommandRules.h"
+#include "DashboardRestrictedMemberHintView.h"
 #include "DashboardSectionHeaderView.h"
 
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
@@ -323,7 +324,7 @@ DashboardViewController::DashboardViewController(
     m_header = new HeaderViewController(
         { HeaderViewController::SortingKind::Kind::sections, HeaderViewController::SortingKind::Kind::lastUpdated,
             HeaderViewController::SortingKind::Kind::name },
-        tr("Search"), HeaderViewController::Style::normal, true, false, this);
+        tr("Filter by name"), HeaderViewController::Style::normal, true, false, this);
     addChild(m_header);
 }
 
@@ -426,6 +427,12 @@ QWidget* DashboardViewController::loadView()
 
 void DashboardViewController::viewDidLoad()
 {
+    // Usage counts of components are asked for again by the screens opened from here.
+    if (m_project) {
+        m_project->componentUsageStatisticsBySourceIdentifiers.clear();
+        m_project->virtualComponentUsageStatisticsBySourceIdentifiers.clear();
+        m_project->virtualComponentsBySourceIdentifiers.clear();
+    }
     m_header->setDelegate(this);
     m_header->setSelectedSortingKind(HeaderViewController::SortingKind::Kind::sections);
     m_header->updateSortingKindButton();
@@ -560,6 +567,7 @@ void DashboardViewController::contentDidLoad()
     updateContent();
     updateOnboardingHint();
     updateFlowAccessView();
+    startLoadingFollowUps();
     if (m_loadingView) {
         m_loadingView->hide();
         m_loadingView->deleteLater();
@@ -747,6 +755,8 @@ void DashboardViewController::updateContent()
     const bool hasScreens = !m_project->screensByIdentifier()->empty();
     m_header->view()->setVisible(hasScreens);
     m_jiraFilterButton->setVisible(!jiraIssueGroups(*m_project).empty());
+    // With two sections or fewer there is nothing to jump between.
+    m_elevatorButton->setVisible(m_sections.size() > 2);
     if (m_tagsColumn) {
         m_tagsColumn->setVisible(hasScreens);
         if (auto* tags = qobject_cast<DashboardTagsViewController*>(m_tagsColumn)) {
@@ -789,17 +799,21 @@ void DashboardViewController::updateEmptyState(const DashboardContentRequest& re
 void DashboardViewController::updateEmptyProjectViews()
 {
     const auto user = m_services.signedInUser ? m_services.signedInUser() : nullptr;
-    bool showsPreview = false;
+    DashboardHintRules::EmptyProjectViews views;
     if (user && m_project->screensByIdentifier()->empty()) {
         const auto projectSource = source(*m_project);
+        DashboardHintRules::EmptyProjectFacts facts;
         // A project of nobody's space cannot be told apart: nothing is shown instead of guessing.
-        const bool isWorkspaceProject = projectSource && !projectSource->isPersonal();
-        const bool mayPublish = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
-        showsPreview = isWorkspaceProject && !mayPublish && user->profession
-            && *user->profession != Quendle::User::Profession::designer;
+        facts.isWorkspaceProject = projectSource && !projectSource->isPersonal();
+        facts.mayPublish = isActionPermitted(MemberAction::manageScreens, user.get(), *m_project);
+        facts.profession = user->profession;
+        facts.role = DashboardHintRules::membership(*m_project, user.get()).role;
+        views = DashboardHintRules::emptyProjectViews(facts);
     }
+    const bool showsPreview = views.showsPreview;
     m_emptyStatePreviewView->setVisible(showsPreview);
     updateExportHintView(showsPreview);
+    updateRestrictedMemberHint(views.roleNotice);
     if (showsPreview) {
         layoutOverlays();
         m_emptyStatePreviewView->raise();
@@ -813,7 +827,8 @@ void DashboardViewController::updateStatusTags()
         return;
     std::unordered_set<Quendle::Identifier> statusTags;
     for (const auto& group : *m_project->tagGroups()) {
-        if (group && group->kind == Quendle::TagGroup::Kind::status)
+        // Only the group chosen to show on thumbnails marks them; turning that off takes the marks away.
+        if (group && group->shouldShowOnThumbnails.value_or(false))
             statusTags.insert(group->tagIdentifiers.cbegin(), group->tagIdentifiers.cend());
     }
     if (statusTags.empty())
@@ -1285,7 +1300,15 @@ void DashboardViewController::showAddToFlowMenu(const std::shared_ptr<DashboardS
 void DashboardViewController::addSectionScreensToFlow(
     const std::shared_ptr<DashboardSection>& section, const std::shared_ptr<Quendle::Flow>& flow)
 {
+    addSectionScreensToFlow(section, flow, false);
+}
+
+void DashboardViewController::addSectionScreensToFlow(
+    const std::shared_ptr<DashboardSection>& section, const std::shared_ptr<Quendle::Flow>& flow, bool skipsOnboarding)
+{
     if (!section || !m_project)
+        return;
+    if (!skipsOnboarding && showAddScreensToFlowSheet(section, flow))
         return;
     const auto start = std::find(m_sections.cbegin(), m_sections.cend(), section);
     if (start == m_sections.cend())
@@ -1308,32 +1331,16 @@ void DashboardViewController::addSectionScreensToFlow(
         return;
     section->flowStatus = DashboardSection::FlowStatus::loading;
     reloadToggledSections(m_collectionView ? m_collectionView->numberOfSections() : 0, {});
-    sendScreensToFlow(screens, flow);
+    sendScreensToFlow(screens, flow, QStringLiteral("Section"));
+    // The experiment counts first flows started from a section.
+    if (DashboardHintRules::flowScreenNodeCount(*m_project) == 0)
+        Tracker::track(QStringLiteral("Clicked Add to Flows from Dashboard Section"));
 }
 
 void DashboardViewController::sendScreensToFlow(
     const std::vector<std::shared_ptr<Quendle::Screen>>& screens, const std::shared_ptr<Quendle::Flow>& flow)
 {
-    QPointer<DashboardViewController> guard(this);
-    const auto completion = [guard, flow](const std::optional<Error>& error) {
-        if (!guard)
-            return;
-        if (error && guard->viewIfLoaded())
-            showErrorAlert(guard->viewIfLoaded()->window(),
-                flow ? tr("Adding screens to flow failed") : tr("Creating flow failed"), *error, guard);
-        guard->updateContent();
-    };
-    if (m_services.addScreensToFlow) {
-        m_services.addScreensToFlow(screens, flow, completion);
-        return;
-    }
-    if (flow) {
-        addScreens(m_project, screens, flow,
-            [completion](const std::optional<Quendle::Flow::Nodes>&, const std::optional<Error>& error) { completion(error); });
-    } else {
-        createFlowWithScreens(m_project, screens,
-            [completion](const std::shared_ptr<Quendle::Flow>&, const std::optional<Error>& error) { completion(error); });
-    }
+    sendScreensToFlow(screens, flow, QStringLiteral("Screen Contextual Menu"));
 }
 
 std::vector<std::shared_ptr<Quendle::Screen>> DashboardViewController::previewScreens() const

@@ -34,6 +34,7 @@
 #include <vector>
 
 namespace Quendle {
+class Extension;
 class Flow;
 class Project;
 class Screen;
@@ -505,6 +506,77 @@ private:
     std::optional<QRectF> m_dropGapFrame;
     QPointer<QWidget> m_dropGapIndicator;
     QPointer<ScreenCollectionViewItem> m_dropTargetItem;
+
+    // The restricted-member notice, what follows adding screens to a flow, the follow-ups of
+    // loading, and what the dashboard does when its page leaves the window.
+public:
+    struct FollowUpServices
+    {
+        // Adds screens to a flow (none: a new flow) and answers the flow that holds them and how
+        // many nodes the request added; none: `Services::addScreensToFlow`, then the project's
+        // flow actions.
+        using FlowCompletion = std::function<void(
+            const std::shared_ptr<Quendle::Flow>& flow, int addedNodes, const std::optional<Error>& error)>;
+        std::function<void(const std::vector<std::shared_ptr<Quendle::Screen>>&,
+            const std::shared_ptr<Quendle::Flow>&, FlowCompletion)>
+            addScreensToFlow;
+        // The project page's hint over its Flows tab, shown instead of the added-to-flow notice
+        // the first time a flow gets more than one screen; none: the notice.
+        std::function<void()> showFlowsHint;
+        std::function<void()> closeFlowsHint;
+        // Fetches the project's extensions when it has no list yet; none: not fetched.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)> fetchExtensions;
+        // Asks for the manifest of an extension made from a local manifest; none: not asked.
+        std::function<void(const std::shared_ptr<Quendle::Extension>&)> fetchManifest;
+        // The project's component sections, connected components and ancestor styleguides with
+        // theirs, asked for once its details are in; none: not asked.
+        std::function<void(const std::shared_ptr<Quendle::Project>&)> fetchComponentData;
+        // Whether connected components are also read from this computer's configuration, and that
+        // read for the project and its ancestors; none: not read.
+        std::function<bool()> usesLocalConnectedComponents;
+        // Fetches the custom emojis of the project's Slack workspace; none: not fetched.
+        std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)>
+            fetchIntegrationEmojis;
+        std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)>
+            fetchLocalConnectedComponents;
+    };
+    void setFollowUpServices(FollowUpServices services);
+    // Adds screens to a flow with the source analytics name it after ("Section", "Screen
+    // Contextual Menu"); the added-to-flow notice follows a success.
+    void sendScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
+        const std::shared_ptr<Quendle::Flow>& flow, const QString& source);
+    // The first time, the sheet explaining flows comes instead; its confirmation adds the screens.
+    void addSectionScreensToFlow(const std::shared_ptr<DashboardSection>& section,
+        const std::shared_ptr<Quendle::Flow>& flow, bool skipsOnboarding);
+    class DashboardAddScreensToFlowSheet* addScreensToFlowSheet() const;
+    // The notice over an empty workspace project telling a member without publishing rights their
+    // workspace role; none before it was first needed.
+    QWidget* restrictedMemberHintView() const { return m_restrictedMemberHintView; }
+    // Whether the project's emojis are to be fetched: none are loaded and one of its Slack
+    // integrations may read them ("emoji:read" among its comma-separated scopes).
+    static bool needsIntegrationEmojis(const Quendle::Project& project);
+    void fetchIntegrationEmojisIfNeeded();
+    // The project's extensions made from the manifests added on this computer.
+    void loadLocalExtensions();
+    // What a local extension is called after its manifest's address: a file's path below the home
+    // folder (else from the root) in steps joined by " ▸ ", any other address as it is written.
+    static QString localExtensionName(const QUrl& manifest, const QString& homePath);
+
+protected:
+    void viewDidDisappear() override;
+
+private:
+    void didAddScreensToFlow(const std::vector<std::shared_ptr<Quendle::Screen>>& screens,
+        const std::shared_ptr<Quendle::Flow>& flow, int previousNodeCount, int addedNodes, const QString& source,
+        bool created);
+    void updateRestrictedMemberHint(const std::optional<QString>& notice);
+    // Shows the sheet when flows were not explained yet; false: go on without it.
+    bool showAddScreensToFlowSheet(const std::shared_ptr<DashboardSection>& section,
+        const std::shared_ptr<Quendle::Flow>& flow);
+    void startLoadingFollowUps();
+    FollowUpServices m_followUps;
+    QWidget* m_restrictedMemberHintView = nullptr;
+    QPointer<QObject> m_addScreensToFlowSheet;
 };
 
 } // namespace Moxary

@@ -287,8 +287,14 @@ TEST_F(DashboardContentBuilderTest, SectionsListingEachOtherDoNotRecurseForever)
 {
     project->sectionsByIdentifier()->at(Identifier("deep"))->sectionIdentifiers = ids({ "home" });
     const auto sections = build();
-    EXPECT_GT(sections.size(), 6u);
+    EXPECT_EQ(sections.size(), 6u);
     EXPECT_EQ(sections.front()->name(), "No Section");
+    // The loop is not followed again: every section shows once, in the tree's order.
+    EXPECT_EQ(titles(sections), (QStringList { "No Section", "Start", "Login Flow", "Deep", "Billing", "Empty" }));
+    // A section two parents name, or the top level twice, shows once too.
+    project->sectionsByIdentifier()->at(Identifier("bill"))->sectionIdentifiers = ids({ "login" });
+    project->rootSectionIdentifiers = ids({ "def", "home", "bill", "home", "empty" });
+    EXPECT_EQ(titles(build()), (QStringList { "No Section", "Start", "Login Flow", "Deep", "Billing", "Empty" }));
 }
 
 } // namespace
