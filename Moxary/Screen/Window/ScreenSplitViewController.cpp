@@ -1,5 +1,6 @@
 #include "ScreenSplitViewController.h"
 
+#include "ScreenHints.h"
 #include "ScreenInspectorColumn.h"
 #include "ScreenPaneGrabStrip.h"
 #include "ScreenTitleView.h"
@@ -58,6 +59,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -400,6 +402,10 @@ QWidget* ScreenSplitViewController::loadView()
     // Beside the splitter, not in it: a splitter takes every child widget as a pane.
     m_versionsGrabStrip = new ScreenPaneGrabStrip(view);
     m_splitter->installEventFilter(this);
+    // A compact list is capped at its strip's width, so the divider itself never travels past the
+    // threshold: the pointer's place while the divider is dragged decides, as the user sees it.
+    if (QSplitterHandle* divider = m_splitter->handle(1))
+        divider->installEventFilter(this);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
         if (index == 1)
             firstDividerMoved(position);
@@ -576,6 +582,8 @@ void ScreenSplitViewController::installScreenView()
     connect(controller, &ScreenViewController::connectedComponentPanelCloseRequested, this,
         &ScreenSplitViewController::connectedComponentPanelCloseRequested);
     connect(controller, &ScreenViewController::versionsToggled, this, &ScreenSplitViewController::toggleVersions);
+    connect(controller, &ScreenViewController::dotResolved, this,
+        &ScreenSplitViewController::revealInspectorForResolvedDots);
     connect(controller, &ScreenViewController::variantRequested, this, &ScreenSplitViewController::showVariant);
     m_services.versionsPane->showScreen(screen, version);
     m_services.inspectorColumn->showScreen(screen, version);
@@ -1036,6 +1044,11 @@ bool ScreenSplitViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeGrabStrip();
+    if (event->type() == QEvent::MouseMove && m_splitter && watched == m_splitter->handle(1)) {
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() & Qt::LeftButton)
+            firstDividerMoved(m_splitter->handle(1)->mapTo(m_splitter, move->position().toPoint()).x());
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
@@ -1278,6 +1291,34 @@ void ScreenSplitViewController::firstDividerMoved(int position)
         pane->setCompact(false);
     else if (position < ScreenVersionsCompacting::compactThreshold && !pane->isCompact())
         pane->setCompact(true);
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+void ScreenSplitViewController::revealInspectorForResolvedDots()
+{
+    const auto& hints = m_services.screenView.hints;
+    if (!hints || !hints->shouldShowHint(resolvedDotsHint))
+        return;
+    if (m_splitter && m_splitter->count() == 3) {
+        QWidget* inspector = m_splitter->widget(2);
+        QList<int> sizes = m_splitter->sizes();
+        if (inspector->isHidden() || sizes.value(2) == 0) {
+            inspector->show();
+            constexpr int inspectorWidth = 320;
+            sizes[1] = qMax(0, sizes[1] - inspectorWidth);
+            sizes[2] = inspectorWidth;
+            m_splitter->setSizes(sizes);
+        }
+    }
+    if (auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get())) {
+        const auto pages = column->pages();
+        if (!pages.isEmpty())
+            column->popTo(pages.front());
+    }
+    hints->hideHint(resolvedDotsHint);
 }
 
 } // namespace Moxary

@@ -154,6 +154,11 @@ public:
     // shown.
     QWidget* onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const;
 
+    // The first time a comment dot is resolved, the inspector column opens at its first page,
+    // where the resolved comments are listed; the "ResolvedDots" hint records that it happened.
+    static inline const QString resolvedDotsHint = QStringLiteral("ResolvedDots");
+    void revealInspectorForResolvedDots();
+
     // The application's preference to use the local connected-components configuration changed:
     // a toast says so; turned on, the project's local components are fetched; turned off, those of
     // every barrel are forgotten.

@@ -44,6 +44,7 @@
 
 #include <Quendle/Barrel.h>
 #include <Quendle/Component.h>
+#include <Quendle/ConnectedComponent.h>
 #include <Quendle/Destination.h>
 #include <Quendle/Layer.h>
 #include <Quendle/Link.h>
@@ -574,6 +575,35 @@ QVariantMap ScreenViewController::componentSelectionProperties(
     if (m_screen)
         properties.insert(QStringLiteral("screenIdentifier"), QString::fromStdString(m_screen->identifier().rawValue));
     properties.insert(QStringLiteral("popUpOn"), popUpOn);
+    // Where the component's code connections lead, over every connected component that points
+    // at it; connections of no known kind count for nothing.
+    bool storybook = false, storybookFromCode = false, github = false, custom = false;
+    if (component) {
+        const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+        ConnectedComponentList connected;
+        if (m_services.connectedComponents)
+            connected = m_services.connectedComponents(*component);
+        else if (barrel)
+            connected = connectedComponents(*barrel, *component, BarrelController::shared());
+        using Kind = Quendle::ConnectedComponent::Connection::Kind;
+        for (const auto& entry : connected) {
+            if (!entry)
+                continue;
+            for (const auto& connection : entry->connections()) {
+                if (connection.kind == Kind::storybook) {
+                    (connection.metadata ? storybook : storybookFromCode) = true;
+                } else if (connection.kind == Kind::github) {
+                    github = true;
+                } else if (connection.kind == Kind::custom) {
+                    custom = true;
+                }
+            }
+        }
+    }
+    properties.insert(QStringLiteral("hasStorybookLink"), storybook);
+    properties.insert(QStringLiteral("hasStorybookLinkFromCoCo"), storybookFromCode);
+    properties.insert(QStringLiteral("hasGitHubLinkFromCoCo"), github);
+    properties.insert(QStringLiteral("hasCustomLinkFromCoCo"), custom);
     if (component)
         properties.insert(
             QStringLiteral("componentIdentifier"), QString::fromStdString(component->identifier().rawValue));

@@ -206,6 +206,9 @@ public:
     bool isConnectedComponentPanelShown() const { return m_isConnectedComponentPanelShown; }
     void setConnectedComponentPanelShown(bool shown, bool closedByUser = false);
 
+    // The notes view resolved a comment dot: the window may show where resolved comments went.
+    void dotWasResolved() { Q_EMIT dotResolved(); }
+
     // The onboarding tip's two buttons.
     const std::optional<QString>& activeOnboardingStep() const { return m_activeOnboardingStep; }
     void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
@@ -263,6 +266,7 @@ Q_SIGNALS:
     void imageDownloaded(const QString& path);
     void componentsChanged();
     void componentSelectionCleared();
+    void dotResolved();
     void routeRequested(const std::shared_ptr<Route>& route);
     void versionsToggled();
     void onboardingTipClosed();
