@@ -330,6 +330,12 @@ void ScreenViewController::viewDidLoad()
 {
     // Members who may not inspect layers get no highlight button for the life of the view.
     m_highlightButton->setVisible(hasDeveloperAccess());
+    // Screens of a project open at the magnification last used for the project.
+    if (const auto barrel = m_screen ? m_screen->barrel() : nullptr; barrel && m_canvas && m_services.storedMagnification) {
+        const auto level = m_services.storedMagnification(*barrel);
+        if (level && std::isfinite(*level) && *level > 0)
+            m_canvas->setMagnification(*level);
+    }
     updateZoomControls();
     observeScreen();
     updateVersionsBadge();
@@ -425,6 +431,9 @@ void ScreenViewController::updateZoomControls()
                                      : QStringLiteral("–"));
     m_zoomInButton->setEnabled(canZoomIn());
     m_zoomOutButton->setEnabled(canZoomOut());
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    if (barrel && m_services.storeMagnification && std::isfinite(magnification) && magnification > 0)
+        m_services.storeMagnification(*barrel, magnification);
 }
 
 void ScreenViewController::reloadSnapshot()

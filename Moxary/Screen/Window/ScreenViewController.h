@@ -109,6 +109,10 @@ public:
         std::function<QWidget*(ScreenOnboardingTooltips::Anchor)> onboardingAnchor;
         // Whether the window's versions pane is open.
         std::function<bool()> isVersionsPaneOpen;
+        // The magnification last used for a project's screens, and keeping a new one; none: every
+        // screen starts at actual size and nothing is kept.
+        std::function<std::optional<double>(const Quendle::Barrel&)> storedMagnification;
+        std::function<void(const Quendle::Barrel&, double)> storeMagnification;
         // Called once the view is built; none: the view has no notes and no flow links.
         std::function<void(ScreenViewController&, const Attachments&)> attachNotes;
         std::function<void(ScreenViewController&, const Attachments&)> attachFlowLinks;

@@ -99,6 +99,9 @@ TEST_F(ScreenVersionsDividerDragTest, DraggingTheDividerOutOfTheStripWidensTheLi
     dragTo(300);
     EXPECT_FALSE(pane->controller()->isCompact());
     EXPECT_GE(paneWidth(), int(ScreenVersionsRows::minimumWidth));
+    // MOXARY_SCREEN_DIVIDER_PNG names a file for a picture of the widened list.
+    if (const QByteArray path = qgetenv("MOXARY_SCREEN_DIVIDER_PNG"); !path.isEmpty())
+        window->view()->grab().save(QString::fromLocal8Bit(path));
 
     dragTo(100);
     EXPECT_TRUE(pane->controller()->isCompact());
