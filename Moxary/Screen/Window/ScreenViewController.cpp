@@ -34,6 +34,7 @@
 #include <Moxary/Controllers/Images/ImageManager.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/VersionCollection+VersionActions.h>
+#include <Moxary/Screen/Canvas/OverlayWindowController.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/ScreenGridDescriptionView.h>
 #include <Moxary/Screen/Canvas/ScreenGridLayer.h>
@@ -58,6 +59,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QHash>
+#include <QLocale>
 #include <QSettings>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -188,6 +191,8 @@ QWidget* ScreenViewController::loadView()
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     m_zoomInButton = makeToolButton(QStringLiteral("+"), tr("Zoom In"), toolbar);
     auto* fitButton = makeToolButton(tr("Fit"), tr("Zoom to Fit"), toolbar);
+    m_overlayButton = makeToolButton(tr("Pop Out"), tr("Show the screen in an overlay window"), toolbar);
+    m_overlayButton->setObjectName(QStringLiteral("overlayButton"));
     m_gridButton = makeToolButton(tr("Grid"), tr("The layout grid"), toolbar);
     m_gridButton->setObjectName(QStringLiteral("gridButton"));
     // Checked while the grid shows; the button itself opens the grid's description.
@@ -198,6 +203,7 @@ QWidget* ScreenViewController::loadView()
     toolbarLayout->addWidget(m_zoomInButton);
     toolbarLayout->addWidget(fitButton);
     toolbarLayout->addSpacing(12);
+    toolbarLayout->addWidget(m_overlayButton);
     toolbarLayout->addWidget(m_gridButton);
     m_highlightButton = makeToolButton(highlightButtonTitle(ComponentHighlightMode::hideAllComponents),
         tr("Highlight the components of the screen (Ctrl+Alt+C)"), toolbar);
@@ -237,6 +243,17 @@ QWidget* ScreenViewController::loadView()
         *side = column;
     }
     m_canvas->installEventFilter(this);
+    m_earlierVersionLabel = new QLabel(view);
+    m_earlierVersionLabel->setObjectName(QStringLiteral("earlierVersionLabel"));
+    m_earlierVersionLabel->setTextFormat(Qt::PlainText);
+    m_earlierVersionLabel->setAlignment(Qt::AlignCenter);
+    m_earlierVersionLabel->setContentsMargins(12, 0, 12, 0);
+    m_earlierVersionLabel->setFixedHeight(22);
+    // A white box under a light yellow wash, over the canvas.
+    m_earlierVersionLabel->setStyleSheet(QStringLiteral(
+        "QLabel#earlierVersionLabel { color: rgb(85, 77, 86); font-size: 12px; background-color: rgb(255, 250, 226);"
+        " border: 1px solid rgba(0, 0, 0, 40); border-radius: 2px; }"));
+    m_earlierVersionLabel->hide();
     m_linksLayer = new SnapshotLinksLayer(m_canvas);
     m_canvas->addLayer(m_linksLayer, ScreenCanvasView::linksZ);
     connect(m_linksLayer, &SnapshotLinksLayer::linkClicked, this, &ScreenViewController::followLink);
@@ -257,6 +274,7 @@ QWidget* ScreenViewController::loadView()
     connect(m_zoomOutButton, &QToolButton::clicked, this, &ScreenViewController::zoomOut);
     connect(m_zoomInButton, &QToolButton::clicked, this, &ScreenViewController::zoomIn);
     connect(fitButton, &QToolButton::clicked, this, &ScreenViewController::zoomToFit);
+    connect(m_overlayButton, &QToolButton::clicked, this, &ScreenViewController::openOverlay);
     connect(m_gridButton, &QToolButton::clicked, this, &ScreenViewController::toggleGridPopover);
     connect(m_canvas, &CanvasScrollView::magnificationChanged, this,
         &ScreenViewController::updateZoomControls);
@@ -489,6 +507,7 @@ void ScreenViewController::showSnapshot()
     }
     setGridHidden(m_isGridHidden);
     updateLayersVisibility();
+    updateEarlierVersionInformation();
     updateComponents();
     updateLinks();
     loadImage();
@@ -828,6 +847,8 @@ bool ScreenViewController::eventFilter(QObject* watched, QEvent* event)
         // Placed after the event is through, when the column's layout knows its children.
         QMetaObject::invokeMethod(this, &ScreenViewController::placeFlowLinks, Qt::QueuedConnection);
     }
+    if (watched == m_canvas && (type == QEvent::Resize || type == QEvent::Move))
+        placeEarlierVersionInformation();
     if (watched == viewIfLoaded() && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -1114,6 +1135,112 @@ void ScreenViewController::updateVersionsBadge()
     }
     m_versionsBadge->setShown(!unseen.empty() && m_displaysVersionsButton);
     m_versionsBadge->update();
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+namespace {
+
+// One overlay per snapshot, across screen views.
+QHash<QString, QPointer<OverlayWindowController>>& openOverlays()
+{
+    static QHash<QString, QPointer<OverlayWindowController>> overlays;
+    return overlays;
+}
+
+QString overlayKey(const Quendle::Snapshot& snapshot)
+{
+    return QString::fromStdString(snapshot.identifier.rawValue);
+}
+
+} // namespace
+
+QString ScreenViewController::earlierVersionText(const QDateTime& created)
+{
+    return QStringLiteral("Earlier version from ") + QLocale(QLocale::English, QLocale::UnitedStates)
+                                                         .toString(created.date(), QStringLiteral("MMMM d, yyyy"));
+}
+
+void ScreenViewController::updateEarlierVersionInformation()
+{
+    if (!m_earlierVersionLabel)
+        return;
+    const auto collection = m_version ? m_version->collection() : nullptr;
+    const auto latest = collection ? collection->latestVersion() : nullptr;
+    // Without its screen the version cannot be told to be the latest: the label shows.
+    const bool isLatest = !m_version || (latest && latest->identifier() == m_version->identifier());
+    if (m_version) {
+        m_earlierVersionLabel->setText(earlierVersionText(dateTime(m_version->createDate())));
+    }
+    m_earlierVersionLabel->setVisible(!isLatest);
+    placeEarlierVersionInformation();
+}
+
+void ScreenViewController::placeEarlierVersionInformation()
+{
+    if (!m_earlierVersionLabel || !m_canvas || m_earlierVersionLabel->isHidden())
+        return;
+    const QRect area = m_canvas->geometry();
+    const int width = qMin(m_earlierVersionLabel->sizeHint().width(), qMax(0, area.width() - 24));
+    m_earlierVersionLabel->setGeometry(area.center().x() - width / 2,
+        area.bottom() + 1 - 12 - m_earlierVersionLabel->height(), width, m_earlierVersionLabel->height());
+    m_earlierVersionLabel->raise();
+}
+
+OverlayWindowController* ScreenViewController::overlayWindow() const
+{
+    const auto snapshot = m_version ? m_version->snapshot() : nullptr;
+    return snapshot ? openOverlays().value(overlayKey(*snapshot)).data() : nullptr;
+}
+
+void ScreenViewController::openOverlay()
+{
+    const auto snapshot = m_version ? m_version->snapshot() : nullptr;
+    if (!snapshot)
+        return;
+    if (auto* open = overlayWindow()) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* overlay = new OverlayWindowController(snapshot, viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    overlay->setAttribute(Qt::WA_DeleteOnClose);
+    openOverlays().insert(overlayKey(*snapshot), overlay);
+    // The overlay shows the whole image; a tiled snapshot's image address is read like any other.
+    if (snapshot->url) {
+        const QUrl url(QString::fromStdString(*snapshot->url));
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+            const QPointer<OverlayWindowController> guard(overlay);
+            auto show = [guard, key = url.toString()](const QImage& image) {
+                if (guard && !image.isNull())
+                    guard->setImage(image, key);
+            };
+            if (m_services.loadImage) {
+                auto task = m_services.loadImage(url, overlay, std::move(show));
+                // The load lives as long as the overlay does.
+                connect(overlay, &QObject::destroyed, [task] {
+                    if (task)
+                        task->cancel();
+                });
+            } else {
+                ImageManager::Options options;
+                options.targetCache = &ImageCache::snapshot();
+                auto task = ImageManager::shared().retrieve(
+                    url, options, overlay, [show = std::move(show)](const ImageManager::Result& result) {
+                        if (const auto* image = std::get_if<ImageManager::Image>(&result))
+                            show(image->image);
+                    });
+                connect(overlay, &QObject::destroyed, [task] {
+                    if (task)
+                        task->cancel();
+                });
+            }
+        }
+    }
+    overlay->show();
 }
 
 } // namespace Moxary

@@ -42,6 +42,7 @@ class BadgeView;
 class Route;
 class ScreenCanvasView;
 class ScreenHints;
+class OverlayWindowController;
 class ScreenStack;
 class SnapshotLinksLayer;
 class SnapshotTileSource;
@@ -255,6 +256,13 @@ public:
     void reloadSnapshot();
     // Saves the cached snapshot image into a folder the user picks.
     void downloadImage();
+    // The pop-out overlay of the shown snapshot: one window per snapshot, raised when it is open.
+    void openOverlay();
+    OverlayWindowController* overlayWindow() const;
+    QToolButton* overlayButton() const { return m_overlayButton; }
+    // The label at the foot of the canvas while an older version shows; hidden for the latest.
+    QLabel* earlierVersionLabel() const { return m_earlierVersionLabel; }
+    static QString earlierVersionText(const QDateTime& created);
 
     // The analytics properties of a component panel opened over the canvas; computed here on
     // the GUI thread, where the model lives.
@@ -294,6 +302,8 @@ private:
     void updateLinksVisibility(bool linksShown);
     void updateLayersVisibility();
     void placeFlowLinks();
+    void updateEarlierVersionInformation();
+    void placeEarlierVersionInformation();
     void showHighlightMenu();
     void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
     std::optional<Quendle::Identifier> signedInUserIdentifier() const;
@@ -327,6 +337,9 @@ private:
     QToolButton* m_gridButton = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
+    QToolButton* m_overlayButton = nullptr;
+    // "Earlier version from …" at the foot of the canvas while an older version shows.
+    QLabel* m_earlierVersionLabel = nullptr;
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_highlightButton = nullptr;
     QAction* m_copyAction = nullptr;
