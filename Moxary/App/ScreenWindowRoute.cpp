@@ -119,6 +119,10 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         // The onboarding controller that decides which tips exist is not here yet: the steps the
         // user completes are kept, and no tip is offered.
         services.screenView.hints = std::make_shared<SettingsScreenHints>();
+        // The grid's preference is the user's, for every screen window.
+        services.screenView.isGridHiddenPreference = [] { return PreferencesController::shared().screenGridHidden(); };
+        services.screenView.setGridHiddenPreference
+            = [](bool hidden) { PreferencesController::shared().setScreenGridHidden(hidden); };
         // Each project remembers the magnification its screens were last looked at.
         services.screenView.storedMagnification = [](const Quendle::Barrel& barrel) -> std::optional<double> {
             return BarrelPreferencesController::shared().magnificationLevel(preferencesBarrel(barrel));
@@ -183,6 +187,13 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             });
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
+        // The grid hidden or shown in another window, or from the main menu.
+        NotificationCenter::defaultCenter().addObserver(PreferencesController::screenGridHiddenDidChange, nullptr,
+            window, [window](const Notification&) {
+                if (auto* view = window->screenViewController();
+                    view && view->isGridHidden() != PreferencesController::shared().screenGridHidden())
+                    view->setGridHidden(PreferencesController::shared().screenGridHidden());
+            });
         NotificationCenter::defaultCenter().addObserver(
             PreferencesController::useConnectedComponentsLocalConfigurationDidChange, nullptr, window,
             [window](const Notification&) {

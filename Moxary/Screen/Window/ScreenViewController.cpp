@@ -134,6 +134,8 @@ ScreenViewController::ScreenViewController(std::shared_ptr<Quendle::Screen> scre
 {
     if (m_screen)
         setTitle(QString::fromStdString(m_screen->name()));
+    if (m_services.isGridHiddenPreference)
+        m_isGridHidden = m_services.isGridHiddenPreference();
 }
 
 ScreenViewController::~ScreenViewController()
@@ -407,6 +409,10 @@ void ScreenViewController::zoomToActualSize()
 void ScreenViewController::setGridHidden(bool hidden)
 {
     m_isGridHidden = hidden;
+    // Written only when it changes: the keeper tells every view, this one included.
+    if (m_services.setGridHiddenPreference
+        && (!m_services.isGridHiddenPreference || m_services.isGridHiddenPreference() != hidden))
+        m_services.setGridHiddenPreference(hidden);
     if (m_gridButton && m_gridButton->isChecked() == hidden)
         m_gridButton->setChecked(!hidden);
     if (auto* description = m_gridPopover ? qobject_cast<ScreenGridDescriptionView*>(m_gridPopover->content()) : nullptr)

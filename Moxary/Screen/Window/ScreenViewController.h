@@ -110,6 +110,11 @@ public:
         std::function<QWidget*(ScreenOnboardingTooltips::Anchor)> onboardingAnchor;
         // Whether the window's versions pane is open.
         std::function<bool()> isVersionsPaneOpen;
+        // The user's choice to hide the layout grid, shared by every screen view, and keeping a
+        // new one; none: each view starts with the grid shown and keeps its choice to itself.
+        // Whoever keeps the choice tells the views of a change through `setGridHidden`.
+        std::function<bool()> isGridHiddenPreference;
+        std::function<void(bool)> setGridHiddenPreference;
         // The magnification last used for a project's screens, and keeping a new one; none: every
         // screen starts at actual size and nothing is kept.
         std::function<std::optional<double>(const Quendle::Barrel&)> storedMagnification;

@@ -1,5 +1,7 @@
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Window/ScreenViewController.h>
+
+#include <QToolButton>
 #include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
 
 #include <Quendle/Project.h>
@@ -14,7 +16,7 @@ using namespace Moxary::ScreenTesting;
 
 namespace {
 
-TEST(ScreenViewMagnificationTest, AScreenOpensAtItsProjectsLastMagnificationAndKeepsTheNext)
+TEST(ScreenViewPreferencesTest, AScreenOpensAtItsProjectsLastMagnificationAndKeepsTheNext)
 {
     struct Case
     {
@@ -66,6 +68,56 @@ TEST(ScreenViewMagnificationTest, AScreenOpensAtItsProjectsLastMagnificationAndK
             EXPECT_TRUE(kept.empty());
         }
     }
+}
+
+TEST(ScreenViewPreferencesTest, TheGridFollowsTheUsersSharedChoice)
+{
+    const auto shown = showOnScreen(decodeSnapshot(R"({"_id":"snap","width":400,"height":300,
+        "grid":{"vertical":{"columnWidth":80,"numberOfCols":4,"gutterWidth":16,"guttersOnOutside":true}},"layers":[]})"));
+    // Nothing stored reads as hidden, as the user's preference does.
+    bool stored = true;
+    int writes = 0;
+    const auto make = [&] {
+        ScreenViewController::Services services;
+        services.loadImage = [](const QUrl&, QObject*, std::function<void(const QImage&)>) {
+            return std::shared_ptr<CancelableTask>();
+        };
+        services.isGridHiddenPreference = [&] { return stored; };
+        services.setGridHiddenPreference = [&](bool hidden) {
+            ++writes;
+            stored = hidden;
+        };
+        return std::make_unique<ScreenViewController>(shown.screen, shown.version, std::move(services));
+    };
+    auto first = make();
+    auto second = make();
+    for (auto* view : { first.get(), second.get() }) {
+        view->view();
+        EXPECT_TRUE(view->isGridHidden());
+        auto* button = view->view()->findChild<QToolButton*>(QStringLiteral("gridButton"));
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isChecked());
+    }
+
+    first->setGridHidden(false);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(writes, 1);
+    // The keeper tells the other views; passing the stored choice on writes nothing again.
+    second->setGridHidden(stored);
+    EXPECT_FALSE(second->isGridHidden());
+    EXPECT_EQ(writes, 1);
+    // A view opened later starts with the choice.
+    EXPECT_FALSE(make()->isGridHidden());
+
+    // Without a keeper each view starts with the grid shown and keeps its choice to itself.
+    ScreenViewController::Services none;
+    none.loadImage = [](const QUrl&, QObject*, std::function<void(const QImage&)>) {
+        return std::shared_ptr<CancelableTask>();
+    };
+    ScreenViewController alone(shown.screen, shown.version, std::move(none));
+    EXPECT_FALSE(alone.isGridHidden());
+    alone.setGridHidden(true);
+    EXPECT_EQ(writes, 1);
 }
 
 } // namespace
