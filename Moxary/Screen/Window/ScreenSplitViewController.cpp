@@ -401,12 +401,23 @@ QWidget* ScreenSplitViewController::loadView()
     layout->addWidget(m_splitter, 1);
     // Beside the splitter, not in it: a splitter takes every child widget as a pane.
     m_versionsGrabStrip = new ScreenPaneGrabStrip(view);
+    m_inspectorGrabStrip = new ScreenPaneGrabStrip(view);
+    m_inspectorGrabStrip->setObjectName(QStringLiteral("inspectorGrabStrip"));
+    // Only the inspector gives way to a drag past its narrowest width; the others keep theirs.
+    m_splitter->setCollapsible(2, true);
+    connect(m_inspectorGrabStrip, &ScreenPaneGrabStrip::dragged, this, [this](int x, bool finished) {
+        dragInspectorOpen(x - m_splitter->x());
+        if (finished)
+            placeGrabStrip();
+    });
     m_splitter->installEventFilter(this);
     // A compact list is capped at its strip's width, so the divider itself never travels past the
     // threshold: the pointer's place while the divider is dragged decides, as the user sees it.
     if (QSplitterHandle* divider = m_splitter->handle(1))
         divider->installEventFilter(this);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
+        if (index == 2)
+            placeGrabStrip();
         if (index == 1)
             firstDividerMoved(position);
     });
@@ -1077,6 +1088,37 @@ void ScreenSplitViewController::placeGrabStrip()
     m_versionsGrabStrip->setGeometry(area.x(), area.y(), ScreenPaneGrabStrip::stripWidth, area.height());
     m_versionsGrabStrip->setVisible(m_isVersionsPaneCollapsed && !m_isClosed);
     m_versionsGrabStrip->raise();
+    if (m_inspectorGrabStrip && !m_inspectorGrabStrip->isDragging()) {
+        m_inspectorGrabStrip->setGeometry(area.right() + 1 - ScreenPaneGrabStrip::stripWidth, area.y(),
+            ScreenPaneGrabStrip::stripWidth, area.height());
+        m_inspectorGrabStrip->setVisible(isInspectorCollapsed() && !m_isClosed);
+        m_inspectorGrabStrip->raise();
+    }
+}
+
+bool ScreenSplitViewController::isInspectorCollapsed() const
+{
+    if (!m_splitter || m_splitter->count() != 3)
+        return false;
+    return m_splitter->widget(2)->isHidden() || m_splitter->sizes().value(2) == 0;
+}
+
+void ScreenSplitViewController::dragInspectorOpen(int x)
+{
+    if (!m_splitter || m_splitter->count() != 3)
+        return;
+    // As for the versions pane: a short pull is not yet an opening.
+    constexpr int openingDistance = 40;
+    const int fromEdge = m_splitter->width() - x;
+    if (isInspectorCollapsed() && fromEdge < openingDistance)
+        return;
+    m_splitter->widget(2)->show();
+    QList<int> sizes = m_splitter->sizes();
+    const int width = std::clamp(fromEdge, 260, 420);
+    const int total = sizes[1] + sizes[2];
+    sizes[2] = width;
+    sizes[1] = qMax(0, total - width);
+    m_splitter->setSizes(sizes);
 }
 
 void ScreenSplitViewController::dragVersionsPaneOpen(int x)
@@ -1302,16 +1344,14 @@ void ScreenSplitViewController::revealInspectorForResolvedDots()
     const auto& hints = m_services.screenView.hints;
     if (!hints || !hints->shouldShowHint(resolvedDotsHint))
         return;
-    if (m_splitter && m_splitter->count() == 3) {
-        QWidget* inspector = m_splitter->widget(2);
+    if (isInspectorCollapsed()) {
+        m_splitter->widget(2)->show();
         QList<int> sizes = m_splitter->sizes();
-        if (inspector->isHidden() || sizes.value(2) == 0) {
-            inspector->show();
-            constexpr int inspectorWidth = 320;
-            sizes[1] = qMax(0, sizes[1] - inspectorWidth);
-            sizes[2] = inspectorWidth;
-            m_splitter->setSizes(sizes);
-        }
+        constexpr int inspectorWidth = 320;
+        sizes[1] = qMax(0, sizes[1] - inspectorWidth);
+        sizes[2] = inspectorWidth;
+        m_splitter->setSizes(sizes);
+        placeGrabStrip();
     }
     if (auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get())) {
         const auto pages = column->pages();

@@ -137,6 +137,10 @@ public:
     ScreenTitleView* titleView() const { return m_titleView; }
     // The strip along the left edge that drags a collapsed versions pane open.
     ScreenPaneGrabStrip* versionsGrabStrip() const { return m_versionsGrabStrip; }
+    // The inspector column collapses when its divider is dragged to the window's right edge; the
+    // strip along that edge drags it open again.
+    bool isInspectorCollapsed() const;
+    ScreenPaneGrabStrip* inspectorGrabStrip() const { return m_inspectorGrabStrip; }
     // The hint under the title while the image is processed; none otherwise.
     QWidget* titleHintPopover() const { return m_titleHintPopover; }
     // Shows a version of the displayed screen (the versions pane picked it); a version of another
@@ -212,6 +216,7 @@ private:
     void updateFirstResponder();
     void applyVersionsPaneVisibility();
     void placeGrabStrip();
+    void dragInspectorOpen(int x);
     // The versions pane's compact form, when the pane has one.
     ScreenVersionsCompacting* compacting() const;
     bool showsLatestVersion() const;
@@ -243,6 +248,7 @@ private:
     ScreenTitleView* m_titleView = nullptr;
     QLabel* m_positionLabel = nullptr;
     ScreenPaneGrabStrip* m_versionsGrabStrip = nullptr;
+    ScreenPaneGrabStrip* m_inspectorGrabStrip = nullptr;
     QPointer<QWidget> m_titleHintPopover;
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_commandsButton = nullptr;

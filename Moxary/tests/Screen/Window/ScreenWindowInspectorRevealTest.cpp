@@ -7,6 +7,7 @@
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
 #include <Moxary/Screen/Inspector/ScreenInspectorViewController.h>
 #include <Moxary/Screen/Window/ScreenInspectorColumn.h>
+#include <Moxary/Screen/Window/ScreenPaneGrabStrip.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 #include <Moxary/Screen/Window/SettingsScreenHints.h>
 #include <Moxary/tests/Screen/Support/SnapshotFixtures.h>
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Moxary;
 using namespace Moxary::ScreenTesting;
@@ -117,13 +119,24 @@ protected:
         }
         return nullptr;
     }
-    QWidget* inspectorPane() const { return window->splitter()->widget(2); }
     // The user closed the inspector column.
     void collapseInspector() const
     {
-        inspectorPane()->hide();
+        QList<int> sizes = window->splitter()->sizes();
+        sizes[1] += sizes[2];
+        sizes[2] = 0;
+        window->splitter()->setSizes(sizes);
         Testing::drainEvents();
-        ASSERT_FALSE(inspectorPane()->isVisible());
+        ASSERT_TRUE(window->isInspectorCollapsed());
+    }
+    // Drags a widget with the pointer from its centre by dx.
+    static void drag(QWidget* widget, int dx)
+    {
+        const QPoint grip = widget->rect().center();
+        QTest::mousePress(widget, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(widget, grip + QPoint(dx, 0));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+        Testing::drainEvents();
     }
 
     using Kinds = std::vector<std::string>;
@@ -146,8 +159,9 @@ TEST_F(ScreenWindowInspectorRevealTest, TheFirstResolvedDotOpensTheInspectorAtIt
     collapseInspector();
 
     window->screenViewController()->dotWasResolved();
-    EXPECT_TRUE(inspectorPane()->isVisible());
-    EXPECT_GT(window->splitter()->sizes().value(2), 0);
+    EXPECT_FALSE(window->isInspectorCollapsed());
+    EXPECT_GE(window->splitter()->sizes().value(2), 260);
+    EXPECT_FALSE(window->inspectorGrabStrip()->isVisible());
     EXPECT_EQ(kinds(), Kinds({ "information" }));
     // Dismissed for the user, in the map every hint store of the application reads.
     EXPECT_TRUE(settings.value(SettingsScreenHints::hintsKey).toMap().value("ResolvedDots").toBool());
@@ -157,7 +171,7 @@ TEST_F(ScreenWindowInspectorRevealTest, TheFirstResolvedDotOpensTheInspectorAtIt
     layers()->setSelectedLayer(layer("c"));
     collapseInspector();
     window->screenViewController()->dotWasResolved();
-    EXPECT_FALSE(inspectorPane()->isVisible());
+    EXPECT_TRUE(window->isInspectorCollapsed());
     EXPECT_EQ(kinds(), Kinds({ "information", "layer" }));
 }
 
@@ -167,8 +181,33 @@ TEST_F(ScreenWindowInspectorRevealTest, WithoutAHintStoreAResolvedDotChangesNoth
     layers()->setSelectedLayer(layer("a"));
     collapseInspector();
     window->revealInspectorForResolvedDots();
-    EXPECT_FALSE(inspectorPane()->isVisible());
+    EXPECT_TRUE(window->isInspectorCollapsed());
     EXPECT_EQ(kinds(), Kinds({ "information", "layer" }));
+}
+
+TEST_F(ScreenWindowInspectorRevealTest, TheInspectorCollapsesAtTheRightEdgeAndItsStripDragsItOpen)
+{
+    open(nullptr);
+    auto* strip = window->inspectorGrabStrip();
+    EXPECT_FALSE(strip->isVisible());
+    QSplitter* splitter = window->splitter();
+    QSplitterHandle* divider = splitter->handle(2);
+    drag(divider, splitter->width() - divider->x());
+    ASSERT_TRUE(window->isInspectorCollapsed());
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->geometry().right(), splitter->geometry().right());
+    EXPECT_EQ(strip->width(), ScreenPaneGrabStrip::stripWidth);
+    // MOXARY_SCREEN_COLLAPSED_PNG names a file for a picture of the window without its inspector.
+    if (const QByteArray path = qgetenv("MOXARY_SCREEN_COLLAPSED_PNG"); !path.isEmpty())
+        window->view()->grab().save(QString::fromLocal8Bit(path));
+
+    // A short pull leaves it closed; a longer one opens it under the pointer, within its limits.
+    drag(strip, -20);
+    EXPECT_TRUE(window->isInspectorCollapsed());
+    drag(strip, -300);
+    EXPECT_FALSE(window->isInspectorCollapsed());
+    EXPECT_NEAR(splitter->sizes().value(2), 300, 6);
+    EXPECT_FALSE(strip->isVisible());
 }
 
 TEST_F(ScreenWindowInspectorRevealTest, LayersOpenAboveTheComponentsListAndLeaveBackToIt)
