@@ -203,7 +203,27 @@ void ScreenSplitViewController::observeModel()
                 && paths.contains(QStringLiteral("snapshot")))
                 updateTitle();
         });
+    // The application came back with this page in front: the visit counts now, or was counted.
+    observers.addObservers({ QLatin1String(Tracker::shouldLogVisitedAppEventNotification) }, this, this,
+        [this](const Notification& notification) {
+            if (notification.userInfo.value(QLatin1String(Tracker::logsVisitedAppEventNowKey)).toBool())
+                trackVisit();
+            m_isVisitedAppEventHandled = true;
+        });
     observeDisplayedScreen();
+}
+
+void ScreenSplitViewController::trackVisit() const
+{
+    const auto screen = displayedScreen();
+    const auto barrel = screen ? screen->barrel() : nullptr;
+    TrackerEvents::trackVisitedApp(
+        TrackerValues::VisitedAppLocation::screen, barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);
+}
+
+void ScreenSplitViewController::viewDidDisappear()
+{
+    m_isVisitedAppEventHandled = false;
 }
 
 void ScreenSplitViewController::observeDisplayedScreen()
@@ -457,6 +477,10 @@ void ScreenSplitViewController::viewDidAppear()
         const int inspector = std::clamp(sizes.value(2), 260, 420);
         m_splitter->setSizes({ versions, qMax(0, total - versions - inspector), inspector });
     }
+    if (m_isVisitedAppEventHandled)
+        m_isVisitedAppEventHandled = false;
+    else
+        trackVisit();
     // The lists may have been reset while another page was in front.
     checkProjectAvailability();
     updateNavigationControls();

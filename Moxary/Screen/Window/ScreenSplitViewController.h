@@ -207,6 +207,7 @@ protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
     void viewDidAppear() override;
+    void viewDidDisappear() override;
 
 private:
     void installScreenView();
@@ -229,6 +230,8 @@ private:
     void closePage(const QString& message, bool showsAlert = true);
     void observeModel();
     void observeDisplayedScreen();
+    // The page-visit event of the screen page.
+    void trackVisit() const;
     void updateTitle();
     void projectScreensDidChange(const Notification& notification);
     void variantGroupDidChange(const Notification& notification);
@@ -258,6 +261,8 @@ private:
     bool m_hasSizedPanes = false;
     bool m_isClosed = false;
     bool m_isCheckingProject = false;
+    // The page's visit was already counted by whoever brought the application back.
+    bool m_isVisitedAppEventHandled = false;
 };
 
 } // namespace Moxary
