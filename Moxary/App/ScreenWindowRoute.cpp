@@ -187,6 +187,12 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             });
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
+        // The user looked at the versions elsewhere: the badge may go out.
+        NotificationCenter::defaultCenter().addObserver(PreferencesController::lastSeenVersionDateByScreenIdentifiersDidChange,
+            nullptr, window, [window](const Notification&) {
+                if (auto* view = window->screenViewController())
+                    view->updateVersionsBadge();
+            });
         // The grid hidden or shown in another window, or from the main menu.
         NotificationCenter::defaultCenter().addObserver(PreferencesController::screenGridHiddenDidChange, nullptr,
             window, [window](const Notification&) {

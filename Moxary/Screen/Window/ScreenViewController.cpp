@@ -5,6 +5,8 @@
 #include "ScreenSnapshotTileSource.h"
 #include "VersionSummaryStackView.h"
 
+#include <Moxary/Controllers/Components/ComponentNotifications.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
@@ -45,6 +47,7 @@
 
 #include <Quendle/Barrel.h>
 #include <Quendle/Component.h>
+#include <Quendle/ComponentSection.h>
 #include <Quendle/ConnectedComponent.h>
 #include <Quendle/Destination.h>
 #include <Quendle/Layer.h>
@@ -348,6 +351,20 @@ void ScreenViewController::placeFlowLinks()
 
 void ScreenViewController::viewDidLoad()
 {
+    // Components renamed, added or removed in the project or its styleguides.
+    setNotificationCenter(m_services.context.notifications());
+    auto& observers = notificationObservers();
+    observers.addObservers({ ComponentNotification::componentDidChange }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto* component = static_cast<const Quendle::Component*>(notification.object);
+            componentsOfBarrelDidChange(component ? component->barrel().get() : nullptr);
+        });
+    observers.addObservers({ ComponentNotification::componentSectionComponentsDidChange }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto* section = static_cast<const Quendle::ComponentSection*>(notification.object);
+            componentsOfBarrelDidChange(section ? section->barrel().get() : nullptr);
+        });
+
     // Members who may not inspect layers get no highlight button for the life of the view.
     m_highlightButton->setVisible(hasDeveloperAccess());
     // Screens of a project open at the magnification last used for the project.

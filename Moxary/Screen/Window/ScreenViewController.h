@@ -308,6 +308,9 @@ private:
     void updateLayersVisibility();
     void placeFlowLinks();
     void updateEarlierVersionInformation();
+    // The project and the styleguides it inherits components from, nearest first.
+    std::vector<std::shared_ptr<Quendle::Barrel>> componentBarrels() const;
+    void componentsOfBarrelDidChange(const Quendle::Barrel* barrel);
     void placeEarlierVersionInformation();
     void showHighlightMenu();
     void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
