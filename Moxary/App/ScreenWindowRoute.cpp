@@ -4,9 +4,11 @@
 #include "PreferencesController.h"
 
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Barrels/BarrelNotification.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
+#include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Project/Sections/ManageScreenVariantsViewController.h>
@@ -117,6 +119,20 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         // The onboarding controller that decides which tips exist is not here yet: the steps the
         // user completes are kept, and no tip is offered.
         services.screenView.hints = std::make_shared<SettingsScreenHints>();
+        // The grid's preference is the user's, for every screen window.
+        services.screenView.isGridHiddenPreference = [] { return PreferencesController::shared().screenGridHidden(); };
+        services.screenView.setGridHiddenPreference
+            = [](bool hidden) { PreferencesController::shared().setScreenGridHidden(hidden); };
+        // Each project remembers the magnification its screens were last looked at.
+        services.screenView.storedMagnification = [](const Quendle::Barrel& barrel) -> std::optional<double> {
+            return BarrelPreferencesController::shared().magnificationLevel(preferencesBarrel(barrel));
+        };
+        services.screenView.storeMagnification = [](const Quendle::Barrel& barrel, double level) {
+            auto& preferences = BarrelPreferencesController::shared();
+            const auto key = preferencesBarrel(barrel);
+            if (preferences.magnificationLevel(key) != level)
+                preferences.setValue(level, QStringLiteral("MagnificationLevel"), key);
+        };
         // The flows that show the screen, as links beside the canvas.
         services.screenView.attachFlowLinks
             = [](ScreenViewController& view, const ScreenViewController::Attachments& attachments) {
@@ -171,6 +187,19 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
             });
         NotificationCenter::defaultCenter().addObserver(BarrelNotification::didChange, nullptr,
             window, [window](const Notification&) { window->checkProjectAvailability(); });
+        // The user looked at the versions elsewhere: the badge may go out.
+        NotificationCenter::defaultCenter().addObserver(PreferencesController::lastSeenVersionDateByScreenIdentifiersDidChange,
+            nullptr, window, [window](const Notification&) {
+                if (auto* view = window->screenViewController())
+                    view->updateVersionsBadge();
+            });
+        // The grid hidden or shown in another window, or from the main menu.
+        NotificationCenter::defaultCenter().addObserver(PreferencesController::screenGridHiddenDidChange, nullptr,
+            window, [window](const Notification&) {
+                if (auto* view = window->screenViewController();
+                    view && view->isGridHidden() != PreferencesController::shared().screenGridHidden())
+                    view->setGridHidden(PreferencesController::shared().screenGridHidden());
+            });
         NotificationCenter::defaultCenter().addObserver(
             PreferencesController::useConnectedComponentsLocalConfigurationDidChange, nullptr, window,
             [window](const Notification&) {

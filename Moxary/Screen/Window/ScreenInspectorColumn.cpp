@@ -2,6 +2,7 @@
 
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
+#include <Moxary/Screen/Information/ScreenComponentsListViewController.h>
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
@@ -224,6 +225,13 @@ void ScreenInspectorColumn::showScreen(
             &ScreenInspectorColumn::showAssets);
         connect(information, &ScreenInformationViewController::routeRequested, this,
             &ScreenInspectorColumn::routeRequested);
+        // The components list is a page of its own over the information; layers chosen while it
+        // shows open above it, so leaving a layer returns to the list.
+        connect(information, &ScreenInformationViewController::componentsListOpened, this,
+            [this](ScreenComponentsListViewController* list) {
+                if (list && !m_pages.contains(list))
+                    push(list, m_screenInspector);
+            });
         m_pages.push_front(m_screenInspector);
         installPage(m_screenInspector);
     } else {
@@ -281,7 +289,16 @@ void ScreenInspectorColumn::showLayer(
             Q_EMIT linkedScreenRequested(linked);
         });
     wireLayerInspector(inspector);
-    push(inspector, m_screenInspector);
+    push(inspector, layerInspectorAnchor());
+}
+
+ViewController* ScreenInspectorColumn::layerInspectorAnchor() const
+{
+    for (const auto& page : m_pages) {
+        if (qobject_cast<ScreenComponentsListViewController*>(page))
+            return page;
+    }
+    return m_screenInspector;
 }
 
 void ScreenInspectorColumn::wireLayerInspector(LayerInspectorViewController* inspector)

@@ -121,6 +121,9 @@ Q_SIGNALS:
 
 private:
     void leaveLayerInspector();
+    // A layer inspector opens above the components list when it is in the column, else above the
+    // information.
+    ViewController* layerInspectorAnchor() const;
     void showTopPage();
     void installPage(ViewController* page);
     void releasePageViews();

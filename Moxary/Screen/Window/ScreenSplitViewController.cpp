@@ -1,5 +1,6 @@
 #include "ScreenSplitViewController.h"
 
+#include "ScreenHints.h"
 #include "ScreenInspectorColumn.h"
 #include "ScreenPaneGrabStrip.h"
 #include "ScreenTitleView.h"
@@ -58,6 +59,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,7 +203,27 @@ void ScreenSplitViewController::observeModel()
                 && paths.contains(QStringLiteral("snapshot")))
                 updateTitle();
         });
+    // The application came back with this page in front: the visit counts now, or was counted.
+    observers.addObservers({ QLatin1String(Tracker::shouldLogVisitedAppEventNotification) }, this, this,
+        [this](const Notification& notification) {
+            if (notification.userInfo.value(QLatin1String(Tracker::logsVisitedAppEventNowKey)).toBool())
+                trackVisit();
+            m_isVisitedAppEventHandled = true;
+        });
     observeDisplayedScreen();
+}
+
+void ScreenSplitViewController::trackVisit() const
+{
+    const auto screen = displayedScreen();
+    const auto barrel = screen ? screen->barrel() : nullptr;
+    TrackerEvents::trackVisitedApp(
+        TrackerValues::VisitedAppLocation::screen, barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);
+}
+
+void ScreenSplitViewController::viewDidDisappear()
+{
+    m_isVisitedAppEventHandled = false;
 }
 
 void ScreenSplitViewController::observeDisplayedScreen()
@@ -399,8 +421,23 @@ QWidget* ScreenSplitViewController::loadView()
     layout->addWidget(m_splitter, 1);
     // Beside the splitter, not in it: a splitter takes every child widget as a pane.
     m_versionsGrabStrip = new ScreenPaneGrabStrip(view);
+    m_inspectorGrabStrip = new ScreenPaneGrabStrip(view);
+    m_inspectorGrabStrip->setObjectName(QStringLiteral("inspectorGrabStrip"));
+    // Only the inspector gives way to a drag past its narrowest width; the others keep theirs.
+    m_splitter->setCollapsible(2, true);
+    connect(m_inspectorGrabStrip, &ScreenPaneGrabStrip::dragged, this, [this](int x, bool finished) {
+        dragInspectorOpen(x - m_splitter->x());
+        if (finished)
+            placeGrabStrip();
+    });
     m_splitter->installEventFilter(this);
+    // A compact list is capped at its strip's width, so the divider itself never travels past the
+    // threshold: the pointer's place while the divider is dragged decides, as the user sees it.
+    if (QSplitterHandle* divider = m_splitter->handle(1))
+        divider->installEventFilter(this);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
+        if (index == 2)
+            placeGrabStrip();
         if (index == 1)
             firstDividerMoved(position);
     });
@@ -440,6 +477,10 @@ void ScreenSplitViewController::viewDidAppear()
         const int inspector = std::clamp(sizes.value(2), 260, 420);
         m_splitter->setSizes({ versions, qMax(0, total - versions - inspector), inspector });
     }
+    if (m_isVisitedAppEventHandled)
+        m_isVisitedAppEventHandled = false;
+    else
+        trackVisit();
     // The lists may have been reset while another page was in front.
     checkProjectAvailability();
     updateNavigationControls();
@@ -576,6 +617,8 @@ void ScreenSplitViewController::installScreenView()
     connect(controller, &ScreenViewController::connectedComponentPanelCloseRequested, this,
         &ScreenSplitViewController::connectedComponentPanelCloseRequested);
     connect(controller, &ScreenViewController::versionsToggled, this, &ScreenSplitViewController::toggleVersions);
+    connect(controller, &ScreenViewController::dotResolved, this,
+        &ScreenSplitViewController::revealInspectorForResolvedDots);
     connect(controller, &ScreenViewController::variantRequested, this, &ScreenSplitViewController::showVariant);
     m_services.versionsPane->showScreen(screen, version);
     m_services.inspectorColumn->showScreen(screen, version);
@@ -1036,6 +1079,11 @@ bool ScreenSplitViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeGrabStrip();
+    if (event->type() == QEvent::MouseMove && m_splitter && watched == m_splitter->handle(1)) {
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() & Qt::LeftButton)
+            firstDividerMoved(m_splitter->handle(1)->mapTo(m_splitter, move->position().toPoint()).x());
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
@@ -1064,6 +1112,37 @@ void ScreenSplitViewController::placeGrabStrip()
     m_versionsGrabStrip->setGeometry(area.x(), area.y(), ScreenPaneGrabStrip::stripWidth, area.height());
     m_versionsGrabStrip->setVisible(m_isVersionsPaneCollapsed && !m_isClosed);
     m_versionsGrabStrip->raise();
+    if (m_inspectorGrabStrip && !m_inspectorGrabStrip->isDragging()) {
+        m_inspectorGrabStrip->setGeometry(area.right() + 1 - ScreenPaneGrabStrip::stripWidth, area.y(),
+            ScreenPaneGrabStrip::stripWidth, area.height());
+        m_inspectorGrabStrip->setVisible(isInspectorCollapsed() && !m_isClosed);
+        m_inspectorGrabStrip->raise();
+    }
+}
+
+bool ScreenSplitViewController::isInspectorCollapsed() const
+{
+    if (!m_splitter || m_splitter->count() != 3)
+        return false;
+    return m_splitter->widget(2)->isHidden() || m_splitter->sizes().value(2) == 0;
+}
+
+void ScreenSplitViewController::dragInspectorOpen(int x)
+{
+    if (!m_splitter || m_splitter->count() != 3)
+        return;
+    // As for the versions pane: a short pull is not yet an opening.
+    constexpr int openingDistance = 40;
+    const int fromEdge = m_splitter->width() - x;
+    if (isInspectorCollapsed() && fromEdge < openingDistance)
+        return;
+    m_splitter->widget(2)->show();
+    QList<int> sizes = m_splitter->sizes();
+    const int width = std::clamp(fromEdge, 260, 420);
+    const int total = sizes[1] + sizes[2];
+    sizes[2] = width;
+    sizes[1] = qMax(0, total - width);
+    m_splitter->setSizes(sizes);
 }
 
 void ScreenSplitViewController::dragVersionsPaneOpen(int x)
@@ -1278,6 +1357,32 @@ void ScreenSplitViewController::firstDividerMoved(int position)
         pane->setCompact(false);
     else if (position < ScreenVersionsCompacting::compactThreshold && !pane->isCompact())
         pane->setCompact(true);
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+void ScreenSplitViewController::revealInspectorForResolvedDots()
+{
+    const auto& hints = m_services.screenView.hints;
+    if (!hints || !hints->shouldShowHint(resolvedDotsHint))
+        return;
+    if (isInspectorCollapsed()) {
+        m_splitter->widget(2)->show();
+        QList<int> sizes = m_splitter->sizes();
+        constexpr int inspectorWidth = 320;
+        sizes[1] = qMax(0, sizes[1] - inspectorWidth);
+        sizes[2] = inspectorWidth;
+        m_splitter->setSizes(sizes);
+        placeGrabStrip();
+    }
+    if (auto* column = dynamic_cast<ScreenInspectorColumn*>(m_services.inspectorColumn.get())) {
+        const auto pages = column->pages();
+        if (!pages.isEmpty())
+            column->popTo(pages.front());
+    }
+    hints->hideHint(resolvedDotsHint);
 }
 
 } // namespace Moxary

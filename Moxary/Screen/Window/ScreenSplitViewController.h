@@ -137,6 +137,10 @@ public:
     ScreenTitleView* titleView() const { return m_titleView; }
     // The strip along the left edge that drags a collapsed versions pane open.
     ScreenPaneGrabStrip* versionsGrabStrip() const { return m_versionsGrabStrip; }
+    // The inspector column collapses when its divider is dragged to the window's right edge; the
+    // strip along that edge drags it open again.
+    bool isInspectorCollapsed() const;
+    ScreenPaneGrabStrip* inspectorGrabStrip() const { return m_inspectorGrabStrip; }
     // The hint under the title while the image is processed; none otherwise.
     QWidget* titleHintPopover() const { return m_titleHintPopover; }
     // Shows a version of the displayed screen (the versions pane picked it); a version of another
@@ -153,6 +157,11 @@ public:
     // What an onboarding tip of the screen view points at in the window; none when it is not
     // shown.
     QWidget* onboardingAnchor(ScreenOnboardingTooltips::Anchor anchor) const;
+
+    // The first time a comment dot is resolved, the inspector column opens at its first page,
+    // where the resolved comments are listed; the "ResolvedDots" hint records that it happened.
+    static inline const QString resolvedDotsHint = QStringLiteral("ResolvedDots");
+    void revealInspectorForResolvedDots();
 
     // The application's preference to use the local connected-components configuration changed:
     // a toast says so; turned on, the project's local components are fetched; turned off, those of
@@ -198,6 +207,7 @@ protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
     void viewDidAppear() override;
+    void viewDidDisappear() override;
 
 private:
     void installScreenView();
@@ -207,6 +217,7 @@ private:
     void updateFirstResponder();
     void applyVersionsPaneVisibility();
     void placeGrabStrip();
+    void dragInspectorOpen(int x);
     // The versions pane's compact form, when the pane has one.
     ScreenVersionsCompacting* compacting() const;
     bool showsLatestVersion() const;
@@ -219,6 +230,8 @@ private:
     void closePage(const QString& message, bool showsAlert = true);
     void observeModel();
     void observeDisplayedScreen();
+    // The page-visit event of the screen page.
+    void trackVisit() const;
     void updateTitle();
     void projectScreensDidChange(const Notification& notification);
     void variantGroupDidChange(const Notification& notification);
@@ -238,6 +251,7 @@ private:
     ScreenTitleView* m_titleView = nullptr;
     QLabel* m_positionLabel = nullptr;
     ScreenPaneGrabStrip* m_versionsGrabStrip = nullptr;
+    ScreenPaneGrabStrip* m_inspectorGrabStrip = nullptr;
     QPointer<QWidget> m_titleHintPopover;
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_commandsButton = nullptr;
@@ -247,6 +261,8 @@ private:
     bool m_hasSizedPanes = false;
     bool m_isClosed = false;
     bool m_isCheckingProject = false;
+    // The page's visit was already counted by whoever brought the application back.
+    bool m_isVisitedAppEventHandled = false;
 };
 
 } // namespace Moxary

@@ -1,5 +1,6 @@
 #include "ScreenViewController.h"
 
+#include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
@@ -73,15 +74,7 @@ bool ScreenViewController::openComponentLink(const QUrl& url)
     const auto project = std::dynamic_pointer_cast<Quendle::Project>(m_screen ? m_screen->barrel() : nullptr);
     if (!project)
         return false;
-    // The project first, then the styleguides it inherits from.
-    std::vector<std::shared_ptr<Quendle::Barrel>> barrels { project };
-    if (m_services.ancestorStyleguides) {
-        for (auto& each : m_services.ancestorStyleguides())
-            barrels.push_back(std::move(each));
-    } else {
-        for (const auto& each : BarrelController::shared().ancestorStyleguides(*project))
-            barrels.push_back(each);
-    }
+    const auto barrels = componentBarrels();
     const QString& named = route->barrelIdentifier->identifier;
     const bool isRelated = std::any_of(barrels.begin(), barrels.end(),
         [&](const auto& barrel) { return barrel && QString::fromStdString(barrel->identifier.rawValue) == named; });
@@ -101,6 +94,35 @@ bool ScreenViewController::openComponentLink(const QUrl& url)
         }
     }
     return false;
+}
+
+std::vector<std::shared_ptr<Quendle::Barrel>> ScreenViewController::componentBarrels() const
+{
+    const auto project = std::dynamic_pointer_cast<Quendle::Project>(m_screen ? m_screen->barrel() : nullptr);
+    if (!project)
+        return {};
+    // The project first, then the styleguides it inherits from.
+    std::vector<std::shared_ptr<Quendle::Barrel>> barrels { project };
+    if (m_services.ancestorStyleguides) {
+        for (auto& each : m_services.ancestorStyleguides())
+            barrels.push_back(std::move(each));
+    } else {
+        for (const auto& each : BarrelController::shared().ancestorStyleguides(*project))
+            barrels.push_back(each);
+    }
+    return barrels;
+}
+
+void ScreenViewController::componentsOfBarrelDidChange(const Quendle::Barrel* barrel)
+{
+    if (!barrel || !m_canvas)
+        return;
+    const auto barrels = componentBarrels();
+    if (std::none_of(barrels.begin(), barrels.end(), [barrel](const auto& each) { return each.get() == barrel; }))
+        return;
+    // Renamed, added or removed components change the instances' headers and kinds.
+    updateComponents();
+    m_canvas->invalidateStaticLayers();
 }
 
 } // namespace Moxary

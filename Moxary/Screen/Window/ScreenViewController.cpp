@@ -5,6 +5,8 @@
 #include "ScreenSnapshotTileSource.h"
 #include "VersionSummaryStackView.h"
 
+#include <Moxary/Controllers/Components/ComponentNotifications.h>
+#include <Moxary/Foundation/NotificationObserverCollection.h>
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+InheritedValues.h>
@@ -34,6 +36,7 @@
 #include <Moxary/Controllers/Images/ImageManager.h>
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Screens/VersionCollection+VersionActions.h>
+#include <Moxary/Screen/Canvas/OverlayWindowController.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/ScreenGridDescriptionView.h>
 #include <Moxary/Screen/Canvas/ScreenGridLayer.h>
@@ -44,6 +47,8 @@
 
 #include <Quendle/Barrel.h>
 #include <Quendle/Component.h>
+#include <Quendle/ComponentSection.h>
+#include <Quendle/ConnectedComponent.h>
 #include <Quendle/Destination.h>
 #include <Quendle/Layer.h>
 #include <Quendle/Link.h>
@@ -57,6 +62,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QHash>
+#include <QLocale>
 #include <QSettings>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -130,6 +137,8 @@ ScreenViewController::ScreenViewController(std::shared_ptr<Quendle::Screen> scre
 {
     if (m_screen)
         setTitle(QString::fromStdString(m_screen->name()));
+    if (m_services.isGridHiddenPreference)
+        m_isGridHidden = m_services.isGridHiddenPreference();
 }
 
 ScreenViewController::~ScreenViewController()
@@ -187,6 +196,8 @@ QWidget* ScreenViewController::loadView()
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     m_zoomInButton = makeToolButton(QStringLiteral("+"), tr("Zoom In"), toolbar);
     auto* fitButton = makeToolButton(tr("Fit"), tr("Zoom to Fit"), toolbar);
+    m_overlayButton = makeToolButton(tr("Pop Out"), tr("Show the screen in an overlay window"), toolbar);
+    m_overlayButton->setObjectName(QStringLiteral("overlayButton"));
     m_gridButton = makeToolButton(tr("Grid"), tr("The layout grid"), toolbar);
     m_gridButton->setObjectName(QStringLiteral("gridButton"));
     // Checked while the grid shows; the button itself opens the grid's description.
@@ -197,6 +208,7 @@ QWidget* ScreenViewController::loadView()
     toolbarLayout->addWidget(m_zoomInButton);
     toolbarLayout->addWidget(fitButton);
     toolbarLayout->addSpacing(12);
+    toolbarLayout->addWidget(m_overlayButton);
     toolbarLayout->addWidget(m_gridButton);
     m_highlightButton = makeToolButton(highlightButtonTitle(ComponentHighlightMode::hideAllComponents),
         tr("Highlight the components of the screen (Ctrl+Alt+C)"), toolbar);
@@ -236,6 +248,17 @@ QWidget* ScreenViewController::loadView()
         *side = column;
     }
     m_canvas->installEventFilter(this);
+    m_earlierVersionLabel = new QLabel(view);
+    m_earlierVersionLabel->setObjectName(QStringLiteral("earlierVersionLabel"));
+    m_earlierVersionLabel->setTextFormat(Qt::PlainText);
+    m_earlierVersionLabel->setAlignment(Qt::AlignCenter);
+    m_earlierVersionLabel->setContentsMargins(12, 0, 12, 0);
+    m_earlierVersionLabel->setFixedHeight(22);
+    // A white box under a light yellow wash, over the canvas.
+    m_earlierVersionLabel->setStyleSheet(QStringLiteral(
+        "QLabel#earlierVersionLabel { color: rgb(85, 77, 86); font-size: 12px; background-color: rgb(255, 250, 226);"
+        " border: 1px solid rgba(0, 0, 0, 40); border-radius: 2px; }"));
+    m_earlierVersionLabel->hide();
     m_linksLayer = new SnapshotLinksLayer(m_canvas);
     m_canvas->addLayer(m_linksLayer, ScreenCanvasView::linksZ);
     connect(m_linksLayer, &SnapshotLinksLayer::linkClicked, this, &ScreenViewController::followLink);
@@ -256,6 +279,7 @@ QWidget* ScreenViewController::loadView()
     connect(m_zoomOutButton, &QToolButton::clicked, this, &ScreenViewController::zoomOut);
     connect(m_zoomInButton, &QToolButton::clicked, this, &ScreenViewController::zoomIn);
     connect(fitButton, &QToolButton::clicked, this, &ScreenViewController::zoomToFit);
+    connect(m_overlayButton, &QToolButton::clicked, this, &ScreenViewController::openOverlay);
     connect(m_gridButton, &QToolButton::clicked, this, &ScreenViewController::toggleGridPopover);
     connect(m_canvas, &CanvasScrollView::magnificationChanged, this,
         &ScreenViewController::updateZoomControls);
@@ -327,8 +351,28 @@ void ScreenViewController::placeFlowLinks()
 
 void ScreenViewController::viewDidLoad()
 {
+    // Components renamed, added or removed in the project or its styleguides.
+    setNotificationCenter(m_services.context.notifications());
+    auto& observers = notificationObservers();
+    observers.addObservers({ ComponentNotification::componentDidChange }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto* component = static_cast<const Quendle::Component*>(notification.object);
+            componentsOfBarrelDidChange(component ? component->barrel().get() : nullptr);
+        });
+    observers.addObservers({ ComponentNotification::componentSectionComponentsDidChange }, nullptr, this,
+        [this](const Notification& notification) {
+            const auto* section = static_cast<const Quendle::ComponentSection*>(notification.object);
+            componentsOfBarrelDidChange(section ? section->barrel().get() : nullptr);
+        });
+
     // Members who may not inspect layers get no highlight button for the life of the view.
     m_highlightButton->setVisible(hasDeveloperAccess());
+    // Screens of a project open at the magnification last used for the project.
+    if (const auto barrel = m_screen ? m_screen->barrel() : nullptr; barrel && m_canvas && m_services.storedMagnification) {
+        const auto level = m_services.storedMagnification(*barrel);
+        if (level && std::isfinite(*level) && *level > 0)
+            m_canvas->setMagnification(*level);
+    }
     updateZoomControls();
     observeScreen();
     updateVersionsBadge();
@@ -382,6 +426,10 @@ void ScreenViewController::zoomToActualSize()
 void ScreenViewController::setGridHidden(bool hidden)
 {
     m_isGridHidden = hidden;
+    // Written only when it changes: the keeper tells every view, this one included.
+    if (m_services.setGridHiddenPreference
+        && (!m_services.isGridHiddenPreference || m_services.isGridHiddenPreference() != hidden))
+        m_services.setGridHiddenPreference(hidden);
     if (m_gridButton && m_gridButton->isChecked() == hidden)
         m_gridButton->setChecked(!hidden);
     if (auto* description = m_gridPopover ? qobject_cast<ScreenGridDescriptionView*>(m_gridPopover->content()) : nullptr)
@@ -424,6 +472,9 @@ void ScreenViewController::updateZoomControls()
                                      : QStringLiteral("–"));
     m_zoomInButton->setEnabled(canZoomIn());
     m_zoomOutButton->setEnabled(canZoomOut());
+    const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+    if (barrel && m_services.storeMagnification && std::isfinite(magnification) && magnification > 0)
+        m_services.storeMagnification(*barrel, magnification);
 }
 
 void ScreenViewController::reloadSnapshot()
@@ -479,6 +530,7 @@ void ScreenViewController::showSnapshot()
     }
     setGridHidden(m_isGridHidden);
     updateLayersVisibility();
+    updateEarlierVersionInformation();
     updateComponents();
     updateLinks();
     loadImage();
@@ -574,6 +626,35 @@ QVariantMap ScreenViewController::componentSelectionProperties(
     if (m_screen)
         properties.insert(QStringLiteral("screenIdentifier"), QString::fromStdString(m_screen->identifier().rawValue));
     properties.insert(QStringLiteral("popUpOn"), popUpOn);
+    // Where the component's code connections lead, over every connected component that points
+    // at it; connections of no known kind count for nothing.
+    bool storybook = false, storybookFromCode = false, github = false, custom = false;
+    if (component) {
+        const auto barrel = m_screen ? m_screen->barrel() : nullptr;
+        ConnectedComponentList connected;
+        if (m_services.connectedComponents)
+            connected = m_services.connectedComponents(*component);
+        else if (barrel)
+            connected = connectedComponents(*barrel, *component, BarrelController::shared());
+        using Kind = Quendle::ConnectedComponent::Connection::Kind;
+        for (const auto& entry : connected) {
+            if (!entry)
+                continue;
+            for (const auto& connection : entry->connections()) {
+                if (connection.kind == Kind::storybook) {
+                    (connection.metadata ? storybook : storybookFromCode) = true;
+                } else if (connection.kind == Kind::github) {
+                    github = true;
+                } else if (connection.kind == Kind::custom) {
+                    custom = true;
+                }
+            }
+        }
+    }
+    properties.insert(QStringLiteral("hasStorybookLink"), storybook);
+    properties.insert(QStringLiteral("hasStorybookLinkFromCoCo"), storybookFromCode);
+    properties.insert(QStringLiteral("hasGitHubLinkFromCoCo"), github);
+    properties.insert(QStringLiteral("hasCustomLinkFromCoCo"), custom);
     if (component)
         properties.insert(
             QStringLiteral("componentIdentifier"), QString::fromStdString(component->identifier().rawValue));
@@ -789,6 +870,8 @@ bool ScreenViewController::eventFilter(QObject* watched, QEvent* event)
         // Placed after the event is through, when the column's layout knows its children.
         QMetaObject::invokeMethod(this, &ScreenViewController::placeFlowLinks, Qt::QueuedConnection);
     }
+    if (watched == m_canvas && (type == QEvent::Resize || type == QEvent::Move))
+        placeEarlierVersionInformation();
     if (watched == viewIfLoaded() && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -1075,6 +1158,112 @@ void ScreenViewController::updateVersionsBadge()
     }
     m_versionsBadge->setShown(!unseen.empty() && m_displaysVersionsButton);
     m_versionsBadge->update();
+}
+
+} // namespace Moxary
+
+namespace Moxary {
+
+namespace {
+
+// One overlay per snapshot, across screen views.
+QHash<QString, QPointer<OverlayWindowController>>& openOverlays()
+{
+    static QHash<QString, QPointer<OverlayWindowController>> overlays;
+    return overlays;
+}
+
+QString overlayKey(const Quendle::Snapshot& snapshot)
+{
+    return QString::fromStdString(snapshot.identifier.rawValue);
+}
+
+} // namespace
+
+QString ScreenViewController::earlierVersionText(const QDateTime& created)
+{
+    return QStringLiteral("Earlier version from ") + QLocale(QLocale::English, QLocale::UnitedStates)
+                                                         .toString(created.date(), QStringLiteral("MMMM d, yyyy"));
+}
+
+void ScreenViewController::updateEarlierVersionInformation()
+{
+    if (!m_earlierVersionLabel)
+        return;
+    const auto collection = m_version ? m_version->collection() : nullptr;
+    const auto latest = collection ? collection->latestVersion() : nullptr;
+    // Without its screen the version cannot be told to be the latest: the label shows.
+    const bool isLatest = !m_version || (latest && latest->identifier() == m_version->identifier());
+    if (m_version) {
+        m_earlierVersionLabel->setText(earlierVersionText(dateTime(m_version->createDate())));
+    }
+    m_earlierVersionLabel->setVisible(!isLatest);
+    placeEarlierVersionInformation();
+}
+
+void ScreenViewController::placeEarlierVersionInformation()
+{
+    if (!m_earlierVersionLabel || !m_canvas || m_earlierVersionLabel->isHidden())
+        return;
+    const QRect area = m_canvas->geometry();
+    const int width = qMin(m_earlierVersionLabel->sizeHint().width(), qMax(0, area.width() - 24));
+    m_earlierVersionLabel->setGeometry(area.center().x() - width / 2,
+        area.bottom() + 1 - 12 - m_earlierVersionLabel->height(), width, m_earlierVersionLabel->height());
+    m_earlierVersionLabel->raise();
+}
+
+OverlayWindowController* ScreenViewController::overlayWindow() const
+{
+    const auto snapshot = m_version ? m_version->snapshot() : nullptr;
+    return snapshot ? openOverlays().value(overlayKey(*snapshot)).data() : nullptr;
+}
+
+void ScreenViewController::openOverlay()
+{
+    const auto snapshot = m_version ? m_version->snapshot() : nullptr;
+    if (!snapshot)
+        return;
+    if (auto* open = overlayWindow()) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* overlay = new OverlayWindowController(snapshot, viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    overlay->setAttribute(Qt::WA_DeleteOnClose);
+    openOverlays().insert(overlayKey(*snapshot), overlay);
+    // The overlay shows the whole image; a tiled snapshot's image address is read like any other.
+    if (snapshot->url) {
+        const QUrl url(QString::fromStdString(*snapshot->url));
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+            const QPointer<OverlayWindowController> guard(overlay);
+            auto show = [guard, key = url.toString()](const QImage& image) {
+                if (guard && !image.isNull())
+                    guard->setImage(image, key);
+            };
+            if (m_services.loadImage) {
+                auto task = m_services.loadImage(url, overlay, std::move(show));
+                // The load lives as long as the overlay does.
+                connect(overlay, &QObject::destroyed, [task] {
+                    if (task)
+                        task->cancel();
+                });
+            } else {
+                ImageManager::Options options;
+                options.targetCache = &ImageCache::snapshot();
+                auto task = ImageManager::shared().retrieve(
+                    url, options, overlay, [show = std::move(show)](const ImageManager::Result& result) {
+                        if (const auto* image = std::get_if<ImageManager::Image>(&result))
+                            show(image->image);
+                    });
+                connect(overlay, &QObject::destroyed, [task] {
+                    if (task)
+                        task->cancel();
+                });
+            }
+        }
+    }
+    overlay->show();
 }
 
 } // namespace Moxary

@@ -42,6 +42,7 @@ class BadgeView;
 class Route;
 class ScreenCanvasView;
 class ScreenHints;
+class OverlayWindowController;
 class ScreenStack;
 class SnapshotLinksLayer;
 class SnapshotTileSource;
@@ -109,6 +110,15 @@ public:
         std::function<QWidget*(ScreenOnboardingTooltips::Anchor)> onboardingAnchor;
         // Whether the window's versions pane is open.
         std::function<bool()> isVersionsPaneOpen;
+        // The user's choice to hide the layout grid, shared by every screen view, and keeping a
+        // new one; none: each view starts with the grid shown and keeps its choice to itself.
+        // Whoever keeps the choice tells the views of a change through `setGridHidden`.
+        std::function<bool()> isGridHiddenPreference;
+        std::function<void(bool)> setGridHiddenPreference;
+        // The magnification last used for a project's screens, and keeping a new one; none: every
+        // screen starts at actual size and nothing is kept.
+        std::function<std::optional<double>(const Quendle::Barrel&)> storedMagnification;
+        std::function<void(const Quendle::Barrel&, double)> storeMagnification;
         // Called once the view is built; none: the view has no notes and no flow links.
         std::function<void(ScreenViewController&, const Attachments&)> attachNotes;
         std::function<void(ScreenViewController&, const Attachments&)> attachFlowLinks;
@@ -206,6 +216,9 @@ public:
     bool isConnectedComponentPanelShown() const { return m_isConnectedComponentPanelShown; }
     void setConnectedComponentPanelShown(bool shown, bool closedByUser = false);
 
+    // The notes view resolved a comment dot: the window may show where resolved comments went.
+    void dotWasResolved() { Q_EMIT dotResolved(); }
+
     // The onboarding tip's two buttons.
     const std::optional<QString>& activeOnboardingStep() const { return m_activeOnboardingStep; }
     void setActiveOnboardingStep(std::optional<QString> step) { m_activeOnboardingStep = std::move(step); }
@@ -248,6 +261,13 @@ public:
     void reloadSnapshot();
     // Saves the cached snapshot image into a folder the user picks.
     void downloadImage();
+    // The pop-out overlay of the shown snapshot: one window per snapshot, raised when it is open.
+    void openOverlay();
+    OverlayWindowController* overlayWindow() const;
+    QToolButton* overlayButton() const { return m_overlayButton; }
+    // The label at the foot of the canvas while an older version shows; hidden for the latest.
+    QLabel* earlierVersionLabel() const { return m_earlierVersionLabel; }
+    static QString earlierVersionText(const QDateTime& created);
 
     // The analytics properties of a component panel opened over the canvas; computed here on
     // the GUI thread, where the model lives.
@@ -263,6 +283,7 @@ Q_SIGNALS:
     void imageDownloaded(const QString& path);
     void componentsChanged();
     void componentSelectionCleared();
+    void dotResolved();
     void routeRequested(const std::shared_ptr<Route>& route);
     void versionsToggled();
     void onboardingTipClosed();
@@ -286,6 +307,11 @@ private:
     void updateLinksVisibility(bool linksShown);
     void updateLayersVisibility();
     void placeFlowLinks();
+    void updateEarlierVersionInformation();
+    // The project and the styleguides it inherits components from, nearest first.
+    std::vector<std::shared_ptr<Quendle::Barrel>> componentBarrels() const;
+    void componentsOfBarrelDidChange(const Quendle::Barrel* barrel);
+    void placeEarlierVersionInformation();
     void showHighlightMenu();
     void layerWasSelected(const std::shared_ptr<Quendle::Layer>& layer);
     std::optional<Quendle::Identifier> signedInUserIdentifier() const;
@@ -319,6 +345,9 @@ private:
     QToolButton* m_gridButton = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
+    QToolButton* m_overlayButton = nullptr;
+    // "Earlier version from …" at the foot of the canvas while an older version shows.
+    QLabel* m_earlierVersionLabel = nullptr;
     QToolButton* m_versionsButton = nullptr;
     QToolButton* m_highlightButton = nullptr;
     QAction* m_copyAction = nullptr;

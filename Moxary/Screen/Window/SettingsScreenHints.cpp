@@ -62,10 +62,20 @@ void SettingsScreenHints::append(const QString& key, const QString& step)
     setSteps(map);
 }
 
+bool SettingsScreenHints::isHintDismissed(const QString& name) const
+{
+    return withSettings(m_options.settings, [&name](QSettings& settings) {
+        // A value of another shape counts as no dismissal at all.
+        const QVariant stored = settings.value(hintsKey);
+        if (stored.typeId() == QMetaType::QVariantMap && stored.toMap().value(name).toBool())
+            return true;
+        return settings.value(hiddenHintsKey).toStringList().contains(name);
+    });
+}
+
 bool SettingsScreenHints::shouldShowHint(const QString& name) const
 {
-    Q_UNUSED(name);
-    return false;
+    return dismissalOnlyHints.contains(name) && !isHintDismissed(name);
 }
 
 void SettingsScreenHints::incrementDisplayCount(const QString& name)
@@ -76,11 +86,10 @@ void SettingsScreenHints::incrementDisplayCount(const QString& name)
 void SettingsScreenHints::hideHint(const QString& name)
 {
     withSettings(m_options.settings, [&name](QSettings& settings) {
-        QStringList hidden = settings.value(hiddenHintsKey).toStringList();
-        if (!hidden.contains(name)) {
-            hidden << name;
-            settings.setValue(hiddenHintsKey, hidden);
-        }
+        const QVariant stored = settings.value(hintsKey);
+        QVariantMap hints = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
+        hints.insert(name, true);
+        settings.setValue(hintsKey, hints);
         return 0;
     });
 }

@@ -11,9 +11,11 @@ class QSettings;
 namespace Moxary {
 
 // The screen view's hints and onboarding steps kept in the user's settings: the steps completed
-// and dismissed and the time the last tip was seen go under "OnboardingSteps", the hints hidden
-// under "HiddenHints". How often a hint may show is the hint store's to say; until one does, no
-// hint is due, and only the tips of the sequence it is given are offered.
+// and dismissed and the time the last tip was seen go under "OnboardingSteps", the hints dismissed
+// under "Hints" (hint name to true), the map the dashboard's store keeps too. A hint that shows
+// until it is dismissed ("ResolvedDots") is due while it is not dismissed; how often the others
+// may show is the hint store's to say, and until one does they are never due. Only the tips of
+// the sequence the store is given are offered.
 class SettingsScreenHints : public ScreenHints
 {
 public:
@@ -37,7 +39,11 @@ public:
     static inline const QString completedKey = QStringLiteral("CompletedSteps");
     static inline const QString dismissedKey = QStringLiteral("DismissedSteps");
     static inline const QString lastSeenKey = QStringLiteral("LastSeenScreenTooltipTime");
+    static inline const QString hintsKey = QStringLiteral("Hints");
+    // Where earlier versions listed the hints they hid; still read.
     static inline const QString hiddenHintsKey = QStringLiteral("HiddenHints");
+    // Hints with no display limit: each shows until it is dismissed.
+    static inline const QStringList dismissalOnlyHints = { QStringLiteral("ResolvedDots") };
 
     bool shouldShowHint(const QString& name) const override;
     void incrementDisplayCount(const QString& name) override;
@@ -51,6 +57,8 @@ public:
     bool isStepCompleted(const QString& step) const override;
     bool isStepDismissed(const QString& step) const override;
     QString stepMessage(const QString& step) const override;
+
+    bool isHintDismissed(const QString& name) const;
 
 private:
     QVariantMap steps() const;
