@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -231,12 +232,12 @@ void AssetImageController::downloadImages(
         if (batch->completion && (!batch->bound || batch->context))
             batch->completion(std::move(batch->failures));
     };
-    QStringList asked;
+    QSet<QString> asked;
     for (const Source& source : *found) {
         const auto path = localPath(source);
         if (!path || asked.contains(*path) || isNonEmptyFile(*path))
             continue;
-        asked << *path;
+        asked.insert(*path);
         ++batch->pending;
         fetch(*path, remoteURL(source), [batch, finishOne](std::optional<Error> error) {
             if (error)

@@ -251,11 +251,14 @@ void ExportController::exportAssets(const AssetsByFormat& assets, const QString&
             return;
         exportAssetsToFolder(work, path, barrel, images, guard, completion);
     };
-    for (const WorkItem& item : work) {
-        if (item.contents.empty())
-            continue;
+    // One batch for the whole export: the store announces itself once, and what is already on
+    // its way is waited for rather than asked for again.
+    Contents needed;
+    for (const WorkItem& item : work)
+        needed.insert(needed.end(), item.contents.begin(), item.contents.end());
+    if (!needed.empty()) {
         ++*pending;
-        images.downloadImages(item.contents, context, [finish](std::vector<Error>) { finish(); });
+        images.downloadImages(needed, context, [finish](std::vector<Error>) { finish(); });
     }
     finish();
 }

@@ -9,7 +9,9 @@
 #include "InspectorSeparatorView.h"
 #include "ScreenAssetsEmptyStateView.h"
 
+#include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Dashboard/Common/DashboardImages.h>
@@ -34,6 +36,7 @@
 #include <Quendle/VersionCollection.h>
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -45,8 +48,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -79,6 +84,40 @@ void processThroughService(const AssetsExportPanelRules::Contents& contents,
         logAssetOptimizationFailure(exception.error());
     });
 }
+
+// Selected rows are tinted at 15 % over their whole width, under the row's own view: with the
+// accent colour while the rows have the focus or the preview shows over the active application,
+// with the unemphasised selection colour otherwise.
+class AssetRowSelectionDelegate : public QStyledItemDelegate
+{
+public:
+    AssetRowSelectionDelegate(QTableView& table, std::function<bool()> previewShows)
+        : QStyledItemDelegate(&table)
+        , m_table(table)
+        , m_previewShows(std::move(previewShows))
+    { }
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        if (option.state & QStyle::State_Selected) {
+            const bool active = QApplication::activeWindow() != nullptr;
+            const bool emphasized = m_table.hasFocus() && m_table.isActiveWindow();
+            const ColorRef tint = (active && m_previewShows()) || emphasized
+                ? Colors::controlAccent()
+                : Colors::unemphasizedSelectedContentBackgroundColor();
+            painter->fillRect(option.rect, tint.withAlpha(0.15).resolve());
+            plain.state &= ~QStyle::State_Selected;
+        }
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+
+private:
+    QTableView& m_table;
+    std::function<bool()> m_previewShows;
+};
 
 } // namespace
 
@@ -276,6 +315,9 @@ QWidget* ScreenAssetsViewController::loadView()
     m_table->setDragDropMode(QAbstractItemView::DragOnly);
     m_table->setDefaultDropAction(Qt::CopyAction);
     m_table->installEventFilter(this);
+    m_table->setItemDelegate(new AssetRowSelectionDelegate(*m_table, [this] {
+        return m_preview && m_preview->isVisible();
+    }));
     connect(m_table, &QTableView::pressed, this, [this](const QModelIndex& index) {
         if (!(m_model->flags(index) & Qt::ItemIsSelectable))
             m_table->clearSelection();
@@ -624,6 +666,7 @@ bool ScreenAssetsViewController::togglePreview()
 {
     if (m_preview && m_preview->isVisible()) {
         m_preview->close();
+        m_table->viewport()->update(); // the selection's tint follows the preview
         return true;
     }
     if (selectedAssets().empty())
@@ -635,6 +678,7 @@ bool ScreenAssetsViewController::togglePreview()
             [self](int index) { return self ? self->previewItem(index) : std::nullopt; } });
     }
     m_preview->showItems(0);
+    m_table->viewport()->update();
     return true;
 }
 
@@ -672,17 +716,35 @@ void ScreenAssetsViewController::exportAssets(const AssetExportRequest& request)
     if (!barrel || !barrel->kind || !isViewLoaded())
         return;
     AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
-    // Fetching starts with the click; the export waits for whatever is still on its way.
-    for (const auto& asset : request.allAssets())
-        images.downloadImages(AssetPlatform::platformContents(asset->contents(), barrel->kind));
+    // Fetching starts with the click; the export waits for whatever is still on its way. One
+    // batch for the whole request: the store then announces itself once, not once per asset to
+    // every row of the tab.
+    const AssetList assets = request.allAssets();
+    AssetImageController::Contents contents;
+    for (const auto& asset : assets) {
+        const auto platform = AssetPlatform::platformContents(asset->contents(), barrel->kind);
+        contents.insert(contents.end(), platform.begin(), platform.end());
+    }
+    if (!contents.empty())
+        images.downloadImages(contents);
+    // The count names every asset once per format it is written in.
+    qint64 count = 0;
+    bool hasAutoExported = false;
+    for (const auto& [format, list] : request.assetsByFormat) {
+        count += static_cast<qint64>(list.size());
+        hasAutoExported = hasAutoExported
+            || std::any_of(list.begin(), list.end(),
+                [](const auto& asset) { return asset && asset->isAutoExported(); });
+    }
     const QPointer<ScreenAssetsViewController> self(this);
-    const int count = static_cast<int>(request.allAssets().size());
-    m_pickDestination(
-        view()->window(), this, [self, request, barrel, &images, count](const QString& path) {
+    const std::optional<QString> formatName = request.formatName;
+    m_pickDestination(view()->window(), this,
+        [self, request, barrel, &images, count, hasAutoExported, formatName](const QString& path) {
             if (!self)
                 return;
             ExportController::exportAssets(request.assetsByFormat, path, barrel, images, self,
-                [self, count](ExportController::Result result) {
+                [self, barrel, count, hasAutoExported, formatName](
+                    ExportController::Result result) {
                     if (!self)
                         return;
                     if (result.error) {
@@ -692,7 +754,12 @@ void ScreenAssetsViewController::exportAssets(const AssetExportRequest& request)
                         Dialogs::shared().showAlert(self->view()->window(), alert, self, {});
                         return;
                     }
-                    Q_EMIT self->assetsExported(count);
+                    if (self->m_downloadFinishedSound)
+                        self->m_downloadFinishedSound();
+                    TrackerEvents::trackDownloadedAsset(
+                        TrackerValues::DownloadedAssetSource::assetsTab, formatName, count,
+                        hasAutoExported, std::nullopt, analyticsGroup(*barrel));
+                    Q_EMIT self->assetsExported(static_cast<int>(count));
                 });
         });
 }

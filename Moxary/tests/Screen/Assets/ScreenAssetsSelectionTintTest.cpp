@@ -1,0 +1,68 @@
+#include "AssetModelFixture.h"
+
+#include <Moxary/Screen/Assets/AssetImageController.h>
+#include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
+#include <Moxary/tests/Support/TestApplication.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+using namespace Moxary::Testing::AssetFixture;
+using Kind = Quendle::Barrel::Kind;
+
+namespace {
+
+// The colour a row shows in the 12-point strip left of its preview, where nothing of the row's
+// own view is drawn.
+QColor stripColour(QTableView& table, int row)
+{
+    const QImage image = table.viewport()->grab().toImage();
+    const QRect rect = table.visualRect(table.model()->index(row, 0));
+    return image.pixelColor(rect.left() + 4, rect.center().y());
+}
+
+// A selected asset row is tinted over its whole width: in the accent colour while the rows have
+// the focus, in the grey of an unemphasised selection when they do not; other rows stay plain.
+TEST(ScreenAssetsSelectionTint, selectedRowsAreTintedByFocus)
+{
+    Testing::clearSettings();
+    QTemporaryDir cache;
+    AssetImageController images { { nullptr, [] { return QUrl("http://127.0.0.1:1/img/"); },
+        cache.path() } };
+    AssetModel model("p1", Kind::iOS,
+        { makeAsset("a", { assetFile("http://127.0.0.1:1/a/a.png", 1, Format::png) }),
+            makeAsset("b", { assetFile("http://127.0.0.1:1/a/b.png", 1, Format::png) }) });
+    ScreenAssetsViewController tab(model.version);
+    tab.setImageController(images);
+    tab.view()->resize(320, 480);
+    tab.view()->show();
+    QApplication::setActiveWindow(tab.view());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.view()));
+    auto* table = tab.view()->findChild<QTableView*>("assetsTable");
+    ASSERT_TRUE(table);
+
+    // Rows: title, png, separator, title, a, b.
+    const QColor plain = stripColour(*table, 4);
+    table->selectionModel()->select(
+        table->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->setFocus();
+    ASSERT_TRUE(table->hasFocus());
+    const QColor focused = stripColour(*table, 4);
+    EXPECT_NE(focused, plain);
+    EXPECT_GT(focused.blue() - focused.red(), 10) << focused.name().toStdString();
+    EXPECT_EQ(stripColour(*table, 5), plain);
+
+    table->clearFocus();
+    const QColor unfocused = stripColour(*table, 4);
+    EXPECT_NE(unfocused, plain);
+    EXPECT_LE(std::abs(unfocused.blue() - unfocused.red()), 4) << unfocused.name().toStdString();
+    Testing::clearSettings();
+}
+
+} // namespace
