@@ -249,7 +249,13 @@ void ExportController::exportAssets(const AssetsByFormat& assets, const QString&
                       bound = context != nullptr, completion = std::move(completion)]() {
         if (--*pending > 0 || (bound && !guard))
             return;
-        exportAssetsToFolder(work, path, barrel, images, guard, completion);
+        // The store's announcement takes this turn; the writing starts on the next one.
+        QTimer::singleShot(0, guard ? guard.data() : qApp,
+            [work, path, barrel, &images, guard, bound, completion] {
+                if (bound && !guard)
+                    return;
+                exportAssetsToFolder(work, path, barrel, images, guard, completion);
+            });
     };
     // One batch for the whole export: the store announces itself once, and what is already on
     // its way is waited for rather than asked for again.

@@ -165,10 +165,13 @@ void InspectorAssetExportView::loadImage()
 {
     if (!m_barrel || !m_displayedContent)
         return;
-    const auto path = m_images.cachedImagePath(*m_displayedContent);
     // The store never rewrites a stored file, so a file read once for this asset is read again
-    // only after the row is configured anew: every store announcement reaches every row.
-    if (!path || *path == m_requestedImagePath)
+    // only after the row is configured anew; every store announcement reaches every row, and
+    // a tab of a thousand rows must not look at a thousand files for each.
+    if (!m_requestedImagePath.isEmpty())
+        return;
+    const auto path = m_images.cachedImagePath(*m_displayedContent);
+    if (!path)
         return;
     m_requestedImagePath = *path;
     const quint64 generation = m_loadGeneration;
