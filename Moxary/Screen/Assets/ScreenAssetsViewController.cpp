@@ -318,6 +318,13 @@ QWidget* ScreenAssetsViewController::loadView()
     m_table->setItemDelegate(new AssetRowSelectionDelegate(*m_table, [this] {
         return m_preview && m_preview->isVisible();
     }));
+    // The style's own selection would paint the row solid before the tint: it draws nothing.
+    QPalette palette = m_table->palette();
+    palette.setColor(QPalette::All, QPalette::Highlight, Qt::transparent);
+    palette.setColor(
+        QPalette::All, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+    m_table->setPalette(palette);
+    m_table->setFrameShape(QFrame::NoFrame);
     connect(m_table, &QTableView::pressed, this, [this](const QModelIndex& index) {
         if (!(m_model->flags(index) & Qt::ItemIsSelectable))
             m_table->clearSelection();

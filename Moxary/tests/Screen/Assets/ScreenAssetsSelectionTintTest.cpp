@@ -2,6 +2,7 @@
 
 #include <Moxary/Screen/Assets/AssetImageController.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/tests/Support/TestApplication.h>
 
 #include <QApplication>
@@ -25,6 +26,23 @@ QColor stripColour(QTableView& table, int row)
     const QImage image = table.viewport()->grab().toImage();
     const QRect rect = table.visualRect(table.model()->index(row, 0));
     return image.pixelColor(rect.left() + 4, rect.center().y());
+}
+
+// A colour at 15 % over the ground.
+QColor over(const QColor& ground, const QColor& tint)
+{
+    const auto mix = [](int below, int above) { return qRound(below * 0.85 + above * 0.15); };
+    return QColor(mix(ground.red(), tint.red()), mix(ground.green(), tint.green()),
+        mix(ground.blue(), tint.blue()));
+}
+
+testing::AssertionResult near(const QColor& shown, const QColor& expected)
+{
+    if (std::abs(shown.red() - expected.red()) <= 2 && std::abs(shown.green() - expected.green()) <= 2
+        && std::abs(shown.blue() - expected.blue()) <= 2)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+        << shown.name().toStdString() << " shown, " << expected.name().toStdString() << " expected";
 }
 
 // A selected asset row is tinted over its whole width: in the accent colour while the rows have
@@ -53,15 +71,12 @@ TEST(ScreenAssetsSelectionTint, selectedRowsAreTintedByFocus)
         table->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     table->setFocus();
     ASSERT_TRUE(table->hasFocus());
-    const QColor focused = stripColour(*table, 4);
-    EXPECT_NE(focused, plain);
-    EXPECT_GT(focused.blue() - focused.red(), 10) << focused.name().toStdString();
+    EXPECT_TRUE(near(stripColour(*table, 4), over(plain, Colors::controlAccent().resolve())));
     EXPECT_EQ(stripColour(*table, 5), plain);
 
     table->clearFocus();
-    const QColor unfocused = stripColour(*table, 4);
-    EXPECT_NE(unfocused, plain);
-    EXPECT_LE(std::abs(unfocused.blue() - unfocused.red()), 4) << unfocused.name().toStdString();
+    EXPECT_TRUE(near(stripColour(*table, 4),
+        over(plain, Colors::unemphasizedSelectedContentBackgroundColor().resolve())));
     Testing::clearSettings();
 }
 
