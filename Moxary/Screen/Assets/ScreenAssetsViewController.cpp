@@ -17,6 +17,7 @@
 #include <Moxary/Dashboard/Common/DashboardImages.h>
 #include <Moxary/Controllers/Screens/Asset+ExportNames.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/ErrorException.h>
@@ -31,6 +32,7 @@
 #include <Moxary/Views/Preview/PreviewWindow.h>
 #include <Quendle/Asset.h>
 #include <Quendle/Barrel.h>
+#include <Quendle/SignedInUser.h>
 #include <Quendle/Snapshot.h>
 #include <Quendle/Version.h>
 #include <Quendle/VersionCollection.h>
@@ -237,6 +239,13 @@ ScreenAssetsViewController::ScreenAssetsViewController(
         { QString::fromLatin1(
             BarrelPreferencesController::assetNamingConventionDidChangeNotification) },
         barrel.get(), this, reload);
+    // A new role of the signed-in member can open or close the tab to them.
+    if (const auto& user = UserController::shared().user(); user && barrel) {
+        if (const auto signedIn = member(*barrel, user->user.identifier))
+            notificationObservers().addObservers(
+                { QStringLiteral("BarrelMemberDidChangeNotification") }, signedIn.get(), this,
+                reload);
+    }
 }
 
 ScreenAssetsViewController::~ScreenAssetsViewController()
