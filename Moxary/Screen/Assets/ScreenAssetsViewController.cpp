@@ -87,6 +87,32 @@ void processThroughService(const AssetsExportPanelRules::Contents& contents,
     });
 }
 
+// "Download selected assets": the accent-filled button of the tab's foot, its title in the
+// colour for text on the accent; darker while pressed.
+class AccentPushButton : public QPushButton
+{
+public:
+    AccentPushButton(const QString& title, QWidget* parent)
+        : QPushButton(title, parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFont(systemFont(13, QFont::Medium));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const ColorRef fill = Colors::controlAccent();
+        painter.setBrush((isDown() ? fill.pressed() : fill).resolve());
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        painter.setPen(Colors::selectedLabelColor().resolve());
+        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter, text());
+    }
+};
+
 // Selected rows are tinted at 15 % over their whole width, under the row's own view: with the
 // accent colour while the rows have the focus or the preview shows over the active application,
 // with the unemphasised selection colour otherwise.
@@ -354,7 +380,7 @@ QWidget* ScreenAssetsViewController::loadView()
     m_stack->addWidget(m_placeholder);
     m_stack->addWidget(m_table);
 
-    m_downloadButton = new QPushButton(QStringLiteral("Download selected assets"), root);
+    m_downloadButton = new AccentPushButton(QStringLiteral("Download selected assets"), root);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
     m_downloadButton->setFixedHeight(30);
     m_downloadButton->hide();
