@@ -817,8 +817,14 @@ QMimeData* ScreenAssetsViewController::dragData(int row) const
     const QString name = QString::fromStdString(asset.displayName());
     const QString folder = AssetExportRules::dragFolderPath(m_temporaryFolder.path(), name, name);
     const AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
+    // The drag carries the files of the row's format (or the asset's default one) alone: what an
+    // earlier drag of the row left in its folder goes first.
+    const auto format = chosenFormat(asset);
+    QDir(folder).removeRecursively();
     int copied = 0;
     for (const auto& content : AssetExportRules::exportableContents(asset, barrel->kind)) {
+        if (!format || content->format != format)
+            continue;
         const auto stored = images.cachedImagePath(*content);
         const auto file
             = AssetExportRules::fileInFolder(folder, exportFileName(*content, *barrel, name));
@@ -830,7 +836,11 @@ QMimeData* ScreenAssetsViewController::dragData(int row) const
     if (copied == 0)
         return nullptr;
     auto* data = new QMimeData;
-    data->setUrls({ QUrl::fromLocalFile(folder) });
+    const QUrl url = QUrl::fromLocalFile(folder);
+    data->setUrls({ url });
+    // Our own type beside the file address, so the application can tell its asset drags apart.
+    data->setData(ApplicationIdentity::bundleIdentifier() + QStringLiteral(".inspector.asset"),
+        url.toEncoded());
     return data;
 }
 
