@@ -72,6 +72,14 @@ QString temporaryFolderTemplate()
     return QDir(root).filePath(QStringLiteral("assets-XXXXXX"));
 }
 
+// The barrel's preferred formats share their order with the model's formats.
+std::optional<Format> modelFormat(std::optional<AssetFormat> format)
+{
+    if (!format)
+        return std::nullopt;
+    return static_cast<Format>(static_cast<int>(*format));
+}
+
 std::shared_ptr<Quendle::Barrel> barrelOf(const Quendle::Version& version)
 {
     const auto collection = version.collection();
@@ -425,6 +433,7 @@ void ScreenAssetsViewController::reloadAssets()
         return;
     m_downloadButton->hide();
     m_densityWarning->hide();
+    m_previousSelectedRows.clear();
     std::vector<CellType> rows;
     const auto snapshot = m_version->snapshot();
     auto showPlaceholder = [&](DisplayState state, const QString& text) {
@@ -467,13 +476,6 @@ void ScreenAssetsViewController::reloadAssets()
     m_model->reset(std::move(rows));
     m_displayState = DisplayState::table;
     m_stack->setCurrentWidget(m_table);
-    const auto& preferences = BarrelPreferencesController::shared();
-    const auto key = preferencesBarrel(*barrel);
-    const auto toFormat = [](std::optional<AssetFormat> format) -> std::optional<Format> {
-        if (!format)
-            return std::nullopt;
-        return static_cast<Format>(static_cast<int>(*format));
-    };
     AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
     for (std::size_t row = 0; row < m_cellTypes.size(); ++row) {
         if (m_cellTypes[row].kind == CellKind::assets) {
@@ -493,9 +495,8 @@ void ScreenAssetsViewController::reloadAssets()
             continue;
         auto* exportView = new InspectorAssetExportView(images);
         exportView->setDelegate(this);
+        // Its format control shows while the row is selected.
         exportView->configure(m_cellTypes[row].asset, barrel);
-        exportView->updateSegmentedControl(true, toFormat(preferences.bitmapAssetFormat(key)),
-            toFormat(preferences.vectorAssetFormat(key)));
         m_table->setIndexWidget(m_model->index(int(row), 0), exportView);
     }
 }
@@ -584,26 +585,17 @@ std::optional<Format> ScreenAssetsViewController::chosenFormat(const Quendle::As
                 return picked;
         }
     }
-    std::vector<Format> formats;
-    for (const auto& content : AssetExportRules::exportableContents(asset, barrel->kind)) {
-        if (std::find(formats.begin(), formats.end(), *content->format) == formats.end())
-            formats.push_back(*content->format);
-    }
+    // Otherwise what the row's control would show: the barrel's preferred formats by the row's
+    // rules, else the asset's first format.
+    const auto formats
+        = AssetExportRowRules::segmentFormats(AssetExportRules::exportableContents(asset, barrel->kind));
     if (formats.empty())
         return std::nullopt;
-    // The barrel's preferred bitmap or vector format when the asset has it, else its first one.
     const auto& preferences = BarrelPreferencesController::shared();
     const auto key = preferencesBarrel(*barrel);
-    for (const auto preferred :
-        { preferences.bitmapAssetFormat(key), preferences.vectorAssetFormat(key) }) {
-        if (!preferred)
-            continue;
-        const auto format = static_cast<Format>(static_cast<int>(*preferred));
-        if (std::find(formats.begin(), formats.end(), format) != formats.end())
-            return format;
-    }
-    std::sort(formats.begin(), formats.end(), sortsBefore);
-    return formats.front();
+    const auto index = AssetExportRowRules::preferredSegment(formats,
+        modelFormat(preferences.bitmapAssetFormat(key)), modelFormat(preferences.vectorAssetFormat(key)));
+    return formats[std::size_t(index.value_or(0))];
 }
 
 AssetList ScreenAssetsViewController::selectedAssets() const
@@ -624,6 +616,28 @@ AssetList ScreenAssetsViewController::selectedAssets() const
 void ScreenAssetsViewController::selectionChanged()
 {
     m_downloadButton->setVisible(m_table->selectionModel()->hasSelection());
+    // A row shows its format control while it is selected, set from the barrel's preferred
+    // formats when it becomes selected.
+    QSet<int> selected;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        selected.insert(index.row());
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    std::optional<Format> bitmap;
+    std::optional<Format> vector;
+    if (barrel) {
+        const auto& preferences = BarrelPreferencesController::shared();
+        const auto key = preferencesBarrel(*barrel);
+        bitmap = modelFormat(preferences.bitmapAssetFormat(key));
+        vector = modelFormat(preferences.vectorAssetFormat(key));
+    }
+    for (int row = 0; row < int(m_cellTypes.size()); ++row) {
+        const bool now = selected.contains(row);
+        if (now == m_previousSelectedRows.contains(row))
+            continue;
+        if (auto* exportView = assetExportView(row))
+            exportView->updateSegmentedControl(now, bitmap, vector);
+    }
+    m_previousSelectedRows = selected;
     if (m_preview && m_preview->isVisible())
         m_preview->reloadData();
 }

@@ -155,6 +155,9 @@ private:
     QPointer<PreviewWindow> m_preview;
     // Preview copies on their way, by destination.
     QSet<QString> m_previewCopies;
+    // The selected rows as last handled: rows leaving or joining them hide or show their format
+    // control.
+    QSet<int> m_previousSelectedRows;
 };
 
 } // namespace Moxary

@@ -1,6 +1,7 @@
 #include "AssetModelFixture.h"
 
 #include <Moxary/Screen/Assets/AssetImageController.h>
+#include <Moxary/Screen/Assets/InspectorAssetExportView.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/tests/Support/TestApplication.h>
@@ -47,7 +48,7 @@ testing::AssertionResult near(const QColor& shown, const QColor& expected)
 
 // A selected asset row is tinted over its whole width: in the accent colour while the rows have
 // the focus, in the grey of an unemphasised selection when they do not; other rows stay plain.
-TEST(ScreenAssetsSelectionTint, selectedRowsAreTintedByFocus)
+TEST(ScreenAssetsSelection, selectedRowsAreTintedByFocus)
 {
     Testing::clearSettings();
     QTemporaryDir cache;
@@ -77,6 +78,39 @@ TEST(ScreenAssetsSelectionTint, selectedRowsAreTintedByFocus)
     table->clearFocus();
     EXPECT_TRUE(near(stripColour(*table, 4),
         over(plain, Colors::unemphasizedSelectedContentBackgroundColor().resolve())));
+    Testing::clearSettings();
+}
+
+// A row offers its format control while it is selected, set from the barrel's preferred formats
+// when it joins the selection; a row leaving the selection hides it again.
+TEST(ScreenAssetsSelection, aRowOffersItsFormatsWhileSelected)
+{
+    Testing::clearSettings();
+    QTemporaryDir cache;
+    AssetImageController images { { nullptr, [] { return QUrl("http://127.0.0.1:1/img/"); },
+        cache.path() } };
+    AssetModel model("p1", Kind::iOS,
+        { makeAsset("a",
+              { assetFile("http://127.0.0.1:1/a/a.png", 1, Format::png),
+                  assetFile("http://127.0.0.1:1/a/a.pdf", 1, Format::pdf) }),
+            makeAsset("b", { assetFile("http://127.0.0.1:1/a/b.png", 1, Format::png) }) });
+    ScreenAssetsViewController tab(model.version);
+    tab.setImageController(images);
+    tab.view()->resize(320, 480);
+    tab.view()->show();
+    auto* table = tab.view()->findChild<QTableView*>("assetsTable");
+    // Rows: title, png, pdf, separator, title, a, b.
+    ASSERT_TRUE(tab.assetExportView(5));
+    EXPECT_EQ(tab.assetExportView(5)->selectedFormat(), std::nullopt);
+
+    table->selectRow(5);
+    // Without a stored vector preference a vector file is the pick.
+    EXPECT_EQ(tab.assetExportView(5)->selectedFormat(), Format::pdf);
+    EXPECT_EQ(tab.assetExportView(6)->selectedFormat(), std::nullopt);
+
+    table->selectRow(6);
+    EXPECT_EQ(tab.assetExportView(5)->selectedFormat(), std::nullopt);
+    EXPECT_EQ(tab.assetExportView(6)->selectedFormat(), Format::png);
     Testing::clearSettings();
 }
 
