@@ -21,8 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace Moxary {
 
@@ -213,16 +216,21 @@ void AssetImageController::downloadImages(
     }
     struct Batch
     {
-        int pending = 1; // held by this call until every request is sent
+        int pending = 1; // held by the scan until every request is sent
         std::vector<Error> failures;
         QPointer<QObject> context;
         bool bound = false;
         BatchCompletion completion;
+        std::vector<Source> sources;
+        std::size_t next = 0;
+        QSet<QString> asked;
+        std::function<void()> scan;
     };
     auto batch = std::make_shared<Batch>();
     batch->context = context;
     batch->bound = context != nullptr;
     batch->completion = std::move(completion);
+    batch->sources = std::move(*found);
     const auto finishOne = [batch] {
         if (--batch->pending > 0)
             return;
@@ -231,20 +239,36 @@ void AssetImageController::downloadImages(
         if (batch->completion && (!batch->bound || batch->context))
             batch->completion(std::move(batch->failures));
     };
-    QStringList asked;
-    for (const Source& source : *found) {
-        const auto path = localPath(source);
-        if (!path || asked.contains(*path) || isNonEmptyFile(*path))
-            continue;
-        asked << *path;
-        ++batch->pending;
-        fetch(*path, remoteURL(source), [batch, finishOne](std::optional<Error> error) {
-            if (error)
-                batch->failures.push_back(*error);
-            finishOne();
-        });
-    }
-    finishOne();
+    // Looking for each file on the disk takes a while: a large batch is scanned in slices, one
+    // turn of the event loop each, so the GUI thread stays free within a frame. A small batch is
+    // scanned at once.
+    batch->scan = [this, batch, finishOne] {
+        constexpr std::size_t sliceSize = 250;
+        const std::size_t end = std::min(batch->sources.size(), batch->next + sliceSize);
+        for (; batch->next < end; ++batch->next) {
+            const Source& source = batch->sources[batch->next];
+            const auto path = localPath(source);
+            if (!path || batch->asked.contains(*path) || isNonEmptyFile(*path))
+                continue;
+            batch->asked.insert(*path);
+            ++batch->pending;
+            fetch(*path, remoteURL(source), [batch, finishOne](std::optional<Error> error) {
+                if (error)
+                    batch->failures.push_back(*error);
+                finishOne();
+            });
+        }
+        if (batch->next < batch->sources.size()) {
+            // Dropped with the store: its requests end with it.
+            QTimer::singleShot(0, &m_context, [batch] { batch->scan(); });
+            return;
+        }
+        // Clearing the function ends the cycle between the batch and it, and ends its captures.
+        const auto finish = finishOne;
+        batch->scan = nullptr;
+        finish();
+    };
+    batch->scan();
 }
 
 void AssetImageController::copyImage(const Quendle::AssetContent& content,

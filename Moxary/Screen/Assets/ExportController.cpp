@@ -249,13 +249,22 @@ void ExportController::exportAssets(const AssetsByFormat& assets, const QString&
                       bound = context != nullptr, completion = std::move(completion)]() {
         if (--*pending > 0 || (bound && !guard))
             return;
-        exportAssetsToFolder(work, path, barrel, images, guard, completion);
+        // The store's announcement takes this turn; the writing starts on the next one.
+        QTimer::singleShot(0, guard ? guard.data() : qApp,
+            [work, path, barrel, &images, guard, bound, completion] {
+                if (bound && !guard)
+                    return;
+                exportAssetsToFolder(work, path, barrel, images, guard, completion);
+            });
     };
-    for (const WorkItem& item : work) {
-        if (item.contents.empty())
-            continue;
+    // One batch for the whole export: the store announces itself once, and what is already on
+    // its way is waited for rather than asked for again.
+    Contents needed;
+    for (const WorkItem& item : work)
+        needed.insert(needed.end(), item.contents.begin(), item.contents.end());
+    if (!needed.empty()) {
         ++*pending;
-        images.downloadImages(item.contents, context, [finish](std::vector<Error>) { finish(); });
+        images.downloadImages(needed, context, [finish](std::vector<Error>) { finish(); });
     }
     finish();
 }

@@ -6,7 +6,10 @@ namespace Moxary {
 
 void pickExportFolder(QWidget* window, QObject* context, std::function<void(const QString&)> picked)
 {
-    auto* dialog = new QFileDialog(window, QString(), QString());
+    auto* dialog = new QFileDialog(window,
+        QStringLiteral("Pick the directory where you want the assets to be exported to. (Will "
+                       "override if assets with the same name already exist.)"),
+        QString());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));

@@ -104,6 +104,7 @@ void InspectorAssetExportView::configure(
     m_nameTextField->setPlainText(asset ? QString::fromStdString(asset->displayName()) : QString());
     m_sizeTextField->setPlainText(QStringLiteral("…"));
     ++m_loadGeneration;
+    m_requestedImagePath.clear();
     m_image = QImage();
     m_isLight = false;
     if (!contents.empty()) {
@@ -164,9 +165,15 @@ void InspectorAssetExportView::loadImage()
 {
     if (!m_barrel || !m_displayedContent)
         return;
+    // The store never rewrites a stored file, so a file read once for this asset is read again
+    // only after the row is configured anew; every store announcement reaches every row, and
+    // a tab of a thousand rows must not look at a thousand files for each.
+    if (!m_requestedImagePath.isEmpty())
+        return;
     const auto path = m_images.cachedImagePath(*m_displayedContent);
     if (!path)
         return;
+    m_requestedImagePath = *path;
     const quint64 generation = m_loadGeneration;
     const auto content = m_displayedContent;
     const auto kind = m_barrel->kind;

@@ -89,6 +89,7 @@ private:
     QImage m_image;
     bool m_isLight = false;
     quint64 m_loadGeneration = 0;
+    QString m_requestedImagePath;
     Label* m_nameTextField;
     Label* m_sizeTextField;
     SegmentedControl* m_segmentedControl;

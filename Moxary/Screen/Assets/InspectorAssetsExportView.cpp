@@ -102,13 +102,20 @@ void InspectorAssetsExportView::setBusy(bool busy)
 
 bool InspectorAssetsExportView::hasAllFiles() const
 {
+    // Stored files stay stored, so contents found complete once need no second look at the disk
+    // on the store's next announcement.
+    if (m_completeContents && *m_completeContents == m_contents)
+        return true;
     const auto sources = m_images.sources(m_contents);
     if (!sources)
         return false;
-    return std::all_of(sources->begin(), sources->end(), [&](const Source& source) {
+    const bool complete = std::all_of(sources->begin(), sources->end(), [&](const Source& source) {
         const auto path = m_images.localPath(source);
         return m_images.fileName(source) && path && AssetImageController::isNonEmptyFile(*path);
     });
+    if (complete)
+        m_completeContents = m_contents;
+    return complete;
 }
 
 void InspectorAssetsExportView::updateContent()
@@ -128,7 +135,7 @@ void InspectorAssetsExportView::updateContent()
     });
     if (processing)
         setBusy(true);
-    else if (m_images.sources(m_contents) && hasAllFiles())
+    else if (hasAllFiles())
         setBusy(false);
 
     m_formatTextField->setFont(systemFont(m_format == Format::webp ? 10 : 12, QFont::Bold));

@@ -87,6 +87,8 @@ private:
     InspectorAssetsExportViewDelegate* m_delegate = nullptr;
     std::optional<AssetsExportPanelRules::Contents> m_unfilteredContents;
     AssetsExportPanelRules::Contents m_contents;
+    // The last contents whose files were all in the store.
+    mutable std::optional<AssetsExportPanelRules::Contents> m_completeContents;
     std::optional<Format> m_format;
     std::optional<QString> m_externalComparison;
     QWidget* m_badge;

@@ -9,12 +9,15 @@
 #include "InspectorSeparatorView.h"
 #include "ScreenAssetsEmptyStateView.h"
 
+#include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
+#include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Dashboard/Common/DashboardImages.h>
 #include <Moxary/Controllers/Screens/Asset+ExportNames.h>
 #include <Moxary/Controllers/Screens/Version+Assets.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/Background.h>
 #include <Moxary/Foundation/ErrorException.h>
@@ -29,11 +32,13 @@
 #include <Moxary/Views/Preview/PreviewWindow.h>
 #include <Quendle/Asset.h>
 #include <Quendle/Barrel.h>
+#include <Quendle/SignedInUser.h>
 #include <Quendle/Snapshot.h>
 #include <Quendle/Version.h>
 #include <Quendle/VersionCollection.h>
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -45,8 +50,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,6 +72,14 @@ QString temporaryFolderTemplate()
     return QDir(root).filePath(QStringLiteral("assets-XXXXXX"));
 }
 
+// The barrel's preferred formats share their order with the model's formats.
+std::optional<Format> modelFormat(std::optional<AssetFormat> format)
+{
+    if (!format)
+        return std::nullopt;
+    return static_cast<Format>(static_cast<int>(*format));
+}
+
 std::shared_ptr<Quendle::Barrel> barrelOf(const Quendle::Version& version)
 {
     const auto collection = version.collection();
@@ -79,6 +94,66 @@ void processThroughService(const AssetsExportPanelRules::Contents& contents,
         logAssetOptimizationFailure(exception.error());
     });
 }
+
+// "Download selected assets": the accent-filled button of the tab's foot, its title in the
+// colour for text on the accent; darker while pressed.
+class AccentPushButton : public QPushButton
+{
+public:
+    AccentPushButton(const QString& title, QWidget* parent)
+        : QPushButton(title, parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFont(systemFont(13, QFont::Medium));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const ColorRef fill = Colors::controlAccent();
+        painter.setBrush((isDown() ? fill.pressed() : fill).resolve());
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        painter.setPen(Colors::selectedLabelColor().resolve());
+        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter, text());
+    }
+};
+
+// Selected rows are tinted at 15 % over their whole width, under the row's own view: with the
+// accent colour while the rows have the focus or the preview shows over the active application,
+// with the unemphasised selection colour otherwise.
+class AssetRowSelectionDelegate : public QStyledItemDelegate
+{
+public:
+    AssetRowSelectionDelegate(QTableView& table, std::function<bool()> previewShows)
+        : QStyledItemDelegate(&table)
+        , m_table(table)
+        , m_previewShows(std::move(previewShows))
+    { }
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        if (option.state & QStyle::State_Selected) {
+            const bool active = QApplication::activeWindow() != nullptr;
+            const bool emphasized = m_table.hasFocus() && m_table.isActiveWindow();
+            const ColorRef tint = (active && m_previewShows()) || emphasized
+                ? Colors::controlAccent()
+                : Colors::unemphasizedSelectedContentBackgroundColor();
+            painter->fillRect(option.rect, tint.withAlpha(0.15).resolve());
+            plain.state &= ~QStyle::State_Selected;
+        }
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+
+private:
+    QTableView& m_table;
+    std::function<bool()> m_previewShows;
+};
 
 } // namespace
 
@@ -198,6 +273,13 @@ ScreenAssetsViewController::ScreenAssetsViewController(
         { QString::fromLatin1(
             BarrelPreferencesController::assetNamingConventionDidChangeNotification) },
         barrel.get(), this, reload);
+    // A new role of the signed-in member can open or close the tab to them.
+    if (const auto& user = UserController::shared().user(); user && barrel) {
+        if (const auto signedIn = member(*barrel, user->user.identifier))
+            notificationObservers().addObservers(
+                { QStringLiteral("BarrelMemberDidChangeNotification") }, signedIn.get(), this,
+                reload);
+    }
 }
 
 ScreenAssetsViewController::~ScreenAssetsViewController()
@@ -276,6 +358,16 @@ QWidget* ScreenAssetsViewController::loadView()
     m_table->setDragDropMode(QAbstractItemView::DragOnly);
     m_table->setDefaultDropAction(Qt::CopyAction);
     m_table->installEventFilter(this);
+    m_table->setItemDelegate(new AssetRowSelectionDelegate(*m_table, [this] {
+        return m_preview && m_preview->isVisible();
+    }));
+    // The style's own selection would paint the row solid before the tint: it draws nothing.
+    QPalette palette = m_table->palette();
+    palette.setColor(QPalette::All, QPalette::Highlight, Qt::transparent);
+    palette.setColor(
+        QPalette::All, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+    m_table->setPalette(palette);
+    m_table->setFrameShape(QFrame::NoFrame);
     connect(m_table, &QTableView::pressed, this, [this](const QModelIndex& index) {
         if (!(m_model->flags(index) & Qt::ItemIsSelectable))
             m_table->clearSelection();
@@ -296,7 +388,7 @@ QWidget* ScreenAssetsViewController::loadView()
     m_stack->addWidget(m_placeholder);
     m_stack->addWidget(m_table);
 
-    m_downloadButton = new QPushButton(QStringLiteral("Download selected assets"), root);
+    m_downloadButton = new AccentPushButton(QStringLiteral("Download selected assets"), root);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
     m_downloadButton->setFixedHeight(30);
     m_downloadButton->hide();
@@ -341,6 +433,7 @@ void ScreenAssetsViewController::reloadAssets()
         return;
     m_downloadButton->hide();
     m_densityWarning->hide();
+    m_previousSelectedRows.clear();
     std::vector<CellType> rows;
     const auto snapshot = m_version->snapshot();
     auto showPlaceholder = [&](DisplayState state, const QString& text) {
@@ -383,13 +476,6 @@ void ScreenAssetsViewController::reloadAssets()
     m_model->reset(std::move(rows));
     m_displayState = DisplayState::table;
     m_stack->setCurrentWidget(m_table);
-    const auto& preferences = BarrelPreferencesController::shared();
-    const auto key = preferencesBarrel(*barrel);
-    const auto toFormat = [](std::optional<AssetFormat> format) -> std::optional<Format> {
-        if (!format)
-            return std::nullopt;
-        return static_cast<Format>(static_cast<int>(*format));
-    };
     AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
     for (std::size_t row = 0; row < m_cellTypes.size(); ++row) {
         if (m_cellTypes[row].kind == CellKind::assets) {
@@ -409,9 +495,8 @@ void ScreenAssetsViewController::reloadAssets()
             continue;
         auto* exportView = new InspectorAssetExportView(images);
         exportView->setDelegate(this);
+        // Its format control shows while the row is selected.
         exportView->configure(m_cellTypes[row].asset, barrel);
-        exportView->updateSegmentedControl(true, toFormat(preferences.bitmapAssetFormat(key)),
-            toFormat(preferences.vectorAssetFormat(key)));
         m_table->setIndexWidget(m_model->index(int(row), 0), exportView);
     }
 }
@@ -500,26 +585,17 @@ std::optional<Format> ScreenAssetsViewController::chosenFormat(const Quendle::As
                 return picked;
         }
     }
-    std::vector<Format> formats;
-    for (const auto& content : AssetExportRules::exportableContents(asset, barrel->kind)) {
-        if (std::find(formats.begin(), formats.end(), *content->format) == formats.end())
-            formats.push_back(*content->format);
-    }
+    // Otherwise what the row's control would show: the barrel's preferred formats by the row's
+    // rules, else the asset's first format.
+    const auto formats
+        = AssetExportRowRules::segmentFormats(AssetExportRules::exportableContents(asset, barrel->kind));
     if (formats.empty())
         return std::nullopt;
-    // The barrel's preferred bitmap or vector format when the asset has it, else its first one.
     const auto& preferences = BarrelPreferencesController::shared();
     const auto key = preferencesBarrel(*barrel);
-    for (const auto preferred :
-        { preferences.bitmapAssetFormat(key), preferences.vectorAssetFormat(key) }) {
-        if (!preferred)
-            continue;
-        const auto format = static_cast<Format>(static_cast<int>(*preferred));
-        if (std::find(formats.begin(), formats.end(), format) != formats.end())
-            return format;
-    }
-    std::sort(formats.begin(), formats.end(), sortsBefore);
-    return formats.front();
+    const auto index = AssetExportRowRules::preferredSegment(formats,
+        modelFormat(preferences.bitmapAssetFormat(key)), modelFormat(preferences.vectorAssetFormat(key)));
+    return formats[std::size_t(index.value_or(0))];
 }
 
 AssetList ScreenAssetsViewController::selectedAssets() const
@@ -540,6 +616,28 @@ AssetList ScreenAssetsViewController::selectedAssets() const
 void ScreenAssetsViewController::selectionChanged()
 {
     m_downloadButton->setVisible(m_table->selectionModel()->hasSelection());
+    // A row shows its format control while it is selected, set from the barrel's preferred
+    // formats when it becomes selected.
+    QSet<int> selected;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        selected.insert(index.row());
+    const auto barrel = m_version ? barrelOf(*m_version) : nullptr;
+    std::optional<Format> bitmap;
+    std::optional<Format> vector;
+    if (barrel) {
+        const auto& preferences = BarrelPreferencesController::shared();
+        const auto key = preferencesBarrel(*barrel);
+        bitmap = modelFormat(preferences.bitmapAssetFormat(key));
+        vector = modelFormat(preferences.vectorAssetFormat(key));
+    }
+    for (int row = 0; row < int(m_cellTypes.size()); ++row) {
+        const bool now = selected.contains(row);
+        if (now == m_previousSelectedRows.contains(row))
+            continue;
+        if (auto* exportView = assetExportView(row))
+            exportView->updateSegmentedControl(now, bitmap, vector);
+    }
+    m_previousSelectedRows = selected;
     if (m_preview && m_preview->isVisible())
         m_preview->reloadData();
 }
@@ -624,6 +722,7 @@ bool ScreenAssetsViewController::togglePreview()
 {
     if (m_preview && m_preview->isVisible()) {
         m_preview->close();
+        m_table->viewport()->update(); // the selection's tint follows the preview
         return true;
     }
     if (selectedAssets().empty())
@@ -635,6 +734,7 @@ bool ScreenAssetsViewController::togglePreview()
             [self](int index) { return self ? self->previewItem(index) : std::nullopt; } });
     }
     m_preview->showItems(0);
+    m_table->viewport()->update();
     return true;
 }
 
@@ -672,17 +772,35 @@ void ScreenAssetsViewController::exportAssets(const AssetExportRequest& request)
     if (!barrel || !barrel->kind || !isViewLoaded())
         return;
     AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
-    // Fetching starts with the click; the export waits for whatever is still on its way.
-    for (const auto& asset : request.allAssets())
-        images.downloadImages(AssetPlatform::platformContents(asset->contents(), barrel->kind));
+    // Fetching starts with the click; the export waits for whatever is still on its way. One
+    // batch for the whole request: the store then announces itself once, not once per asset to
+    // every row of the tab.
+    const AssetList assets = request.allAssets();
+    AssetImageController::Contents contents;
+    for (const auto& asset : assets) {
+        const auto platform = AssetPlatform::platformContents(asset->contents(), barrel->kind);
+        contents.insert(contents.end(), platform.begin(), platform.end());
+    }
+    if (!contents.empty())
+        images.downloadImages(contents);
+    // The count names every asset once per format it is written in.
+    qint64 count = 0;
+    bool hasAutoExported = false;
+    for (const auto& [format, list] : request.assetsByFormat) {
+        count += static_cast<qint64>(list.size());
+        hasAutoExported = hasAutoExported
+            || std::any_of(list.begin(), list.end(),
+                [](const auto& asset) { return asset && asset->isAutoExported(); });
+    }
     const QPointer<ScreenAssetsViewController> self(this);
-    const int count = static_cast<int>(request.allAssets().size());
-    m_pickDestination(
-        view()->window(), this, [self, request, barrel, &images, count](const QString& path) {
+    const std::optional<QString> formatName = request.formatName;
+    m_pickDestination(view()->window(), this,
+        [self, request, barrel, &images, count, hasAutoExported, formatName](const QString& path) {
             if (!self)
                 return;
             ExportController::exportAssets(request.assetsByFormat, path, barrel, images, self,
-                [self, count](ExportController::Result result) {
+                [self, barrel, count, hasAutoExported, formatName](
+                    ExportController::Result result) {
                     if (!self)
                         return;
                     if (result.error) {
@@ -692,7 +810,12 @@ void ScreenAssetsViewController::exportAssets(const AssetExportRequest& request)
                         Dialogs::shared().showAlert(self->view()->window(), alert, self, {});
                         return;
                     }
-                    Q_EMIT self->assetsExported(count);
+                    if (self->m_downloadFinishedSound)
+                        self->m_downloadFinishedSound();
+                    TrackerEvents::trackDownloadedAsset(
+                        TrackerValues::DownloadedAssetSource::assetsTab, formatName, count,
+                        hasAutoExported, std::nullopt, analyticsGroup(*barrel));
+                    Q_EMIT self->assetsExported(static_cast<int>(count));
                 });
         });
 }
@@ -708,8 +831,14 @@ QMimeData* ScreenAssetsViewController::dragData(int row) const
     const QString name = QString::fromStdString(asset.displayName());
     const QString folder = AssetExportRules::dragFolderPath(m_temporaryFolder.path(), name, name);
     const AssetImageController& images = m_images ? *m_images : AssetImageController::shared();
+    // The drag carries the files of the row's format (or the asset's default one) alone: what an
+    // earlier drag of the row left in its folder goes first.
+    const auto format = chosenFormat(asset);
+    QDir(folder).removeRecursively();
     int copied = 0;
     for (const auto& content : AssetExportRules::exportableContents(asset, barrel->kind)) {
+        if (!format || content->format != format)
+            continue;
         const auto stored = images.cachedImagePath(*content);
         const auto file
             = AssetExportRules::fileInFolder(folder, exportFileName(*content, *barrel, name));
@@ -721,7 +850,11 @@ QMimeData* ScreenAssetsViewController::dragData(int row) const
     if (copied == 0)
         return nullptr;
     auto* data = new QMimeData;
-    data->setUrls({ QUrl::fromLocalFile(folder) });
+    const QUrl url = QUrl::fromLocalFile(folder);
+    data->setUrls({ url });
+    // Our own type beside the file address, so the application can tell its asset drags apart.
+    data->setData(ApplicationIdentity::bundleIdentifier() + QStringLiteral(".inspector.asset"),
+        url.toEncoded());
     return data;
 }
 

@@ -104,6 +104,11 @@ public:
 
     void setDestinationPicker(DestinationPicker picker) { m_pickDestination = std::move(picker); }
     void setImageController(AssetImageController& images) { m_images = &images; }
+    // Played after an export wrote every file, when the user's preference allows; none by default.
+    void setDownloadFinishedSound(std::function<void()> sound)
+    {
+        m_downloadFinishedSound = std::move(sound);
+    }
     // Optimises contents of one asset of the version; by default through the service, a failure
     // only logged.
     using ProcessHandler = std::function<void(const AssetsExportPanelRules::Contents& contents,
@@ -115,7 +120,7 @@ public:
 
 Q_SIGNALS:
     void backRequested();
-    // After an export wrote every file.
+    // After an export wrote every file; the count names each asset once per format.
     void assetsExported(int assetCount);
 
 protected:
@@ -136,6 +141,7 @@ private:
     QTemporaryDir m_temporaryFolder;
     DestinationPicker m_pickDestination;
     ProcessHandler m_processContents;
+    std::function<void()> m_downloadFinishedSound;
     AssetImageController* m_images = nullptr;
 
     RowsModel* m_model = nullptr;
@@ -149,6 +155,9 @@ private:
     QPointer<PreviewWindow> m_preview;
     // Preview copies on their way, by destination.
     QSet<QString> m_previewCopies;
+    // The selected rows as last handled: rows leaving or joining them hide or show their format
+    // control.
+    QSet<int> m_previousSelectedRows;
 };
 
 } // namespace Moxary

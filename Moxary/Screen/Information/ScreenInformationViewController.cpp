@@ -194,6 +194,10 @@ ScreenInformationViewController::ScreenInformationViewController(std::shared_ptr
     m_assetsView = new InspectorFooterDetailView(QStringLiteral("Assets"), QString(), m_content);
     m_assetsView->hide();
     m_assetsView->setObjectName(QStringLiteral("assetsRow"));
+    // A description wraps, so its height follows its width: a label of fixed height would keep
+    // one line and cut "Using 3 components in this screen, 2 of them connected to code." short.
+    for (InspectorFooterDetailView* row : { m_reusableComponentsView, m_assetsView })
+        row->descriptionLabel()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(m_reusableComponentsView, &InspectorFooterDetailView::clicked, this,
         &ScreenInformationViewController::openComponentsList);
     connect(m_assetsView, &InspectorFooterDetailView::clicked, this,
