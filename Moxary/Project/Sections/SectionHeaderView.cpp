@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
 
 #include <algorithm>
@@ -51,6 +53,75 @@ Button* iconButton(const QString& image, QWidget* parent)
 
 ColorRef levelColor(bool isTopLevel) { return isTopLevel ? Colors::labelColor() : Colors::secondaryLabelColor(); }
 
+// The search matches of a section's name, laid over the name field in the accent colour at 20 %.
+// The field stays a plain line edit; while it is edited or scrolled the marks are not drawn, as
+// they would no longer sit on the letters they mark.
+class SectionNameMatchesOverlay : public QWidget
+{
+public:
+    explicit SectionNameMatchesOverlay(QLineEdit* field)
+        : QWidget(field)
+        , m_field(field)
+    {
+        setObjectName(QStringLiteral("sectionNameMatches"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        field->installEventFilter(this);
+        hide();
+    }
+
+    void setRanges(QList<TextRange> ranges)
+    {
+        m_ranges = std::move(ranges);
+        setVisible(!m_ranges.isEmpty());
+        setGeometry(m_field->rect());
+        raise();
+        update();
+    }
+    QList<TextRange> shownRanges() const
+    {
+        return isVisibleTo(parentWidget()) && !m_field->hasFocus() ? m_ranges : QList<TextRange> {};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && event->type() == QEvent::Resize)
+            setGeometry(m_field->rect());
+        if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_ranges.isEmpty() || m_field->hasFocus() || m_field->cursorPosition() != 0)
+            return;
+        const QString text = m_field->text();
+        const QFontMetricsF metrics(m_field->font());
+        // The caret before the first letter tells where the text starts and where its line lies.
+        const QRectF caret = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        const qreal origin = caret.center().x();
+        const qreal lineHeight = metrics.height();
+        const qreal top = caret.center().y() - lineHeight / 2;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Colors::controlAccent().withAlpha(0.2).resolve());
+        for (const TextRange& range : m_ranges) {
+            // Ranges computed for another text (a rename under way) are skipped, not clipped.
+            if (range.location < 0 || range.length <= 0 || range.location + range.length > text.size())
+                continue;
+            const qreal left = origin + metrics.horizontalAdvance(text.left(range.location));
+            const qreal right = origin + metrics.horizontalAdvance(text.left(range.location + range.length));
+            painter.drawRoundedRect(QRectF(left, top, right - left, lineHeight), 2, 2);
+        }
+    }
+
+private:
+    QLineEdit* m_field;
+    QList<TextRange> m_ranges;
+};
+
 } // namespace
 
 SectionHeaderView::SectionHeaderView(QWidget* parent)
@@ -69,6 +140,7 @@ SectionHeaderView::SectionHeaderView(QWidget* parent)
     m_nameField->setTextColor(Colors::labelColor());
     m_nameField->setMaxLength(sectionNameMaximumLength);
     m_nameField->installEventFilter(this);
+    m_nameHighlight = new SectionNameMatchesOverlay(m_nameField);
 
     m_descriptionField = new ExpandingFocusTextField(this);
     m_descriptionField->setObjectName(QStringLiteral("sectionDescription"));
@@ -244,6 +316,7 @@ void SectionHeaderView::reload()
         m_nameField->setText(content.name);
     }
     m_nameField->setCursorPosition(0);
+    static_cast<SectionNameMatchesOverlay*>(m_nameHighlight)->setRanges(content.nameHighlightRanges.value_or(QList<TextRange> {}));
     m_nameField->setVisible(!m_isDragging);
     m_descriptionField->setReadOnly(!editable);
     m_descriptionField->setFocusPolicy(editable ? Qt::ClickFocus : Qt::NoFocus);
@@ -505,21 +578,61 @@ void SectionHeaderView::beginDraggingSection()
     const bool wasCollapsed = m_content->isCollapsed;
     m_content->isCollapsed = true;
     reload();
-    const QPixmap snapshot = grab(QRect(0, std::max(0, height() - 77), width(), std::min(77, height())));
+    const QPixmap image = makeDraggingImage();
     m_content->isCollapsed = wasCollapsed;
     reload();
-    if (snapshot.isNull())
+    if (image.isNull())
         return;
     auto* data = new QMimeData;
     data->setData(sectionPasteboardType(), QByteArray::fromStdString(identifier.rawValue));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->setPixmap(snapshot);
+    drag->setPixmap(image);
     setDraggingAppearance(true);
     Q_EMIT draggingWillBegin(identifier);
     drag->exec(Qt::MoveAction);
     setDraggingAppearance(false);
     Q_EMIT draggingDidEnd(identifier);
+}
+
+QPixmap SectionHeaderView::makeDraggingImage()
+{
+    if (width() <= 0 || height() <= 0)
+        return {};
+    constexpr int snapshotHeight = 77;
+    // The name's field background would show as a grey slab on the plate.
+    const ColorRef fieldBackground = m_nameField->focusedBackgroundColor();
+    m_nameField->setFocusedBackgroundColor(ColorRef());
+    const QPixmap snapshot = grab(QRect(0, 0, width(), std::min(snapshotHeight, height())));
+    m_nameField->setFocusedBackgroundColor(fieldBackground);
+    if (snapshot.isNull())
+        return {};
+    const qreal ratio = snapshot.devicePixelRatio();
+    const QSize size(width() + 4, snapshotHeight + 4);
+    QPixmap image(size * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(QPoint(2, 2), snapshot);
+    const QColor accent = Colors::controlAccent().resolve();
+    QColor fill = accent;
+    fill.setAlphaF(0.15f);
+    QColor border = accent;
+    border.setAlphaF(0.35f);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 2, 2);
+    painter.fillPath(plate, fill);
+    painter.setPen(QPen(border, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 1, 1);
+    painter.end();
+    return image;
+}
+
+QList<TextRange> SectionHeaderView::shownNameHighlightRanges() const
+{
+    return static_cast<const SectionNameMatchesOverlay*>(m_nameHighlight)->shownRanges();
 }
 
 void SectionHeaderView::showLines(const SectionHeaderDropFeedback& feedback)

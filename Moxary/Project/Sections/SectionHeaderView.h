@@ -4,6 +4,7 @@
 #include "SectionHeaderDrops.h"
 #include "SectionHeaderMenu.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -86,6 +87,12 @@ public:
     // Builds and shows the settings menu (the settings button's action).
     void showSettingsMenu();
 
+    // What a drag of the section shows: the header's top 77 points as they look collapsed, on a
+    // tinted, outlined plate 2 points larger on every side. Null when nothing could be grabbed.
+    QPixmap makeDraggingImage();
+    // The search matches currently marked on the name; empty while none are drawn.
+    QList<TextRange> shownNameHighlightRanges() const;
+
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -153,6 +160,7 @@ private:
     Button* m_settingsButton = nullptr;
     Box* m_topLine = nullptr;
     Box* m_bottomLine = nullptr;
+    QWidget* m_nameHighlight = nullptr;
     std::unique_ptr<MenuController> m_menu;
     std::vector<SectionHeaderMenuEntry> m_menuEntries;
 };

@@ -1,9 +1,11 @@
 #include <Moxary/Project/Sections/SectionHeaderView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Text/ExpandingFocusTextField.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,4 +160,53 @@ TEST_F(SectionHeaderViewTest, AnAddressInTheDescriptionOpensThroughTheLinkGate)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front().host(), "example.com");
     EXPECT_EQ(opened.front().path(), "/guide");
+}
+
+TEST_F(SectionHeaderViewTest, TheDragImageIsTheCollapsedHeadersTopOnATintedPlate)
+{
+    // A tall header: the name sits at its top, nothing is drawn near its bottom.
+    SectionHeaderContent tall = stored();
+    tall.jiraAttachmentCount = 2;
+    header.resize(700, 320);
+    header.configure(tall);
+    const QPixmap pixmap = header.makeDraggingImage();
+    ASSERT_FALSE(pixmap.isNull());
+    EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(704, 81));
+    const QImage image = pixmap.toImage().scaled(704, 81);
+
+    // The name's band shows letters: many shades, not the plate's one tint.
+    QSet<QRgb> shades;
+    for (int y = 2 + 32; y < 2 + 68; ++y) {
+        for (int x = 30; x < 200; ++x)
+            shades.insert(image.pixel(x, y));
+    }
+    EXPECT_GT(shades.size(), 4);
+    // The outline carries the accent more strongly than the plate inside it.
+    const QColor accent = Colors::controlAccent().resolve();
+    const QColor edge = image.pixelColor(1, 40);
+    const QColor inside = image.pixelColor(650, 78);
+    const auto distance = [&](const QColor& color) {
+        return std::abs(color.red() - accent.red()) + std::abs(color.green() - accent.green()) + std::abs(color.blue() - accent.blue())
+            + std::abs(color.alpha() - 255);
+    };
+    EXPECT_LT(distance(edge), distance(inside));
+    EXPECT_GT(edge.alpha(), 0);
+    // Grabbing the image leaves the section as it was.
+    EXPECT_FALSE(header.content()->isCollapsed);
+    EXPECT_TRUE(header.descriptionTextField()->isVisible());
+}
+
+TEST_F(SectionHeaderViewTest, SearchMatchesAreMarkedOnTheNameExceptWhileItIsEdited)
+{
+    SectionHeaderContent found = stored();
+    found.nameHighlightRanges = QList<TextRange> { { 2, 4 } };
+    header.configure(found);
+    EXPECT_EQ(header.shownNameHighlightRanges(), (QList<TextRange> { { 2, 4 } }));
+
+    header.nameTextField()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(header.shownNameHighlightRanges().isEmpty());
+    header.setFocus();
+
+    header.configure(stored());
+    EXPECT_TRUE(header.shownNameHighlightRanges().isEmpty());
 }
