@@ -1,5 +1,6 @@
 #include "SectionHeaderView.h"
 
+#include <Moxary/Dashboard/Common/MenuText.h>
 #include <Moxary/Foundation/AttributedString+Links.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
@@ -541,8 +542,9 @@ void SectionHeaderView::showSettingsMenu()
             items.push_back(MenuItem::separator());
         } else if (!entry.flowNames.isEmpty()) {
             std::vector<MenuItem> flows;
+            // Flow names are the users' own: an "&" in one is shown, not taken for a shortcut mark.
             for (const QString& name : entry.flowNames)
-                flows.push_back(MenuItem::item(name));
+                flows.push_back(MenuItem::item(menuText(name)));
             items.push_back(MenuItem::menu(entry.title, std::move(flows)));
         } else {
             items.push_back(MenuItem::item(entry.title));
@@ -574,13 +576,7 @@ void SectionHeaderView::beginDraggingSection()
     if (!m_content || !m_options.isDraggingEnabled || !m_options.isDraggable)
         return;
     const Quendle::Identifier identifier = m_content->identifier;
-    // The image always shows the collapsed header, also for an expanded section.
-    const bool wasCollapsed = m_content->isCollapsed;
-    m_content->isCollapsed = true;
-    reload();
     const QPixmap image = makeDraggingImage();
-    m_content->isCollapsed = wasCollapsed;
-    reload();
     if (image.isNull())
         return;
     auto* data = new QMimeData;
@@ -597,14 +593,21 @@ void SectionHeaderView::beginDraggingSection()
 
 QPixmap SectionHeaderView::makeDraggingImage()
 {
-    if (width() <= 0 || height() <= 0)
+    if (!m_content || width() <= 0 || height() <= 0)
         return {};
     constexpr int snapshotHeight = 77;
+    // The image always shows the collapsed header, also for an expanded section, which is
+    // expanded again at once.
+    const bool wasCollapsed = m_content->isCollapsed;
+    m_content->isCollapsed = true;
+    reload();
     // The name's field background would show as a grey slab on the plate.
     const ColorRef fieldBackground = m_nameField->focusedBackgroundColor();
     m_nameField->setFocusedBackgroundColor(ColorRef());
     const QPixmap snapshot = grab(QRect(0, 0, width(), std::min(snapshotHeight, height())));
     m_nameField->setFocusedBackgroundColor(fieldBackground);
+    m_content->isCollapsed = wasCollapsed;
+    reload();
     if (snapshot.isNull())
         return {};
     const qreal ratio = snapshot.devicePixelRatio();

@@ -87,8 +87,9 @@ public:
     // Builds and shows the settings menu (the settings button's action).
     void showSettingsMenu();
 
-    // What a drag of the section shows: the header's top 77 points as they look collapsed, on a
-    // tinted, outlined plate 2 points larger on every side. Null when nothing could be grabbed.
+    // What a drag of the section shows: the header's top 77 points as they look collapsed (an
+    // expanded section is expanded again at once), on a tinted, outlined plate 2 points larger on
+    // every side. Null without a section or when nothing could be grabbed.
     QPixmap makeDraggingImage();
     // The search matches currently marked on the name; empty while none are drawn.
     QList<TextRange> shownNameHighlightRanges() const;

@@ -3,8 +3,12 @@
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Text/ExpandingFocusTextField.h>
+#include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
+#include <Moxary/tests/Dashboard/GrabForALook.h>
 
+#include <QLabel>
+#include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,6 +177,9 @@ TEST_F(SectionHeaderViewTest, TheDragImageIsTheCollapsedHeadersTopOnATintedPlate
     ASSERT_FALSE(pixmap.isNull());
     EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(704, 81));
     const QImage image = pixmap.toImage().scaled(704, 81);
+    QLabel look;
+    look.setPixmap(pixmap);
+    Testing::grabForALook(look, "section-drag-image");
 
     // The name's band shows letters: many shades, not the plate's one tint.
     QSet<QRgb> shades;
@@ -181,6 +188,13 @@ TEST_F(SectionHeaderViewTest, TheDragImageIsTheCollapsedHeadersTopOnATintedPlate
             shades.insert(image.pixel(x, y));
     }
     EXPECT_GT(shades.size(), 4);
+    // Collapsed, the header shows no description under the name.
+    QSet<QRgb> underName;
+    for (int y = 2 + 70; y < 2 + 77; ++y) {
+        for (int x = 30; x < 200; ++x)
+            underName.insert(image.pixel(x, y));
+    }
+    EXPECT_LE(underName.size(), 2);
     // The outline carries the accent more strongly than the plate inside it.
     const QColor accent = Colors::controlAccent().resolve();
     const QColor edge = image.pixelColor(1, 40);
@@ -209,4 +223,47 @@ TEST_F(SectionHeaderViewTest, SearchMatchesAreMarkedOnTheNameExceptWhileItIsEdit
 
     header.configure(stored());
     EXPECT_TRUE(header.shownNameHighlightRanges().isEmpty());
+}
+
+TEST_F(SectionHeaderViewTest, TheSettingsMenuReportsTheChosenEntryAndFlow)
+{
+    SectionHeaderContent flows = stored();
+    flows.flowNames = { QStringLiteral("Sign-up"), QStringLiteral("Checkout & pay") };
+    flows.numberOfScreensIncludingSubsections = 3;
+    flows.numberOfScreensAddedToFlow = 1;
+    header.configure(flows);
+    QSignalSpy chosen(&header, &SectionHeaderView::menuEntryChosen);
+    const auto pick = [&](const QString& title, const QString& flow = {}) {
+        header.showSettingsMenu();
+        ASSERT_NE(header.menuController(), nullptr);
+        QMenu* menu = header.menuController()->menu();
+        Testing::grabForALook(*menu, "section-header-menu");
+        for (QAction* action : menu->actions()) {
+            if (action->text() != title)
+                continue;
+            if (flow.isEmpty()) {
+                action->trigger();
+                return;
+            }
+            ASSERT_NE(action->menu(), nullptr);
+            for (QAction* inner : action->menu()->actions()) {
+                if (inner->text() == flow)
+                    inner->trigger();
+            }
+            return;
+        }
+        ADD_FAILURE() << "no entry " << title.toStdString();
+    };
+    Testing::grabForALook(header, "section-header");
+
+    // An "&" in a flow's name is shown, not taken for a shortcut mark.
+    pick(QStringLiteral("Add Remaining Screens to Flow"), QStringLiteral("Checkout && pay"));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(1).value<SectionHeaderMenuEntry::Kind>(), SectionHeaderMenuEntry::Kind::addScreensToFlow);
+    EXPECT_EQ(chosen.at(0).at(2).value<std::optional<int>>(), std::optional(1));
+
+    pick(QStringLiteral("Rename Section"));
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen.at(1).at(1).value<SectionHeaderMenuEntry::Kind>(), SectionHeaderMenuEntry::Kind::rename);
+    EXPECT_EQ(chosen.at(1).at(3).value<QWidget*>(), header.settingsButton());
 }
