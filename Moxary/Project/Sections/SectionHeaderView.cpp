@@ -469,6 +469,14 @@ bool SectionHeaderView::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if ((watched == m_nameField || watched == m_descriptionField)
+        && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        // Hovering a field that can be edited shows its background, inviting a click.
+        const bool hovered = event->type() == QEvent::Enter;
+        static_cast<ExpandingFocusTextField*>(watched)->setFocused(
+            hovered && m_options.isEditable && m_content && m_content->isBarrelSection);
+        return false;
+    }
     if ((watched == m_nameField || watched == m_descriptionField) && event->type() == QEvent::KeyPress) {
         // Keys keep their usual meaning for a section the service does not know yet.
         if (!m_content || !m_content->barrelSectionIdentifier)

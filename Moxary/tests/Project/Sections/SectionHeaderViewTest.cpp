@@ -7,6 +7,8 @@
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
@@ -266,4 +268,35 @@ TEST_F(SectionHeaderViewTest, TheSettingsMenuReportsTheChosenEntryAndFlow)
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen.at(1).at(1).value<SectionHeaderMenuEntry::Kind>(), SectionHeaderMenuEntry::Kind::rename);
     EXPECT_EQ(chosen.at(1).at(3).value<QWidget*>(), header.settingsButton());
+}
+
+TEST_F(SectionHeaderViewTest, HoveringAFieldShowsItsBackgroundOnlyWhereItCanBeEdited)
+{
+    const auto hover = [&](QWidget* field, bool entering) {
+        if (entering) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), field->mapToGlobal(QPointF(2, 2)));
+            QApplication::sendEvent(field, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(field, &leave);
+        }
+    };
+    const struct {
+        bool isEditable;
+        bool isBarrelSection;
+        bool invites;
+    } cases[] = { { true, true, true }, { false, true, false }, { true, false, false } };
+    for (const auto& c : cases) {
+        SectionHeaderContent content = stored();
+        content.isBarrelSection = c.isBarrelSection;
+        SectionHeaderView::Options options;
+        options.isEditable = c.isEditable;
+        header.configure(content, options);
+        for (ExpandingFocusTextField* field : { header.nameTextField(), header.descriptionTextField() }) {
+            hover(field, true);
+            EXPECT_EQ(field->isFocused(), c.invites) << field->objectName().toStdString();
+            hover(field, false);
+            EXPECT_FALSE(field->isFocused());
+        }
+    }
 }
