@@ -1,6 +1,7 @@
 #include "SectionHeaderView.h"
 
 #include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Dashboard/Inspector/JiraAttachmentView.h>
 #include <Moxary/Foundation/AttributedString+Links.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -258,7 +260,8 @@ void SectionHeaderView::setDraggingAppearance(bool isDragging)
 QSize SectionHeaderView::sizeHint() const
 {
     const bool hasDescription = m_descriptionField->isVisible() || (m_content && shownSectionDescription(*m_content));
-    return { 600, nameTop + nameHeight + (hasDescription ? descriptionHeight - 7 : 0) + (m_jiraLabel->isVisibleTo(this) ? 20 : 0) + 8 };
+    const int jira = m_jiraRows ? m_jiraRows->sizeHint().height() + 2 : m_jiraLabel->isVisibleTo(this) ? 20 : 0;
+    return { 600, nameTop + nameHeight + (hasDescription ? descriptionHeight - 7 : 0) + jira + 8 };
 }
 
 void SectionHeaderView::reload()
@@ -283,6 +286,11 @@ void SectionHeaderView::reload()
     m_descriptionField->setVisible(description.has_value() && !m_isDragging);
     updateDescriptionLength();
 
+    if (m_jiraRows) {
+        m_jiraRows->hide();
+        m_jiraRows->deleteLater();
+        m_jiraRows = nullptr;
+    }
     if (collapsed) {
         QString text;
         if (m_collapsedTextProvider)
@@ -297,7 +305,11 @@ void SectionHeaderView::reload()
         m_numberOfItemsLabel->setPlainText(QString());
         m_numberOfItemsLabel->hide();
         m_toggleButton->setImage(QStringLiteral("icDisclosureTriangle"));
-        if (content.jiraAttachmentCount > 0) {
+        if (!content.jiraAttachments.empty()) {
+            m_jiraLabel->hide();
+            m_jiraRows = makeJiraRows(content);
+            m_jiraRows->setVisible(!m_isDragging);
+        } else if (content.jiraAttachmentCount > 0) {
             m_jiraLabel->setPlainText(content.jiraAttachmentCount == 1 ? QStringLiteral("1 Jira issue")
                                                                        : QString::number(content.jiraAttachmentCount) + QStringLiteral(" Jira issues"));
             m_jiraLabel->setVisible(!m_isDragging);
@@ -352,6 +364,8 @@ void SectionHeaderView::layoutContent()
     m_descriptionLengthLabel->setGeometry(left + descriptionWidth + 12, descriptionTop, 40, descriptionHeight);
     const int jiraTop = m_descriptionField->isVisibleTo(this) ? descriptionTop + descriptionHeight - 4 : nameTop + nameHeight + 2;
     m_jiraLabel->setGeometry(left + 6, jiraTop, std::max(0, buttonsLeft - left), 20);
+    if (m_jiraRows)
+        m_jiraRows->setGeometry(left, jiraTop, std::max(0, buttonsLeft - left), m_jiraRows->sizeHint().height());
 
     const int lineInset = 12 + margin;
     const int lineWidth = std::max(0, width() - 2 * lineInset);
@@ -639,6 +653,37 @@ QPixmap SectionHeaderView::makeDraggingImage()
     painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 1, 1);
     painter.end();
     return image;
+}
+
+QWidget* SectionHeaderView::makeJiraRows(const SectionHeaderContent& content)
+{
+    constexpr int lineHeight = 24;
+    auto* rows = new QWidget(this);
+    rows->setObjectName(QStringLiteral("sectionJiraRows"));
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int shown = sectionJiraRowsShown(content.jiraAttachments.size());
+    std::vector<std::shared_ptr<Quendle::JiraAttachment>> listed(content.jiraAttachments.begin(), content.jiraAttachments.begin() + shown);
+    auto* list = new JiraAttachmentView(std::move(listed), [](const QUrl& url) { LinkPolicy::open(url); }, rows);
+    // The grid keeps 24 points a line for a section's issues.
+    for (QWidget* row : list->findChildren<QWidget*>(QStringLiteral("jiraAttachmentRow"), Qt::FindDirectChildrenOnly))
+        row->setFixedHeight(lineHeight);
+    layout->addWidget(list);
+    const int others = static_cast<int>(content.jiraAttachments.size()) - shown;
+    if (others > 0) {
+        auto* more = new Button(rows);
+        more->setObjectName(QStringLiteral("moreJiraAttachments"));
+        more->setTitle(others == 1 ? tr("1 more issue") : tr("%1 more issues").arg(others));
+        more->setTitleFont(systemFont(12, QFont::Medium));
+        more->setTitleColor(Colors::controlAccent());
+        more->setDrawsBackground(false);
+        more->setFixedHeight(lineHeight);
+        connect(more, &Button::clicked, this, &SectionHeaderView::moreJiraAttachmentsClicked);
+        layout->addWidget(more, 0, Qt::AlignLeft);
+    }
+    rows->show();
+    return rows;
 }
 
 QList<TextRange> SectionHeaderView::shownNameHighlightRanges() const

@@ -80,6 +80,8 @@ public:
     Button* dragHandle() const { return m_dragHandle; }
     Box* topLine() const { return m_topLine; }
     Box* bottomLine() const { return m_bottomLine; }
+    // The attached issues under the name while the section is open; none otherwise.
+    QWidget* jiraAttachmentRows() const { return m_jiraRows; }
     // The settings menu while it shows; the entries it was built from.
     MenuController* menuController() const { return m_menu.get(); }
     const std::vector<SectionHeaderMenuEntry>& menuEntries() const { return m_menuEntries; }
@@ -137,6 +139,7 @@ private:
     void toggleClicked();
     void beginDraggingSection();
     void showLines(const SectionHeaderDropFeedback& feedback);
+    QWidget* makeJiraRows(const SectionHeaderContent& content);
 
     std::optional<SectionHeaderContent> m_content;
     Options m_options;
@@ -157,6 +160,7 @@ private:
     Label* m_descriptionLengthLabel = nullptr;
     Label* m_numberOfItemsLabel = nullptr;
     Label* m_jiraLabel = nullptr;
+    QWidget* m_jiraRows = nullptr;
     Button* m_toggleButton = nullptr;
     Button* m_settingsButton = nullptr;
     Box* m_topLine = nullptr;

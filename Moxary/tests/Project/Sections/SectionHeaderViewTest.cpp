@@ -1,3 +1,4 @@
+#include <Moxary/Dashboard/Inspector/JiraAttachmentView.h>
 #include <Moxary/Project/Sections/SectionHeaderView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -6,6 +7,8 @@
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
+
+#include <Quendle/IntegrationJira.h>
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -299,4 +302,57 @@ TEST_F(SectionHeaderViewTest, HoveringAFieldShowsItsBackgroundOnlyWhereItCanBeEd
             EXPECT_FALSE(field->isFocused());
         }
     }
+}
+
+TEST_F(SectionHeaderViewTest, AttachedIssuesAreListedUnderTheNameAndTheRestCounted)
+{
+    const auto issue = [](int number) {
+        auto attachment = std::make_shared<Quendle::JiraAttachment>();
+        attachment->issueKey = "MX-" + std::to_string(number);
+        attachment->issueURL = "https://jira.example.com/browse/MX-" + std::to_string(number);
+        return attachment;
+    };
+    const struct {
+        int attached;
+        int rows;
+        QString more; // empty: no line counting the others
+    } cases[] = {
+        { 1, 1, {} },
+        { 3, 3, {} },
+        { 4, 2, QStringLiteral("2 more issues") },
+        { 9, 2, QStringLiteral("7 more issues") },
+    };
+    for (const auto& c : cases) {
+        SectionHeaderContent content = stored();
+        for (int number = 1; number <= c.attached; ++number)
+            content.jiraAttachments.push_back(issue(number));
+        header.configure(content);
+        QWidget* rows = header.jiraAttachmentRows();
+        ASSERT_NE(rows, nullptr);
+        const auto* list = rows->findChild<JiraAttachmentView*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), c.rows) << c.attached;
+        EXPECT_EQ(list->rowText(0), "MX-1");
+        auto* more = rows->findChild<Button*>(QStringLiteral("moreJiraAttachments"));
+        EXPECT_EQ(more != nullptr, !c.more.isEmpty());
+        if (more)
+            EXPECT_EQ(more->title(), c.more);
+        // Three lines at most, 24 points each, as the grid keeps room for.
+        EXPECT_LE(rows->sizeHint().height(), 3 * 24);
+        if (c.attached == 4) {
+            header.resize(700, header.sizeHint().height());
+            Testing::grabForALook(header, "section-header-jira");
+        }
+    }
+
+    QSignalSpy more(&header, &SectionHeaderView::moreJiraAttachmentsClicked);
+    QTest::mouseClick(header.jiraAttachmentRows()->findChild<Button*>(QStringLiteral("moreJiraAttachments")), Qt::LeftButton);
+    EXPECT_EQ(more.size(), 1);
+
+    // A collapsed section lists none.
+    SectionHeaderContent collapsed = stored();
+    collapsed.isCollapsed = true;
+    collapsed.jiraAttachments.push_back(issue(1));
+    header.configure(collapsed);
+    EXPECT_EQ(header.jiraAttachmentRows(), nullptr);
 }
