@@ -239,6 +239,9 @@ bool ManageScreenVariantsViewController::eventFilter(QObject* watched, QEvent* e
 {
     if (event->type() == QEvent::MouseButtonPress && watched->objectName() == QStringLiteral("variantDragHandle")) {
         const int row = rowOf(watched);
+        // A row whose member the group has lost meanwhile is not dragged.
+        if (row >= 0 && (row >= static_cast<int>(m_variants.size()) || !m_variants[static_cast<size_t>(row)]))
+            return true;
         if (row >= 0 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             beginDraggingRow(row);
             auto* data = new QMimeData;

@@ -111,3 +111,21 @@ TEST(ManageScreenVariants, ARenameMadeElsewhereRefreshesItsRowButNotOneBeingType
     ModelChangeNotification::post(center, VariantGroupNotification::variantGroupScreenDidChange, { VariantGroupKeyPath::variantName }, light.get());
     EXPECT_EQ(popover.nameField(0)->text(), typed);
 }
+
+TEST(ManageScreenVariants, ARowWithoutItsMemberIsShownEmptyAndNeitherDraggedNorRenamed)
+{
+    Popover popover({ std::make_shared<Quendle::VariantGroupScreen>(Quendle::Identifier("a"), "Light"), nullptr });
+    popover.show();
+    EXPECT_EQ(popover.nameField(1)->text(), "");
+    QSignalSpy renamed(&popover, &Popover::renameVariant);
+    QSignalSpy moved(&popover, &Popover::moveVariant);
+    auto* handle = popover.findChildren<Button*>(QStringLiteral("variantDragHandle")).at(1);
+    QTest::mousePress(handle, Qt::LeftButton);
+    EXPECT_FALSE(popover.dropRow(0)); // no drag began
+    popover.nameField(1)->setFocus();
+    QTest::keyClicks(popover.nameField(1), QStringLiteral("Dim"));
+    QTest::keyClick(popover.nameField(1), Qt::Key_Return);
+    QTest::keyClick(popover.nameField(1), Qt::Key_Escape);
+    EXPECT_EQ(renamed.size(), 0);
+    EXPECT_EQ(moved.size(), 0);
+}
