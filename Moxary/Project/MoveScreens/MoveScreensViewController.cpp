@@ -319,8 +319,18 @@ void MoveScreensViewController::runMove(const MoveScreensCellType& target)
         return transfer(project, false);
     if (!source->densityScale)
         return failWith(MoveError::unknownProjectDensityScale);
-    m_barrels.updateDensityScale(*project, *source->densityScale);
-    transfer(project, false);
+    // The target takes the source's density on the service before the screens arrive; setting it
+    // only here would let the refresh after the move take it away again.
+    auto task = m_barrels.changeDensityScale(project, *source->densityScale, [self, project](const std::optional<Error>& error) {
+        if (!self)
+            return;
+        if (error)
+            return self->fail(*error, nullptr);
+        self->transfer(project, false);
+    });
+    // No request goes out for a project no loaded list holds, and no answer would come.
+    if (!task)
+        fail(Error::findingFailed(QStringLiteral("project to move to")), nullptr);
 }
 
 void MoveScreensViewController::transfer(const std::shared_ptr<Quendle::Project>& target, bool created)
