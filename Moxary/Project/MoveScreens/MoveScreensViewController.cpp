@@ -268,6 +268,13 @@ void MoveScreensViewController::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void MoveScreensViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The list takes the keys as soon as it shows, so the arrows and Return work without a click.
+    setFocus(Qt::PopupFocusReason);
+}
+
 void MoveScreensViewController::chooseTarget(int row)
 {
     if (m_elected || row < 0 || row >= static_cast<int>(m_cellTypes.size()) || !m_sourceProject)

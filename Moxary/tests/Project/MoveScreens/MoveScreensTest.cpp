@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,8 +202,19 @@ TEST(MoveScreensViewController, ThePointerAndTheArrowsSelectOnlyTargetsAndReturn
     candidates.signedInUser = me;
     candidates.personalProjects = MoveScreensProjects { project("p1", "Alpha"), project("p2", "Beta") };
     const auto source = project("s", "Source");
-    MoveScreensViewController popover(source, {}, candidates, barrels);
+    // A window where something else has the keys when the popover opens.
+    QWidget window;
+    auto* elsewhere = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    elsewhere->setFocus();
+    ASSERT_TRUE(elsewhere->hasFocus());
+    auto* placed = new MoveScreensViewController(source, {}, candidates, barrels, &window);
+    MoveScreensViewController& popover = *placed;
     popover.show();
+    // The list has the keys without a click.
+    EXPECT_TRUE(popover.hasFocus());
     // information, header, create, Alpha, Beta
     ASSERT_EQ(popover.cellTypes().size(), 5u);
     const auto hover = [&](int row) {
