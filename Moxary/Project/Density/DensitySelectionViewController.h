@@ -34,6 +34,8 @@ public:
     QRadioButton* radioButton(double scale) const { return m_radioButtons.value(scale); }
     DensityDescriptionView* descriptionView(double scale) const { return m_descriptionViews.value(scale); }
     Label* informationLabel() const { return m_informationLabel; }
+    // The room under a scale's choice: only the chosen one's stack has some.
+    int stackBottomInset(double scale) const;
 
 Q_SIGNALS:
     void selectedDensityScaleChanged(double scale);
@@ -48,6 +50,8 @@ private:
     Label* m_informationLabel = nullptr;
     QMap<double, QRadioButton*> m_radioButtons;
     QMap<double, DensityDescriptionView*> m_descriptionViews;
+    QMap<double, QWidget*> m_stacks;
+    int m_selectedBottomInset = 0;
 };
 
 } // namespace Moxary

@@ -48,6 +48,22 @@ QString densityClosingPhrase(std::optional<DensitySourceApplication> source)
     return QStringLiteral("artboard size.");
 }
 
+AttributedString densityInformationText(const Quendle::Barrel* barrel, std::optional<DensitySourceApplication> source, const QFont& font)
+{
+    const std::optional<QString> opening = barrel ? densityExplanation(*barrel) : std::nullopt;
+    const QString phrase = densityClosingPhrase(source);
+    const QString prefix = opening ? *opening + QLatin1Char(' ') : QString();
+    AttributedString text(prefix + phrase, TextAttributes { font, {}, {}, {}, {} });
+    QFont medium = font;
+    medium.setWeight(QFont::Medium);
+    text.setFont(medium, { prefix.size(), phrase.size() });
+    if (const auto unit = densityHighlightedUnit(barrel ? barrel->kind : std::nullopt); unit && opening) {
+        if (const qsizetype at = opening->indexOf(*unit); at >= 0)
+            text.setFont(medium, { at, unit->size() });
+    }
+    return text;
+}
+
 std::optional<QString> densityHighlightedUnit(std::optional<Quendle::Barrel::Kind> kind)
 {
     using Kind = Quendle::Barrel::Kind;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Moxary/Foundation/AttributedString.h>
+
 #include <Quendle/Barrel.h>
 
 #include <QString>
@@ -17,6 +19,10 @@ std::optional<QString> densityExplanation(const Quendle::Barrel& barrel);
 QString densityClosingPhrase(std::optional<DensitySourceApplication> source);
 // The unit word set in medium weight in the explanation ("dp/sp", "pt"); none for web and base.
 std::optional<QString> densityHighlightedUnit(std::optional<Quendle::Barrel::Kind> kind);
+// The whole paragraph over the choices in `font`: the opening sentences and the closing phrase,
+// with the phrase and the first mention of the platform's unit in medium weight.
+AttributedString densityInformationText(const Quendle::Barrel* barrel, std::optional<DensitySourceApplication> source, const QFont& font);
+
 // The unit the product measures in for the platform.
 QString densityGuideUnit(std::optional<Quendle::Barrel::Kind> kind);
 // The logo shown in the guide for the source; empty for none.

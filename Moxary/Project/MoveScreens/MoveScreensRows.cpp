@@ -132,9 +132,17 @@ std::vector<MoveScreensCellType> moveScreensCellTypes(const Quendle::Project& so
         return rows;
     const QString platform = densityPlatformName(source.kind);
     MoveScreensCellType information;
-    information.text = QStringLiteral("To keep asset sizes and measurements consistent, only ") + platform + QStringLiteral(" projects with ")
-        + *density + QStringLiteral(" density are listed. Select one or create a new one to move ") + QString::number(screenCount)
-        + QStringLiteral(" screens:");
+    const auto emphasised = [&information](const QString& part) {
+        information.emphasis.append({ information.text.size(), part.size() });
+        information.text += part;
+    };
+    information.text = QStringLiteral("To keep asset sizes and measurements consistent, only ");
+    emphasised(platform);
+    information.text += QStringLiteral(" projects with ");
+    emphasised(*density);
+    information.text += QStringLiteral(" density are listed. Select one or create a new one to move ");
+    emphasised(QString::number(screenCount));
+    information.text += QStringLiteral(" screens:");
     rows.push_back(information);
     const QString suffix = QStringLiteral("'s Projects (") + platform + QStringLiteral(", ") + *density + QLatin1Char(')');
     for (const auto& group : groups) {

@@ -5,6 +5,9 @@
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Identifier.h>
 
+#include <Moxary/Foundation/StringHelpers.h>
+
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -59,6 +62,8 @@ struct MoveScreensCellType
     Kind kind = Kind::information;
     QString text; // the information, the header's title, the create row's title
     QString detail; // the create row's description
+    // Stretches of the information set in medium weight: the platform, the density and the count.
+    QList<TextRange> emphasis;
     std::shared_ptr<Quendle::Project> project;
     bool isDark = false; // project rows alternate, dark first in every group
     std::optional<BarrelSource> source; // create rows

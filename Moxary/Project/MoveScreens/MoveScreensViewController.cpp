@@ -6,6 +6,7 @@
 #include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Controllers/Organizations/Project+SectionActions.h>
 #include <Moxary/Controllers/Screens/Project+ScreenActions.h>
+#include <Moxary/Foundation/AttributedString.h>
 #include <Moxary/Foundation/Error.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -29,14 +30,17 @@ namespace Moxary {
 
 namespace {
 
-// A row that reports a click; information and header rows never do.
+// A row that reports a click and the pointer coming over it; information and header rows never do.
 class MoveScreensRowView : public QWidget
 {
 public:
-    MoveScreensRowView(std::function<void()> clicked, QWidget* parent)
+    MoveScreensRowView(std::function<void()> clicked, std::function<void()> hovered, QWidget* parent)
         : QWidget(parent)
         , m_clicked(std::move(clicked))
-    { }
+        , m_hovered(std::move(hovered))
+    {
+        setAttribute(Qt::WA_Hover, static_cast<bool>(m_hovered));
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -44,9 +48,16 @@ protected:
         if (event->button() == Qt::LeftButton && m_clicked && rect().contains(event->position().toPoint()))
             m_clicked();
     }
+    void enterEvent(QEnterEvent* event) override
+    {
+        QWidget::enterEvent(event);
+        if (m_hovered)
+            m_hovered();
+    }
 
 private:
     std::function<void()> m_clicked;
+    std::function<void()> m_hovered;
 };
 
 void fill(QWidget* widget, const ColorRef& color)
@@ -130,7 +141,9 @@ void MoveScreensViewController::rebuildRows()
     int index = 0;
     for (const auto& cell : m_cellTypes) {
         const int row = index;
-        auto* view = new MoveScreensRowView(cell.isElectable() ? std::function<void()>([this, row] { chooseTarget(row); }) : nullptr, nullptr);
+        const bool electable = cell.isElectable();
+        auto* view = new MoveScreensRowView(electable ? std::function<void()>([this, row] { chooseTarget(row); }) : nullptr,
+            electable ? std::function<void()>([this, row] { selectRow(row); }) : nullptr, nullptr);
         view->setFixedHeight(cell.height());
         auto* layout = new QHBoxLayout(view);
         layout->setContentsMargins(16, 0, 16, 0);
@@ -139,7 +152,10 @@ void MoveScreensViewController::rebuildRows()
             view->setObjectName(QStringLiteral("information"));
             auto* label = makeLabel(systemFont(13), Colors::labelColor(), view);
             label->setWordWrap(true);
-            label->setPlainText(cell.text);
+            AttributedString text(cell.text, TextAttributes { systemFont(13), {}, {}, {}, {} });
+            for (const TextRange& range : cell.emphasis)
+                text.setFont(systemFont(13, QFont::Medium), range);
+            label->setAttributedText(text);
             // The explanation takes the whole row, wrapped over its lines.
             label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             label->setFixedWidth(320 - 32);
@@ -156,17 +172,18 @@ void MoveScreensViewController::rebuildRows()
         case MoveScreensCellType::Kind::create: {
             view->setObjectName(QStringLiteral("create"));
             auto* texts = new QVBoxLayout;
-            auto* title = makeLabel(systemFont(13, QFont::Medium), Colors::labelColor(), view);
+            auto* title = makeLabel(systemFont(13), Colors::labelColor(), view);
             title->setPlainText(cell.text);
-            auto* detail = makeLabel(systemFont(12), Colors::secondaryLabelColor(), view);
+            auto* detail = makeLabel(systemFont(13), Colors::secondaryLabelColor(), view);
             detail->setPlainText(cell.detail);
+            texts->setSpacing(0);
             texts->addWidget(title);
             texts->addWidget(detail);
-            layout->addLayout(texts, 1);
             auto* add = new Button(view);
             add->setObjectName(QStringLiteral("createButton"));
             add->setImage(QStringLiteral("icAddTag"));
-            add->setDrawsBackground(false);
+            add->setBackgroundColor(Colors::controlBackgroundColor());
+            add->setCornerRadius(12);
             add->setFixedSize(24, 24);
             const auto source = cell.source;
             connect(add, &Button::clicked, this, [this, source] {
@@ -177,12 +194,14 @@ void MoveScreensViewController::rebuildRows()
                     chooseTarget(static_cast<int>(found - m_cellTypes.begin()));
             });
             layout->addWidget(add);
+            layout->addSpacing(8);
+            layout->addLayout(texts, 1);
             break;
         }
         case MoveScreensCellType::Kind::project: {
             view->setObjectName(QStringLiteral("project"));
-            fill(view, cell.isDark ? Colors::controlBackgroundColor() : Colors::backgroundColor());
             auto* name = makeLabel(systemFont(13), Colors::labelColor(), view);
+            name->setObjectName(QStringLiteral("projectName"));
             name->setPlainText(cell.project ? QString::fromStdString(cell.project->name) : QString());
             layout->addWidget(name, 1);
             break;
@@ -193,21 +212,67 @@ void MoveScreensViewController::rebuildRows()
             progress->setObjectName(QStringLiteral("moveProgress"));
             layout->addWidget(progress);
         }
-        if (row == m_selectedRow)
-            fill(view, Colors::controlAccent().withAlpha(0.2));
         m_rowsLayout->insertWidget(index++, view);
         m_rowViews.append(view);
+    }
+    updateRowSelection();
+}
+
+void MoveScreensViewController::selectRow(int row)
+{
+    if (row < -1 || row >= static_cast<int>(m_cellTypes.size()) || (row >= 0 && !m_cellTypes[static_cast<size_t>(row)].isElectable()))
+        return;
+    if (row == m_selectedRow)
+        return;
+    m_selectedRow = row;
+    updateRowSelection();
+}
+
+void MoveScreensViewController::updateRowSelection()
+{
+    for (int index = 0; index < m_rowViews.size() && index < static_cast<int>(m_cellTypes.size()); ++index) {
+        QWidget* view = m_rowViews[index];
+        const MoveScreensCellType& cell = m_cellTypes[static_cast<size_t>(index)];
+        const bool selected = index == m_selectedRow;
+        // The selected row takes the accent and its texts turn light; otherwise project rows alternate.
+        if (selected)
+            fill(view, Colors::controlAccent());
+        else if (cell.kind == MoveScreensCellType::Kind::project)
+            fill(view, cell.isDark ? Colors::tertiaryBackgroundColor() : ColorRef());
+        else
+            view->setAutoFillBackground(false);
+        for (Label* label : view->findChildren<Label*>()) {
+            const bool secondary = cell.kind == MoveScreensCellType::Kind::create && label->fullText() == cell.detail;
+            label->setTextColor(selected ? Colors::selectedLabelColor() : secondary ? Colors::secondaryLabelColor() : Colors::labelColor());
+        }
     }
 }
 
 void MoveScreensViewController::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && !m_elected) {
+        const int step = event->key() == Qt::Key_Down ? 1 : -1;
+        for (int row = m_selectedRow + step; row >= 0 && row < static_cast<int>(m_cellTypes.size()); row += step) {
+            if (m_cellTypes[static_cast<size_t>(row)].isElectable()) {
+                selectRow(row);
+                break;
+            }
+        }
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
         if (m_selectedRow >= 0)
             chooseTarget(m_selectedRow);
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MoveScreensViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The list takes the keys as soon as it shows, so the arrows and Return work without a click.
+    setFocus(Qt::PopupFocusReason);
 }
 
 void MoveScreensViewController::chooseTarget(int row)
@@ -217,7 +282,7 @@ void MoveScreensViewController::chooseTarget(int row)
     const MoveScreensCellType target = m_cellTypes[static_cast<size_t>(row)];
     if (!target.isElectable())
         return;
-    m_selectedRow = row;
+    selectRow(row);
     Dialogs::Alert alert;
     alert.style = Dialogs::Alert::Style::warning;
     alert.messageText = moveScreensQuestion(static_cast<int>(m_screens.size()), QString::fromStdString(m_sourceProject->name), target);
@@ -261,8 +326,18 @@ void MoveScreensViewController::runMove(const MoveScreensCellType& target)
         return transfer(project, false);
     if (!source->densityScale)
         return failWith(MoveError::unknownProjectDensityScale);
-    m_barrels.updateDensityScale(*project, *source->densityScale);
-    transfer(project, false);
+    // The target takes the source's density on the service before the screens arrive; setting it
+    // only here would let the refresh after the move take it away again.
+    auto task = m_barrels.changeDensityScale(project, *source->densityScale, [self, project](const std::optional<Error>& error) {
+        if (!self)
+            return;
+        if (error)
+            return self->fail(*error, nullptr);
+        self->transfer(project, false);
+    });
+    // No request goes out for a project no loaded list holds, and no answer would come.
+    if (!task)
+        fail(Error::findingFailed(QStringLiteral("project to move to")), nullptr);
 }
 
 void MoveScreensViewController::transfer(const std::shared_ptr<Quendle::Project>& target, bool created)

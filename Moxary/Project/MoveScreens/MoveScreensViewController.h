@@ -54,6 +54,9 @@ public:
 
     // Acts on a chosen row: nothing while a move runs or for information and header rows.
     void chooseTarget(int row);
+    // The row the pointer or the arrow keys rest on, which Return and Space choose; -1 for none.
+    int selectedRow() const { return m_selectedRow; }
+    void selectRow(int row);
 
     static QString moveErrorText(MoveError error);
 
@@ -66,10 +69,12 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void reloadCellTypes();
     void rebuildRows();
+    void updateRowSelection();
     void runMove(const MoveScreensCellType& target);
     void transfer(const std::shared_ptr<Quendle::Project>& target, bool created);
     void fail(const Error& error, const std::shared_ptr<Quendle::Project>& created);

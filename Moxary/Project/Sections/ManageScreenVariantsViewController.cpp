@@ -1,6 +1,9 @@
 #include "ManageScreenVariantsViewController.h"
 
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
@@ -66,6 +69,33 @@ ManageScreenVariantsViewController::ManageScreenVariantsViewController(Variants 
     layout->addWidget(scrollArea, 1);
     layout->addWidget(m_doneButton, 0, Qt::AlignRight);
     reload();
+    setNotificationCenter(NotificationCenter::defaultCenter());
+}
+
+ManageScreenVariantsViewController::~ManageScreenVariantsViewController()
+{
+    if (m_center && m_observer)
+        m_center->removeObserver(m_observer);
+}
+
+void ManageScreenVariantsViewController::setNotificationCenter(NotificationCenter& center)
+{
+    if (m_center && m_observer)
+        m_center->removeObserver(m_observer);
+    m_center = &center;
+    m_observer = center.addObserver(VariantGroupNotification::variantGroupScreenDidChange, nullptr, this,
+        [this](const Notification& notification) { variantDidChange(notification.object); });
+}
+
+void ManageScreenVariantsViewController::variantDidChange(const void* variant)
+{
+    const auto found = std::find_if(m_variants.begin(), m_variants.end(), [variant](const auto& listed) { return listed.get() == variant; });
+    if (found == m_variants.end() || !*found)
+        return;
+    FocusTextField* field = nameField(static_cast<int>(found - m_variants.begin()));
+    // A name being typed over is not pulled from under the user.
+    if (field && !field->hasFocus())
+        field->setText(QString::fromStdString((*found)->variantName));
 }
 
 QString ManageScreenVariantsViewController::pasteboardType()
@@ -78,6 +108,18 @@ std::optional<int> ManageScreenVariantsViewController::moveDestination(int sourc
     if (gap == source)
         return std::nullopt;
     return source < gap ? gap - 1 : gap;
+}
+
+std::optional<int> ManageScreenVariantsViewController::dropGap(int y, int rowCount)
+{
+    if (rowCount <= 0)
+        return 0;
+    const int gap = std::clamp((y + rowHeight / 2) / rowHeight, 0, rowCount);
+    const int boundary = gap * rowHeight;
+    // A quarter of a row either side of a boundary counts as between the rows.
+    if (y >= 0 && y < rowCount * rowHeight && std::abs(y - boundary) > rowHeight / 4)
+        return std::nullopt;
+    return gap;
 }
 
 int ManageScreenVariantsViewController::contentHeight(std::size_t variantCount, std::optional<int> limit)
@@ -188,17 +230,18 @@ bool ManageScreenVariantsViewController::dropRow(int gap)
     return true;
 }
 
-int ManageScreenVariantsViewController::gapAt(const QPoint& position) const
+std::optional<int> ManageScreenVariantsViewController::gapAt(const QPoint& position) const
 {
-    const QPoint inList = m_list->mapFrom(this, position);
-    const int gap = (inList.y() + rowHeight / 2) / rowHeight;
-    return std::clamp(gap, 0, static_cast<int>(m_rows.size()));
+    return dropGap(m_list->mapFrom(this, position).y(), static_cast<int>(m_rows.size()));
 }
 
 bool ManageScreenVariantsViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched->objectName() == QStringLiteral("variantDragHandle")) {
         const int row = rowOf(watched);
+        // A row whose member the group has lost meanwhile is not dragged.
+        if (row >= 0 && (row >= static_cast<int>(m_variants.size()) || !m_variants[static_cast<size_t>(row)]))
+            return true;
         if (row >= 0 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             beginDraggingRow(row);
             auto* data = new QMimeData;
@@ -238,7 +281,7 @@ void ManageScreenVariantsViewController::dragEnterEvent(QDragEnterEvent* event) 
 
 void ManageScreenVariantsViewController::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!event->mimeData()->hasFormat(pasteboardType()) || !m_draggingRow) {
+    if (!event->mimeData()->hasFormat(pasteboardType()) || !m_draggingRow || !gapAt(event->position().toPoint())) {
         event->ignore();
         return;
     }
@@ -248,7 +291,8 @@ void ManageScreenVariantsViewController::dragMoveEvent(QDragMoveEvent* event)
 
 void ManageScreenVariantsViewController::dropEvent(QDropEvent* event)
 {
-    if (event->mimeData()->hasFormat(pasteboardType()) && dropRow(gapAt(event->position().toPoint()))) {
+    const std::optional<int> gap = gapAt(event->position().toPoint());
+    if (event->mimeData()->hasFormat(pasteboardType()) && gap && dropRow(*gap)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
         return;

@@ -18,6 +18,8 @@ SectionHeaderContent sectionHeaderContent(const DashboardSection& section, bool 
     content.isDraggable = section.draggable;
     content.level = section.depthLevel;
     content.jiraAttachmentCount = section.jiraAttachments ? static_cast<int>(section.jiraAttachments->size()) : 0;
+    if (section.jiraAttachments)
+        content.jiraAttachments = *section.jiraAttachments;
     content.isAddingDescription = section.isAddingDescription;
     content.canMoveUp = canMoveUp;
     content.canMoveDown = canMoveDown;
@@ -30,6 +32,13 @@ SectionHeaderContent sectionHeaderContent(const DashboardSection& section, bool 
     content.numberOfScreensIncludingSubsections = static_cast<int>(section.screens.size()) + section.numberOfItemsInSubsections;
     content.numberOfScreensAddedToFlow = static_cast<int>(section.screensAddedToFlow.size());
     return content;
+}
+
+int sectionJiraRowsShown(std::size_t attachmentCount)
+{
+    if (attachmentCount <= static_cast<std::size_t>(sectionJiraLinesShown))
+        return static_cast<int>(attachmentCount);
+    return sectionJiraLinesShown - 1;
 }
 
 QString collapsedItemsText(const SectionHeaderContent& content)

@@ -8,8 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace Quendle {
+class JiraAttachment;
+}
 
 namespace Moxary {
 
@@ -29,6 +34,9 @@ struct SectionHeaderContent
     bool isDraggable = false;
     int level = 0;
     int jiraAttachmentCount = 0;
+    // The attached issues themselves, listed under the name while the section is open; without
+    // them only their number is shown.
+    std::vector<std::shared_ptr<Quendle::JiraAttachment>> jiraAttachments;
     bool isAddingDescription = false;
     bool canMoveUp = false;
     bool canMoveDown = false;
@@ -52,6 +60,11 @@ struct SectionHeaderContent
 // A project dashboard's record as its header reads it; moving up and down is the owner's call
 // (it knows the neighbours).
 SectionHeaderContent sectionHeaderContent(const DashboardSection& section, bool canMoveUp = false, bool canMoveDown = false);
+
+// The issues a header lists: all of up to three; of more, the first two and a line that counts
+// the others (the grid keeps room for three lines).
+inline constexpr int sectionJiraLinesShown = 3;
+int sectionJiraRowsShown(std::size_t attachmentCount);
 
 // "1 screen collapsed", "0 screens collapsed", "12 components collapsed".
 QString collapsedItemsText(const SectionHeaderContent& content);

@@ -1,5 +1,7 @@
 #include "SectionHeaderView.h"
 
+#include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Dashboard/Inspector/JiraAttachmentView.h>
 #include <Moxary/Foundation/AttributedString+Links.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
@@ -15,7 +17,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -51,6 +56,75 @@ Button* iconButton(const QString& image, QWidget* parent)
 
 ColorRef levelColor(bool isTopLevel) { return isTopLevel ? Colors::labelColor() : Colors::secondaryLabelColor(); }
 
+// The search matches of a section's name, laid over the name field in the accent colour at 20 %.
+// The field stays a plain line edit; while it is edited or scrolled the marks are not drawn, as
+// they would no longer sit on the letters they mark.
+class SectionNameMatchesOverlay : public QWidget
+{
+public:
+    explicit SectionNameMatchesOverlay(QLineEdit* field)
+        : QWidget(field)
+        , m_field(field)
+    {
+        setObjectName(QStringLiteral("sectionNameMatches"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        field->installEventFilter(this);
+        hide();
+    }
+
+    void setRanges(QList<TextRange> ranges)
+    {
+        m_ranges = std::move(ranges);
+        setVisible(!m_ranges.isEmpty());
+        setGeometry(m_field->rect());
+        raise();
+        update();
+    }
+    QList<TextRange> shownRanges() const
+    {
+        return isVisibleTo(parentWidget()) && !m_field->hasFocus() ? m_ranges : QList<TextRange> {};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && event->type() == QEvent::Resize)
+            setGeometry(m_field->rect());
+        if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_ranges.isEmpty() || m_field->hasFocus() || m_field->cursorPosition() != 0)
+            return;
+        const QString text = m_field->text();
+        const QFontMetricsF metrics(m_field->font());
+        // The caret before the first letter tells where the text starts and where its line lies.
+        const QRectF caret = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        const qreal origin = caret.center().x();
+        const qreal lineHeight = metrics.height();
+        const qreal top = caret.center().y() - lineHeight / 2;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Colors::controlAccent().withAlpha(0.2).resolve());
+        for (const TextRange& range : m_ranges) {
+            // Ranges computed for another text (a rename under way) are skipped, not clipped.
+            if (range.location < 0 || range.length <= 0 || range.location + range.length > text.size())
+                continue;
+            const qreal left = origin + metrics.horizontalAdvance(text.left(range.location));
+            const qreal right = origin + metrics.horizontalAdvance(text.left(range.location + range.length));
+            painter.drawRoundedRect(QRectF(left, top, right - left, lineHeight), 2, 2);
+        }
+    }
+
+private:
+    QLineEdit* m_field;
+    QList<TextRange> m_ranges;
+};
+
 } // namespace
 
 SectionHeaderView::SectionHeaderView(QWidget* parent)
@@ -69,6 +143,7 @@ SectionHeaderView::SectionHeaderView(QWidget* parent)
     m_nameField->setTextColor(Colors::labelColor());
     m_nameField->setMaxLength(sectionNameMaximumLength);
     m_nameField->installEventFilter(this);
+    m_nameHighlight = new SectionNameMatchesOverlay(m_nameField);
 
     m_descriptionField = new ExpandingFocusTextField(this);
     m_descriptionField->setObjectName(QStringLiteral("sectionDescription"));
@@ -185,7 +260,8 @@ void SectionHeaderView::setDraggingAppearance(bool isDragging)
 QSize SectionHeaderView::sizeHint() const
 {
     const bool hasDescription = m_descriptionField->isVisible() || (m_content && shownSectionDescription(*m_content));
-    return { 600, nameTop + nameHeight + (hasDescription ? descriptionHeight - 7 : 0) + (m_jiraLabel->isVisibleTo(this) ? 20 : 0) + 8 };
+    const int jira = m_jiraRows ? m_jiraRows->sizeHint().height() + 2 : m_jiraLabel->isVisibleTo(this) ? 20 : 0;
+    return { 600, nameTop + nameHeight + (hasDescription ? descriptionHeight - 7 : 0) + jira + 8 };
 }
 
 void SectionHeaderView::reload()
@@ -210,6 +286,11 @@ void SectionHeaderView::reload()
     m_descriptionField->setVisible(description.has_value() && !m_isDragging);
     updateDescriptionLength();
 
+    if (m_jiraRows) {
+        m_jiraRows->hide();
+        m_jiraRows->deleteLater();
+        m_jiraRows = nullptr;
+    }
     if (collapsed) {
         QString text;
         if (m_collapsedTextProvider)
@@ -224,7 +305,11 @@ void SectionHeaderView::reload()
         m_numberOfItemsLabel->setPlainText(QString());
         m_numberOfItemsLabel->hide();
         m_toggleButton->setImage(QStringLiteral("icDisclosureTriangle"));
-        if (content.jiraAttachmentCount > 0) {
+        if (!content.jiraAttachments.empty()) {
+            m_jiraLabel->hide();
+            m_jiraRows = makeJiraRows(content);
+            m_jiraRows->setVisible(!m_isDragging);
+        } else if (content.jiraAttachmentCount > 0) {
             m_jiraLabel->setPlainText(content.jiraAttachmentCount == 1 ? QStringLiteral("1 Jira issue")
                                                                        : QString::number(content.jiraAttachmentCount) + QStringLiteral(" Jira issues"));
             m_jiraLabel->setVisible(!m_isDragging);
@@ -244,6 +329,7 @@ void SectionHeaderView::reload()
         m_nameField->setText(content.name);
     }
     m_nameField->setCursorPosition(0);
+    static_cast<SectionNameMatchesOverlay*>(m_nameHighlight)->setRanges(content.nameHighlightRanges.value_or(QList<TextRange> {}));
     m_nameField->setVisible(!m_isDragging);
     m_descriptionField->setReadOnly(!editable);
     m_descriptionField->setFocusPolicy(editable ? Qt::ClickFocus : Qt::NoFocus);
@@ -278,6 +364,8 @@ void SectionHeaderView::layoutContent()
     m_descriptionLengthLabel->setGeometry(left + descriptionWidth + 12, descriptionTop, 40, descriptionHeight);
     const int jiraTop = m_descriptionField->isVisibleTo(this) ? descriptionTop + descriptionHeight - 4 : nameTop + nameHeight + 2;
     m_jiraLabel->setGeometry(left + 6, jiraTop, std::max(0, buttonsLeft - left), 20);
+    if (m_jiraRows)
+        m_jiraRows->setGeometry(left, jiraTop, std::max(0, buttonsLeft - left), m_jiraRows->sizeHint().height());
 
     const int lineInset = 12 + margin;
     const int lineWidth = std::max(0, width() - 2 * lineInset);
@@ -395,6 +483,14 @@ bool SectionHeaderView::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if ((watched == m_nameField || watched == m_descriptionField)
+        && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        // Hovering a field that can be edited shows its background, inviting a click.
+        const bool hovered = event->type() == QEvent::Enter;
+        static_cast<ExpandingFocusTextField*>(watched)->setFocused(
+            hovered && m_options.isEditable && m_content && m_content->isBarrelSection);
+        return false;
+    }
     if ((watched == m_nameField || watched == m_descriptionField) && event->type() == QEvent::KeyPress) {
         // Keys keep their usual meaning for a section the service does not know yet.
         if (!m_content || !m_content->barrelSectionIdentifier)
@@ -468,8 +564,9 @@ void SectionHeaderView::showSettingsMenu()
             items.push_back(MenuItem::separator());
         } else if (!entry.flowNames.isEmpty()) {
             std::vector<MenuItem> flows;
+            // Flow names are the users' own: an "&" in one is shown, not taken for a shortcut mark.
             for (const QString& name : entry.flowNames)
-                flows.push_back(MenuItem::item(name));
+                flows.push_back(MenuItem::item(menuText(name)));
             items.push_back(MenuItem::menu(entry.title, std::move(flows)));
         } else {
             items.push_back(MenuItem::item(entry.title));
@@ -501,25 +598,97 @@ void SectionHeaderView::beginDraggingSection()
     if (!m_content || !m_options.isDraggingEnabled || !m_options.isDraggable)
         return;
     const Quendle::Identifier identifier = m_content->identifier;
-    // The image always shows the collapsed header, also for an expanded section.
-    const bool wasCollapsed = m_content->isCollapsed;
-    m_content->isCollapsed = true;
-    reload();
-    const QPixmap snapshot = grab(QRect(0, std::max(0, height() - 77), width(), std::min(77, height())));
-    m_content->isCollapsed = wasCollapsed;
-    reload();
-    if (snapshot.isNull())
+    const QPixmap image = makeDraggingImage();
+    if (image.isNull())
         return;
     auto* data = new QMimeData;
     data->setData(sectionPasteboardType(), QByteArray::fromStdString(identifier.rawValue));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->setPixmap(snapshot);
+    drag->setPixmap(image);
     setDraggingAppearance(true);
     Q_EMIT draggingWillBegin(identifier);
     drag->exec(Qt::MoveAction);
     setDraggingAppearance(false);
     Q_EMIT draggingDidEnd(identifier);
+}
+
+QPixmap SectionHeaderView::makeDraggingImage()
+{
+    if (!m_content || width() <= 0 || height() <= 0)
+        return {};
+    constexpr int snapshotHeight = 77;
+    // The image always shows the collapsed header, also for an expanded section, which is
+    // expanded again at once.
+    const bool wasCollapsed = m_content->isCollapsed;
+    m_content->isCollapsed = true;
+    reload();
+    // The name's field background would show as a grey slab on the plate.
+    const ColorRef fieldBackground = m_nameField->focusedBackgroundColor();
+    m_nameField->setFocusedBackgroundColor(ColorRef());
+    const QPixmap snapshot = grab(QRect(0, 0, width(), std::min(snapshotHeight, height())));
+    m_nameField->setFocusedBackgroundColor(fieldBackground);
+    m_content->isCollapsed = wasCollapsed;
+    reload();
+    if (snapshot.isNull())
+        return {};
+    const qreal ratio = snapshot.devicePixelRatio();
+    const QSize size(width() + 4, snapshotHeight + 4);
+    QPixmap image(size * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(QPoint(2, 2), snapshot);
+    const QColor accent = Colors::controlAccent().resolve();
+    QColor fill = accent;
+    fill.setAlphaF(0.15f);
+    QColor border = accent;
+    border.setAlphaF(0.35f);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 2, 2);
+    painter.fillPath(plate, fill);
+    painter.setPen(QPen(border, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 1, 1);
+    painter.end();
+    return image;
+}
+
+QWidget* SectionHeaderView::makeJiraRows(const SectionHeaderContent& content)
+{
+    constexpr int lineHeight = 24;
+    auto* rows = new QWidget(this);
+    rows->setObjectName(QStringLiteral("sectionJiraRows"));
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int shown = sectionJiraRowsShown(content.jiraAttachments.size());
+    std::vector<std::shared_ptr<Quendle::JiraAttachment>> listed(content.jiraAttachments.begin(), content.jiraAttachments.begin() + shown);
+    auto* list = new JiraAttachmentView(std::move(listed), [](const QUrl& url) { LinkPolicy::open(url); }, rows);
+    // The grid keeps 24 points a line for a section's issues.
+    for (QWidget* row : list->findChildren<QWidget*>(QStringLiteral("jiraAttachmentRow"), Qt::FindDirectChildrenOnly))
+        row->setFixedHeight(lineHeight);
+    layout->addWidget(list);
+    const int others = static_cast<int>(content.jiraAttachments.size()) - shown;
+    if (others > 0) {
+        auto* more = new Button(rows);
+        more->setObjectName(QStringLiteral("moreJiraAttachments"));
+        more->setTitle(others == 1 ? tr("1 more issue") : tr("%1 more issues").arg(others));
+        more->setTitleFont(systemFont(12, QFont::Medium));
+        more->setTitleColor(Colors::controlAccent());
+        more->setDrawsBackground(false);
+        more->setFixedHeight(lineHeight);
+        connect(more, &Button::clicked, this, &SectionHeaderView::moreJiraAttachmentsClicked);
+        layout->addWidget(more, 0, Qt::AlignLeft);
+    }
+    rows->show();
+    return rows;
+}
+
+QList<TextRange> SectionHeaderView::shownNameHighlightRanges() const
+{
+    return static_cast<const SectionNameMatchesOverlay*>(m_nameHighlight)->shownRanges();
 }
 
 void SectionHeaderView::showLines(const SectionHeaderDropFeedback& feedback)

@@ -4,6 +4,7 @@
 #include "SectionHeaderDrops.h"
 #include "SectionHeaderMenu.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -79,12 +80,21 @@ public:
     Button* dragHandle() const { return m_dragHandle; }
     Box* topLine() const { return m_topLine; }
     Box* bottomLine() const { return m_bottomLine; }
+    // The attached issues under the name while the section is open; none otherwise.
+    QWidget* jiraAttachmentRows() const { return m_jiraRows; }
     // The settings menu while it shows; the entries it was built from.
     MenuController* menuController() const { return m_menu.get(); }
     const std::vector<SectionHeaderMenuEntry>& menuEntries() const { return m_menuEntries; }
 
     // Builds and shows the settings menu (the settings button's action).
     void showSettingsMenu();
+
+    // What a drag of the section shows: the header's top 77 points as they look collapsed (an
+    // expanded section is expanded again at once), on a tinted, outlined plate 2 points larger on
+    // every side. Null without a section or when nothing could be grabbed.
+    QPixmap makeDraggingImage();
+    // The search matches currently marked on the name; empty while none are drawn.
+    QList<TextRange> shownNameHighlightRanges() const;
 
     QSize sizeHint() const override;
 
@@ -129,6 +139,7 @@ private:
     void toggleClicked();
     void beginDraggingSection();
     void showLines(const SectionHeaderDropFeedback& feedback);
+    QWidget* makeJiraRows(const SectionHeaderContent& content);
 
     std::optional<SectionHeaderContent> m_content;
     Options m_options;
@@ -149,10 +160,12 @@ private:
     Label* m_descriptionLengthLabel = nullptr;
     Label* m_numberOfItemsLabel = nullptr;
     Label* m_jiraLabel = nullptr;
+    QWidget* m_jiraRows = nullptr;
     Button* m_toggleButton = nullptr;
     Button* m_settingsButton = nullptr;
     Box* m_topLine = nullptr;
     Box* m_bottomLine = nullptr;
+    QWidget* m_nameHighlight = nullptr;
     std::unique_ptr<MenuController> m_menu;
     std::vector<SectionHeaderMenuEntry> m_menuEntries;
 };

@@ -1,4 +1,5 @@
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelSource.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/MoveScreens/MoveScreensViewController.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -99,4 +100,48 @@ TEST_F(MoveScreensChainTest, ARefusedTransferIsExplainedAndLeavesTheScreens)
     EXPECT_EQ(dialogs.shown.back().alert.messageText, "Moving screens failed");
     EXPECT_EQ(events, (std::vector<std::string> { "will", "dismiss", "end" }));
     EXPECT_TRUE(source->screensByIdentifier()->contains(cart->identifier()));
+}
+
+TEST_F(MoveScreensChainTest, ATargetWithoutDensityIsGivenTheSourcesOnTheServiceFirst)
+{
+    const QString densityPath = QStringLiteral("/api/projects/5f1a00000000000000000c03/densityscale");
+    const struct {
+        const char* name;
+        bool loaded; // whether the target is among the loaded projects
+        bool refused; // whether the service refuses the density
+        int transfers;
+        std::vector<std::string> events;
+    } cases[] = {
+        { "stored", true, false, 1, { "will", "dismiss", "route 5f1a00000000000000000c03 5f1a00000000000000000d03", "end" } },
+        { "refused", true, true, 0, { "dismiss", "end" } },
+        // Nothing can be sent for a project no list holds: the move ends at once instead of waiting.
+        { "not loaded", false, false, 0, { "dismiss", "end" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequestLog();
+        events.clear();
+        dialogs.shown.clear();
+        target->densityScale.reset();
+        source->setScreensByIdentifier(std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> { { cart->identifier(), cart } });
+        auto lists = barrels.projectsBySource();
+        lists[BarrelSource::personal()] = c.loaded ? std::vector<std::shared_ptr<Quendle::Project>> { target } : std::vector<std::shared_ptr<Quendle::Project>> {};
+        barrels.setProjectsBySource(lists);
+        if (c.refused)
+            server.scriptReply("PUT", densityPath, Standin::ScriptedReply::error(500, QStringLiteral("Unavailable"), QStringLiteral("Try later.")));
+
+        auto move = popover();
+        move->chooseTarget(3);
+        dialogs.answer(0);
+        ASSERT_TRUE(waitUntil([&] { return std::find(events.begin(), events.end(), "end") != events.end(); }));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(server.requests("PUT", transferPath).size(), c.transfers);
+        EXPECT_EQ(server.requests("PUT", densityPath).size(), c.loaded ? 1 : 0);
+        if (c.transfers) {
+            EXPECT_EQ(target->densityScale, std::optional<double>(1));
+        } else {
+            EXPECT_EQ(dialogs.shown.back().alert.messageText, "Moving screens failed");
+            EXPECT_TRUE(source->screensByIdentifier()->contains(cart->identifier()));
+        }
+    }
 }

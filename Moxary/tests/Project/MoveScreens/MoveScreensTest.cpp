@@ -11,6 +11,14 @@
 #include <Quendle/Screen.h>
 #include <Quendle/User.h>
 
+#include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/NamedColors.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace Moxary;
@@ -161,4 +169,78 @@ TEST(MoveScreensViewController, KeepChangesNothingAndAnUnknownPlatformCannotGetA
     // Once a move has run, further choices are ignored.
     popover.chooseTarget(3);
     EXPECT_EQ(dialogs.shown.size(), 3u);
+}
+
+TEST(MoveScreensRows, TheExplanationStressesPlatformDensityAndCount)
+{
+    const struct {
+        std::optional<Kind> kind;
+        double density;
+        int screens;
+        QStringList stressed;
+    } cases[] = {
+        { Kind::iOS, 2, 1, { QStringLiteral("iOS"), QStringLiteral("2x"), QStringLiteral("1") } },
+        { Kind::android, 1.5, 12, { QStringLiteral("Android"), QStringLiteral("hdpi"), QStringLiteral("12") } },
+    };
+    for (const auto& c : cases) {
+        const auto source = project("s", "Source", c.kind, c.density);
+        const auto rows = moveScreensCellTypes(*source, {}, {}, c.screens);
+        ASSERT_EQ(rows.size(), 1u);
+        QStringList stressed;
+        for (const TextRange& range : rows[0].emphasis)
+            stressed.append(rows[0].text.mid(range.location, range.length));
+        EXPECT_EQ(stressed, c.stressed) << rows[0].text.toStdString();
+    }
+}
+
+TEST(MoveScreensViewController, ThePointerAndTheArrowsSelectOnlyTargetsAndReturnChoosesTheSelectedOne)
+{
+    NotificationCenter center;
+    BarrelController barrels(&center);
+    RecordingDialogs dialogs;
+    MoveScreensCandidates candidates;
+    candidates.signedInUser = me;
+    candidates.personalProjects = MoveScreensProjects { project("p1", "Alpha"), project("p2", "Beta") };
+    const auto source = project("s", "Source");
+    // A window where something else has the keys when the popover opens.
+    QWidget window;
+    auto* elsewhere = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    elsewhere->setFocus();
+    ASSERT_TRUE(elsewhere->hasFocus());
+    auto* placed = new MoveScreensViewController(source, {}, candidates, barrels, &window);
+    MoveScreensViewController& popover = *placed;
+    popover.show();
+    // The list has the keys without a click.
+    EXPECT_TRUE(popover.hasFocus());
+    // information, header, create, Alpha, Beta
+    ASSERT_EQ(popover.cellTypes().size(), 5u);
+    const auto hover = [&](int row) {
+        QWidget* view = popover.rowViews()[row];
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(view, &enter);
+    };
+    hover(3);
+    EXPECT_EQ(popover.selectedRow(), 3);
+    hover(1); // a header is never selected
+    EXPECT_EQ(popover.selectedRow(), 3);
+    auto* alpha = popover.rowViews()[3]->findChild<Label*>(QStringLiteral("projectName"));
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->textColor(), std::optional(Colors::selectedLabelColor()));
+
+    QTest::keyClick(&popover, Qt::Key_Up);
+    EXPECT_EQ(popover.selectedRow(), 2); // the create row
+    QTest::keyClick(&popover, Qt::Key_Up);
+    EXPECT_EQ(popover.selectedRow(), 2); // nothing above it to select
+    QTest::keyClick(&popover, Qt::Key_Down);
+    QTest::keyClick(&popover, Qt::Key_Down);
+    EXPECT_EQ(popover.selectedRow(), 4);
+    EXPECT_EQ(alpha->textColor(), std::optional(Colors::labelColor()));
+    Testing::grabForALook(popover, "move-screens-selected");
+
+    QTest::keyClick(&popover, Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown.back().alert.messageText, "Move selected screen from “Source” to “Beta”?");
 }

@@ -1,3 +1,6 @@
+#include <Moxary/Controllers/Components/VariantGroupNotifications.h>
+#include <Moxary/Foundation/ModelChangeNotification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Project/Sections/ManageScreenVariantsViewController.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Text/FocusTextField.h>
@@ -58,4 +61,71 @@ TEST(ManageScreenVariants, RowsReportRenamesRemovalsAndDropsWithoutChangingTheLi
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.at(0).at(1).toInt(), 1);
     EXPECT_EQ(popover.variants().front()->variantName, "Light");
+}
+
+TEST(ManageScreenVariants, DropsLandBetweenRowsNeverOnOne)
+{
+    const struct {
+        int y, rows;
+        std::optional<int> gap;
+    } cases[] = {
+        { 0, 3, 0 }, { 5, 3, 0 }, // the top edge of the first row
+        { 15, 3, std::nullopt }, // the middle of the first row
+        { 26, 3, 1 }, { 34, 3, 1 }, // either side of the boundary under it
+        { 45, 3, std::nullopt },
+        { 88, 3, 3 }, // the last row's bottom edge
+        { 200, 3, 3 }, // below every row: after the last
+        { -10, 3, 0 },
+        { 40, 0, 0 }, // an empty list has one gap
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Popover::dropGap(c.y, c.rows), c.gap) << c.y << " in " << c.rows;
+}
+
+TEST(ManageScreenVariants, ARenameMadeElsewhereRefreshesItsRowButNotOneBeingTyped)
+{
+    NotificationCenter center;
+    const auto light = std::make_shared<Quendle::VariantGroupScreen>(Quendle::Identifier("a"), "Light");
+    const auto dark = std::make_shared<Quendle::VariantGroupScreen>(Quendle::Identifier("b"), "Dark");
+    Popover popover({ light, dark });
+    popover.setNotificationCenter(center);
+    popover.show();
+
+    dark->variantName = "Dim";
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupScreenDidChange, { VariantGroupKeyPath::variantName }, dark.get());
+    EXPECT_EQ(popover.nameField(1)->text(), "Dim");
+    EXPECT_EQ(popover.nameField(0)->text(), "Light");
+
+    // A member of another group changes nothing here.
+    Quendle::VariantGroupScreen stranger(Quendle::Identifier("c"), "Other");
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupScreenDidChange, { VariantGroupKeyPath::variantName }, &stranger);
+    EXPECT_EQ(popover.nameField(0)->text(), "Light");
+
+    popover.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    popover.nameField(0)->setFocus();
+    ASSERT_TRUE(popover.nameField(0)->hasFocus());
+    QTest::keyClicks(popover.nameField(0), QStringLiteral("er"));
+    const QString typed = popover.nameField(0)->text();
+    light->variantName = "Bright";
+    ModelChangeNotification::post(center, VariantGroupNotification::variantGroupScreenDidChange, { VariantGroupKeyPath::variantName }, light.get());
+    EXPECT_EQ(popover.nameField(0)->text(), typed);
+}
+
+TEST(ManageScreenVariants, ARowWithoutItsMemberIsShownEmptyAndNeitherDraggedNorRenamed)
+{
+    Popover popover({ std::make_shared<Quendle::VariantGroupScreen>(Quendle::Identifier("a"), "Light"), nullptr });
+    popover.show();
+    EXPECT_EQ(popover.nameField(1)->text(), "");
+    QSignalSpy renamed(&popover, &Popover::renameVariant);
+    QSignalSpy moved(&popover, &Popover::moveVariant);
+    auto* handle = popover.findChildren<Button*>(QStringLiteral("variantDragHandle")).at(1);
+    QTest::mousePress(handle, Qt::LeftButton);
+    EXPECT_FALSE(popover.dropRow(0)); // no drag began
+    popover.nameField(1)->setFocus();
+    QTest::keyClicks(popover.nameField(1), QStringLiteral("Dim"));
+    QTest::keyClick(popover.nameField(1), Qt::Key_Return);
+    QTest::keyClick(popover.nameField(1), Qt::Key_Escape);
+    EXPECT_EQ(renamed.size(), 0);
+    EXPECT_EQ(moved.size(), 0);
 }
