@@ -12,6 +12,7 @@
 #include <Moxary/Foundation/DateSectionKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 #include <Moxary/Views/Menus/MenuItem.h>
 
@@ -53,6 +54,7 @@ class DottedButton;
 class MenuController;
 class NetworkClient;
 class OrganizationController;
+class ProjectsListHintView;
 class ProjectsViewControllerDelegate;
 class ProjectsListSectionHeaders;
 class WorkspaceSectionEmptyStateView;
@@ -121,6 +123,12 @@ public:
         NetworkClient* client = nullptr;
         // Where analytics events go; none sends them to the tracker.
         std::function<void(const QString& event, const QVariantMap& properties)> track;
+        // The application's hints: whether one is due, and dismissing it for good. Without them
+        // no hint is due.
+        std::function<bool(const QString& hint)> shouldShowHint;
+        std::function<void(const QString& hint)> hideHint;
+        // Whether the signed-in user takes part in onboarding; the configured threshold unless set.
+        std::function<bool()> isEligibleForOnboarding;
     };
 
     static constexpr int headerHeight = 60;
@@ -206,11 +214,16 @@ public:
     // they drop only into a gap of a named workspace section while the list shows all projects
     // by sections.
     bool canDragItems(const std::vector<IndexPath>& paths) const;
+    // Whether cards may be dropped to reorder the workspace now: only for a member who may change
+    // the sections, who is told by a toast what to reset first while the list is searched,
+    // filtered by status or sorted otherwise than by sections.
     bool canStartReorder() const;
     bool validateProjectDrop(const IndexPath& proposed) const;
     void beginDraggingCards(const std::vector<IndexPath>& paths);
     void endDraggingCards();
-    void reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination);
+    // A failure is reported under `failureTitle`.
+    void reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination,
+        const QString& failureTitle = QStringLiteral("Reordering projects failed"));
 
     // The list's own menu: fold and unfold all sections, jump to a section.
     std::vector<MenuItem> contextMenuItems() const;
@@ -235,6 +248,14 @@ public:
 
     bool handleKeyDown(QKeyEvent* event);
     void resetSearch();
+
+    // The hints beside a card: the pin limit and the missing permission to change a status. Both
+    // close when the list scrolls.
+    Popover* workflowStatusHintPopover() const { return m_workflowStatusHintPopover; }
+    // The welcome above the cards of a new member's workspace.
+    ProjectsListHintView* onboardingHintView() const { return m_onboardingHintView; }
+    void onboardingHintViewCreateButtonClicked();
+    void onboardingHintViewHideButtonClicked();
 
     // The top margin of the cards and where the header sits, as the last update left them.
     qreal contentTopMargin() const;
@@ -308,6 +329,11 @@ private:
     void updateHeader();
     void updateContentInsets();
     void updateHeaderPosition();
+    void updateOnboardingHintView();
+    bool isOnboardingHintShown() const;
+    QSize onboardingHintSize() const;
+    Popover* showHintPopover(ProjectsListHintView* content, QWidget* anchor);
+    void closeHintPopovers();
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
     // The introduction to sections, for a member who may make them in a workspace that has none.
     void updateSectionEmptyState();
@@ -325,7 +351,7 @@ private:
     void focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child);
     void restartSearchResetTimer();
     void keepContentOffsetIfNeeded();
-    void moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination);
+    void moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination, const QString& failureTitle);
     void reloadSectionsOrAll(const std::set<int>& sections);
     qreal headerHeightForSection(int section) const;
     qreal footerHeightForSection(int section) const;
@@ -374,6 +400,8 @@ private:
     Button* m_elevatorButton = nullptr;
     CompoundMenuButtonView* m_createButton = nullptr;
     std::unique_ptr<ProjectsListSectionHeaders> m_sectionHeaders;
+    QPointer<Popover> m_workflowStatusHintPopover;
+    ProjectsListHintView* m_onboardingHintView = nullptr;
 };
 
 } // namespace Moxary
