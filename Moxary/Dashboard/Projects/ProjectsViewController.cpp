@@ -16,6 +16,7 @@
 #include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Controllers/Session/User+Additions.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Dashboard/Common/BarrelItemView.h>
 #include <Moxary/Dashboard/Common/BarrelPlaceholderItem.h>
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
@@ -2476,6 +2477,24 @@ void ProjectsViewController::observeChanges()
                 reloadProjects(false, true);
                 updateElevator();
             }
+        });
+    // What the cards and headers show of the signed-in user, a project's styleguide link and a
+    // section's links; other changes of these objects leave the list as it is.
+    const QString userDidChange = QString::fromLatin1(UserController::userDidChangeNotification);
+    observers.observe({ userDidChange, BarrelController::projectDidChangeNotification, organizationSectionLinkDidChangeNotification },
+        nullptr, this, [this, userDidChange](const Notification& notification) {
+            if (m_status != Status::succeeded)
+                return;
+            const QStringList paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+            const auto changes = [&paths](std::initializer_list<const char*> names) {
+                return std::any_of(names.begin(), names.end(), [&paths](const char* name) { return paths.contains(QLatin1String(name)); });
+            };
+            const bool shown = notification.name == userDidChange
+                ? changes({ "email", "username", "fullName", "emotar", "avatarURL", "profession" })
+                : notification.name == BarrelController::projectDidChangeNotification ? changes({ "styleguideLink" })
+                                                                                      : changes({ "name", "url" });
+            if (shown)
+                reloadProjects(false, true);
         });
 }
 

@@ -388,6 +388,31 @@ TEST_F(ProjectsListHintsFixture, FailuresNameWhatFailed)
     EXPECT_EQ(alertTitles().back(), QStringLiteral("Reordering project section failed"));
 }
 
+TEST_F(ProjectsListHintsFixture, ChangesOfWhatCardsAndHeadersShowRebuildTheList)
+{
+    const struct {
+        const char* name;
+        QString notification;
+        QStringList keyPaths;
+        bool rebuilds;
+    } cases[] = {
+        { "user's name", QStringLiteral("UserDidChangeNotification"), { QStringLiteral("fullName") }, true },
+        { "user's avatar", QStringLiteral("UserDidChangeNotification"), { QStringLiteral("avatarURL") }, true },
+        { "user's settings", QStringLiteral("UserDidChangeNotification"), { QStringLiteral("notificationSettings") }, false },
+        { "styleguide link", QStringLiteral("ProjectDidChangeNotification"), { QStringLiteral("styleguideLink") }, true },
+        { "other project field", QStringLiteral("ProjectDidChangeNotification"), { QStringLiteral("density") }, false },
+        { "section link's title", QStringLiteral("OrganizationSectionLinkDidChangeNotification"), { QStringLiteral("name") }, true },
+        { "section link's address", QStringLiteral("OrganizationSectionLinkDidChangeNotification"), { QStringLiteral("url") }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A rebuild drops the highlights a route left.
+        list->setHighlightedIndexPaths({ *list->indexPath(*loaded("bank")) }, false);
+        center.post(c.notification, loaded("bank").get(), { { QStringLiteral("keyPaths"), c.keyPaths } });
+        EXPECT_EQ(list->highlightedIndexPaths().empty(), c.rebuilds);
+    }
+}
+
 TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
 {
     std::vector<BarrelController::FocusBarrelItem> full;
