@@ -42,6 +42,7 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/CompoundMenuButtonView.h>
 #include <Moxary/Views/Controls/DottedButton.h>
+#include <Moxary/Views/Controls/DragView.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
@@ -796,6 +797,18 @@ void ProjectsViewController::reloadProjects(bool animated, bool restoringSelecti
     m_sections = std::move(result.sections);
     m_indexPathsByIdentifier = std::move(result.indexPaths);
     m_hasFocusArea = result.hasFocusArea;
+    if (m_draggingSectionIndex) {
+        // A rebuild during a section drag keeps the dragged section folded, wherever it now is.
+        const auto dragged = std::find_if(m_sections.begin(), m_sections.end(),
+            [this](const ProjectsListSection& section) { return section.localIdentifier == m_draggedSectionIdentifier; });
+        if (dragged == m_sections.end()) {
+            m_draggingSectionIndex.reset();
+        } else {
+            m_draggingSectionIndex = int(dragged - m_sections.begin());
+            m_draggedSectionWasCollapsed = dragged->isCollapsed;
+            dragged->isCollapsed = true;
+        }
+    }
     updateWorkspaceEmptyState(result);
     updateOnboardingHintView();
     updateSectionEmptyState();
@@ -1757,6 +1770,54 @@ bool ProjectsViewController::moveDraggedBarrels(int toSection)
     // Cards dropped on a header go to the end of its section.
     reorderProjects(dragged, IndexPath { toSection, m_sections[std::size_t(toSection)].numberOfContentItems() });
     return true;
+}
+
+void ProjectsViewController::beginDraggingSection(int index)
+{
+    clearDraggingSectionIndex();
+    if (index < 0 || index >= int(m_sections.size()) || !canUpdateWorkspaceSections())
+        return;
+    auto& dragged = m_sections[std::size_t(index)];
+    if (dragged.kind != ProjectsListSection::Kind::grouped || dragged.localIdentifier.isLocal())
+        return;
+    m_draggingSectionIndex = index;
+    m_draggedSectionIdentifier = dragged.localIdentifier;
+    m_draggedSectionWasCollapsed = dragged.isCollapsed;
+    dragged.isCollapsed = true;
+    reloadSectionsOrAll({ index });
+    // The floating list opens with the dragged section's row beside its header; a header out of
+    // sight leaves it at its usual place.
+    updateElevator();
+    QWidget* root = viewIfLoaded();
+    if (m_collectionView)
+        m_collectionView->layoutIfNeeded();
+    CollectionViewCell* cell = m_collectionView ? m_collectionView->supplementaryView(CollectionElementKind::sectionHeader, IndexPath { index, 0 }) : nullptr;
+    auto* host = qobject_cast<ProjectsListHostCell*>(cell);
+    auto* header = host ? host->contentAs<WorkspaceSectionHeaderView>() : nullptr;
+    if (!root || !header || !header->isVisible()) {
+        m_elevator->show();
+        return;
+    }
+    const int row = index - (m_hasFocusArea ? 1 : 0);
+    const int top = header->mapTo(root, QPoint(0, 0)).y() + 16 - 30 * row;
+    const int left = header->dragView()->mapTo(root, QPoint(0, 0)).x() - 6;
+    m_elevator->show(top, left);
+}
+
+void ProjectsViewController::restoreCollapseStateOfDraggedSection()
+{
+    if (!m_draggingSectionIndex || *m_draggingSectionIndex >= int(m_sections.size()))
+        return;
+    m_sections[std::size_t(*m_draggingSectionIndex)].isCollapsed = m_draggedSectionWasCollapsed;
+    reloadSectionsOrAll({ *m_draggingSectionIndex });
+}
+
+void ProjectsViewController::clearDraggingSectionIndex()
+{
+    if (!m_draggingSectionIndex)
+        return;
+    restoreCollapseStateOfDraggedSection();
+    m_draggingSectionIndex.reset();
 }
 
 void ProjectsViewController::reloadSection(int index)

@@ -281,11 +281,15 @@ public:
     void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override;
     bool elevatorViewControllerMoveSection(int from, int to) override;
 
+    // A workspace section dragged by its header's handle: it shows folded while it is dragged,
+    // and the floating section list opens beside it; a drop on another section's header moves it
+    // there. Ending the drag, however it ends, gives the section back its own folding.
+    void beginDraggingSection(int index);
+    std::optional<int> draggingSectionIndex() const override { return m_draggingSectionIndex; }
+    void clearDraggingSectionIndex() override;
     // Drops on a section's header: cards go to the start of that section.
-    std::optional<int> draggingSectionIndex() const override { return std::nullopt; }
-    void clearDraggingSectionIndex() override { }
     bool moveDraggedBarrels(int toSection) override;
-    void restoreCollapseStateOfDraggedSection() override { }
+    void restoreCollapseStateOfDraggedSection() override;
     void reloadSection(int index) override;
     bool moveSection(int from, int to) override;
 
@@ -378,6 +382,10 @@ private:
     QTimer m_searchResetTimer;
     std::shared_ptr<Route> m_postponedRoute;
     std::optional<std::vector<IndexPath>> m_draggingSessionIndexPaths;
+    std::optional<int> m_draggingSectionIndex;
+    // The dragged section's own folding, shown again once the drag ends.
+    bool m_draggedSectionWasCollapsed = false;
+    Quendle::Identifier m_draggedSectionIdentifier;
 
     HeaderViewController* m_header = nullptr;
     // Holds the header's view and makes its whole band opaque.

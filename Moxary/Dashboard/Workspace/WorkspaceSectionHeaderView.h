@@ -76,6 +76,8 @@ public:
 
     // Drops.
     static QString sectionPasteboardType();
+    // A press on the handle drags the section (sections the member may move only).
+    void startSectionDrag();
     std::optional<DraggedItem> draggedItem(const QMimeData* data) const;
     bool isTopLineShown() const;
     bool isBottomLineShown() const;

@@ -8,7 +8,10 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Dashboard/Common/BarrelCardMenu.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
+#include <Moxary/Dashboard/Common/ElevatorViewController.h>
 #include <Moxary/Dashboard/Projects/ProjectsListHintView.h>
+#include <Moxary/Dashboard/Projects/ProjectsListSectionHeaders.h>
+#include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
 #include <Moxary/Dashboard/WorkspaceSectionEmptyStateView.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -411,6 +414,66 @@ TEST_F(ProjectsListHintsFixture, ChangesOfWhatCardsAndHeadersShowRebuildTheList)
         center.post(c.notification, loaded("bank").get(), { { QStringLiteral("keyPaths"), c.keyPaths } });
         EXPECT_EQ(list->highlightedIndexPaths().empty(), c.rebuilds);
     }
+}
+
+TEST_F(ProjectsListHintsFixture, ASectionDraggedByItsHeaderShowsFoldedAndDropsOnAnotherHeader)
+{
+    // Mobile Apps (0), Web (1), Individual Projects (2).
+    ASSERT_EQ(list->sections().size(), 3u);
+    const auto header = [this](int index) -> WorkspaceSectionHeaderView* {
+        for (auto* shown : list->view()->findChildren<WorkspaceSectionHeaderView*>())
+            if (shown->isVisible() && shown->section() && shown->section()->identifier() == list->sections()[std::size_t(index)].localIdentifier)
+                return shown;
+        return nullptr;
+    };
+    list->collapseSections({ 1 });
+
+    // Only named sections drag, and only for a member who may change them.
+    list->beginDraggingSection(2);
+    EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
+    workspaceRole = Role::pawn;
+    list->beginDraggingSection(0);
+    EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
+    workspaceRole = Role::rook;
+
+    ASSERT_TRUE(header(0));
+    list->sectionHeaders().beginDraggingSection(*header(0)->section());
+    EXPECT_EQ(list->draggingSectionIndex(), 0);
+    EXPECT_TRUE(list->sections()[0].isCollapsed);
+    EXPECT_EQ(list->numberOfItems(0), 0);
+    EXPECT_TRUE(list->elevatorViewController()->isShownForSection());
+    // A rebuild meanwhile keeps it folded.
+    list->reloadProjects(false, false);
+    EXPECT_EQ(list->draggingSectionIndex(), 0);
+    EXPECT_TRUE(list->sections()[0].isCollapsed);
+
+    // A drag that ends anywhere else gives the section back its own folding.
+    list->sectionHeaders().endDraggingSection();
+    EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
+    EXPECT_FALSE(list->sections()[0].isCollapsed);
+    EXPECT_EQ(list->numberOfItems(0), 2);
+    // A section folded before its drag stays folded after it.
+    list->collectionView()->layoutIfNeeded();
+    ASSERT_TRUE(header(1));
+    list->sectionHeaders().beginDraggingSection(*header(1)->section());
+    list->sectionHeaders().endDraggingSection();
+    EXPECT_TRUE(list->sections()[1].isCollapsed);
+
+    // Dropped on the header of "Mobile Apps", "Web" goes before it; dropped on its own place,
+    // nothing moves.
+    list->collectionView()->layoutIfNeeded();
+    list->sectionHeaders().beginDraggingSection(*header(0)->section());
+    EXPECT_FALSE(list->sectionHeaders().dropDraggedSection(*header(1)->section()));
+    list->collectionView()->layoutIfNeeded();
+    list->sectionHeaders().beginDraggingSection(*header(1)->section());
+    list->collectionView()->layoutIfNeeded();
+    ASSERT_TRUE(header(0));
+    EXPECT_TRUE(list->sectionHeaders().dropDraggedSection(*header(0)->section()));
+    EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
+    ASSERT_EQ(workspace->sections()->size(), 3u);
+    EXPECT_EQ(workspace->sections()->at(1)->name, "Web");
+    EXPECT_EQ(workspace->sections()->at(2)->name, "Mobile Apps");
+    EXPECT_TRUE(list->sections()[0].isCollapsed) << "Web keeps its own folding";
 }
 
 TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
