@@ -693,6 +693,24 @@ void ProjectsViewController::viewDidLoad()
     reloadProjects(false, false);
 }
 
+void ProjectsViewController::viewDidAppear()
+{
+    ViewController::viewDidAppear();
+    if (!m_collectionView)
+        return;
+    m_collectionView->setFocus(Qt::OtherFocusReason);
+    // Back from a project: a search still set gets its full time again from now.
+    if (m_didNavigateToProjectDashboard) {
+        m_didNavigateToProjectDashboard = false;
+        restartSearchResetTimer();
+    }
+    const auto selected = m_collectionView->selectedIndexPaths();
+    if (!selected.empty()) {
+        m_collectionView->layoutIfNeeded();
+        m_collectionView->scrollToItem(selected.front());
+    }
+}
+
 void ProjectsViewController::viewDidLayout()
 {
     ViewController::viewDidLayout();

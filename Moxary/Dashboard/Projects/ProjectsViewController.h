@@ -313,6 +313,7 @@ protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
     void viewDidLayout() override;
+    void viewDidAppear() override;
 
 private:
     class DataSource;

@@ -476,6 +476,22 @@ TEST_F(ProjectsListHintsFixture, ASectionDraggedByItsHeaderShowsFoldedAndDropsOn
     EXPECT_TRUE(list->sections()[0].isCollapsed) << "Web keeps its own folding";
 }
 
+TEST_F(ProjectsListHintsFixture, ComingBackFromAProjectKeepsASearchForItsFullTime)
+{
+    for (const bool searched : { true, false }) {
+        SCOPED_TRACE(searched);
+        list->headerViewControllerDidSearch(&list->headerViewController(), searched ? QStringLiteral("bank") : QString());
+        ASSERT_TRUE(list->openProject(std::dynamic_pointer_cast<Quendle::Project>(loaded("bank")), false));
+        EXPECT_TRUE(list->didNavigateToProjectDashboard());
+        list->view()->hide();
+        list->view()->show();
+        Testing::drainEvents();
+        EXPECT_FALSE(list->didNavigateToProjectDashboard());
+        // The search reset waits again from the return; without a search there is none to wait for.
+        EXPECT_EQ(list->isSearchResetPending(), searched);
+    }
+}
+
 TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
 {
     std::vector<BarrelController::FocusBarrelItem> full;
