@@ -2286,13 +2286,17 @@ void ProjectsViewController::join(BarrelItem*, const Quendle::Barrel& barrel)
     if (!project)
         return;
     QPointer<ProjectsViewController> guard(this);
-    addMember(barrels(), project, MemberInvitation {}, [guard, project](const auto&, const std::optional<Error>& error) {
-        if (!guard)
-            return;
+    const QString name = QString::fromStdString(project->name);
+    addMember(barrels(), project, MemberInvitation {}, [guard, project, name](const auto&, const std::optional<Error>& error) {
         if (error) {
-            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            showErrorAlert(guard && guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                QStringLiteral("Joining “%1” failed").arg(name), *error, guard);
             return;
         }
+        if (!guard)
+            return;
+        guard->track(QStringLiteral("Joined project"));
+        guard->reloadProjects(false, false);
         guard->openProject(project, true, std::exchange(guard->m_postponedRoute, nullptr));
     });
 }

@@ -389,6 +389,10 @@ TEST_F(ProjectsListHintsFixture, FailuresNameWhatFailed)
     ASSERT_TRUE(list->reorderSection(web, web == 0 ? 1 : 0, std::nullopt));
     ASSERT_TRUE(Testing::waitUntil([&] { return dialogs.shown.size() == 4; }));
     EXPECT_EQ(alertTitles().back(), QStringLiteral("Reordering project section failed"));
+
+    list->join(nullptr, *loaded("site"));
+    ASSERT_TRUE(Testing::waitUntil([&] { return dialogs.shown.size() == 5; }));
+    EXPECT_EQ(alertTitles().back(), QStringLiteral("Joining “site” failed"));
 }
 
 TEST_F(ProjectsListHintsFixture, ChangesOfWhatCardsAndHeadersShowRebuildTheList)
