@@ -1155,6 +1155,8 @@ qreal ProjectsViewController::footerHeightForSection(int section) const
         footer.isPersonal = m_source.isPersonal();
         if (m_sectionEmptyState && !m_sectionEmptyState->isHidden())
             footer.visibleEmptyStateHeight = sectionEmptyStateHeight();
+        if (isOnboardingHintShown())
+            footer.visibleHintHeight = onboardingHintSize().height();
         return ProjectsListGeometry::focusFooterHeight(footer);
     }
     const ProjectsListSection& listed = m_sections[std::size_t(section)];

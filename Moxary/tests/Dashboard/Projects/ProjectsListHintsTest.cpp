@@ -321,6 +321,26 @@ TEST_F(ProjectsListHintsFixture, TheWelcomeTakesThePlaceOfTheSectionIntroduction
     EXPECT_TRUE(list->sectionEmptyStateView()->isVisible());
 }
 
+TEST_F(ProjectsListHintsFixture, BelowPinnedCardsTheWelcomeKeepsTheSectionsBelowIt)
+{
+    hintDue = true;
+    barrels.setFocusBarrelItemsBySource({ { source, { { loaded("site"), BarrelIdentifier::Kind::project } } } });
+    make();
+    ASSERT_TRUE(list->hasFocusArea());
+    ProjectsListHintView* hint = list->onboardingHintView();
+    ASSERT_TRUE(hint->isVisible());
+    list->collectionView()->layoutIfNeeded();
+    Testing::drainEvents();
+    // Below the pinned cards and the header that follows them, above the first section's header.
+    QWidget* pinned = list->collectionView()->cellForItem(IndexPath { 0, 0 });
+    QWidget* firstHeader = list->collectionView()->supplementaryView(CollectionElementKind::sectionHeader, IndexPath { 1, 0 });
+    ASSERT_TRUE(pinned && firstHeader);
+    const QWidget* viewport = list->collectionView()->viewport();
+    EXPECT_GE(hint->y(), pinned->mapTo(viewport, QPoint(0, pinned->height())).y() + ProjectsViewController::headerHeight);
+    EXPECT_LE(hint->y() + hint->height(), firstHeader->mapTo(viewport, QPoint(0, 0)).y());
+    Testing::grabForALook(*list->view(), "projectslist-welcome-pinned");
+}
+
 TEST_F(ProjectsListHintsFixture, TheWelcomeGivesWayToTheEmptyWorkspace)
 {
     hintDue = true;
