@@ -70,6 +70,7 @@ void ProjectsListSectionHeaders::configure(WorkspaceSectionHeaderView& header, i
     const auto profile = m_list.memberProfile();
     header.setRestricted(!profile || profile->isRestricted.value_or(true));
     header.setDraggingEnabled(mayChangeSections);
+    header.setDragged(m_list.m_draggingSectionIndex == index);
     header.setOpener(m_list.m_services.openURL);
     if (!header.property("tracksSummary").toBool()) {
         header.setProperty("tracksSummary", true);

@@ -560,6 +560,18 @@ void WorkspaceSectionHeaderView::requestEditLink(const std::shared_ptr<Section::
 
 // Drops
 
+void WorkspaceSectionHeaderView::setDragged(bool dragged)
+{
+    if (m_isDragged == dragged)
+        return;
+    m_isDragged = dragged;
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, Colors::controlBackgroundColor().resolve());
+    setPalette(shade);
+    setAutoFillBackground(dragged);
+    update();
+}
+
 void WorkspaceSectionHeaderView::startSectionDrag()
 {
     if (!m_isDraggingEnabled || !m_section || !m_delegate)

@@ -466,6 +466,10 @@ TEST_F(ProjectsListHintsFixture, ASectionDraggedByItsHeaderShowsFoldedAndDropsOn
     EXPECT_TRUE(list->sections()[0].isCollapsed);
     EXPECT_EQ(list->numberOfItems(0), 0);
     EXPECT_TRUE(list->elevatorViewController()->isShownForSection());
+    list->collectionView()->layoutIfNeeded();
+    ASSERT_TRUE(header(0));
+    EXPECT_TRUE(header(0)->isDragged());
+    EXPECT_FALSE(header(1)->isDragged());
     // A rebuild meanwhile keeps it folded.
     list->reloadProjects(false, false);
     EXPECT_EQ(list->draggingSectionIndex(), 0);
@@ -476,8 +480,9 @@ TEST_F(ProjectsListHintsFixture, ASectionDraggedByItsHeaderShowsFoldedAndDropsOn
     EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
     EXPECT_FALSE(list->sections()[0].isCollapsed);
     EXPECT_EQ(list->numberOfItems(0), 2);
-    // A section folded before its drag stays folded after it.
     list->collectionView()->layoutIfNeeded();
+    EXPECT_FALSE(header(0)->isDragged());
+    // A section folded before its drag stays folded after it.
     ASSERT_TRUE(header(1));
     list->sectionHeaders().beginDraggingSection(*header(1)->section());
     list->sectionHeaders().endDraggingSection();
