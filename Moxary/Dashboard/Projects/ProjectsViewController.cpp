@@ -1902,9 +1902,37 @@ void ProjectsViewController::reorderProjects(
         alert.buttonTitles = { several ? QStringLiteral("Reorder Projects") : QStringLiteral("Reorder Project"), QStringLiteral("Cancel") };
     } else {
         alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
-        alert.informativeText = QStringLiteral("Moving ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
-            + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
-            + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
+        // The named sections the move leaves without a card this member can see: access to them
+        // goes with their last cards.
+        std::map<int, int> draggedBySection;
+        for (const IndexPath& path : dragged)
+            if (path.section != destination.section)
+                ++draggedBySection[path.section];
+        const auto organization = workspace();
+        QStringList emptied;
+        for (const auto& [index, count] : draggedBySection) {
+            if (index < 0 || index >= int(m_sections.size()) || !organization || !organization->sections())
+                continue;
+            const ProjectsListSection& listed = m_sections[std::size_t(index)];
+            const auto& all = *organization->sections();
+            const auto found = std::find_if(all.begin(), all.end(),
+                [&](const auto& section) { return section && section->identifier == listed.localIdentifier; });
+            if (found != all.end() && found != all.begin() && count >= listed.numberOfContentItems())
+                emptied.append(QStringLiteral("“") + listed.title + QStringLiteral("”"));
+        }
+        const QString projectPhrase = several ? QStringLiteral("these projects") : QStringLiteral("this project");
+        if (emptied.isEmpty()) {
+            alert.informativeText = QStringLiteral("Moving ") + projectPhrase
+                + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
+                + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
+        } else {
+            const QString place = emptied.size() == 1 ? emptied.front() : QStringLiteral("sections");
+            const QString sectionPhrase = emptied.size() == 1 ? QStringLiteral("this section") : QStringLiteral("these sections");
+            alert.informativeText = QStringLiteral("Moving ") + projectPhrase + QStringLiteral(" out of ") + place
+                + QStringLiteral(" will cause you to lose access to ") + sectionPhrase
+                + QStringLiteral(".\n\nAre you sure you want to move the ") + (several ? QStringLiteral("projects") : QStringLiteral("project"))
+                + QStringLiteral(" out of ") + sectionPhrase + QStringLiteral("?");
+        }
         alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
     }
     Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,

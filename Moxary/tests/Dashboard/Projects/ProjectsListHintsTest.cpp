@@ -521,6 +521,36 @@ TEST_F(ProjectsListHintsFixture, ComingBackFromAProjectKeepsASearchForItsFullTim
     }
 }
 
+TEST_F(ProjectsListHintsFixture, ARestrictedMemberIsToldWhichSectionsAMoveTakesAway)
+{
+    // Mobile Apps (0: bank, wallet), Web (1: site), Individual Projects (2: loose).
+    isRestricted = true;
+    const struct {
+        const char* name;
+        std::vector<IndexPath> dragged;
+        int to;
+        QString informative;
+    } cases[] = {
+        { "a section keeps a card", { { 0, 0 } }, 1,
+            QStringLiteral("Moving this project out of their sections may cause you to lose access to them.\n\n"
+                           "Are you sure you want to move the project?") },
+        { "one section emptied", { { 0, 0 }, { 0, 1 } }, 1,
+            QStringLiteral("Moving these projects out of “Mobile Apps” will cause you to lose access to this section.\n\n"
+                           "Are you sure you want to move the projects out of this section?") },
+        { "two sections emptied", { { 0, 0 }, { 0, 1 }, { 1, 0 } }, 2,
+            QStringLiteral("Moving these projects out of sections will cause you to lose access to these sections.\n\n"
+                           "Are you sure you want to move the projects out of these sections?") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->reorderProjects(c.dragged, IndexPath { c.to, 0 });
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.back().alert.informativeText, c.informative);
+        dialogs.answer(1);
+    }
+    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers.size(), 2u) << "nothing moved";
+}
+
 TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
 {
     std::vector<BarrelController::FocusBarrelItem> full;
