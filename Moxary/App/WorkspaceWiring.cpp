@@ -13,6 +13,7 @@
 #include <Moxary/Dashboard/Workspace/WorkspaceViewController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Project/Dashboard/SettingsDashboardHints.h>
 #include <Moxary/Project/Workflow/ManageWorkflowStatusesViewController.h>
 #include <Moxary/Foundation/Routing/Routing.h>
 #include <Moxary/Views/Controls/LoadingBar.h>
@@ -121,6 +122,9 @@ WorkspaceListHooks projectsList(NavigationController* navigation)
     };
     list.openURL = [](const QUrl& url) { LinkPolicy::open(url); };
     list.showWorkflowStatuses = showWorkflowStatusPopover;
+    auto hints = std::make_shared<SettingsDashboardHints>();
+    list.shouldShowHint = [hints](const QString& hint) { return hints->shouldShowHint(hint); };
+    list.hideHint = [hints](const QString& hint) { hints->hideHint(hint); };
     auto* controller = new ProjectsViewController(std::move(list));
     QPointer<ProjectsViewController> guard(controller);
     WorkspaceListHooks hooks = guardedListHooks(controller, &ProjectsViewController::sourceDidChange,

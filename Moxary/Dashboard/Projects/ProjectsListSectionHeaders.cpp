@@ -70,6 +70,7 @@ void ProjectsListSectionHeaders::configure(WorkspaceSectionHeaderView& header, i
     const auto profile = m_list.memberProfile();
     header.setRestricted(!profile || profile->isRestricted.value_or(true));
     header.setDraggingEnabled(mayChangeSections);
+    header.setDragged(m_list.m_draggingSectionIndex == index);
     header.setOpener(m_list.m_services.openURL);
     if (!header.property("tracksSummary").toBool()) {
         header.setProperty("tracksSummary", true);
@@ -492,10 +493,20 @@ bool ProjectsListSectionHeaders::dropDraggedProjects(Section& section)
     return index && m_list.moveDraggedBarrels(*index);
 }
 
+void ProjectsListSectionHeaders::beginDraggingSection(Section& section)
+{
+    if (const auto index = listIndex(section))
+        m_list.beginDraggingSection(*index);
+}
+
+void ProjectsListSectionHeaders::endDraggingSection()
+{
+    m_list.clearDraggingSectionIndex();
+}
+
 bool ProjectsListSectionHeaders::dropDraggedSection(Section& section)
 {
-    // Sections are reordered in the floating section list; a header takes a section only while
-    // the list drags one.
+    // A header takes a section only while the list drags one (by its header's handle).
     const auto from = m_list.draggingSectionIndex();
     const auto to = listIndex(section);
     if (!from || !to)

@@ -60,6 +60,8 @@ public:
     void showSectionList(Section& section) override;
     bool dropDraggedProjects(Section& section) override;
     bool dropDraggedSection(Section& section) override;
+    void beginDraggingSection(Section& section) override;
+    void endDraggingSection() override;
     std::shared_ptr<Quendle::Organization> sourceOrganization() const override;
     ViewController* presentingViewController() override;
 

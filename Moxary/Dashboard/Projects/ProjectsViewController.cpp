@@ -1,6 +1,7 @@
 #include "ProjectsViewController.h"
 
 #include "ProjectCardCell.h"
+#include "ProjectsListHintView.h"
 #include "ProjectsListHostCell.h"
 #include "ProjectsListSectionHeaders.h"
 #include "ProjectsViewControllerDelegate.h"
@@ -14,6 +15,8 @@
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
+#include <Moxary/Controllers/Session/User+Additions.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Dashboard/Common/BarrelItemView.h>
 #include <Moxary/Dashboard/Common/BarrelPlaceholderItem.h>
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
@@ -39,11 +42,13 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/CompoundMenuButtonView.h>
 #include <Moxary/Views/Controls/DottedButton.h>
+#include <Moxary/Views/Controls/DragView.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/NamedColors.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Menus/MenuController.h>
 
 #include <Quendle/BarrelMember.h>
@@ -57,13 +62,61 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
 namespace Moxary {
 
 namespace {
+
+const QString workspaceOnboardingHint = QStringLiteral("workspaceOnboarding");
+
+// The accent colour laid over a section header that a route pointed at: it stays a second, then
+// fades out in one and a half, and goes.
+class SectionHeaderFlash : public QWidget
+{
+public:
+    explicit SectionHeaderFlash(QWidget* header)
+        : QWidget(header)
+    {
+        setObjectName(QStringLiteral("sectionHeaderFlash"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(header->rect());
+        auto* fade = new QVariantAnimation(this);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        fade->setDuration(1500);
+        connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_opacity = value.toReal();
+            update();
+        });
+        connect(fade, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        QTimer::singleShot(1000, fade, [fade] { fade->start(); });
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Colors::controlAccent().withAlpha(0.15 * m_opacity).resolve());
+    }
+
+private:
+    qreal m_opacity = 1;
+};
+
+void flashSectionHeader(QWidget* header)
+{
+    // A header scrolled away or not laid out yet has nothing to flash.
+    if (header && header->isVisible())
+        new SectionHeaderFlash(header);
+}
 
 constexpr int searchResetSeconds = 900;
 const QString cardIdentifier = QStringLiteral("ProjectBarrelItem");
@@ -510,6 +563,7 @@ QWidget* ProjectsViewController::loadView()
     m_collectionView->setDelegate(m_collectionDelegate);
     connect(m_collectionView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         updateHeaderPosition();
+        closeHintPopovers();
         if (m_delegate)
             m_delegate->projectsViewControllerDidScroll(
                 this, std::clamp<double>(value, 0, std::max(0, m_collectionView->viewport()->height())));
@@ -601,6 +655,14 @@ QWidget* ProjectsViewController::loadView()
     connect(m_sectionEmptyState, &WorkspaceSectionEmptyStateView::didClickCreateSection, this,
         [this] { m_sectionHeaders->createSection({}); });
 
+    m_onboardingHintView = new ProjectsListHintView(m_collectionView->viewport());
+    m_onboardingHintView->setObjectName(QStringLiteral("WorkspaceOnboardingHint"));
+    m_onboardingHintView->hide();
+    connect(m_onboardingHintView, &ProjectsListHintView::descriptionClicked, this,
+        &ProjectsViewController::onboardingHintViewCreateButtonClicked);
+    connect(m_onboardingHintView, &ProjectsListHintView::hideClicked, this,
+        &ProjectsViewController::onboardingHintViewHideButtonClicked);
+
     m_emptyStateView = new ProjectsEmptyStateView(root);
     m_emptyStateView->setObjectName(QStringLiteral("PersonalEmptyState"));
     m_emptyStateView->headerView()->setURLOpener([this](const QUrl& url) {
@@ -629,6 +691,24 @@ void ProjectsViewController::viewDidLoad()
     ViewController::viewDidLoad();
     m_selectedWorkflowStatus = allWorkflowStatus();
     reloadProjects(false, false);
+}
+
+void ProjectsViewController::viewDidAppear()
+{
+    ViewController::viewDidAppear();
+    if (!m_collectionView)
+        return;
+    m_collectionView->setFocus(Qt::OtherFocusReason);
+    // Back from a project: a search still set gets its full time again from now.
+    if (m_didNavigateToProjectDashboard) {
+        m_didNavigateToProjectDashboard = false;
+        restartSearchResetTimer();
+    }
+    const auto selected = m_collectionView->selectedIndexPaths();
+    if (!selected.empty()) {
+        m_collectionView->layoutIfNeeded();
+        m_collectionView->scrollToItem(selected.front());
+    }
 }
 
 void ProjectsViewController::viewDidLayout()
@@ -735,7 +815,20 @@ void ProjectsViewController::reloadProjects(bool animated, bool restoringSelecti
     m_sections = std::move(result.sections);
     m_indexPathsByIdentifier = std::move(result.indexPaths);
     m_hasFocusArea = result.hasFocusArea;
+    if (m_draggingSectionIndex) {
+        // A rebuild during a section drag keeps the dragged section folded, wherever it now is.
+        const auto dragged = std::find_if(m_sections.begin(), m_sections.end(),
+            [this](const ProjectsListSection& section) { return section.localIdentifier == m_draggedSectionIdentifier; });
+        if (dragged == m_sections.end()) {
+            m_draggingSectionIndex.reset();
+        } else {
+            m_draggingSectionIndex = int(dragged - m_sections.begin());
+            m_draggedSectionWasCollapsed = dragged->isCollapsed;
+            dragged->isCollapsed = true;
+        }
+    }
     updateWorkspaceEmptyState(result);
+    updateOnboardingHintView();
     updateSectionEmptyState();
     if (m_collectionView)
         m_collectionView->reloadData();
@@ -755,7 +848,7 @@ void ProjectsViewController::updateSectionEmptyState()
     // Only a member known not to be restricted gets the button; the others read how to make one.
     m_sectionEmptyState->update(profile && profile->isRestricted.has_value() && !*profile->isRestricted);
     const bool hasNamedSections = organization && organization->sections() && organization->sections()->size() >= 2;
-    const bool shows = mayUpdate && (!m_workspaceEmptyHeader || m_workspaceEmptyHeader->isHidden())
+    const bool shows = mayUpdate && !isOnboardingHintShown() && (!m_workspaceEmptyHeader || m_workspaceEmptyHeader->isHidden())
         && projectsSortingType() == 3 && !hasNamedSections && m_query.isEmpty();
     m_sectionEmptyState->setVisible(shows);
 }
@@ -846,13 +939,104 @@ void ProjectsViewController::updateContentInsets()
 
 qreal ProjectsViewController::contentTopMargin() const
 {
-    if (m_source.isPersonal())
-        return 72;
     if (m_hasFocusArea)
-        return 163;
-    // The introduction to sections stands between the header and the first cards.
+        return m_source.isPersonal() ? 72 : 163;
+    // The introduction to sections and the welcome stand between the header and the first cards.
     const bool showsSectionEmptyState = m_sectionEmptyState && !m_sectionEmptyState->isHidden();
-    return 235 + (showsSectionEmptyState ? sectionEmptyStateHeight() : 0);
+    return (m_source.isPersonal() ? 72 : 235) + (showsSectionEmptyState ? sectionEmptyStateHeight() : 0)
+        + (isOnboardingHintShown() ? onboardingHintSize().height() : 0);
+}
+
+QSize ProjectsViewController::onboardingHintSize() const
+{
+    if (!m_onboardingHintView || !m_collectionView)
+        return {};
+    const int width = std::clamp(m_collectionView->viewport()->width() - 72, 1, 560);
+    return { width, m_onboardingHintView->heightForWidth(width) > 0 ? m_onboardingHintView->heightForWidth(width)
+                                                                   : m_onboardingHintView->sizeHint().height() };
+}
+
+bool ProjectsViewController::isOnboardingHintShown() const
+{
+    return m_onboardingHintView && !m_onboardingHintView->isHidden();
+}
+
+void ProjectsViewController::updateOnboardingHintView()
+{
+    if (!m_onboardingHintView)
+        return;
+    bool hasOnboardingProject = false;
+    const auto projectsBySource = barrels().projectsBySource();
+    if (const auto found = projectsBySource.find(m_source); found != projectsBySource.end())
+        hasOnboardingProject = std::any_of(found->second.begin(), found->second.end(), [](const auto& project) {
+            return project && project->projectKind == Quendle::Project::ProjectKind::onboarding;
+        });
+    const bool isEligible = m_services.isEligibleForOnboarding ? m_services.isEligibleForOnboarding()
+                                                               : UserAdditions::isEligibleForOnboarding();
+    const bool wanted = m_services.shouldShowHint && m_services.shouldShowHint(workspaceOnboardingHint) && signedInUser()
+        && (hasOnboardingProject || !m_source.isPersonal()) && isEligible
+        && (!m_workspaceEmptyHeader || m_workspaceEmptyHeader->isHidden());
+    if (!wanted) {
+        m_onboardingHintView->hide();
+        return;
+    }
+    const auto organization = workspace();
+    const bool canCreate = !m_source.isPersonal() && canCreateProject() && organization
+        && organization->status == Quendle::Organization::Status::active;
+    ProjectsListHintView::Content content;
+    content.title = QStringLiteral("Welcome to your ") + (hasOnboardingProject ? QString() : QStringLiteral("team's "))
+        + QStringLiteral("workspace! 🌻");
+    const QString createText = QStringLiteral("create a new project");
+    if (hasOnboardingProject) {
+        content.description = QStringLiteral("This is your personal workspace where you can view your projects and styleguides. "
+                                             "You can browse through a sample project we created for you earlier or ")
+            + createText + QStringLiteral(".");
+        content.clickableText = createText;
+    } else if (!canCreate) {
+        content.description = QStringLiteral("This is your workspace where you can access the team's projects and styleguides. "
+                                             "You can join the projects you're working on below.");
+    } else {
+        content.description = QStringLiteral("This is your workspace where you can access the team's projects and styleguides. "
+                                             "You can either join the projects below or ")
+            + createText + QStringLiteral(".");
+        content.clickableText = createText;
+    }
+    m_onboardingHintView->update(content);
+    m_onboardingHintView->show();
+}
+
+void ProjectsViewController::onboardingHintViewCreateButtonClicked()
+{
+    // Nothing to create into while the projects load, or after they failed to.
+    if (m_status == Status::succeeded)
+        createProject();
+}
+
+void ProjectsViewController::onboardingHintViewHideButtonClicked()
+{
+    if (m_services.hideHint)
+        m_services.hideHint(workspaceOnboardingHint);
+    reloadProjects(false, false);
+}
+
+Popover* ProjectsViewController::showHintPopover(ProjectsListHintView* content, QWidget* anchor)
+{
+    if (!anchor || !anchor->window() || !anchor->window()->isVisible()) {
+        delete content;
+        return nullptr;
+    }
+    content->setFixedWidth(240);
+    auto* popover = new Popover(anchor->window());
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(content);
+    popover->showFor(anchor, Qt::BottomEdge);
+    return popover;
+}
+
+void ProjectsViewController::closeHintPopovers()
+{
+    if (m_workflowStatusHintPopover)
+        m_workflowStatusHintPopover->close();
 }
 
 int ProjectsViewController::sectionEmptyStateHeight() const
@@ -901,6 +1085,18 @@ void ProjectsViewController::updateHeaderPosition()
         const int offset = m_collectionView->verticalScrollBar()->value();
         m_sectionEmptyState->setGeometry(36, int(place) - offset, std::max(1, m_collectionView->viewport()->width() - 72),
             sectionEmptyStateHeight());
+    }
+    if (isOnboardingHintShown() && m_collectionView) {
+        // Like the introduction to sections, fixed in the content below where the header rests.
+        std::optional<double> bottom;
+        if (!m_source.isPersonal() && m_hasFocusArea && !m_sections.empty() && numberOfItems(0) > 0)
+            if (const auto last = m_layout->attributesForItem(IndexPath { 0, numberOfItems(0) - 1 }))
+                bottom = last->frame.bottom();
+        const double place = m_source.isPersonal() ? 72 + headerHeight : bottom ? *bottom + headerHeight + 24 : 163 + headerHeight;
+        const QSize size = onboardingHintSize();
+        const int offset = m_collectionView->verticalScrollBar()->value();
+        m_onboardingHintView->setGeometry(
+            (m_collectionView->viewport()->width() - size.width()) / 2, int(place) - offset, size.width(), size.height());
     }
     if (m_workspaceEmptyHeader) {
         const int height = std::max(m_workspaceEmptyHeader->sizeHint().height(), 160);
@@ -959,6 +1155,8 @@ qreal ProjectsViewController::footerHeightForSection(int section) const
         footer.isPersonal = m_source.isPersonal();
         if (m_sectionEmptyState && !m_sectionEmptyState->isHidden())
             footer.visibleEmptyStateHeight = sectionEmptyStateHeight();
+        if (isOnboardingHintShown())
+            footer.visibleHintHeight = onboardingHintSize().height();
         return ProjectsListGeometry::focusFooterHeight(footer);
     }
     const ProjectsListSection& listed = m_sections[std::size_t(section)];
@@ -1048,7 +1246,8 @@ bool ProjectsViewController::reorderSection(int from, int to, const std::optiona
             if (!guard)
                 return;
             if (error) {
-                Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+                showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                    QStringLiteral("Reordering project section failed"), *error, guard);
                 return;
             }
             guard->track(QStringLiteral("Reordered project section"),
@@ -1352,11 +1551,20 @@ void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barre
     if (m_collectionView)
         m_collectionView->setSelectedIndexPaths({ *card });
     QPointer<ProjectsViewController> guard(this);
-    const auto completion = [guard](const std::optional<Error>& error) {
-        if (!guard)
-            return;
-        if (error)
-            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+    const QString name = QString::fromStdString(target->name);
+    const QString kind = std::dynamic_pointer_cast<Quendle::Project>(target) ? QStringLiteral("Project") : QStringLiteral("Styleguide");
+    const auto completion = [guard, name, kind](bool pins) {
+        return [guard, name, kind, pins](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error) {
+                showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                    (pins ? QStringLiteral("Pinning “%1” failed") : QStringLiteral("Unpinning “%1” failed")).arg(name), *error,
+                    guard);
+                return;
+            }
+            Toast::showFrom(*guard, kind + (pins ? QStringLiteral(" pinned") : QStringLiteral(" unpinned")));
+        };
     };
     const auto pinned = barrels().focusBarrelItemsBySource();
     const auto items = pinned.find(m_source);
@@ -1364,7 +1572,7 @@ void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barre
         return item.barrel && item.barrel->identifier == barrel.identifier;
     });
     if (isPinned) {
-        barrels().unpinBarrel(target, m_hasFocusArea && card->section == 0, completion);
+        barrels().unpinBarrel(target, m_hasFocusArea && card->section == 0, completion(false));
         return;
     }
     // Never fetched pins count as a full pinned area: pinning would drop one the list never saw.
@@ -1376,13 +1584,14 @@ void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barre
         alert.buttonTitles = { QStringLiteral("Pin anyway"), QStringLiteral("OK, Got it!") };
         Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
             [this, target, completion](int button) {
-                track(QStringLiteral("Hit pin limit"), { { QStringLiteral("Pinned"), button == 0 } });
+                track(QStringLiteral("Hit pin limit"), { { QStringLiteral("pinnedAnyway"), button == 0 },
+                                                           { QStringLiteral("pinLimit"), BarrelController::focusItemLimit() } });
                 if (button == 0)
-                    barrels().pinBarrel(target, completion);
+                    barrels().pinBarrel(target, completion(true));
             });
         return;
     }
-    barrels().pinBarrel(target, completion);
+    barrels().pinBarrel(target, completion(true));
 }
 
 // --- Sections ---
@@ -1541,7 +1750,21 @@ bool ProjectsViewController::canDragItems(const std::vector<IndexPath>& paths) c
 
 bool ProjectsViewController::canStartReorder() const
 {
-    return m_query.isEmpty() && isAllWorkflowStatus(m_selectedWorkflowStatus.get()) && projectsSortingType() == 3;
+    if (m_source.isPersonal() || !canUpdateWorkspaceSections())
+        return false;
+    QString reason;
+    if (!m_query.isEmpty())
+        reason = QStringLiteral("Reset search to reorder");
+    else if (!isAllWorkflowStatus(m_selectedWorkflowStatus.get()))
+        reason = QStringLiteral("Reset status filter to reorder");
+    else if (projectsSortingType() != 3)
+        reason = QStringLiteral("Unselect sort option to reorder");
+    if (reason.isEmpty())
+        return true;
+    // The drag goes on over the cards while the toast explains the refusal; it only restarts its
+    // time while the pointer keeps moving.
+    Toast::showFrom(const_cast<ProjectsViewController&>(*this), reason, m_headerHolder);
+    return false;
 }
 
 bool ProjectsViewController::validateProjectDrop(const IndexPath& proposed) const
@@ -1567,6 +1790,54 @@ bool ProjectsViewController::moveDraggedBarrels(int toSection)
     // Cards dropped on a header go to the end of its section.
     reorderProjects(dragged, IndexPath { toSection, m_sections[std::size_t(toSection)].numberOfContentItems() });
     return true;
+}
+
+void ProjectsViewController::beginDraggingSection(int index)
+{
+    clearDraggingSectionIndex();
+    if (index < 0 || index >= int(m_sections.size()) || !canUpdateWorkspaceSections())
+        return;
+    auto& dragged = m_sections[std::size_t(index)];
+    if (dragged.kind != ProjectsListSection::Kind::grouped || dragged.localIdentifier.isLocal())
+        return;
+    m_draggingSectionIndex = index;
+    m_draggedSectionIdentifier = dragged.localIdentifier;
+    m_draggedSectionWasCollapsed = dragged.isCollapsed;
+    dragged.isCollapsed = true;
+    reloadSectionsOrAll({ index });
+    // The floating list opens with the dragged section's row beside its header; a header out of
+    // sight leaves it at its usual place.
+    updateElevator();
+    QWidget* root = viewIfLoaded();
+    if (m_collectionView)
+        m_collectionView->layoutIfNeeded();
+    CollectionViewCell* cell = m_collectionView ? m_collectionView->supplementaryView(CollectionElementKind::sectionHeader, IndexPath { index, 0 }) : nullptr;
+    auto* host = qobject_cast<ProjectsListHostCell*>(cell);
+    auto* header = host ? host->contentAs<WorkspaceSectionHeaderView>() : nullptr;
+    if (!root || !header || !header->isVisible()) {
+        m_elevator->show();
+        return;
+    }
+    const int row = index - (m_hasFocusArea ? 1 : 0);
+    const int top = header->mapTo(root, QPoint(0, 0)).y() + 16 - 30 * row;
+    const int left = header->dragView()->mapTo(root, QPoint(0, 0)).x() - 6;
+    m_elevator->show(top, left);
+}
+
+void ProjectsViewController::restoreCollapseStateOfDraggedSection()
+{
+    if (!m_draggingSectionIndex || *m_draggingSectionIndex >= int(m_sections.size()))
+        return;
+    m_sections[std::size_t(*m_draggingSectionIndex)].isCollapsed = m_draggedSectionWasCollapsed;
+    reloadSectionsOrAll({ *m_draggingSectionIndex });
+}
+
+void ProjectsViewController::clearDraggingSectionIndex()
+{
+    if (!m_draggingSectionIndex)
+        return;
+    restoreCollapseStateOfDraggedSection();
+    m_draggingSectionIndex.reset();
 }
 
 void ProjectsViewController::reloadSection(int index)
@@ -1599,7 +1870,8 @@ void ProjectsViewController::endDraggingCards()
             card->item().view()->setPerformsHitTest(true);
 }
 
-void ProjectsViewController::reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination)
+void ProjectsViewController::reorderProjects(
+    const std::vector<IndexPath>& dragged, const IndexPath& destination, const QString& failureTitle)
 {
     if (destination.section < 0 || destination.section >= int(m_sections.size())
         || m_sections[std::size_t(destination.section)].localIdentifier.isLocal())
@@ -1608,14 +1880,14 @@ void ProjectsViewController::reorderProjects(const std::vector<IndexPath>& dragg
     if (!profile)
         return;
     if (!profile->isRestricted.value_or(false)) {
-        moveProjects(dragged, destination);
+        moveProjects(dragged, destination, failureTitle);
         return;
     }
     const bool inOneSection = std::all_of(dragged.begin(), dragged.end(),
         [&](const IndexPath& path) { return path.section == destination.section; });
     const auto key = preferencesKey();
     if (inOneSection ? !preferences().warnsBeforeReorderingProject(key) : !preferences().warnsBeforeMovingProject(key)) {
-        moveProjects(dragged, destination);
+        moveProjects(dragged, destination, failureTitle);
         return;
     }
     // A restricted member sees only part of the section: the order they set moves cards they
@@ -1630,19 +1902,48 @@ void ProjectsViewController::reorderProjects(const std::vector<IndexPath>& dragg
         alert.buttonTitles = { several ? QStringLiteral("Reorder Projects") : QStringLiteral("Reorder Project"), QStringLiteral("Cancel") };
     } else {
         alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
-        alert.informativeText = QStringLiteral("Moving ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
-            + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
-            + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
+        // The named sections the move leaves without a card this member can see: access to them
+        // goes with their last cards.
+        std::map<int, int> draggedBySection;
+        for (const IndexPath& path : dragged)
+            if (path.section != destination.section)
+                ++draggedBySection[path.section];
+        const auto organization = workspace();
+        QStringList emptied;
+        for (const auto& [index, count] : draggedBySection) {
+            if (index < 0 || index >= int(m_sections.size()) || !organization || !organization->sections())
+                continue;
+            const ProjectsListSection& listed = m_sections[std::size_t(index)];
+            const auto& all = *organization->sections();
+            const auto found = std::find_if(all.begin(), all.end(),
+                [&](const auto& section) { return section && section->identifier == listed.localIdentifier; });
+            if (found != all.end() && found != all.begin() && count >= listed.numberOfContentItems())
+                emptied.append(QStringLiteral("“") + listed.title + QStringLiteral("”"));
+        }
+        const QString projectPhrase = several ? QStringLiteral("these projects") : QStringLiteral("this project");
+        if (emptied.isEmpty()) {
+            alert.informativeText = QStringLiteral("Moving ") + projectPhrase
+                + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
+                + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
+        } else {
+            const QString place = emptied.size() == 1 ? emptied.front() : QStringLiteral("sections");
+            const QString sectionPhrase = emptied.size() == 1 ? QStringLiteral("this section") : QStringLiteral("these sections");
+            alert.informativeText = QStringLiteral("Moving ") + projectPhrase + QStringLiteral(" out of ") + place
+                + QStringLiteral(" will cause you to lose access to ") + sectionPhrase
+                + QStringLiteral(".\n\nAre you sure you want to move the ") + (several ? QStringLiteral("projects") : QStringLiteral("project"))
+                + QStringLiteral(" out of ") + sectionPhrase + QStringLiteral("?");
+        }
         alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
     }
     Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
-        [this, dragged, destination](int button) {
+        [this, dragged, destination, failureTitle](int button) {
             if (button == 0)
-                moveProjects(dragged, destination);
+                moveProjects(dragged, destination, failureTitle);
         });
 }
 
-void ProjectsViewController::moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination)
+void ProjectsViewController::moveProjects(
+    const std::vector<IndexPath>& dragged, const IndexPath& destination, const QString& failureTitle)
 {
     const auto organization = workspace();
     if (!organization || !organization->sections() || destination.section < 0 || destination.section >= int(m_sections.size()))
@@ -1667,11 +1968,12 @@ void ProjectsViewController::moveProjects(const std::vector<IndexPath>& dragged,
     const qsizetype count = qsizetype(projects.size());
     QPointer<ProjectsViewController> guard(this);
     const WorkspaceSectionContext context { barrels().notificationCenter(), &organizations(), &barrels(), m_services.client, this };
-    Moxary::moveProjects(organization, projects, index, target, context, [guard, isDefault, count](const std::optional<Error>& error) {
+    Moxary::moveProjects(organization, projects, index, target, context,
+        [guard, isDefault, count, failureTitle](const std::optional<Error>& error) {
         if (!guard)
             return;
         if (error) {
-            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, failureTitle, *error, guard);
             return;
         }
         guard->track(isDefault ? QStringLiteral("Removed project from section") : QStringLiteral("Moved project from section"),
@@ -1778,7 +2080,30 @@ void ProjectsViewController::route(const std::shared_ptr<Route>& route)
         }
         if (m_collectionView)
             m_collectionView->deselectAll();
-        jumpToSection(Quendle::Identifier(sectionIdentifier->toStdString()));
+        const Quendle::Identifier wanted(sectionIdentifier->toStdString());
+        const auto listed = std::find_if(m_sections.begin(), m_sections.end(), [&](const ProjectsListSection& section) {
+            return !section.localIdentifier.isLocal() && section.localIdentifier == wanted;
+        });
+        if (listed == m_sections.end()) {
+            // A section of the workspace this member cannot see is explained; an unknown one is not.
+            const auto organization = workspace();
+            const auto known = organization ? organization->sectionIdentifiers : std::nullopt;
+            if (known && std::find(known->begin(), known->end(), wanted) != known->end()) {
+                Dialogs::Alert alert;
+                alert.messageText = QStringLiteral("Section not available");
+                alert.informativeText = QStringLiteral("You don't have access to this section, please contact the owner.");
+                Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this, {});
+            }
+            return;
+        }
+        const int index = int(listed - m_sections.begin());
+        jumpToSection(wanted);
+        // The header flashes once the scroll has placed it.
+        QPointer<ProjectsViewController> guard(this);
+        QMetaObject::invokeMethod(this, [guard, index] {
+            if (guard && guard->m_collectionView)
+                flashSectionHeader(guard->m_collectionView->supplementaryView(CollectionElementKind::sectionHeader, IndexPath { index, 0 }));
+        }, Qt::QueuedConnection);
     } else if (const auto& highlighted = route->highlightedProjectIdentifiers) {
         std::vector<IndexPath> paths;
         for (const auto& project : displayedProjects())
@@ -1923,6 +2248,8 @@ void ProjectsViewController::leaveProject(const Quendle::Barrel& clicked)
                 if (error)
                     showErrorAlert(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
                         QStringLiteral("Leaving “%1” failed").arg(name), *error, guard);
+                else
+                    Toast::showFrom(*guard, QStringLiteral("You've left this project"));
                 guard->reloadProjects(false, false);
             });
         });
@@ -1976,7 +2303,8 @@ void ProjectsViewController::moveSelectedProjects(const Quendle::Barrel& clicked
     const auto& target = section ? *section : organization->sections()->front()->identifier;
     for (std::size_t i = 0; i < m_sections.size(); ++i)
         if (!m_sections[i].localIdentifier.isLocal() && m_sections[i].localIdentifier == target) {
-            reorderProjects(dragged, IndexPath { int(i), m_sections[i].numberOfItems() });
+            reorderProjects(dragged, IndexPath { int(i), m_sections[i].numberOfItems() },
+                QStringLiteral("Moving project to workspace section failed"));
             return;
         }
 }
@@ -1988,13 +2316,17 @@ void ProjectsViewController::join(BarrelItem*, const Quendle::Barrel& barrel)
     if (!project)
         return;
     QPointer<ProjectsViewController> guard(this);
-    addMember(barrels(), project, MemberInvitation {}, [guard, project](const auto&, const std::optional<Error>& error) {
-        if (!guard)
-            return;
+    const QString name = QString::fromStdString(project->name);
+    addMember(barrels(), project, MemberInvitation {}, [guard, project, name](const auto&, const std::optional<Error>& error) {
         if (error) {
-            Dialogs::shared().showError(guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr, *error, guard);
+            showErrorAlert(guard && guard->viewIfLoaded() ? guard->viewIfLoaded()->window() : nullptr,
+                QStringLiteral("Joining “%1” failed").arg(name), *error, guard);
             return;
         }
+        if (!guard)
+            return;
+        guard->track(QStringLiteral("Joined project"));
+        guard->reloadProjects(false, false);
         guard->openProject(project, true, std::exchange(guard->m_postponedRoute, nullptr));
     });
 }
@@ -2020,6 +2352,23 @@ void ProjectsViewController::showWorkflowStatuses(BarrelItem*, const Quendle::Ba
         items.push_back(MenuItem::item(menuText(QString::fromStdString(status->name)), isCurrent));
     }
     auto target = lookup->barrel;
+    const auto user = signedInUser();
+    const std::optional<Quendle::User> signedIn = user ? std::optional<Quendle::User>(Quendle::User(*user)) : std::nullopt;
+    if (!signedIn || !isActionPermitted(MemberAction::manageWorkflowStatuses, &*signedIn, *target)) {
+        // The project role does not allow it: the workspace role explains why, when there is one.
+        const auto profile = memberProfile();
+        const auto message = profile && profile->role
+            ? roleRestrictionMessage(MemberAction::manageWorkflowStatuses, *profile->role)
+            : std::nullopt;
+        if (!message)
+            return;
+        auto* hint = new ProjectsListHintView;
+        hint->update({ {}, QString(*message).replace(QStringLiteral("%@"), QStringLiteral("change project status.")) });
+        m_workflowStatusHintPopover = showHintPopover(hint, sourceView);
+        if (m_workflowStatusHintPopover)
+            connect(hint, &ProjectsListHintView::hideClicked, m_workflowStatusHintPopover.data(), &QWidget::close);
+        return;
+    }
     if (m_services.showWorkflowStatuses) {
         QPointer<ProjectsViewController> guard(this);
         WorkflowStatusRequest request { organization, target, nullptr, workflowStatusCounts(), sourceView,
@@ -2241,6 +2590,24 @@ void ProjectsViewController::observeChanges()
                 reloadProjects(false, true);
                 updateElevator();
             }
+        });
+    // What the cards and headers show of the signed-in user, a project's styleguide link and a
+    // section's links; other changes of these objects leave the list as it is.
+    const QString userDidChange = QString::fromLatin1(UserController::userDidChangeNotification);
+    observers.observe({ userDidChange, BarrelController::projectDidChangeNotification, organizationSectionLinkDidChangeNotification },
+        nullptr, this, [this, userDidChange](const Notification& notification) {
+            if (m_status != Status::succeeded)
+                return;
+            const QStringList paths = ModelChangeNotification::keyPaths(notification).value_or(QStringList());
+            const auto changes = [&paths](std::initializer_list<const char*> names) {
+                return std::any_of(names.begin(), names.end(), [&paths](const char* name) { return paths.contains(QLatin1String(name)); });
+            };
+            const bool shown = notification.name == userDidChange
+                ? changes({ "email", "username", "fullName", "emotar", "avatarURL", "profession" })
+                : notification.name == BarrelController::projectDidChangeNotification ? changes({ "styleguideLink" })
+                                                                                      : changes({ "name", "url" });
+            if (shown)
+                reloadProjects(false, true);
         });
 }
 

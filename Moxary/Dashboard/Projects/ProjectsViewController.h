@@ -12,6 +12,7 @@
 #include <Moxary/Foundation/DateSectionKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 #include <Moxary/Views/Menus/MenuItem.h>
 
@@ -53,6 +54,7 @@ class DottedButton;
 class MenuController;
 class NetworkClient;
 class OrganizationController;
+class ProjectsListHintView;
 class ProjectsViewControllerDelegate;
 class ProjectsListSectionHeaders;
 class WorkspaceSectionEmptyStateView;
@@ -121,6 +123,12 @@ public:
         NetworkClient* client = nullptr;
         // Where analytics events go; none sends them to the tracker.
         std::function<void(const QString& event, const QVariantMap& properties)> track;
+        // The application's hints: whether one is due, and dismissing it for good. Without them
+        // no hint is due.
+        std::function<bool(const QString& hint)> shouldShowHint;
+        std::function<void(const QString& hint)> hideHint;
+        // Whether the signed-in user takes part in onboarding; the configured threshold unless set.
+        std::function<bool()> isEligibleForOnboarding;
     };
 
     static constexpr int headerHeight = 60;
@@ -206,11 +214,16 @@ public:
     // they drop only into a gap of a named workspace section while the list shows all projects
     // by sections.
     bool canDragItems(const std::vector<IndexPath>& paths) const;
+    // Whether cards may be dropped to reorder the workspace now: only for a member who may change
+    // the sections, who is told by a toast what to reset first while the list is searched,
+    // filtered by status or sorted otherwise than by sections.
     bool canStartReorder() const;
     bool validateProjectDrop(const IndexPath& proposed) const;
     void beginDraggingCards(const std::vector<IndexPath>& paths);
     void endDraggingCards();
-    void reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination);
+    // A failure is reported under `failureTitle`.
+    void reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination,
+        const QString& failureTitle = QStringLiteral("Reordering projects failed"));
 
     // The list's own menu: fold and unfold all sections, jump to a section.
     std::vector<MenuItem> contextMenuItems() const;
@@ -236,6 +249,14 @@ public:
     bool handleKeyDown(QKeyEvent* event);
     void resetSearch();
 
+    // The hints beside a card: the pin limit and the missing permission to change a status. Both
+    // close when the list scrolls.
+    Popover* workflowStatusHintPopover() const { return m_workflowStatusHintPopover; }
+    // The welcome above the cards of a new member's workspace.
+    ProjectsListHintView* onboardingHintView() const { return m_onboardingHintView; }
+    void onboardingHintViewCreateButtonClicked();
+    void onboardingHintViewHideButtonClicked();
+
     // The top margin of the cards and where the header sits, as the last update left them.
     qreal contentTopMargin() const;
     int headerTop() const;
@@ -260,11 +281,15 @@ public:
     void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override;
     bool elevatorViewControllerMoveSection(int from, int to) override;
 
+    // A workspace section dragged by its header's handle: it shows folded while it is dragged,
+    // and the floating section list opens beside it; a drop on another section's header moves it
+    // there. Ending the drag, however it ends, gives the section back its own folding.
+    void beginDraggingSection(int index);
+    std::optional<int> draggingSectionIndex() const override { return m_draggingSectionIndex; }
+    void clearDraggingSectionIndex() override;
     // Drops on a section's header: cards go to the start of that section.
-    std::optional<int> draggingSectionIndex() const override { return std::nullopt; }
-    void clearDraggingSectionIndex() override { }
     bool moveDraggedBarrels(int toSection) override;
-    void restoreCollapseStateOfDraggedSection() override { }
+    void restoreCollapseStateOfDraggedSection() override;
     void reloadSection(int index) override;
     bool moveSection(int from, int to) override;
 
@@ -288,6 +313,7 @@ protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
     void viewDidLayout() override;
+    void viewDidAppear() override;
 
 private:
     class DataSource;
@@ -308,6 +334,11 @@ private:
     void updateHeader();
     void updateContentInsets();
     void updateHeaderPosition();
+    void updateOnboardingHintView();
+    bool isOnboardingHintShown() const;
+    QSize onboardingHintSize() const;
+    Popover* showHintPopover(ProjectsListHintView* content, QWidget* anchor);
+    void closeHintPopovers();
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
     // The introduction to sections, for a member who may make them in a workspace that has none.
     void updateSectionEmptyState();
@@ -325,7 +356,7 @@ private:
     void focusBarrelsDidChange(int changeType, const std::shared_ptr<Quendle::Barrel>& child);
     void restartSearchResetTimer();
     void keepContentOffsetIfNeeded();
-    void moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination);
+    void moveProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination, const QString& failureTitle);
     void reloadSectionsOrAll(const std::set<int>& sections);
     qreal headerHeightForSection(int section) const;
     qreal footerHeightForSection(int section) const;
@@ -352,6 +383,10 @@ private:
     QTimer m_searchResetTimer;
     std::shared_ptr<Route> m_postponedRoute;
     std::optional<std::vector<IndexPath>> m_draggingSessionIndexPaths;
+    std::optional<int> m_draggingSectionIndex;
+    // The dragged section's own folding, shown again once the drag ends.
+    bool m_draggedSectionWasCollapsed = false;
+    Quendle::Identifier m_draggedSectionIdentifier;
 
     HeaderViewController* m_header = nullptr;
     // Holds the header's view and makes its whole band opaque.
@@ -374,6 +409,8 @@ private:
     Button* m_elevatorButton = nullptr;
     CompoundMenuButtonView* m_createButton = nullptr;
     std::unique_ptr<ProjectsListSectionHeaders> m_sectionHeaders;
+    QPointer<Popover> m_workflowStatusHintPopover;
+    ProjectsListHintView* m_onboardingHintView = nullptr;
 };
 
 } // namespace Moxary

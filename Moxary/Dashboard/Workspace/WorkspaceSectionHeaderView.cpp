@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QDrag>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -199,6 +200,7 @@ WorkspaceSectionHeaderView::WorkspaceSectionHeaderView(QWidget* parent)
         &WorkspaceSectionHeaderView::requestAddLink);
     connect(m_summaryView, &WorkspaceSectionHeaderSummaryView::editLinkRequested, this,
         &WorkspaceSectionHeaderView::requestEditLink);
+    connect(m_dragView, &DragView::pressed, this, &WorkspaceSectionHeaderView::startSectionDrag);
     connect(m_dragView, &FocusView::focusChanged, this, [this](bool hovered) {
         if (!hovered || !m_section)
             return;
@@ -557,6 +559,37 @@ void WorkspaceSectionHeaderView::requestEditLink(const std::shared_ptr<Section::
 }
 
 // Drops
+
+void WorkspaceSectionHeaderView::setDragged(bool dragged)
+{
+    if (m_isDragged == dragged)
+        return;
+    m_isDragged = dragged;
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, Colors::controlBackgroundColor().resolve());
+    setPalette(shade);
+    setAutoFillBackground(dragged);
+    update();
+}
+
+void WorkspaceSectionHeaderView::startSectionDrag()
+{
+    if (!m_isDraggingEnabled || !m_section || !m_delegate)
+        return;
+    // The drag carries no data: the list knows which section it dragged.
+    auto* data = new QMimeData;
+    data->setData(sectionPasteboardType(), {});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(grab());
+    WorkspaceSectionHeaderViewDelegate* delegate = m_delegate;
+    QPointer<WorkspaceSectionHeaderView> guard(this);
+    delegate->beginDraggingSection(*m_section);
+    drag->exec(Qt::MoveAction);
+    // A header reused or gone meanwhile no longer speaks for the drag; the list ends it on drop.
+    if (guard && guard->m_delegate == delegate)
+        delegate->endDraggingSection();
+}
 
 QString WorkspaceSectionHeaderView::sectionPasteboardType()
 {

@@ -49,6 +49,9 @@ public:
     void setRestricted(bool restricted) { m_isRestricted = restricted; }
     bool isDraggingEnabled() const { return m_isDraggingEnabled; }
     void setDraggingEnabled(bool enabled) { m_isDraggingEnabled = enabled; }
+    // The header of the section being dragged stands out on the control background.
+    bool isDragged() const { return m_isDragged; }
+    void setDragged(bool dragged);
     // How many links a section may have (the configuration's limit).
     void setLinksMaxCount(int count) { m_linksMaxCount = count; }
     // Where "Learn more" of the description editor leads, and how links open.
@@ -76,6 +79,8 @@ public:
 
     // Drops.
     static QString sectionPasteboardType();
+    // A press on the handle drags the section (sections the member may move only).
+    void startSectionDrag();
     std::optional<DraggedItem> draggedItem(const QMimeData* data) const;
     bool isTopLineShown() const;
     bool isBottomLineShown() const;
@@ -113,6 +118,7 @@ private:
     bool m_isEditable = true;
     bool m_isRestricted = true;
     bool m_isDraggingEnabled = true;
+    bool m_isDragged = false;
     bool m_hovered = false;
     int m_linksMaxCount = 8;
     double m_titleLeft = 29;

@@ -42,6 +42,9 @@ public:
     // Drops on the header; each answers whether something moved.
     virtual bool dropDraggedProjects(Section& section) = 0;
     virtual bool dropDraggedSection(Section& section) = 0;
+    // The section is dragged by its handle, and that drag ended, however it ended.
+    virtual void beginDraggingSection(Section& /*section*/) { }
+    virtual void endDraggingSection() { }
     // The link sheets: the workspace the list shows (none for the personal one) and the
     // controller that presents them.
     virtual std::shared_ptr<Quendle::Organization> sourceOrganization() const = 0;

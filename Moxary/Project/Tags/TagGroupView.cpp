@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,6 +60,61 @@ protected:
 
 private:
     QColor m_color;
+};
+
+// The mark of a suggested status or member: a large and a small four-pointed spark in the label
+// colour, 18 points square, 6 points in from the pill's right end. Painted here until the icon
+// set has one.
+class TagSuggestionIcon : public QWidget
+{
+public:
+    static constexpr int side = 18;
+    static constexpr int rightInset = 6;
+
+    explicit TagSuggestionIcon(QWidget* pill)
+        : QWidget(pill)
+    {
+        setObjectName(QStringLiteral("tagSuggestionIcon"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        pill->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Colors::labelColor().resolve());
+        painter.drawPath(spark(QPointF(7.5, 10.5), 5.5));
+        painter.drawPath(spark(QPointF(13.5, 4.5), 3));
+    }
+
+private:
+    // A star of four points whose sides curve inwards, as the kit's sparks are drawn.
+    static QPainterPath spark(const QPointF& centre, qreal radius)
+    {
+        QPainterPath path(centre + QPointF(0, -radius));
+        const QPointF tips[] = { { radius, 0 }, { 0, radius }, { -radius, 0 }, { 0, -radius } };
+        for (const QPointF& tip : tips)
+            path.quadTo(centre, centre + tip);
+        path.closeSubpath();
+        return path;
+    }
+
+    void place()
+    {
+        const auto* pill = parentWidget();
+        setGeometry(pill->width() - rightInset - side, (pill->height() - side) / 2, side, side);
+    }
 };
 
 // Status pills lead with their colour, member pills with "@"; both make room for it.
@@ -137,6 +193,11 @@ TagGroupView::TagGroupView(Group group, bool isEditable, AddTagButtonDisplay add
         button->setObjectName(QStringLiteral("suggestionTag"));
         button->setTitleColor(Colors::secondaryLabelColor());
         decorate(button, m_group.kind, tag);
+        if (m_group.kind == Group::Kind::status || m_group.kind == Group::Kind::assignee) {
+            // The spark at its right end tells an offered value from one the project has.
+            new TagSuggestionIcon(button);
+            button->setTitleMarginRight(30);
+        }
         connect(button, &Button::clicked, this, [this, tag] { Q_EMIT suggestionClicked(tag); });
         m_suggestionButtons.push_back(button);
     }
