@@ -29,7 +29,10 @@ public:
         layout->setContentsMargins(ptInsets(64, 8, 8, 8));
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        row->addWidget(new QPushButton(QStringLiteral("Open"), this));
+        m_open = new QPushButton(QStringLiteral("Open"), this);
+        // Sized to its word rather than the style's wide default, leaving the title its room.
+        m_open->setFixedWidth(m_open->fontMetrics().horizontalAdvance(m_open->text()) + pt(24));
+        row->addWidget(m_open);
         layout->addLayout(row);
     }
 
@@ -54,10 +57,17 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(card, pt(6), pt(6));
         }
+        // The title takes the room left of the button and is elided there, never drawn under it.
         painter.setPen(Colors::labelColor().resolve());
-        painter.drawText(card.adjusted(8, 62, 0, -6), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("Screen %1").arg(indexPath().item + 1));
+        QRectF title = card.adjusted(8, 62, 0, -6);
+        title.setRight(m_open->geometry().left() - pt(4));
+        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(QStringLiteral("Screen %1").arg(indexPath().item + 1),
+                Qt::ElideRight, int(title.width())));
     }
+
+private:
+    QPushButton* m_open;
 };
 
 class Header : public CollectionViewCell

@@ -2,13 +2,17 @@
 
 #include "GallerySection.h"
 
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Moxary::Gallery {
 
@@ -19,11 +23,15 @@ GalleryWindow::GalleryWindow(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Moxary gallery"));
     m_list->setObjectName(QStringLiteral("galleryPages"));
-    m_list->setFixedWidth(250);
     auto* dark = new QCheckBox(QStringLiteral("Dark appearance"), this);
     dark->setObjectName(QStringLiteral("galleryDark"));
+    dark->setChecked(Appearance::isDark());
     connect(dark, &QCheckBox::toggled, this, [](bool on) {
         Appearance::shared().setMode(on ? Appearance::Mode::dark : Appearance::Mode::light);
+    });
+    // The box shows the appearance in force, also when something else switched it.
+    connect(&Appearance::shared(), &Appearance::changed, dark, [dark] {
+        dark->setChecked(Appearance::isDark());
     });
     for (const auto& section : sections()) {
         m_list->addItem(section.title);
@@ -31,6 +39,11 @@ GalleryWindow::GalleryWindow(QWidget* parent)
         widget->setObjectName(QStringLiteral("galleryPage:") + section.title);
         m_pages->addWidget(widget);
     }
+    // Wide enough for the longest title, so that none is cut and no sideways scroll bar shows.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setFixedWidth(std::max(250,
+        m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
+            + m_list->verticalScrollBar()->sizeHint().width()));
     connect(m_list, &QListWidget::currentRowChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
     auto* side = new QVBoxLayout;

@@ -66,6 +66,9 @@ QWidget* navigation(QWidget* parent)
     tabs->setSegments({ { QStringLiteral("Dashboard"), QStringLiteral("⇧⌘D") },
         { QStringLiteral("Flows"), {}, QStringLiteral("NEW"), {}, 108 },
         { QStringLiteral("Styleguide"), QStringLiteral("⇧⌘G") } });
+    // The control's own size counts neither segment widths of their own nor separator margins;
+    // its users make room for its segments, as here.
+    tabs->setMinimumWidth(tabs->childrenRect().right() + 1);
     column->addWidget(tabs);
     auto* formats = new SegmentedControl(page);
     formats->setSegmentWidth(38);
@@ -93,6 +96,7 @@ QWidget* navigation(QWidget* parent)
     hints->setSegments(
         { { QStringLiteral("Figma"), {}, {}, {}, 75 }, { QStringLiteral("Sketch"), {}, {}, {}, 82 },
             { QStringLiteral("Adobe XD"), {}, {}, {}, 108 } });
+    hints->setMinimumWidth(hints->childrenRect().right() + 1);
     column->addWidget(hints);
 
     column->addWidget(caption(QStringLiteral("tab bar"), page));

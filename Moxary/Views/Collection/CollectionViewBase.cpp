@@ -433,6 +433,18 @@ void CollectionViewBase::setSelectedIndexPaths(const std::set<IndexPath>& paths)
             valid.insert(path);
     }
     applySelection(std::move(valid));
+    // A selection made in code (a route that picks a screen, say) is where the keyboard and
+    // shift-clicks continue from, not the item last clicked before it. An anchor or a cursor
+    // already inside the new selection stays, so re-applying a selection keeps the user's range.
+    if (m_selection.empty()) {
+        m_anchor.reset();
+        m_cursor.reset();
+        return;
+    }
+    if (!m_anchor || !m_selection.contains(*m_anchor))
+        m_anchor = *m_selection.begin();
+    if (!m_cursor || !m_selection.contains(*m_cursor))
+        m_cursor = *m_anchor == *m_selection.begin() ? *m_selection.rbegin() : *m_selection.begin();
 }
 
 void CollectionViewBase::selectAll()

@@ -104,6 +104,8 @@ public:
     void setSelectionMode(SelectionMode mode);
     std::vector<IndexPath> selectedIndexPaths() const;
     bool isSelected(const IndexPath& path) const { return m_selection.contains(path); }
+    // Arrow keys and shift-clicks then continue from this selection: from its first item, or
+    // from the anchor when it already lies inside it.
     void setSelectedIndexPaths(const std::set<IndexPath>& paths);
     void selectAll();
     void deselectAll();
