@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
+#include <variant>
 
 namespace Moxary {
 
@@ -39,6 +40,14 @@ bool refersTo(
     return !weak.owner_before(layer) && !layer.owner_before(weak);
 }
 
+// The layer's group data, read in place: this runs for every flattened layer, and the layer's own
+// accessor is a call into the model library.
+const Quendle::Layer::Group* groupOf(const Quendle::Layer& layer)
+{
+    const auto& kind = layer.kind();
+    return kind ? std::get_if<Quendle::Layer::Group>(&*kind) : nullptr;
+}
+
 } // namespace
 
 ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>& snapshot,
@@ -65,87 +74,73 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
     // Sized for a design made mostly of small instances, which is where this costs most.
     const std::size_t expectedInstances = flattened.size() / 4;
     found.reserve(expectedInstances);
-
-    // What each group makes of the layers below it (the nearest real instance, else the lowest
-    // virtual one, as a number in found), by the group's address.
-    struct GroupAnswer
-    {
-        const Quendle::Layer* group;
-        std::uint32_t answer;
-    };
-    std::vector<GroupAnswer> groupAnswers;
-    groupAnswers.reserve(expectedInstances);
-    OpenAddressingIndex groupIndex(expectedInstances);
-    const std::hash<const void*> addressHash;
-    auto findGroup = [&](const Quendle::Layer* group) {
-        const auto number = groupIndex.find(addressHash(group),
-            [&](std::uint32_t kept) { return groupAnswers[kept].group == group; });
-        return number == OpenAddressingIndex::absent ? std::optional<std::uint32_t>()
-                                                     : groupAnswers[number].answer;
-    };
-    // Records a group not met before (its answer is set by the caller); false when already met.
-    auto claimGroup = [&](const Quendle::Layer* group) {
-        const auto number = static_cast<std::uint32_t>(groupAnswers.size());
-        const bool isNew
-            = groupIndex
-                  .insert(addressHash(group), number,
-                      [&](std::uint32_t kept) { return groupAnswers[kept].group == group; })
-                  .second;
-        if (isNew)
-            groupAnswers.push_back({ group, noInstance });
-        return isNew;
-    };
     // The answer below an instance: its own, unless it is virtual under a real one.
     auto answerBelow = [&](std::uint32_t above, bool ownIsNormal) {
         return ownIsNormal || above == noInstance || !found[above].isNormal;
     };
+    // An instance layer's kind: the candidate it matches, else its virtual component.
+    auto kindOf = [&](const Quendle::Layer& layer,
+                      const Quendle::Layer::Group& group) -> std::optional<LayerComponentKind> {
+        if (const auto* component = candidates.findComponent(group))
+            return LayerComponentKind(*component);
+        if (auto virtualComponent = layerVirtualComponent(layer))
+            return LayerComponentKind(std::move(*virtualComponent));
+        return std::nullopt;
+    };
 
-    // Neighbouring layers mostly share their parent: its answer is kept with it, and recognised
-    // without locking the layer's reference to it.
-    const std::shared_ptr<Quendle::Layer>* lastParent = nullptr;
-    std::shared_ptr<Quendle::Layer> lockedParent;
-    std::uint32_t lastAnswer = noInstance;
+    // The groups from a top-level layer down to the parent of the last layer met, each with what
+    // it makes of the layers below it (the nearest real instance, else the lowest virtual one, as
+    // a number in found). The flattened layers come depth first, so a layer's parent is mostly the
+    // last group here and otherwise one further up: a short search over a few hot entries, where
+    // an index of every group met would be a cold lookup for each instance.
+    struct PathGroup
+    {
+        std::shared_ptr<Quendle::Layer> group;
+        std::uint32_t answer = noInstance;
+    };
+    std::vector<PathGroup> path;
+    auto depthOnPath = [&](const Quendle::Layer* group) -> std::size_t {
+        for (std::size_t depth = path.size(); depth > 0; --depth) {
+            if (path[depth - 1].group.get() == group)
+                return depth;
+        }
+        return 0;
+    };
     std::vector<std::shared_ptr<Quendle::Layer>> chain;
     auto ancestorsAnswer = [&](const Quendle::Layer& layer) {
-        if (lastParent && *lastParent && refersTo(layer.parent, *lastParent))
-            return lastAnswer;
-        auto parent = layer.parent.lock();
-        if (!parent)
-            return noInstance;
-        std::uint32_t answer = noInstance;
-        if (const auto known = findGroup(parent.get())) {
-            answer = *known;
-        } else {
-            // Walk up to the nearest group with an answer, then down again, matching instances.
-            chain.clear();
-            for (auto current = parent; current; current = current->parent.lock()) {
-                if (const auto ancestorKnown = findGroup(current.get())) {
-                    answer = *ancestorKnown;
-                    break;
-                }
-                chain.push_back(current);
-            }
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-                const auto& ancestor = *it;
-                if (isComponentInstanceLayer(*ancestor)) {
-                    auto match = candidates.match(*ancestor);
-                    const bool isNormal = match.component != nullptr;
-                    if ((isNormal || match.virtualComponent) && answerBelow(answer, isNormal)) {
-                        found.push_back({ LayerComponentInstance { ancestor,
-                                              isNormal ? LayerComponentKind(match.component)
-                                                       : LayerComponentKind(
-                                                           std::move(*match.virtualComponent)) },
-                            isNormal, noInstance });
+        // Neighbouring layers mostly share their parent, recognised without locking the layer's
+        // reference to it.
+        if (!path.empty() && refersTo(layer.parent, path.back().group))
+            return path.back().answer;
+        // Walk up to the nearest group on the path, then down again, matching instances.
+        chain.clear();
+        std::size_t depth = 0;
+        for (auto current = layer.parent.lock(); current;) {
+            depth = depthOnPath(current.get());
+            if (depth)
+                break;
+            auto next = current->parent.lock();
+            chain.push_back(std::move(current));
+            current = std::move(next);
+        }
+        path.resize(depth);
+        std::uint32_t answer = depth ? path.back().answer : noInstance;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            auto& ancestor = *it;
+            const auto* group = groupOf(*ancestor);
+            if (group && (group->componentIdentifier || group->componentName)) {
+                if (auto kind = kindOf(*ancestor, *group)) {
+                    const bool isNormal = kind->isNormal();
+                    if (answerBelow(answer, isNormal)) {
+                        found.push_back(
+                            { LayerComponentInstance { ancestor, std::move(*kind) }, isNormal,
+                                noInstance });
                         answer = static_cast<std::uint32_t>(found.size() - 1);
                     }
                 }
-                if (claimGroup(ancestor.get()))
-                    groupAnswers.back().answer = answer;
             }
+            path.push_back({ std::move(ancestor), answer });
         }
-        lockedParent = std::move(parent);
-        lastParent = &lockedParent;
-        lastAnswer = answer;
         return answer;
     };
 
@@ -170,36 +165,27 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
             continue;
         const LayerComponentInstance* instance = nullptr;
         const std::uint32_t above = ancestorsAnswer(*layer);
-        const auto* group = layer->group();
+        const auto* group = groupOf(*layer);
         if (group && (group->componentIdentifier || group->componentName)) {
             // An instance layer is always its own instance: its real component, else its virtual
             // one.
-            auto match = candidates.match(*layer, group);
-            const bool isNormal = match.component != nullptr;
-            if (!isNormal && !match.virtualComponent)
+            auto kind = kindOf(*layer, *group);
+            if (!kind)
                 continue;
-            const auto number = map.add(position,
-                isNormal ? LayerComponentInstance { layer, LayerComponentKind(match.component) }
-                         : LayerComponentInstance {
-                             layer, LayerComponentKind(std::move(*match.virtualComponent)) });
+            const bool isNormal = kind->isNormal();
+            const auto number
+                = map.add(position, LayerComponentInstance { layer, std::move(*kind) });
             instance = map.at(position);
-            if (claimGroup(layer.get())) {
-                std::uint32_t answer = above;
-                if (answerBelow(above, isNormal)) {
-                    // Layers below use this very entry of the map.
-                    found.push_back({ std::nullopt, isNormal, number });
-                    answer = static_cast<std::uint32_t>(found.size() - 1);
-                }
-                groupAnswers.back().answer = answer;
-                lastParent = &layer;
-                lastAnswer = answer;
+            std::uint32_t answer = above;
+            if (answerBelow(above, isNormal)) {
+                // Layers below use this very entry of the map.
+                found.push_back({ std::nullopt, isNormal, number });
+                answer = static_cast<std::uint32_t>(found.size() - 1);
             }
+            path.push_back({ layer, answer });
         } else {
-            if (group && claimGroup(layer.get())) {
-                groupAnswers.back().answer = above;
-                lastParent = &layer;
-                lastAnswer = above;
-            }
+            if (group)
+                path.push_back({ layer, above });
             if (above == noInstance)
                 continue;
             auto& entry = found[above];

@@ -46,7 +46,8 @@ const std::shared_ptr<Quendle::Component>& LayerComponentKind::component() const
 
 const LayerVirtualComponent* LayerComponentKind::virtualComponent() const
 {
-    return std::get_if<1>(&m_value);
+    const auto* component = std::get_if<1>(&m_value);
+    return component ? component->get() : nullptr;
 }
 
 bool LayerComponentKind::operator==(const LayerComponentKind& other) const
@@ -69,6 +70,21 @@ bool isComponentInstanceLayer(const Quendle::Layer& layer)
     return group && (group->componentIdentifier || group->componentName);
 }
 
+std::optional<LayerVirtualComponent> layerVirtualComponent(const Quendle::Layer& layer)
+{
+    if (!isComponentInstanceLayer(layer))
+        return std::nullopt;
+    const auto* group = layer.group();
+    LayerVirtualComponent component;
+    if (group->componentIdentifier)
+        component.identifier = *group->componentIdentifier;
+    if (group->componentName)
+        component.name = *group->componentName;
+    if (group->componentSource)
+        component.source = *group->componentSource;
+    return component;
+}
+
 namespace {
 
 std::size_t hashOf(std::string_view text)
@@ -78,17 +94,7 @@ std::size_t hashOf(std::string_view text)
 
 LayerComponentMatch virtualMatch(const Quendle::Layer& layer)
 {
-    if (!isComponentInstanceLayer(layer))
-        return {};
-    const auto* group = layer.group();
-    LayerVirtualComponent component;
-    if (group->componentIdentifier)
-        component.identifier = *group->componentIdentifier;
-    if (group->componentName)
-        component.name = *group->componentName;
-    if (group->componentSource)
-        component.source = *group->componentSource;
-    return { nullptr, std::move(component) };
+    return { nullptr, layerVirtualComponent(layer) };
 }
 
 template <class Match>
@@ -145,23 +151,33 @@ LayerComponentMatch ComponentCandidateIndex::match(const Quendle::Layer& layer) 
 LayerComponentMatch ComponentCandidateIndex::match(
     const Quendle::Layer& layer, const Quendle::Layer::Group* group) const
 {
-    if (group && group->componentIdentifier) {
-        const Quendle::Identifier& identifier = *group->componentIdentifier;
+    if (group) {
+        if (const auto* component = findComponent(*group))
+            return { *component, std::nullopt };
+    }
+    return virtualMatch(layer);
+}
+
+const std::shared_ptr<Quendle::Component>* ComponentCandidateIndex::findComponent(
+    const Quendle::Layer::Group& group) const
+{
+    if (group.componentIdentifier) {
+        const Quendle::Identifier& identifier = *group.componentIdentifier;
         const auto found
             = m_bySourceIdentifier.find(hashOf(identifier.rawValue), [&](std::uint32_t number) {
                   return *m_candidates[number]->sourceIdentifier() == identifier;
               });
         if (found != OpenAddressingIndex::absent)
-            return { m_candidates[found], std::nullopt };
+            return &m_candidates[found];
     }
-    if (group && group->componentName) {
-        const std::string& name = *group->componentName;
+    if (group.componentName) {
+        const std::string& name = *group.componentName;
         const auto found = m_byName.find(hashOf(name),
             [&](std::uint32_t number) { return m_candidates[number]->name() == name; });
         if (found != OpenAddressingIndex::absent)
-            return { m_candidates[found], std::nullopt };
+            return &m_candidates[found];
     }
-    return virtualMatch(layer);
+    return nullptr;
 }
 
 std::optional<LayerComponentInstance> componentKind(

@@ -40,7 +40,7 @@ public:
         : m_value(std::move(component))
     { }
     explicit LayerComponentKind(LayerVirtualComponent component)
-        : m_value(std::move(component))
+        : m_value(std::make_shared<const LayerVirtualComponent>(std::move(component)))
     { }
 
     bool isNormal() const { return m_value.index() == 0; }
@@ -52,7 +52,10 @@ public:
     bool operator==(const LayerComponentKind& other) const;
 
 private:
-    std::variant<std::shared_ptr<Quendle::Component>, LayerVirtualComponent> m_value;
+    // A virtual component is shared, not held: a screen keeps a kind for every instance, and a
+    // kind the size of two pointers keeps thousands of them in the nearer caches.
+    std::variant<std::shared_ptr<Quendle::Component>, std::shared_ptr<const LayerVirtualComponent>>
+        m_value;
 };
 
 // A component instance: the layer that is the instance and what it is an instance of.
@@ -73,6 +76,9 @@ using ComponentCandidates = std::vector<std::shared_ptr<Quendle::Component>>;
 // True for a group layer whose data names a component (by identifier, by name or both).
 bool isComponentInstanceLayer(const Quendle::Layer& layer);
 
+// The virtual component an instance layer's own data describes; nullopt for other layers.
+std::optional<LayerVirtualComponent> layerVirtualComponent(const Quendle::Layer& layer);
+
 // The match of this one layer: a source-identifier match anywhere in the candidates wins over the
 // first name match; without either an instance layer is a virtual component.
 LayerComponentMatch componentMatch(
@@ -89,6 +95,10 @@ public:
     // The same with the layer's group data already at hand (nullptr for a layer that is no group).
     LayerComponentMatch match(
         const Quendle::Layer& layer, const Quendle::Layer::Group* group) const;
+    // The candidate that a group with this component data matches, without copying it; nullptr
+    // when the layer is a virtual component or no instance.
+    const std::shared_ptr<Quendle::Component>* findComponent(
+        const Quendle::Layer::Group& group) const;
 
 private:
     // The non-null candidates in list order; the indexes hold their numbers, keyed by the hashes

@@ -7,6 +7,8 @@
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 #include <Moxary/Foundation/NumberFormat.h>
+#include <Moxary/Views/Kit/AppImages.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Quendle/Snapshot.h>
 #include <Quendle/Version.h>
@@ -98,7 +100,22 @@ OverlayWindowController::OverlayWindowController(
     barLayout->addWidget(m_zoomLabel);
     barLayout->addWidget(m_zoomInButton);
     barLayout->addSpacing(10);
-    barLayout->addWidget(m_opacitySlider);
+    // The slider runs from the see-through overlay to the opaque one, an image at each end.
+    auto opacityImage = [this](const QString& name) {
+        auto* image = new QLabel(m_bar);
+        image->setObjectName(name);
+        image->setFixedSize(14, 12);
+        const qreal ratio = devicePixelRatioF();
+        image->setPixmap(AppImages::pixmap(name, QSizeF(14, 12), ratio, Colors::labelColor()));
+        return image;
+    };
+    // One group, so that a wide bar spaces the groups apart rather than the slider and its images.
+    auto* opacityGroup = new QHBoxLayout;
+    opacityGroup->setSpacing(6);
+    opacityGroup->addWidget(opacityImage(QStringLiteral("icLightSliderTransparent")));
+    opacityGroup->addWidget(m_opacitySlider);
+    opacityGroup->addWidget(opacityImage(QStringLiteral("icLightSliderOpaque")));
+    barLayout->addLayout(opacityGroup);
     connect(m_zoomOutButton, &QPushButton::clicked, this, &OverlayWindowController::zoomOut);
     connect(m_zoomInButton, &QPushButton::clicked, this, &OverlayWindowController::zoomIn);
     connect(m_opacitySlider, &QSlider::valueChanged, this,

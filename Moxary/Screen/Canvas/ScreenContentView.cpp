@@ -1,6 +1,7 @@
 #include "ScreenContentView.h"
 
 #include <Moxary/Views/Controls/VariableButton.h>
+#include <Moxary/Views/Kit/AppImages.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Quendle/TextStyle.h>
@@ -19,7 +20,7 @@ namespace Moxary {
 
 ScreenContentView::ScreenContentView(const std::optional<BoundVariable>& variable, QWidget* parent)
     : QWidget(parent)
-    , m_copyButton(new QPushButton(QStringLiteral("Copy"), this))
+    , m_copyButton(new QPushButton(this))
     , m_textView(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("screenContentView"));
@@ -28,6 +29,12 @@ ScreenContentView::ScreenContentView(const std::optional<BoundVariable>& variabl
     title->setTextFormat(Qt::PlainText);
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
     m_copyButton->setFlat(true);
+    // The copy image keeps its own colours.
+    m_copyButton->setIcon(QIcon(AppImages::pixmap(QStringLiteral("icCopy"), QSizeF(16, 16), 2.0)));
+    m_copyButton->setIconSize(QSize(16, 16));
+    m_copyButton->setFixedSize(22, 22);
+    m_copyButton->setAccessibleName(QStringLiteral("Copy"));
+    m_copyButton->setToolTip(QStringLiteral("Copy"));
     m_textView->setObjectName(QStringLiteral("contentText"));
     m_textView->setReadOnly(true);
     m_textView->setFrameShape(QFrame::NoFrame);

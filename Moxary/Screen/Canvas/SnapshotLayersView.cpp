@@ -2,6 +2,7 @@
 
 #include "CanvasScrollView.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Organizations/Snapshot+Queries.h>
 #include <Moxary/Views/Kit/AppImages.h>
@@ -836,6 +837,7 @@ bool SnapshotLayersView::mousePress(QMouseEvent* event, const QPointF& point)
         if (auto* menu = makeLayerMenu(point, canvas() ? canvas()->viewport() : nullptr)) {
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(event->globalPosition().toPoint());
+            Tracker::track(QStringLiteral("Displayed layer hierarchy"));
         }
         return !layersAt(point).empty();
     }

@@ -88,6 +88,32 @@ TEST_F(OverlayWindowTest, opensWithTheStoredSettingsClampedAndSizedToTheSnapshot
     EXPECT_EQ(overlay.windowTitle(), QStringLiteral("Pop Out \u2014 Home"));
 }
 
+// The opacity slider lies between a see-through image on its left and an opaque one on its right.
+TEST_F(OverlayWindowTest, theOpacitySliderIsFramedByItsTwoImages)
+{
+    OverlayWindowController overlay(shown.snapshot);
+    overlay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+    auto* slider = overlay.opacitySlider();
+    auto* transparent = overlay.findChild<QLabel*>(QStringLiteral("icLightSliderTransparent"));
+    auto* opaque = overlay.findChild<QLabel*>(QStringLiteral("icLightSliderOpaque"));
+    ASSERT_NE(transparent, nullptr);
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_EQ(slider->geometry().left() - transparent->geometry().right() - 1, 6);
+    EXPECT_EQ(opaque->geometry().left() - slider->geometry().right() - 1, 6);
+    for (auto* image : { transparent, opaque }) {
+        SCOPED_TRACE(image->objectName().toStdString());
+        EXPECT_EQ(image->size(), QSize(14, 12));
+        const QImage pixels = image->pixmap().toImage();
+        ASSERT_FALSE(pixels.isNull());
+        int opaquePixels = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                opaquePixels += qAlpha(pixels.pixel(x, y)) > 128;
+        EXPECT_GT(opaquePixels, 0);
+    }
+}
+
 TEST_F(OverlayWindowTest, zoomingKeepsTheCentreAndRemembersTheLevelForTheProject)
 {
     {

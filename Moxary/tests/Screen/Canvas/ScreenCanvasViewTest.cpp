@@ -4,7 +4,9 @@
 #include <Moxary/Screen/Canvas/SnapshotImageLayer.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
 #include <Moxary/Screen/Canvas/SnapshotTileSource.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Quendle/LayerConstraints.h>
 #include <Quendle/Project.h>
 
@@ -320,6 +322,26 @@ TEST_F(ScreenCanvasViewTest, controlClickOpensTheLayerMenu)
     menu->actions().last()->trigger();
     EXPECT_EQ(download.count(), 1);
     menu->close();
+}
+
+// Showing the layer menu is counted once per menu shown; a click that shows no menu counts nothing.
+TEST_F(ScreenCanvasViewTest, shownLayerMenusAreCounted)
+{
+    auto analytics = std::make_shared<Testing::RecordingAnalyticsClient>();
+    Tracker::setClient(analytics);
+    Tracker::setSendsEvents(true);
+    const QStringList menuShown { QStringLiteral("Displayed layer hierarchy") };
+    QTest::mouseClick(canvas->viewport(), Qt::RightButton, {}, at(-60, -60));
+    EXPECT_EQ(canvas->viewport()->findChild<QMenu*>(QStringLiteral("layerMenu")), nullptr);
+    EXPECT_TRUE(analytics->eventNames().isEmpty());
+    QTest::mouseClick(canvas->viewport(), Qt::RightButton, {}, at(150, 80));
+    auto* menu = canvas->viewport()->findChild<QMenu*>(QStringLiteral("layerMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(analytics->eventNames(), menuShown);
+    ASSERT_EQ(analytics->events.size(), 1u);
+    EXPECT_TRUE(analytics->events.front().properties.isEmpty());
+    menu->close();
+    Tracker::setClient(nullptr);
 }
 
 TEST_F(ScreenCanvasViewTest, headerButtonsFireOnlyWhenPressedAndReleasedInside)

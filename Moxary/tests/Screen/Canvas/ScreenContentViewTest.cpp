@@ -69,6 +69,9 @@ TEST(ScreenContentView, copiesTrimmedTextAndNothingFromAnEmptyField)
     view.show();
     QSignalSpy copied(&view, &ScreenContentView::copyRequested);
     view.setContent(QStringLiteral("  Sign in \n"), std::vector<RangedTextStyleViewModel> {});
+    // The copy button is an image with no title.
+    EXPECT_TRUE(view.copyButton()->text().isEmpty());
+    EXPECT_FALSE(view.copyButton()->icon().isNull());
     QTest::mouseClick(view.copyButton(), Qt::LeftButton);
     ASSERT_EQ(copied.count(), 1);
     EXPECT_EQ(copied.at(0).at(0).toString(), "Sign in");
