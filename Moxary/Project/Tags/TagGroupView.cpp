@@ -133,6 +133,8 @@ void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shar
     } else {
         auto* at = makeLabel(TagButton::tagFont(), button->isOn() ? Colors::selectedLabelColor() : Colors::secondaryLabelColor(), button);
         at->setObjectName(QStringLiteral("tagMemberSign"));
+        // Its own colour, not the button's text role it would inherit (dark on a selected pill).
+        at->setForegroundRole(QPalette::WindowText);
         at->setAttribute(Qt::WA_TransparentForMouseEvents);
         at->setPlainText(QStringLiteral("@"));
         at->setGeometry(6, (pillHeight - 16) / 2, 12, 16);
