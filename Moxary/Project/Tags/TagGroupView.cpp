@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -662,11 +663,21 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
             delete data;
             return false;
         }
+        // A drop may rebuild the host's groups while the drag runs, this box and the pill with them.
+        const QPointer<TagGroupView> self(this);
+        const QPointer<TagButton> pill(qobject_cast<TagButton*>(watched));
+        if (pill)
+            pill->updateCount(0, true);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
         drag->setPixmap(source->grab());
         drag->exec(Qt::MoveAction);
-        Q_EMIT dragEnded();
+        // The drag takes the release of the press that began it (or Escape ends it first), so
+        // the pill never hears that it was let go and would stay held down.
+        if (pill)
+            pill->setDown(false);
+        if (self)
+            Q_EMIT dragEnded();
         return true;
     }
     if (watched == m_nameLabel && event->type() == QEvent::MouseButtonRelease && m_isEditable) {

@@ -1,0 +1,63 @@
+#include <Moxary/Project/Tags/TagGroupView.h>
+
+#include <Moxary/Views/Kit/NamedColors.h>
+
+#include <Quendle/Tag.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Moxary;
+
+// A pill dragged away is let go when the drag ends, wherever it ends: the drag swallows the
+// release (or Escape ends it), so nothing else would lift the press. Its count is put away as the
+// drag begins, and the next click on it toggles it as usual.
+TEST(TagDragRelease, APillDraggedAwayIsNotLeftHeldDown)
+{
+    const struct {
+        const char* name;
+        bool isOn;
+    } cases[] = { { "off", false }, { "on", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagGroupView::Group group;
+        group.identifier = Quendle::Identifier("g1");
+        group.name = QStringLiteral("Devices");
+        group.tags = { std::make_shared<Quendle::Tag>(Quendle::Identifier("t1"), "Phone", std::string("a0"), nullptr),
+            std::make_shared<Quendle::Tag>(Quendle::Identifier("t2"), "Tablet", std::string("a0"), nullptr) };
+        if (c.isOn)
+            group.selectedTags = { group.tags.front() };
+        TagGroupView view(group, true, TagGroupView::AddTagButtonDisplay::never);
+        view.resize(300, 80);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy drags(&view, &TagGroupView::tagDragStarted);
+        QSignalSpy ended(&view, &TagGroupView::dragEnded);
+        QSignalSpy clicks(&view, &TagGroupView::tagClicked);
+
+        TagButton* pill = view.tagButtons().front();
+        ASSERT_EQ(pill->isOn(), c.isOn);
+        pill->updateCount(3, false);
+        const QPoint start = pill->rect().center();
+        QTest::mousePress(pill, Qt::LeftButton, {}, start);
+        ASSERT_TRUE(pill->isDown());
+        QTest::mouseMove(pill, start + QPoint(12, 0));
+        ASSERT_EQ(drags.count(), 1);
+        ASSERT_EQ(ended.count(), 1);
+
+        EXPECT_FALSE(pill->isDown());
+        ASSERT_TRUE(pill->countFaceColor());
+        EXPECT_EQ(*pill->countFaceColor(), c.isOn ? Colors::controlAccent() : Colors::controlBackgroundColor());
+        EXPECT_FALSE(pill->countBadge()->isVisibleTo(pill));
+        // A release that still finds its way to the pill after the drag is no click.
+        QTest::mouseRelease(pill, Qt::LeftButton, {}, start);
+        EXPECT_FALSE(pill->isDown());
+        EXPECT_EQ(clicks.count(), 0);
+
+        QTest::mouseClick(pill, Qt::LeftButton, {}, start);
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_FALSE(pill->isDown());
+    }
+}
