@@ -123,6 +123,34 @@ TEST_F(ManageWorkflowStatusesTest, PickingAndCustomizingFollowTheWorkspace)
     EXPECT_EQ(studio->workflowStatuses->size(), 2u);
 }
 
+// The footer's buttons show their whole titles inside the popover in both states.
+TEST_F(ManageWorkflowStatusesTest, FooterButtonsKeepTheirWholeTitles)
+{
+    auto controller = make(WorkflowStatusesMode::filter);
+    const struct {
+        const char* name;
+        bool customizing;
+        std::vector<Button*> shown;
+    } cases[] = {
+        { "normal", false, { controller->customizeButton() } },
+        { "customizing", true, { controller->addButton(), controller->doneButton() } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.customizing)
+            controller->customize();
+        drainEvents();
+        int left = 0;
+        for (Button* button : c.shown) {
+            ASSERT_TRUE(button->isVisible()) << button->title().toStdString();
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->title().toStdString();
+            EXPECT_GE(button->x(), left + 12) << button->title().toStdString();
+            left = button->geometry().right() + 1;
+        }
+        EXPECT_EQ(left, controller->width() - 12);
+    }
+}
+
 TEST_F(ManageWorkflowStatusesTest, EditsOfANewStatusWaitForItsIdentifier)
 {
     auto controller = make(WorkflowStatusesMode::filter);
