@@ -118,6 +118,32 @@ private:
     }
 };
 
+// What stays of a pill while it is dragged away: an empty slot of the pill's shape in the
+// control colour, whatever the pill's state, so the group shows where the tag came from.
+class TagDragSlot : public QWidget
+{
+public:
+    explicit TagDragSlot(QWidget* pill)
+        : QWidget(pill)
+    {
+        setObjectName(QStringLiteral("tagDragSlot"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(pill->rect());
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Colors::controlBackgroundColor().resolve());
+        painter.drawRoundedRect(QRectF(rect()), pillHeight / 2.0, pillHeight / 2.0);
+    }
+};
+
 // Status pills lead with their colour, member pills with "@"; both make room for it.
 void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shared_ptr<Quendle::Tag>& tag)
 {
@@ -649,33 +675,38 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
         && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
         && startsDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition)) {
         m_pressed = nullptr;
-        auto* data = new QMimeData;
-        QWidget* source = qobject_cast<QWidget*>(watched);
-        if (watched == m_nameLabel) {
-            data->setData(tagGroupPasteboardType(), QByteArray::fromStdString(m_group.identifier.rawValue));
-            Q_EMIT tagGroupDragStarted();
+        QWidget* source = nullptr;
+        auto* pill = qobject_cast<TagButton*>(watched);
+        if (watched == m_nameLabel)
             source = this;
-        } else if (auto* button = qobject_cast<TagButton*>(watched); button && button->kind().tag
-                   && button->kind().kind == TagButton::Kind::Case::screenTag) {
-            data->setData(tagPasteboardType(), QByteArray::fromStdString(button->kind().tag->identifier.rawValue));
-            Q_EMIT tagDragStarted(button->kind().tag);
-        } else {
-            delete data;
+        else if (pill && pill->kind().tag && pill->kind().kind == TagButton::Kind::Case::screenTag)
+            source = pill;
+        else
             return false;
+        auto* data = new QMimeData;
+        if (source == this) {
+            data->setData(tagGroupPasteboardType(), QByteArray::fromStdString(m_group.identifier.rawValue));
+        } else {
+            data->setData(tagPasteboardType(), QByteArray::fromStdString(pill->kind().tag->identifier.rawValue));
+            // The press is over once the pill is dragged: the drag takes its release (or Escape
+            // ends it first), so the pill would never hear that it was let go and stay held down.
+            // Lifted before the pill's picture is taken, which then shows it as it rests.
+            pill->setDown(false);
+            pill->updateCount(0, true);
         }
+        const QPixmap picture = source->grab();
         // A drop may rebuild the host's groups while the drag runs, this box and the pill with them.
         const QPointer<TagGroupView> self(this);
-        const QPointer<TagButton> pill(qobject_cast<TagButton*>(watched));
-        if (pill)
-            pill->updateCount(0, true);
+        const QPointer<TagDragSlot> slot(source == pill ? new TagDragSlot(pill) : nullptr);
+        if (source == this)
+            Q_EMIT tagGroupDragStarted();
+        else
+            Q_EMIT tagDragStarted(pill->kind().tag);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->setPixmap(source->grab());
+        drag->setPixmap(picture);
         drag->exec(Qt::MoveAction);
-        // The drag takes the release of the press that began it (or Escape ends it first), so
-        // the pill never hears that it was let go and would stay held down.
-        if (pill)
-            pill->setDown(false);
+        delete slot.data();
         if (self)
             Q_EMIT dragEnded();
         return true;

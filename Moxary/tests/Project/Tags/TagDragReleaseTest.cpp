@@ -11,9 +11,9 @@
 
 using namespace Moxary;
 
-// A pill dragged away is let go when the drag ends, wherever it ends: the drag swallows the
-// release (or Escape ends it), so nothing else would lift the press. Its count is put away as the
-// drag begins, and the next click on it toggles it as usual.
+// A pill dragged away is let go as the drag begins: the drag swallows the release (or Escape ends
+// it), so nothing else would lift the press. Its count is put away, it leaves an empty slot while
+// the drag runs, and the next click on it toggles it as usual.
 TEST(TagDragRelease, APillDraggedAwayIsNotLeftHeldDown)
 {
     const struct {
@@ -34,6 +34,18 @@ TEST(TagDragRelease, APillDraggedAwayIsNotLeftHeldDown)
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         QSignalSpy drags(&view, &TagGroupView::tagDragStarted);
+        // While the drag runs the pill is an empty slot: the control colour edge to edge, no title.
+        int slotInk = -1;
+        QObject::connect(&view, &TagGroupView::tagDragStarted, [&] {
+            TagButton* dragged = view.tagButtons().front();
+            EXPECT_FALSE(dragged->isDown());
+            const QImage image = dragged->grab().toImage();
+            const QColor control = Colors::controlBackgroundColor().resolve();
+            slotInk = 0;
+            for (int y = 3; y < image.height() - 3; ++y)
+                for (int x = 11; x < image.width() - 11; ++x)
+                    slotInk += image.pixelColor(x, y).rgb() != control.rgb();
+        });
         QSignalSpy ended(&view, &TagGroupView::dragEnded);
         QSignalSpy clicks(&view, &TagGroupView::tagClicked);
 
@@ -47,6 +59,10 @@ TEST(TagDragRelease, APillDraggedAwayIsNotLeftHeldDown)
         ASSERT_EQ(drags.count(), 1);
         ASSERT_EQ(ended.count(), 1);
 
+        EXPECT_EQ(slotInk, 0);
+        EXPECT_FALSE(pill->findChild<QWidget*>(QStringLiteral("tagDragSlot")));
+        EXPECT_EQ(pill->grab().toImage().pixelColor(pill->width() / 2, 3).rgb(),
+            (c.isOn ? Colors::controlAccent() : Colors::controlBackgroundColor()).resolve().rgb());
         EXPECT_FALSE(pill->isDown());
         ASSERT_TRUE(pill->countFaceColor());
         EXPECT_EQ(*pill->countFaceColor(), c.isOn ? Colors::controlAccent() : Colors::controlBackgroundColor());
