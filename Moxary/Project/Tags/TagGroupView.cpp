@@ -118,17 +118,18 @@ private:
     }
 };
 
-// What stays of a pill while it is dragged away: an empty slot of the pill's shape in the
-// control colour, whatever the pill's state, so the group shows where the tag came from.
+// What stays of a pill or a group while it is dragged away: an empty slot of its shape in the
+// control colour, whatever it showed, so the list shows where the dragged thing came from.
 class TagDragSlot : public QWidget
 {
 public:
-    explicit TagDragSlot(QWidget* pill)
-        : QWidget(pill)
+    TagDragSlot(QWidget* dragged, qreal cornerRadius)
+        : QWidget(dragged)
+        , m_cornerRadius(cornerRadius)
     {
         setObjectName(QStringLiteral("tagDragSlot"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(pill->rect());
+        setGeometry(dragged->rect());
         show();
         raise();
     }
@@ -140,8 +141,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Colors::controlBackgroundColor().resolve());
-        painter.drawRoundedRect(QRectF(rect()), pillHeight / 2.0, pillHeight / 2.0);
+        painter.drawRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
     }
+
+private:
+    qreal m_cornerRadius;
 };
 
 // Status pills lead with their colour, member pills with "@"; both make room for it.
@@ -697,7 +701,7 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
         const QPixmap picture = source->grab();
         // A drop may rebuild the host's groups while the drag runs, this box and the pill with them.
         const QPointer<TagGroupView> self(this);
-        const QPointer<TagDragSlot> slot(source == pill ? new TagDragSlot(pill) : nullptr);
+        const QPointer<TagDragSlot> slot(new TagDragSlot(source, source == this ? 0 : pillHeight / 2.0));
         if (source == this)
             Q_EMIT tagGroupDragStarted();
         else

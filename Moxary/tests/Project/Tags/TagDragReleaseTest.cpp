@@ -1,5 +1,6 @@
 #include <Moxary/Project/Tags/TagGroupView.h>
 
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <Quendle/Tag.h>
@@ -76,4 +77,38 @@ TEST(TagDragRelease, APillDraggedAwayIsNotLeftHeldDown)
         EXPECT_EQ(clicks.count(), 1);
         EXPECT_FALSE(pill->isDown());
     }
+}
+
+// A group dragged by its name leaves a blank box in the control colour until the drag ends.
+TEST(TagDragRelease, AGroupDraggedAwayLeavesABlankBoxUntilTheDragEnds)
+{
+    TagGroupView::Group group;
+    group.identifier = Quendle::Identifier("g1");
+    group.name = QStringLiteral("Devices");
+    group.tags = { std::make_shared<Quendle::Tag>(Quendle::Identifier("t1"), "Phone", std::string("a0"), nullptr) };
+    group.selectedTags = group.tags;
+    TagGroupView view(group, true, TagGroupView::AddTagButtonDisplay::never);
+    view.resize(300, 80);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QColor control = Colors::controlBackgroundColor().resolve();
+    const auto otherPixels = [&] {
+        const QImage image = view.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y).rgb() != control.rgb();
+        return count;
+    };
+    int duringDrag = -1;
+    QObject::connect(&view, &TagGroupView::tagGroupDragStarted, [&] { duringDrag = otherPixels(); });
+    QSignalSpy ended(&view, &TagGroupView::dragEnded);
+
+    const QPoint start = view.nameLabel()->rect().center();
+    QTest::mousePress(view.nameLabel(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(view.nameLabel(), start + QPoint(0, 10));
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(duringDrag, 0);
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("tagDragSlot")));
+    EXPECT_GT(otherPixels(), 0); // the name and the pill are back
 }
