@@ -140,6 +140,10 @@ void TagButton::updateCount(int count, bool isHidden)
         m_countBadge = new TagCountFace(this);
         m_countLabel = makeLabel(tagFont(), Colors::secondaryLabelColor(), m_countBadge);
         m_countLabel->setObjectName(QStringLiteral("tagCount"));
+        // Inside a button a widget inherits the button's text role, which the label's own colour
+        // does not set: without this the number paints in the plain label colour, dark on the
+        // accent face of a selected pill.
+        m_countLabel->setForegroundRole(QPalette::WindowText);
         m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     const QString number = QString::number(count);

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,6 +118,36 @@ private:
     }
 };
 
+// What stays of a pill or a group while it is dragged away: an empty slot of its shape in the
+// control colour, whatever it showed, so the list shows where the dragged thing came from.
+class TagDragSlot : public QWidget
+{
+public:
+    TagDragSlot(QWidget* dragged, qreal cornerRadius)
+        : QWidget(dragged)
+        , m_cornerRadius(cornerRadius)
+    {
+        setObjectName(QStringLiteral("tagDragSlot"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(dragged->rect());
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Colors::controlBackgroundColor().resolve());
+        painter.drawRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    }
+
+private:
+    qreal m_cornerRadius;
+};
+
 // Status pills lead with their colour, member pills with "@"; both make room for it.
 void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shared_ptr<Quendle::Tag>& tag)
 {
@@ -133,6 +164,8 @@ void decorate(TagButton* button, TagGroupView::Group::Kind kind, const std::shar
     } else {
         auto* at = makeLabel(TagButton::tagFont(), button->isOn() ? Colors::selectedLabelColor() : Colors::secondaryLabelColor(), button);
         at->setObjectName(QStringLiteral("tagMemberSign"));
+        // Its own colour, not the button's text role it would inherit (dark on a selected pill).
+        at->setForegroundRole(QPalette::WindowText);
         at->setAttribute(Qt::WA_TransparentForMouseEvents);
         at->setPlainText(QStringLiteral("@"));
         at->setGeometry(6, (pillHeight - 16) / 2, 12, 16);
@@ -646,25 +679,40 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
         && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
         && startsDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPosition)) {
         m_pressed = nullptr;
-        auto* data = new QMimeData;
-        QWidget* source = qobject_cast<QWidget*>(watched);
-        if (watched == m_nameLabel) {
-            data->setData(tagGroupPasteboardType(), QByteArray::fromStdString(m_group.identifier.rawValue));
-            Q_EMIT tagGroupDragStarted();
+        QWidget* source = nullptr;
+        auto* pill = qobject_cast<TagButton*>(watched);
+        if (watched == m_nameLabel)
             source = this;
-        } else if (auto* button = qobject_cast<TagButton*>(watched); button && button->kind().tag
-                   && button->kind().kind == TagButton::Kind::Case::screenTag) {
-            data->setData(tagPasteboardType(), QByteArray::fromStdString(button->kind().tag->identifier.rawValue));
-            Q_EMIT tagDragStarted(button->kind().tag);
-        } else {
-            delete data;
+        else if (pill && pill->kind().tag && pill->kind().kind == TagButton::Kind::Case::screenTag)
+            source = pill;
+        else
             return false;
+        auto* data = new QMimeData;
+        if (source == this) {
+            data->setData(tagGroupPasteboardType(), QByteArray::fromStdString(m_group.identifier.rawValue));
+        } else {
+            data->setData(tagPasteboardType(), QByteArray::fromStdString(pill->kind().tag->identifier.rawValue));
+            // The press is over once the pill is dragged: the drag takes its release (or Escape
+            // ends it first), so the pill would never hear that it was let go and stay held down.
+            // Lifted before the pill's picture is taken, which then shows it as it rests.
+            pill->setDown(false);
+            pill->updateCount(0, true);
         }
+        const QPixmap picture = source->grab();
+        // A drop may rebuild the host's groups while the drag runs, this box and the pill with them.
+        const QPointer<TagGroupView> self(this);
+        const QPointer<TagDragSlot> slot(new TagDragSlot(source, source == this ? 0 : pillHeight / 2.0));
+        if (source == this)
+            Q_EMIT tagGroupDragStarted();
+        else
+            Q_EMIT tagDragStarted(pill->kind().tag);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->setPixmap(source->grab());
+        drag->setPixmap(picture);
         drag->exec(Qt::MoveAction);
-        Q_EMIT dragEnded();
+        delete slot.data();
+        if (self)
+            Q_EMIT dragEnded();
         return true;
     }
     if (watched == m_nameLabel && event->type() == QEvent::MouseButtonRelease && m_isEditable) {

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -57,6 +58,8 @@ Button* footerButton(const QString& title, const QString& name, QWidget* parent)
     button->setTitleMarginLeft(12);
     button->setTitleMarginRight(12);
     button->setFixedHeight(24);
+    // A title is never cut short: the gap at the row's left gives way first.
+    button->setMinimumWidth(button->sizeHint().width());
     return button;
 }
 
@@ -102,8 +105,11 @@ ManageWorkflowStatusesViewController::ManageWorkflowStatusesViewController(
     m_doneButton = footerButton(tr("Done"), QStringLiteral("doneButton"), this);
     m_customizeButton = footerButton(tr("Customize"), QStringLiteral("customizeButton"), this);
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(57, 0, 12, 0);
+    // The buttons keep to the right, 57 points from the left edge where their titles leave room;
+    // "Add" and "Done" side by side in our fonts need more, and then the gap shrinks to 12.
+    buttons->setContentsMargins(12, 0, 12, 0);
     buttons->setSpacing(12);
+    buttons->addSpacerItem(new QSpacerItem(57 - 12, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
     buttons->addStretch(1);
     buttons->addWidget(m_addButton);
     buttons->addWidget(m_doneButton);

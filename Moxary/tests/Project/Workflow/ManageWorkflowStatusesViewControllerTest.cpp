@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Moxary;
 using namespace Moxary::Testing;
 
@@ -121,6 +123,34 @@ TEST_F(ManageWorkflowStatusesTest, PickingAndCustomizingFollowTheWorkspace)
     EXPECT_EQ(studio->workflowStatuses->size(), 2u);
 }
 
+// The footer's buttons show their whole titles inside the popover in both states.
+TEST_F(ManageWorkflowStatusesTest, FooterButtonsKeepTheirWholeTitles)
+{
+    auto controller = make(WorkflowStatusesMode::filter);
+    const struct {
+        const char* name;
+        bool customizing;
+        std::vector<Button*> shown;
+    } cases[] = {
+        { "normal", false, { controller->customizeButton() } },
+        { "customizing", true, { controller->addButton(), controller->doneButton() } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.customizing)
+            controller->customize();
+        drainEvents();
+        int left = 0;
+        for (Button* button : c.shown) {
+            ASSERT_TRUE(button->isVisible()) << button->title().toStdString();
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->title().toStdString();
+            EXPECT_GE(button->x(), left + 12) << button->title().toStdString();
+            left = button->geometry().right() + 1;
+        }
+        EXPECT_EQ(left, controller->width() - 12);
+    }
+}
+
 TEST_F(ManageWorkflowStatusesTest, EditsOfANewStatusWaitForItsIdentifier)
 {
     auto controller = make(WorkflowStatusesMode::filter);
@@ -156,6 +186,44 @@ TEST_F(ManageWorkflowStatusesTest, EscapeOnANewStatusDeletesItOnceCreated)
     EXPECT_TRUE(server.requests("PUT", path).isEmpty());
     EXPECT_EQ(studio->workflowStatuses->size(), 2u);
     EXPECT_EQ(std::count(studio->workflowStatuses->begin(), studio->workflowStatuses->end(), added), 0);
+}
+
+// Colours picked for a new status while its create is out show at once; only the last one is
+// sent, once, together with the name typed meanwhile, when the service has given it an identifier.
+TEST_F(ManageWorkflowStatusesTest, ColoursOfANewStatusWaitForItsIdentifier)
+{
+    auto controller = make(WorkflowStatusesMode::filter);
+    controller->customize();
+    controller->add();
+    const auto added = controller->newWorkflowStatus();
+    ASSERT_TRUE(added);
+    controller->recolor(added, QColor(200, 30, 40));
+    controller->rename(added, QStringLiteral("Review"));
+    controller->recolor(added, QColor(20, 160, 90));
+    ASSERT_TRUE(added->color);
+    EXPECT_EQ(std::tuple(added->color->red(), added->color->green(), added->color->blue()), std::tuple(20.0, 160.0, 90.0));
+    EXPECT_EQ(added->name, "Review");
+    ASSERT_TRUE(added->identifier.isLocal()); // all of it happened before the create returned
+
+    ASSERT_TRUE(waitUntil([&] { return !added->identifier.isLocal(); }));
+    const QString path = statusesPath + QLatin1Char('/') + QString::fromStdString(added->identifier.rawValue);
+    ASSERT_TRUE(waitUntil([&] { return server.requests("PUT", path).size() >= 2; }));
+    QStringList names;
+    QList<QJsonObject> colors;
+    for (const auto& request : server.requests("PUT", path)) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (body.contains(QStringLiteral("name")))
+            names.append(body.value(QStringLiteral("name")).toString());
+        if (body.contains(QStringLiteral("color")))
+            colors.append(body.value(QStringLiteral("color")).toObject());
+    }
+    EXPECT_EQ(names, QStringList { QStringLiteral("Review") });
+    ASSERT_EQ(colors.size(), 1);
+    EXPECT_EQ(colors.front().value(QStringLiteral("r")).toDouble(), 20);
+    EXPECT_EQ(colors.front().value(QStringLiteral("g")).toDouble(), 160);
+    EXPECT_EQ(colors.front().value(QStringLiteral("b")).toDouble(), 90);
+    EXPECT_EQ(server.requests("PUT", path).size(), 2);
+    EXPECT_EQ(std::tuple(added->color->red(), added->color->green(), added->color->blue()), std::tuple(20.0, 160.0, 90.0));
 }
 
 TEST_F(ManageWorkflowStatusesTest, AssigningInAWorkspaceWithoutStatusesStartsCustomizing)
