@@ -181,6 +181,12 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
                         BarrelController::shared().fetchAncestorConnectedComponents(barrel, ignore);
                 });
             };
+            followUps.loadAncestorStyleguides = [](const std::shared_ptr<Quendle::Project>& barrel) {
+                BarrelController::shared().loadAncestorStyleguides(barrel, [barrel](const std::optional<Error>& error) {
+                    if (!error)
+                        BarrelController::shared().fetchAncestorConnectedComponents(barrel, [](const std::optional<Error>&) { });
+                });
+            };
             followUps.usesLocalConnectedComponents = [prefs] { return prefs->useConnectedComponentsLocalConfiguration(); };
             followUps.fetchLocalConnectedComponents = [](const std::shared_ptr<Quendle::Project>& barrel,
                                                           DashboardViewController::Services::FetchCompletion completion) {

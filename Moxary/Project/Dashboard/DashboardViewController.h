@@ -343,9 +343,10 @@ public:
     // Fills the elevator and, when the user asked, opens it.
     void refreshAndShowElevator(bool userInitiated);
     // Moves a section of the project to a position under a parent (none: the top level); false
-    // without a request when the record is not a stored section of the project.
+    // without a request when the record is not a stored section of the project. `source` names
+    // the control that asked, for analytics (none: the dashboard itself).
     bool moveSection(const DashboardSection& section, int position,
-        const std::optional<Quendle::Identifier>& parentIdentifier);
+        const std::optional<Quendle::Identifier>& parentIdentifier, const QString& source = QString());
 
     // ElevatorViewControllerDelegate
     void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override;
@@ -376,9 +377,23 @@ private:
     friend class GridDataSource;
     class GridDelegate;
 
-    // A screen renamed while the grid is neither sorted nor searched by name: its shown item is
-    // configured again, without a rebuild. False when the change needs the rebuild.
-    bool reloadRenamedScreen(const Notification& notification);
+    // Model changes (DashboardViewController+Changes.cpp): the smallest refresh that leaves the
+    // grid as a rebuild would, else a rebuild on the next turn.
+    void modelDidChange(const Notification& notification);
+    // True when the change was applied without a rebuild.
+    bool applyScreenChange(const Notification& notification);
+    bool applySectionChange(const Notification& notification);
+    bool applyTagsChange(const Notification& notification);
+    void projectIntegrationDidChange(const Notification& notification);
+    void projectExtensionsDidChange(const Notification& notification);
+    void observeProjectChanges();
+    // Configures the shown items again (a screen's own look changed, not its place or size).
+    void reconfigureItem(const IndexPath& path);
+    void reconfigureVisibleItems();
+    // Whether the grid shows screens in an order or selection that a screen's name, date or tags
+    // decide.
+    bool gridDependsOnScreenNames() const;
+    bool gridDependsOnScreenTags() const;
 
     // HeaderViewControllerDelegate
     void headerViewControllerDidSelectSortingKind(
@@ -539,6 +554,9 @@ public:
             fetchIntegrationEmojis;
         std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)>
             fetchLocalConnectedComponents;
+        // Loads the styleguides the project inherits from (with theirs) again, after its link to a
+        // styleguide changed; none: not loaded.
+        std::function<void(const std::shared_ptr<Quendle::Project>&)> loadAncestorStyleguides;
     };
     void setFollowUpServices(FollowUpServices services);
     // Adds screens to a flow with the source analytics name it after ("Section", "Screen
