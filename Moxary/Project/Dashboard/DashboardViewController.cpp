@@ -333,6 +333,8 @@ DashboardViewController::~DashboardViewController()
 {
     // The view goes after the sections: a header whose editing ends as it goes must not reach them.
     m_isTearingDown = true;
+    // A fetch that never answers here must not leave the window looking busy.
+    setIndicatesLoading(false);
     if (auto* preview = previewWindow())
         delete preview;
     // The tip belongs to the window, not to this view: it would stay over the next page.
@@ -536,6 +538,7 @@ void DashboardViewController::loadContent()
     m_loadingView->raise();
     m_loadingView->show();
     m_loadingView->setStatus(LoadingView::Executing {});
+    setIndicatesLoading(true);
     QPointer<DashboardViewController> guard(this);
     m_services.fetchProject(m_project, [guard](const std::optional<Error>& error) {
         if (!guard)
@@ -547,8 +550,18 @@ void DashboardViewController::loadContent()
     });
 }
 
+void DashboardViewController::setIndicatesLoading(bool loading)
+{
+    if (loading == m_indicatesLoading)
+        return;
+    m_indicatesLoading = loading;
+    if (m_services.setLoadingIndicatorAnimating)
+        m_services.setLoadingIndicatorAnimating(loading);
+}
+
 void DashboardViewController::contentDidLoad()
 {
+    setIndicatesLoading(false);
     m_contentLoaded = true;
     updateContent();
     updateOnboardingHint();
@@ -564,6 +577,7 @@ void DashboardViewController::contentDidLoad()
 
 void DashboardViewController::contentDidFail(const Error& error)
 {
+    setIndicatesLoading(false);
     if (!m_loadingView)
         return;
     if (NetworkFailure::decodingError(error)) {

@@ -138,6 +138,9 @@ public:
         // Whether a design tool's desktop application is installed, for the export guide of a
         // project without screens; none: none is found.
         std::function<bool(DashboardHintView::SourceApplication)> isDesignToolInstalled;
+        // The window's loading indicator, running while the project's details are fetched; none:
+        // nothing shows it.
+        std::function<void(bool loading)> setLoadingIndicatorAnimating;
     };
 
     DashboardViewController(
@@ -450,6 +453,8 @@ private:
     std::vector<std::shared_ptr<Quendle::Screen>> m_highlightedScreens;
     std::shared_ptr<Route> m_postponedRoute;
     bool m_contentLoaded = false;
+    bool m_indicatesLoading = false;
+    void setIndicatesLoading(bool loading);
     bool m_updateScheduled = false;
     bool m_shouldTrackSearchEvent = false;
 

@@ -35,6 +35,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace Moxary;
@@ -430,4 +432,40 @@ TEST(DashboardChangeHandlingTest, ProjectChangesFetchWhatTheyBringIn)
         QStringLiteral("tools \u25B8 ext \u25B8 manifest.json"));
     EXPECT_EQ(manifests, (std::vector<QString> { QStringLiteral("tools \u25B8 ext \u25B8 manifest.json") }));
     BarrelPreferencesController::shared().setLocalExtensionManifestURLs({}, barrel);
+}
+
+// The window's loading indicator runs exactly while the project's details are being fetched,
+// retries included, and stops when the dashboard goes before an answer.
+TEST(DashboardChangeHandlingTest, TheLoadingIndicatorRunsWhileTheProjectIsFetched)
+{
+    auto project = std::make_shared<Quendle::Project>();
+    project->identifier = Identifier("changes-loading");
+    std::vector<bool> indicator;
+    DashboardViewController::Services::FetchCompletion pending;
+    DashboardViewController::Services services;
+    services.fetchProject = [&](const auto&, auto completion) { pending = std::move(completion); };
+    services.signedInUser = [] { return std::shared_ptr<const Quendle::User>(); };
+    services.setLoadingIndicatorAnimating = [&](bool loading) { indicator.push_back(loading); };
+    auto dashboard = std::make_unique<DashboardViewController>(project, std::move(services));
+    dashboard->view()->resize(800, 600);
+    EXPECT_EQ(indicator, (std::vector<bool> { true }));
+
+    // A failure stops it; Retry starts it again.
+    std::exchange(pending, nullptr)(Error(QStringLiteral("test"), 1, QStringLiteral("offline")));
+    EXPECT_EQ(indicator, (std::vector<bool> { true, false }));
+    dashboard->loadContent();
+    EXPECT_EQ(indicator, (std::vector<bool> { true, false, true }));
+    ASSERT_TRUE(pending);
+    project->setScreensByIdentifier(std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> {});
+    project->setSectionsByIdentifier(std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> {});
+    std::exchange(pending, nullptr)(std::nullopt);
+    EXPECT_EQ(indicator, (std::vector<bool> { true, false, true, false }));
+
+    // Gone while a fetch runs: the indicator stops with it, and a late answer changes nothing.
+    dashboard->loadContent();
+    dashboard.reset();
+    EXPECT_EQ(indicator, (std::vector<bool> { true, false, true, false, true, false }));
+    if (pending)
+        pending(std::nullopt);
+    EXPECT_EQ(indicator.size(), 6u);
 }
