@@ -208,6 +208,22 @@ bool DashboardViewController::applySectionChange(const Notification& notificatio
     return true;
 }
 
+void DashboardViewController::restoreSectionHeader(const Quendle::Identifier& identifier)
+{
+    const auto record = sectionRecord(identifier);
+    const auto stored = record ? projectSection(*record) : nullptr;
+    if (!stored || !m_collectionView)
+        return;
+    if (!record->isDefault())
+        record->title = QString::fromStdString(stored->name);
+    record->description = stored->description ? std::optional(QString::fromStdString(*stored->description)) : std::nullopt;
+    refreshAndShowElevator(false);
+    if (const auto index = visibleSectionIndex(*record)) {
+        m_collectionView->reloadSections({ *index });
+        m_collectionView->layoutIfNeeded();
+    }
+}
+
 bool DashboardViewController::applyTagsChange(const Notification& notification)
 {
     const bool shownOnThumbnails = notification.name == ProjectTagNotification::tagGroupShownOnThumbnailDidChange;

@@ -390,6 +390,9 @@ private:
     void projectIntegrationDidChange(const Notification& notification);
     void projectExtensionsDidChange(const Notification& notification);
     void observeProjectChanges();
+    // Shows a section's stored name and description in its header again, after the service
+    // refused what the user typed there.
+    void restoreSectionHeader(const Quendle::Identifier& identifier);
     // Configures the shown items again (a screen's own look changed, not its place or size).
     void reconfigureItem(const IndexPath& path);
     void reconfigureVisibleItems();
