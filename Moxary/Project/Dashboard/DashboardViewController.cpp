@@ -1557,7 +1557,7 @@ bool DashboardViewController::moveScreens(
     QPointer<DashboardViewController> guard(this);
     const auto completion = [guard](const std::optional<Error>& error) {
         if (guard && error && guard->viewIfLoaded())
-            showErrorAlert(guard->viewIfLoaded()->window(), tr("Moving screens failed"), *error, guard);
+            showErrorAlert(guard->viewIfLoaded()->window(), tr("Reordering screens failed"), *error, guard);
     };
     if (m_services.moveProjectScreens) {
         m_services.moveProjectScreens(screens, section, index, completion);

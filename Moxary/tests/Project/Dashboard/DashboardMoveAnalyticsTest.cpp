@@ -164,3 +164,16 @@ TEST(DashboardMoveAnalyticsTest, ScreensMovedToASectionFromTheMenuAreReportedOnc
         EXPECT_TRUE(fixture.analytics->events.front().groups.values().contains(QStringLiteral("moves-p1")));
     }
 }
+
+// Screens dropped in the grid are reordered: a refusal says so, and nothing is reported.
+TEST(DashboardMoveAnalyticsTest, ARefusedDropOfScreensIsAReorderingFailure)
+{
+    MovesFixture fixture;
+    fixture.failure = Error(QStringLiteral("test"), 1, QStringLiteral("refused"));
+    const auto invoice = fixture.project->screensByIdentifier()->at(Identifier("s2"));
+    const auto splash = fixture.dashboard->indexPaths({ fixture.project->screensByIdentifier()->at(Identifier("s0")) });
+    ASSERT_EQ(splash.size(), 1u);
+    ASSERT_TRUE(fixture.dashboard->moveScreens({ invoice }, splash.front()));
+    EXPECT_EQ(fixture.alertTitles(), QStringList { "Reordering screens failed" });
+    EXPECT_TRUE(fixture.analytics->events.empty());
+}
