@@ -61,8 +61,9 @@ class NetworkClient;
 class PreviewWindow;
 
 // One project's dashboard: the grid of its screens in sections (or grouped by last update, name
-// or a tag group), under the header with search and sorting and the tags column. Every change
-// that can alter the grid ends in updateContent(), a full rebuild.
+// or a tag group), under the header with search and sorting and the tags column. A change that
+// can move screens between groups ends in updateContent(), a full rebuild; a change of one
+// screen's or section's own look refreshes only what shows it.
 class DashboardViewController : public ViewController,
                                 public Routing,
                                 private HeaderViewControllerDelegate,
