@@ -17,6 +17,7 @@
 #include <Moxary/Dashboard/Inspector/BarrelInspectorViewController.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Controls/LoadingBar.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Dashboard/FlowAccessViewController.h>
@@ -31,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -148,6 +150,33 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
             }
             return back;
         };
+        // The navigation bar's loading bar runs while the dashboard fetches the project. The page
+        // is pushed after it is made, so a start that finds no bar yet tries again on the next turn.
+        auto loading = std::make_shared<bool>(false);
+        // The bar a start reached: the stop goes there even when the page is already going.
+        auto started = std::make_shared<QPointer<LoadingBar>>();
+        services.setLoadingIndicatorAnimating = [owner, loading, started](bool animating) {
+            *loading = animating;
+            auto apply = [owner, loading, started] {
+                LoadingBar* bar = *started;
+                if (!bar) {
+                    auto* page = qobject_cast<ViewController*>(owner->data());
+                    auto* navigation = page ? page->ancestor<NavigationController>() : nullptr;
+                    bar = navigation && navigation->navigationBar() ? navigation->navigationBar()->loadingBar() : nullptr;
+                }
+                if (!bar)
+                    return false;
+                *started = *loading ? bar : nullptr;
+                if (*loading)
+                    bar->startAnimating(LoadingBar::defaultColors());
+                else
+                    bar->setAnimating(false);
+                return true;
+            };
+            // The retry holds only shared state and guarded pointers: it may outlive the page.
+            if (!apply() && animating)
+                QTimer::singleShot(0, [apply] { apply(); });
+        };
         auto* dashboard = new DashboardSplitViewController(
             project, std::move(services), inspectorMaker(project, owner, openRoute, hints, inspector));
         *owner = dashboard;
@@ -179,6 +208,12 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> projectPageMaker(
                 controller.loadAncestorStyleguides(barrel, [barrel, ignore](const std::optional<Error>& error) {
                     if (!error)
                         BarrelController::shared().fetchAncestorConnectedComponents(barrel, ignore);
+                });
+            };
+            followUps.loadAncestorStyleguides = [](const std::shared_ptr<Quendle::Project>& barrel) {
+                BarrelController::shared().loadAncestorStyleguides(barrel, [barrel](const std::optional<Error>& error) {
+                    if (!error)
+                        BarrelController::shared().fetchAncestorConnectedComponents(barrel, [](const std::optional<Error>&) { });
                 });
             };
             followUps.usesLocalConnectedComponents = [prefs] { return prefs->useConnectedComponentsLocalConfiguration(); };

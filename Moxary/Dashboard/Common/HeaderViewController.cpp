@@ -18,8 +18,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Moxary {
 
@@ -38,6 +41,16 @@ QSize searchSize(HeaderViewController::Style style)
         return { 175, searchHeight };
     }
     return { 124, searchHeight };
+}
+
+// The search field keeps its style's width unless its placeholder needs more: a cut-off "Filter
+// by na…" tells nobody what the field does. QLineEdit keeps 2 pixels beside its text on either
+// side and one more for the caret.
+int searchWidth(HeaderViewController::Style style, const QLineEdit& field, const QString& placeholder)
+{
+    const QMargins margins = field.textMargins();
+    const int needed = margins.left() + margins.right() + field.fontMetrics().horizontalAdvance(placeholder) + 2 * 2 + 1;
+    return std::max(searchSize(style).width(), needed);
 }
 
 int leftInsetOf(HeaderViewController::Style style) { return style == HeaderViewController::Style::compact ? 12 : 24; }
@@ -202,6 +215,7 @@ QWidget* HeaderViewController::loadView()
     installLeftEdgeAccessoryView();
     installLeftAccessoryView();
     m_searchTextField->setPlaceholderText(m_placeholder);
+    m_searchTextField->setFixedWidth(searchWidth(m_style, *m_searchTextField, m_placeholder));
 
     connect(m_sortingFocusView, &FocusView::focusChanged, this, [this](bool focused) {
         m_sortingKindButton->setDrawsBackground(focused);

@@ -322,10 +322,12 @@ void DashboardViewController::renameSection(const std::shared_ptr<DashboardSecti
     const QString level = levelText(*stored);
     QPointer<DashboardViewController> guard(this);
     const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
-    updateSection(m_project, stored, name.toStdString(), context, [guard, formerName, level](const std::optional<Error>& error) {
+    updateSection(m_project, stored, name.toStdString(), context, [guard, formerName, level, identifier = stored->identifier](const std::optional<Error>& error) {
         if (!guard)
             return;
         if (error) {
+            // The header still shows what was typed; the section has its former name again.
+            guard->restoreSectionHeader(identifier);
             if (auto* view = guard->viewIfLoaded())
                 showErrorAlert(view->window(), tr("Renaming “%1” failed").arg(formerName), *error, guard);
             return;
@@ -341,10 +343,11 @@ void DashboardViewController::updateDescription(const std::shared_ptr<DashboardS
         return;
     QPointer<DashboardViewController> guard(this);
     const ProjectSectionContext context { NotificationCenter::defaultCenter(), m_services.sectionClient, this, nullptr };
-    updateSectionDescription(m_project, stored, description.toStdString(), context, [guard](const std::optional<Error>& error) {
+    updateSectionDescription(m_project, stored, description.toStdString(), context, [guard, identifier = stored->identifier](const std::optional<Error>& error) {
         if (!guard)
             return;
         if (error) {
+            guard->restoreSectionHeader(identifier);
             if (auto* view = guard->viewIfLoaded())
                 showErrorAlert(view->window(), tr("Updating section description failed"), *error, guard);
             return;

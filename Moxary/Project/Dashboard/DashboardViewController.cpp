@@ -18,6 +18,7 @@
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
 #include <Moxary/Controllers/Barrels/Barrel+Additions.h>
 #include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Components/VariantGroupNotifications.h>
 #include <Moxary/Controllers/Flows/Project+FlowBoardActions.h>
@@ -332,6 +333,8 @@ DashboardViewController::~DashboardViewController()
 {
     // The view goes after the sections: a header whose editing ends as it goes must not reach them.
     m_isTearingDown = true;
+    // A fetch that never answers here must not leave the window looking busy.
+    setIndicatesLoading(false);
     if (auto* preview = previewWindow())
         delete preview;
     // The tip belongs to the window, not to this view: it would stay over the next page.
@@ -454,18 +457,16 @@ void DashboardViewController::viewDidLoad()
         m_query.clear();
         updateContent();
     });
-    // Every change that can alter the grid ends in one rebuild on the next turn of the event loop,
-    // however many notifications a change posts.
+    // A change that can move screens between groups ends in one rebuild on the next turn of the
+    // event loop, however many notifications it posts; the others refresh what they touch.
     notificationObservers().addObservers(
         { ScreenNotification::screenDidChange, ScreenNotification::projectScreensDidChange,
             ScreenNotification::sectionDidChange, BarrelController::projectSectionsDidChangeNotification,
             VariantGroupNotification::variantGroupDidChange, VariantGroupNotification::variantGroupsDidChange,
             ProjectTagNotification::tagsDidChange,
             ProjectTagNotification::tagGroupsDidChange, ProjectTagNotification::tagGroupShownOnThumbnailDidChange },
-        nullptr, this, [this](const Notification& notification) {
-            if (!reloadRenamedScreen(notification))
-                scheduleUpdateContent();
-        });
+        nullptr, this, [this](const Notification& notification) { modelDidChange(notification); });
+    observeProjectChanges();
     notificationObservers().addObservers({ FlowNotification::flowsDidChange, FlowNotification::flowNodesDidChange },
         nullptr, this, [this](const Notification&) {
             if (m_contentLoaded)
@@ -480,34 +481,21 @@ void DashboardViewController::viewDidLoad()
     loadContent();
 }
 
-bool DashboardViewController::reloadRenamedScreen(const Notification& notification)
+void DashboardViewController::reconfigureItem(const IndexPath& path)
 {
-    if (notification.name != ScreenNotification::screenDidChange || m_updateScheduled || !m_contentLoaded
-        || !m_collectionView || !notification.object)
-        return false;
-    if (ModelChangeNotification::keyPaths(notification) != QStringList { ScreenKeyPath::name })
-        return false;
-    const auto request = contentRequest();
-    if (request.sorting == DashboardContentRequest::Sorting::name || !request.trimmedSearchText().isEmpty())
-        return false;
-    const auto& visible = visibleSections();
-    for (int section = 0; section < int(visible.size()); ++section) {
-        if (visible[section]->isCollapsed)
-            continue;
-        const auto& screens = visible[section]->screens;
-        for (int index = 0; index < int(screens.size()); ++index) {
-            if (screens[index].get() != notification.object)
-                continue;
-            const IndexPath path { section, index };
-            // Out of view there is nothing to draw again: the item is configured when it shows.
-            if (auto* item = qobject_cast<ScreenCollectionViewItem*>(m_collectionView->cellForItem(path)))
-                m_dataSource->configure(*item, path);
-            return true;
-        }
+    // Out of view there is nothing to draw again: the item is configured when it shows.
+    if (auto* item = m_collectionView ? qobject_cast<ScreenCollectionViewItem*>(m_collectionView->cellForItem(path)) : nullptr)
+        m_dataSource->configure(*item, path);
+}
+
+void DashboardViewController::reconfigureVisibleItems()
+{
+    if (!m_collectionView)
+        return;
+    for (auto* cell : m_collectionView->visibleCells()) {
+        if (auto* item = qobject_cast<ScreenCollectionViewItem*>(cell))
+            m_dataSource->configure(*item, item->indexPath());
     }
-    // Not among the grid's items (a variant behind its group, a filtered screen): the rebuild
-    // decides.
-    return false;
 }
 
 void DashboardViewController::scheduleUpdateContent()
@@ -550,6 +538,7 @@ void DashboardViewController::loadContent()
     m_loadingView->raise();
     m_loadingView->show();
     m_loadingView->setStatus(LoadingView::Executing {});
+    setIndicatesLoading(true);
     QPointer<DashboardViewController> guard(this);
     m_services.fetchProject(m_project, [guard](const std::optional<Error>& error) {
         if (!guard)
@@ -561,8 +550,18 @@ void DashboardViewController::loadContent()
     });
 }
 
+void DashboardViewController::setIndicatesLoading(bool loading)
+{
+    if (loading == m_indicatesLoading)
+        return;
+    m_indicatesLoading = loading;
+    if (m_services.setLoadingIndicatorAnimating)
+        m_services.setLoadingIndicatorAnimating(loading);
+}
+
 void DashboardViewController::contentDidLoad()
 {
+    setIndicatesLoading(false);
     m_contentLoaded = true;
     updateContent();
     updateOnboardingHint();
@@ -578,6 +577,7 @@ void DashboardViewController::contentDidLoad()
 
 void DashboardViewController::contentDidFail(const Error& error)
 {
+    setIndicatesLoading(false);
     if (!m_loadingView)
         return;
     if (NetworkFailure::decodingError(error)) {
@@ -1168,18 +1168,18 @@ bool DashboardViewController::elevatorViewControllerMoveSection(int from, int to
         const auto found = std::find(m_sections.cbegin(), m_sections.cend(), m_elevatorSections[to]);
         position = int(found - m_sections.cbegin());
     }
-    return moveSection(*m_elevatorSections[from], position, std::nullopt);
+    return moveSection(*m_elevatorSections[from], position, std::nullopt, QStringLiteral("Section elevator"));
 }
 
 void DashboardViewController::elevatorViewControllerMoveSection(const SectionRepresenting& section, int index,
     const std::optional<Quendle::Identifier>& parentIdentifier)
 {
     if (const auto* record = dynamic_cast<const DashboardSection*>(&section))
-        moveSection(*record, index, parentIdentifier);
+        moveSection(*record, index, parentIdentifier, QStringLiteral("Section elevator"));
 }
 
 bool DashboardViewController::moveSection(const DashboardSection& section, int position,
-    const std::optional<Quendle::Identifier>& parentIdentifier)
+    const std::optional<Quendle::Identifier>& parentIdentifier, const QString& source)
 {
     const auto identifier = section.actionableSectionIdentifier();
     if (!identifier || !m_project || !m_project->sectionsByIdentifier())
@@ -1187,11 +1187,28 @@ bool DashboardViewController::moveSection(const DashboardSection& section, int p
     const auto found = m_project->sectionsByIdentifier()->find(*identifier);
     if (found == m_project->sectionsByIdentifier()->end() || !found->second)
         return false;
+    // The levels as they are before the move: the section's own and the one it goes to.
+    const QString fromLevel = levelText(*found->second);
+    QString toLevel = QStringLiteral("L1");
+    if (parentIdentifier) {
+        const auto parent = m_project->sectionsByIdentifier()->find(*parentIdentifier);
+        if (parent != m_project->sectionsByIdentifier()->end() && parent->second)
+            toLevel = QStringLiteral("L") + QString::number(sectionDepth(*m_project, *parent->second) + 2);
+    }
+    const Tracker::Properties properties { { QStringLiteral("fromLevel"), fromLevel },
+        { QStringLiteral("toLevel"), toLevel }, { QStringLiteral("sortedBy"), sortingLabel(m_header->selectedSortingKind()) },
+        { QStringLiteral("source"), source.isEmpty() ? QStringLiteral("Project dashboard") : source } };
     QPointer<DashboardViewController> guard(this);
     m_services.moveProjectSection(found->second, position, parentIdentifier,
-        [guard](const std::optional<Error>& error) {
-            if (guard && error && guard->viewIfLoaded())
-                showErrorAlert(guard->viewIfLoaded()->window(), tr("Reordering section failed"), *error, guard);
+        [guard, properties, group = analyticsGroup(*m_project)](const std::optional<Error>& error) {
+            if (!guard)
+                return;
+            if (error) {
+                if (guard->viewIfLoaded())
+                    showErrorAlert(guard->viewIfLoaded()->window(), tr("Reordering section failed"), *error, guard);
+                return;
+            }
+            Tracker::track(QStringLiteral("Reordered screen section"), properties, group);
         });
     return true;
 }
@@ -1540,7 +1557,7 @@ bool DashboardViewController::moveScreens(
     QPointer<DashboardViewController> guard(this);
     const auto completion = [guard](const std::optional<Error>& error) {
         if (guard && error && guard->viewIfLoaded())
-            showErrorAlert(guard->viewIfLoaded()->window(), tr("Moving screens failed"), *error, guard);
+            showErrorAlert(guard->viewIfLoaded()->window(), tr("Reordering screens failed"), *error, guard);
     };
     if (m_services.moveProjectScreens) {
         m_services.moveProjectScreens(screens, section, index, completion);
@@ -1557,9 +1574,15 @@ void DashboardViewController::moveSelectedScreens(const std::shared_ptr<Quendle:
     if (!section || screens.empty())
         return;
     QPointer<DashboardViewController> guard(this);
-    const auto completion = [guard](const std::optional<Error>& error) {
-        if (guard && error && guard->viewIfLoaded())
-            showErrorAlert(guard->viewIfLoaded()->window(), tr("Moving screens failed"), *error, guard);
+    const auto completion = [guard, group = analyticsGroup(*m_project)](const std::optional<Error>& error) {
+        if (!guard)
+            return;
+        if (error) {
+            if (guard->viewIfLoaded())
+                showErrorAlert(guard->viewIfLoaded()->window(), tr("Moving screens failed"), *error, guard);
+            return;
+        }
+        Tracker::track(QStringLiteral("Moved screen"), {}, group);
     };
     if (m_services.moveProjectScreens) {
         m_services.moveProjectScreens(screens, section, int(section->screenIdentifiers.size()), completion);

@@ -61,8 +61,9 @@ class NetworkClient;
 class PreviewWindow;
 
 // One project's dashboard: the grid of its screens in sections (or grouped by last update, name
-// or a tag group), under the header with search and sorting and the tags column. Every change
-// that can alter the grid ends in updateContent(), a full rebuild.
+// or a tag group), under the header with search and sorting and the tags column. A change that
+// can move screens between groups ends in updateContent(), a full rebuild; a change of one
+// screen's or section's own look refreshes only what shows it.
 class DashboardViewController : public ViewController,
                                 public Routing,
                                 private HeaderViewControllerDelegate,
@@ -138,6 +139,9 @@ public:
         // Whether a design tool's desktop application is installed, for the export guide of a
         // project without screens; none: none is found.
         std::function<bool(DashboardHintView::SourceApplication)> isDesignToolInstalled;
+        // The window's loading indicator, running while the project's details are fetched; none:
+        // nothing shows it.
+        std::function<void(bool loading)> setLoadingIndicatorAnimating;
     };
 
     DashboardViewController(
@@ -343,9 +347,10 @@ public:
     // Fills the elevator and, when the user asked, opens it.
     void refreshAndShowElevator(bool userInitiated);
     // Moves a section of the project to a position under a parent (none: the top level); false
-    // without a request when the record is not a stored section of the project.
+    // without a request when the record is not a stored section of the project. `source` names
+    // the control that asked, for analytics (none: the dashboard itself).
     bool moveSection(const DashboardSection& section, int position,
-        const std::optional<Quendle::Identifier>& parentIdentifier);
+        const std::optional<Quendle::Identifier>& parentIdentifier, const QString& source = QString());
 
     // ElevatorViewControllerDelegate
     void elevatorViewControllerDidSelectSection(const SectionRepresenting& section) override;
@@ -376,9 +381,26 @@ private:
     friend class GridDataSource;
     class GridDelegate;
 
-    // A screen renamed while the grid is neither sorted nor searched by name: its shown item is
-    // configured again, without a rebuild. False when the change needs the rebuild.
-    bool reloadRenamedScreen(const Notification& notification);
+    // Model changes (DashboardViewController+Changes.cpp): the smallest refresh that leaves the
+    // grid as a rebuild would, else a rebuild on the next turn.
+    void modelDidChange(const Notification& notification);
+    // True when the change was applied without a rebuild.
+    bool applyScreenChange(const Notification& notification);
+    bool applySectionChange(const Notification& notification);
+    bool applyTagsChange(const Notification& notification);
+    void projectIntegrationDidChange(const Notification& notification);
+    void projectExtensionsDidChange(const Notification& notification);
+    void observeProjectChanges();
+    // Shows a section's stored name and description in its header again, after the service
+    // refused what the user typed there.
+    void restoreSectionHeader(const Quendle::Identifier& identifier);
+    // Configures the shown items again (a screen's own look changed, not its place or size).
+    void reconfigureItem(const IndexPath& path);
+    void reconfigureVisibleItems();
+    // Whether the grid shows screens in an order or selection that a screen's name, date or tags
+    // decide.
+    bool gridDependsOnScreenNames() const;
+    bool gridDependsOnScreenTags() const;
 
     // HeaderViewControllerDelegate
     void headerViewControllerDidSelectSortingKind(
@@ -435,6 +457,8 @@ private:
     std::vector<std::shared_ptr<Quendle::Screen>> m_highlightedScreens;
     std::shared_ptr<Route> m_postponedRoute;
     bool m_contentLoaded = false;
+    bool m_indicatesLoading = false;
+    void setIndicatesLoading(bool loading);
     bool m_updateScheduled = false;
     bool m_shouldTrackSearchEvent = false;
 
@@ -539,6 +563,9 @@ public:
             fetchIntegrationEmojis;
         std::function<void(const std::shared_ptr<Quendle::Project>&, Services::FetchCompletion)>
             fetchLocalConnectedComponents;
+        // Loads the styleguides the project inherits from (with theirs) again, after its link to a
+        // styleguide changed; none: not loaded.
+        std::function<void(const std::shared_ptr<Quendle::Project>&)> loadAncestorStyleguides;
     };
     void setFollowUpServices(FollowUpServices services);
     // Adds screens to a flow with the source analytics name it after ("Section", "Screen

@@ -10,6 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace Moxary {
@@ -25,6 +27,36 @@ QLabel* makeIcon(QWidget* parent, const QString& name, QSize size, std::optional
     if (AppImages::contains(name))
         icon->setPixmap(AppImages::pixmap(name, size, parent->devicePixelRatioF(), tint));
     return icon;
+}
+
+// The flows mark, drawn until the catalogue has artwork for it: a screen leading to two more, in
+// outline, as the flow board places them.
+QPixmap flowMarkPixmap(QSize size, qreal devicePixelRatio, const QColor& color)
+{
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 16-point grid and scaled to the room it gets.
+    painter.scale(size.width() / 16.0, size.height() / 16.0);
+    QPen pen(color, 1.2);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(1.1, 5.1, 5, 5.8), 1.4, 1.4);
+    painter.drawRoundedRect(QRectF(10.4, 1.1, 4.5, 4.6), 1.2, 1.2);
+    painter.drawRoundedRect(QRectF(10.4, 10.3, 4.5, 4.6), 1.2, 1.2);
+    QPainterPath links;
+    links.moveTo(6.1, 8);
+    links.lineTo(8.2, 8);
+    links.moveTo(10.4, 3.4);
+    links.lineTo(8.2, 3.4);
+    links.lineTo(8.2, 12.6);
+    links.lineTo(10.4, 12.6);
+    painter.drawPath(links);
+    return pixmap;
 }
 
 } // namespace
@@ -57,7 +89,12 @@ QWidget* FlowAccessViewController::loadView()
     auto* inside = new QHBoxLayout(m_accessButton);
     inside->setContentsMargins(12, 0, 12, 0);
     inside->setSpacing(12);
-    inside->addWidget(makeIcon(m_accessButton, QStringLiteral("icFlowIndicator"), { 16, 16 }, Colors::secondaryLabelColor()));
+    auto* mark = makeIcon(m_accessButton, QStringLiteral("icFlowIndicator"), { 16, 16 }, Colors::secondaryLabelColor());
+    mark->setObjectName(QStringLiteral("flowMark"));
+    if (mark->pixmap().isNull())
+        mark->setPixmap(flowMarkPixmap(mark->size(), m_accessButton->devicePixelRatioF(),
+            Colors::secondaryLabelColor().resolve()));
+    inside->addWidget(mark);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     m_flowText = new QLabel(tr("Flows"), m_accessButton);
