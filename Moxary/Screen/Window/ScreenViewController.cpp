@@ -489,7 +489,7 @@ void ScreenViewController::reloadSnapshot()
         [version, context](ActionCompletion completion) {
             return fetchSnapshot(version, std::move(completion), context);
         },
-        [guard](const std::optional<Error>& error) {
+        [guard, version](const std::optional<Error>& error) {
             // Replies reach their completion also after the view has gone.
             if (!guard)
                 return;
@@ -501,12 +501,22 @@ void ScreenViewController::reloadSnapshot()
                 }
                 return;
             }
+            // A fresh document comes without the assets an earlier one was given: they are asked
+            // for again rather than lost.
+            if (const auto snapshot = version->snapshot(); snapshot && !snapshot->assets())
+                version->areOptimizedAssetsFetched = false;
             guard->showSnapshot();
+            guard->fetchAssetsURL();
         });
-    if (request)
+    if (request) {
         m_snapshotTask = ScopedTask(*request);
-    else
+    } else {
         m_isLoadingSnapshot = false;
+        // A snapshot that came with its layers needs no document; its assets are still asked for.
+        if (const auto snapshot = m_version->snapshot(); snapshot && snapshot->layers())
+            fetchAssetsURL();
+    }
+    fetchVirtualComponents();
 }
 
 void ScreenViewController::showSnapshot()
@@ -940,6 +950,7 @@ void ScreenViewController::layerWasSelected(const std::shared_ptr<Quendle::Layer
     if (instance)
         trackComponentSelection(component, QStringLiteral("Layer"));
     Q_EMIT layerSelected(layer, m_canvas->snapshot());
+    fetchComponentStatistics(layer);
     const auto barrel = m_screen ? m_screen->barrel() : nullptr;
     TrackerEvents::trackInspectedLayer(TrackerValues::InspectedLayerSource::screen, layer->layout != nullptr,
         layer->constraints != nullptr, QString::fromStdString(layer->identifier.rawValue),

@@ -43,7 +43,8 @@ public:
     // Where earlier versions listed the hints they hid; still read.
     static inline const QString hiddenHintsKey = QStringLiteral("HiddenHints");
     // Hints with no display limit: each shows until it is dismissed.
-    static inline const QStringList dismissalOnlyHints = { QStringLiteral("ResolvedDots") };
+    static inline const QStringList dismissalOnlyHints = { QStringLiteral("ResolvedDots"),
+        QStringLiteral("ShowAllComponentsButton"), QStringLiteral("FlowLinks") };
 
     bool shouldShowHint(const QString& name) const override;
     void incrementDisplayCount(const QString& name) override;
