@@ -481,6 +481,15 @@ void ScreenViewController::reloadSnapshot()
 {
     if (!m_version)
         return;
+    // The document is asked for once per version: a second copy would only replace the one the
+    // assets and the selection were given.
+    if (const auto snapshot = m_version->snapshot(); snapshot && snapshot->layers()) {
+        m_snapshotTask = ScopedTask();
+        m_isLoadingSnapshot = false;
+        fetchAssetsURL();
+        fetchVirtualComponents();
+        return;
+    }
     m_isLoadingSnapshot = true;
     QPointer<ScreenViewController> guard(this);
     const auto version = m_version;
@@ -508,14 +517,10 @@ void ScreenViewController::reloadSnapshot()
             guard->showSnapshot();
             guard->fetchAssetsURL();
         });
-    if (request) {
+    if (request)
         m_snapshotTask = ScopedTask(*request);
-    } else {
+    else
         m_isLoadingSnapshot = false;
-        // A snapshot that came with its layers needs no document; its assets are still asked for.
-        if (const auto snapshot = m_version->snapshot(); snapshot && snapshot->layers())
-            fetchAssetsURL();
-    }
     fetchVirtualComponents();
 }
 
