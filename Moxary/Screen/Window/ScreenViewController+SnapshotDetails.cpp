@@ -13,7 +13,9 @@
 #include <Quendle/Snapshot.h>
 #include <Quendle/Version.h>
 
+#include <QHash>
 #include <QPointer>
+#include <QRectF>
 #include <QUrl>
 
 namespace Moxary {
@@ -163,6 +165,39 @@ void ScreenViewController::fetchComponentStatistics(const std::shared_ptr<Quendl
             if (error && !error->isCancelled())
                 Logger::log(Logger::Level::error, QStringLiteral("Fetching virtual component statistics failed"), *error);
         });
+}
+
+QHash<QString, QRectF>& ScreenViewController::visibleRectByProjectIdentifier()
+{
+    static QHash<QString, QRectF> rects;
+    return rects;
+}
+
+void ScreenViewController::viewDidAppear()
+{
+    const auto project = projectOf(m_screen);
+    if (!project || !m_canvas)
+        return;
+    const QString identifier = QString::fromStdString(project->identifier.rawValue);
+    // The viewport takes its size with the layout that follows the showing.
+    QMetaObject::invokeMethod(
+        this,
+        [this, identifier] {
+            const auto stored = visibleRectByProjectIdentifier().constFind(identifier);
+            if (m_canvas && stored != visibleRectByProjectIdentifier().constEnd())
+                m_canvas->scrollToDocumentPoint(stored->topLeft());
+        },
+        Qt::QueuedConnection);
+}
+
+void ScreenViewController::viewDidDisappear()
+{
+    const auto project = projectOf(m_screen);
+    if (!project || !m_canvas)
+        return;
+    const QRectF visible = m_canvas->visibleDocumentRect();
+    if (visible.isValid())
+        visibleRectByProjectIdentifier().insert(QString::fromStdString(project->identifier.rawValue), visible);
 }
 
 void ScreenViewController::selectLayerFromComponentVariant(

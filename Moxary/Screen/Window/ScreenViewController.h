@@ -12,7 +12,9 @@
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
+#include <QHash>
 #include <QPointer>
+#include <QRectF>
 #include <QUrl>
 
 #include <functional>
@@ -161,6 +163,10 @@ public:
     // (`componentLayerSelected`).
     void selectLayerFromComponentVariant(
         const std::shared_ptr<Quendle::Layer>& layer, const std::shared_ptr<Quendle::Component>& component);
+
+    // Where the canvas of each project's screens was last left, in document points, by project
+    // identifier: a screen view of the project opens there again. For the process only.
+    static QHash<QString, QRectF>& visibleRectByProjectIdentifier();
 
     // What the version's detailed snapshot leaves out, loaded once per version: the virtual
     // components its design uses (kept in the project for the component inspector and the usage
@@ -316,6 +322,8 @@ Q_SIGNALS:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

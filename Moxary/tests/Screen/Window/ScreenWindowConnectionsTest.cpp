@@ -107,7 +107,7 @@ protected:
     }
 
     // The window as the application makes it: the hints reach the column through the window.
-    void open()
+    void open(std::optional<double> magnification = std::nullopt)
     {
         ScreenInspectorColumn::Options options;
         options.downloadFinishedSound = [this] { ++sounds; };
@@ -123,6 +123,9 @@ protected:
         hintOptions.settings = settings.get();
         services.screenView.hints = std::make_shared<SettingsScreenHints>(hintOptions);
         services.screenView.hasDeveloperAccess = [] { return true; };
+        if (magnification)
+            services.screenView.storedMagnification
+                = [magnification](const Quendle::Barrel&) -> std::optional<double> { return magnification; };
         services.inspectorColumn = std::make_unique<ScreenInspectorColumn>(project, options);
         window = std::make_unique<ScreenSplitViewController>(
             project, ScreenList { screen }, screen->identifier(), std::make_shared<ScreenStack>(), std::move(services));
@@ -318,6 +321,39 @@ TEST_F(ScreenWindowConnectionsTest, TheComponentsListAndTheCanvasFollowEachOther
     layers->setSelectedLayer(nullptr);
     EXPECT_EQ(list->clears, 1);
     EXPECT_EQ(column->topPage(), list.data());
+}
+
+TEST_F(ScreenWindowConnectionsTest, AProjectsScreensOpenWhereItsCanvasWasLeft)
+{
+    ScreenViewController::visibleRectByProjectIdentifier().clear();
+    open(3.0);
+    auto* canvas = window->screenViewController()->canvas();
+    // Nothing kept yet: the canvas opens where it always does.
+    const QPointF fresh = canvas->visibleDocumentRect().topLeft();
+    canvas->scrollToDocumentPoint(QPointF(300, 240));
+    const QRectF left = canvas->visibleDocumentRect();
+    ASSERT_NE(left.topLeft(), fresh);
+    window->view()->hide();
+    ASSERT_TRUE(ScreenViewController::visibleRectByProjectIdentifier().contains(QStringLiteral("project")));
+    window.reset();
+    Testing::drainEvents();
+
+    open(3.0);
+    Testing::drainEvents();
+    const QPointF reopened = window->screenViewController()->canvas()->visibleDocumentRect().topLeft();
+    EXPECT_NEAR(reopened.x(), left.x(), 1.0);
+    EXPECT_NEAR(reopened.y(), left.y(), 1.0);
+
+    // Another project's screens are not moved by it.
+    window.reset();
+    Testing::drainEvents();
+    project->identifier = Quendle::Identifier("another");
+    open(3.0);
+    Testing::drainEvents();
+    const QPointF other = window->screenViewController()->canvas()->visibleDocumentRect().topLeft();
+    EXPECT_NEAR(other.x(), fresh.x(), 1.0);
+    EXPECT_NEAR(other.y(), fresh.y(), 1.0);
+    ScreenViewController::visibleRectByProjectIdentifier().clear();
 }
 
 } // namespace
