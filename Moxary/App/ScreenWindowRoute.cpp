@@ -1,5 +1,6 @@
 #include "ScreenWindowRoute.h"
 
+#include "MainWindowController.h"
 #include "NavigationController.h"
 #include "PreferencesController.h"
 
@@ -175,6 +176,13 @@ std::function<ViewController*(const std::shared_ptr<Route>&)> screenWindowMaker(
         window->route(route);
         QObject::connect(window, &ScreenSplitViewController::manageVariantsRequested, window,
             [window](QWidget* anchor) { showManageVariants(window, anchor); });
+        // Downloaded assets may earn the satisfaction survey of the main window that shows the page.
+        QObject::connect(window, &ScreenSplitViewController::satisfactionSurveyRequested, window,
+            [window](const QString& barrelIdentifier, const QString& triggeringEvent) {
+                auto* navigation = window->ancestor<NavigationController>();
+                if (auto* main = navigation ? qobject_cast<MainWindowController*>(navigation->parent()) : nullptr)
+                    main->survey().presentIfNeeded(barrelIdentifier, triggeringEvent);
+            });
         QObject::connect(window, &ScreenSplitViewController::movedThroughOrder, window, [window] {
             if (auto* navigation = window->ancestor<NavigationController>())
                 navigation->clearPreviousRoutes();

@@ -109,6 +109,7 @@ public:
     {
         m_downloadFinishedSound = std::move(sound);
     }
+    const std::function<void()>& downloadFinishedSound() const { return m_downloadFinishedSound; }
     // Optimises contents of one asset of the version; by default through the service, a failure
     // only logged.
     using ProcessHandler = std::function<void(const AssetsExportPanelRules::Contents& contents,

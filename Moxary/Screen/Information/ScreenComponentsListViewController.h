@@ -25,6 +25,13 @@ public:
     virtual void setScreenComponents(
         std::vector<ScreenComponent> components, std::shared_ptr<Quendle::Barrel> barrel)
         = 0;
+    // The canvas dropped its component highlight: the list lets go of its selection too. Lists
+    // without a selection have nothing to do.
+    virtual void clearComponentSelection() { }
+
+Q_SIGNALS:
+    // A component picked in the list; the screen window highlights its layers on the canvas.
+    void componentSelected(const Moxary::ScreenComponent& component);
 };
 
 } // namespace Moxary

@@ -1,13 +1,19 @@
 #include "ScreenInspectorColumn.h"
 
 #include <Moxary/Controllers/Organizations/ScreenStack.h>
+#include <Moxary/Controllers/Screens/Version+Assets.h>
+#include <Moxary/Foundation/Notification.h>
+#include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
 #include <Moxary/Screen/Information/ScreenComponentsListViewController.h>
 #include <Moxary/Screen/Inspector/LayerInspectorViewController.h>
+#include <Moxary/Screen/Window/ScreenHints.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Points.h>
 #include <Moxary/Views/Text/LinkPolicy.h>
 
+#include <Quendle/Asset.h>
+#include <Quendle/Component.h>
 #include <Quendle/Layer.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
@@ -70,6 +76,19 @@ ScreenInspectorColumn::ScreenInspectorColumn(
     if (m_options.highlightComponentsArticle.isEmpty())
         m_options.highlightComponentsArticle
             = QUrl(QStringLiteral("https://help.moxary.app/articles/highlighting-components"));
+    // The shown version's assets arrive after the screen: an open assets tab shows them and the
+    // information counts them.
+    NotificationCenter::defaultCenter().addObserver(AssetNotification::versionAssetsDidChange, nullptr, this,
+        [this](const Notification& notification) {
+            if (!m_version || notification.object != m_version.get())
+                return;
+            if (m_assets) {
+                m_assets->setVersion(m_version);
+                m_assets->reloadAssets();
+            }
+            if (auto* information = informationViewController())
+                information->updateContent();
+        });
 }
 
 void ScreenInspectorColumn::releasePageViews()
@@ -229,8 +248,11 @@ void ScreenInspectorColumn::showScreen(
         // shows open above it, so leaving a layer returns to the list.
         connect(information, &ScreenInformationViewController::componentsListOpened, this,
             [this](ScreenComponentsListViewController* list) {
-                if (list && !m_pages.contains(list))
-                    push(list, m_screenInspector);
+                if (!list || m_pages.contains(list))
+                    return;
+                connect(list, &ScreenComponentsListViewController::componentSelected, this,
+                    &ScreenInspectorColumn::screenComponentSelected, Qt::UniqueConnection);
+                push(list, m_screenInspector);
             });
         m_pages.push_front(m_screenInspector);
         installPage(m_screenInspector);
@@ -244,6 +266,33 @@ void ScreenInspectorColumn::showScreen(
 void ScreenInspectorColumn::showLayer(
     const Quendle::Layer* layer, const std::shared_ptr<Quendle::Snapshot>& snapshot)
 {
+    openLayerInspector(layer, snapshot, nullptr);
+}
+
+void ScreenInspectorColumn::showComponentLayer(const Quendle::Layer* layer,
+    const std::shared_ptr<Quendle::Snapshot>& snapshot, const std::shared_ptr<Quendle::Component>& component)
+{
+    openLayerInspector(layer, snapshot, component);
+}
+
+std::shared_ptr<Quendle::Asset> ScreenInspectorColumn::componentAsset(
+    const std::shared_ptr<Quendle::Component>& component)
+{
+    const auto version = component ? component->latestVersion() : nullptr;
+    const auto snapshot = version ? version->snapshot() : nullptr;
+    if (!snapshot || !snapshot->assets())
+        return nullptr;
+    static const Quendle::Identifier wholeSnapshot("snapshot");
+    for (const auto& asset : *snapshot->assets()) {
+        if (asset && asset->layerIdentifier() == wholeSnapshot)
+            return asset;
+    }
+    return nullptr;
+}
+
+void ScreenInspectorColumn::openLayerInspector(const Quendle::Layer* layer,
+    const std::shared_ptr<Quendle::Snapshot>& snapshot, const std::shared_ptr<Quendle::Component>& component)
+{
     const auto shared = sharedLayer(layer, snapshot);
     if (!shared) {
         leaveLayerInspector();
@@ -254,11 +303,20 @@ void ScreenInspectorColumn::showLayer(
         return;
     LayerInspectorViewController::Options options;
     options.screen = m_screen;
-    // No component came with the selection, so the inspector may offer the variant panel.
-    options.shouldShowVariantPanelButton = true;
+    // With a component given the layer is seen in its variant panel already.
+    options.shouldShowVariantPanelButton = !component;
+    options.componentAsset = componentAsset(component);
     options.shouldShowUsedInScreens = true;
     options.downloadFinishedSound = m_options.downloadFinishedSound;
     options.pickExportDestination = m_options.pickExportDestination;
+    // The hints are read when the inspector rebuilds; the store may be handed over later.
+    options.shouldShowHint = [this, guard = QPointer<ScreenInspectorColumn>(this)](const QString& hint) {
+        return guard && m_options.hints && m_options.hints->shouldShowHint(hint);
+    };
+    options.hideHint = [this, guard = QPointer<ScreenInspectorColumn>(this)](const QString& hint) {
+        if (guard && m_options.hints)
+            m_options.hints->hideHint(hint);
+    };
     auto* inspector = new LayerInspectorViewController(shared, project, options);
     inspector->setObjectName(QStringLiteral("layerInspectorViewController"));
     m_layerInspector = inspector;
@@ -321,6 +379,7 @@ void ScreenInspectorColumn::wireLayerInspector(LayerInspectorViewController* ins
     connect(inspector, &Inspector::didRequestToShowColor, this, &Column::colorRequested);
     connect(inspector, &Inspector::didRequestToShowTextStyle, this, &Column::textStyleRequested);
     connect(inspector, &Inspector::didExportAsset, this, &Column::assetExported);
+    connect(inspector, &Inspector::didExportAsset, this, &Column::assetsDownloaded);
     // The help articles leave the application; only what the link policy allows opens.
     connect(inspector, &Inspector::didRequestLocalConfigurationArticle, this,
         [this] { LinkPolicy::open(m_options.localConfigurationArticle); });
@@ -347,6 +406,16 @@ void ScreenInspectorColumn::setComponents(std::vector<ScreenComponent> component
         m_screenInspector->setScreenComponents(m_components);
 }
 
+void ScreenInspectorColumn::clearComponentSelection()
+{
+    for (auto index = m_pages.size() - 1; index >= 0; --index) {
+        if (auto* list = qobject_cast<ScreenComponentsListViewController*>(m_pages.at(index))) {
+            list->clearComponentSelection();
+            return;
+        }
+    }
+}
+
 void ScreenInspectorColumn::showAssets()
 {
     if (!m_version || !m_screenInspector)
@@ -354,6 +423,10 @@ void ScreenInspectorColumn::showAssets()
     auto* assets = new ScreenAssetsViewController(m_version);
     assets->setObjectName(QStringLiteral("screenAssetsViewController"));
     m_assets = assets;
+    assets->setDownloadFinishedSound(m_options.downloadFinishedSound);
+    if (m_options.pickExportDestination)
+        assets->setDestinationPicker(m_options.pickExportDestination);
+    connect(assets, &ScreenAssetsViewController::assetsExported, this, &ScreenInspectorColumn::assetsDownloaded);
     connect(assets, &ScreenAssetsViewController::backRequested, this, [this] { popTo(m_screenInspector); });
     push(assets, m_screenInspector);
     assets->reloadAssets();

@@ -32,6 +32,7 @@ namespace Moxary {
 
 class LayerInspectorViewController;
 class Route;
+class ScreenHints;
 class ScreenAssetsViewController;
 class ScreenStack;
 class ViewController;
@@ -60,6 +61,9 @@ public:
         // The help articles the layer inspector links to; our help centre's when empty.
         QUrl localConfigurationArticle;
         QUrl highlightComponentsArticle;
+        // The user's hints ("ShowAllComponentsButton", "FlowLinks" in the layer inspector); the
+        // window hands over its own store when none is given. None: no hint shows.
+        std::shared_ptr<ScreenHints> hints;
     };
 
     ScreenInspectorColumn(std::shared_ptr<Quendle::Project> project, Options options = {},
@@ -71,6 +75,16 @@ public:
         const std::shared_ptr<Quendle::Version>& version) override;
     void showLayer(
         const Quendle::Layer* layer, const std::shared_ptr<Quendle::Snapshot>& snapshot) override;
+    // A layer seen in the context of a component (picked in the variant panel): the inspector
+    // offers no variant panel of its own and shows the component's asset when the layer has none.
+    void showComponentLayer(const Quendle::Layer* layer, const std::shared_ptr<Quendle::Snapshot>& snapshot,
+        const std::shared_ptr<Quendle::Component>& component);
+    // The asset a component's own design exports as a whole: the first asset of its latest
+    // version's snapshot made from the "snapshot" layer; none otherwise.
+    static std::shared_ptr<Quendle::Asset> componentAsset(const std::shared_ptr<Quendle::Component>& component);
+
+    const std::shared_ptr<ScreenHints>& hints() const { return m_options.hints; }
+    void setHints(std::shared_ptr<ScreenHints> hints) { m_options.hints = std::move(hints); }
 
     // Bottom first.
     QList<ViewController*> pages() const;
@@ -90,6 +104,9 @@ public:
     void showAssets();
     // The components of the shown snapshot, for the information's summary.
     void setComponents(std::vector<ScreenComponent> components);
+    // The canvas dropped its component highlight: the topmost components list lets go of its
+    // selection.
+    void clearComponentSelection();
 
 Q_SIGNALS:
     // The layer inspector's close button: the canvas drops its selection.
@@ -118,6 +135,10 @@ Q_SIGNALS:
     void textStyleRequested(
         const std::shared_ptr<Quendle::BarrelTextStyle>& style, const std::shared_ptr<Quendle::Barrel>& barrel);
     void assetExported(const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format);
+    // Any finished asset download of the column, from the layer inspector or the assets tab.
+    void assetsDownloaded();
+    // A component picked in the components list: the canvas highlights its layers.
+    void screenComponentSelected(const Moxary::ScreenComponent& component);
 
 private:
     void leaveLayerInspector();
@@ -128,6 +149,8 @@ private:
     void installPage(ViewController* page);
     void releasePageViews();
     void wireLayerInspector(LayerInspectorViewController* inspector);
+    void openLayerInspector(const Quendle::Layer* layer, const std::shared_ptr<Quendle::Snapshot>& snapshot,
+        const std::shared_ptr<Quendle::Component>& component);
 
     std::weak_ptr<Quendle::Project> m_project;
     Options m_options;

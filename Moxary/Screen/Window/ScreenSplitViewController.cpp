@@ -555,6 +555,17 @@ void ScreenSplitViewController::wireInspectorColumn()
     connect(column, &ScreenInspectorColumn::colorRequested, this, &Window::colorRequested);
     connect(column, &ScreenInspectorColumn::textStyleRequested, this, &Window::textStyleRequested);
     connect(column, &ScreenInspectorColumn::assetExported, this, &Window::assetExported);
+    connect(column, &ScreenInspectorColumn::assetsDownloaded, this, [this] {
+        if (!m_projectIdentifier.isEmpty())
+            Q_EMIT satisfactionSurveyRequested(m_projectIdentifier, QStringLiteral("downloadedAssets"));
+    });
+    // The layer inspector's one-time hints are the user's, kept where the screen view keeps its own.
+    if (!column->hints())
+        column->setHints(m_services.screenView.hints);
+    connect(column, &ScreenInspectorColumn::screenComponentSelected, this, [this](const ScreenComponent& component) {
+        if (m_screenView)
+            m_screenView->selectScreenComponent(component);
+    });
     connect(column, &ScreenInspectorColumn::linkedScreenRequested, this,
         [this](const std::shared_ptr<Quendle::Screen>& linked) {
             if (!linked || m_isClosed)
@@ -608,6 +619,15 @@ void ScreenSplitViewController::installScreenView()
         m_services.inspectorColumn->showLayer(nullptr, nullptr);
         updateFirstResponder();
     });
+    if (column) {
+        connect(controller, &ScreenViewController::componentSelectionCleared, column,
+            &ScreenInspectorColumn::clearComponentSelection);
+        connect(controller, &ScreenViewController::componentLayerSelected, column,
+            [column](const std::shared_ptr<Quendle::Layer>& layer, const std::shared_ptr<Quendle::Snapshot>& snapshot,
+                const std::shared_ptr<Quendle::Component>& component) {
+                column->showComponentLayer(layer.get(), snapshot, component);
+            });
+    }
     // The view's routes, its versions button and its variant keys act on the window.
     connect(controller, &ScreenViewController::routeRequested, this, &ScreenSplitViewController::handleScreenViewRoute);
     connect(controller, &ScreenViewController::componentVariantPanelRequested, this,

@@ -202,6 +202,9 @@ Q_SIGNALS:
     void textStyleRequested(
         const std::shared_ptr<Quendle::BarrelTextStyle>& style, const std::shared_ptr<Quendle::Barrel>& barrel);
     void assetExported(const std::shared_ptr<Quendle::Asset>& asset, std::optional<Quendle::AssetContent::Format> format);
+    // After a user action that may earn the satisfaction survey ("downloadedAssets" when assets
+    // were downloaded), for the project shown; the main window decides whether it shows.
+    void satisfactionSurveyRequested(const QString& barrelIdentifier, const QString& triggeringEvent);
 
 protected:
     QWidget* loadView() override;

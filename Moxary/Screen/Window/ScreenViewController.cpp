@@ -481,6 +481,15 @@ void ScreenViewController::reloadSnapshot()
 {
     if (!m_version)
         return;
+    // The document is asked for once per version: a second copy would only replace the one the
+    // assets and the selection were given.
+    if (const auto snapshot = m_version->snapshot(); snapshot && snapshot->layers()) {
+        m_snapshotTask = ScopedTask();
+        m_isLoadingSnapshot = false;
+        fetchAssetsURL();
+        fetchVirtualComponents();
+        return;
+    }
     m_isLoadingSnapshot = true;
     QPointer<ScreenViewController> guard(this);
     const auto version = m_version;
@@ -489,7 +498,7 @@ void ScreenViewController::reloadSnapshot()
         [version, context](ActionCompletion completion) {
             return fetchSnapshot(version, std::move(completion), context);
         },
-        [guard](const std::optional<Error>& error) {
+        [guard, version](const std::optional<Error>& error) {
             // Replies reach their completion also after the view has gone.
             if (!guard)
                 return;
@@ -501,12 +510,18 @@ void ScreenViewController::reloadSnapshot()
                 }
                 return;
             }
+            // A fresh document comes without the assets an earlier one was given: they are asked
+            // for again rather than lost.
+            if (const auto snapshot = version->snapshot(); snapshot && !snapshot->assets())
+                version->areOptimizedAssetsFetched = false;
             guard->showSnapshot();
+            guard->fetchAssetsURL();
         });
     if (request)
         m_snapshotTask = ScopedTask(*request);
     else
         m_isLoadingSnapshot = false;
+    fetchVirtualComponents();
 }
 
 void ScreenViewController::showSnapshot()
@@ -940,6 +955,7 @@ void ScreenViewController::layerWasSelected(const std::shared_ptr<Quendle::Layer
     if (instance)
         trackComponentSelection(component, QStringLiteral("Layer"));
     Q_EMIT layerSelected(layer, m_canvas->snapshot());
+    fetchComponentStatistics(layer);
     const auto barrel = m_screen ? m_screen->barrel() : nullptr;
     TrackerEvents::trackInspectedLayer(TrackerValues::InspectedLayerSource::screen, layer->layout != nullptr,
         layer->constraints != nullptr, QString::fromStdString(layer->identifier.rawValue),

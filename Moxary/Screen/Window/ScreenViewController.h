@@ -12,7 +12,9 @@
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 
+#include <QHash>
 #include <QPointer>
+#include <QRectF>
 #include <QUrl>
 
 #include <functional>
@@ -156,6 +158,26 @@ public:
     void updateComponents();
     // Highlights the layers of a component chosen in the inspector.
     void selectScreenComponent(const ScreenComponent& component);
+    // A layer picked in the component variant panel: the canvas lets go of its selection and its
+    // component highlight, and the layer is inspected in the context of the component
+    // (`componentLayerSelected`).
+    void selectLayerFromComponentVariant(
+        const std::shared_ptr<Quendle::Layer>& layer, const std::shared_ptr<Quendle::Component>& component);
+
+    // Where the canvas of each project's screens was last left, in document points, by project
+    // identifier: a screen view of the project opens there again. For the process only.
+    static QHash<QString, QRectF>& visibleRectByProjectIdentifier();
+
+    // What the version's detailed snapshot leaves out, loaded once per version: the virtual
+    // components its design uses (kept in the project for the component inspector and the usage
+    // views), the address of its exportable assets and the assets themselves (for members with
+    // developer access; stored in the snapshot, announced as the version's assets changing), and
+    // the usage statistics of a selected layer's component (announced to the layer inspector).
+    // Failures are logged; the canvas keeps what it had.
+    void fetchVirtualComponents();
+    void fetchAssetsURL();
+    void fetchAssets();
+    void fetchComponentStatistics(const std::shared_ptr<Quendle::Layer>& layer);
     // The layers a component property refers to; none clears the highlight.
     void highlightComponentPropertyLayers(const std::optional<std::vector<Quendle::Identifier>>& identifiers);
 
@@ -277,6 +299,8 @@ public:
 Q_SIGNALS:
     void layerSelected(
         const std::shared_ptr<Quendle::Layer>& layer, const std::shared_ptr<Quendle::Snapshot>& snapshot);
+    void componentLayerSelected(const std::shared_ptr<Quendle::Layer>& layer,
+        const std::shared_ptr<Quendle::Snapshot>& snapshot, const std::shared_ptr<Quendle::Component>& component);
     void layerDeselected();
     void snapshotShown();
     void snapshotFailed(const QString& message);
@@ -298,6 +322,8 @@ Q_SIGNALS:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -368,6 +394,9 @@ private:
     std::optional<std::uint64_t> m_versionsObserver;
     ScopedTask m_snapshotTask;
     ScopedTask m_imageTask;
+    ScopedTask m_virtualComponentsTask;
+    ScopedTask m_assetsURLTask;
+    ScopedTask m_assetsTask;
     bool m_isLoadingSnapshot = false;
     bool m_isGridHidden = false;
     bool m_displaysVersionsButton = true;

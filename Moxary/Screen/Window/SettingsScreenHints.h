@@ -10,10 +10,11 @@ class QSettings;
 
 namespace Moxary {
 
-// The screen view's hints and onboarding steps kept in the user's settings: the steps completed
+// The screen window's hints and onboarding steps kept in the user's settings: the steps completed
 // and dismissed and the time the last tip was seen go under "OnboardingSteps", the hints dismissed
 // under "Hints" (hint name to true), the map the dashboard's store keeps too. A hint that shows
-// until it is dismissed ("ResolvedDots") is due while it is not dismissed; how often the others
+// until it is dismissed ("ResolvedDots", the layer inspector's "ShowAllComponentsButton" and
+// "FlowLinks") is due while it is not dismissed; how often the others
 // may show is the hint store's to say, and until one does they are never due. Only the tips of
 // the sequence the store is given are offered.
 class SettingsScreenHints : public ScreenHints
@@ -43,7 +44,8 @@ public:
     // Where earlier versions listed the hints they hid; still read.
     static inline const QString hiddenHintsKey = QStringLiteral("HiddenHints");
     // Hints with no display limit: each shows until it is dismissed.
-    static inline const QStringList dismissalOnlyHints = { QStringLiteral("ResolvedDots") };
+    static inline const QStringList dismissalOnlyHints = { QStringLiteral("ResolvedDots"),
+        QStringLiteral("ShowAllComponentsButton"), QStringLiteral("FlowLinks") };
 
     bool shouldShowHint(const QString& name) const override;
     void incrementDisplayCount(const QString& name) override;
