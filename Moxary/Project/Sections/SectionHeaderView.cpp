@@ -276,13 +276,8 @@ void SectionHeaderView::reload()
     const bool collapsed = content.isCollapsed;
     const std::optional<QString> description = shownSectionDescription(content);
     m_description = description.value_or(QString());
-    if (!m_descriptionField->isEditing()) {
-        m_descriptionField->setMaxLength(std::max<int>(sectionDescriptionMaximumLength, m_description.size()));
-        m_descriptionField->setText(m_description);
-        const QList<TextRange> links = linkRanges(m_description);
-        m_descriptionField->setClickableRanges(links);
-        m_descriptionField->setClickable(!links.isEmpty());
-    }
+    if (!m_descriptionField->isEditing())
+        showDescriptionDisplayForm(m_description);
     m_descriptionField->setVisible(description.has_value() && !m_isDragging);
     updateDescriptionLength();
 
@@ -413,6 +408,35 @@ void SectionHeaderView::updateDescriptionLength()
     }
 }
 
+void SectionHeaderView::showDescriptionDisplayForm(const QString& text)
+{
+    // A longer description stored elsewhere is shown whole, so that ending an edit does not cut it.
+    m_descriptionField->setMaxLength(std::max<int>(sectionDescriptionMaximumLength, text.size()));
+    m_descriptionField->setText(text);
+    const QList<TextRange> links = linkRanges(text);
+    m_descriptionField->setClickableRanges(links);
+    m_descriptionField->setClickable(!links.isEmpty());
+}
+
+void SectionHeaderView::showDescriptionEditForm()
+{
+    // What the user has typed since editing began stays; otherwise the field starts again from
+    // the description as the header holds it.
+    if (!m_descriptionField->isModified()) {
+        m_descriptionField->setMaxLength(std::max<int>(sectionDescriptionMaximumLength, m_description.size()));
+        m_descriptionField->setText(m_description);
+    }
+    // Plain text: a click on an address now places the caret instead of following it.
+    m_descriptionField->setClickable(false);
+    m_descriptionField->setClickableRanges({});
+    updateDescriptionLength();
+}
+
+bool SectionHeaderView::isDescriptionEditable() const
+{
+    return m_content && m_options.isEditable && m_content->isBarrelSection && !m_content->isCollapsed;
+}
+
 void SectionHeaderView::beginDescriptionEditing()
 {
     // A longer description stored elsewhere stays whole; it can only get shorter here.
@@ -440,10 +464,14 @@ void SectionHeaderView::endDescriptionEditing()
     if (!m_content || m_isCancelling)
         return;
     const SectionTextEdit edit = endSectionDescriptionEdit(*m_content, m_descriptionField->text());
-    if (!edit.isCommitted)
+    if (!edit.isCommitted) {
+        // Nothing is committed for a section the service does not know yet; the text typed stays,
+        // with its addresses live again.
+        showDescriptionDisplayForm(m_descriptionField->text());
         return;
+    }
     m_description = edit.shownText;
-    m_descriptionField->setText(edit.shownText);
+    showDescriptionDisplayForm(edit.shownText);
     const Quendle::Identifier identifier = m_content->identifier;
     if (edit.newText)
         Q_EMIT descriptionChanged(identifier, *edit.newText);
@@ -458,7 +486,7 @@ void SectionHeaderView::cancelEditing(ExpandingFocusTextField* field)
         m_nameField->setText(m_content->name);
     } else {
         m_description = m_content->description;
-        m_descriptionField->setText(m_description);
+        showDescriptionDisplayForm(m_description);
     }
     setFocus(Qt::OtherFocusReason);
     field->clearFocus();
@@ -489,6 +517,17 @@ bool SectionHeaderView::eventFilter(QObject* watched, QEvent* event)
         const bool hovered = event->type() == QEvent::Enter;
         static_cast<ExpandingFocusTextField*>(watched)->setFocused(
             hovered && m_options.isEditable && m_content && m_content->isBarrelSection);
+        return false;
+    }
+    if (watched == m_descriptionField && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // A right click edits the description, whose menu then works on plain text; members who
+        // may not edit it keep it as it is.
+        if (isDescriptionEditable()) {
+            if (!m_descriptionField->hasFocus())
+                m_descriptionField->setFocus(Qt::MouseFocusReason);
+            showDescriptionEditForm();
+        }
         return false;
     }
     if ((watched == m_nameField || watched == m_descriptionField) && event->type() == QEvent::KeyPress) {
@@ -602,7 +641,9 @@ void SectionHeaderView::beginDraggingSection()
     if (image.isNull())
         return;
     auto* data = new QMimeData;
-    data->setData(sectionPasteboardType(), QByteArray::fromStdString(identifier.rawValue));
+    // The type only marks what is dragged: the owner knows the section from `draggingWillBegin`,
+    // and nothing about it is handed to whoever else takes the drag.
+    data->setData(sectionPasteboardType(), QByteArray());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(image);

@@ -134,6 +134,9 @@ private:
     void endNameEditing();
     void endDescriptionEditing();
     void beginDescriptionEditing();
+    void showDescriptionDisplayForm(const QString& text);
+    void showDescriptionEditForm();
+    bool isDescriptionEditable() const;
     void cancelEditing(ExpandingFocusTextField* field);
     void menuChosen(int index, std::optional<std::vector<int>> path);
     void toggleClicked();

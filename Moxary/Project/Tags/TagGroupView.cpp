@@ -544,6 +544,58 @@ bool TagGroupView::startsDrag(const QPoint& translation)
     return std::abs(translation.x()) >= dragDistance || std::abs(translation.y()) >= dragDistance;
 }
 
+QPixmap TagGroupView::groupDragImage()
+{
+    constexpr int stripHeight = 34;
+    if (width() <= 0 || height() <= 0)
+        return {};
+    // A field's own background would show as a slab on the plate.
+    // A field's own background would show as a slab on the plate. Its palette is handed back as
+    // it was, inherited ones included, so that it still follows the appearance.
+    const bool fieldHadPalette = m_nameField && m_nameField->testAttribute(Qt::WA_SetPalette);
+    const QPalette fieldPalette = m_nameField ? m_nameField->palette() : QPalette();
+    if (m_nameField) {
+        QPalette clear = fieldPalette;
+        clear.setColor(QPalette::Base, Qt::transparent);
+        m_nameField->setPalette(clear);
+    }
+    // The strip reaches a little into the first row of pills: only the box and its name are
+    // drawn, so the picture shows no cut pills.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap strip(QSize(width(), stripHeight) * ratio);
+    strip.setDevicePixelRatio(ratio);
+    strip.fill(Qt::transparent);
+    render(&strip, QPoint(), QRegion(0, 0, width(), stripHeight), QWidget::DrawWindowBackground);
+    for (QWidget* name : { static_cast<QWidget*>(m_nameLabel), static_cast<QWidget*>(m_nameField) }) {
+        if (name && name->isVisibleTo(this))
+            name->render(&strip, name->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    if (m_nameField)
+        m_nameField->setPalette(fieldHadPalette ? fieldPalette : QPalette());
+    if (strip.isNull())
+        return {};
+    const QSize size(width() + 4, stripHeight + 4);
+    QPixmap image(size * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(QPoint(2, 2), strip);
+    const QColor accent = Colors::controlAccent().resolve();
+    QColor fill = accent;
+    fill.setAlphaF(0.15f);
+    QColor border = accent;
+    border.setAlphaF(0.35f);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 2, 2);
+    painter.fillPath(plate, fill);
+    painter.setPen(QPen(border, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 1, 1);
+    painter.end();
+    return image;
+}
+
 int TagGroupView::tagIndexAt(const QPoint& point) const
 {
     int index = 0;
@@ -698,7 +750,11 @@ bool TagGroupView::eventFilter(QObject* watched, QEvent* event)
             pill->setDown(false);
             pill->updateCount(0, true);
         }
-        const QPixmap picture = source->grab();
+        const QPixmap picture = source == this ? groupDragImage() : source->grab();
+        if (picture.isNull()) {
+            delete data;
+            return true;
+        }
         // A drop may rebuild the host's groups while the drag runs, this box and the pill with them.
         const QPointer<TagGroupView> self(this);
         const QPointer<TagDragSlot> slot(new TagDragSlot(source, source == this ? 0 : pillHeight / 2.0));

@@ -4,6 +4,7 @@
 
 #include <Quendle/Identifier.h>
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -78,6 +79,10 @@ public:
     // Whether a press moved by `translation` has become a drag: 4 points across or down, whatever
     // the platform's own drag distance; a smaller move still ends as a click.
     static bool startsDrag(const QPoint& translation);
+    // What a group dragged by its name shows: its top 34 points with the name and without the
+    // pills, on a plate tinted and outlined in the accent colour, 2 points larger on every side.
+    // Null when the box has no size.
+    QPixmap groupDragImage();
     // The position among the pills a drop at `point` takes.
     int tagIndexAt(const QPoint& point) const;
     // The lines that mark where a dragged group would land, above or below this one.
