@@ -95,6 +95,17 @@ std::shared_ptr<CancelableTask> ImageManager::retrieve(
                 QStringLiteral("The image address %1 is not valid.").arg(url.toString()) });
         return retrieval;
     }
+    // Image addresses come from the service: only web addresses are fetched. Anything else (a
+    // local file, data) is refused before a request is made, with a failure that says why.
+    if (const QString scheme = url.scheme().toLower();
+        scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        finish(retrieval,
+            Failure { Failure::invalidURL,
+                QStringLiteral("The image address %1 is not supported: only http and https "
+                               "addresses are loaded.")
+                    .arg(url.toString()) });
+        return retrieval;
+    }
     const QString identifier = retrieval->processorIdentifier();
     if (auto image = retrieval->target->memoryImage(retrieval->key, identifier)) {
         finish(retrieval, Image { *image, url, Source::memory });

@@ -22,7 +22,8 @@ class ImageProcessor;
 
 // Fetches remote images through the named caches: memory first, then the disk entry of the
 // processor, then the unprocessed original, and only then the network (the process-wide plain
-// session: no API headers, no request logging). Completions run on the main thread.
+// session: no API headers, no request logging). Only http and https addresses are fetched; any
+// other address fails as an invalid one without a request. Completions run on the main thread.
 class ImageManager : public QObject
 {
     Q_OBJECT

@@ -11,12 +11,11 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Moxary {
 
 namespace {
-
-constexpr int rowHeight = 30;
-constexpr int leftOffset = 12;
 
 QColor deviceColor(const std::shared_ptr<Quendle::Color>& color, const QColor& fallback)
 {
@@ -69,8 +68,15 @@ QLabel* rowLabel(const QString& text, QFont::Weight weight, const QColor& color)
 
 JiraAttachmentView::JiraAttachmentView(std::vector<std::shared_ptr<Quendle::JiraAttachment>> attachments,
     std::function<void(const QUrl&)> opener, QWidget* parent)
+    : JiraAttachmentView(std::move(attachments), std::move(opener), Style {}, parent)
+{
+}
+
+JiraAttachmentView::JiraAttachmentView(std::vector<std::shared_ptr<Quendle::JiraAttachment>> attachments,
+    std::function<void(const QUrl&)> opener, const Style& style, QWidget* parent)
     : QWidget(parent)
     , m_opener(std::move(opener))
+    , m_style { std::max(0, style.rowHeight), std::max(0, style.leftMargin) }
 {
     setObjectName(QStringLiteral("jiraAttachmentView"));
     for (auto& attachment : attachments)
@@ -82,9 +88,9 @@ JiraAttachmentView::JiraAttachmentView(std::vector<std::shared_ptr<Quendle::Jira
     for (qsizetype i = 0; i < count(); ++i) {
         auto* row = new AttachmentRow([this, i] { clickRow(i); });
         row->setObjectName(QStringLiteral("jiraAttachmentRow"));
-        row->setFixedHeight(rowHeight);
+        row->setFixedHeight(m_style.rowHeight);
         auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(leftOffset, 0, leftOffset, 0);
+        rowLayout->setContentsMargins(m_style.leftMargin, 0, m_style.leftMargin, 0);
         rowLayout->setSpacing(6);
         const auto& attachment = *m_attachments[size_t(i)];
         rowLayout->addWidget(rowLabel(QString::fromStdString(attachment.issueKey), QFont::Medium,

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace Moxary {
 
 namespace {
@@ -68,6 +70,24 @@ void Label::setAttributedText(const AttributedString& text)
     refresh();
 }
 
+void Label::setWordWrap(bool on)
+{
+    QLabel::setWordWrap(on);
+    // A fixed vertical policy caps a label at its size hint, one line, whatever height its
+    // layout finds through heightForWidth: wrapped text needs room to grow.
+    QSizePolicy policy = sizePolicy();
+    if (on && policy.verticalPolicy() == QSizePolicy::Fixed) {
+        policy.setVerticalPolicy(QSizePolicy::Preferred);
+        m_wrapFreedHeight = true;
+    } else if (!on && m_wrapFreedHeight) {
+        if (policy.verticalPolicy() == QSizePolicy::Preferred)
+            policy.setVerticalPolicy(QSizePolicy::Fixed);
+        m_wrapFreedHeight = false;
+    }
+    setSizePolicy(policy);
+    refresh();
+}
+
 void Label::setTruncatesLastVisibleLine(bool truncates)
 {
     m_truncatesLastVisibleLine = truncates;
@@ -84,14 +104,15 @@ QSize Label::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const QMargins margins = contentsMargins();
-    // Wrapped text is broken where its drawn bounds, not its advance, no longer fit.
-    const int textWidth = wordWrap()
-        ? metrics
-              .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, m_text)
-              .width()
-        : metrics.horizontalAdvance(m_text);
-    return { textWidth + margins.left() + margins.right() + 2 * margin(),
-        metrics.height() + margins.top() + margins.bottom() + 2 * margin() };
+    const int extraWidth = margins.left() + margins.right() + 2 * margin();
+    const int extraHeight = margins.top() + margins.bottom() + 2 * margin();
+    if (!wordWrap())
+        return { metrics.horizontalAdvance(m_text) + extraWidth, metrics.height() + extraHeight };
+    // Wrapped text is broken where its drawn bounds, not its advance, no longer fit; at its
+    // natural width it is as many lines as it has line breaks.
+    const QRect bounds
+        = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, m_text);
+    return { bounds.width() + extraWidth, std::max(metrics.height(), bounds.height()) + extraHeight };
 }
 
 QSize Label::minimumSizeHint() const

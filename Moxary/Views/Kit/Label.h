@@ -15,7 +15,8 @@ namespace Moxary {
 // A read-only, single-line text that truncates its tail with an ellipsis when narrower than its
 // text, and can mark ranges of its text (search matches) with the accent colour. Text is always
 // plain: it often comes from the service or from users. Make one with `makeLabel()`; font, colour
-// and text are the caller's.
+// and text are the caller's. A single line keeps the height of one line in any layout; with word
+// wrap on, the label takes the height its width needs (see `setWordWrap`).
 class Label : public QLabel
 {
     Q_OBJECT
@@ -54,6 +55,12 @@ public:
     // Wrapping text that does not fit the height ends its last visible line with an ellipsis.
     void setTruncatesLastVisibleLine(bool truncates);
 
+    // Wrapping text grows taller as the label gets narrower: turning wrap on lets a label whose
+    // vertical policy is still the fixed one of a single line grow (preferred), and turning it off
+    // again restores that. A policy the caller sets after this call stays. Hides QLabel's
+    // non-virtual setter: call it through a `Label`.
+    void setWordWrap(bool on);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // Wrapping text grows with a narrower width, whatever size policy the caller set.
@@ -75,6 +82,8 @@ private:
     std::optional<ColorRef> m_textColor;
     bool m_refreshing = false;
     bool m_truncatesLastVisibleLine = false;
+    // Word wrap turned the fixed vertical policy into a preferred one.
+    bool m_wrapFreedHeight = false;
 };
 
 // A label set up as the designs' read-only labels are: no border, no background, left aligned,

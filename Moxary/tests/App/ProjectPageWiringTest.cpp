@@ -17,9 +17,12 @@
 #include <Moxary/Project/Dashboard/DashboardOnboardingTooltipView.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
+#include <Moxary/Project/Dashboard/ScreenCollectionViewItem.h>
+#include <Moxary/Project/Dashboard/ScreenCollectionViewItemView.h>
 #include <Moxary/Project/Dashboard/SettingsDashboardHints.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/ImageView.h>
 #include <Moxary/Views/Controls/NavigationBar.h>
 #include <Moxary/Views/Kit/RenameViewController.h>
 #include <Moxary/Views/Text/FocusTextField.h>
@@ -90,6 +93,21 @@ void grabFor(QWidget* widget, const QString& name)
         return;
     QCoreApplication::processEvents();
     widget->grab().save(folder + QLatin1Char('/') + name);
+}
+
+// The demo seed's snapshot addresses name its image files (`{origin}` is the seed folder here, an
+// address the image manager does not fetch): the shown items get those images directly, so that
+// pictures of the page show real thumbnails.
+void showSeedThumbnails(DashboardViewController* dashboard)
+{
+    QCoreApplication::processEvents();
+    for (auto* cell : dashboard->collectionView()->visibleCells()) {
+        auto* item = qobject_cast<ScreenCollectionViewItem*>(cell);
+        const auto& version = item && item->screen() ? item->screen()->latestVersion() : nullptr;
+        if (version && version->snapshot() && version->snapshot()->url)
+            item->itemView()->imageView()->setImage(
+                QImage(QUrl(QString::fromStdString(*version->snapshot()->url)).toLocalFile()));
+    }
 }
 
 // A loaded project of `count` screens in one section, its first with a snapshot, opened from its
@@ -411,6 +429,7 @@ TEST_F(ProjectPageWiringTest, TheDemoProjectOpensBesideItsInspector)
     auto* inspector = split->findChild<BarrelInspectorViewController*>();
     ASSERT_TRUE(inspector);
     EXPECT_TRUE(inspector->shareButton() && inspector->shareButton()->isVisible());
+    showSeedThumbnails(dashboard);
     grabFor(controller->window(), QStringLiteral("dashboardwiring2-demo.png"));
 }
 

@@ -251,6 +251,38 @@ TEST_F(ImageCaches, FailuresCarryTheirCodes)
     }
 }
 
+// Addresses come from the service: anything but a web address is refused up front, saying so,
+// even when it names a readable image on this machine.
+TEST_F(ImageCaches, AddressesOtherThanWebOnesAreRefusedAsNotSupported)
+{
+    QTemporaryDir images;
+    ASSERT_TRUE(images.isValid());
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QString path = images.filePath(QStringLiteral("local.png"));
+    ASSERT_TRUE(picture.save(path));
+    QString origin = server.origin();
+    const QUrl addresses[] = {
+        QUrl::fromLocalFile(path),
+        QUrl(QStringLiteral("data:image/png;base64,iVBORw0KGgo=")),
+        QUrl(QStringLiteral("qrc:/images/local.png")),
+        // The stand-in's own image under another scheme is not fetched either.
+        QUrl(origin.replace(QStringLiteral("http:"), QStringLiteral("ftp:")) + QStringLiteral("/files/screen-cart.png")),
+    };
+    for (const QUrl& url : addresses) {
+        SCOPED_TRACE(url.toString().toStdString());
+        const auto result = fetch(url, {});
+        ASSERT_TRUE(std::holds_alternative<ImageManager::Failure>(result));
+        const auto& failure = std::get<ImageManager::Failure>(result);
+        EXPECT_EQ(failure.code, ImageManager::Failure::invalidURL);
+        EXPECT_TRUE(failure.description.contains(QStringLiteral("not supported"))) << failure.description.toStdString();
+        EXPECT_FALSE(failure.description.contains(QStringLiteral("status"))) << failure.description.toStdString();
+    }
+    EXPECT_EQ(downloads(QStringLiteral("screen-cart.png")), 0);
+    // The same image over http still arrives.
+    EXPECT_TRUE(std::holds_alternative<ImageManager::Image>(fetch(file(QStringLiteral("screen-cart.png")), {})));
+}
+
 TEST_F(ImageCaches, FetcherLoadsOnlyNewlyAddedAddresses)
 {
     const QUrl a = file(QStringLiteral("avatar-ada.png"));
