@@ -68,6 +68,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 namespace Moxary {
 
@@ -1263,10 +1265,7 @@ bool ProjectsViewController::reorderSection(int from, int to, const std::optiona
             + QString::fromStdString(organization->name)
             + QStringLiteral(" Workspace that may not be visible to you.\n\nAre you sure you want to change the order of this section?");
         alert.buttonTitles = { QStringLiteral("Reorder Section"), QStringLiteral("Cancel") };
-        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this, [move](int button) {
-            if (button == 0)
-                move();
-        });
+        askSuppressibly(alert, warnBeforeReorderingSectionKey(), move);
         return true;
     }
     move();
@@ -1885,61 +1884,119 @@ void ProjectsViewController::reorderProjects(
     }
     const bool inOneSection = std::all_of(dragged.begin(), dragged.end(),
         [&](const IndexPath& path) { return path.section == destination.section; });
+    QPointer<ProjectsViewController> guard(this);
+    const auto move = [guard, dragged, destination, failureTitle] {
+        if (guard)
+            guard->moveProjects(dragged, destination, failureTitle);
+    };
     const auto key = preferencesKey();
-    if (inOneSection ? !preferences().warnsBeforeReorderingProject(key) : !preferences().warnsBeforeMovingProject(key)) {
-        moveProjects(dragged, destination, failureTitle);
-        return;
-    }
-    // A restricted member sees only part of the section: the order they set moves cards they
-    // cannot see too, and a move may take away their only way into a section.
-    const bool several = dragged.size() > 1;
-    Dialogs::Alert alert;
-    if (inOneSection) {
+    if (inOneSection && preferences().warnsBeforeReorderingProject(key)) {
+        // A restricted member sees only part of the section: the order they set moves cards they
+        // cannot see too.
+        const bool several = dragged.size() > 1;
+        Dialogs::Alert alert;
         alert.messageText = several ? QStringLiteral("Reorder Projects?") : QStringLiteral("Reorder Project?");
         alert.informativeText = QStringLiteral("Reordering ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
             + QStringLiteral(" will affect other projects in the section that may not be visible to you.\n\n"
                              "Are you sure you want to change the order in this section?");
         alert.buttonTitles = { several ? QStringLiteral("Reorder Projects") : QStringLiteral("Reorder Project"), QStringLiteral("Cancel") };
-    } else {
-        alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
-        // The named sections the move leaves without a card this member can see: access to them
-        // goes with their last cards.
-        std::map<int, int> draggedBySection;
-        for (const IndexPath& path : dragged)
-            if (path.section != destination.section)
-                ++draggedBySection[path.section];
-        const auto organization = workspace();
-        QStringList emptied;
-        for (const auto& [index, count] : draggedBySection) {
-            if (index < 0 || index >= int(m_sections.size()) || !organization || !organization->sections())
-                continue;
-            const ProjectsListSection& listed = m_sections[std::size_t(index)];
-            const auto& all = *organization->sections();
-            const auto found = std::find_if(all.begin(), all.end(),
-                [&](const auto& section) { return section && section->identifier == listed.localIdentifier; });
-            if (found != all.end() && found != all.begin() && count >= listed.numberOfContentItems())
-                emptied.append(QStringLiteral("“") + listed.title + QStringLiteral("”"));
-        }
-        const QString projectPhrase = several ? QStringLiteral("these projects") : QStringLiteral("this project");
-        if (emptied.isEmpty()) {
-            alert.informativeText = QStringLiteral("Moving ") + projectPhrase
-                + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
-                + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
-        } else {
-            const QString place = emptied.size() == 1 ? emptied.front() : QStringLiteral("sections");
-            const QString sectionPhrase = emptied.size() == 1 ? QStringLiteral("this section") : QStringLiteral("these sections");
-            alert.informativeText = QStringLiteral("Moving ") + projectPhrase + QStringLiteral(" out of ") + place
-                + QStringLiteral(" will cause you to lose access to ") + sectionPhrase
-                + QStringLiteral(".\n\nAre you sure you want to move the ") + (several ? QStringLiteral("projects") : QStringLiteral("project"))
-                + QStringLiteral(" out of ") + sectionPhrase + QStringLiteral("?");
-        }
-        alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
+        askSuppressibly(alert, warnBeforeReorderingProjectKey(), move);
+        return;
     }
-    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
-        [this, dragged, destination, failureTitle](int button) {
-            if (button == 0)
-                moveProjects(dragged, destination, failureTitle);
+    if (!inOneSection && preferences().warnsBeforeMovingProject(key)) {
+        // Cards that stay in their own section do not leave it.
+        std::vector<IndexPath> leaving;
+        std::copy_if(dragged.begin(), dragged.end(), std::back_inserter(leaving),
+            [&](const IndexPath& path) { return path.section != destination.section; });
+        confirmMovingProjectsOutOfSections(leaving, move);
+        return;
+    }
+    move();
+}
+
+QString ProjectsViewController::warnBeforeReorderingProjectKey()
+{
+    return QStringLiteral("WarnBeforeReorderingProject");
+}
+
+QString ProjectsViewController::warnBeforeMovingProjectKey()
+{
+    return QStringLiteral("WarnBeforeMovingProject");
+}
+
+QString ProjectsViewController::warnBeforeReorderingSectionKey()
+{
+    return QStringLiteral("WarnBeforeReorderingSection");
+}
+
+void ProjectsViewController::askSuppressibly(Dialogs::Alert alert, const QString& preference, std::function<void()> confirmed)
+{
+    alert.showsSuppressionButton = true;
+    QPointer<ProjectsViewController> guard(this);
+    const auto workspace = preferencesKey();
+    Dialogs::shared().showSuppressibleAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+        [guard, preference, workspace, confirmed = std::move(confirmed)](int button, bool suppresses) {
+            if (!guard || button != 0)
+                return;
+            // The choice belongs to the workspace the question was asked for, and is written only
+            // when it changes what is stored (nothing stored asks).
+            auto& preferences = guard->preferences();
+            const bool warns = preferences.value(preference, workspace).isValid()
+                ? preferences.value(preference, workspace).toBool()
+                : true;
+            if (warns == suppresses)
+                preferences.setValue(!suppresses, preference, workspace);
+            confirmed();
         });
+}
+
+std::optional<int> ProjectsViewController::sectionEmptiedByMove(int sectionIndex, const std::vector<IndexPath>& paths) const
+{
+    const auto organization = workspace();
+    if (sectionIndex < 0 || sectionIndex >= int(m_sections.size()) || !organization || !organization->sections())
+        return std::nullopt;
+    const ProjectsListSection& listed = m_sections[std::size_t(sectionIndex)];
+    const auto& all = *organization->sections();
+    const auto found = std::find_if(all.begin(), all.end(),
+        [&](const auto& section) { return section && section->identifier == listed.localIdentifier; });
+    // The default section ("Individual Projects") is no named section to lose.
+    if (listed.localIdentifier.isLocal() || found == all.end() || found == all.begin())
+        return std::nullopt;
+    std::set<int> items;
+    for (const IndexPath& path : paths)
+        if (path.section == sectionIndex && item(path) && item(path)->kind == ProjectsListContent::Item::Kind::normal)
+            items.insert(path.item);
+    if (items.empty() || int(items.size()) < listed.numberOfContentItems())
+        return std::nullopt;
+    return sectionIndex;
+}
+
+void ProjectsViewController::confirmMovingProjectsOutOfSections(const std::vector<IndexPath>& paths, std::function<void()> confirmed)
+{
+    std::set<int> groups;
+    for (const IndexPath& path : paths)
+        groups.insert(path.section);
+    QStringList emptied;
+    for (int group : groups)
+        if (const auto index = sectionEmptiedByMove(group, paths))
+            emptied.append(QStringLiteral("“") + m_sections[std::size_t(*index)].title + QStringLiteral("”"));
+    // Only a move that takes away the last card of a section the member sees takes away their way
+    // into it.
+    if (emptied.isEmpty()) {
+        confirmed();
+        return;
+    }
+    const bool several = selectedProjects().size() >= 2;
+    const QString place = emptied.size() == 1 ? emptied.front() : QStringLiteral("sections");
+    const QString sectionPhrase = emptied.size() == 1 ? QStringLiteral("this section") : QStringLiteral("these sections");
+    Dialogs::Alert alert;
+    alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
+    alert.informativeText = QStringLiteral("Moving ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
+        + QStringLiteral(" out of ") + place + QStringLiteral(" will cause you to lose access to ") + sectionPhrase
+        + QStringLiteral(".\n\nAre you sure you want to move the ") + (several ? QStringLiteral("projects") : QStringLiteral("project"))
+        + QStringLiteral(" out of ") + sectionPhrase + QStringLiteral("?");
+    alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
+    askSuppressibly(alert, warnBeforeMovingProjectKey(), std::move(confirmed));
 }
 
 void ProjectsViewController::moveProjects(
@@ -2303,8 +2360,19 @@ void ProjectsViewController::moveSelectedProjects(const Quendle::Barrel& clicked
     const auto& target = section ? *section : organization->sections()->front()->identifier;
     for (std::size_t i = 0; i < m_sections.size(); ++i)
         if (!m_sections[i].localIdentifier.isLocal() && m_sections[i].localIdentifier == target) {
-            reorderProjects(dragged, IndexPath { int(i), m_sections[i].numberOfItems() },
-                QStringLiteral("Moving project to workspace section failed"));
+            const IndexPath destination { int(i), m_sections[i].numberOfItems() };
+            QPointer<ProjectsViewController> guard(this);
+            const auto move = [guard, dragged, destination] {
+                if (guard)
+                    guard->moveProjects(dragged, destination, QStringLiteral("Moving project to workspace section failed"));
+            };
+            const auto profile = memberProfile();
+            if (!profile)
+                return;
+            if (profile->isRestricted.value_or(false) && preferences().warnsBeforeMovingProject(preferencesKey()))
+                confirmMovingProjectsOutOfSections(dragged, move);
+            else
+                move();
             return;
         }
 }

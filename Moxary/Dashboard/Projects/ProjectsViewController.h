@@ -12,6 +12,7 @@
 #include <Moxary/Foundation/DateSectionKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
+#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 #include <Moxary/Views/Menus/MenuItem.h>
@@ -225,6 +226,17 @@ public:
     void reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination,
         const QString& failureTitle = QStringLiteral("Reordering projects failed"));
 
+    // A restricted member is asked before cards leave their sections, only when the move takes the
+    // last cards of a named section they see; `confirmed` runs once they agreed (at once when not
+    // asked). The question's "don't ask again" box is remembered per workspace.
+    void confirmMovingProjectsOutOfSections(const std::vector<IndexPath>& paths, std::function<void()> confirmed);
+    // The section a move of these cards leaves without a card: a named workspace section whose
+    // every card is among them.
+    std::optional<int> sectionEmptiedByMove(int sectionIndex, const std::vector<IndexPath>& paths) const;
+    static QString warnBeforeReorderingProjectKey();
+    static QString warnBeforeMovingProjectKey();
+    static QString warnBeforeReorderingSectionKey();
+
     // The list's own menu: fold and unfold all sections, jump to a section.
     std::vector<MenuItem> contextMenuItems() const;
     void performContextMenuItem(int index, const std::optional<std::vector<int>>& path);
@@ -339,6 +351,8 @@ private:
     QSize onboardingHintSize() const;
     Popover* showHintPopover(ProjectsListHintView* content, QWidget* anchor);
     void closeHintPopovers();
+    // Asks with the "don't ask again" box; agreeing stores the box's choice under `preference`.
+    void askSuppressibly(Dialogs::Alert alert, const QString& preference, std::function<void()> confirmed);
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
     // The introduction to sections, for a member who may make them in a workspace that has none.
     void updateSectionEmptyState();

@@ -41,6 +41,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <set>
 
 using namespace Moxary;
 using Section = Quendle::Organization::Section;
@@ -523,32 +525,45 @@ TEST_F(ProjectsListHintsFixture, ComingBackFromAProjectKeepsASearchForItsFullTim
 
 TEST_F(ProjectsListHintsFixture, ARestrictedMemberIsToldWhichSectionsAMoveTakesAway)
 {
-    // Mobile Apps (0: bank, wallet), Web (1: site), Individual Projects (2: loose).
+    // Mobile Apps (0: bank, wallet), Web (1: site), Individual Projects (2: loose). The dragged
+    // cards are the selected ones, whose number sets the wording.
     isRestricted = true;
     const struct {
         const char* name;
         std::vector<IndexPath> dragged;
         int to;
+        QString message;
         QString informative;
     } cases[] = {
-        { "a section keeps a card", { { 0, 0 } }, 1,
-            QStringLiteral("Moving this project out of their sections may cause you to lose access to them.\n\n"
-                           "Are you sure you want to move the project?") },
-        { "one section emptied", { { 0, 0 }, { 0, 1 } }, 1,
+        { "one section emptied", { { 0, 0 }, { 0, 1 } }, 1, QStringLiteral("Move Projects?"),
             QStringLiteral("Moving these projects out of “Mobile Apps” will cause you to lose access to this section.\n\n"
                            "Are you sure you want to move the projects out of this section?") },
-        { "two sections emptied", { { 0, 0 }, { 0, 1 }, { 1, 0 } }, 2,
+        { "two sections emptied", { { 0, 0 }, { 0, 1 }, { 1, 0 } }, 2, QStringLiteral("Move Projects?"),
             QStringLiteral("Moving these projects out of sections will cause you to lose access to these sections.\n\n"
                            "Are you sure you want to move the projects out of these sections?") },
+        { "the only card of a section", { { 1, 0 } }, 0, QStringLiteral("Move Project?"),
+            QStringLiteral("Moving this project out of “Web” will cause you to lose access to this section.\n\n"
+                           "Are you sure you want to move the project out of this section?") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        list->collectionView()->setSelectedIndexPaths(std::set<IndexPath>(c.dragged.begin(), c.dragged.end()));
+        const std::size_t before = dialogs.shown.size();
         list->reorderProjects(c.dragged, IndexPath { c.to, 0 });
-        ASSERT_FALSE(dialogs.shown.empty());
+        ASSERT_EQ(dialogs.shown.size(), before + 1);
+        EXPECT_EQ(dialogs.shown.back().alert.messageText, c.message);
         EXPECT_EQ(dialogs.shown.back().alert.informativeText, c.informative);
+        EXPECT_TRUE(dialogs.shown.back().alert.showsSuppressionButton);
         dialogs.answer(1);
     }
     EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers.size(), 2u) << "nothing moved";
+
+    // A move that leaves a card in every section it takes from asks nothing and goes ahead.
+    list->collectionView()->setSelectedIndexPaths({ { 0, 0 } });
+    const std::size_t before = dialogs.shown.size();
+    list->reorderProjects({ { 0, 0 } }, IndexPath { 1, 0 });
+    EXPECT_EQ(dialogs.shown.size(), before);
+    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers, std::vector { Quendle::Identifier("wallet") });
 }
 
 TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
@@ -567,6 +582,58 @@ TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
         ASSERT_NE(found, events.rend());
         EXPECT_EQ(found->second.value(QStringLiteral("pinnedAnyway")), QVariant(button == 0));
         EXPECT_EQ(found->second.value(QStringLiteral("pinLimit")), QVariant(BarrelController::focusItemLimit()));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectsListHintsFixture, ADontAskAgainAnswerIsRememberedForTheWorkspace)
+{
+    // Mobile Apps (0: bank, wallet), Web (1: site), Individual Projects (2: loose).
+    isRestricted = true;
+    const struct {
+        const char* name;
+        std::function<void(ProjectsViewController&)> ask;
+        QString question;
+        QString preference;
+        QString failure;
+    } cases[] = {
+        { "cards reordered in their section", [](ProjectsViewController& list) { list.reorderProjects({ { 0, 1 } }, { 0, 0 }); },
+            QStringLiteral("Reorder Project?"), QStringLiteral("WarnBeforeReorderingProject"), QStringLiteral("Reordering projects failed") },
+        { "the last card taken out of a section", [](ProjectsViewController& list) { list.reorderProjects({ { 1, 0 } }, { 0, 0 }); },
+            QStringLiteral("Move Project?"), QStringLiteral("WarnBeforeMovingProject"), QStringLiteral("Reordering projects failed") },
+        { "a section moved", [](ProjectsViewController& list) { list.reorderSection(1, 0, std::nullopt); },
+            QStringLiteral("Reorder section?"), QStringLiteral("WarnBeforeReorderingSection"),
+            QStringLiteral("Reordering project section failed") },
+    };
+    const auto count = [this](const QString& title) {
+        return std::count_if(dialogs.shown.begin(), dialogs.shown.end(), [&](const auto& shown) { return shown.alert.messageText == title; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->collectionView()->deselectAll();
+        // Cancelled with the box ticked: nothing is stored, the next time asks again.
+        c.ask(*list);
+        ASSERT_EQ(count(c.question), 1);
+        EXPECT_TRUE(dialogs.shown.back().alert.showsSuppressionButton);
+        dialogs.answer(1, std::size_t(-1), true);
+        EXPECT_FALSE(preferences->value(c.preference, QStringLiteral("w1")).isValid());
+        c.ask(*list);
+        ASSERT_EQ(count(c.question), 2);
+        // Agreed with the box ticked: stored for this workspace only, and the change is made.
+        dialogs.answer(0, std::size_t(-1), true);
+        EXPECT_EQ(preferences->value(c.preference, QStringLiteral("w1")), QVariant(false));
+        EXPECT_FALSE(preferences->value(c.preference, QStringLiteral("w2")).isValid());
+        // The refusing service puts the model back; the same change then goes ahead unasked.
+        ASSERT_TRUE(Testing::waitUntil([&] { return count(c.failure) == 1; }));
+        list->reloadProjects(false, false);
+        c.ask(*list);
+        EXPECT_EQ(count(c.question), 2);
+        ASSERT_TRUE(Testing::waitUntil([&] { return count(c.failure) == 2; }));
+        list->reloadProjects(false, false);
+        dialogs.shown.clear();
     }
 }
 

@@ -388,29 +388,31 @@ TEST_F(ProjectsListFixture, ARestrictedMemberIsAskedBeforeCardsMove)
     list->reorderProjects({ { 0, 1 } }, { 0, 0 });
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Reorder Project?"));
-    list->reorderProjects({ { 0, 0 }, { 2, 0 } }, { 1, 1 });
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].alert.messageText, QStringLiteral("Move Projects?"));
     // Cards dropped on a section's header go to its start; only a drag of this list's own counts.
-    EXPECT_FALSE(list->moveDraggedBarrels(1));
-    list->beginDraggingCards({ { 0, 0 } });
+    // The only card of "Web" leaving it takes the member's way into that section: asked.
+    EXPECT_FALSE(list->moveDraggedBarrels(0));
+    list->beginDraggingCards({ { 1, 0 } });
     EXPECT_FALSE(list->moveDraggedBarrels(2)); // "Individual Projects" takes no drops
-    EXPECT_TRUE(list->moveDraggedBarrels(1));
+    EXPECT_TRUE(list->moveDraggedBarrels(0));
     list->endDraggingCards();
-    ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Move Project?"));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].alert.messageText, QStringLiteral("Move Project?"));
     dialogs.answer(1);
+    // A move that leaves a card behind in every named section it takes from asks nothing.
+    list->reorderProjects({ { 0, 0 }, { 2, 0 } }, { 1, 1 });
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(workspace->sections()->at(2)->projectIdentifiers,
+        (std::vector<Quendle::Identifier> { Quendle::Identifier("site"), Quendle::Identifier("bank"), Quendle::Identifier("loose") }));
+    list->reloadProjects(false, false);
 
     // The card menu's move takes the card it was opened on when nothing is selected.
     list->collectionView()->deselectAll();
-    list->performMenuChoice(nullptr, *loaded("site"), BarrelCardMenu::Choice { BarrelCardAction::moveToSection, Quendle::Identifier("s1") }, {});
-    ASSERT_EQ(dialogs.shown.size(), 4u);
-    EXPECT_EQ(dialogs.shown[3].alert.messageText, QStringLiteral("Move Project?"));
+    list->performMenuChoice(nullptr, *loaded("wallet"), BarrelCardMenu::Choice { BarrelCardAction::moveToSection, Quendle::Identifier("s2") }, {});
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Move Project?"));
     dialogs.answer(1);
-    dialogs.answer(1, 1);
     dialogs.answer(1, 0);
-    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers,
-        (std::vector<Quendle::Identifier> { Quendle::Identifier("bank"), Quendle::Identifier("wallet") }));
+    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers, (std::vector<Quendle::Identifier> { Quendle::Identifier("wallet") }));
 }
 
 TEST_F(ProjectsListFixture, TheStatusFilterCountsAndFiltersTheWorkspacesProjects)
