@@ -60,6 +60,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QPainter>
@@ -571,11 +572,7 @@ QWidget* ProjectsViewController::loadView()
                 this, std::clamp<double>(value, 0, std::max(0, m_collectionView->viewport()->height())));
     });
     m_collectionView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_collectionView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
-        m_contextMenu = std::make_unique<MenuController>(contextMenuItems());
-        m_contextMenu->popUp(point, m_collectionView, this,
-            [this](int index, std::optional<std::vector<int>> path) { performContextMenuItem(index, path); });
-    });
+    connect(m_collectionView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) { showContextMenu(point); });
     connect(m_collectionView, &CollectionViewBase::dragFinished, this, [this] { endDraggingCards(); });
     connect(m_collectionView, &CollectionViewBase::selectionChanged, this, [this] {
         if (!m_highlightedIndexPaths.empty()) {
@@ -2172,37 +2169,73 @@ void ProjectsViewController::route(const std::shared_ptr<Route>& route)
     }
 }
 
-std::vector<MenuItem> ProjectsViewController::contextMenuItems() const
+void ProjectsViewController::menuNeedsUpdate()
 {
-    std::vector<MenuItem> items { MenuItem::item(QStringLiteral("Expand All Sections"), false, canExpandAllSections()),
-        MenuItem::item(QStringLiteral("Collapse All Sections"), false, canCollapseAllSections()) };
-    std::vector<MenuItem> jumps;
-    for (const auto& section : m_sections)
-        if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal())
-            jumps.push_back(MenuItem::item(menuText(section.title)));
-    if (!jumps.empty()) {
-        items.push_back(MenuItem::separator());
-        items.push_back(MenuItem::menu(QStringLiteral("Jump to Section"), std::move(jumps)));
+    // Outside the sections sorting the menu keeps what it last offered: its entries only act on
+    // workspace sections the list shows, so they change nothing there.
+    if (projectsSortingType() != 3)
+        return;
+    m_contextMenuItems.clear();
+    m_contextMenuEntries.clear();
+    m_contextMenuJumpTargets.clear();
+    if (canExpandAllSections()) {
+        m_contextMenuItems.push_back(MenuItem::item(QStringLiteral("Expand All Sections")));
+        m_contextMenuEntries.push_back(ContextMenuEntry::expandAll);
     }
-    return items;
+    if (canCollapseAllSections()) {
+        m_contextMenuItems.push_back(MenuItem::item(QStringLiteral("Collapse All Sections")));
+        m_contextMenuEntries.push_back(ContextMenuEntry::collapseAll);
+    }
+    // Every section of the workspace but its first, the bucket "Individual Projects" stands for.
+    const auto organization = m_source.isPersonal() ? nullptr : workspace();
+    std::vector<MenuItem> jumps;
+    if (organization && organization->sections())
+        for (std::size_t p = 1; p < organization->sections()->size(); ++p)
+            if (const auto& section = (*organization->sections())[p]) {
+                jumps.push_back(MenuItem::item(menuText(QString::fromStdString(section->name))));
+                m_contextMenuJumpTargets.push_back(section->identifier);
+            }
+    if (!jumps.empty()) {
+        m_contextMenuItems.push_back(MenuItem::menu(QStringLiteral("Jump To"), std::move(jumps)));
+        m_contextMenuEntries.push_back(ContextMenuEntry::jumpTo);
+    }
+}
+
+QString ProjectsViewController::jumpMenuTitle()
+{
+    return QStringLiteral("Jump contextual menu");
+}
+
+void ProjectsViewController::showContextMenu(const QPoint& point)
+{
+    menuNeedsUpdate();
+    if (m_contextMenuItems.empty() || !m_collectionView)
+        return;
+    m_contextMenu = std::make_unique<MenuController>(m_contextMenuItems);
+    for (std::size_t i = 0; i < m_contextMenuEntries.size() && i < std::size_t(m_contextMenu->items().size()); ++i)
+        if (m_contextMenuEntries[i] == ContextMenuEntry::jumpTo && m_contextMenu->items()[qsizetype(i)]->menu())
+            m_contextMenu->items()[qsizetype(i)]->menu()->setWindowTitle(jumpMenuTitle());
+    m_contextMenu->popUp(point, m_collectionView, this,
+        [this](int index, std::optional<std::vector<int>> path) { performContextMenuItem(index, path); });
 }
 
 void ProjectsViewController::performContextMenuItem(int index, const std::optional<std::vector<int>>& path)
 {
-    if (path && !path->empty() && path->front() == 3) {
-        int remaining = index;
-        for (const auto& section : m_sections)
-            if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal() && remaining-- == 0) {
-                jumpToSection(section.localIdentifier);
-                return;
-            }
-        return;
-    }
     const int top = path && !path->empty() ? path->front() : index;
-    if (top == 0)
+    if (top < 0 || top >= int(m_contextMenuEntries.size()))
+        return;
+    switch (m_contextMenuEntries[std::size_t(top)]) {
+    case ContextMenuEntry::expandAll:
         expandAllSections();
-    else if (top == 1)
+        break;
+    case ContextMenuEntry::collapseAll:
         collapseAllSections();
+        break;
+    case ContextMenuEntry::jumpTo:
+        if (path && !path->empty() && index >= 0 && index < int(m_contextMenuJumpTargets.size()))
+            jumpToSection(m_contextMenuJumpTargets[std::size_t(index)]);
+        break;
+    }
 }
 
 void ProjectsViewController::openBarrel(BarrelItem*, const Quendle::Barrel& barrel)

@@ -237,9 +237,17 @@ public:
     static QString warnBeforeMovingProjectKey();
     static QString warnBeforeReorderingSectionKey();
 
-    // The list's own menu: fold and unfold all sections, jump to a section.
-    std::vector<MenuItem> contextMenuItems() const;
+    // The list's own menu: "Expand All Sections" while a workspace section is folded, "Collapse
+    // All Sections" while one is open, and "Jump To" the workspace's sections. It is rebuilt
+    // before it opens, only while the list is sorted by sections; otherwise it keeps what it last
+    // held (nothing before its first rebuild) and opens only when it holds something.
+    const std::vector<MenuItem>& contextMenuItems() const { return m_contextMenuItems; }
+    void menuNeedsUpdate();
+    void showContextMenu(const QPoint& point);
     void performContextMenuItem(int index, const std::optional<std::vector<int>>& path);
+    // The title of the "Jump To" submenu.
+    static QString jumpMenuTitle();
+    MenuController* contextMenu() const { return m_contextMenu.get(); }
     bool didNavigateToProjectDashboard() const { return m_didNavigateToProjectDashboard; }
     bool isSearchResetPending() const { return m_searchResetTimer.isActive(); }
 
@@ -414,6 +422,10 @@ private:
     WorkspaceEmptyStateHeaderView* m_workspaceEmptyHeader = nullptr;
     WorkspaceSectionEmptyStateView* m_sectionEmptyState = nullptr;
     std::unique_ptr<MenuController> m_contextMenu;
+    enum class ContextMenuEntry { expandAll, collapseAll, jumpTo };
+    std::vector<MenuItem> m_contextMenuItems;
+    std::vector<ContextMenuEntry> m_contextMenuEntries;
+    std::vector<Quendle::Identifier> m_contextMenuJumpTargets;
     // Copies a card's web link (its short link, asked for when the card's menu opens) or app URI.
     void copyCardLink(const Quendle::Barrel& barrel, bool isAppURI);
     std::unique_ptr<MenuController> m_statusMenu;
