@@ -1,6 +1,7 @@
 #include "ProjectsViewController.h"
 
 #include "ProjectCardCell.h"
+#include "ProjectsListFooterView.h"
 #include "ProjectsListHintView.h"
 #include "ProjectsListHostCell.h"
 #include "ProjectsListSectionHeaders.h"
@@ -127,6 +128,7 @@ const QString placeholderIdentifier = QStringLiteral("BarrelPlaceholderItem");
 const QString loadingIdentifier = QStringLiteral("LoadingBarrelItem");
 const QString emptyIdentifier = QStringLiteral("SectionEmptyDescriptionItem");
 const QString workspaceSectionHeaderIdentifier = QStringLiteral("WorkspaceSectionHeaderView");
+const QString footerIdentifier = QStringLiteral("ProjectsListFooterView");
 
 QString emptySectionText()
 {
@@ -245,7 +247,17 @@ public:
     CollectionViewCell* supplementaryView(CollectionViewBase& view, const QString& kind, const IndexPath& path) override
     {
         const int section = path.section;
-        if (kind != CollectionElementKind::sectionHeader || section < 0 || section >= int(m_list.m_sections.size()))
+        if (section < 0 || section >= int(m_list.m_sections.size()))
+            return nullptr;
+        if (kind == CollectionElementKind::sectionFooter) {
+            // The pinned area's footer holds the introduction to sections and the welcome.
+            if (m_list.m_hasFocusArea && section == 0)
+                return nullptr;
+            auto* footer = static_cast<ProjectsListFooterView*>(view.dequeueCell(footerIdentifier, path));
+            m_list.configureFooter(*footer, section);
+            return footer;
+        }
+        if (kind != CollectionElementKind::sectionHeader)
             return nullptr;
         if (m_list.m_hasFocusArea && section == 0)
             return nullptr;
@@ -530,6 +542,7 @@ QWidget* ProjectsViewController::loadView()
         return QSizeF(BarrelItem::projectSize);
     });
     m_layout->setPreparedHandler([this] {
+        updateFooterLines();
         QPointer<ProjectsViewController> guard(this);
         QMetaObject::invokeMethod(this, [guard] {
             if (guard)
@@ -559,6 +572,7 @@ QWidget* ProjectsViewController::loadView()
         [] { return new ProjectsListHostCell(new BarrelsSectionHeaderView); });
     m_collectionView->registerCell(workspaceSectionHeaderIdentifier,
         [] { return new ProjectsListHostCell(new WorkspaceSectionHeaderView); });
+    m_collectionView->registerCell(footerIdentifier, [] { return new ProjectsListFooterView; });
 
     m_dataSource = new DataSource(*this);
     m_collectionDelegate = new Delegate(*this);
@@ -1233,7 +1247,9 @@ bool ProjectsViewController::reorderSection(int from, int to, const std::optiona
         return false;
     // The list leaves the workspace's first (default) section out of its places, or shows the
     // pinned area in its stead.
-    const qsizetype position = to + (m_hasFocusArea ? 0 : 1);
+    // A place past the workspace's last section (the list's last place is "Individual Projects",
+    // which the workspace keeps first) is its end.
+    const qsizetype position = std::min<qsizetype>(to + (m_hasFocusArea ? 0 : 1), qsizetype(organization->sections()->size()) - 1);
     const QString from_ = source.value_or(QStringLiteral("Workspace dashboard"));
     QPointer<ProjectsViewController> guard(this);
     const auto move = [guard, organization, moved, position, from_] {
@@ -1844,6 +1860,43 @@ void ProjectsViewController::reloadSection(int index)
 bool ProjectsViewController::moveSection(int from, int to)
 {
     return reorderSection(from, to, std::nullopt);
+}
+
+void ProjectsViewController::configureFooter(ProjectsListFooterView& footer, int section)
+{
+    footer.setIndex(section);
+    // Only the last section's footer takes a dragged section: dropped there it goes last.
+    footer.setAcceptsDraggingSection(section == int(m_sections.size()) - 1);
+    footer.setDraggingEnabled(canUpdateWorkspaceSections());
+    const qreal inset = m_layout->calculatedHorizontalMargin() + 12;
+    footer.setLineInsets(inset, inset);
+    QPointer<ProjectsViewController> guard(this);
+    footer.setDropHandler([guard](ProjectsListFooterView::DraggedItem item, int index) {
+        // Component groups belong to the styleguides; the list takes none.
+        return guard && item == ProjectsListFooterView::DraggedItem::section && guard->moveDraggedSection(index);
+    });
+}
+
+void ProjectsViewController::updateFooterLines()
+{
+    if (!m_collectionView)
+        return;
+    const qreal inset = m_layout->calculatedHorizontalMargin() + 12;
+    for (int section = 0; section < int(m_sections.size()); ++section)
+        if (auto* footer = qobject_cast<ProjectsListFooterView*>(
+                m_collectionView->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 })))
+            footer->setLineInsets(inset, inset);
+}
+
+bool ProjectsViewController::moveDraggedSection(int footerIndex)
+{
+    if (!m_draggingSectionIndex)
+        return false;
+    const int from = *m_draggingSectionIndex;
+    // The dragged section takes back its own folding before it moves.
+    clearDraggingSectionIndex();
+    reloadSectionsOrAll({ from });
+    return reorderSection(from, from >= footerIndex ? footerIndex + 1 : footerIndex, std::nullopt);
 }
 
 void ProjectsViewController::beginDraggingCards(const std::vector<IndexPath>& paths)

@@ -55,6 +55,7 @@ class DottedButton;
 class MenuController;
 class NetworkClient;
 class OrganizationController;
+class ProjectsListFooterView;
 class ProjectsListHintView;
 class ProjectsViewControllerDelegate;
 class ProjectsListSectionHeaders;
@@ -307,6 +308,10 @@ public:
     void beginDraggingSection(int index);
     std::optional<int> draggingSectionIndex() const override { return m_draggingSectionIndex; }
     void clearDraggingSectionIndex() override;
+    // A dragged workspace section dropped on the footer of a section goes right after that section;
+    // only the last section's footer takes it. Answers whether a move was started.
+    bool moveDraggedSection(int footerIndex);
+    void configureFooter(ProjectsListFooterView& footer, int section);
     // Drops on a section's header: cards go to the start of that section.
     bool moveDraggedBarrels(int toSection) override;
     void restoreCollapseStateOfDraggedSection() override;
@@ -354,6 +359,8 @@ private:
     void updateHeader();
     void updateContentInsets();
     void updateHeaderPosition();
+    // The footers' drop lines line up with the cards at the layout's margin.
+    void updateFooterLines();
     void updateOnboardingHintView();
     bool isOnboardingHintShown() const;
     QSize onboardingHintSize() const;

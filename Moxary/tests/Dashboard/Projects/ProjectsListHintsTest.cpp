@@ -7,8 +7,10 @@
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Dashboard/Common/BarrelCardMenu.h>
+#include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
+#include <Moxary/Dashboard/Projects/ProjectsListFooterView.h>
 #include <Moxary/Dashboard/Projects/ProjectsListHintView.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSectionHeaders.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
@@ -20,6 +22,7 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewCell.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
@@ -33,7 +36,9 @@
 #include <Quendle/WorkflowStatus.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -635,6 +640,98 @@ TEST_F(ProjectsListHintsFixture, ADontAskAgainAnswerIsRememberedForTheWorkspace)
         list->reloadProjects(false, false);
         dialogs.shown.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProjectsListFooterViewRules, WhatAFooterTakesFollowsItsTwoSwitches)
+{
+    const auto section = ProjectsListFooterView::sectionPasteboardTypes().back();
+    const auto group = ProjectsListFooterView::groupPasteboardType();
+    using Item = ProjectsListFooterView::DraggedItem;
+    const struct {
+        const char* name;
+        bool enabled;
+        bool acceptsSections;
+        QStringList formats;
+        std::optional<Item> expected;
+    } cases[] = {
+        { "a new footer takes nothing", false, true, { section, group }, std::nullopt },
+        { "sections not taken", true, false, { section }, std::nullopt },
+        { "groups always taken", true, false, { group }, Item::group },
+        { "sections taken", true, true, { section }, Item::section },
+        { "screen sections too", true, true, { ProjectsListFooterView::sectionPasteboardTypes().front() }, Item::section },
+        { "a drag with both is a group", true, true, { section, group }, Item::group },
+        { "cards are not taken", true, true, { BarrelItem::pasteboardType() }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectsListFooterView footer;
+        footer.setDraggingEnabled(c.enabled);
+        footer.setAcceptsDraggingSection(c.acceptsSections);
+        EXPECT_EQ(footer.draggedItem(c.formats), c.expected);
+    }
+}
+
+TEST_F(ProjectsListHintsFixture, ASectionDroppedOnTheLastFooterGoesLast)
+{
+    // Mobile Apps (0), Web (1), Individual Projects (2): the workspace holds root, s1, s2.
+    workspace->sectionIdentifiers = std::vector { Quendle::Identifier("root"), Quendle::Identifier("s1"), Quendle::Identifier("s2") };
+    CollectionViewBase* view = list->collectionView();
+    view->layoutIfNeeded();
+    const auto footer = [&](int section) {
+        return qobject_cast<ProjectsListFooterView*>(view->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 }));
+    };
+    const auto margin = dynamic_cast<CollectionViewGridLayout*>(view->collectionLayout())->calculatedHorizontalMargin();
+    for (int section = 0; section < 3; ++section) {
+        SCOPED_TRACE(section);
+        ASSERT_NE(footer(section), nullptr);
+        EXPECT_EQ(footer(section)->index(), section);
+        EXPECT_EQ(footer(section)->acceptsDraggingSection(), section == 2);
+        EXPECT_TRUE(footer(section)->isDraggingEnabled());
+        EXPECT_EQ(footer(section)->lineLeftInset(), margin + 12);
+    }
+    // Over the footer and dropped on it: whether its line showed, and whether the drop was taken.
+    const auto drop = [](ProjectsListFooterView* target, const QString& type) {
+        QMimeData data;
+        data.setData(type, {});
+        QDragEnterEvent enter(QPoint(40, 4), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        const bool lined = target->showsLine();
+        QDropEvent dropped(QPointF(40, 4), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+        EXPECT_FALSE(target->showsLine()) << "dropping hides the line";
+        return std::pair(lined, dropped.isAccepted());
+    };
+    const auto section = WorkspaceSectionHeaderView::sectionPasteboardType();
+
+    // No section is dragged: the last footer shows where it would go but takes nothing.
+    EXPECT_EQ(drop(footer(2), section), std::pair(true, false));
+    list->beginDraggingSection(0);
+    ASSERT_EQ(list->draggingSectionIndex(), 0);
+    // Another footer does not take sections; no footer takes the styleguides' component groups.
+    EXPECT_EQ(drop(footer(1), section), std::pair(false, false));
+    EXPECT_EQ(drop(footer(2), ProjectsListFooterView::groupPasteboardType()), std::pair(true, false));
+    EXPECT_EQ(list->draggingSectionIndex(), 0);
+
+    // Dropped on the last footer, Mobile Apps goes last and takes back its own folding.
+    EXPECT_EQ(drop(footer(2), section), std::pair(true, true));
+    EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
+    ASSERT_EQ(workspace->sections()->size(), 3u);
+    EXPECT_EQ(workspace->sections()->at(1)->name, "Web");
+    EXPECT_EQ(workspace->sections()->at(2)->name, "Mobile Apps");
+    EXPECT_FALSE(list->sections().back().isCollapsed);
+    Testing::grabForALook(*list->view(), "projectslist-footers");
+
+    // A member who may not change the sections drops nothing on any footer.
+    workspaceRole = Role::pawn;
+    list->reloadProjects(false, false);
+    view->layoutIfNeeded();
+    ASSERT_NE(footer(2), nullptr);
+    EXPECT_FALSE(footer(2)->isDraggingEnabled());
+    EXPECT_EQ(drop(footer(2), section), std::pair(false, false));
 }
 
 } // namespace
