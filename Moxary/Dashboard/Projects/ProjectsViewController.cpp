@@ -1050,6 +1050,40 @@ void ProjectsViewController::closeHintPopovers()
 {
     if (m_workflowStatusHintPopover)
         m_workflowStatusHintPopover->close();
+    if (m_hintPopover)
+        m_hintPopover->close();
+}
+
+void ProjectsViewController::showPinLimitHint(QWidget* anchor, std::function<void()> pinAnyway)
+{
+    if (m_hintPopover)
+        m_hintPopover->close();
+    auto* hint = new ProjectsListHintView;
+    hint->setObjectName(QStringLiteral("PinLimitHint"));
+    ProjectsListHintView::Content content;
+    content.description = QStringLiteral("You can only pin %1 projects at once. Pinning this project will unpin the oldest.")
+                              .arg(BarrelController::focusItemLimit());
+    content.actionTitle = QStringLiteral("Pin anyway");
+    hint->update(content);
+    m_hintPopoverWillPin = false;
+    m_hintPopover = showHintPopover(hint, anchor);
+    if (!m_hintPopover)
+        return;
+    Popover* popover = m_hintPopover;
+    connect(hint, &ProjectsListHintView::hideClicked, popover, &QWidget::close);
+    connect(hint, &ProjectsListHintView::actionClicked, popover, [this, popover, pinAnyway = std::move(pinAnyway)] {
+        // The controller drops the oldest pin to make room.
+        pinAnyway();
+        m_hintPopoverWillPin = true;
+        popover->close();
+    });
+    // However the hint goes (either button, a click elsewhere, a scroll), its closing reports
+    // the limit with the user's choice.
+    connect(popover, &QObject::destroyed, this, [this] {
+        track(QStringLiteral("Hit pin limit"),
+            { { QStringLiteral("pinnedAnyway"), m_hintPopoverWillPin }, { QStringLiteral("pinLimit"), BarrelController::focusItemLimit() } });
+        m_hintPopoverWillPin = false;
+    });
 }
 
 int ProjectsViewController::sectionEmptyStateHeight() const
@@ -1553,7 +1587,7 @@ void ProjectsViewController::dismissPlaceholder(const IndexPath& placeholder)
     reloadProjects(true, false);
 }
 
-void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barrel, QWidget*)
+void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barrel, QWidget* sourceView)
 {
     const auto lookup = barrels().barrel(barrel.identifier);
     const auto card = indexPath(barrel);
@@ -1589,17 +1623,10 @@ void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barre
     }
     // Never fetched pins count as a full pinned area: pinning would drop one the list never saw.
     if (items == pinned.end() || int(items->second.size()) >= BarrelController::focusItemLimit()) {
-        Dialogs::Alert alert;
-        alert.style = Dialogs::Alert::Style::informational;
-        alert.messageText = QStringLiteral("You can only pin %1 projects at once. Pinning this project will unpin the oldest.")
-                                .arg(BarrelController::focusItemLimit());
-        alert.buttonTitles = { QStringLiteral("Pin anyway"), QStringLiteral("OK, Got it!") };
-        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
-            [this, target, completion](int button) {
-                track(QStringLiteral("Hit pin limit"), { { QStringLiteral("pinnedAnyway"), button == 0 },
-                                                           { QStringLiteral("pinLimit"), BarrelController::focusItemLimit() } });
-                if (button == 0)
-                    barrels().pinBarrel(target, completion(true));
+        showPinLimitHint(sourceView ? sourceView : (m_collectionView ? m_collectionView->cellForItem(*card) : nullptr),
+            [guard, target, completion] {
+                if (guard)
+                    guard->barrels().pinBarrel(target, completion(true));
             });
         return;
     }

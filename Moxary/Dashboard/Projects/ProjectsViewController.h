@@ -273,6 +273,8 @@ public:
     // The hints beside a card: the pin limit and the missing permission to change a status. Both
     // close when the list scrolls.
     Popover* workflowStatusHintPopover() const { return m_workflowStatusHintPopover; }
+    // The pin-limit hint beside the card whose pin was pressed: "Pin anyway" pins it all the same.
+    Popover* hintPopover() const { return m_hintPopover; }
     // The welcome above the cards of a new member's workspace.
     ProjectsListHintView* onboardingHintView() const { return m_onboardingHintView; }
     void onboardingHintViewCreateButtonClicked();
@@ -366,6 +368,7 @@ private:
     QSize onboardingHintSize() const;
     Popover* showHintPopover(ProjectsListHintView* content, QWidget* anchor);
     void closeHintPopovers();
+    void showPinLimitHint(QWidget* anchor, std::function<void()> pinAnyway);
     // Asks with the "don't ask again" box; agreeing stores the box's choice under `preference`.
     void askSuppressibly(Dialogs::Alert alert, const QString& preference, std::function<void()> confirmed);
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
@@ -443,6 +446,8 @@ private:
     CompoundMenuButtonView* m_createButton = nullptr;
     std::unique_ptr<ProjectsListSectionHeaders> m_sectionHeaders;
     QPointer<Popover> m_workflowStatusHintPopover;
+    QPointer<Popover> m_hintPopover;
+    bool m_hintPopoverWillPin = false;
     ProjectsListHintView* m_onboardingHintView = nullptr;
 };
 

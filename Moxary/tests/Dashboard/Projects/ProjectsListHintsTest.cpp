@@ -578,16 +578,41 @@ TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
         full.push_back({ project(("pinned" + std::to_string(i)).c_str()), BarrelIdentifier::Kind::project });
     barrels.setFocusBarrelItemsBySource({ { source, full } });
     list->reloadProjects(false, false);
-    for (const int button : { 1, 0 }) {
-        SCOPED_TRACE(button);
+    list->collectionView()->layoutIfNeeded();
+    // The pin request is sent only for a signed-in user.
+    UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(Quendle::User(me), std::nullopt));
+    const std::shared_ptr<void> signOut(nullptr, [](void*) { UserController::shared().setUser(nullptr); });
+    setSource(*loaded("site"), source);
+    // The hint's own buttons, and a hint that just goes away: only "Pin anyway" pins.
+    const struct {
+        const char* name;
+        std::function<void(ProjectsListHintView&, Popover&)> answer;
+        bool pinnedAnyway;
+    } cases[] = {
+        { "OK, Got it!", [](ProjectsListHintView& hint, Popover&) { hint.hideButton()->click(); }, false },
+        { "closed", [](ProjectsListHintView&, Popover& popover) { popover.close(); }, false },
+        { "Pin anyway", [](ProjectsListHintView& hint, Popover&) { hint.actionButton()->click(); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
         list->togglePin(nullptr, *loaded("site"), nullptr);
-        dialogs.answer(button);
+        ASSERT_NE(list->hintPopover(), nullptr);
+        auto* hint = list->hintPopover()->findChild<ProjectsListHintView*>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(events.empty()) << "reported once the hint closes";
+        c.answer(*hint, *list->hintPopover());
+        Testing::drainEvents();
+        EXPECT_EQ(list->hintPopover(), nullptr);
         const auto found = std::find_if(events.rbegin(), events.rend(),
             [](const auto& event) { return event.first == QStringLiteral("Hit pin limit"); });
         ASSERT_NE(found, events.rend());
-        EXPECT_EQ(found->second.value(QStringLiteral("pinnedAnyway")), QVariant(button == 0));
+        EXPECT_EQ(found->second.value(QStringLiteral("pinnedAnyway")), QVariant(c.pinnedAnyway));
         EXPECT_EQ(found->second.value(QStringLiteral("pinLimit")), QVariant(BarrelController::focusItemLimit()));
     }
+    // Only "Pin anyway" sent the pin (which the refusing service turns down).
+    ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(alertTitles(), (std::vector<QString> { QStringLiteral("Pinning “site” failed") }));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Projects/ProjectCardCell.h>
+#include <Moxary/Dashboard/Projects/ProjectsListHintView.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -527,22 +529,36 @@ TEST_F(ProjectsListFixture, PinningBeyondTheLimitAsksFirst)
         full.push_back({ project(("pinned" + std::to_string(i)).c_str(), 0), BarrelIdentifier::Kind::project });
     barrels.setFocusBarrelItemsBySource({ { source, full } });
     list->reloadProjects(false, false);
+    list->collectionView()->layoutIfNeeded();
 
+    // The limit is told in a hint beside the card, not in an alert.
     const auto wallet = loaded("wallet");
     list->togglePin(nullptr, *wallet, nullptr);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].alert.messageText,
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_NE(list->hintPopover(), nullptr);
+    auto* hint = list->hintPopover()->findChild<ProjectsListHintView*>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->content().description,
         QStringLiteral("You can only pin 6 projects at once. Pinning this project will unpin the oldest."));
+    EXPECT_EQ(hint->content().actionTitle, QStringLiteral("Pin anyway"));
+    EXPECT_EQ(hint->content().hideTitle, QStringLiteral("OK, Got it!"));
     // The card whose pin was pressed is the one selected.
     EXPECT_EQ(list->collectionView()->selectedIndexPaths(), (std::vector<IndexPath> { *list->indexPath(*wallet) }));
-    dialogs.answer(1);
+    Testing::grabForALook(*list->hintPopover(), "projectslist-pin-limit");
+    hint->hideButton()->click();
+    Testing::drainEvents();
+    EXPECT_EQ(list->hintPopover(), nullptr);
     EXPECT_EQ(events.back().first, QStringLiteral("Hit pin limit"));
     EXPECT_EQ(barrels.pinStatus(*wallet).state, BarrelPinStatus::AvailabilityState::disabled);
 
     // Pins never fetched count as full: nothing is pinned blindly.
     barrels.setFocusBarrelItemsBySource({});
     list->togglePin(nullptr, *wallet, nullptr);
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_NE(list->hintPopover(), nullptr);
+    // Scrolling the list closes the hint.
+    list->collectionView()->verticalScrollBar()->setValue(40);
+    Testing::drainEvents();
+    EXPECT_EQ(list->hintPopover(), nullptr);
 }
 
 namespace {
