@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -62,6 +63,9 @@ TEST(AlertSuppression, TheRealAlertReportsTheCheckBoxWithTheButton)
         ASSERT_NE(suppression, nullptr);
         EXPECT_EQ(suppression->text(), QStringLiteral("Do not show this message again"));
         EXPECT_FALSE(suppression->isChecked()) << "the box starts clear";
+        // Saved for a look when MOXARY_GRAB_FOLDER names a folder.
+        if (const char* folder = std::getenv("MOXARY_GRAB_FOLDER"))
+            box->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/alert-suppression.png"));
         if (c.ticks)
             QTest::mouseClick(suppression, Qt::LeftButton, {}, QPoint(4, suppression->height() / 2));
         EXPECT_EQ(suppression->isChecked(), c.ticks);
