@@ -741,6 +741,19 @@ TEST_F(ProjectsListHintsFixture, ASectionDroppedOnTheLastFooterGoesLast)
     EXPECT_EQ(drop(footer(2), ProjectsListFooterView::groupPasteboardType()), std::pair(true, false));
     EXPECT_EQ(list->draggingSectionIndex(), 0);
 
+    {
+        // How the place shows while the section is over the last footer.
+        QMimeData data;
+        data.setData(section, {});
+        QDragEnterEvent enter(QPoint(40, 4), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(footer(2), &enter);
+        ASSERT_TRUE(footer(2)->showsLine());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        Testing::grabForALook(*list->view(), "projectslist-footer-drop");
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(footer(2), &leave);
+        EXPECT_FALSE(footer(2)->showsLine());
+    }
     // Dropped on the last footer, Mobile Apps goes last and takes back its own folding.
     EXPECT_EQ(drop(footer(2), section), std::pair(true, true));
     EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
