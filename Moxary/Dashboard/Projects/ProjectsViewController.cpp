@@ -1,6 +1,7 @@
 #include "ProjectsViewController.h"
 
 #include "ProjectCardCell.h"
+#include "ProjectsListFooterView.h"
 #include "ProjectsListHintView.h"
 #include "ProjectsListHostCell.h"
 #include "ProjectsListSectionHeaders.h"
@@ -60,6 +61,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QPainter>
@@ -68,6 +70,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 namespace Moxary {
 
@@ -124,6 +128,7 @@ const QString placeholderIdentifier = QStringLiteral("BarrelPlaceholderItem");
 const QString loadingIdentifier = QStringLiteral("LoadingBarrelItem");
 const QString emptyIdentifier = QStringLiteral("SectionEmptyDescriptionItem");
 const QString workspaceSectionHeaderIdentifier = QStringLiteral("WorkspaceSectionHeaderView");
+const QString footerIdentifier = QStringLiteral("ProjectsListFooterView");
 
 QString emptySectionText()
 {
@@ -242,7 +247,17 @@ public:
     CollectionViewCell* supplementaryView(CollectionViewBase& view, const QString& kind, const IndexPath& path) override
     {
         const int section = path.section;
-        if (kind != CollectionElementKind::sectionHeader || section < 0 || section >= int(m_list.m_sections.size()))
+        if (section < 0 || section >= int(m_list.m_sections.size()))
+            return nullptr;
+        if (kind == CollectionElementKind::sectionFooter) {
+            // The pinned area's footer holds the introduction to sections and the welcome.
+            if (m_list.m_hasFocusArea && section == 0)
+                return nullptr;
+            auto* footer = static_cast<ProjectsListFooterView*>(view.dequeueCell(footerIdentifier, path));
+            m_list.configureFooter(*footer, section);
+            return footer;
+        }
+        if (kind != CollectionElementKind::sectionHeader)
             return nullptr;
         if (m_list.m_hasFocusArea && section == 0)
             return nullptr;
@@ -527,6 +542,7 @@ QWidget* ProjectsViewController::loadView()
         return QSizeF(BarrelItem::projectSize);
     });
     m_layout->setPreparedHandler([this] {
+        updateFooterLines();
         QPointer<ProjectsViewController> guard(this);
         QMetaObject::invokeMethod(this, [guard] {
             if (guard)
@@ -556,6 +572,7 @@ QWidget* ProjectsViewController::loadView()
         [] { return new ProjectsListHostCell(new BarrelsSectionHeaderView); });
     m_collectionView->registerCell(workspaceSectionHeaderIdentifier,
         [] { return new ProjectsListHostCell(new WorkspaceSectionHeaderView); });
+    m_collectionView->registerCell(footerIdentifier, [] { return new ProjectsListFooterView; });
 
     m_dataSource = new DataSource(*this);
     m_collectionDelegate = new Delegate(*this);
@@ -569,11 +586,7 @@ QWidget* ProjectsViewController::loadView()
                 this, std::clamp<double>(value, 0, std::max(0, m_collectionView->viewport()->height())));
     });
     m_collectionView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_collectionView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
-        m_contextMenu = std::make_unique<MenuController>(contextMenuItems());
-        m_contextMenu->popUp(point, m_collectionView, this,
-            [this](int index, std::optional<std::vector<int>> path) { performContextMenuItem(index, path); });
-    });
+    connect(m_collectionView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) { showContextMenu(point); });
     connect(m_collectionView, &CollectionViewBase::dragFinished, this, [this] { endDraggingCards(); });
     connect(m_collectionView, &CollectionViewBase::selectionChanged, this, [this] {
         if (!m_highlightedIndexPaths.empty()) {
@@ -1037,6 +1050,40 @@ void ProjectsViewController::closeHintPopovers()
 {
     if (m_workflowStatusHintPopover)
         m_workflowStatusHintPopover->close();
+    if (m_hintPopover)
+        m_hintPopover->close();
+}
+
+void ProjectsViewController::showPinLimitHint(QWidget* anchor, std::function<void()> pinAnyway)
+{
+    if (m_hintPopover)
+        m_hintPopover->close();
+    auto* hint = new ProjectsListHintView;
+    hint->setObjectName(QStringLiteral("PinLimitHint"));
+    ProjectsListHintView::Content content;
+    content.description = QStringLiteral("You can only pin %1 projects at once. Pinning this project will unpin the oldest.")
+                              .arg(BarrelController::focusItemLimit());
+    content.actionTitle = QStringLiteral("Pin anyway");
+    hint->update(content);
+    m_hintPopoverWillPin = false;
+    m_hintPopover = showHintPopover(hint, anchor);
+    if (!m_hintPopover)
+        return;
+    Popover* popover = m_hintPopover;
+    connect(hint, &ProjectsListHintView::hideClicked, popover, &QWidget::close);
+    connect(hint, &ProjectsListHintView::actionClicked, popover, [this, popover, pinAnyway = std::move(pinAnyway)] {
+        // The controller drops the oldest pin to make room.
+        pinAnyway();
+        m_hintPopoverWillPin = true;
+        popover->close();
+    });
+    // However the hint goes (either button, a click elsewhere, a scroll), its closing reports
+    // the limit with the user's choice.
+    connect(popover, &QObject::destroyed, this, [this] {
+        track(QStringLiteral("Hit pin limit"),
+            { { QStringLiteral("pinnedAnyway"), m_hintPopoverWillPin }, { QStringLiteral("pinLimit"), BarrelController::focusItemLimit() } });
+        m_hintPopoverWillPin = false;
+    });
 }
 
 int ProjectsViewController::sectionEmptyStateHeight() const
@@ -1234,7 +1281,9 @@ bool ProjectsViewController::reorderSection(int from, int to, const std::optiona
         return false;
     // The list leaves the workspace's first (default) section out of its places, or shows the
     // pinned area in its stead.
-    const qsizetype position = to + (m_hasFocusArea ? 0 : 1);
+    // A place past the workspace's last section (the list's last place is "Individual Projects",
+    // which the workspace keeps first) is its end.
+    const qsizetype position = std::min<qsizetype>(to + (m_hasFocusArea ? 0 : 1), qsizetype(organization->sections()->size()) - 1);
     const QString from_ = source.value_or(QStringLiteral("Workspace dashboard"));
     QPointer<ProjectsViewController> guard(this);
     const auto move = [guard, organization, moved, position, from_] {
@@ -1263,10 +1312,7 @@ bool ProjectsViewController::reorderSection(int from, int to, const std::optiona
             + QString::fromStdString(organization->name)
             + QStringLiteral(" Workspace that may not be visible to you.\n\nAre you sure you want to change the order of this section?");
         alert.buttonTitles = { QStringLiteral("Reorder Section"), QStringLiteral("Cancel") };
-        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this, [move](int button) {
-            if (button == 0)
-                move();
-        });
+        askSuppressibly(alert, warnBeforeReorderingSectionKey(), move);
         return true;
     }
     move();
@@ -1541,7 +1587,7 @@ void ProjectsViewController::dismissPlaceholder(const IndexPath& placeholder)
     reloadProjects(true, false);
 }
 
-void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barrel, QWidget*)
+void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barrel, QWidget* sourceView)
 {
     const auto lookup = barrels().barrel(barrel.identifier);
     const auto card = indexPath(barrel);
@@ -1577,17 +1623,10 @@ void ProjectsViewController::togglePin(BarrelItem*, const Quendle::Barrel& barre
     }
     // Never fetched pins count as a full pinned area: pinning would drop one the list never saw.
     if (items == pinned.end() || int(items->second.size()) >= BarrelController::focusItemLimit()) {
-        Dialogs::Alert alert;
-        alert.style = Dialogs::Alert::Style::informational;
-        alert.messageText = QStringLiteral("You can only pin %1 projects at once. Pinning this project will unpin the oldest.")
-                                .arg(BarrelController::focusItemLimit());
-        alert.buttonTitles = { QStringLiteral("Pin anyway"), QStringLiteral("OK, Got it!") };
-        Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
-            [this, target, completion](int button) {
-                track(QStringLiteral("Hit pin limit"), { { QStringLiteral("pinnedAnyway"), button == 0 },
-                                                           { QStringLiteral("pinLimit"), BarrelController::focusItemLimit() } });
-                if (button == 0)
-                    barrels().pinBarrel(target, completion(true));
+        showPinLimitHint(sourceView ? sourceView : (m_collectionView ? m_collectionView->cellForItem(*card) : nullptr),
+            [guard, target, completion] {
+                if (guard)
+                    guard->barrels().pinBarrel(target, completion(true));
             });
         return;
     }
@@ -1850,6 +1889,43 @@ bool ProjectsViewController::moveSection(int from, int to)
     return reorderSection(from, to, std::nullopt);
 }
 
+void ProjectsViewController::configureFooter(ProjectsListFooterView& footer, int section)
+{
+    footer.setIndex(section);
+    // Only the last section's footer takes a dragged section: dropped there it goes last.
+    footer.setAcceptsDraggingSection(section == int(m_sections.size()) - 1);
+    footer.setDraggingEnabled(canUpdateWorkspaceSections());
+    const qreal inset = m_layout->calculatedHorizontalMargin() + 12;
+    footer.setLineInsets(inset, inset);
+    QPointer<ProjectsViewController> guard(this);
+    footer.setDropHandler([guard](ProjectsListFooterView::DraggedItem item, int index) {
+        // Component groups belong to the styleguides; the list takes none.
+        return guard && item == ProjectsListFooterView::DraggedItem::section && guard->moveDraggedSection(index);
+    });
+}
+
+void ProjectsViewController::updateFooterLines()
+{
+    if (!m_collectionView)
+        return;
+    const qreal inset = m_layout->calculatedHorizontalMargin() + 12;
+    for (int section = 0; section < int(m_sections.size()); ++section)
+        if (auto* footer = qobject_cast<ProjectsListFooterView*>(
+                m_collectionView->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 })))
+            footer->setLineInsets(inset, inset);
+}
+
+bool ProjectsViewController::moveDraggedSection(int footerIndex)
+{
+    if (!m_draggingSectionIndex)
+        return false;
+    const int from = *m_draggingSectionIndex;
+    // The dragged section takes back its own folding before it moves.
+    clearDraggingSectionIndex();
+    reloadSectionsOrAll({ from });
+    return reorderSection(from, from >= footerIndex ? footerIndex + 1 : footerIndex, std::nullopt);
+}
+
 void ProjectsViewController::beginDraggingCards(const std::vector<IndexPath>& paths)
 {
     if (paths.empty())
@@ -1885,61 +1961,119 @@ void ProjectsViewController::reorderProjects(
     }
     const bool inOneSection = std::all_of(dragged.begin(), dragged.end(),
         [&](const IndexPath& path) { return path.section == destination.section; });
+    QPointer<ProjectsViewController> guard(this);
+    const auto move = [guard, dragged, destination, failureTitle] {
+        if (guard)
+            guard->moveProjects(dragged, destination, failureTitle);
+    };
     const auto key = preferencesKey();
-    if (inOneSection ? !preferences().warnsBeforeReorderingProject(key) : !preferences().warnsBeforeMovingProject(key)) {
-        moveProjects(dragged, destination, failureTitle);
-        return;
-    }
-    // A restricted member sees only part of the section: the order they set moves cards they
-    // cannot see too, and a move may take away their only way into a section.
-    const bool several = dragged.size() > 1;
-    Dialogs::Alert alert;
-    if (inOneSection) {
+    if (inOneSection && preferences().warnsBeforeReorderingProject(key)) {
+        // A restricted member sees only part of the section: the order they set moves cards they
+        // cannot see too.
+        const bool several = dragged.size() > 1;
+        Dialogs::Alert alert;
         alert.messageText = several ? QStringLiteral("Reorder Projects?") : QStringLiteral("Reorder Project?");
         alert.informativeText = QStringLiteral("Reordering ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
             + QStringLiteral(" will affect other projects in the section that may not be visible to you.\n\n"
                              "Are you sure you want to change the order in this section?");
         alert.buttonTitles = { several ? QStringLiteral("Reorder Projects") : QStringLiteral("Reorder Project"), QStringLiteral("Cancel") };
-    } else {
-        alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
-        // The named sections the move leaves without a card this member can see: access to them
-        // goes with their last cards.
-        std::map<int, int> draggedBySection;
-        for (const IndexPath& path : dragged)
-            if (path.section != destination.section)
-                ++draggedBySection[path.section];
-        const auto organization = workspace();
-        QStringList emptied;
-        for (const auto& [index, count] : draggedBySection) {
-            if (index < 0 || index >= int(m_sections.size()) || !organization || !organization->sections())
-                continue;
-            const ProjectsListSection& listed = m_sections[std::size_t(index)];
-            const auto& all = *organization->sections();
-            const auto found = std::find_if(all.begin(), all.end(),
-                [&](const auto& section) { return section && section->identifier == listed.localIdentifier; });
-            if (found != all.end() && found != all.begin() && count >= listed.numberOfContentItems())
-                emptied.append(QStringLiteral("“") + listed.title + QStringLiteral("”"));
-        }
-        const QString projectPhrase = several ? QStringLiteral("these projects") : QStringLiteral("this project");
-        if (emptied.isEmpty()) {
-            alert.informativeText = QStringLiteral("Moving ") + projectPhrase
-                + QStringLiteral(" out of their sections may cause you to lose access to them.\n\nAre you sure you want to move the ")
-                + (several ? QStringLiteral("projects?") : QStringLiteral("project?"));
-        } else {
-            const QString place = emptied.size() == 1 ? emptied.front() : QStringLiteral("sections");
-            const QString sectionPhrase = emptied.size() == 1 ? QStringLiteral("this section") : QStringLiteral("these sections");
-            alert.informativeText = QStringLiteral("Moving ") + projectPhrase + QStringLiteral(" out of ") + place
-                + QStringLiteral(" will cause you to lose access to ") + sectionPhrase
-                + QStringLiteral(".\n\nAre you sure you want to move the ") + (several ? QStringLiteral("projects") : QStringLiteral("project"))
-                + QStringLiteral(" out of ") + sectionPhrase + QStringLiteral("?");
-        }
-        alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
+        askSuppressibly(alert, warnBeforeReorderingProjectKey(), move);
+        return;
     }
-    Dialogs::shared().showAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
-        [this, dragged, destination, failureTitle](int button) {
-            if (button == 0)
-                moveProjects(dragged, destination, failureTitle);
+    if (!inOneSection && preferences().warnsBeforeMovingProject(key)) {
+        // Cards that stay in their own section do not leave it.
+        std::vector<IndexPath> leaving;
+        std::copy_if(dragged.begin(), dragged.end(), std::back_inserter(leaving),
+            [&](const IndexPath& path) { return path.section != destination.section; });
+        confirmMovingProjectsOutOfSections(leaving, move);
+        return;
+    }
+    move();
+}
+
+QString ProjectsViewController::warnBeforeReorderingProjectKey()
+{
+    return QStringLiteral("WarnBeforeReorderingProject");
+}
+
+QString ProjectsViewController::warnBeforeMovingProjectKey()
+{
+    return QStringLiteral("WarnBeforeMovingProject");
+}
+
+QString ProjectsViewController::warnBeforeReorderingSectionKey()
+{
+    return QStringLiteral("WarnBeforeReorderingSection");
+}
+
+void ProjectsViewController::askSuppressibly(Dialogs::Alert alert, const QString& preference, std::function<void()> confirmed)
+{
+    alert.showsSuppressionButton = true;
+    QPointer<ProjectsViewController> guard(this);
+    const auto workspace = preferencesKey();
+    Dialogs::shared().showSuppressibleAlert(viewIfLoaded() ? viewIfLoaded()->window() : nullptr, alert, this,
+        [guard, preference, workspace, confirmed = std::move(confirmed)](int button, bool suppresses) {
+            if (!guard || button != 0)
+                return;
+            // The choice belongs to the workspace the question was asked for, and is written only
+            // when it changes what is stored (nothing stored asks).
+            auto& preferences = guard->preferences();
+            const bool warns = preferences.value(preference, workspace).isValid()
+                ? preferences.value(preference, workspace).toBool()
+                : true;
+            if (warns == suppresses)
+                preferences.setValue(!suppresses, preference, workspace);
+            confirmed();
         });
+}
+
+std::optional<int> ProjectsViewController::sectionEmptiedByMove(int sectionIndex, const std::vector<IndexPath>& paths) const
+{
+    const auto organization = workspace();
+    if (sectionIndex < 0 || sectionIndex >= int(m_sections.size()) || !organization || !organization->sections())
+        return std::nullopt;
+    const ProjectsListSection& listed = m_sections[std::size_t(sectionIndex)];
+    const auto& all = *organization->sections();
+    const auto found = std::find_if(all.begin(), all.end(),
+        [&](const auto& section) { return section && section->identifier == listed.localIdentifier; });
+    // The default section ("Individual Projects") is no named section to lose.
+    if (listed.localIdentifier.isLocal() || found == all.end() || found == all.begin())
+        return std::nullopt;
+    std::set<int> items;
+    for (const IndexPath& path : paths)
+        if (path.section == sectionIndex && item(path) && item(path)->kind == ProjectsListContent::Item::Kind::normal)
+            items.insert(path.item);
+    if (items.empty() || int(items.size()) < listed.numberOfContentItems())
+        return std::nullopt;
+    return sectionIndex;
+}
+
+void ProjectsViewController::confirmMovingProjectsOutOfSections(const std::vector<IndexPath>& paths, std::function<void()> confirmed)
+{
+    std::set<int> groups;
+    for (const IndexPath& path : paths)
+        groups.insert(path.section);
+    QStringList emptied;
+    for (int group : groups)
+        if (const auto index = sectionEmptiedByMove(group, paths))
+            emptied.append(QStringLiteral("“") + m_sections[std::size_t(*index)].title + QStringLiteral("”"));
+    // Only a move that takes away the last card of a section the member sees takes away their way
+    // into it.
+    if (emptied.isEmpty()) {
+        confirmed();
+        return;
+    }
+    const bool several = selectedProjects().size() >= 2;
+    const QString place = emptied.size() == 1 ? emptied.front() : QStringLiteral("sections");
+    const QString sectionPhrase = emptied.size() == 1 ? QStringLiteral("this section") : QStringLiteral("these sections");
+    Dialogs::Alert alert;
+    alert.messageText = several ? QStringLiteral("Move Projects?") : QStringLiteral("Move Project?");
+    alert.informativeText = QStringLiteral("Moving ") + (several ? QStringLiteral("these projects") : QStringLiteral("this project"))
+        + QStringLiteral(" out of ") + place + QStringLiteral(" will cause you to lose access to ") + sectionPhrase
+        + QStringLiteral(".\n\nAre you sure you want to move the ") + (several ? QStringLiteral("projects") : QStringLiteral("project"))
+        + QStringLiteral(" out of ") + sectionPhrase + QStringLiteral("?");
+    alert.buttonTitles = { several ? QStringLiteral("Move Projects") : QStringLiteral("Move Project"), QStringLiteral("Cancel") };
+    askSuppressibly(alert, warnBeforeMovingProjectKey(), std::move(confirmed));
 }
 
 void ProjectsViewController::moveProjects(
@@ -2115,37 +2249,73 @@ void ProjectsViewController::route(const std::shared_ptr<Route>& route)
     }
 }
 
-std::vector<MenuItem> ProjectsViewController::contextMenuItems() const
+void ProjectsViewController::menuNeedsUpdate()
 {
-    std::vector<MenuItem> items { MenuItem::item(QStringLiteral("Expand All Sections"), false, canExpandAllSections()),
-        MenuItem::item(QStringLiteral("Collapse All Sections"), false, canCollapseAllSections()) };
-    std::vector<MenuItem> jumps;
-    for (const auto& section : m_sections)
-        if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal())
-            jumps.push_back(MenuItem::item(menuText(section.title)));
-    if (!jumps.empty()) {
-        items.push_back(MenuItem::separator());
-        items.push_back(MenuItem::menu(QStringLiteral("Jump to Section"), std::move(jumps)));
+    // Outside the sections sorting the menu keeps what it last offered: its entries only act on
+    // workspace sections the list shows, so they change nothing there.
+    if (projectsSortingType() != 3)
+        return;
+    m_contextMenuItems.clear();
+    m_contextMenuEntries.clear();
+    m_contextMenuJumpTargets.clear();
+    if (canExpandAllSections()) {
+        m_contextMenuItems.push_back(MenuItem::item(QStringLiteral("Expand All Sections")));
+        m_contextMenuEntries.push_back(ContextMenuEntry::expandAll);
     }
-    return items;
+    if (canCollapseAllSections()) {
+        m_contextMenuItems.push_back(MenuItem::item(QStringLiteral("Collapse All Sections")));
+        m_contextMenuEntries.push_back(ContextMenuEntry::collapseAll);
+    }
+    // Every section of the workspace but its first, the bucket "Individual Projects" stands for.
+    const auto organization = m_source.isPersonal() ? nullptr : workspace();
+    std::vector<MenuItem> jumps;
+    if (organization && organization->sections())
+        for (std::size_t p = 1; p < organization->sections()->size(); ++p)
+            if (const auto& section = (*organization->sections())[p]) {
+                jumps.push_back(MenuItem::item(menuText(QString::fromStdString(section->name))));
+                m_contextMenuJumpTargets.push_back(section->identifier);
+            }
+    if (!jumps.empty()) {
+        m_contextMenuItems.push_back(MenuItem::menu(QStringLiteral("Jump To"), std::move(jumps)));
+        m_contextMenuEntries.push_back(ContextMenuEntry::jumpTo);
+    }
+}
+
+QString ProjectsViewController::jumpMenuTitle()
+{
+    return QStringLiteral("Jump contextual menu");
+}
+
+void ProjectsViewController::showContextMenu(const QPoint& point)
+{
+    menuNeedsUpdate();
+    if (m_contextMenuItems.empty() || !m_collectionView)
+        return;
+    m_contextMenu = std::make_unique<MenuController>(m_contextMenuItems);
+    for (std::size_t i = 0; i < m_contextMenuEntries.size() && i < std::size_t(m_contextMenu->items().size()); ++i)
+        if (m_contextMenuEntries[i] == ContextMenuEntry::jumpTo && m_contextMenu->items()[qsizetype(i)]->menu())
+            m_contextMenu->items()[qsizetype(i)]->menu()->setWindowTitle(jumpMenuTitle());
+    m_contextMenu->popUp(point, m_collectionView, this,
+        [this](int index, std::optional<std::vector<int>> path) { performContextMenuItem(index, path); });
 }
 
 void ProjectsViewController::performContextMenuItem(int index, const std::optional<std::vector<int>>& path)
 {
-    if (path && !path->empty() && path->front() == 3) {
-        int remaining = index;
-        for (const auto& section : m_sections)
-            if (section.kind == ProjectsListSection::Kind::grouped && !section.localIdentifier.isLocal() && remaining-- == 0) {
-                jumpToSection(section.localIdentifier);
-                return;
-            }
-        return;
-    }
     const int top = path && !path->empty() ? path->front() : index;
-    if (top == 0)
+    if (top < 0 || top >= int(m_contextMenuEntries.size()))
+        return;
+    switch (m_contextMenuEntries[std::size_t(top)]) {
+    case ContextMenuEntry::expandAll:
         expandAllSections();
-    else if (top == 1)
+        break;
+    case ContextMenuEntry::collapseAll:
         collapseAllSections();
+        break;
+    case ContextMenuEntry::jumpTo:
+        if (path && !path->empty() && index >= 0 && index < int(m_contextMenuJumpTargets.size()))
+            jumpToSection(m_contextMenuJumpTargets[std::size_t(index)]);
+        break;
+    }
 }
 
 void ProjectsViewController::openBarrel(BarrelItem*, const Quendle::Barrel& barrel)
@@ -2303,8 +2473,19 @@ void ProjectsViewController::moveSelectedProjects(const Quendle::Barrel& clicked
     const auto& target = section ? *section : organization->sections()->front()->identifier;
     for (std::size_t i = 0; i < m_sections.size(); ++i)
         if (!m_sections[i].localIdentifier.isLocal() && m_sections[i].localIdentifier == target) {
-            reorderProjects(dragged, IndexPath { int(i), m_sections[i].numberOfItems() },
-                QStringLiteral("Moving project to workspace section failed"));
+            const IndexPath destination { int(i), m_sections[i].numberOfItems() };
+            QPointer<ProjectsViewController> guard(this);
+            const auto move = [guard, dragged, destination] {
+                if (guard)
+                    guard->moveProjects(dragged, destination, QStringLiteral("Moving project to workspace section failed"));
+            };
+            const auto profile = memberProfile();
+            if (!profile)
+                return;
+            if (profile->isRestricted.value_or(false) && preferences().warnsBeforeMovingProject(preferencesKey()))
+                confirmMovingProjectsOutOfSections(dragged, move);
+            else
+                move();
             return;
         }
 }

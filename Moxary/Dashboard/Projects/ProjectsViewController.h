@@ -12,6 +12,7 @@
 #include <Moxary/Foundation/DateSectionKind.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/IndexPath.h>
+#include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/ViewController.h>
 #include <Moxary/Views/Menus/MenuItem.h>
@@ -54,6 +55,7 @@ class DottedButton;
 class MenuController;
 class NetworkClient;
 class OrganizationController;
+class ProjectsListFooterView;
 class ProjectsListHintView;
 class ProjectsViewControllerDelegate;
 class ProjectsListSectionHeaders;
@@ -225,9 +227,28 @@ public:
     void reorderProjects(const std::vector<IndexPath>& dragged, const IndexPath& destination,
         const QString& failureTitle = QStringLiteral("Reordering projects failed"));
 
-    // The list's own menu: fold and unfold all sections, jump to a section.
-    std::vector<MenuItem> contextMenuItems() const;
+    // A restricted member is asked before cards leave their sections, only when the move takes the
+    // last cards of a named section they see; `confirmed` runs once they agreed (at once when not
+    // asked). The question's "don't ask again" box is remembered per workspace.
+    void confirmMovingProjectsOutOfSections(const std::vector<IndexPath>& paths, std::function<void()> confirmed);
+    // The section a move of these cards leaves without a card: a named workspace section whose
+    // every card is among them.
+    std::optional<int> sectionEmptiedByMove(int sectionIndex, const std::vector<IndexPath>& paths) const;
+    static QString warnBeforeReorderingProjectKey();
+    static QString warnBeforeMovingProjectKey();
+    static QString warnBeforeReorderingSectionKey();
+
+    // The list's own menu: "Expand All Sections" while a workspace section is folded, "Collapse
+    // All Sections" while one is open, and "Jump To" the workspace's sections. It is rebuilt
+    // before it opens, only while the list is sorted by sections; otherwise it keeps what it last
+    // held (nothing before its first rebuild) and opens only when it holds something.
+    const std::vector<MenuItem>& contextMenuItems() const { return m_contextMenuItems; }
+    void menuNeedsUpdate();
+    void showContextMenu(const QPoint& point);
     void performContextMenuItem(int index, const std::optional<std::vector<int>>& path);
+    // The title of the "Jump To" submenu.
+    static QString jumpMenuTitle();
+    MenuController* contextMenu() const { return m_contextMenu.get(); }
     bool didNavigateToProjectDashboard() const { return m_didNavigateToProjectDashboard; }
     bool isSearchResetPending() const { return m_searchResetTimer.isActive(); }
 
@@ -252,6 +273,8 @@ public:
     // The hints beside a card: the pin limit and the missing permission to change a status. Both
     // close when the list scrolls.
     Popover* workflowStatusHintPopover() const { return m_workflowStatusHintPopover; }
+    // The pin-limit hint beside the card whose pin was pressed: "Pin anyway" pins it all the same.
+    Popover* hintPopover() const { return m_hintPopover; }
     // The welcome above the cards of a new member's workspace.
     ProjectsListHintView* onboardingHintView() const { return m_onboardingHintView; }
     void onboardingHintViewCreateButtonClicked();
@@ -287,6 +310,10 @@ public:
     void beginDraggingSection(int index);
     std::optional<int> draggingSectionIndex() const override { return m_draggingSectionIndex; }
     void clearDraggingSectionIndex() override;
+    // A dragged workspace section dropped on the footer of a section goes right after that section;
+    // only the last section's footer takes it. Answers whether a move was started.
+    bool moveDraggedSection(int footerIndex);
+    void configureFooter(ProjectsListFooterView& footer, int section);
     // Drops on a section's header: cards go to the start of that section.
     bool moveDraggedBarrels(int toSection) override;
     void restoreCollapseStateOfDraggedSection() override;
@@ -334,11 +361,16 @@ private:
     void updateHeader();
     void updateContentInsets();
     void updateHeaderPosition();
+    // The footers' drop lines line up with the cards at the layout's margin.
+    void updateFooterLines();
     void updateOnboardingHintView();
     bool isOnboardingHintShown() const;
     QSize onboardingHintSize() const;
     Popover* showHintPopover(ProjectsListHintView* content, QWidget* anchor);
     void closeHintPopovers();
+    void showPinLimitHint(QWidget* anchor, std::function<void()> pinAnyway);
+    // Asks with the "don't ask again" box; agreeing stores the box's choice under `preference`.
+    void askSuppressibly(Dialogs::Alert alert, const QString& preference, std::function<void()> confirmed);
     void updateWorkspaceEmptyState(const ProjectsListContent::ListResult& result);
     // The introduction to sections, for a member who may make them in a workspace that has none.
     void updateSectionEmptyState();
@@ -400,6 +432,10 @@ private:
     WorkspaceEmptyStateHeaderView* m_workspaceEmptyHeader = nullptr;
     WorkspaceSectionEmptyStateView* m_sectionEmptyState = nullptr;
     std::unique_ptr<MenuController> m_contextMenu;
+    enum class ContextMenuEntry { expandAll, collapseAll, jumpTo };
+    std::vector<MenuItem> m_contextMenuItems;
+    std::vector<ContextMenuEntry> m_contextMenuEntries;
+    std::vector<Quendle::Identifier> m_contextMenuJumpTargets;
     // Copies a card's web link (its short link, asked for when the card's menu opens) or app URI.
     void copyCardLink(const Quendle::Barrel& barrel, bool isAppURI);
     std::unique_ptr<MenuController> m_statusMenu;
@@ -410,6 +446,8 @@ private:
     CompoundMenuButtonView* m_createButton = nullptr;
     std::unique_ptr<ProjectsListSectionHeaders> m_sectionHeaders;
     QPointer<Popover> m_workflowStatusHintPopover;
+    QPointer<Popover> m_hintPopover;
+    bool m_hintPopoverWillPin = false;
     ProjectsListHintView* m_onboardingHintView = nullptr;
 };
 

@@ -42,4 +42,12 @@ void Dialogs::showError(QWidget* window, const Error& error, QObject* context, C
     showAlert(window, alertFor(error), context, std::move(completion));
 }
 
+void Dialogs::showSuppressibleAlert(QWidget* window, const Alert& alert, QObject* context, SuppressibleCompletion completion)
+{
+    showAlert(window, alert, context, [completion = std::move(completion)](int buttonIndex) {
+        if (completion)
+            completion(buttonIndex, false);
+    });
+}
+
 } // namespace Moxary

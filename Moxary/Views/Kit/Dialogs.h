@@ -27,6 +27,10 @@ public:
         QString informativeText;
         // The first is the default button; none gives one "OK".
         QStringList buttonTitles;
+        // A check box under the texts with which the user stops the question from being asked
+        // again; its state comes back with the answer of showSuppressibleAlert().
+        bool showsSuppressionButton = false;
+        QString suppressionButtonTitle = QStringLiteral("Do not show this message again");
     };
     // The index of the button clicked, or -1 when the alert was closed without one.
     using Completion = std::function<void(int buttonIndex)>;
@@ -36,6 +40,11 @@ public:
     // Shows the alert on the window (none: application-modal). The completion runs at most once, on
     // the context's thread, and not at all once the context is gone.
     virtual void showAlert(QWidget* window, const Alert& alert, QObject* context, Completion completion) = 0;
+
+    // The same with the suppression check box: the completion also gets whether it was ticked.
+    // Dialogs that cannot show the box answer as if it was left alone.
+    using SuppressibleCompletion = std::function<void(int buttonIndex, bool suppressionButtonChecked)>;
+    virtual void showSuppressibleAlert(QWidget* window, const Alert& alert, QObject* context, SuppressibleCompletion completion);
 
     // An error as an alert: its description as message, its suggestion as informative text, "OK".
     void showError(QWidget* window, const Error& error, QObject* context = nullptr, Completion completion = {});

@@ -1,5 +1,6 @@
 #include "WidgetDialogs.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +10,20 @@
 namespace Moxary {
 
 void WidgetDialogs::showAlert(QWidget* window, const Alert& alert, QObject* context, Completion completion)
+{
+    present(window, alert, context, [completion = std::move(completion)](int buttonIndex, bool) {
+        if (completion)
+            completion(buttonIndex);
+    });
+}
+
+void WidgetDialogs::showSuppressibleAlert(
+    QWidget* window, const Alert& alert, QObject* context, SuppressibleCompletion completion)
+{
+    present(window, alert, context, std::move(completion));
+}
+
+void WidgetDialogs::present(QWidget* window, const Alert& alert, QObject* context, SuppressibleCompletion completion)
 {
     auto* box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -36,6 +51,11 @@ void WidgetDialogs::showAlert(QWidget* window, const Alert& alert, QObject* cont
     for (const auto& title : titles)
         buttons.append(box->addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    if (alert.showsSuppressionButton) {
+        auto* suppression = new QCheckBox(alert.suppressionButtonTitle);
+        suppression->setObjectName(QStringLiteral("suppressionButton"));
+        box->setCheckBox(suppression);
+    }
     box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
 
     // Without a context the completion lives as long as the box.
@@ -44,7 +64,7 @@ void WidgetDialogs::showAlert(QWidget* window, const Alert& alert, QObject* cont
     QObject::connect(box, &QMessageBox::finished, receiver, [box, buttons, guard, completion = std::move(completion)] {
         if (!guard || !completion)
             return;
-        completion(int(buttons.indexOf(box->clickedButton())));
+        completion(int(buttons.indexOf(box->clickedButton())), box->checkBox() && box->checkBox()->isChecked());
     });
     box->open();
 }

@@ -10,6 +10,10 @@ class WidgetDialogs final : public Dialogs
 {
 public:
     void showAlert(QWidget* window, const Alert& alert, QObject* context, Completion completion) override;
+    void showSuppressibleAlert(QWidget* window, const Alert& alert, QObject* context, SuppressibleCompletion completion) override;
+
+private:
+    static void present(QWidget* window, const Alert& alert, QObject* context, SuppressibleCompletion completion);
 };
 
 } // namespace Moxary

@@ -22,6 +22,7 @@ public:
         QPointer<QObject> context;
         bool hadContext = false;
         Completion completion;
+        SuppressibleCompletion suppressibleCompletion;
         bool answered = false;
     };
 
@@ -30,16 +31,26 @@ public:
 
     void showAlert(QWidget* window, const Alert& alert, QObject* context, Completion completion) override
     {
-        shown.push_back({ window, window != nullptr, alert, context, context != nullptr, std::move(completion) });
+        shown.push_back({ window, window != nullptr, alert, context, context != nullptr, std::move(completion), {} });
+    }
+
+    void showSuppressibleAlert(QWidget* window, const Alert& alert, QObject* context, SuppressibleCompletion completion) override
+    {
+        shown.push_back({ window, window != nullptr, alert, context, context != nullptr, {}, std::move(completion) });
     }
 
     // Clicks a button of an alert shown (the last one by default); the completion runs only while
-    // the context lives, as with the real alerts.
-    void answer(int buttonIndex, std::size_t which = std::size_t(-1))
+    // the context lives, as with the real alerts. `suppresses` ticks the suppression check box of
+    // an alert that shows one.
+    void answer(int buttonIndex, std::size_t which = std::size_t(-1), bool suppresses = false)
     {
         auto& alert = shown.at(which == std::size_t(-1) ? shown.size() - 1 : which);
         alert.answered = true;
-        if (alert.completion && (!alert.hadContext || alert.context))
+        if (alert.hadContext && !alert.context)
+            return;
+        if (alert.suppressibleCompletion)
+            alert.suppressibleCompletion(buttonIndex, suppresses && alert.alert.showsSuppressionButton);
+        else if (alert.completion)
             alert.completion(buttonIndex);
     }
 

@@ -7,8 +7,10 @@
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Dashboard/Common/BarrelCardMenu.h>
+#include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
+#include <Moxary/Dashboard/Projects/ProjectsListFooterView.h>
 #include <Moxary/Dashboard/Projects/ProjectsListHintView.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSectionHeaders.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
@@ -20,6 +22,7 @@
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 #include <Moxary/Views/Collection/CollectionViewCell.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Layouts/CollectionViewGridLayout.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Views/Kit/Toast.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
@@ -33,7 +36,9 @@
 #include <Quendle/WorkflowStatus.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -41,6 +46,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <set>
 
 using namespace Moxary;
 using Section = Quendle::Organization::Section;
@@ -523,32 +530,45 @@ TEST_F(ProjectsListHintsFixture, ComingBackFromAProjectKeepsASearchForItsFullTim
 
 TEST_F(ProjectsListHintsFixture, ARestrictedMemberIsToldWhichSectionsAMoveTakesAway)
 {
-    // Mobile Apps (0: bank, wallet), Web (1: site), Individual Projects (2: loose).
+    // Mobile Apps (0: bank, wallet), Web (1: site), Individual Projects (2: loose). The dragged
+    // cards are the selected ones, whose number sets the wording.
     isRestricted = true;
     const struct {
         const char* name;
         std::vector<IndexPath> dragged;
         int to;
+        QString message;
         QString informative;
     } cases[] = {
-        { "a section keeps a card", { { 0, 0 } }, 1,
-            QStringLiteral("Moving this project out of their sections may cause you to lose access to them.\n\n"
-                           "Are you sure you want to move the project?") },
-        { "one section emptied", { { 0, 0 }, { 0, 1 } }, 1,
+        { "one section emptied", { { 0, 0 }, { 0, 1 } }, 1, QStringLiteral("Move Projects?"),
             QStringLiteral("Moving these projects out of “Mobile Apps” will cause you to lose access to this section.\n\n"
                            "Are you sure you want to move the projects out of this section?") },
-        { "two sections emptied", { { 0, 0 }, { 0, 1 }, { 1, 0 } }, 2,
+        { "two sections emptied", { { 0, 0 }, { 0, 1 }, { 1, 0 } }, 2, QStringLiteral("Move Projects?"),
             QStringLiteral("Moving these projects out of sections will cause you to lose access to these sections.\n\n"
                            "Are you sure you want to move the projects out of these sections?") },
+        { "the only card of a section", { { 1, 0 } }, 0, QStringLiteral("Move Project?"),
+            QStringLiteral("Moving this project out of “Web” will cause you to lose access to this section.\n\n"
+                           "Are you sure you want to move the project out of this section?") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        list->collectionView()->setSelectedIndexPaths(std::set<IndexPath>(c.dragged.begin(), c.dragged.end()));
+        const std::size_t before = dialogs.shown.size();
         list->reorderProjects(c.dragged, IndexPath { c.to, 0 });
-        ASSERT_FALSE(dialogs.shown.empty());
+        ASSERT_EQ(dialogs.shown.size(), before + 1);
+        EXPECT_EQ(dialogs.shown.back().alert.messageText, c.message);
         EXPECT_EQ(dialogs.shown.back().alert.informativeText, c.informative);
+        EXPECT_TRUE(dialogs.shown.back().alert.showsSuppressionButton);
         dialogs.answer(1);
     }
     EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers.size(), 2u) << "nothing moved";
+
+    // A move that leaves a card in every section it takes from asks nothing and goes ahead.
+    list->collectionView()->setSelectedIndexPaths({ { 0, 0 } });
+    const std::size_t before = dialogs.shown.size();
+    list->reorderProjects({ { 0, 0 } }, IndexPath { 1, 0 });
+    EXPECT_EQ(dialogs.shown.size(), before);
+    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers, std::vector { Quendle::Identifier("wallet") });
 }
 
 TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
@@ -558,16 +578,198 @@ TEST_F(ProjectsListHintsFixture, ThePinLimitIsReportedWithTheChoiceAndTheLimit)
         full.push_back({ project(("pinned" + std::to_string(i)).c_str()), BarrelIdentifier::Kind::project });
     barrels.setFocusBarrelItemsBySource({ { source, full } });
     list->reloadProjects(false, false);
-    for (const int button : { 1, 0 }) {
-        SCOPED_TRACE(button);
+    list->collectionView()->layoutIfNeeded();
+    // The pin request is sent only for a signed-in user.
+    UserController::shared().setUser(std::make_shared<Quendle::SignedInUser>(Quendle::User(me), std::nullopt));
+    const std::shared_ptr<void> signOut(nullptr, [](void*) { UserController::shared().setUser(nullptr); });
+    setSource(*loaded("site"), source);
+    // The hint's own buttons, and a hint that just goes away: only "Pin anyway" pins.
+    const struct {
+        const char* name;
+        std::function<void(ProjectsListHintView&, Popover&)> answer;
+        bool pinnedAnyway;
+    } cases[] = {
+        { "OK, Got it!", [](ProjectsListHintView& hint, Popover&) { hint.hideButton()->click(); }, false },
+        { "closed", [](ProjectsListHintView&, Popover& popover) { popover.close(); }, false },
+        { "Pin anyway", [](ProjectsListHintView& hint, Popover&) { hint.actionButton()->click(); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
         list->togglePin(nullptr, *loaded("site"), nullptr);
-        dialogs.answer(button);
+        ASSERT_NE(list->hintPopover(), nullptr);
+        auto* hint = list->hintPopover()->findChild<ProjectsListHintView*>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(events.empty()) << "reported once the hint closes";
+        c.answer(*hint, *list->hintPopover());
+        Testing::drainEvents();
+        EXPECT_EQ(list->hintPopover(), nullptr);
         const auto found = std::find_if(events.rbegin(), events.rend(),
             [](const auto& event) { return event.first == QStringLiteral("Hit pin limit"); });
         ASSERT_NE(found, events.rend());
-        EXPECT_EQ(found->second.value(QStringLiteral("pinnedAnyway")), QVariant(button == 0));
+        EXPECT_EQ(found->second.value(QStringLiteral("pinnedAnyway")), QVariant(c.pinnedAnyway));
         EXPECT_EQ(found->second.value(QStringLiteral("pinLimit")), QVariant(BarrelController::focusItemLimit()));
     }
+    // Only "Pin anyway" sent the pin (which the refusing service turns down).
+    ASSERT_TRUE(Testing::waitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(alertTitles(), (std::vector<QString> { QStringLiteral("Pinning “site” failed") }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectsListHintsFixture, ADontAskAgainAnswerIsRememberedForTheWorkspace)
+{
+    // Mobile Apps (0: bank, wallet), Web (1: site), Individual Projects (2: loose).
+    isRestricted = true;
+    const struct {
+        const char* name;
+        std::function<void(ProjectsViewController&)> ask;
+        QString question;
+        QString preference;
+        QString failure;
+    } cases[] = {
+        { "cards reordered in their section", [](ProjectsViewController& list) { list.reorderProjects({ { 0, 1 } }, { 0, 0 }); },
+            QStringLiteral("Reorder Project?"), QStringLiteral("WarnBeforeReorderingProject"), QStringLiteral("Reordering projects failed") },
+        { "the last card taken out of a section", [](ProjectsViewController& list) { list.reorderProjects({ { 1, 0 } }, { 0, 0 }); },
+            QStringLiteral("Move Project?"), QStringLiteral("WarnBeforeMovingProject"), QStringLiteral("Reordering projects failed") },
+        { "a section moved", [](ProjectsViewController& list) { list.reorderSection(1, 0, std::nullopt); },
+            QStringLiteral("Reorder section?"), QStringLiteral("WarnBeforeReorderingSection"),
+            QStringLiteral("Reordering project section failed") },
+    };
+    const auto count = [this](const QString& title) {
+        return std::count_if(dialogs.shown.begin(), dialogs.shown.end(), [&](const auto& shown) { return shown.alert.messageText == title; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->collectionView()->deselectAll();
+        // Cancelled with the box ticked: nothing is stored, the next time asks again.
+        c.ask(*list);
+        ASSERT_EQ(count(c.question), 1);
+        EXPECT_TRUE(dialogs.shown.back().alert.showsSuppressionButton);
+        dialogs.answer(1, std::size_t(-1), true);
+        EXPECT_FALSE(preferences->value(c.preference, QStringLiteral("w1")).isValid());
+        c.ask(*list);
+        ASSERT_EQ(count(c.question), 2);
+        // Agreed with the box ticked: stored for this workspace only, and the change is made.
+        dialogs.answer(0, std::size_t(-1), true);
+        EXPECT_EQ(preferences->value(c.preference, QStringLiteral("w1")), QVariant(false));
+        EXPECT_FALSE(preferences->value(c.preference, QStringLiteral("w2")).isValid());
+        // The refusing service puts the model back; the same change then goes ahead unasked.
+        ASSERT_TRUE(Testing::waitUntil([&] { return count(c.failure) == 1; }));
+        list->reloadProjects(false, false);
+        c.ask(*list);
+        EXPECT_EQ(count(c.question), 2);
+        ASSERT_TRUE(Testing::waitUntil([&] { return count(c.failure) == 2; }));
+        list->reloadProjects(false, false);
+        dialogs.shown.clear();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProjectsListFooterViewRules, WhatAFooterTakesFollowsItsTwoSwitches)
+{
+    const auto section = ProjectsListFooterView::sectionPasteboardTypes().back();
+    const auto group = ProjectsListFooterView::groupPasteboardType();
+    using Item = ProjectsListFooterView::DraggedItem;
+    const struct {
+        const char* name;
+        bool enabled;
+        bool acceptsSections;
+        QStringList formats;
+        std::optional<Item> expected;
+    } cases[] = {
+        { "a new footer takes nothing", false, true, { section, group }, std::nullopt },
+        { "sections not taken", true, false, { section }, std::nullopt },
+        { "groups always taken", true, false, { group }, Item::group },
+        { "sections taken", true, true, { section }, Item::section },
+        { "screen sections too", true, true, { ProjectsListFooterView::sectionPasteboardTypes().front() }, Item::section },
+        { "a drag with both is a group", true, true, { section, group }, Item::group },
+        { "cards are not taken", true, true, { BarrelItem::pasteboardType() }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectsListFooterView footer;
+        footer.setDraggingEnabled(c.enabled);
+        footer.setAcceptsDraggingSection(c.acceptsSections);
+        EXPECT_EQ(footer.draggedItem(c.formats), c.expected);
+    }
+}
+
+TEST_F(ProjectsListHintsFixture, ASectionDroppedOnTheLastFooterGoesLast)
+{
+    // Mobile Apps (0), Web (1), Individual Projects (2): the workspace holds root, s1, s2.
+    workspace->sectionIdentifiers = std::vector { Quendle::Identifier("root"), Quendle::Identifier("s1"), Quendle::Identifier("s2") };
+    CollectionViewBase* view = list->collectionView();
+    view->layoutIfNeeded();
+    const auto footer = [&](int section) {
+        return qobject_cast<ProjectsListFooterView*>(view->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 }));
+    };
+    const auto margin = dynamic_cast<CollectionViewGridLayout*>(view->collectionLayout())->calculatedHorizontalMargin();
+    for (int section = 0; section < 3; ++section) {
+        SCOPED_TRACE(section);
+        ASSERT_NE(footer(section), nullptr);
+        EXPECT_EQ(footer(section)->index(), section);
+        EXPECT_EQ(footer(section)->acceptsDraggingSection(), section == 2);
+        EXPECT_TRUE(footer(section)->isDraggingEnabled());
+        EXPECT_EQ(footer(section)->lineLeftInset(), margin + 12);
+    }
+    // Over the footer and dropped on it: whether its line showed, and whether the drop was taken.
+    const auto drop = [](ProjectsListFooterView* target, const QString& type) {
+        QMimeData data;
+        data.setData(type, {});
+        QDragEnterEvent enter(QPoint(40, 4), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        const bool lined = target->showsLine();
+        QDropEvent dropped(QPointF(40, 4), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+        EXPECT_FALSE(target->showsLine()) << "dropping hides the line";
+        return std::pair(lined, dropped.isAccepted());
+    };
+    const auto section = WorkspaceSectionHeaderView::sectionPasteboardType();
+
+    // No section is dragged: the last footer shows where it would go but takes nothing.
+    EXPECT_EQ(drop(footer(2), section), std::pair(true, false));
+    list->beginDraggingSection(0);
+    ASSERT_EQ(list->draggingSectionIndex(), 0);
+    // Another footer does not take sections; no footer takes the styleguides' component groups.
+    EXPECT_EQ(drop(footer(1), section), std::pair(false, false));
+    EXPECT_EQ(drop(footer(2), ProjectsListFooterView::groupPasteboardType()), std::pair(true, false));
+    EXPECT_EQ(list->draggingSectionIndex(), 0);
+
+    {
+        // How the place shows while the section is over the last footer.
+        QMimeData data;
+        data.setData(section, {});
+        QDragEnterEvent enter(QPoint(40, 4), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(footer(2), &enter);
+        ASSERT_TRUE(footer(2)->showsLine());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        Testing::grabForALook(*list->view(), "projectslist-footer-drop");
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(footer(2), &leave);
+        EXPECT_FALSE(footer(2)->showsLine());
+    }
+    // Dropped on the last footer, Mobile Apps goes last and takes back its own folding.
+    EXPECT_EQ(drop(footer(2), section), std::pair(true, true));
+    EXPECT_EQ(list->draggingSectionIndex(), std::nullopt);
+    ASSERT_EQ(workspace->sections()->size(), 3u);
+    EXPECT_EQ(workspace->sections()->at(1)->name, "Web");
+    EXPECT_EQ(workspace->sections()->at(2)->name, "Mobile Apps");
+    EXPECT_FALSE(list->sections().back().isCollapsed);
+    Testing::grabForALook(*list->view(), "projectslist-footers");
+
+    // A member who may not change the sections drops nothing on any footer.
+    workspaceRole = Role::pawn;
+    list->reloadProjects(false, false);
+    view->layoutIfNeeded();
+    ASSERT_NE(footer(2), nullptr);
+    EXPECT_FALSE(footer(2)->isDraggingEnabled());
+    EXPECT_EQ(drop(footer(2), section), std::pair(false, false));
 }
 
 } // namespace

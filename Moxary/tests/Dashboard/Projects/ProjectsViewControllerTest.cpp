@@ -5,7 +5,9 @@
 #include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Projects/ProjectCardCell.h>
+#include <Moxary/Dashboard/Projects/ProjectsListHintView.h>
 #include <Moxary/Dashboard/Projects/ProjectsViewController.h>
+#include <Moxary/Views/Kit/Popover.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
 #include <Moxary/Foundation/ModelChangeNotification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
@@ -16,6 +18,7 @@
 #include <Moxary/Views/Controls/CompoundMenuButtonView.h>
 #include <Moxary/Views/Controls/DottedButton.h>
 #include <Moxary/Controllers/Organizations/WorkflowStatus+PseudoStatuses.h>
+#include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -27,6 +30,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -34,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 using namespace Moxary;
 using Section = Quendle::Organization::Section;
@@ -346,19 +351,22 @@ TEST_F(ProjectsListFixture, SectionRouteResetsTheFilteredListAndOpensTheSection)
     ASSERT_EQ(titles().size(), 3u);
     EXPECT_FALSE(list->sections()[1].isCollapsed);
 
-    // The list's own menu jumps to a section too.
+    // The list's own menu jumps to a section too: every section is open, so it offers to fold them
+    // and to jump.
+    list->menuNeedsUpdate();
     const auto items = list->contextMenuItems();
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 2u);
     list->collapseSections({ 1 });
-    list->performContextMenuItem(1, std::vector<int> { 3, 1 });
+    list->performContextMenuItem(1, std::vector<int> { 1 });
     EXPECT_FALSE(list->sections()[1].isCollapsed);
-    list->performContextMenuItem(1, std::nullopt);
+    list->performContextMenuItem(0, std::nullopt);
     EXPECT_TRUE(list->sections()[0].isCollapsed && list->sections()[1].isCollapsed);
 
     // Section names from the service are menu text, not shortcuts.
     workspace->sections()->at(2)->name = "R&D";
     list->reloadProjects(false, false);
-    const auto& jumps = std::get<MenuItem::Menu>(list->contextMenuItems()[3].value()).menuItems;
+    list->menuNeedsUpdate();
+    const auto& jumps = std::get<MenuItem::Menu>(list->contextMenuItems().back().value()).menuItems;
     EXPECT_EQ(std::get<MenuItem::Item>(jumps[1].value()).title, QStringLiteral("R&&D"));
 }
 
@@ -388,29 +396,31 @@ TEST_F(ProjectsListFixture, ARestrictedMemberIsAskedBeforeCardsMove)
     list->reorderProjects({ { 0, 1 } }, { 0, 0 });
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].alert.messageText, QStringLiteral("Reorder Project?"));
-    list->reorderProjects({ { 0, 0 }, { 2, 0 } }, { 1, 1 });
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].alert.messageText, QStringLiteral("Move Projects?"));
     // Cards dropped on a section's header go to its start; only a drag of this list's own counts.
-    EXPECT_FALSE(list->moveDraggedBarrels(1));
-    list->beginDraggingCards({ { 0, 0 } });
+    // The only card of "Web" leaving it takes the member's way into that section: asked.
+    EXPECT_FALSE(list->moveDraggedBarrels(0));
+    list->beginDraggingCards({ { 1, 0 } });
     EXPECT_FALSE(list->moveDraggedBarrels(2)); // "Individual Projects" takes no drops
-    EXPECT_TRUE(list->moveDraggedBarrels(1));
+    EXPECT_TRUE(list->moveDraggedBarrels(0));
     list->endDraggingCards();
-    ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Move Project?"));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].alert.messageText, QStringLiteral("Move Project?"));
     dialogs.answer(1);
+    // A move that leaves a card behind in every named section it takes from asks nothing.
+    list->reorderProjects({ { 0, 0 }, { 2, 0 } }, { 1, 1 });
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(workspace->sections()->at(2)->projectIdentifiers,
+        (std::vector<Quendle::Identifier> { Quendle::Identifier("site"), Quendle::Identifier("bank"), Quendle::Identifier("loose") }));
+    list->reloadProjects(false, false);
 
     // The card menu's move takes the card it was opened on when nothing is selected.
     list->collectionView()->deselectAll();
-    list->performMenuChoice(nullptr, *loaded("site"), BarrelCardMenu::Choice { BarrelCardAction::moveToSection, Quendle::Identifier("s1") }, {});
-    ASSERT_EQ(dialogs.shown.size(), 4u);
-    EXPECT_EQ(dialogs.shown[3].alert.messageText, QStringLiteral("Move Project?"));
+    list->performMenuChoice(nullptr, *loaded("wallet"), BarrelCardMenu::Choice { BarrelCardAction::moveToSection, Quendle::Identifier("s2") }, {});
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].alert.messageText, QStringLiteral("Move Project?"));
     dialogs.answer(1);
-    dialogs.answer(1, 1);
     dialogs.answer(1, 0);
-    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers,
-        (std::vector<Quendle::Identifier> { Quendle::Identifier("bank"), Quendle::Identifier("wallet") }));
+    EXPECT_EQ(workspace->sections()->at(1)->projectIdentifiers, (std::vector<Quendle::Identifier> { Quendle::Identifier("wallet") }));
 }
 
 TEST_F(ProjectsListFixture, TheStatusFilterCountsAndFiltersTheWorkspacesProjects)
@@ -519,20 +529,121 @@ TEST_F(ProjectsListFixture, PinningBeyondTheLimitAsksFirst)
         full.push_back({ project(("pinned" + std::to_string(i)).c_str(), 0), BarrelIdentifier::Kind::project });
     barrels.setFocusBarrelItemsBySource({ { source, full } });
     list->reloadProjects(false, false);
+    list->collectionView()->layoutIfNeeded();
 
+    // The limit is told in a hint beside the card, not in an alert.
     const auto wallet = loaded("wallet");
     list->togglePin(nullptr, *wallet, nullptr);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].alert.messageText,
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_NE(list->hintPopover(), nullptr);
+    auto* hint = list->hintPopover()->findChild<ProjectsListHintView*>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->content().description,
         QStringLiteral("You can only pin 6 projects at once. Pinning this project will unpin the oldest."));
+    EXPECT_EQ(hint->content().actionTitle, QStringLiteral("Pin anyway"));
+    EXPECT_EQ(hint->content().hideTitle, QStringLiteral("OK, Got it!"));
     // The card whose pin was pressed is the one selected.
     EXPECT_EQ(list->collectionView()->selectedIndexPaths(), (std::vector<IndexPath> { *list->indexPath(*wallet) }));
-    dialogs.answer(1);
+    Testing::grabForALook(*list->hintPopover(), "projectslist-pin-limit");
+    hint->hideButton()->click();
+    Testing::drainEvents();
+    EXPECT_EQ(list->hintPopover(), nullptr);
     EXPECT_EQ(events.back().first, QStringLiteral("Hit pin limit"));
     EXPECT_EQ(barrels.pinStatus(*wallet).state, BarrelPinStatus::AvailabilityState::disabled);
 
     // Pins never fetched count as full: nothing is pinned blindly.
     barrels.setFocusBarrelItemsBySource({});
     list->togglePin(nullptr, *wallet, nullptr);
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_NE(list->hintPopover(), nullptr);
+    // Scrolling the list closes the hint.
+    list->collectionView()->verticalScrollBar()->setValue(40);
+    Testing::drainEvents();
+    EXPECT_EQ(list->hintPopover(), nullptr);
+}
+
+namespace {
+
+std::vector<QString> menuTitles(const std::vector<MenuItem>& items)
+{
+    std::vector<QString> titles;
+    for (const auto& item : items) {
+        if (const auto* entry = std::get_if<MenuItem::Item>(&item.value()))
+            titles.push_back(entry->title);
+        else if (const auto* menu = std::get_if<MenuItem::Menu>(&item.value()))
+            titles.push_back(menu->title);
+        else
+            titles.push_back(QStringLiteral("-"));
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST_F(ProjectsListFixture, TheContextMenuOffersOnlyWhatApplies)
+{
+    // Mobile Apps (0) and Web (1) are the workspace's named sections; "Individual Projects" (2) is
+    // the list's own and neither folds nor counts.
+    const auto expand = QStringLiteral("Expand All Sections");
+    const auto collapse = QStringLiteral("Collapse All Sections");
+    const auto jump = QStringLiteral("Jump To");
+    const struct {
+        const char* name;
+        std::set<int> collapsed;
+        std::vector<QString> titles;
+    } cases[] = {
+        { "all open", {}, { collapse, jump } },
+        { "all folded", { 0, 1 }, { expand, jump } },
+        { "some folded", { 1 }, { expand, collapse, jump } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->expandSections({ 0, 1 });
+        list->collapseSections(c.collapsed);
+        list->menuNeedsUpdate();
+        EXPECT_EQ(menuTitles(list->contextMenuItems()), c.titles);
+    }
+    // The jumps follow the workspace's order, without its first (default) section.
+    const auto& jumps = std::get<MenuItem::Menu>(list->contextMenuItems().back().value()).menuItems;
+    EXPECT_EQ(menuTitles(jumps), (std::vector<QString> { QStringLiteral("Mobile Apps"), QStringLiteral("Web") }));
+
+    // The menu as it pops up: its submenu carries its own title.
+    list->showContextMenu(QPoint(20, 400));
+    ASSERT_NE(list->contextMenu(), nullptr);
+    const auto& actions = list->contextMenu()->items();
+    ASSERT_EQ(actions.size(), 3);
+    ASSERT_NE(actions[2]->menu(), nullptr);
+    EXPECT_EQ(actions[2]->text(), jump);
+    EXPECT_EQ(actions[2]->menu()->windowTitle(), ProjectsViewController::jumpMenuTitle());
+    EXPECT_EQ(ProjectsViewController::jumpMenuTitle(), QStringLiteral("Jump contextual menu"));
+    Testing::grabForALook(*list->contextMenu()->menu(), "projectslist-context-menu");
+    list->contextMenu()->menu()->close();
+
+    // Sorted otherwise the menu is not rebuilt: it keeps what it held.
+    list->expandSections({ 0, 1 });
+    preferences->setValue(qint64(2), QStringLiteral("ProjectsSortingType"), QStringLiteral("w1"));
+    list->reloadProjects(false, false);
+    list->menuNeedsUpdate();
+    EXPECT_EQ(menuTitles(list->contextMenuItems()), (std::vector<QString> { expand, collapse, jump }));
+
+    // A workspace with one named section offers no jump; one without any offers nothing at all.
+    preferences->setValue(qint64(3), QStringLiteral("ProjectsSortingType"), QStringLiteral("w1"));
+    workspace->setSections(std::vector { section("root", "Root", { "loose", "other", "bank", "wallet" }), section("s2", "Web", { "site" }) });
+    list->reloadProjects(false, false);
+    list->menuNeedsUpdate();
+    EXPECT_EQ(menuTitles(list->contextMenuItems()), (std::vector<QString> { collapse, jump }));
+    workspace->setSections(std::vector { section("root", "Root", { "loose", "other", "bank", "wallet", "site" }) });
+    list->reloadProjects(false, false);
+    list->menuNeedsUpdate();
+    EXPECT_TRUE(list->contextMenuItems().empty());
+    list->showContextMenu(QPoint(20, 400));
+    EXPECT_FALSE(list->contextMenu()->menu()->isVisible()) << "an empty menu does not open";
+}
+
+TEST_F(ProjectsListFixture, TheContextMenuIsEmptyUntilFirstBuiltWhileSortedBySections)
+{
+    preferences->setValue(qint64(2), QStringLiteral("ProjectsSortingType"), QStringLiteral("w1"));
+    list->reloadProjects(false, false);
+    list->showContextMenu(QPoint(20, 400));
+    EXPECT_TRUE(list->contextMenuItems().empty());
+    EXPECT_EQ(list->contextMenu(), nullptr);
 }
