@@ -13,6 +13,7 @@
 #include <Moxary/Controllers/Network/APIConfigurationController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/Window.h>
 
@@ -69,6 +70,20 @@ AppDelegate::AppDelegate(UserDefaults& defaults, Seams seams, QObject* parent)
         if (m_seams.showSessionExpired)
             m_seams.showSessionExpired();
     });
+    // The Settings menu's Appearance items change the preference; the look follows at once.
+    const auto appearance = NotificationCenter::defaultCenter().addObserver(
+        PreferencesController::appearanceDidChange, nullptr, this, [this](const Notification&) { applyAppearance(); });
+    connect(this, &QObject::destroyed, [appearance] { NotificationCenter::defaultCenter().removeObserver(appearance); });
+}
+
+void AppDelegate::applyAppearance()
+{
+    // The desktop's own look, read once before our palette replaces the application's: Qt 6.4
+    // names no colour scheme, so a dark window colour stands for a dark desktop.
+    static const bool systemIsDark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    Appearance::shared().setMode(PreferencesController::isDarkAppearance(m_preferences->appearance(), systemIsDark)
+            ? Appearance::Mode::dark
+            : Appearance::Mode::light);
 }
 
 AppDelegate::~AppDelegate()
@@ -92,6 +107,8 @@ void AppDelegate::run(const char* name, const std::function<void()>& step)
 
 void AppDelegate::finishLaunching(const QStringList& arguments, const QString& workingDirectory)
 {
+    // Before any window shows, so that none paints in the other look first.
+    applyAppearance();
     run("crashReporting", m_seams.startCrashReporting);
     run("logging", m_seams.startLogging);
     run(

@@ -90,6 +90,9 @@ public:
     void reachabilityStatusDidChange(ReachabilityGate::Status status);
     // Arms the session timer for the token's expiry (re-armed when `restart`, else kept).
     void updateSessionTimer(bool restart);
+    // Sets the application's look from the appearance preference (done at launch and whenever the
+    // preference changes).
+    void applyAppearance();
     SessionTimer& sessionTimer() { return m_sessionTimer; }
 
     static inline const QString reachabilityDidRestoreNotification

@@ -4,6 +4,7 @@
 #include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/Notification.h>
 #include <Moxary/Foundation/NotificationCenter.h>
+#include <Moxary/Views/Controls/FocusView.h>
 #include <Moxary/Views/Controls/ImportButton.h>
 #include <Moxary/Views/Kit/Popover.h>
 #include <Quendle/User.h>
@@ -13,6 +14,8 @@ namespace Moxary {
 void MainWindowController::connectAccessory()
 {
     connect(m_accessory, &AccessoryView::searchClicked, this, &MainWindowController::showSearch);
+    // A search field that opens nothing would only invite clicks.
+    m_accessory->searchButtonContainerView()->setVisible(bool(m_services.makeSearchWindow));
     connect(m_accessory, &AccessoryView::importClicked, this,
         &MainWindowController::importButtonClicked);
     NotificationCenter& center = NotificationCenter::defaultCenter();

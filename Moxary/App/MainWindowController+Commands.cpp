@@ -126,8 +126,18 @@ template <class Role> Role* MainWindowController::activeRole() const
 
 std::shared_ptr<Quendle::Barrel> MainWindowController::representedBarrel() const
 {
-    const auto* role = activeRole<BarrelRepresenting>();
-    return role ? role->representedBarrel() : nullptr;
+    if (const auto* role = activeRole<BarrelRepresenting>())
+        return role->representedBarrel();
+    // The project page's own views (grid, inspector) do not speak for the project: the page does,
+    // so that the commands the window runs itself (leave, archive, pin) reach it.
+    if (const ProjectTabController* project = projectTabController())
+        return project->project();
+    return nullptr;
+}
+
+bool MainWindowController::hasBarrelView() const
+{
+    return activeRole<BarrelRepresenting>() != nullptr;
 }
 
 bool MainWindowController::isSignedIn() const
@@ -185,12 +195,16 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
         context.hasColors = m_services.hasColors;
         return context;
     };
+    // `needsView`: the command is the acting view's own operation, so without a view that shows a
+    // barrel there is nobody to run it.
     const auto editing
         = [this, context](const QString& name, const QString& text, const QKeySequence& shortcut,
-              Rules::Command command, std::function<void()> perform) {
+              Rules::Command command, std::function<void()> perform, bool needsView = false) {
               CommandAction* action = addCommand(
                   name, text, shortcut,
-                  [context, command] { return Rules::validate(command, context()).enabled; },
+                  [this, context, command, needsView] {
+                      return (!needsView || hasBarrelView()) && Rules::validate(command, context()).enabled;
+                  },
                   std::move(perform));
               action->setTitleRule(
                   [context, command] { return Rules::validate(command, context()).title; });
@@ -232,12 +246,13 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
         QStringLiteral("importPNGs"), tr("Import PNGs…"), {}, Rules::Command::importPNGs, [this] {
             if (auto* barrel = activeRole<BarrelRepresenting>(); barrel && m_window)
                 barrel->importPNGs(m_window);
-        }));
+        },
+        true));
     CommandAction* photoshop = addCommand(
         QStringLiteral("photoshopIntegrationInstallPlugin"), tr("Install Photoshop Plugin…"), {},
         [this] {
-            return !(
-                m_services.isInstallingPhotoshopPlugin && m_services.isInstallingPhotoshopPlugin());
+            return (m_photoshopPluginWindow || m_services.makePhotoshopPluginWindow)
+                && !(m_services.isInstallingPhotoshopPlugin && m_services.isInstallingPhotoshopPlugin());
         },
         [this] { showPhotoshopPluginWindow(); });
     photoshop->setTitleRule([this]() -> std::optional<QString> {
@@ -286,16 +301,19 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
             ViewController* active = activeViewController();
             if (auto* barrel = dynamic_cast<BarrelRepresenting*>(active))
                 barrel->deleteBarrel(active);
-        }));
+        },
+        true));
 
     // View: search, overlays, the connected components' local configuration.
     view->addSeparator();
     const auto search = [this] { showSearch(); };
+    // Without a search window to show the commands would do nothing.
+    const auto canSearch = [this] { return m_searchWindow || m_services.makeSearchWindow; };
     view->addAction(
-        addCommand(QStringLiteral("search"), tr("Search…"), QKeySequence::Find, {}, search));
+        addCommand(QStringLiteral("search"), tr("Search…"), QKeySequence::Find, canSearch, search));
     // A second shortcut of its own, so that each can be remapped alone.
     view->addAction(addCommand(QStringLiteral("searchWithHotKeyK"), tr("Quick Search…"),
-        QKeySequence(tr("Ctrl+K")), {}, search));
+        QKeySequence(tr("Ctrl+K")), canSearch, search));
     view->addAction(addCommand(
         QStringLiteral("showOverlay"), tr("Show Overlay"), QKeySequence(tr("Ctrl+Alt+O")),
         [this] {
@@ -315,8 +333,10 @@ void MainWindowController::buildContentCommands(QMenu* file, QMenu* edit, QMenu*
                 || !m_services.hasDeveloperAccess(*barrel))
                 return false;
             // A styleguide on screen, a version on screen, or the project's styleguide tab.
-            const bool styleguide = std::any_of(m_navigation->viewControllers().cbegin(),
-                m_navigation->viewControllers().cend(), [](ViewController* controller) {
+            // One copy of the stack: two calls would give two lists, and iterators of different
+            // lists never meet.
+            const auto stack = m_navigation->viewControllers();
+            const bool styleguide = std::any_of(stack.cbegin(), stack.cend(), [](ViewController* controller) {
                     return dynamic_cast<BarrelRepresenting*>(controller)
                         && dynamic_cast<const Quendle::Styleguide*>(
                             dynamic_cast<BarrelRepresenting*>(controller)
@@ -615,6 +635,8 @@ void MainWindowController::buildBarrelMenu()
     CommandAction* exportColors = addCommand(
         QStringLiteral("exportColorList"), tr("Export Color List…"), {},
         [this] {
+            if (!hasBarrelView())
+                return false;
             Rules::Context context;
             context.barrel = representedBarrel();
             context.isDetailed = m_services.isDetailed;
@@ -735,9 +757,10 @@ void MainWindowController::buildExtensionsMenu()
     m_extensionsMenu = m_menuBar->addMenu(tr("E&xtensions"));
     m_extensionsMenu->setObjectName(QStringLiteral("extensionsMenu"));
     const auto barrelOnStack = [this] {
-        return projectTabController() != nullptr
-            || std::any_of(m_navigation->viewControllers().cbegin(),
-                m_navigation->viewControllers().cend(), [](ViewController* controller) {
+        if (projectTabController())
+            return true;
+        const auto stack = m_navigation->viewControllers();
+        return std::any_of(stack.cbegin(), stack.cend(), [](ViewController* controller) {
                     const auto* barrel = dynamic_cast<BarrelRepresenting*>(controller);
                     return barrel
                         && dynamic_cast<const Quendle::Styleguide*>(
@@ -745,7 +768,8 @@ void MainWindowController::buildExtensionsMenu()
                 });
     };
     m_extensionsMenu->addAction(addCommand(
-        QStringLiteral("manageExtensions"), tr("Manage Extensions…"), {}, barrelOnStack, [this] {
+        QStringLiteral("manageExtensions"), tr("Manage Extensions…"), {},
+        [this, barrelOnStack] { return m_services.makeExtensionsWindow && barrelOnStack(); }, [this] {
             const auto barrel = representedBarrel();
             if (!barrel || !barrel->extensions || !m_services.makeExtensionsWindow)
                 return;

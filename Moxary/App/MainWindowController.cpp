@@ -183,10 +183,35 @@ void MainWindowController::orderRoute(
             auto* placeholder = new RoutePlaceholderViewController;
             placeholder->route(route);
             page = placeholder;
+            if (route->destination() == Route::Destination::screen)
+                openScreenWindowWhenLoaded(route, placeholder);
         }
         m_navigation->push(page);
     }
     updateNotificationButtonImage();
+}
+
+void MainWindowController::openScreenWindowWhenLoaded(
+    const std::shared_ptr<Route>& route, ViewController* placeholder)
+{
+    // A link to a screen usually comes before anyone opened its project: its screens arrive
+    // with the project's details, and the window takes the place of the placeholder then.
+    if (!m_services.loadProjectDetails || !m_services.makeScreenWindow || !route->barrelIdentifier
+        || !route->barrelIdentifier->isProject())
+        return;
+    QPointer<ViewController> waiting = placeholder;
+    m_services.loadProjectDetails(route->barrelIdentifier->identifier, placeholder,
+        [this, route, waiting](bool loaded) {
+            // The user went elsewhere meanwhile: the route is not theirs anymore.
+            if (!loaded || !waiting || m_navigation->topViewController() != waiting)
+                return;
+            ViewController* window = m_services.makeScreenWindow(route);
+            if (!window)
+                return;
+            m_navigation->popViewController();
+            m_navigation->push(window);
+            updateNotificationButtonImage();
+        });
 }
 
 void MainWindowController::updateNotificationButtonImage()

@@ -158,6 +158,9 @@ private:
     CommandAction* addCommand(const QString& objectName, const QString& text,
         const QKeySequence& shortcut, std::function<bool()> rule, std::function<void()> perform);
     void buildMenus();
+    // Opens the screen window of the route in the placeholder's place once its project's details
+    // have loaded, if the placeholder is still on top then.
+    void openScreenWindowWhenLoaded(const std::shared_ptr<Route>& route, ViewController* placeholder);
     // The commands acting on the view on screen (the file, edit and view menus' editing and
     // navigation items, the barrel and extensions menus).
     void buildContentCommands(QMenu* file, QMenu* edit, QMenu* view);
@@ -176,7 +179,10 @@ private:
     void connectAccessory();
     bool isSignedIn() const;
     template <class Role> Role* activeRole() const;
+    // The barrel the acting view shows, else the open project page's.
     std::shared_ptr<Quendle::Barrel> representedBarrel() const;
+    // Whether the acting view itself shows a barrel (and so runs the barrel's own operations).
+    bool hasBarrelView() const;
     bool runsForeignBarrelGuard(ComponentRepresenting& view);
     bool canRenderWebLink() const;
     void updateNotificationButtonImage();

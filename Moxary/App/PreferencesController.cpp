@@ -101,6 +101,18 @@ int PreferencesController::appearance() const
     return value && *value >= 0 && *value <= 2 ? *value : 0;
 }
 
+bool PreferencesController::isDarkAppearance(int appearance, bool systemIsDark)
+{
+    switch (appearance) {
+    case 1:
+        return false;
+    case 2:
+        return true;
+    default:
+        return systemIsDark;
+    }
+}
+
 void PreferencesController::setAppearance(int appearance)
 {
     m_defaults.setValue(key("Appearance"), appearance);

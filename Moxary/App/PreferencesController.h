@@ -37,7 +37,10 @@ public:
     static PreferencesController& shared();
     explicit PreferencesController(UserDefaults& defaults);
 
+    // 0 follows the system, 1 is light, 2 is dark.
     int appearance() const;
+    // Whether the appearance preference asks for the dark look, the system's look deciding for 0.
+    static bool isDarkAppearance(int appearance, bool systemIsDark);
     void setAppearance(int appearance);
     bool useSystemTime() const;
     bool showDockBadge() const;

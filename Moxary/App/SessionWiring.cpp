@@ -190,6 +190,22 @@ void SessionWiring::fillSeams(AppDelegate::Seams& seams)
             });
     };
     window.makeScreenWindow = screenWindowMaker();
+    window.loadProjectDetails = [](const QString& identifier, QObject* context, std::function<void(bool)> done) {
+        BarrelController& barrels = BarrelController::shared();
+        const auto project = barrels.loadedProject(identifier);
+        if (!project) {
+            done(false);
+            return;
+        }
+        QPointer<QObject> guard = context;
+        barrels.fetchBarrel(project, nullptr, false,
+            [guard, done = std::move(done)](const std::optional<Error>& error) {
+                if (error)
+                    Logger::log(Logger::Level::error, QStringLiteral("Fetching the project of a screen link failed"), *error);
+                if (guard)
+                    done(!error);
+            });
+    };
     window.makeWorkspace = WorkspaceWiring::workspaceMaker();
     window.makeProjectPage = projectPageMaker(
         []() -> PreferencesController* { return observedDelegate ? &observedDelegate->preferences() : nullptr; },

@@ -82,6 +82,11 @@ struct WindowServices
 
     // The screen window for a screen route, none when its project or screen is not loaded.
     std::function<ViewController*(const std::shared_ptr<Route>&)> makeScreenWindow;
+    // Loads the details (screens and sections) of a listed project whose screens a route names;
+    // answers false when the project is not listed or its details cannot be loaded. The answer
+    // is dropped once `context` is gone.
+    std::function<void(const QString& projectIdentifier, QObject* context, std::function<void(bool loaded)>)>
+        loadProjectDetails;
     // The page of a project route (its tabs and dashboard), none when the project is not loaded.
     std::function<ViewController*(const std::shared_ptr<Route>&)> makeProjectPage;
 
