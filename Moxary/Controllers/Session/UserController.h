@@ -233,8 +233,8 @@ public:
     // A named support-chat event ("intercom/users/events"). Its metadata is the client's default
     // metadata with the given entries added, a given value replacing a default one of the same
     // key. The completion, when given, gets nothing or the failure; callers that do not care drop
-    // the returned request and give no completion. Sent whoever is signed in: the service answers
-    // for the session.
+    // the returned request and give no completion. Nothing is checked about who is signed in: the
+    // service refuses an event without a session, and the refusal is what the completion gets.
     NetworkClient::Request sendIntercomEvent(NetworkClient& client, const QString& name,
         const std::optional<QVariantMap>& metadata = std::nullopt,
         std::function<void(std::optional<Error>)> completion = {});
