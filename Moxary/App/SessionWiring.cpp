@@ -82,6 +82,10 @@ void wireBarrelController()
 
 void SessionWiring::configureNetwork()
 {
+    // The tracker's support-chat events and the application's own go out the same way.
+    Tracker::setIntercomSender([](const QString& name, const std::optional<QVariantMap>& metadata) {
+        UserController::shared().sendIntercomEvent(NetworkClient::shared(), name, metadata);
+    });
     NetworkClient::Configuration configuration;
     auto session = std::make_shared<UserSessionContext>(UserController::shared());
     session->setPushSocketIdentifierProvider(PushWiring::socketIdentifier);

@@ -175,6 +175,7 @@ bool StandinCore::start(QString* error, quint16* port)
     installWorkspacePushRoutes();
     installBarrelInspectorRoutes();
     installInspectorCardRoutes();
+    installIntercomRoutes();
     if (m_settings.controlApi)
         installControlRoutes();
     if (m_settings.controlApi) {

@@ -112,6 +112,7 @@ private:
     void installBarrelInspectorRoutes();
     void installInspectorCardRoutes();
     void installPushRoutes();
+    void installIntercomRoutes();
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;

@@ -61,6 +61,12 @@ void Tracker::setSendsEvents(bool sendsEvents)
     state().sendsEvents = sendsEvents;
 }
 
+bool Tracker::sendsEvents()
+{
+    std::lock_guard lock(state().mutex);
+    return state().sendsEvents;
+}
+
 void Tracker::track(const QString& event, const Properties& properties,
     const std::optional<GroupSource>& groupSource, Target target)
 {

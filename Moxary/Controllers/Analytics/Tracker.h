@@ -75,6 +75,9 @@ public:
     static void setIntercomSender(IntercomSender sender);
     static void setAfterIdentify(std::function<void()> hook);
     static void setSendsEvents(bool sendsEvents);
+    // Whether events leave at all (not in debug builds); support-chat reports sent past the
+    // tracker follow the same switch.
+    static bool sendsEvents();
 };
 
 } // namespace Moxary

@@ -4,9 +4,10 @@
 #include "BarrelRequests.h"
 #include "Project+Additions.h"
 
+#include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Controllers/Network/NetworkFailure.h>
-#include <Moxary/Foundation/ApplicationIdentity.h>
+#include <Moxary/Controllers/Session/UserController.h>
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/Project.h>
 #include <Quendle/Styleguide.h>
@@ -169,14 +170,9 @@ void BarrelController::reportDecodingFailure(
         m_supportEventSender(name, metadata);
         return;
     }
-    if (ApplicationIdentity::buildConfiguration() == QLatin1String("debug"))
+    if (!Tracker::sendsEvents())
         return;
-    NetworkClient::RequestDescription description;
-    description.method = "POST";
-    description.path = QStringLiteral("intercom/users/events");
-    description.parameters = NetworkClient::Parameters { { QStringLiteral("name"), name },
-        { QStringLiteral("metadata"), metadata } };
-    networkClient().send(description, &m_replyContext, [](const std::optional<Error>&) { });
+    UserController::shared().sendIntercomEvent(networkClient(), name, metadata);
 }
 
 } // namespace Moxary

@@ -176,8 +176,8 @@ public:
     NetworkClient& networkClient() const;
 
     // How a detail reply that does not decode is reported ("Failed to decode project" with the
-    // identifier and the failure); the default sends a support event unless the build is a debug
-    // one.
+    // identifier and the failure); the default sends it as a support-chat event of the user
+    // controller on this controller's client, unless the tracker sends no events (debug builds).
     using SupportEventSender = std::function<void(const QString& name, const QVariantMap& metadata)>;
     void setSupportEventSender(SupportEventSender sender) { m_supportEventSender = std::move(sender); }
 

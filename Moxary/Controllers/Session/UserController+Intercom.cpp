@@ -1,9 +1,14 @@
 #include "UserController.h"
 
+#include <Moxary/Controllers/Logging/Logger.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Foundation/BundleInfo.h>
 
+#include <QOperatingSystemVersion>
 #include <QSysInfo>
+#include <QVersionNumber>
+
+#include <algorithm>
 
 namespace Moxary {
 
@@ -67,6 +72,76 @@ void UserController::startIntercomSession(NetworkClient& client, const QDateTime
             // Only the report this request made is undone; a later one stays.
             if (error && createSessionDate == now)
                 createSessionDate.reset();
+        });
+}
+
+QString UserController::shortOSVersion(
+    int knownMajor, int knownMinor, const QString& productVersion)
+{
+    if (knownMajor >= 0)
+        return QStringLiteral("%1.%2").arg(knownMajor).arg(std::max(knownMinor, 0));
+    // Qt names no version for Linux; the distribution's release ("12", "24.04") stands in.
+    const QVersionNumber version = QVersionNumber::fromString(productVersion.trimmed());
+    return QStringLiteral("%1.%2")
+        .arg(std::max(version.majorVersion(), 0))
+        .arg(std::max(version.minorVersion(), 0));
+}
+
+QVariantMap UserController::intercomMetadata(
+    const BundleInfo& bundle, const QString& clientName, const QString& shortOSVersion)
+{
+    const auto shortVersion = bundle.shortVersionString();
+    const auto buildVersion = bundle.bundleVersion();
+    // Support reads the events of a build without versions as well; they are not worth a crash.
+    if (!shortVersion || !buildVersion)
+        Logger::log(Logger::Level::error,
+            QStringLiteral("Reading bundle version or bundle build version failed"));
+    return QVariantMap {
+        { QStringLiteral("client"), clientName },
+        { QStringLiteral("clientVersion"),
+            QString(shortVersion.value_or(QStringLiteral("0")) + QStringLiteral(" (")
+                + buildVersion.value_or(QStringLiteral("0")) + QLatin1Char(')')) },
+        { QStringLiteral("shortOSVersion"), shortOSVersion },
+    };
+}
+
+const QVariantMap& UserController::defaultIntercomMetadata()
+{
+    static const QVariantMap metadata = [] {
+        const QOperatingSystemVersion system = QOperatingSystemVersion::current();
+        // The same version the application shows and reports to analytics.
+        const BundleInfo bundle({ { QStringLiteral("CFBundleShortVersionString"),
+                                      QStringLiteral(MOXARY_VERSION) },
+            { QStringLiteral("CFBundleVersion"), QStringLiteral(MOXARY_VERSION) } });
+        return intercomMetadata(bundle, ApplicationIdentity::clientPlatformName(),
+            shortOSVersion(
+                system.majorVersion(), system.minorVersion(), QSysInfo::productVersion()));
+    }();
+    return metadata;
+}
+
+NetworkClient::Parameters UserController::intercomEventBody(
+    const QString& name, const QVariantMap& defaults, const std::optional<QVariantMap>& metadata)
+{
+    QVariantMap merged = defaults;
+    if (metadata)
+        merged.insert(*metadata);
+    return NetworkClient::Parameters {
+        { QStringLiteral("name"), name },
+        { QStringLiteral("metadata"), merged },
+    };
+}
+
+NetworkClient::Request UserController::sendIntercomEvent(NetworkClient& client,
+    const QString& name, const std::optional<QVariantMap>& metadata,
+    std::function<void(std::optional<Error>)> completion)
+{
+    return client.send({ .method = "POST",
+                           .path = QStringLiteral("intercom/users/events"),
+                           .parameters = intercomEventBody(name, defaultIntercomMetadata(), metadata) },
+        m_lifetime.get(), [completion = std::move(completion)](std::optional<Error> error) {
+            if (completion)
+                completion(std::move(error));
         });
 }
 

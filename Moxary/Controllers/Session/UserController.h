@@ -230,6 +230,27 @@ public:
     // A system version as major.minor.patch, missing or unreadable numbers as zero.
     static QString systemVersionString(const QString& productVersion);
 
+    // A named support-chat event ("intercom/users/events"). Its metadata is the client's default
+    // metadata with the given entries added, a given value replacing a default one of the same
+    // key. The completion, when given, gets nothing or the failure; callers that do not care drop
+    // the returned request and give no completion. Nothing is checked about who is signed in: the
+    // service refuses an event without a session, and the refusal is what the completion gets.
+    NetworkClient::Request sendIntercomEvent(NetworkClient& client, const QString& name,
+        const std::optional<QVariantMap>& metadata = std::nullopt,
+        std::function<void(std::optional<Error>)> completion = {});
+    // "client", "clientVersion" and "shortOSVersion" of this build on this system, made once.
+    static const QVariantMap& defaultIntercomMetadata();
+    // The same from given facts. "clientVersion" is "<short version> (<build version>)"; a version
+    // the bundle lacks is logged and reads "0" rather than ending the program.
+    static QVariantMap intercomMetadata(
+        const BundleInfo& bundle, const QString& clientName, const QString& shortOSVersion);
+    // "<major>.<minor>" of the system: the operating-system version when Qt knows it, otherwise the
+    // product version (Linux distributions), missing or unreadable parts as zero.
+    static QString shortOSVersion(int knownMajor, int knownMinor, const QString& productVersion);
+    // The body of an event: its name and the defaults merged with the given metadata.
+    static NetworkClient::Parameters intercomEventBody(const QString& name,
+        const QVariantMap& defaults, const std::optional<QVariantMap>& metadata);
+
     static constexpr const char* mutedBarrelsDidChangeNotification
         = "MutedBarrelsDidChangeNotification";
 

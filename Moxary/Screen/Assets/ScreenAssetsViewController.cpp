@@ -10,6 +10,8 @@
 #include "ScreenAssetsEmptyStateView.h"
 
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/Barrel+SupportEvents.h>
 #include <Moxary/Controllers/Barrels/Barrel+MemberLookup.h>
 #include <Moxary/Controllers/Barrels/BarrelActionRequests.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>
@@ -815,6 +817,9 @@ void ScreenAssetsViewController::exportAssets(const AssetExportRequest& request)
                     TrackerEvents::trackDownloadedAsset(
                         TrackerValues::DownloadedAssetSource::assetsTab, formatName, count,
                         hasAutoExported, std::nullopt, analyticsGroup(*barrel));
+                    // Support hears which platforms' assets leave the application (release builds).
+                    if (const auto name = exportedAssetEventName(*barrel))
+                        Tracker::track(*name, {}, std::nullopt, Tracker::Target::intercom);
                     Q_EMIT self->assetsExported(static_cast<int>(count));
                 });
         });
