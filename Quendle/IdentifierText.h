@@ -10,9 +10,9 @@
 
 namespace Quendle {
 
-// The text of an identifier. The service's identifiers (24 hexadecimal digits) and UUIDs (36
-// characters) fit in the object itself, so the two identifiers every layer carries cost no heap
-// block of their own; longer texts go to the heap. Reads like a constant std::string: it converts
+// The text of an identifier, and of a layer's name. The service's identifiers (24 hexadecimal
+// digits), UUIDs (36 characters) and most names fit in the object itself, so the two identifiers
+// and the name every layer carries cost no heap block of their own; longer texts go to the heap. Reads like a constant std::string: it converts
 // to std::string_view and std::string, compares, orders and hashes exactly as the same
 // std::string would, and is always followed by a '\0'.
 class IdentifierText

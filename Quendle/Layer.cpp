@@ -57,7 +57,7 @@ std::vector<std::shared_ptr<Layer>>* sublayers(std::optional<Layer::Kind>& kind)
 }
 
 void encodeUnlessLocal(
-    Encoder& encoder, std::string_view key, const OutOfLine<Identifier>& identifier)
+    Encoder& encoder, std::string_view key, const std::optional<Identifier>& identifier)
 {
     if (identifier && !identifier->isLocal())
         encoder.encode(key, *identifier);
@@ -173,26 +173,26 @@ std::shared_ptr<Layer> Layer::make(Identifier identifier, std::string name,
     layer->sourceIdentifier = std::move(sourceIdentifier);
     layer->m_kind = std::move(kind);
     layer->frame = frame;
-    layer->renderFrame = renderFrame;
-    layer->rotation = rotation;
+    layer->setRenderFrame(renderFrame);
+    layer->setRotation(rotation);
     layer->cornerRadius = cornerRadius;
-    layer->cornerRadii = cornerRadii;
+    layer->setCornerRadii(cornerRadii);
     layer->opacity = opacity;
     layer->blendMode = blendMode;
-    layer->blur = std::move(blur);
+    layer->setBlur(std::move(blur));
     layer->isExportable = isExportable;
     layer->fills = std::move(fills);
-    layer->borders = std::move(borders);
-    layer->shadows = std::move(shadows);
-    layer->styleName = std::move(styleName);
-    layer->styleSourceIdentifier = std::move(styleSourceIdentifier);
-    layer->textStyleName = std::move(textStyleName);
-    layer->textStyleSourceIdentifier = std::move(textStyleSourceIdentifier);
-    layer->layout = std::move(layout);
+    layer->setBorders(std::move(borders));
+    layer->setShadows(std::move(shadows));
+    layer->setStyleName(std::move(styleName));
+    layer->setStyleSourceIdentifier(std::move(styleSourceIdentifier));
+    layer->setTextStyleName(std::move(textStyleName));
+    layer->setTextStyleSourceIdentifier(std::move(textStyleSourceIdentifier));
+    layer->setLayout(std::move(layout));
     layer->layoutAlignment = layoutAlignment;
-    layer->layoutGrow = layoutGrow;
-    layer->constraints = std::move(constraints);
-    layer->variableReferences = std::move(variableReferences);
+    layer->setLayoutGrow(layoutGrow);
+    layer->setConstraints(std::move(constraints));
+    layer->setVariableReferences(std::move(variableReferences));
     if (auto* children = sublayers(layer->m_kind)) {
         for (const auto& child : *children)
             child->parent = layer;
@@ -219,7 +219,7 @@ std::shared_ptr<Layer> Layer::decode(const Decoder& decoder)
         layer->identifier = Identifier::local();
     else
         layer->identifier = fields.decode<Identifier>(LayerKey::id);
-    layer->name = fields.decode<std::string>(LayerKey::name);
+    layer->name = fields.decode<std::string_view>(LayerKey::name);
     layer->sourceIdentifier = fields.decode<Identifier>(LayerKey::sourceId);
 
     if (auto type = fields.decodeLenient<std::string_view>(LayerKey::type)) {
@@ -253,33 +253,36 @@ std::shared_ptr<Layer> Layer::decode(const Decoder& decoder)
     }
 
     layer->frame = fields.decode<Rect>(LayerKey::rect);
-    layer->renderFrame = fields.decodeLenient<Rect>(LayerKey::renderRect);
-    layer->rotation = fields.decodeIfPresent<double>(LayerKey::rotation);
+    // Values are read in the order of the keys, so that the first error a layer raises is the
+    // same whichever properties it has.
+    layer->setRenderFrame(fields.decodeLenient<Rect>(LayerKey::renderRect));
+    layer->setRotation(fields.decodeIfPresent<double>(LayerKey::rotation));
     layer->cornerRadius = fields.decodeIfPresent<double>(LayerKey::borderRadius, 0.0);
-    layer->cornerRadii = fields.decodeIfPresent<CornerRadii>(LayerKey::cornerRadius);
+    layer->setCornerRadii(fields.decodeIfPresent<CornerRadii>(LayerKey::cornerRadius));
     layer->opacity = fields.decode<double>(LayerKey::opacity);
     layer->blendMode = fields.decodeLenient<BlendMode>(LayerKey::blendMode);
-    layer->blur = fields.decodeIfPresent<std::shared_ptr<Blur>>(LayerKey::blur).value_or(nullptr);
+    layer->setBlur(fields.decodeIfPresent<std::shared_ptr<Blur>>(LayerKey::blur).value_or(nullptr));
     layer->isExportable = fields.decodeIfPresent<bool>(LayerKey::exportable, false);
     layer->fills = fields.decodeIfPresent<std::vector<std::shared_ptr<Fill>>>(LayerKey::fills);
-    layer->borders
-        = fields.decodeIfPresent<std::vector<std::shared_ptr<Border>>>(LayerKey::borders);
-    layer->shadows
-        = fields.decodeIfPresent<std::vector<std::shared_ptr<Shadow>>>(LayerKey::shadows);
-    layer->styleName = fields.decodeIfPresent<std::string>(LayerKey::styleName);
-    layer->styleSourceIdentifier = fields.decodeIfPresent<Identifier>(LayerKey::styleSourceId);
-    layer->textStyleName = fields.decodeIfPresent<std::string>(LayerKey::textStyleName);
-    layer->textStyleSourceIdentifier
-        = fields.decodeIfPresent<Identifier>(LayerKey::textStyleSourceId);
-    layer->layout
-        = fields.decodeIfPresent<std::shared_ptr<Layout>>(LayerKey::layout).value_or(nullptr);
+    layer->setBorders(
+        fields.decodeIfPresent<std::vector<std::shared_ptr<Border>>>(LayerKey::borders));
+    layer->setShadows(
+        fields.decodeIfPresent<std::vector<std::shared_ptr<Shadow>>>(LayerKey::shadows));
+    layer->setStyleName(fields.decodeIfPresent<std::string>(LayerKey::styleName));
+    layer->setStyleSourceIdentifier(fields.decodeIfPresent<Identifier>(LayerKey::styleSourceId));
+    layer->setTextStyleName(fields.decodeIfPresent<std::string>(LayerKey::textStyleName));
+    layer->setTextStyleSourceIdentifier(
+        fields.decodeIfPresent<Identifier>(LayerKey::textStyleSourceId));
+    layer->setLayout(
+        fields.decodeIfPresent<std::shared_ptr<Layout>>(LayerKey::layout).value_or(nullptr));
     layer->layoutAlignment = fields.decodeLenient<Layout::Alignment>(LayerKey::layoutAlignment);
-    layer->layoutGrow = fields.decodeIfPresent<std::int64_t>(LayerKey::layoutGrow);
-    layer->constraints = fields.decodeIfPresent<std::shared_ptr<Constraints>>(LayerKey::constraints)
-                             .value_or(nullptr);
-    layer->variableReferences
-        = fields.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
-            LayerKey::variableReferences);
+    layer->setLayoutGrow(fields.decodeIfPresent<std::int64_t>(LayerKey::layoutGrow));
+    layer->setConstraints(
+        fields.decodeIfPresent<std::shared_ptr<Constraints>>(LayerKey::constraints)
+            .value_or(nullptr));
+    layer->setVariableReferences(
+        fields.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
+            LayerKey::variableReferences));
 
     if (auto* children = sublayers(layer->m_kind)) {
         for (const auto& child : *children)
@@ -319,27 +322,93 @@ void Layer::encode(Encoder& encoder) const
         }
     }
     encoder.encode("rect", frame);
-    encoder.encode("renderRect", renderFrame);
-    encoder.encode("rotation", rotation);
+    encoder.encode("renderRect", renderFrame());
+    encoder.encode("rotation", rotation());
     encoder.encode("borderRadius", cornerRadius);
-    encoder.encode("cornerRadius", cornerRadii);
+    encoder.encode("cornerRadius", cornerRadii());
     encoder.encode("opacity", opacity);
     encoder.encode("blendMode", blendMode);
-    encoder.encode("blur", blur.shared());
+    encoder.encode("blur", blur());
     encoder.encode("exportable", isExportable);
     encoder.encode("fills", fills);
-    encoder.encode("borders", borders);
-    encoder.encode("shadows", shadows);
-    encoder.encode("styleName", styleName);
-    encodeUnlessLocal(encoder, "styleSourceId", styleSourceIdentifier);
-    encoder.encode("textStyleName", textStyleName);
-    encodeUnlessLocal(encoder, "textStyleSourceId", textStyleSourceIdentifier);
-    encoder.encode("layout", layout.shared());
+    encoder.encode("borders", borders());
+    encoder.encode("shadows", shadows());
+    encoder.encode("styleName", styleName());
+    encodeUnlessLocal(encoder, "styleSourceId", styleSourceIdentifier());
+    encoder.encode("textStyleName", textStyleName());
+    encodeUnlessLocal(encoder, "textStyleSourceId", textStyleSourceIdentifier());
+    encoder.encode("layout", layout());
     encoder.encode("layoutAlignment", layoutAlignment);
-    encoder.encode("layoutGrow", layoutGrow);
-    encoder.encode("constraints", constraints.shared());
-    encoder.encode("variableReferences", variableReferences);
+    encoder.encode("layoutGrow", layoutGrow());
+    encoder.encode("constraints", constraints());
+    encoder.encode("variableReferences", variableReferences());
 }
+
+Layer::Rare& Layer::rare() const
+{
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
+namespace {
+
+template <class T> const std::optional<T>& absentRareValue()
+{
+    static const std::optional<T> value;
+    return value;
+}
+
+template <class T> const std::shared_ptr<T>& nullRarePointer()
+{
+    static const std::shared_ptr<T> value;
+    return value;
+}
+
+} // namespace
+
+// Reading a property of a layer without the record answers the empty value; clearing one makes
+// no record.
+#define QUENDLE_RARE_OPTIONAL(Type, getter, setter)                                                \
+    const std::optional<Type>& Layer::getter() const                                               \
+    {                                                                                              \
+        return m_rare ? m_rare->getter.optional() : absentRareValue<Type>();                       \
+    }                                                                                              \
+    void Layer::setter(std::optional<Type> value)                                                  \
+    {                                                                                              \
+        if (value || m_rare)                                                                       \
+            rare().getter = std::move(value);                                                      \
+    }
+#define QUENDLE_RARE_SHARED(Type, getter, setter)                                                  \
+    const std::shared_ptr<Type>& Layer::getter() const                                             \
+    {                                                                                              \
+        return m_rare ? m_rare->getter : nullRarePointer<Type>();                                  \
+    }                                                                                              \
+    void Layer::setter(std::shared_ptr<Type> value)                                                \
+    {                                                                                              \
+        if (value || m_rare)                                                                       \
+            rare().getter = std::move(value);                                                      \
+    }
+
+QUENDLE_RARE_OPTIONAL(Rect, renderFrame, setRenderFrame)
+QUENDLE_RARE_OPTIONAL(double, rotation, setRotation)
+QUENDLE_RARE_OPTIONAL(Layer::CornerRadii, cornerRadii, setCornerRadii)
+QUENDLE_RARE_SHARED(Blur, blur, setBlur)
+QUENDLE_RARE_OPTIONAL(std::vector<std::shared_ptr<Border>>, borders, setBorders)
+QUENDLE_RARE_OPTIONAL(std::vector<std::shared_ptr<Shadow>>, shadows, setShadows)
+QUENDLE_RARE_OPTIONAL(std::string, styleName, setStyleName)
+QUENDLE_RARE_OPTIONAL(Identifier, styleSourceIdentifier, setStyleSourceIdentifier)
+QUENDLE_RARE_OPTIONAL(std::string, textStyleName, setTextStyleName)
+QUENDLE_RARE_OPTIONAL(Identifier, textStyleSourceIdentifier, setTextStyleSourceIdentifier)
+QUENDLE_RARE_SHARED(Layout, layout, setLayout)
+QUENDLE_RARE_OPTIONAL(std::int64_t, layoutGrow, setLayoutGrow)
+QUENDLE_RARE_SHARED(Layer::Constraints, constraints, setConstraints)
+QUENDLE_RARE_OPTIONAL(
+    std::vector<std::shared_ptr<VariableReference>>, variableReferences, setVariableReferences)
+QUENDLE_RARE_OPTIONAL(Identifier, sketchExportIdentifier, setSketchExportIdentifier)
+
+#undef QUENDLE_RARE_OPTIONAL
+#undef QUENDLE_RARE_SHARED
 
 const Layer::Group* Layer::group() const
 {
@@ -351,18 +420,17 @@ const Layer::Text* Layer::text() const
     return m_kind ? std::get_if<Text>(&*m_kind) : nullptr;
 }
 
-void Layer::setKind(std::optional<Kind> kind)
+void Layer::setKind(const std::shared_ptr<Layer>& layer, std::optional<Kind> kind)
 {
-    m_kind = std::move(kind);
-    wireSublayers();
+    layer->m_kind = std::move(kind);
+    layer->wireSublayers(layer);
 }
 
-void Layer::wireSublayers()
+void Layer::wireSublayers(const std::shared_ptr<Layer>& self)
 {
     auto* children = sublayers(m_kind);
     if (!children)
         return;
-    const auto self = shared_from_this();
     for (const auto& child : *children) {
         child->parent = self;
         child->m_snapshot = m_snapshot;
@@ -416,8 +484,8 @@ void Layer::cacheAbsoluteFrame(const Rect& frame) const
 std::optional<Rect> Layer::absoluteRenderFrame() const
 {
     if (m_knowsAbsoluteRenderFrame)
-        return m_absoluteRenderFrame;
-    std::optional<Rect> result = renderFrame;
+        return m_rare ? m_rare->absoluteRenderFrame.optional() : std::nullopt;
+    std::optional<Rect> result = renderFrame();
     if (result) {
         for (auto ancestor = parent.lock(); ancestor; ancestor = ancestor->parent.lock())
             result = moved(*result, ancestor->frame.origin);
@@ -434,7 +502,8 @@ void Layer::setAbsoluteRenderFrame(const std::optional<Rect>& frame)
 void Layer::cacheAbsoluteRenderFrame(const std::optional<Rect>& frame) const
 {
     m_knowsAbsoluteRenderFrame = true;
-    m_absoluteRenderFrame = frame;
+    if (frame || m_rare)
+        rare().absoluteRenderFrame = frame;
 }
 
 Layer::Flattening Layer::flattenedLayersAndComponentIdentifiersAndNames(
@@ -465,8 +534,9 @@ Layer::Flattening Layer::flattenedLayersAndComponentIdentifiersAndNames(
         const Point levelOrigin = level.origin;
         const Rect absolute = moved(layer->frame, levelOrigin);
         layer->setAbsoluteFrame(absolute);
-        layer->setAbsoluteRenderFrame(layer->renderFrame
-                ? std::optional<Rect>(moved(*layer->renderFrame, levelOrigin))
+        const std::optional<Rect>& renderFrame = layer->renderFrame();
+        layer->setAbsoluteRenderFrame(renderFrame
+                ? std::optional<Rect>(moved(*renderFrame, levelOrigin))
                 : std::optional<Rect>());
 
         const Group* group = layer->group();

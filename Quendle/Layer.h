@@ -5,10 +5,10 @@
 #include <Quendle/EnumText.h>
 #include <Quendle/Geometry.h>
 #include <Quendle/Identifier.h>
+#include <Quendle/IdentifierText.h>
 #include <Quendle/LayerConstraints.h>
 #include <Quendle/Layout.h>
 #include <Quendle/OutOfLine.h>
-#include <Quendle/SharedOutOfLine.h>
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +41,7 @@ class VariableReference;
 // Trees are bounded: decoding and encoding refuse trees deeper than maxTreeDepth, and the walks,
 // the snapshot spreading and destruction work without recursion, so a tree built in code of any
 // depth cannot exhaust the stack.
-class Layer : public std::enable_shared_from_this<Layer>
+class Layer
 {
     struct Token
     {
@@ -129,13 +129,15 @@ public:
     Layer& operator=(const Layer&) = delete;
 
     // --- The kind; assigning or changing a group wires its sublayers ---
+    // The setters take the layer's own shared pointer, which the sublayers refer back to (a layer
+    // does not keep a reference to itself).
     const std::optional<Kind>& kind() const { return m_kind; }
-    void setKind(std::optional<Kind> kind);
+    static void setKind(const std::shared_ptr<Layer>& layer, std::optional<Kind> kind);
     // Changes the kind in place, then wires the sublayers as an assignment does.
-    template <class F> void modifyKind(F&& change)
+    template <class F> static void modifyKind(const std::shared_ptr<Layer>& layer, F&& change)
     {
-        change(m_kind);
-        wireSublayers();
+        change(layer->m_kind);
+        layer->wireSublayers(layer);
     }
     // The sublayers when this is a group, else nullptr.
     const Group* group() const;
@@ -165,33 +167,55 @@ public:
         const std::vector<std::shared_ptr<Layer>>& layers);
 
     // --- Plain properties: assigning them has no further effect ---
-    // A document has many layers and most of them carry only a few of these, so the ones most
-    // layers lack are kept out of line (OutOfLine reads like std::optional, SharedOutOfLine like
-    // std::shared_ptr) and the rest are ordered to leave no padding.
+    // A document has many layers and most of them carry only a few properties, so the ones most
+    // layers lack are kept together in one record made when the first of them is set; reading
+    // one the layer lacks answers an empty value. The rest are ordered to leave no padding.
     Identifier identifier;
-    std::string name;
+    // Most names are short, so they are kept in the object like identifiers' texts (up to 39
+    // bytes) instead of taking a heap block each; it reads like a constant std::string.
+    IdentifierText name;
     Identifier sourceIdentifier;
     Rect frame;
-    OutOfLine<Rect> renderFrame;
-    OutOfLine<double> rotation;
     double cornerRadius = 0; // "borderRadius"
-    OutOfLine<CornerRadii> cornerRadii; // "cornerRadius"
     double opacity = 1;
-    SharedOutOfLine<Blur> blur;
     std::optional<std::vector<std::shared_ptr<Fill>>> fills;
-    OutOfLine<std::vector<std::shared_ptr<Border>>> borders;
-    OutOfLine<std::vector<std::shared_ptr<Shadow>>> shadows;
-    OutOfLine<std::string> styleName;
-    OutOfLine<Identifier> styleSourceIdentifier;
-    OutOfLine<std::string> textStyleName;
-    OutOfLine<Identifier> textStyleSourceIdentifier;
-    SharedOutOfLine<Layout> layout;
-    OutOfLine<std::int64_t> layoutGrow;
-    SharedOutOfLine<Constraints> constraints;
-    OutOfLine<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
     std::weak_ptr<Layer> parent;
+
+    const std::optional<Rect>& renderFrame() const;
+    void setRenderFrame(std::optional<Rect> frame);
+    const std::optional<double>& rotation() const;
+    void setRotation(std::optional<double> rotation);
+    // "cornerRadius"
+    const std::optional<CornerRadii>& cornerRadii() const;
+    void setCornerRadii(std::optional<CornerRadii> radii);
+    const std::shared_ptr<Blur>& blur() const;
+    void setBlur(std::shared_ptr<Blur> blur);
+    const std::optional<std::vector<std::shared_ptr<Border>>>& borders() const;
+    void setBorders(std::optional<std::vector<std::shared_ptr<Border>>> borders);
+    const std::optional<std::vector<std::shared_ptr<Shadow>>>& shadows() const;
+    void setShadows(std::optional<std::vector<std::shared_ptr<Shadow>>> shadows);
+    const std::optional<std::string>& styleName() const;
+    void setStyleName(std::optional<std::string> name);
+    const std::optional<Identifier>& styleSourceIdentifier() const;
+    void setStyleSourceIdentifier(std::optional<Identifier> identifier);
+    const std::optional<std::string>& textStyleName() const;
+    void setTextStyleName(std::optional<std::string> name);
+    const std::optional<Identifier>& textStyleSourceIdentifier() const;
+    void setTextStyleSourceIdentifier(std::optional<Identifier> identifier);
+    const std::shared_ptr<Layout>& layout() const;
+    void setLayout(std::shared_ptr<Layout> layout);
+    const std::optional<std::int64_t>& layoutGrow() const;
+    void setLayoutGrow(std::optional<std::int64_t> grow);
+    const std::shared_ptr<Constraints>& constraints() const;
+    void setConstraints(std::shared_ptr<Constraints> constraints);
+    const std::optional<std::vector<std::shared_ptr<VariableReference>>>&
+    variableReferences() const;
+    void setVariableReferences(
+        std::optional<std::vector<std::shared_ptr<VariableReference>>> references);
     // Set by the Sketch adapter; never coded.
-    OutOfLine<Identifier> sketchExportIdentifier;
+    const std::optional<Identifier>& sketchExportIdentifier() const;
+    void setSketchExportIdentifier(std::optional<Identifier> identifier);
+
     std::optional<BlendMode> blendMode;
     std::optional<Layout::Alignment> layoutAlignment;
     bool isExportable = false;
@@ -204,17 +228,43 @@ private:
     static std::shared_ptr<Layer> allocate(LayerArena* arena);
     void cacheAbsoluteFrame(const Rect& frame) const;
     void cacheAbsoluteRenderFrame(const std::optional<Rect>& frame) const;
-    void wireSublayers();
+    void wireSublayers(const std::shared_ptr<Layer>& self);
     void spreadSnapshot();
 
-    // The caches of the absolute frames, each valid when its flag is set (the render frame, like
-    // the render frame itself, is mostly absent). The flags share the word of the fields above.
+    // The properties most layers lack. The larger values are out of line again, so that a layer
+    // with one of them does not pay for all.
+    struct Rare
+    {
+        OutOfLine<Rect> renderFrame;
+        OutOfLine<double> rotation;
+        OutOfLine<CornerRadii> cornerRadii;
+        std::shared_ptr<Blur> blur;
+        OutOfLine<std::vector<std::shared_ptr<Border>>> borders;
+        OutOfLine<std::vector<std::shared_ptr<Shadow>>> shadows;
+        OutOfLine<std::string> styleName;
+        OutOfLine<Identifier> styleSourceIdentifier;
+        OutOfLine<std::string> textStyleName;
+        OutOfLine<Identifier> textStyleSourceIdentifier;
+        std::shared_ptr<Layout> layout;
+        OutOfLine<std::int64_t> layoutGrow;
+        std::shared_ptr<Constraints> constraints;
+        OutOfLine<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
+        OutOfLine<Identifier> sketchExportIdentifier;
+        // The cache of the absolute render frame, when the layer has a render frame.
+        OutOfLine<Rect> absoluteRenderFrame;
+    };
+    // The record, made on first use.
+    Rare& rare() const;
+
+    // The caches of the absolute frames, each valid when its flag is set (the render frame's, like
+    // the render frame itself, is mostly absent and kept with the rare properties). The flags
+    // share the word of the fields above.
     mutable bool m_hasAbsoluteFrame = false;
     mutable bool m_knowsAbsoluteRenderFrame = false;
+    mutable std::unique_ptr<Rare> m_rare;
     std::optional<Kind> m_kind;
     std::weak_ptr<Snapshot> m_snapshot;
     mutable Rect m_absoluteFrame;
-    mutable OutOfLine<Rect> m_absoluteRenderFrame;
 };
 
 template <> struct EnumText<Layer::InteractionLevel>

@@ -97,19 +97,20 @@ TextStyle::TextStyle(std::string fontName, double fontSize, std::optional<double
     : m_fontName(std::move(fontName))
     , m_fontSize(fontSize)
     , m_lineHeight(lineHeight)
-    , m_letterSpacing(letterSpacing)
-    , m_listSpacing(listSpacing)
     , m_color(std::move(color))
     , m_alignment(alignment)
     , m_verticalAlignment(verticalAlignment)
-    , m_fontVariationSettings(std::move(fontVariationSettings))
-    , m_paragraphSpacing(paragraphSpacing)
-    , m_paragraphIndent(paragraphIndent)
-    , m_textDecoration(textDecoration)
     , m_textTransform(textTransform)
-    , m_hyperlink(std::move(hyperlink))
-    , m_variableReferences(std::move(variableReferences))
-{ }
+    , m_textDecoration(textDecoration)
+{
+    setLetterSpacing(letterSpacing);
+    setListSpacing(listSpacing);
+    setFontVariationSettings(std::move(fontVariationSettings));
+    setParagraphSpacing(paragraphSpacing);
+    setParagraphIndent(paragraphIndent);
+    setHyperlink(std::move(hyperlink));
+    setVariableReferences(std::move(variableReferences));
+}
 
 TextStyle::TextStyle(DecodingTag)
 { }
@@ -134,20 +135,20 @@ void TextStyle::decodeFields(const Decoder& decoder)
     m_fontName = fields.decode<std::string>(TextStyleKey::fontFace);
     m_fontSize = fields.decode<double>(TextStyleKey::fontSize);
     m_lineHeight = fields.decodeIfPresent<double>(TextStyleKey::lineHeight);
-    m_letterSpacing = fields.decodeIfPresent<double>(TextStyleKey::letterSpacing);
-    m_listSpacing = fields.decodeIfPresent<double>(TextStyleKey::listSpacing);
+    setLetterSpacing(fields.decodeIfPresent<double>(TextStyleKey::letterSpacing));
+    setListSpacing(fields.decodeIfPresent<double>(TextStyleKey::listSpacing));
     m_color = fields.decodeIfPresent<std::shared_ptr<Color>>(TextStyleKey::color).value_or(nullptr);
     m_alignment = fields.decodeLenient<Alignment>(TextStyleKey::textAlign);
     m_verticalAlignment = fields.decodeLenient<VerticalAlignment>(TextStyleKey::verticalAlignment);
-    m_fontVariationSettings
-        = fields.decodeLenient<std::map<std::string, double>>(TextStyleKey::fontVariationSettings);
-    m_paragraphSpacing = fields.decodeIfPresent<double>(TextStyleKey::paragraphSpacing);
-    m_paragraphIndent = fields.decodeIfPresent<double>(TextStyleKey::paragraphIndent);
+    setFontVariationSettings(
+        fields.decodeLenient<std::map<std::string, double>>(TextStyleKey::fontVariationSettings));
+    setParagraphSpacing(fields.decodeIfPresent<double>(TextStyleKey::paragraphSpacing));
+    setParagraphIndent(fields.decodeIfPresent<double>(TextStyleKey::paragraphIndent));
     m_textDecoration = fields.decodeIfPresent<TextDecoration>(TextStyleKey::textDecoration);
     m_textTransform = fields.decodeLenient<TextTransform>(TextStyleKey::textTransform);
-    m_hyperlink = fields.decodeIfPresent<std::string>(TextStyleKey::hyperlink);
-    m_variableReferences = fields.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
-        TextStyleKey::variableReferences);
+    setHyperlink(fields.decodeIfPresent<std::string>(TextStyleKey::hyperlink));
+    setVariableReferences(fields.decodeIfPresent<std::vector<std::shared_ptr<VariableReference>>>(
+        TextStyleKey::variableReferences));
 }
 
 void TextStyle::encodeFields(Encoder& encoder) const
@@ -155,18 +156,18 @@ void TextStyle::encodeFields(Encoder& encoder) const
     encoder.encode("fontFace", m_fontName);
     encoder.encode("fontSize", m_fontSize);
     encoder.encode("lineHeight", m_lineHeight);
-    encoder.encode("letterSpacing", m_letterSpacing);
-    encoder.encode("listSpacing", m_listSpacing);
+    encoder.encode("letterSpacing", letterSpacing());
+    encoder.encode("listSpacing", listSpacing());
     encoder.encode("color", m_color);
     encoder.encode("textAlign", m_alignment);
     encoder.encode("verticalAlignment", m_verticalAlignment);
-    encoder.encode("fontVariationSettings", m_fontVariationSettings);
-    encoder.encode("paragraphSpacing", m_paragraphSpacing);
-    encoder.encode("paragraphIndent", m_paragraphIndent);
+    encoder.encode("fontVariationSettings", fontVariationSettings());
+    encoder.encode("paragraphSpacing", paragraphSpacing());
+    encoder.encode("paragraphIndent", paragraphIndent());
     encoder.encode("textDecoration", m_textDecoration);
     encoder.encode("textTransform", m_textTransform);
-    encoder.encode("hyperlink", m_hyperlink);
-    encoder.encode("variableReferences", m_variableReferences);
+    encoder.encode("hyperlink", hyperlink());
+    encoder.encode("variableReferences", variableReferences());
 }
 
 bool TextStyle::isSame(const TextStyle& other) const
@@ -188,14 +189,13 @@ bool TextStyle::isSame(const TextStyle& other) const
         || decoration.isStrikethrough != otherDecoration.isStrikethrough)
         return false;
 
-    if (!isSameOptional(
-            m_fontVariationSettings.optional(), other.m_fontVariationSettings.optional()))
+    if (!isSameOptional(fontVariationSettings(), other.fontVariationSettings()))
         return false;
     if (!isAlmostSameOptional(m_lineHeight, other.m_lineHeight)
-        || !isAlmostSameOptional(m_letterSpacing, other.m_letterSpacing)
-        || !isAlmostSameOptional(m_listSpacing, other.m_listSpacing)
-        || !isAlmostSameOptional(m_paragraphSpacing, other.m_paragraphSpacing)
-        || !isAlmostSameOptional(m_paragraphIndent, other.m_paragraphIndent))
+        || !isAlmostSameOptional(letterSpacing(), other.letterSpacing())
+        || !isAlmostSameOptional(listSpacing(), other.listSpacing())
+        || !isAlmostSameOptional(paragraphSpacing(), other.paragraphSpacing())
+        || !isAlmostSameOptional(paragraphIndent(), other.paragraphIndent()))
         return false;
 
     if (static_cast<bool>(m_color) != static_cast<bool>(other.m_color))
@@ -203,7 +203,7 @@ bool TextStyle::isSame(const TextStyle& other) const
     if (m_color && !m_color->isSame(*other.m_color))
         return false;
 
-    return m_hyperlink.value_or(std::string {}) == other.m_hyperlink.value_or(std::string {});
+    return hyperlink().value_or(std::string {}) == other.hyperlink().value_or(std::string {});
 }
 
 } // namespace Quendle

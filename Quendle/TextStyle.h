@@ -70,10 +70,18 @@ public:
     void setFontSize(double value) { m_fontSize = value; }
     const std::optional<double>& lineHeight() const { return m_lineHeight; }
     void setLineHeight(std::optional<double> value) { m_lineHeight = value; }
-    const std::optional<double>& letterSpacing() const { return m_letterSpacing.optional(); }
-    void setLetterSpacing(std::optional<double> value) { m_letterSpacing = value; }
-    const std::optional<double>& listSpacing() const { return m_listSpacing.optional(); }
-    void setListSpacing(std::optional<double> value) { m_listSpacing = value; }
+    const std::optional<double>& letterSpacing() const { return rare().letterSpacing.optional(); }
+    void setLetterSpacing(std::optional<double> value)
+    {
+        if (value || m_rare)
+            writableRare().letterSpacing = value;
+    }
+    const std::optional<double>& listSpacing() const { return rare().listSpacing.optional(); }
+    void setListSpacing(std::optional<double> value)
+    {
+        if (value || m_rare)
+            writableRare().listSpacing = value;
+    }
     const std::shared_ptr<Color>& color() const { return m_color; }
     void setColor(std::shared_ptr<Color> value) { m_color = std::move(value); }
     const std::optional<Alignment>& alignment() const { return m_alignment; }
@@ -88,29 +96,49 @@ public:
     }
     const std::optional<std::map<std::string, double>>& fontVariationSettings() const
     {
-        return m_fontVariationSettings.optional();
+        return rare().fontVariationSettings.optional();
     }
     void setFontVariationSettings(std::optional<std::map<std::string, double>> value)
     {
-        m_fontVariationSettings = std::move(value);
+        if (value || m_rare)
+            writableRare().fontVariationSettings = std::move(value);
     }
-    const std::optional<double>& paragraphSpacing() const { return m_paragraphSpacing.optional(); }
-    void setParagraphSpacing(std::optional<double> value) { m_paragraphSpacing = value; }
-    const std::optional<double>& paragraphIndent() const { return m_paragraphIndent.optional(); }
-    void setParagraphIndent(std::optional<double> value) { m_paragraphIndent = value; }
+    const std::optional<double>& paragraphSpacing() const
+    {
+        return rare().paragraphSpacing.optional();
+    }
+    void setParagraphSpacing(std::optional<double> value)
+    {
+        if (value || m_rare)
+            writableRare().paragraphSpacing = value;
+    }
+    const std::optional<double>& paragraphIndent() const
+    {
+        return rare().paragraphIndent.optional();
+    }
+    void setParagraphIndent(std::optional<double> value)
+    {
+        if (value || m_rare)
+            writableRare().paragraphIndent = value;
+    }
     const std::optional<TextDecoration>& textDecoration() const { return m_textDecoration; }
     void setTextDecoration(std::optional<TextDecoration> value) { m_textDecoration = value; }
     const std::optional<TextTransform>& textTransform() const { return m_textTransform; }
     void setTextTransform(std::optional<TextTransform> value) { m_textTransform = value; }
-    const std::optional<std::string>& hyperlink() const { return m_hyperlink.optional(); }
-    void setHyperlink(std::optional<std::string> value) { m_hyperlink = std::move(value); }
+    const std::optional<std::string>& hyperlink() const { return rare().hyperlink.optional(); }
+    void setHyperlink(std::optional<std::string> value)
+    {
+        if (value || m_rare)
+            writableRare().hyperlink = std::move(value);
+    }
     const std::optional<std::vector<std::shared_ptr<VariableReference>>>& variableReferences() const
     {
-        return m_variableReferences.optional();
+        return rare().variableReferences.optional();
     }
     void setVariableReferences(std::optional<std::vector<std::shared_ptr<VariableReference>>> value)
     {
-        m_variableReferences = std::move(value);
+        if (value || m_rare)
+            writableRare().variableReferences = std::move(value);
     }
 
 protected:
@@ -118,23 +146,37 @@ protected:
     void encodeFields(Encoder& encoder) const;
 
 private:
-    // A document holds a text style for every run of every text; the properties few runs set are
-    // kept out of line.
+    // The properties few runs set, in one record made when the first of them is set.
+    struct Rare
+    {
+        OutOfLine<double> letterSpacing;
+        OutOfLine<double> listSpacing;
+        OutOfLine<std::map<std::string, double>> fontVariationSettings;
+        OutOfLine<double> paragraphSpacing;
+        OutOfLine<double> paragraphIndent;
+        OutOfLine<std::string> hyperlink;
+        OutOfLine<std::vector<std::shared_ptr<VariableReference>>> variableReferences;
+    };
+    static inline const Rare noRare {};
+    const Rare& rare() const { return m_rare ? *m_rare : noRare; }
+    Rare& writableRare()
+    {
+        if (!m_rare)
+            m_rare.emplace();
+        return *m_rare;
+    }
+
+    // A document holds a text style for every run of every text, so the fields are ordered to
+    // leave no padding.
     std::string m_fontName;
     double m_fontSize = 0;
     std::optional<double> m_lineHeight;
-    OutOfLine<double> m_letterSpacing;
-    OutOfLine<double> m_listSpacing;
     std::shared_ptr<Color> m_color;
+    OutOfLine<Rare> m_rare;
     std::optional<Alignment> m_alignment;
     std::optional<VerticalAlignment> m_verticalAlignment;
-    OutOfLine<std::map<std::string, double>> m_fontVariationSettings;
-    OutOfLine<double> m_paragraphSpacing;
-    OutOfLine<double> m_paragraphIndent;
-    std::optional<TextDecoration> m_textDecoration;
     std::optional<TextTransform> m_textTransform;
-    OutOfLine<std::string> m_hyperlink;
-    OutOfLine<std::vector<std::shared_ptr<VariableReference>>> m_variableReferences;
+    std::optional<TextDecoration> m_textDecoration;
 };
 
 template <> struct EnumText<TextStyle::Alignment>

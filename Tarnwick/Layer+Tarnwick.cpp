@@ -205,9 +205,9 @@ std::shared_ptr<Quendle::Layer> makeLayer(const std::shared_ptr<const Layer>& re
         table->attach(*model, layer);
     if (layer.pluginUserInfo && layer.pluginUserInfo->brindlet
         && layer.pluginUserInfo->brindlet->exportIdentifier)
-        model->sketchExportIdentifier = fixed
+        model->setSketchExportIdentifier(fixed
             ? testableIdentifier()
-            : Quendle::Identifier(*layer.pluginUserInfo->brindlet->exportIdentifier);
+            : Quendle::Identifier(*layer.pluginUserInfo->brindlet->exportIdentifier));
     return model;
 }
 

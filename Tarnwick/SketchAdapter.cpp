@@ -958,7 +958,7 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
                         group.interactionLevel = Quendle::Layer::InteractionLevel::bottom;
                 }
             }
-            model->setKind(std::move(group));
+            Quendle::Layer::setKind(model, std::move(group));
             for (auto& link : children.links)
                 result.links.push_back(std::move(link));
         }
@@ -974,17 +974,17 @@ void SketchAdapter::convert(const std::vector<std::shared_ptr<const Layer>>& sib
             if (a.sharedStyleIdentifier) {
                 const Quendle::Identifier identifier(*a.sharedStyleIdentifier);
                 if (model->text()) {
-                    model->textStyleSourceIdentifier = identifier;
-                    model->textStyleName = textStyleName(*a.sharedStyleIdentifier);
+                    model->setTextStyleSourceIdentifier(identifier);
+                    model->setTextStyleName(textStyleName(*a.sharedStyleIdentifier));
                 } else {
-                    model->styleSourceIdentifier = identifier;
-                    model->styleName = layerStyleName(*a.sharedStyleIdentifier);
+                    model->setStyleSourceIdentifier(identifier);
+                    model->setStyleName(layerStyleName(*a.sharedStyleIdentifier));
                 }
             }
             if (sibling.resizeConstraint)
-                model->constraints = constraints(*sibling.resizeConstraint,
+                model->setConstraints(constraints(*sibling.resizeConstraint,
                     conversion.sublayerOf.empty() ? conversion.parentArtboard.layer->identifier
-                                                  : conversion.sublayerOf.back().layer->identifier);
+                                                  : conversion.sublayerOf.back().layer->identifier));
             if (model->text() && sibling.style && sibling.style->textStyle
                 && sibling.style->textStyle->verticalAlignment) {
                 using Vertical = Quendle::TextStyle::VerticalAlignment;

@@ -215,7 +215,7 @@ TEST(LayerWiring, AssigningAKindOrASnapshotReachesTheSubtree)
 
     Layer::Group payload;
     payload.layers = { middle };
-    top->modifyKind([&](auto& kind) { kind = Layer::Kind(std::move(payload)); });
+    Layer::modifyKind(top, [&](auto& kind) { kind = Layer::Kind(std::move(payload)); });
     EXPECT_EQ(middle->parent.lock(), top);
     EXPECT_EQ(leaf->parent.lock(), middle);
     EXPECT_EQ(leaf->snapshot(), snapshot);
@@ -317,8 +317,8 @@ TEST(LayerArena, RecordsKeptPastTheirLayerStayReadable)
         style = layer->text()->rangedTextStyles.at(0)->textStyle;
         runColor = style->color();
         fill = layer->fills->at(0);
-        border = layer->borders->at(0);
-        shadow = layer->shadows->at(0);
+        border = layer->borders()->at(0);
+        shadow = layer->shadows()->at(0);
     }
     style.reset();
     EXPECT_EQ(runColor->green(), 20);
@@ -357,69 +357,198 @@ TEST(LayerArena, MadeLayersComeFromTheInnermostScopeAndOutliveIt)
     auto plain = styledShape("plain");
     for (const auto& layer : { outer, inner, plain }) {
         EXPECT_EQ(layer->frame, Rect(1, 2, 3, 4));
-        EXPECT_EQ(layer->styleName, "Style");
+        EXPECT_EQ(layer->styleName(), "Style");
     }
     Layer::Group members;
     members.layers = { inner, plain };
-    outer->setKind(std::move(members));
+    Layer::setKind(outer, std::move(members));
     outer.reset();
     EXPECT_EQ(inner->name, "inner");
 }
 
-// A layer's rarely present fields read and assign like std::optional.
+// A layer's rarely present properties read like std::optional, and OutOfLine copies of them
+// are values of their own.
 TEST(LayerArena, OutOfLineFieldsBehaveLikeOptionals)
 {
     auto layer = styledShape("a");
-    EXPECT_EQ(layer->styleName, std::string("Style"));
-    EXPECT_FALSE(layer->rotation);
-    EXPECT_EQ(layer->rotation, std::nullopt);
-    EXPECT_EQ(layer->rotation.value_or(5), 5);
+    EXPECT_EQ(layer->styleName(), std::string("Style"));
+    EXPECT_FALSE(layer->rotation());
+    EXPECT_EQ(layer->rotation(), std::nullopt);
+    EXPECT_EQ(layer->rotation().value_or(5), 5);
 
-    layer->rotation = 90.0;
-    layer->textStyleSourceIdentifier = std::optional<Identifier>(Identifier("T"));
-    layer->styleName = std::nullopt;
-    EXPECT_EQ(layer->rotation, 90.0);
-    EXPECT_EQ(layer->textStyleSourceIdentifier->rawValue, "T");
-    EXPECT_FALSE(layer->styleName.has_value());
-    EXPECT_THROW((void)layer->styleName.value(), std::bad_optional_access);
+    layer->setRotation(90.0);
+    layer->setTextStyleSourceIdentifier(std::optional<Identifier>(Identifier("T")));
+    layer->setStyleName(std::nullopt);
+    EXPECT_EQ(layer->rotation(), 90.0);
+    EXPECT_EQ(layer->textStyleSourceIdentifier()->rawValue, "T");
+    EXPECT_FALSE(layer->styleName().has_value());
+    EXPECT_THROW((void)layer->styleName().value(), std::bad_optional_access);
 
-    OutOfLine<std::string> copy = layer->textStyleName;
+    OutOfLine<std::string> copy = layer->textStyleName();
     EXPECT_FALSE(copy);
-    layer->textStyleName = "Body";
-    copy = layer->textStyleName;
-    *layer->textStyleName += " 2";
-    EXPECT_EQ(copy, "Body");
-    EXPECT_EQ(layer->textStyleName, std::optional<std::string>("Body 2"));
-    const std::optional<std::string> asOptional = layer->textStyleName;
+    layer->setTextStyleName("Body");
+    copy = layer->textStyleName();
+    *copy += " 2";
+    EXPECT_EQ(copy, "Body 2");
+    EXPECT_EQ(layer->textStyleName(), std::optional<std::string>("Body"));
+    layer->setTextStyleName(copy.optional());
+    const std::optional<std::string> asOptional = layer->textStyleName();
     EXPECT_EQ(asOptional, "Body 2");
 }
 
 TEST(LayerArena, OutOfLinePointersBehaveLikeSharedPointers)
 {
     auto layer = styledShape("a");
-    EXPECT_FALSE(layer->blur);
-    EXPECT_TRUE(layer->blur == nullptr);
-    EXPECT_EQ(layer->blur.get(), nullptr);
-    const std::shared_ptr<Blur>& unset = layer->blur;
+    EXPECT_FALSE(layer->blur());
+    EXPECT_TRUE(layer->blur() == nullptr);
+    EXPECT_EQ(layer->blur().get(), nullptr);
+    const std::shared_ptr<Blur>& unset = layer->blur();
     EXPECT_EQ(unset, nullptr);
 
     auto blur = std::make_shared<Blur>(Blur::Kind::gaussian, 4);
-    layer->blur = blur;
-    EXPECT_TRUE(layer->blur);
-    EXPECT_EQ(layer->blur, blur);
-    EXPECT_EQ(layer->blur->radius, 4);
-    layer->blur->radius = 6;
+    layer->setBlur(blur);
+    EXPECT_TRUE(layer->blur());
+    EXPECT_EQ(layer->blur(), blur);
+    EXPECT_EQ(layer->blur()->radius, 4);
+    layer->blur()->radius = 6;
     EXPECT_EQ(blur->radius, 6);
     EXPECT_EQ(blur.use_count(), 2);
-    const std::shared_ptr<Blur> held = layer->blur;
+    const std::shared_ptr<Blur> held = layer->blur();
     EXPECT_EQ(blur.use_count(), 3);
 
-    layer->blur = nullptr;
-    EXPECT_FALSE(layer->blur);
+    layer->setBlur(nullptr);
+    EXPECT_FALSE(layer->blur());
     EXPECT_EQ(blur.use_count(), 2);
-    layer->blur = std::shared_ptr<Blur>();
-    EXPECT_TRUE(layer->blur == nullptr);
+    layer->setBlur(std::shared_ptr<Blur>());
+    EXPECT_TRUE(layer->blur() == nullptr);
     EXPECT_EQ(encodeJson(*layer).find("\"blur\""), std::string::npos);
-    layer->blur = held;
-    EXPECT_NE(encodeJson(*layer).find(R"("blur":{"type":"gaussian","radius":6})"), std::string::npos);
+    layer->setBlur(held);
+    EXPECT_NE(
+        encodeJson(*layer).find(R"("blur":{"type":"gaussian","radius":6})"), std::string::npos);
+}
+
+namespace {
+
+// Which of a layer's rarely present properties it has, by their keys.
+std::vector<std::string> rarePropertiesPresent(const Layer& layer)
+{
+    const std::pair<const char*, bool> properties[] = {
+        { "renderRect", layer.renderFrame().has_value() },
+        { "rotation", layer.rotation().has_value() },
+        { "cornerRadius", layer.cornerRadii().has_value() },
+        { "blur", layer.blur() != nullptr },
+        { "borders", layer.borders().has_value() },
+        { "shadows", layer.shadows().has_value() },
+        { "styleName", layer.styleName().has_value() },
+        { "styleSourceId", layer.styleSourceIdentifier().has_value() },
+        { "textStyleName", layer.textStyleName().has_value() },
+        { "textStyleSourceId", layer.textStyleSourceIdentifier().has_value() },
+        { "layout", layer.layout() != nullptr },
+        { "layoutGrow", layer.layoutGrow().has_value() },
+        { "constraints", layer.constraints() != nullptr },
+        { "variableReferences", layer.variableReferences().has_value() },
+        { "sketchExportIdentifier", layer.sketchExportIdentifier().has_value() },
+    };
+    std::vector<std::string> present;
+    for (const auto& [key, isPresent] : properties) {
+        if (isPresent)
+            present.emplace_back(key);
+    }
+    return present;
+}
+
+std::shared_ptr<Layer> decodedShape(const std::string& extraKeys)
+{
+    return decodeJson<std::shared_ptr<Layer>>(R"({"_id":"l1","name":"Shape","sourceId":"s1",)"
+                                              R"("rect":{"x":0,"y":0,"width":10,"height":10},)"
+                                              R"("opacity":1,"type":"shape")"
+        + extraKeys + "}");
+}
+
+} // namespace
+
+// The rarely present properties share one record: each one read alone must come back as itself,
+// leave the others empty and be written back under its own key, empty lists included.
+TEST(LayerRecord, EachRarePropertyIsReadAndWrittenOnItsOwn)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        { "renderRect", R"({"x":1,"y":2,"width":3,"height":4})" },
+        { "rotation", "90" },
+        { "cornerRadius", R"({"topLeft":1,"topRight":2,"bottomRight":3,"bottomLeft":4})" },
+        { "blur", R"({"type":"gaussian","radius":6})" },
+        { "borders", "[]" },
+        { "shadows", "[]" },
+        { "styleName", R"("Primary")" },
+        { "styleSourceId", R"("st1")" },
+        { "textStyleName", R"("Body")" },
+        { "textStyleSourceId", R"("ts1")" },
+        { "layout", R"({"padding":{"top":1},"gap":4})" },
+        { "layoutGrow", "2" },
+        { "constraints", R"({"horizontal":{},"vertical":{"min":true}})" },
+        { "variableReferences", "[]" },
+    };
+    for (const auto& [key, value] : rows) {
+        const auto layer = decodedShape(std::string(",\"") + key + "\":" + value);
+        EXPECT_EQ(rarePropertiesPresent(*layer), std::vector<std::string> { key });
+        EXPECT_NE(encodeJson(*layer).find("\"" + std::string(key) + "\":"), std::string::npos)
+            << key;
+    }
+    const auto all = decodedShape(R"(,"rotation":45,"styleName":"Primary","layoutGrow":1,)"
+                                  R"("textStyleName":"Body","borders":[])");
+    EXPECT_EQ(all->rotation(), 45.0);
+    EXPECT_EQ(all->styleName(), "Primary");
+    EXPECT_EQ(all->layoutGrow(), 1);
+    EXPECT_EQ(all->textStyleName(), "Body");
+    EXPECT_EQ(all->borders(), std::vector<std::shared_ptr<Border>> {});
+    EXPECT_EQ(rarePropertiesPresent(*decodedShape("")), std::vector<std::string> {});
+}
+
+TEST(LayerRecord, SettersKeepTheOtherRarePropertiesAndClearOnlyTheirOwn)
+{
+    const auto layer = shape("a", Rect(0, 0, 1, 1));
+    layer->setSketchExportIdentifier(Identifier("export-1"));
+    layer->setRenderFrame(Rect(1, 2, 3, 4));
+    layer->setLayout(std::make_shared<Layout>(
+        std::nullopt, Layout::Padding {}, 8, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(rarePropertiesPresent(*layer),
+        (std::vector<std::string> { "renderRect", "layout", "sketchExportIdentifier" }));
+    EXPECT_EQ(layer->sketchExportIdentifier()->rawValue, "export-1");
+    EXPECT_EQ(layer->layout()->gap, 8);
+    // The Sketch adapter's export identifier is never sent.
+    EXPECT_EQ(encodeJson(*layer).find("export-1"), std::string::npos);
+
+    layer->setRenderFrame(std::nullopt);
+    layer->setLayout(nullptr);
+    EXPECT_EQ(rarePropertiesPresent(*layer), std::vector<std::string> { "sketchExportIdentifier" });
+    // The cached absolute render frame follows the render frame, present or not.
+    EXPECT_EQ(layer->absoluteRenderFrame(), std::nullopt);
+    const auto framed = shape("b", Rect(5, 5, 1, 1));
+    framed->setRenderFrame(Rect(1, 1, 2, 2));
+    const auto parent = group("p", { framed }, std::nullopt, Rect(10, 20, 50, 50));
+    EXPECT_EQ(framed->absoluteRenderFrame(), Rect(11, 21, 2, 2));
+    const auto flattened = Layer::flattenedLayers({ parent }, Point(100, 100));
+    ASSERT_EQ(flattened.size(), 1u);
+    EXPECT_EQ(framed->absoluteRenderFrame(), Rect(111, 121, 2, 2));
+}
+
+// Names are kept in the layer up to 39 bytes and on the heap beyond; either way they read,
+// compare and are written back as the text that was sent.
+TEST(LayerRecord, NamesOfEveryLengthRoundTrip)
+{
+    const std::string names[] = { "", "Layer", std::string(15, 'a'), std::string(16, 'b'),
+        std::string(39, 'c'), std::string(40, 'd'),
+        "Größe – “Überschrift” 🙂 button title", std::string(300, 'e') };
+    for (const std::string& name : names) {
+        const auto layer = decodedShape("");
+        layer->name = name;
+        EXPECT_EQ(layer->name, name);
+        EXPECT_EQ(std::string(layer->name), name);
+        EXPECT_EQ(layer->name.size(), name.size());
+        // Encoding leaves the layer's own identifier out.
+        const std::string json = R"({"_id":"l1",)" + encodeJson(*layer).substr(1);
+        const auto decoded = decodeJson<std::shared_ptr<Layer>>(json);
+        EXPECT_EQ(decoded->name, name);
+        const auto made = make(name, Layer::Shape {}, Rect());
+        EXPECT_EQ(made->name, name);
+    }
 }

@@ -144,3 +144,48 @@ TEST(BarrelTextStyle, PartialFailsOnlyOnWrongTypes)
     EXPECT_FALSE(partial.identifier || partial.color);
     EXPECT_THROW(decodeJson<BarrelTextStyle::Partial>(R"({"_id":1})"), DecodingError);
 }
+
+// The properties few runs set share one record: each read alone comes back as itself, leaves the
+// others empty and is written back; a copied style owns its own record.
+TEST(TextStyle, RarelySetAttributesAreKeptApartAndCopiedWithTheStyle)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        { "letterSpacing", "0.5" },
+        { "listSpacing", "2" },
+        { "fontVariationSettings", R"({"wght":700})" },
+        { "paragraphSpacing", "8" },
+        { "paragraphIndent", "4" },
+        { "hyperlink", R"("https://x.test/a")" },
+        { "variableReferences", "[]" },
+    };
+    for (const auto& [key, value] : rows) {
+        const std::string keys = std::string("\"") + key + "\":" + value;
+        const auto decoded = style(keys);
+        const std::pair<const char*, bool> present[] = {
+            { "letterSpacing", decoded->letterSpacing().has_value() },
+            { "listSpacing", decoded->listSpacing().has_value() },
+            { "fontVariationSettings", decoded->fontVariationSettings().has_value() },
+            { "paragraphSpacing", decoded->paragraphSpacing().has_value() },
+            { "paragraphIndent", decoded->paragraphIndent().has_value() },
+            { "hyperlink", decoded->hyperlink().has_value() },
+            { "variableReferences", decoded->variableReferences().has_value() },
+        };
+        for (const auto& [name, isPresent] : present)
+            EXPECT_EQ(isPresent, std::string_view(name) == key) << key << " read, " << name;
+        EXPECT_EQ(encodeJson(decoded), R"({"fontFace":"Inter-Bold","fontSize":16,)" + keys + "}");
+    }
+
+    const auto original = style(R"("letterSpacing":1,"hyperlink":"https://x.test/a")");
+    TextStyle copy(*original);
+    copy.setHyperlink(std::nullopt);
+    copy.setParagraphIndent(3);
+    EXPECT_EQ(original->hyperlink(), "https://x.test/a");
+    EXPECT_FALSE(original->paragraphIndent());
+    EXPECT_EQ(copy.letterSpacing(), 1.0);
+    EXPECT_FALSE(copy.hyperlink());
+    EXPECT_EQ(copy.paragraphIndent(), 3.0);
+    EXPECT_FALSE(original->isSame(copy));
+    copy.setHyperlink("https://x.test/a");
+    copy.setParagraphIndent(std::nullopt);
+    EXPECT_TRUE(original->isSame(copy));
+}

@@ -540,10 +540,10 @@ void SnapshotLayersView::setHighlightedComponentPropertyLayers(std::optional<Lay
 void SnapshotLayersView::updateConstraintRelatedFrame()
 {
     m_constraintRelatedFrame.reset();
-    if (!m_selectedLayer || !m_selectedLayer->constraints
-        || !m_selectedLayer->constraints->relatedLayerSourceIdentifier)
+    if (!m_selectedLayer || !m_selectedLayer->constraints()
+        || !m_selectedLayer->constraints()->relatedLayerSourceIdentifier)
         return;
-    const auto& related = *m_selectedLayer->constraints->relatedLayerSourceIdentifier;
+    const auto& related = *m_selectedLayer->constraints()->relatedLayerSourceIdentifier;
     if (m_snapshot && m_snapshot->flattenedLayers()) {
         for (const auto& layer : *m_snapshot->flattenedLayers()) {
             if (layer && layer->sourceIdentifier == related) {
@@ -1326,9 +1326,9 @@ void SnapshotLayersView::drawSelection(Pass& pass)
     if (!isFinite(v))
         return;
 
-    if (selected.constraints && m_constraintRelatedFrame)
+    if (selected.constraints() && m_constraintRelatedFrame)
         pass.constraints = Measurements::constraints(
-            *selected.constraints, sr, *m_constraintRelatedFrame, pass.containerSize, g);
+            *selected.constraints(), sr, *m_constraintRelatedFrame, pass.containerSize, g);
     const MeasurementInputs inputs { sr, pass.hovered, m_mouseLocation,
         QSizeF(m_snapshot->size.width, m_snapshot->size.height), pass.containerSize };
     pass.distances = Measurements::distances(inputs, g);
@@ -1347,7 +1347,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
 
     // Headers of the selection's component and of its auto-layout parent.
     const auto parent = selected.parent.lock();
-    const bool parentCounts = parent && parent->layout;
+    const bool parentCounts = parent && parent->layout();
     bool isParent = false;
     if (m_displaysComponentHeader && m_componentLayer) {
         isParent
@@ -1358,7 +1358,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
         drawParentTab(pass, *parent);
 
     const QRectF vs = pass.screen(v);
-    if (const auto& layout = selected.layout) {
+    if (const auto& layout = selected.layout()) {
         painter.save();
         painter.setPen(cosmeticPen(measurementColor(), { 2, 5 }));
         for (const auto& line : Measurements::centreGuides(*layout, v))
@@ -1381,8 +1381,8 @@ void SnapshotLayersView::drawSelection(Pass& pass)
             painter, pass.screen(QPointF(left, y)), pass.screen(QPointF(rightEdge, y)));
     painter.restore();
 
-    if (m_isPaddingHighlighted && selected.layout) {
-        auto padding = Measurements::padding(*selected.layout, v, g);
+    if (m_isPaddingHighlighted && selected.layout()) {
+        auto padding = Measurements::padding(*selected.layout(), v, g);
         QPainterPath ring;
         ring.setFillRule(Qt::OddEvenFill);
         ring.addRect(vs);
@@ -1392,7 +1392,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
         pass.distances.insert(
             pass.distances.end(), padding.measurements.begin(), padding.measurements.end());
     }
-    if (m_areGapsHighlighted && selected.layout) {
+    if (m_areGapsHighlighted && selected.layout()) {
         std::vector<QRectF> children;
         if (const auto* group = selected.group()) {
             for (const auto& child : group->layers) {
@@ -1400,7 +1400,7 @@ void SnapshotLayersView::drawSelection(Pass& pass)
                     children.push_back(toQRect(child->frame));
             }
         }
-        auto gaps = Measurements::gaps(*selected.layout, children, v, g);
+        auto gaps = Measurements::gaps(*selected.layout(), children, v, g);
         for (const auto& band : gaps.bands)
             fillInBands(painter, pass.screen(band), withAlpha(Colors::paletteTurquoise(), 0.4));
         pass.hasMeasurements = pass.hasMeasurements || !gaps.measurements.empty();

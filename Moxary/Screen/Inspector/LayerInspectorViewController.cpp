@@ -757,15 +757,15 @@ void LayerInspectorViewController::addExtensionSnippets()
 
 void LayerInspectorViewController::addConstraints()
 {
-    if (m_layer->constraints)
-        append(new InspectorLayerConstraintsView(*m_layer->constraints));
+    if (m_layer->constraints())
+        append(new InspectorLayerConstraintsView(*m_layer->constraints()));
 }
 
 std::optional<BoundVariable> LayerInspectorViewController::layerVariable(
     const std::vector<Quendle::VariableReference::Property>& properties) const
 {
     const auto snapshot = m_layer->snapshot();
-    return snapshot ? boundVariable(*snapshot, m_layer->variableReferences, properties) : std::nullopt;
+    return snapshot ? boundVariable(*snapshot, m_layer->variableReferences(), properties) : std::nullopt;
 }
 
 void LayerInspectorViewController::addPositionAndAppearance()
@@ -783,7 +783,7 @@ void LayerInspectorViewController::addPositionAndAppearance()
     using Property = Quendle::VariableReference::Property;
     // A size the layout decides reads "auto", the measured value beside it.
     auto size = [&](const QString& title, double value, const std::optional<SizingMode>& mode, Property bound) {
-        const bool isAuto = m_layer->constraints && (mode == SizingMode::stretch || mode == SizingMode::hugContents);
+        const bool isAuto = m_layer->constraints() && (mode == SizingMode::stretch || mode == SizingMode::hugContents);
         InspectorPropertyView::Options options;
         options.unit = m_units.measuredUnit();
         options.variable = layerVariable({ bound });
@@ -791,7 +791,7 @@ void LayerInspectorViewController::addPositionAndAppearance()
             options.detail = QLatin1Char('(') + m_units.measured(value) + QLatin1Char(')');
         return property(title, isAuto ? QStringLiteral("auto") : m_units.measured(value), options);
     };
-    const auto* constraints = m_layer->constraints.get();
+    const auto* constraints = m_layer->constraints().get();
     auto* width = size(QStringLiteral("Width"), frame.size.width,
         constraints ? constraints->horizontal.sizingMode : std::nullopt, Property::rectWidth);
     auto* height = size(QStringLiteral("Height"), frame.size.height,
@@ -804,7 +804,7 @@ void LayerInspectorViewController::addPositionAndAppearance()
         append(horizontalPair(width, height));
     }
 
-    if (const auto radii = m_layer->cornerRadii.optional()) {
+    if (const auto radii = m_layer->cornerRadii()) {
         IndicatorRow row(QStringLiteral("Radius:"));
         using Kind = InspectorRadiusView::Kind;
         if (radii->topLeft == radii->bottomRight && radii->topRight == radii->bottomLeft) {
@@ -835,7 +835,7 @@ void LayerInspectorViewController::addPositionAndAppearance()
     if (m_layer->opacity < 1)
         append(property(QStringLiteral("Opacity"), NumberFormatting::format(m_layer->opacity, NumberFormat::percent)));
     // A rotation that is not a number is shown too, as the dash.
-    if (const auto rotation = m_layer->rotation.optional(); rotation && *rotation != 0)
+    if (const auto rotation = m_layer->rotation(); rotation && *rotation != 0)
         append(property(QStringLiteral("Rotation"),
             NumberFormatting::format(*rotation, NumberFormat::oneToTwoDecimals) + QStringLiteral("°")));
     if (m_layer->blendMode && *m_layer->blendMode != Quendle::BlendMode::normal)
@@ -844,11 +844,11 @@ void LayerInspectorViewController::addPositionAndAppearance()
 
 void LayerInspectorViewController::addLayout()
 {
-    if (!m_layer->layout)
+    if (!m_layer->layout())
         return;
     addSeparator();
     const auto snapshot = m_layer->snapshot();
-    auto* view = new InspectorLayerLayoutView(*m_layer->layout, m_barrel, m_options.barrelController, snapshot.get());
+    auto* view = new InspectorLayerLayoutView(*m_layer->layout(), m_barrel, m_options.barrelController, snapshot.get());
     connect(view, &InspectorLayerLayoutView::paddingHighlighted, this,
         [this](bool highlighted) { Q_EMIT didHighlightPadding(m_layer, highlighted); });
     connect(view, &InspectorLayerLayoutView::gapsHighlighted, this,
@@ -900,7 +900,7 @@ void LayerInspectorViewController::addLinkDestination()
 
 void LayerInspectorViewController::addLayerStyle()
 {
-    if (const auto name = m_layer->styleName.optional()) {
+    if (const auto name = m_layer->styleName()) {
         addSeparator();
         addSectionTitle(QStringLiteral("Style"));
         append(new InspectorStyleView(QString::fromStdString(*name)));
@@ -1004,7 +1004,7 @@ void LayerInspectorViewController::addFillRows(
 
 void LayerInspectorViewController::addBorders()
 {
-    const auto borders = m_layer->borders.optional();
+    const auto borders = m_layer->borders();
     if (!borders || borders->empty())
         return;
     addSeparator();
@@ -1040,7 +1040,7 @@ void LayerInspectorViewController::addBorders()
 
 void LayerInspectorViewController::addShadows()
 {
-    const auto shadows = m_layer->shadows.optional();
+    const auto shadows = m_layer->shadows();
     if (!shadows || shadows->empty())
         return;
     addSeparator();
@@ -1061,7 +1061,7 @@ void LayerInspectorViewController::addShadows()
 
 void LayerInspectorViewController::addBlur()
 {
-    const auto& blur = m_layer->blur;
+    const auto& blur = m_layer->blur();
     if (!blur)
         return;
     addSeparator();

@@ -56,8 +56,8 @@ std::vector<RangedTextStyleViewModel> RangedTextStyleViewModel::make(const Quend
     if (models.empty())
         return models;
     if (models.size() == 1 && text->rangedTextStyles.size() == 1) {
-        if (layer.textStyleSourceIdentifier)
-            models.front().m_sourceIdentifier = *layer.textStyleSourceIdentifier;
+        if (layer.textStyleSourceIdentifier())
+            models.front().m_sourceIdentifier = *layer.textStyleSourceIdentifier();
     }
 
     const QString content = QString::fromStdString(text->content);

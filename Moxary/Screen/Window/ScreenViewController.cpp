@@ -957,8 +957,8 @@ void ScreenViewController::layerWasSelected(const std::shared_ptr<Quendle::Layer
     Q_EMIT layerSelected(layer, m_canvas->snapshot());
     fetchComponentStatistics(layer);
     const auto barrel = m_screen ? m_screen->barrel() : nullptr;
-    TrackerEvents::trackInspectedLayer(TrackerValues::InspectedLayerSource::screen, layer->layout != nullptr,
-        layer->constraints != nullptr, QString::fromStdString(layer->identifier.rawValue),
+    TrackerEvents::trackInspectedLayer(TrackerValues::InspectedLayerSource::screen, layer->layout() != nullptr,
+        layer->constraints() != nullptr, QString::fromStdString(layer->identifier.rawValue),
         component ? std::optional(QString::fromStdString(component->identifier().rawValue)) : std::nullopt,
         m_screen ? std::optional(QString::fromStdString(m_screen->identifier().rawValue)) : std::nullopt,
         barrel ? std::optional(analyticsGroup(*barrel)) : std::nullopt);

@@ -215,9 +215,8 @@ TEST_F(ScreenCanvasViewTest, stateChangesClearOrKeepTheSelectionAsTheyShould)
     EXPECT_EQ(selected.count(), 1);
     // A related layer the snapshot lacks makes the whole snapshot the constraints' frame.
     auto pinned = shown.layer("a");
-    pinned->constraints
-        = std::make_shared<Quendle::LayerConstraints>(Quendle::LayerConstraints::Constraint(),
-            Quendle::LayerConstraints::Constraint(), Quendle::Identifier("missing"));
+    pinned->setConstraints(std::make_shared<Quendle::LayerConstraints>(Quendle::LayerConstraints::Constraint(),
+            Quendle::LayerConstraints::Constraint(), Quendle::Identifier("missing")));
     layers->setSelectedLayer(pinned);
     EXPECT_EQ(layers->constraintRelatedFrame(), QRectF(0, 0, 400, 300));
     layers->deselectLayerIfScreenSized();

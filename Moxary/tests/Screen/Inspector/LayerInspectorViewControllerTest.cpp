@@ -448,7 +448,7 @@ TEST_F(LayoutSectionTest, showsTheAxesAndEachGivenSpacing)
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(spacingRows(plain[0]), (QStringList { QStringLiteral("Top: 8pt"), QStringLiteral("Gap: 4pt") }))
         << "without distribution no axis rows";
-    const auto preview = InspectorLayerLayoutView::preview(*shown.layer("plain")->layout);
+    const auto preview = InspectorLayerLayoutView::preview(*shown.layer("plain")->layout());
     EXPECT_EQ(preview.content, QRectF(16, 16, 64, 64));
     EXPECT_TRUE(preview.gaps.empty());
 
@@ -464,7 +464,7 @@ TEST_F(LayoutSectionTest, hoveringAGapAsksForTheLayersGapsAndLeavingClearsIt)
     auto* view = sections<InspectorLayerLayoutView>(*inspector).front();
     QSignalSpy gaps(inspector.get(), &LayerInspectorViewController::didHighlightGaps);
     QSignalSpy padding(inspector.get(), &LayerInspectorViewController::didHighlightPadding);
-    const auto parts = InspectorLayerLayoutView::preview(*shown.layer("stack")->layout);
+    const auto parts = InspectorLayerLayoutView::preview(*shown.layer("stack")->layout());
     ASSERT_EQ(parts.gaps.size(), 2u);
     ASSERT_EQ(parts.content, QRectF(QPointF(8, 16), QPointF(88, 80))) << "space between insets 8 at both ends";
 

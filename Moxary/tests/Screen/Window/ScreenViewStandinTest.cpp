@@ -113,8 +113,8 @@ TEST_F(ScreenViewStandinTest, LoadsTheDetailedSnapshotWithItsComponentsGridAndLi
     ASSERT_TRUE(total && total->text());
     EXPECT_EQ(total->text()->rangedTextStyles.size(), 2u);
     ASSERT_TRUE(payButton);
-    EXPECT_TRUE(payButton->layout);
-    EXPECT_TRUE(payButton->constraints);
+    EXPECT_TRUE(payButton->layout());
+    EXPECT_TRUE(payButton->constraints());
 
     // Both pay-button instances are components on the canvas; their label layers belong to them.
     const auto& components = controller->components().componentLayersByLayerIdentifier;
