@@ -5,6 +5,7 @@
 #include "WorkspaceSectionHeaderSummaryView.h"
 
 #include <Moxary/Dashboard/Common/BarrelItem.h>
+#include <Moxary/Dashboard/Common/SectionNameMatchesOverlay.h>
 #include <Moxary/Dashboard/Common/ServiceURLOpening.h>
 #include <Moxary/Foundation/ApplicationIdentity.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -52,70 +53,6 @@ void setLeft(QWidget* row, double left, double right)
     row->layout()->setContentsMargins(int(left), 0, int(right), 0);
 }
 
-// The search matches of the name, laid over the name field as the accent colour at 20 %. The
-// field stays a plain line edit; while it is edited (or scrolled) the marks are not drawn, since
-// they would no longer sit on the letters they mark.
-class SectionNameHighlightOverlay : public QWidget
-{
-public:
-    explicit SectionNameHighlightOverlay(QLineEdit* field)
-        : QWidget(field)
-        , m_field(field)
-    {
-        setObjectName(QStringLiteral("sectionNameHighlight"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        field->installEventFilter(this);
-        hide();
-    }
-
-    void setRanges(QList<TextRange> ranges)
-    {
-        m_ranges = std::move(ranges);
-        setVisible(!m_ranges.isEmpty());
-        setGeometry(m_field->rect());
-        raise();
-        update();
-    }
-    const QList<TextRange>& ranges() const { return m_ranges; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_field && event->type() == QEvent::Resize)
-            setGeometry(m_field->rect());
-        if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            update();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_ranges.isEmpty() || m_field->hasFocus() || m_field->cursorPosition() != 0)
-            return;
-        const QString text = m_field->text();
-        const QFontMetricsF metrics(m_field->font());
-        // The caret at the start of the text gives where the first letter is drawn and the line's height.
-        const QRectF caret = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-        const qreal origin = caret.center().x();
-        const qreal lineHeight = metrics.height();
-        const qreal top = caret.center().y() - lineHeight / 2;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Colors::controlAccent().withAlpha(0.2).resolve());
-        for (const TextRange& range : m_ranges) {
-            if (range.location < 0 || range.length <= 0 || range.location + range.length > text.size())
-                continue;
-            const qreal left = origin + metrics.horizontalAdvance(text.left(range.location));
-            const qreal right = origin + metrics.horizontalAdvance(text.left(range.location + range.length));
-            painter.drawRoundedRect(QRectF(left, top, right - left, lineHeight), 2, 2);
-        }
-    }
-
-private:
-    QLineEdit* m_field;
-    QList<TextRange> m_ranges;
-};
 
 } // namespace
 
@@ -142,7 +79,7 @@ WorkspaceSectionHeaderView::WorkspaceSectionHeaderView(QWidget* parent)
     m_nameField->setFont(nameFont);
     m_nameField->setFixedHeight(43);
     m_nameField->installEventFilter(this);
-    m_nameHighlight = new SectionNameHighlightOverlay(m_nameField);
+    m_nameHighlight = new SectionNameMatchesOverlay(m_nameField, QStringLiteral("sectionNameHighlight"));
     titleLayout->addWidget(m_nameField, 1);
     m_toggleButton = new Button(title);
     m_toggleButton->setObjectName(QStringLiteral("sectionToggle"));
@@ -285,7 +222,7 @@ void WorkspaceSectionHeaderView::reload()
             : 32767);
     m_nameField->setText(m_section->name());
     m_nameField->setCursorPosition(0);
-    static_cast<SectionNameHighlightOverlay*>(m_nameHighlight)->setRanges(m_section->nameHighlightRanges().value_or(QList<TextRange> {}));
+    static_cast<SectionNameMatchesOverlay*>(m_nameHighlight)->setRanges(m_section->nameHighlightRanges().value_or(QList<TextRange> {}));
 
     WorkspaceSectionSummary::Input summary;
     summary.barrelItemCount = m_section->barrelItemCount();
@@ -703,7 +640,7 @@ QList<TextRange> WorkspaceSectionHeaderView::shownNameHighlightRanges() const
 {
     if (!m_nameHighlight->isVisible())
         return {};
-    return static_cast<SectionNameHighlightOverlay*>(m_nameHighlight)->ranges();
+    return static_cast<SectionNameMatchesOverlay*>(m_nameHighlight)->ranges();
 }
 
 } // namespace Moxary

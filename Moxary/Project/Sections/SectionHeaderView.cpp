@@ -1,6 +1,7 @@
 #include "SectionHeaderView.h"
 
 #include <Moxary/Dashboard/Common/MenuText.h>
+#include <Moxary/Dashboard/Common/SectionNameMatchesOverlay.h>
 #include <Moxary/Dashboard/Inspector/JiraAttachmentView.h>
 #include <Moxary/Foundation/AttributedString+Links.h>
 #include <Moxary/Views/Controls/Button.h>
@@ -56,74 +57,6 @@ Button* iconButton(const QString& image, QWidget* parent)
 
 ColorRef levelColor(bool isTopLevel) { return isTopLevel ? Colors::labelColor() : Colors::secondaryLabelColor(); }
 
-// The search matches of a section's name, laid over the name field in the accent colour at 20 %.
-// The field stays a plain line edit; while it is edited or scrolled the marks are not drawn, as
-// they would no longer sit on the letters they mark.
-class SectionNameMatchesOverlay : public QWidget
-{
-public:
-    explicit SectionNameMatchesOverlay(QLineEdit* field)
-        : QWidget(field)
-        , m_field(field)
-    {
-        setObjectName(QStringLiteral("sectionNameMatches"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        field->installEventFilter(this);
-        hide();
-    }
-
-    void setRanges(QList<TextRange> ranges)
-    {
-        m_ranges = std::move(ranges);
-        setVisible(!m_ranges.isEmpty());
-        setGeometry(m_field->rect());
-        raise();
-        update();
-    }
-    QList<TextRange> shownRanges() const
-    {
-        return isVisibleTo(parentWidget()) && !m_field->hasFocus() ? m_ranges : QList<TextRange> {};
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_field && event->type() == QEvent::Resize)
-            setGeometry(m_field->rect());
-        if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            update();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_ranges.isEmpty() || m_field->hasFocus() || m_field->cursorPosition() != 0)
-            return;
-        const QString text = m_field->text();
-        const QFontMetricsF metrics(m_field->font());
-        // The caret before the first letter tells where the text starts and where its line lies.
-        const QRectF caret = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-        const qreal origin = caret.center().x();
-        const qreal lineHeight = metrics.height();
-        const qreal top = caret.center().y() - lineHeight / 2;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Colors::controlAccent().withAlpha(0.2).resolve());
-        for (const TextRange& range : m_ranges) {
-            // Ranges computed for another text (a rename under way) are skipped, not clipped.
-            if (range.location < 0 || range.length <= 0 || range.location + range.length > text.size())
-                continue;
-            const qreal left = origin + metrics.horizontalAdvance(text.left(range.location));
-            const qreal right = origin + metrics.horizontalAdvance(text.left(range.location + range.length));
-            painter.drawRoundedRect(QRectF(left, top, right - left, lineHeight), 2, 2);
-        }
-    }
-
-private:
-    QLineEdit* m_field;
-    QList<TextRange> m_ranges;
-};
 
 } // namespace
 
@@ -143,7 +76,7 @@ SectionHeaderView::SectionHeaderView(QWidget* parent)
     m_nameField->setTextColor(Colors::labelColor());
     m_nameField->setMaxLength(sectionNameMaximumLength);
     m_nameField->installEventFilter(this);
-    m_nameHighlight = new SectionNameMatchesOverlay(m_nameField);
+    m_nameHighlight = new SectionNameMatchesOverlay(m_nameField, QStringLiteral("sectionNameMatches"));
 
     m_descriptionField = new ExpandingFocusTextField(this);
     m_descriptionField->setObjectName(QStringLiteral("sectionDescription"));
