@@ -1,7 +1,6 @@
 #include "ProjectsViewController.h"
 
 #include "ProjectCardCell.h"
-#include "ProjectsListFooterView.h"
 #include "ProjectsListHintView.h"
 #include "ProjectsListHostCell.h"
 #include "ProjectsListSectionHeaders.h"
@@ -21,6 +20,7 @@
 #include <Moxary/Dashboard/Common/BarrelItemView.h>
 #include <Moxary/Dashboard/Common/BarrelPlaceholderItem.h>
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
+#include <Moxary/Dashboard/Common/CollectionViewFooterView.h>
 #include <Moxary/Dashboard/Common/MenuText.h>
 #include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
 #include <Moxary/Dashboard/Common/ProjectsListGeometry.h>
@@ -128,7 +128,7 @@ const QString placeholderIdentifier = QStringLiteral("BarrelPlaceholderItem");
 const QString loadingIdentifier = QStringLiteral("LoadingBarrelItem");
 const QString emptyIdentifier = QStringLiteral("SectionEmptyDescriptionItem");
 const QString workspaceSectionHeaderIdentifier = QStringLiteral("WorkspaceSectionHeaderView");
-const QString footerIdentifier = QStringLiteral("ProjectsListFooterView");
+const QString footerIdentifier = QStringLiteral("CollectionViewFooterView");
 
 QString emptySectionText()
 {
@@ -253,7 +253,7 @@ public:
             // The pinned area's footer holds the introduction to sections and the welcome.
             if (m_list.m_hasFocusArea && section == 0)
                 return nullptr;
-            auto* footer = static_cast<ProjectsListFooterView*>(view.dequeueCell(footerIdentifier, path));
+            auto* footer = static_cast<CollectionViewFooterView*>(view.dequeueCell(footerIdentifier, path));
             m_list.configureFooter(*footer, section);
             return footer;
         }
@@ -572,7 +572,7 @@ QWidget* ProjectsViewController::loadView()
         [] { return new ProjectsListHostCell(new BarrelsSectionHeaderView); });
     m_collectionView->registerCell(workspaceSectionHeaderIdentifier,
         [] { return new ProjectsListHostCell(new WorkspaceSectionHeaderView); });
-    m_collectionView->registerCell(footerIdentifier, [] { return new ProjectsListFooterView; });
+    m_collectionView->registerCell(footerIdentifier, [] { return new CollectionViewFooterView; });
 
     m_dataSource = new DataSource(*this);
     m_collectionDelegate = new Delegate(*this);
@@ -1889,7 +1889,7 @@ bool ProjectsViewController::moveSection(int from, int to)
     return reorderSection(from, to, std::nullopt);
 }
 
-void ProjectsViewController::configureFooter(ProjectsListFooterView& footer, int section)
+void ProjectsViewController::configureFooter(CollectionViewFooterView& footer, int section)
 {
     footer.setIndex(section);
     // Only the last section's footer takes a dragged section: dropped there it goes last.
@@ -1898,9 +1898,9 @@ void ProjectsViewController::configureFooter(ProjectsListFooterView& footer, int
     const qreal inset = m_layout->calculatedHorizontalMargin() + 12;
     footer.setLineInsets(inset, inset);
     QPointer<ProjectsViewController> guard(this);
-    footer.setDropHandler([guard](ProjectsListFooterView::DraggedItem item, int index) {
+    footer.setDropHandler([guard](CollectionViewFooterView::DraggedItem item, int index) {
         // Component groups belong to the styleguides; the list takes none.
-        return guard && item == ProjectsListFooterView::DraggedItem::section && guard->moveDraggedSection(index);
+        return guard && item == CollectionViewFooterView::DraggedItem::section && guard->moveDraggedSection(index);
     });
 }
 
@@ -1910,7 +1910,7 @@ void ProjectsViewController::updateFooterLines()
         return;
     const qreal inset = m_layout->calculatedHorizontalMargin() + 12;
     for (int section = 0; section < int(m_sections.size()); ++section)
-        if (auto* footer = qobject_cast<ProjectsListFooterView*>(
+        if (auto* footer = qobject_cast<CollectionViewFooterView*>(
                 m_collectionView->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 })))
             footer->setLineInsets(inset, inset);
 }

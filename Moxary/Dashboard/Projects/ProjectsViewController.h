@@ -55,7 +55,7 @@ class DottedButton;
 class MenuController;
 class NetworkClient;
 class OrganizationController;
-class ProjectsListFooterView;
+class CollectionViewFooterView;
 class ProjectsListHintView;
 class ProjectsViewControllerDelegate;
 class ProjectsListSectionHeaders;
@@ -313,7 +313,7 @@ public:
     // A dragged workspace section dropped on the footer of a section goes right after that section;
     // only the last section's footer takes it. Answers whether a move was started.
     bool moveDraggedSection(int footerIndex);
-    void configureFooter(ProjectsListFooterView& footer, int section);
+    void configureFooter(CollectionViewFooterView& footer, int section);
     // Drops on a section's header: cards go to the start of that section.
     bool moveDraggedBarrels(int toSection) override;
     void restoreCollapseStateOfDraggedSection() override;

@@ -1,6 +1,5 @@
 #include "DashboardViewController.h"
 
-#include "CollectionViewFooterView.h"
 #include "DashboardCollectionViewGridLayout.h"
 #include "DashboardEmptyStatePreviewView.h"
 #include "DashboardHintRules.h"
@@ -13,6 +12,7 @@
 #include "TagGroup+SortingMenu.h"
 
 #include <Moxary/Controllers/Flows/FlowNotifications.h>
+#include <Moxary/Dashboard/Common/CollectionViewFooterView.h>
 #include <Moxary/Controllers/Analytics/Tracker+EventOperations.h>
 #include <Moxary/Controllers/Analytics/Tracker.h>
 #include <Moxary/Controllers/Barrels/Barrel+Preferences.h>

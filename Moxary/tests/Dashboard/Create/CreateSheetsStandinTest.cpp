@@ -1,4 +1,5 @@
-#include <Moxary/Controllers/Analytics/Tracker.h>#include <Moxary/Controllers/Barrels/BarrelController.h>
+#include <Moxary/Controllers/Analytics/Tracker.h>
+#include <Moxary/Controllers/Barrels/BarrelController.h>
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Controllers/Session/UserController.h>

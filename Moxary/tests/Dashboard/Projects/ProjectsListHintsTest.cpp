@@ -10,7 +10,7 @@
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Common/ElevatorViewController.h>
-#include <Moxary/Dashboard/Projects/ProjectsListFooterView.h>
+#include <Moxary/Dashboard/Common/CollectionViewFooterView.h>
 #include <Moxary/Dashboard/Projects/ProjectsListHintView.h>
 #include <Moxary/Dashboard/Projects/ProjectsListSectionHeaders.h>
 #include <Moxary/Dashboard/Workspace/WorkspaceSectionHeaderView.h>
@@ -671,11 +671,11 @@ TEST_F(ProjectsListHintsFixture, ADontAskAgainAnswerIsRememberedForTheWorkspace)
 
 namespace {
 
-TEST(ProjectsListFooterViewRules, WhatAFooterTakesFollowsItsTwoSwitches)
+TEST(CollectionViewFooterViewRules, WhatAFooterTakesFollowsItsTwoSwitches)
 {
-    const auto section = ProjectsListFooterView::sectionPasteboardTypes().back();
-    const auto group = ProjectsListFooterView::groupPasteboardType();
-    using Item = ProjectsListFooterView::DraggedItem;
+    const auto section = CollectionViewFooterView::sectionPasteboardTypes().back();
+    const auto group = CollectionViewFooterView::groupPasteboardType();
+    using Item = CollectionViewFooterView::DraggedItem;
     const struct {
         const char* name;
         bool enabled;
@@ -687,13 +687,13 @@ TEST(ProjectsListFooterViewRules, WhatAFooterTakesFollowsItsTwoSwitches)
         { "sections not taken", true, false, { section }, std::nullopt },
         { "groups always taken", true, false, { group }, Item::group },
         { "sections taken", true, true, { section }, Item::section },
-        { "screen sections too", true, true, { ProjectsListFooterView::sectionPasteboardTypes().front() }, Item::section },
+        { "screen sections too", true, true, { CollectionViewFooterView::sectionPasteboardTypes().front() }, Item::section },
         { "a drag with both is a group", true, true, { section, group }, Item::group },
         { "cards are not taken", true, true, { BarrelItem::pasteboardType() }, std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProjectsListFooterView footer;
+        CollectionViewFooterView footer;
         footer.setDraggingEnabled(c.enabled);
         footer.setAcceptsDraggingSection(c.acceptsSections);
         EXPECT_EQ(footer.draggedItem(c.formats), c.expected);
@@ -707,7 +707,7 @@ TEST_F(ProjectsListHintsFixture, ASectionDroppedOnTheLastFooterGoesLast)
     CollectionViewBase* view = list->collectionView();
     view->layoutIfNeeded();
     const auto footer = [&](int section) {
-        return qobject_cast<ProjectsListFooterView*>(view->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 }));
+        return qobject_cast<CollectionViewFooterView*>(view->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 }));
     };
     const auto margin = dynamic_cast<CollectionViewGridLayout*>(view->collectionLayout())->calculatedHorizontalMargin();
     for (int section = 0; section < 3; ++section) {
@@ -719,7 +719,7 @@ TEST_F(ProjectsListHintsFixture, ASectionDroppedOnTheLastFooterGoesLast)
         EXPECT_EQ(footer(section)->lineLeftInset(), margin + 12);
     }
     // Over the footer and dropped on it: whether its line showed, and whether the drop was taken.
-    const auto drop = [](ProjectsListFooterView* target, const QString& type) {
+    const auto drop = [](CollectionViewFooterView* target, const QString& type) {
         QMimeData data;
         data.setData(type, {});
         QDragEnterEvent enter(QPoint(40, 4), Qt::MoveAction, &data, Qt::LeftButton, {});
@@ -738,7 +738,7 @@ TEST_F(ProjectsListHintsFixture, ASectionDroppedOnTheLastFooterGoesLast)
     ASSERT_EQ(list->draggingSectionIndex(), 0);
     // Another footer does not take sections; no footer takes the styleguides' component groups.
     EXPECT_EQ(drop(footer(1), section), std::pair(false, false));
-    EXPECT_EQ(drop(footer(2), ProjectsListFooterView::groupPasteboardType()), std::pair(true, false));
+    EXPECT_EQ(drop(footer(2), CollectionViewFooterView::groupPasteboardType()), std::pair(true, false));
     EXPECT_EQ(list->draggingSectionIndex(), 0);
 
     {

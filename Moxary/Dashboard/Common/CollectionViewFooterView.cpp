@@ -15,6 +15,7 @@ CollectionViewFooterView::CollectionViewFooterView(QWidget* parent)
 {
     setObjectName(QStringLiteral("collectionViewFooterView"));
     auto* line = new Box(this);
+    line->setObjectName(QStringLiteral("footerDropLine"));
     line->setFillColor(Colors::controlAccent().withAlpha(0.8));
     line->setCornerRadius(1);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -46,20 +47,18 @@ bool CollectionViewFooterView::showsLine() const
     return !m_line->isHidden();
 }
 
-std::optional<CollectionViewFooterView::DraggedItem> CollectionViewFooterView::draggedItem(
-    const QStringList& formats) const
+std::optional<CollectionViewFooterView::DraggedItem> CollectionViewFooterView::draggedItem(const QStringList& formats) const
 {
     if (!m_isDraggingEnabled)
         return std::nullopt;
-    if (m_acceptsDraggingSection) {
-        for (const auto& type : sectionPasteboardTypes()) {
+    std::optional<DraggedItem> found;
+    if (m_acceptsDraggingSection)
+        for (const auto& type : sectionPasteboardTypes())
             if (formats.contains(type))
-                return DraggedItem::section;
-        }
-    }
+                found = DraggedItem::section;
     if (formats.contains(groupPasteboardType()))
-        return DraggedItem::group;
-    return std::nullopt;
+        found = DraggedItem::group;
+    return found;
 }
 
 void CollectionViewFooterView::prepareForReuse()
@@ -89,6 +88,7 @@ void CollectionViewFooterView::dragMoveEvent(QDragMoveEvent* event)
 {
     if (draggedItem(event->mimeData()->formats())) {
         m_line->show();
+        m_line->raise();
         event->setDropAction(Qt::MoveAction);
         event->accept();
         return;
@@ -107,10 +107,12 @@ void CollectionViewFooterView::dropEvent(QDropEvent* event)
     m_line->hide();
     const auto item = draggedItem(event->mimeData()->formats());
     const bool taken = item && m_index && m_dropHandler && m_dropHandler(*item, *m_index);
-    if (taken)
-        event->acceptProposedAction();
-    else
+    if (taken) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 } // namespace Moxary

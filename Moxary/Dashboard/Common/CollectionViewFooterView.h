@@ -9,36 +9,42 @@
 
 namespace Moxary {
 
-// The view under each section of a sectioned grid, and a drop target: a dragged section (or a
-// group of components) dropped on the footer of section i is handed to the owner with i. While a
-// drag it would take is over it, a thin accent line at its top marks the place.
+// The view under a section of a sectioned list (the project dashboard's grid, the projects list),
+// and a drop target: a dragged section or group of components dropped on the footer of section i
+// is handed to the owner with i. While a drag the footer would take is over it, a thin accent line
+// at its top marks the place. The footer only decides whether it takes the drag; the owner places
+// what was dropped.
 class CollectionViewFooterView : public CollectionViewCell
 {
     Q_OBJECT
 
 public:
     enum class DraggedItem { section, group };
-    // Answers whether the owner took the drop.
+    // Answers whether the drop was taken.
     using DropHandler = std::function<bool(DraggedItem item, int index)>;
 
     explicit CollectionViewFooterView(QWidget* parent = nullptr);
 
-    // The private types a dragged section and a dragged group carry.
+    // The private types a dragged screen or workspace section and a dragged component group carry.
     static QStringList sectionPasteboardTypes();
     static QString groupPasteboardType();
 
     std::optional<int> index() const { return m_index; }
     void setIndex(std::optional<int> index) { m_index = index; }
+    // Whether dragged sections are taken as well as groups.
     bool acceptsDraggingSection() const { return m_acceptsDraggingSection; }
     void setAcceptsDraggingSection(bool accepts) { m_acceptsDraggingSection = accepts; }
+    // Whether the footer takes any drop at all.
     bool isDraggingEnabled() const { return m_isDraggingEnabled; }
     void setDraggingEnabled(bool enabled) { m_isDraggingEnabled = enabled; }
     void setDropHandler(DropHandler handler) { m_dropHandler = std::move(handler); }
-    // The line's insets from the left and right edges.
+    // The line's insets from the left and right edges, to line up with the cards.
     void setLineInsets(qreal left, qreal right);
+    qreal lineLeftInset() const { return m_lineLeft; }
     bool showsLine() const;
 
-    // What a drag with these types would drop as; none when the footer does not take it.
+    // What a drag with these types would drop as; none when the footer does not take it. A drag
+    // carrying a section type and the group type counts as a group.
     std::optional<DraggedItem> draggedItem(const QStringList& formats) const;
 
     void prepareForReuse() override;
