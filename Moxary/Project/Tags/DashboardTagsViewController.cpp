@@ -391,6 +391,9 @@ void DashboardTagsViewController::reloadTagGroups()
 {
     for (TagGroupView* view : m_groupViews) {
         m_stack->removeWidget(view);
+        // Out of the layout it would still paint where it was, under its replacement, until the
+        // deferred deletion runs.
+        view->hide();
         view->deleteLater();
     }
     m_groupViews.clear();
@@ -554,6 +557,7 @@ void DashboardTagsViewController::beginTagGroupCreation()
     const auto finish = [this] {
         if (m_createdTagGroupView) {
             m_stack->removeWidget(m_createdTagGroupView);
+            m_createdTagGroupView->hide();
             m_createdTagGroupView->deleteLater();
             m_createdTagGroupView = nullptr;
         }

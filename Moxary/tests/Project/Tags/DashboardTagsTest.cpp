@@ -12,6 +12,7 @@
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -318,4 +319,25 @@ TEST(DashboardTags, UntaggedInAFirstMemberGroupKeepsItsOwnTitle)
     ASSERT_EQ(pills.size(), 2u);
     EXPECT_EQ(pills[0]->title(), "Untagged");
     EXPECT_EQ(pills[1]->title(), "Ben Okafor");
+}
+
+TEST(DashboardTags, AReloadLeavesOnlyTheNewGroupsOnScreen)
+{
+    DashboardTagsViewController column(project(), {}, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.resize(400, 300);
+    column.show();
+    column.reloadTagGroups();
+    QCoreApplication::processEvents();
+    // A second reload, painted before the replaced views are deleted.
+    column.reloadTagGroups();
+    column.QWidget::layout()->activate();
+    QCoreApplication::processEvents();
+    std::vector<QRect> painted;
+    for (const auto* view : column.findChildren<TagGroupView*>())
+        if (view->isVisible())
+            painted.push_back(QRect(view->mapTo(&column, QPoint(0, 0)), view->size()));
+    ASSERT_EQ(painted.size(), column.tagGroupViews().size());
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_FALSE(painted[0].intersects(painted[1])) << "groups drawn over each other";
 }
