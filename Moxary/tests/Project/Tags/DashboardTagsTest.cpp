@@ -1,6 +1,8 @@
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
 #include <Moxary/Project/Tags/ManageTagGroupViewController.h>
 #include <Moxary/Project/Tags/TagGroupMembersViewController.h>
+#include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Project/Tags/TagButton.h>
 #include <Moxary/Project/Tags/TagGroupView.h>
@@ -340,4 +342,27 @@ TEST(DashboardTags, AReloadLeavesOnlyTheNewGroupsOnScreen)
     ASSERT_EQ(painted.size(), column.tagGroupViews().size());
     ASSERT_EQ(painted.size(), 2u);
     EXPECT_FALSE(painted[0].intersects(painted[1])) << "groups drawn over each other";
+}
+
+TEST(DashboardTags, TheColumnsFillFollowsALaterAppearanceSwitch)
+{
+    struct ModeGuard
+    {
+        ~ModeGuard() { Appearance::shared().setMode(Appearance::Mode::light); }
+    } guard;
+    Appearance::shared().setMode(Appearance::Mode::light);
+    DashboardTagsViewController column(project(), {}, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    column.resize(400, 300);
+    column.show();
+    for (const auto mode : { Appearance::Mode::dark, Appearance::Mode::light }) {
+        SCOPED_TRACE(mode == Appearance::Mode::dark ? "dark" : "light");
+        Appearance::shared().setMode(mode);
+        QCoreApplication::processEvents();
+        // The bottom right corner is clear of groups and pills.
+        const QImage image = column.grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() - 6).rgb(),
+            Colors::backgroundColor().resolve(mode).rgb());
+    }
 }
