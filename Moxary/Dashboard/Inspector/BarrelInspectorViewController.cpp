@@ -735,6 +735,9 @@ void BarrelInspectorViewController::updateMembers()
         auto* avatar = new UserImageView(true);
         avatar->setObjectName(QStringLiteral("memberAvatar"));
         if (members[i]->user) {
+            // Made for a person, the avatar starts from nothing rather than the empty-seat emoji: a
+            // member with neither emoji avatar nor picture shows the plain disc.
+            avatar->setSource(UserImageView::Source {});
             avatar->setUser(*members[i]->user);
             avatar->setToolTip(UserAdditions::displayName(*members[i]->user, role));
         }

@@ -12,6 +12,7 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/UserImageView.h>
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
@@ -733,4 +734,37 @@ TEST(InspectorCards, TextColoursFollowALaterAppearanceSwitch)
         const QImage face = status->grab().toImage();
         EXPECT_EQ(face.pixelColor(1, 1).rgb(), Colors::controlBackgroundColor().resolve(mode).rgb());
     }
+}
+
+TEST(InspectorCards, MemberAvatarsShowTheEmojiAvatarOrThePlainDiscNeverTheEmptySeat)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    auto withEmoji = member("emoji", Role::user);
+    withEmoji->user->emotar = Quendle::User::Emotar::sunglasses;
+    // Neither emoji avatar nor picture.
+    auto bare = member("bare", Role::user);
+    project->setMembers({ member("viewer", Role::user), withEmoji, bare });
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    QWidget* view = inspector.view();
+    view->resize(250, 700);
+    view->show();
+    Testing::drainEvents();
+    const auto avatars = shown<UserImageView>(view, "memberAvatar");
+    ASSERT_EQ(avatars.size(), 3);
+    int checked = 0;
+    for (const UserImageView* avatar : avatars) {
+        ASSERT_TRUE(avatar->user());
+        const std::string who = avatar->user()->identifier.rawValue;
+        SCOPED_TRACE(who);
+        if (who == "emoji") {
+            ASSERT_TRUE(std::holds_alternative<UserImageView::Emoji>(avatar->source()));
+            EXPECT_EQ(std::get<UserImageView::Emoji>(avatar->source()).emoji, QStringLiteral("\U0001F60E"));
+            ++checked;
+        } else if (who == "bare") {
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(avatar->source()));
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
 }
