@@ -725,6 +725,8 @@ TEST(InspectorCards, TextColoursFollowALaterAppearanceSwitch)
         SCOPED_TRACE(mode == Appearance::Mode::dark ? "dark" : "light");
         Appearance::shared().setMode(mode);
         Testing::drainEvents();
+        if (mode == Appearance::Mode::dark)
+            Testing::grabForALook(*view, "inspector-switched-to-dark");
         const QString names = Colors::labelColor().resolve(mode).name();
         EXPECT_EQ(invitation.front()->text().count(names), 5) << invitation.front()->text().toStdString();
         EXPECT_EQ(invitation.front()->palette().color(QPalette::WindowText),
