@@ -732,6 +732,14 @@ TEST(InspectorCards, TextColoursFollowALaterAppearanceSwitch)
         EXPECT_EQ(invitation.front()->palette().color(QPalette::WindowText),
             Colors::secondaryLabelColor().resolve(mode));
         EXPECT_EQ(summary->palette().color(QPalette::WindowText), Colors::secondaryLabelColor().resolve(mode));
+        int placeholders = 0;
+        for (const auto* text : view->findChildren<QLabel*>()) {
+            if (text->text() != QStringLiteral("No description yet."))
+                continue;
+            ++placeholders;
+            EXPECT_EQ(text->palette().color(QPalette::WindowText), Colors::secondaryLabelColor().resolve(mode));
+        }
+        EXPECT_EQ(placeholders, 1);
         // The status pill's face, probed where no letter is drawn.
         const QImage face = status->grab().toImage();
         EXPECT_EQ(face.pixelColor(1, 1).rgb(), Colors::controlBackgroundColor().resolve(mode).rgb());
