@@ -1,6 +1,7 @@
 #include "BarrelDescriptionEditor.h"
 
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QHBoxLayout>
@@ -13,11 +14,16 @@ namespace Moxary {
 
 namespace {
 
-void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
+// A palette holds fixed values: put the colour in again on every light/dark switch.
+void setColor(QWidget* widget, QPalette::ColorRole role, const ColorRef& color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
+    const auto apply = [widget, role, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(role, color.resolve());
+        widget->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
 }
 
 } // namespace
@@ -40,7 +46,7 @@ BarrelDescriptionEditor::BarrelDescriptionEditor(int maxCharacterCount, QWidget*
     m_label->setWordWrap(true);
     m_label->setFont(font);
     m_label->installEventFilter(this);
-    setColor(m_label, QPalette::WindowText, Colors::secondaryLabelColor().resolve());
+    setColor(m_label, QPalette::WindowText, Colors::secondaryLabelColor());
     layout->addWidget(m_label);
 
     m_editing = new QWidget;
@@ -58,7 +64,7 @@ BarrelDescriptionEditor::BarrelDescriptionEditor(int maxCharacterCount, QWidget*
     m_letterCount = new QLabel;
     m_letterCount->setObjectName(QStringLiteral("barrelDescriptionLetterCount"));
     m_letterCount->setTextFormat(Qt::PlainText);
-    setColor(m_letterCount, QPalette::WindowText, Colors::tertiaryLabelColor().resolve());
+    setColor(m_letterCount, QPalette::WindowText, Colors::tertiaryLabelColor());
     m_done = Button::makePlainButton(0);
     m_done->setObjectName(QStringLiteral("barrelDescriptionDone"));
     m_done->setTitle(tr("Done"));

@@ -34,6 +34,7 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Controls/PlusView.h>
 #include <Moxary/Views/Controls/UserImageView.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/Dialogs.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/Popover.h>
@@ -134,11 +135,16 @@ QString platformName(Quendle::Barrel::Kind kind)
     return {};
 }
 
-void setTextColor(QWidget* widget, const QColor& color)
+// A colour put into a palette is a fixed value: resolve it again whenever the appearance switches.
+void setTextColor(QWidget* widget, const ColorRef& color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
+    const auto apply = [widget, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, color.resolve());
+        widget->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
 }
 
 QFont systemFont(int pixelSize, QFont::Weight weight)
@@ -575,7 +581,7 @@ QLabel* BarrelInspectorViewController::addSectionText(int lines)
     auto* label = plainLabel();
     label->setWordWrap(true);
     label->setFont(systemFont(13, QFont::Normal));
-    setTextColor(label, Colors::secondaryLabelColor().resolve());
+    setTextColor(label, Colors::secondaryLabelColor());
     label->setContentsMargins(gridMargin, 0, gridMargin, 6);
     if (lines > 0)
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 6);
@@ -729,6 +735,9 @@ void BarrelInspectorViewController::updateMembers()
         auto* avatar = new UserImageView(true);
         avatar->setObjectName(QStringLiteral("memberAvatar"));
         if (members[i]->user) {
+            // Made for a person, the avatar starts from nothing rather than the empty-seat emoji: a
+            // member with neither emoji avatar nor picture shows the plain disc.
+            avatar->setSource(UserImageView::Source {});
             avatar->setUser(*members[i]->user);
             avatar->setToolTip(UserAdditions::displayName(*members[i]->user, role));
         }
@@ -854,20 +863,25 @@ void BarrelInspectorViewController::updateIntegrations()
     invitation->setWordWrap(true);
     invitation->setContentsMargins(gridMargin, onlyCard ? gridMargin : 6, gridMargin, 0);
     invitation->setFont(systemFont(13, QFont::Normal));
-    setTextColor(invitation, Colors::secondaryLabelColor().resolve());
+    setTextColor(invitation, Colors::secondaryLabelColor());
     // Only our own fixed words are marked up here.
     // Beside the Storybook card the invitation names the other tools only.
     const QStringList names = onlyCard
         ? QStringList { QStringLiteral("Jira"), QStringLiteral("Slack"), QStringLiteral("Teams"), QStringLiteral("Trello") }
         : QStringList { QStringLiteral("Jira"), QStringLiteral("Slack"), QStringLiteral("Microsoft Teams"),
               QStringLiteral("Trello"), QStringLiteral("Storybook") };
-    QStringList bold;
-    for (const auto& name : names)
-        bold.append(QStringLiteral("<span style=\"font-weight:500; color:%1\">%2</span>")
-                        .arg(Colors::labelColor().resolve().name(), name));
-    invitation->setText((onlyCard ? tr("You can also connect to tools you use everyday; like %1.")
-                                  : tr("Connect to tools you use everyday; like %1."))
-            .arg(joinedNames(bold, bold.size(), QString(), QString())));
+    // The names carry their colour in the markup, so the text is set again on an appearance switch.
+    const QString sentence = onlyCard ? tr("You can also connect to tools you use everyday; like %1.")
+                                      : tr("Connect to tools you use everyday; like %1.");
+    const auto setInvitationText = [invitation, names, sentence] {
+        QStringList bold;
+        for (const auto& name : names)
+            bold.append(QStringLiteral("<span style=\"font-weight:500; color:%1\">%2</span>")
+                            .arg(Colors::labelColor().resolve().name(), name));
+        invitation->setText(sentence.arg(joinedNames(bold, bold.size(), QString(), QString())));
+    };
+    setInvitationText();
+    connect(&Appearance::shared(), &Appearance::changed, invitation, setInvitationText);
     m_integrations->addWidget(invitation);
 
     auto* buttons = new QWidget;
@@ -984,7 +998,7 @@ QWidget* BarrelInspectorViewController::makeSlackEmojisHint(
     layout->setSpacing(6);
     auto* text = plainLabel();
     text->setWordWrap(true);
-    setTextColor(text, Colors::secondaryLabelColor().resolve());
+    setTextColor(text, Colors::secondaryLabelColor());
     const bool single = slacks.size() == 1;
     text->setText(single ? tr("You can now use your custom Slack emojis in Moxary! Reconnect Slack to get started.")
                          : tr("You can now use your custom Slack emojis in Moxary! Remove an existing integration and "

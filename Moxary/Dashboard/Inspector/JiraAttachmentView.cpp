@@ -1,6 +1,7 @@
 #include "JiraAttachmentView.h"
 
 #include <Moxary/Dashboard/Common/ServiceURLOpening.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <Quendle/Color.h>
@@ -17,7 +18,8 @@ namespace Moxary {
 
 namespace {
 
-QColor deviceColor(const std::shared_ptr<Quendle::Color>& color, const QColor& fallback)
+// The service's colour, fixed in both appearances, or one of ours that follows the appearance.
+ColorRef deviceColor(const std::shared_ptr<Quendle::Color>& color, const ColorRef& fallback)
 {
     if (!color)
         return fallback;
@@ -48,7 +50,19 @@ private:
     std::function<void()> m_clicked;
 };
 
-QLabel* rowLabel(const QString& text, QFont::Weight weight, const QColor& color)
+// A palette holds fixed values: put the colour in again whenever the appearance switches.
+void setFollowingColor(QWidget* widget, QPalette::ColorRole role, const ColorRef& color)
+{
+    const auto apply = [widget, role, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(role, color.resolve());
+        widget->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
+}
+
+QLabel* rowLabel(const QString& text, QFont::Weight weight, const ColorRef& color)
 {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
@@ -58,9 +72,7 @@ QLabel* rowLabel(const QString& text, QFont::Weight weight, const QColor& color)
     font.setPixelSize(13);
     font.setWeight(weight);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setFollowingColor(label, QPalette::WindowText, color);
     return label;
 }
 
@@ -94,28 +106,26 @@ JiraAttachmentView::JiraAttachmentView(std::vector<std::shared_ptr<Quendle::Jira
         rowLayout->setSpacing(6);
         const auto& attachment = *m_attachments[size_t(i)];
         rowLayout->addWidget(rowLabel(QString::fromStdString(attachment.issueKey), QFont::Medium,
-            Colors::labelColor().resolve()));
+            Colors::labelColor()));
         auto* summary = rowLabel(attachment.details && attachment.details->summary
                 ? QString::fromStdString(*attachment.details->summary)
                 : QString(),
-            QFont::Normal, Colors::secondaryLabelColor().resolve());
+            QFont::Normal, Colors::secondaryLabelColor());
         summary->setObjectName(QStringLiteral("jiraAttachmentSummary"));
         summary->setMinimumWidth(0);
         summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         rowLayout->addWidget(summary, 1);
         if (const auto& details = attachment.details; details && details->status) {
             auto* status = rowLabel(statusText(i), QFont::Medium,
-                deviceColor(details->status->category.textColor, Colors::labelColor().resolve()));
+                deviceColor(details->status->category.textColor, Colors::labelColor()));
             status->setObjectName(QStringLiteral("jiraAttachmentStatus"));
             QFont small = status->font();
             small.setPixelSize(10);
             status->setFont(small);
             status->setContentsMargins(4, 1, 4, 1);
             status->setAutoFillBackground(true);
-            QPalette palette = status->palette();
-            palette.setColor(QPalette::Window,
-                deviceColor(details->status->category.backgroundColor, Colors::controlBackgroundColor().resolve()));
-            status->setPalette(palette);
+            setFollowingColor(status, QPalette::Window,
+                deviceColor(details->status->category.backgroundColor, Colors::controlBackgroundColor()));
             rowLayout->addWidget(status);
         }
         layout->addWidget(row);

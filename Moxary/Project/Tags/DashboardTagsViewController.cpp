@@ -16,6 +16,7 @@
 #include <Moxary/Views/Alerts/ErrorAlert.h>
 #include <Moxary/Controllers/Organizations/TagSuggestions.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/Box.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/Popover.h>
@@ -157,9 +158,14 @@ DashboardTagsViewController::DashboardTagsViewController(std::shared_ptr<Quendle
 {
     setObjectName(QStringLiteral("dashboardTags"));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::backgroundColor().resolve());
-    setPalette(palette);
+    // The fill is a fixed value once in the palette: put it in again on every appearance switch.
+    const auto fillBackground = [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Colors::backgroundColor().resolve());
+        setPalette(palette);
+    };
+    fillBackground();
+    connect(&Appearance::shared(), &Appearance::changed, this, fillBackground);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 0, 0, 12);
@@ -391,6 +397,9 @@ void DashboardTagsViewController::reloadTagGroups()
 {
     for (TagGroupView* view : m_groupViews) {
         m_stack->removeWidget(view);
+        // Out of the layout it would still paint where it was, under its replacement, until the
+        // deferred deletion runs.
+        view->hide();
         view->deleteLater();
     }
     m_groupViews.clear();
@@ -554,6 +563,7 @@ void DashboardTagsViewController::beginTagGroupCreation()
     const auto finish = [this] {
         if (m_createdTagGroupView) {
             m_stack->removeWidget(m_createdTagGroupView);
+            m_createdTagGroupView->hide();
             m_createdTagGroupView->deleteLater();
             m_createdTagGroupView = nullptr;
         }

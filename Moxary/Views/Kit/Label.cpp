@@ -142,8 +142,13 @@ void Label::paintEvent(QPaintEvent* event)
     // The marks and the text colour follow the appearance: resolve them now.
     if (m_textColor || !m_ranges.empty()) {
         QPalette colors = palette();
-        if (m_textColor)
-            colors.setColor(QPalette::WindowText, m_textColor->resolve());
+        if (m_textColor) {
+            // A label inherits its parent's background role and so, inside a button, paints in
+            // the button's text role: give the colour to the role actually painted with too.
+            const QColor color = m_textColor->resolve();
+            colors.setColor(QPalette::WindowText, color);
+            colors.setColor(foregroundRole(), color);
+        }
         if (colors != palette())
             setPalette(colors);
         if (!m_ranges.empty())

@@ -1,11 +1,16 @@
+#include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Label.h>
+#include <Moxary/Views/Kit/SystemFont.h>
 
 #include <QApplication>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Moxary;
 
@@ -151,4 +156,58 @@ TEST(LabelWrapping, TurningWrapOffTruncatesAgainAndOnShowsTheWholeText)
     EXPECT_EQ(label.text(), longText);
     label.setWordWrap(false);
     EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+}
+
+namespace {
+
+// How many pixels of an image are close to a colour.
+int pixelsNear(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40
+                && std::abs(pixel.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(LabelColour, PaintsInItsOwnColourWhateverRoleItsParentGivesIt)
+{
+    // Inside a button a widget's text role is the button's; on a field it is the text role.
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> makeParent;
+    };
+    const std::vector<Case> cases = {
+        { "button", [] { return new Button(); } },
+        { "base", [] {
+             auto* widget = new QWidget();
+             widget->setBackgroundRole(QPalette::Base);
+             return widget;
+         } },
+        { "window", [] { return new QWidget(); } },
+    };
+    const QColor own(220, 20, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> parent(c.makeParent());
+        QPalette colours = parent->palette();
+        for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+            colours.setColor(role, QColor(20, 200, 40));
+        parent->setPalette(colours);
+        parent->resize(200, 40);
+        Label* label = makeLabel(systemFont(20, QFont::Bold), ColorRef(own), parent.get());
+        label->setPlainText(QStringLiteral("MMMM"));
+        label->setGeometry(0, 0, 200, 40);
+        const QImage image = label->grab().toImage();
+        EXPECT_GT(pixelsNear(image, own), 20);
+        EXPECT_EQ(pixelsNear(image, QColor(20, 200, 40)), 0);
+    }
 }

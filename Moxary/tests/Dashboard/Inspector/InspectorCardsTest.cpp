@@ -12,6 +12,9 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Moxary/Foundation/Routing/Route.h>
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Controls/UserImageView.h>
+#include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
@@ -693,4 +696,85 @@ TEST(InspectorCards, TheSectionLineFollowsMovesBetweenSectionsAndWorkspaces)
     fixture.center.post(QStringLiteral("BarrelControllerProjectsDidChangeNotification"));
     EXPECT_EQ(inspector.organizationSection(), nullptr);
     EXPECT_TRUE(row->isHidden());
+}
+
+TEST(InspectorCards, TextColoursFollowALaterAppearanceSwitch)
+{
+    struct ModeGuard
+    {
+        ~ModeGuard() { Appearance::shared().setMode(Appearance::Mode::light); }
+    } guard;
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    project->kind = Quendle::Barrel::Kind::iOS;
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    QWidget* view = inspector.view();
+    view->resize(250, 700);
+    view->show();
+    const auto invitation = shown<QLabel>(view, "integrationsInvitation");
+    ASSERT_EQ(invitation.size(), 1);
+    JiraAttachmentView jira({ attachment("CHK-1", "P1", "https://chat.atlassian.test/browse/CHK-1") }, [](const QUrl&) {});
+    jira.resize(250, 30);
+    jira.show();
+    auto* summary = jira.findChild<QLabel*>(QStringLiteral("jiraAttachmentSummary"));
+    auto* status = jira.findChild<QLabel*>(QStringLiteral("jiraAttachmentStatus"));
+    ASSERT_TRUE(summary && status);
+
+    // Built in the light appearance, then switched both ways.
+    for (const auto mode : { Appearance::Mode::dark, Appearance::Mode::light }) {
+        SCOPED_TRACE(mode == Appearance::Mode::dark ? "dark" : "light");
+        Appearance::shared().setMode(mode);
+        Testing::drainEvents();
+        if (mode == Appearance::Mode::dark)
+            Testing::grabForALook(*view, "inspector-switched-to-dark");
+        const QString names = Colors::labelColor().resolve(mode).name();
+        EXPECT_EQ(invitation.front()->text().count(names), 5) << invitation.front()->text().toStdString();
+        EXPECT_EQ(invitation.front()->palette().color(QPalette::WindowText),
+            Colors::secondaryLabelColor().resolve(mode));
+        EXPECT_EQ(summary->palette().color(QPalette::WindowText), Colors::secondaryLabelColor().resolve(mode));
+        int placeholders = 0;
+        for (const auto* text : view->findChildren<QLabel*>()) {
+            if (text->text() != QStringLiteral("No description yet."))
+                continue;
+            ++placeholders;
+            EXPECT_EQ(text->palette().color(QPalette::WindowText), Colors::secondaryLabelColor().resolve(mode));
+        }
+        EXPECT_EQ(placeholders, 1);
+        // The status pill's face, probed where no letter is drawn.
+        const QImage face = status->grab().toImage();
+        EXPECT_EQ(face.pixelColor(1, 1).rgb(), Colors::controlBackgroundColor().resolve(mode).rgb());
+    }
+}
+
+TEST(InspectorCards, MemberAvatarsShowTheEmojiAvatarOrThePlainDiscNeverTheEmptySeat)
+{
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    auto withEmoji = member("emoji", Role::user);
+    withEmoji->user->emotar = Quendle::User::Emotar::sunglasses;
+    // Neither emoji avatar nor picture.
+    auto bare = member("bare", Role::user);
+    project->setMembers({ member("viewer", Role::user), withEmoji, bare });
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    QWidget* view = inspector.view();
+    view->resize(250, 700);
+    view->show();
+    Testing::drainEvents();
+    const auto avatars = shown<UserImageView>(view, "memberAvatar");
+    ASSERT_EQ(avatars.size(), 3);
+    int checked = 0;
+    for (const UserImageView* avatar : avatars) {
+        ASSERT_TRUE(avatar->user());
+        const std::string who = avatar->user()->identifier.rawValue;
+        SCOPED_TRACE(who);
+        if (who == "emoji") {
+            ASSERT_TRUE(std::holds_alternative<UserImageView::Emoji>(avatar->source()));
+            EXPECT_EQ(std::get<UserImageView::Emoji>(avatar->source()).emoji, QStringLiteral("\U0001F60E"));
+            ++checked;
+        } else if (who == "bare") {
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(avatar->source()));
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
 }

@@ -1,6 +1,8 @@
 #include <Moxary/Project/Tags/DashboardTagsViewController.h>
 #include <Moxary/Project/Tags/ManageTagGroupViewController.h>
 #include <Moxary/Project/Tags/TagGroupMembersViewController.h>
+#include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Project/Tags/TagButton.h>
 #include <Moxary/Project/Tags/TagGroupView.h>
@@ -12,6 +14,7 @@
 #include <Quendle/TagGroup.h>
 #include <Quendle/User.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -318,4 +321,48 @@ TEST(DashboardTags, UntaggedInAFirstMemberGroupKeepsItsOwnTitle)
     ASSERT_EQ(pills.size(), 2u);
     EXPECT_EQ(pills[0]->title(), "Untagged");
     EXPECT_EQ(pills[1]->title(), "Ben Okafor");
+}
+
+TEST(DashboardTags, AReloadLeavesOnlyTheNewGroupsOnScreen)
+{
+    DashboardTagsViewController column(project(), {}, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.resize(400, 300);
+    column.show();
+    column.reloadTagGroups();
+    QCoreApplication::processEvents();
+    // A second reload, painted before the replaced views are deleted.
+    column.reloadTagGroups();
+    column.QWidget::layout()->activate();
+    QCoreApplication::processEvents();
+    std::vector<QRect> painted;
+    for (const auto* view : column.findChildren<TagGroupView*>())
+        if (view->isVisible())
+            painted.push_back(QRect(view->mapTo(&column, QPoint(0, 0)), view->size()));
+    ASSERT_EQ(painted.size(), column.tagGroupViews().size());
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_FALSE(painted[0].intersects(painted[1])) << "groups drawn over each other";
+}
+
+TEST(DashboardTags, TheColumnsFillFollowsALaterAppearanceSwitch)
+{
+    struct ModeGuard
+    {
+        ~ModeGuard() { Appearance::shared().setMode(Appearance::Mode::light); }
+    } guard;
+    Appearance::shared().setMode(Appearance::Mode::light);
+    DashboardTagsViewController column(project(), {}, Quendle::Identifier("u0"));
+    column.setHints({ [](const QString&) { return false; }, [](const QString&) {} });
+    column.reloadTagGroups();
+    column.resize(400, 300);
+    column.show();
+    for (const auto mode : { Appearance::Mode::dark, Appearance::Mode::light }) {
+        SCOPED_TRACE(mode == Appearance::Mode::dark ? "dark" : "light");
+        Appearance::shared().setMode(mode);
+        QCoreApplication::processEvents();
+        // The bottom right corner is clear of groups and pills.
+        const QImage image = column.grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() - 6).rgb(),
+            Colors::backgroundColor().resolve(mode).rgb());
+    }
 }
