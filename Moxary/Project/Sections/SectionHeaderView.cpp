@@ -6,6 +6,7 @@
 #include <Moxary/Foundation/AttributedString+Links.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Box.h>
+#include <Moxary/Views/Kit/Image+Helpers.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
@@ -604,29 +605,7 @@ QPixmap SectionHeaderView::makeDraggingImage()
     m_nameField->setFocusedBackgroundColor(fieldBackground);
     m_content->isCollapsed = wasCollapsed;
     reload();
-    if (snapshot.isNull())
-        return {};
-    const qreal ratio = snapshot.devicePixelRatio();
-    const QSize size(width() + 4, snapshotHeight + 4);
-    QPixmap image(size * ratio);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(QPoint(2, 2), snapshot);
-    const QColor accent = Colors::controlAccent().resolve();
-    QColor fill = accent;
-    fill.setAlphaF(0.15f);
-    QColor border = accent;
-    border.setAlphaF(0.35f);
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 2, 2);
-    painter.fillPath(plate, fill);
-    painter.setPen(QPen(border, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 1, 1);
-    painter.end();
-    return image;
+    return accentDragPlate(snapshot, width(), snapshotHeight);
 }
 
 QWidget* SectionHeaderView::makeJiraRows(const SectionHeaderContent& content)

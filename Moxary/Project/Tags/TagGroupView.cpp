@@ -1,5 +1,6 @@
 #include "TagGroupView.h"
 
+#include <Moxary/Views/Kit/Image+Helpers.h>
 #include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Kit/SystemFont.h>
@@ -549,7 +550,6 @@ QPixmap TagGroupView::groupDragImage()
     constexpr int stripHeight = 34;
     if (width() <= 0 || height() <= 0)
         return {};
-    // A field's own background would show as a slab on the plate.
     // A field's own background would show as a slab on the plate. Its palette is handed back as
     // it was, inherited ones included, so that it still follows the appearance.
     const bool fieldHadPalette = m_nameField && m_nameField->testAttribute(Qt::WA_SetPalette);
@@ -572,28 +572,7 @@ QPixmap TagGroupView::groupDragImage()
     }
     if (m_nameField)
         m_nameField->setPalette(fieldHadPalette ? fieldPalette : QPalette());
-    if (strip.isNull())
-        return {};
-    const QSize size(width() + 4, stripHeight + 4);
-    QPixmap image(size * ratio);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(QPoint(2, 2), strip);
-    const QColor accent = Colors::controlAccent().resolve();
-    QColor fill = accent;
-    fill.setAlphaF(0.15f);
-    QColor border = accent;
-    border.setAlphaF(0.35f);
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 2, 2);
-    painter.fillPath(plate, fill);
-    painter.setPen(QPen(border, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 1, 1);
-    painter.end();
-    return image;
+    return accentDragPlate(strip, width(), stripHeight);
 }
 
 int TagGroupView::tagIndexAt(const QPoint& point) const

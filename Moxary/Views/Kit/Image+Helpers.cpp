@@ -5,6 +5,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace Moxary {
 
@@ -100,6 +101,33 @@ bool isNearlyWhite(const QImage& image)
             return false;
     }
     return true;
+}
+
+QPixmap accentDragPlate(const QPixmap& content, int width, int height)
+{
+    if (content.isNull())
+        return {};
+    const qreal ratio = content.devicePixelRatio();
+    const QSize size(width + 4, height + 4);
+    QPixmap image(size * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(QPoint(2, 2), content);
+    const QColor accent = Colors::controlAccent().resolve();
+    QColor fill = accent;
+    fill.setAlphaF(0.15f);
+    QColor border = accent;
+    border.setAlphaF(0.35f);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 2, 2);
+    painter.fillPath(plate, fill);
+    painter.setPen(QPen(border, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 1, 1);
+    painter.end();
+    return image;
 }
 
 } // namespace Moxary

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 namespace Moxary {
 
@@ -25,5 +26,10 @@ bool isNearlyWhite(const QImage& image);
 // The same test on raw bytes in red, green, blue, alpha order; a trailing partial group of four bytes
 // is not looked at.
 bool isNearlyWhite(QByteArrayView rgbaBytes);
+
+// The picture of a dragged section or tag group: the content's top `height` points on a plate two
+// points larger on every side, tinted with the accent colour at 15 % and framed by it at 35 %.
+// Null when the content is.
+QPixmap accentDragPlate(const QPixmap& content, int width, int height);
 
 } // namespace Moxary
