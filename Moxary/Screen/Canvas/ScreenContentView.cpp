@@ -6,6 +6,10 @@
 #include <Moxary/Views/Kit/SystemFont.h>
 #include <Quendle/TextStyle.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,6 +17,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -24,6 +29,8 @@ ScreenContentView::ScreenContentView(const std::optional<BoundVariable>& variabl
     , m_textView(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("screenContentView"));
+    // As tall as the title and the text ask, never stretched by the inspector around it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* title = new QLabel(QStringLiteral("Content"), this);
     title->setFont(systemFont(13, QFont::Medium));
     title->setTextFormat(Qt::PlainText);
@@ -45,6 +52,9 @@ ScreenContentView::ScreenContentView(const std::optional<BoundVariable>& variabl
     m_textView->viewport()->setAutoFillBackground(false);
     m_textView->setStyleSheet(QStringLiteral("background: transparent"));
     m_textView->viewport()->installEventFilter(this);
+    // The panel hugs the text: no extra margin inside the box beyond the panel's own.
+    m_textView->document()->setDocumentMargin(0);
+    m_textView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(20, 12, 12, 0);
@@ -70,6 +80,18 @@ ScreenContentView::ScreenContentView(const std::optional<BoundVariable>& variabl
         m_textView->selectAll();
         copy();
     });
+    fitTextHeight();
+}
+
+void ScreenContentView::fitTextHeight()
+{
+    QTextDocument* document = m_textView->document();
+    document->setTextWidth(m_textView->viewport()->width());
+    const int lineHeight = QFontMetrics(systemFont(13)).height();
+    const int textHeight = std::max(lineHeight, static_cast<int>(std::ceil(document->size().height())));
+    const int frame = 2 * m_textView->frameWidth();
+    if (m_textView->height() != textHeight + frame || m_textView->minimumHeight() != textHeight + frame)
+        m_textView->setFixedHeight(textHeight + frame);
 }
 
 QString ScreenContentView::normalizedContent(const QString& content)
@@ -136,6 +158,7 @@ void ScreenContentView::updateText()
             cursor.mergeCharFormat(format);
         }
     }
+    fitTextHeight();
 }
 
 void ScreenContentView::copy()
@@ -145,6 +168,9 @@ void ScreenContentView::copy()
 
 bool ScreenContentView::eventFilter(QObject* watched, QEvent* event)
 {
+    // A new width rewraps the text.
+    if (watched == m_textView->viewport() && event->type() == QEvent::Resize)
+        fitTextHeight();
     if (watched == m_textView->viewport() && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
         && !m_textView->toPlainText().isEmpty()) {

@@ -56,6 +56,8 @@ protected:
 private:
     void updateText();
     void copy();
+    // The text box is as tall as its wrapped text at its present width.
+    void fitTextHeight();
 
     QPushButton* m_copyButton;
     VariableButton* m_variableButton = nullptr;

@@ -12,10 +12,18 @@
 #include <Moxary/Views/Text/TextView.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace Moxary {
 
@@ -178,9 +186,27 @@ bool InspectorDescriptionView::eventFilter(QObject* watched, QEvent* event)
 
 QSize InspectorDescriptionView::sizeHint() const
 {
-    const int textHeight = int(m_textView->document()->documentLayout()->documentSize().height());
+    // Measured on a copy wrapped at the width the text gets inside our margins: the view's own
+    // document is laid out only once the text view has its size, which the layout gives it
+    // from this very hint.
+    const int margins = ptInt(40);
+    const int available = width() > margins ? width() - margins : ptInt(200);
+    const std::unique_ptr<QTextDocument> measured(m_textView->document()->clone());
+    measured->setTextWidth(available);
+    const int textHeight = std::max(
+        int(std::ceil(measured->size().height())), QFontMetrics(m_textView->font()).lineSpacing());
     const int height = textHeight + (m_isEditing ? ptInt(22) : 0) + ptInt(24);
     return { QWidget::sizeHint().width(), std::max(height, ptInt(m_style == Style::compact ? 32 : 72)) };
+}
+
+void InspectorDescriptionView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A new width rewraps the text, and the box follows its height.
+    if (event->size().width() != event->oldSize().width())
+        updateGeometry();
+    // The box holds the whole text, so it never stays scrolled from a shorter first layout.
+    m_textView->verticalScrollBar()->setValue(0);
 }
 
 QSize InspectorDescriptionView::minimumSizeHint() const

@@ -39,6 +39,7 @@ Q_SIGNALS:
     void descriptionChanged(const QString& description);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

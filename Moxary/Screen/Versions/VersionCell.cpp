@@ -6,6 +6,7 @@
 #include <Moxary/Foundation/DateFormatter.h>
 #include <Moxary/Views/Controls/ColorPicker.h>
 #include <Moxary/Views/Controls/FocusView.h>
+#include <Moxary/Views/Controls/UserImageView.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 #include <Moxary/Views/Menus/MenuController.h>
 #include <Moxary/Views/Menus/MenuItem.h>
@@ -97,10 +98,9 @@ VersionCell::VersionCell(std::shared_ptr<Quendle::Version> version, QWidget* par
     m_colorPicker = new ColorPicker(palette, Colors::backgroundColor(), std::nullopt, false, 22, 22,
         QSizeF(16, 16), this);
     m_content = new FocusView(this);
-    m_avatarLabel = new QLabel(m_content);
-    m_avatarLabel->setFixedSize(24, 24);
-    m_avatarLabel->setAlignment(Qt::AlignCenter);
-    m_avatarLabel->setTextFormat(Qt::PlainText);
+    m_avatarView = new UserImageView(false, m_content);
+    m_avatarView->setObjectName(QStringLiteral("avatar"));
+    m_avatarView->setFixedSize(24, 24);
     m_nameLabel = new QLabel(m_content);
     m_nameLabel->setTextFormat(Qt::PlainText);
     QFont nameFont = messageFont();
@@ -190,16 +190,19 @@ void VersionCell::configure(std::shared_ptr<Quendle::Version> version, bool disp
     m_message = storedMessage();
     m_displaysProfile = displaysProfile;
     m_hasPrevious = hasPrevious;
-    m_avatarLabel->setVisible(displaysProfile);
+    m_avatarView->setVisible(displaysProfile);
     m_nameLabel->setVisible(displaysProfile);
     if (displaysProfile) {
         const auto& creator = m_version->creator();
         const QString name = displayName(*m_version, signedInUser());
         m_nameLabel->setText(name);
-        m_avatarLabel->setText(name.left(1).toUpper());
+        // The creator's own picture or emoji avatar, also for a creator without a username.
+        m_avatarView->setUser(creator ? std::optional<Quendle::User>(*creator) : std::nullopt);
         m_nameLabel->setCursor(creator && creator->username ? Qt::PointingHandCursor : Qt::ArrowCursor);
     } else {
-        m_avatarLabel->setText(QStringLiteral("🕳"));
+        m_avatarView->setUser(std::nullopt);
+        m_avatarView->setSource(UserImageView::Emoji { QStringLiteral("\U0001F573") });
+        m_avatarView->reloadImage();
         m_nameLabel->clear();
     }
     m_labelColor = labelColor(*m_version);
@@ -424,7 +427,7 @@ void VersionCell::layoutContent()
     int messageTop = 0;
     const int dateWidth = m_dateLabel->sizeHint().width();
     if (m_displaysProfile) {
-        m_avatarLabel->setGeometry(margin, margin, 24, 24);
+        m_avatarView->setGeometry(margin, margin, 24, 24);
         const int nameLeft = margin + 24 + 8;
         const int nameWidth = std::max(0, std::min(m_nameLabel->sizeHint().width(), cw - nameLeft - margin - dateWidth - 8));
         m_nameLabel->setGeometry(nameLeft, margin + 12 - 9, nameWidth, 18);

@@ -22,6 +22,7 @@ class FocusView;
 class MenuController;
 class MenuItem;
 class TextView;
+class UserImageView;
 class VersionCell;
 
 // What a version row needs from the versions sidebar that lists it. The sidebar sends the edits
@@ -89,6 +90,7 @@ public:
     void didSelectColor(const QColor& color);
 
     TextView* messageTextView() const { return m_messageTextView; }
+    UserImageView* avatarView() const { return m_avatarView; }
     QLabel* nameLabel() const { return m_nameLabel; }
     QLabel* letterCountLabel() const { return m_letterCountLabel; }
     QWidget* editButton() const { return m_editButton; }
@@ -124,7 +126,7 @@ private:
 
     ColorPicker* m_colorPicker = nullptr;
     FocusView* m_content = nullptr;
-    QLabel* m_avatarLabel = nullptr;
+    UserImageView* m_avatarView = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_dateLabel = nullptr;
     TextView* m_messageTextView = nullptr;

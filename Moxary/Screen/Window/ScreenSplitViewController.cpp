@@ -67,6 +67,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -144,6 +146,51 @@ std::vector<ScreenComponent> componentsOf(
         });
     return result.components;
 }
+
+
+// A text button that pops up its menu, with the drop arrow beside the text on the text's middle
+// line; the style alone would tuck a small arrow into the bottom corner.
+class PullDownToolButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override
+    {
+        const QSize base = QToolButton::sizeHint();
+        return { base.width() + arrowGap + arrowWidth, base.height() };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.features &= ~QStyleOptionToolButton::HasMenu;
+        const QString text = option.text;
+        option.text.clear();
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+        const QFontMetrics metrics(font());
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int left = (width() - textWidth - arrowGap - arrowWidth) / 2;
+        const QRect textRect(left, 0, textWidth, height());
+        style()->drawItemText(&painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), text,
+            QPalette::ButtonText);
+        // On the middle of the letters: halfway between the baseline and the top of the capitals.
+        const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        const int middle = baseline - metrics.capHeight() / 2;
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(textRect.right() + 1 + arrowGap, middle - arrowWidth / 2, arrowWidth, arrowWidth);
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+    }
+
+private:
+    static constexpr int arrowGap = 4;
+    static constexpr int arrowWidth = 8;
+};
 
 } // namespace
 
@@ -372,7 +419,7 @@ QWidget* ScreenSplitViewController::loadView()
     m_positionLabel->setObjectName(QStringLiteral("screenPosition"));
     m_variantsNavigator = new ScreenVariantsNavigatorView(memberRole(), bar);
     m_variantsNavigator->hide();
-    m_commandsButton = new QToolButton(bar);
+    m_commandsButton = new PullDownToolButton(bar);
     m_commandsButton->setObjectName(QStringLiteral("commandsButton"));
     m_commandsButton->setText(tr("View"));
     m_commandsButton->setAutoRaise(true);

@@ -7,10 +7,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QCoreApplication>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Moxary;
 
@@ -82,4 +86,41 @@ TEST(ScreenContentView, copiesTrimmedTextAndNothingFromAnEmptyField)
     EXPECT_EQ(copied.count(), 2);
 }
 
+// The panel hugs its text: one line for a short text, more as the text wraps or breaks, and the
+// section asks for no more than the title, the text and the panel's insets.
+TEST(ScreenContentView, theTextBoxIsAsTallAsItsText)
+{
+    struct Case
+    {
+        const char* content;
+        int width;
+        int minLines;
+        int maxLines;
+    };
+    const Case cases[] = {
+        { "Sign in", 300, 1, 1 },
+        { "One\nTwo\nThree\nFour", 300, 4, 4 },
+        { "A longer sentence that cannot fit on one line of a narrow inspector column at all", 120, 3, 12 },
+    };
+    for (const auto& c : cases) {
+        ScreenContentView view;
+        view.resize(c.width, 400);
+        view.show();
+        view.setContent(QString::fromUtf8(c.content), std::vector<RangedTextStyleViewModel> {});
+        QCoreApplication::processEvents();
+        auto* text = view.textView();
+        int lines = 0;
+        for (auto block = text->document()->begin(); block.isValid(); block = block.next())
+            lines += block.layout()->lineCount();
+        const int line = static_cast<int>(std::ceil(text->document()->firstBlock().layout()->lineAt(0).height()));
+        EXPECT_GE(lines, c.minLines) << c.content;
+        EXPECT_LE(lines, c.maxLines) << c.content;
+        EXPECT_GE(text->height(), lines * line - 2) << c.content;
+        EXPECT_LE(text->height(), lines * line + 4) << c.content;
+        // Title (36), its gap (12), the text and the bottom inset (12).
+        EXPECT_LE(view.sizeHint().height(), 36 + 12 + text->height() + 12 + 2) << c.content;
+    }
+}
+
 } // namespace
+

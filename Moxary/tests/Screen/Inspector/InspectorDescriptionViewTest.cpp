@@ -6,9 +6,16 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Moxary;
 
@@ -96,3 +103,52 @@ TEST_F(InspectorDescriptionViewTest, aBoxThatIsNotEditableNeverEdits)
     EXPECT_FALSE(view->isEditing());
     EXPECT_GE(view->sizeHint().height(), 72);
 }
+
+namespace {
+
+// Laid out by a column of sections, the box holds its whole text: a short line, long text that
+// wraps, and the same after the column narrows.
+TEST(InspectorDescriptionViewLayout, theBoxHoldsItsTextWhereverItIsLaidOut)
+{
+    struct Case
+    {
+        const char* text;
+        int width;
+        InspectorDescriptionView::Style style;
+        // A text that wraps settles once the column has given the box its width.
+        bool settlesAtOnce;
+    };
+    const Case cases[] = {
+        { "Hand-off notes", 360, InspectorDescriptionView::Style::compact, true },
+        { "Hand-off notes", 360, InspectorDescriptionView::Style::normal, true },
+        { "Hand-off notes for the team: the header stays pinned while the list scrolls under it, and the "
+          "footer keeps its own colour.",
+            200, InspectorDescriptionView::Style::compact, false },
+    };
+    for (const auto& c : cases) {
+        QWidget column;
+        auto* layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* description = new InspectorDescriptionView(QString::fromUtf8(c.text), true, 1024, c.style);
+        layout->addWidget(description);
+        layout->addStretch();
+        column.resize(c.width, 600);
+        column.show();
+        // As first shown, and again once the pending events have run.
+        for (int pass = c.settlesAtOnce ? 0 : 1; pass < 2; ++pass) {
+            if (pass == 1)
+                QCoreApplication::processEvents();
+            auto* text = description->textView();
+            const int needed = static_cast<int>(std::ceil(text->document()->size().height()));
+            const int line = QFontMetrics(text->font()).lineSpacing();
+            EXPECT_GE(needed, line) << c.text;
+            EXPECT_GE(text->viewport()->height(), needed) << c.text << " is cut, pass " << pass;
+            EXPECT_EQ(text->verticalScrollBar()->value(), 0) << c.text << " is scrolled, pass " << pass;
+            // The text sits inside the drawn panel (6 points in from the view's edges).
+            EXPECT_GE(text->geometry().top(), 6) << c.text;
+            EXPECT_LE(text->geometry().bottom(), description->height() - 6) << c.text;
+        }
+    }
+}
+
+} // namespace

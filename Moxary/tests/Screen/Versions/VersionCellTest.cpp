@@ -1,4 +1,5 @@
 #include <Moxary/Screen/Versions/VersionCell.h>
+#include <Moxary/Views/Controls/UserImageView.h>
 #include <Moxary/Views/Menus/MenuItem.h>
 #include <Moxary/Views/Text/TextView.h>
 #include <Quendle/BarrelMember.h>
@@ -230,6 +231,34 @@ TEST_F(VersionCellTest, creatorNameAndPrompt)
     EXPECT_EQ(other->nameLabel()->text(), "Anonymous");
     EXPECT_TRUE(other->promptButton()->isHidden());
     EXPECT_EQ(other->messageTextView()->placeholderText(), "No commit message yet.");
+}
+
+} // namespace
+
+namespace {
+
+// The row's avatar is the creator's own (their emoji or their picture), whatever their name reads.
+TEST_F(VersionCellTest, theAvatarShowsTheCreatorsOwnImage)
+{
+    me->emotar = Quendle::User::Emotar::heartEyes;
+    auto cell = makeCell(latest);
+    const auto* avatar = cell->avatarView();
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(avatar->user().has_value());
+    EXPECT_EQ(avatar->user()->identifier, me->identifier);
+    const auto* emoji = std::get_if<UserImageView::Emoji>(&avatar->source());
+    ASSERT_NE(emoji, nullptr);
+    EXPECT_EQ(emoji->emoji, QString::fromUtf8(Quendle::emoji(Quendle::User::Emotar::heartEyes)));
+
+    auto stranger = std::make_shared<Quendle::User>(Identifier("x"), "x@example.com");
+    stranger->avatarURL = "http://127.0.0.1:9/x.png";
+    older->setCreator(stranger);
+    auto other = makeCell(older);
+    ASSERT_TRUE(other->avatarView()->user().has_value());
+    EXPECT_EQ(other->avatarView()->user()->identifier, Identifier("x"));
+    const auto* picture = std::get_if<UserImageView::ImageURLWithEmojiFallback>(&other->avatarView()->source());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->url, QUrl(QStringLiteral("http://127.0.0.1:9/x.png")));
 }
 
 } // namespace

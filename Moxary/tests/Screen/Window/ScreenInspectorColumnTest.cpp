@@ -178,4 +178,40 @@ TEST_F(ScreenInspectorColumnTest, TheWindowKeepsCanvasAndColumnInStep)
     Testing::drainEvents();
 }
 
+// Whichever page the column shows, it keeps one width: the canvas beside it does not jump.
+TEST_F(ScreenInspectorColumnTest, TheColumnKeepsOneWidthAcrossItsPages)
+{
+    ScreenSplitViewController::Services services;
+    services.inspectorColumn = std::make_unique<ScreenInspectorColumn>(project);
+    auto window = std::make_unique<ScreenSplitViewController>(project, screens,
+        Quendle::Identifier("one"), std::make_shared<ScreenStack>(), std::move(services));
+    window->view()->resize(1300, 800);
+    window->view()->show();
+    Testing::drainEvents();
+    auto* column = static_cast<ScreenInspectorColumn*>(window->inspectorColumn());
+    const auto widths = [&] {
+        Testing::drainEvents();
+        return std::pair { window->splitter()->sizes().value(2), window->splitter()->sizes().value(1) };
+    };
+    const auto information = widths();
+    EXPECT_GE(information.first, 260);
+
+    auto* layers = window->screenViewController()->canvas()->layersView();
+    layers->setSelectedLayer(layerOf(*screens[0], "a"));
+    ASSERT_EQ(kindsOf(*column), Kinds({ "information", "layer" }));
+    EXPECT_EQ(widths(), information) << "with the layer inspector";
+
+    layers->setSelectedLayer(nullptr);
+    QTest::mouseClick(column->informationViewController()->assetsView(), Qt::LeftButton);
+    ASSERT_EQ(kindsOf(*column), Kinds({ "information", "assets" }));
+    EXPECT_EQ(widths(), information) << "on the assets tab";
+    if (const QByteArray path = qgetenv("MOXARY_SCREEN_ASSETS_PNG"); !path.isEmpty())
+        window->view()->grab().save(QString::fromLocal8Bit(path));
+
+    Q_EMIT column->assetsViewController()->backRequested();
+    layers->setSelectedLayer(layerOf(*screens[0], "b"));
+    EXPECT_EQ(widths(), information) << "back with a layer";
+}
+
 } // namespace
+

@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <QImage>
 #include <QSplitter>
+#include <QToolButton>
 #include <QTest>
 
 using namespace Moxary;
@@ -139,4 +144,66 @@ TEST_F(ScreenSplitViewControllerTest, ALapsedProjectClosesThePageAndStaysAlive)
     }
 }
 
+// The "View" button's drop arrow sits right of its text on the letters' middle line, not low in a
+// corner like a subscript.
+TEST_F(ScreenSplitViewControllerTest, TheViewButtonsArrowSitsBesideItsText)
+{
+    auto window = make("one");
+    window->view()->resize(1300, 800);
+    window->view()->show();
+    auto* button = window->view()->findChild<QToolButton*>(QStringLiteral("commandsButton"));
+    ASSERT_NE(button, nullptr);
+    const QImage image = button->grab().toImage();
+    const QColor background = image.pixelColor(1, 1);
+    const auto inked = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+            + std::abs(c.blue() - background.blue()) > 90;
+    };
+    // Columns with ink, grouped into runs split by at least three clear columns: the letters,
+    // then the arrow.
+    struct Run
+    {
+        int left, right, top, bottom;
+    };
+    std::vector<Run> runs;
+    int clear = 99;
+    for (int x = 0; x < image.width(); ++x) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            if (inked(x, y)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        if (top < 0) {
+            ++clear;
+            continue;
+        }
+        if (clear >= 3 || runs.empty())
+            runs.push_back({ x, x, top, bottom });
+        auto& run = runs.back();
+        run.right = x;
+        run.top = std::min(run.top, top);
+        run.bottom = std::max(run.bottom, bottom);
+        clear = 0;
+    }
+    ASSERT_GE(runs.size(), 2u) << "no arrow apart from the text";
+    const Run& arrow = runs.back();
+    Run text = runs.front();
+    for (size_t i = 1; i + 1 < runs.size(); ++i) {
+        text.top = std::min(text.top, runs[i].top);
+        text.bottom = std::max(text.bottom, runs[i].bottom);
+        text.right = runs[i].right;
+    }
+    EXPECT_GT(arrow.left, text.right);
+    EXPECT_LE(arrow.right - arrow.left, 10) << "the arrow is a small mark";
+    const double textMiddle = (text.top + text.bottom) / 2.0;
+    const double arrowMiddle = (arrow.top + arrow.bottom) / 2.0;
+    EXPECT_NEAR(arrowMiddle, textMiddle, 2.0);
+    EXPECT_GE(arrow.top, text.top - 1);
+    EXPECT_LE(arrow.bottom, text.bottom + 1);
+}
+
 } // namespace
+
