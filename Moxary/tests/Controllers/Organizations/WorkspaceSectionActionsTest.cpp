@@ -428,17 +428,24 @@ TEST_F(WorkspaceSectionActionsTest, ARestrictedMemberDoesNotSeeASectionWhoseProj
 {
     signIn(carla);
     const auto demo = load(demoWorkspace);
-    // Carla sees Checkout Flow only; the workspace's second section is hers through it.
+    // Carla sees Checkout Flow only; the workspace's "Mobile" section is hers through it, the
+    // default section is everybody's.
     ASSERT_TRUE(controller.memberProfile(demoWorkspace)->isRestricted.value_or(false));
-    auto second = workspaceSection("5f1a0000000000000000fff1", { "5f1a00000000000000000c02" });
-    insertSection(*demo, second, 1, true, context);
+    const auto mobile = section(*demo, "5f1a00000000000000000b11");
+    ASSERT_TRUE(mobile);
     ASSERT_EQ(demo->sections()->size(), 2u);
-    EXPECT_EQ(loadedSectionIndex(*demo, 1, 0), 1);
+
+    // A new section taking Checkout Flow leaves "Mobile" with nothing of hers.
+    auto second = workspaceSection("5f1a0000000000000000fff1", { "5f1a00000000000000000c02" });
+    insertSection(*demo, second, 2, true, context);
+    EXPECT_EQ(loadedTexts(*demo), (Strings { "5f1a00000000000000000b10", "5f1a0000000000000000fff1" }));
+    EXPECT_TRUE(shouldHideSection(*demo, *mobile, context));
+    EXPECT_EQ(loadedSectionIndex(*demo, 2, 0), 1);
 
     // Moving her only visible project to the first section hides the second from her.
     moveProjectIdentifiers(*demo, ids({ "5f1a00000000000000000c02" }), 0, *demo->sections()->front(), context);
     EXPECT_EQ(demo->sections()->size(), 1u);
-    EXPECT_EQ(demo->sectionIdentifiers->size(), 2u);
+    EXPECT_EQ(demo->sectionIdentifiers->size(), 3u);
     EXPECT_TRUE(shouldHideSection(*demo, *second, context));
 }
 
