@@ -236,6 +236,42 @@ TEST_F(WorkspaceSectionActionsTest, ReorderingSendsTheOrderPositionAndARefusalRe
     EXPECT_FALSE(moveSections(studio, { archive }, 3, context, recordInto(codes)));
 }
 
+TEST_F(WorkspaceSectionActionsTest, ReorderingAroundASectionHiddenFromTheMemberLandsWhereTheListAsks)
+{
+    // "H" is hidden from the member: in the order list only. The position is a place in the
+    // loaded list as it is once the move is done.
+    struct Case
+    {
+        const char* moved;
+        qsizetype to;
+        Strings loaded;
+        Strings order;
+        int sentIndex;
+    };
+    const std::vector<Case> cases {
+        { "S1", 2, { "R", "S2", "S1" }, { "R", "H", "S2", "S1" }, 3 },
+        { "S2", 1, { "R", "S2", "S1" }, { "R", "S2", "S1", "H" }, 1 },
+        { "S2", 2, { "R", "S1", "S2" }, { "R", "S1", "S2", "H" }, 2 },
+        { "R", 2, { "S1", "S2", "R" }, { "S1", "H", "S2", "R" }, 3 },
+    };
+    std::vector<int> codes;
+    for (const auto& test : cases) {
+        auto studio = std::make_shared<Quendle::Organization>(sideStudio, "Side Studio");
+        studio->setSections(std::vector { workspaceSection("R"), workspaceSection("S1"), workspaceSection("S2") });
+        studio->sectionIdentifiers = ids({ "R", "S1", "H", "S2" });
+        server.clearRequestLog();
+        const auto moved = section(*studio, test.moved);
+        ASSERT_TRUE(moveSections(studio, { moved }, test.to, context, recordInto(codes))) << test.moved;
+        EXPECT_EQ(loadedTexts(*studio), test.loaded) << test.moved << " to " << test.to;
+        EXPECT_EQ(texts(*studio->sectionIdentifiers), test.order) << test.moved << " to " << test.to;
+        const auto answered = codes.size() + 1;
+        ASSERT_TRUE(waitUntil([&] { return codes.size() == answered; }));
+        const auto sent = server.requests("PUT", studioPath + QStringLiteral("/sections/order"));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(body(sent.front())[QStringLiteral("index")].toInt(), test.sentIndex) << test.moved << " to " << test.to;
+    }
+}
+
 TEST_F(WorkspaceSectionActionsTest, MovingProjectsSendsTheirPlaceAndARefusalPutsThemBack)
 {
     const auto studio = load(sideStudio);
