@@ -713,26 +713,47 @@ SectionActionRequest moveSections(const std::shared_ptr<Quendle::Organization>& 
     const auto& order = *organization->sectionIdentifiers;
     if (index < 0 || index >= countOf(loaded))
         return std::nullopt;
-    const auto j = indexOf(order, loaded[index]->identifier);
-    if (!j)
-        return std::nullopt;
-    qsizetype q = 0;
-    if (index >= 1 && isFirst(*loaded[index - 1])) {
-        q = *j;
-    } else if (*j == index) {
-        q = *j;
-    } else {
-        for (qsizetype k = *j - 1; k >= 0; --k) {
-            if (loadedIndexOfIdentifier(loaded, order[k])) {
-                q = k + 1;
-                break;
-            }
-        }
-    }
     Identifiers identifiers;
     for (const auto& section : sections) {
         if (section)
             identifiers.push_back(section->identifier);
+    }
+    // The position names the place in the list as it will be, so the target and the sections
+    // before it are read without the moved ones: a moved section is no anchor for itself (moving
+    // one down past a section hidden from the member would otherwise put it back where it was).
+    const auto isMoved = [&](const Quendle::Identifier& identifier) {
+        return std::find(identifiers.begin(), identifiers.end(), identifier) != identifiers.end();
+    };
+    SectionList staying;
+    for (const auto& section : loaded) {
+        if (!isMoved(section->identifier))
+            staying.push_back(section);
+    }
+    Identifiers stayingOrder;
+    for (const auto& identifier : order) {
+        if (!isMoved(identifier))
+            stayingOrder.push_back(identifier);
+    }
+    const qsizetype position = std::min(index, countOf(staying));
+    qsizetype j = countOf(stayingOrder);
+    if (position < countOf(staying)) {
+        const auto found = indexOf(stayingOrder, staying[position]->identifier);
+        if (!found)
+            return std::nullopt;
+        j = *found;
+    }
+    qsizetype q = 0;
+    if (position >= 1 && isFirst(*staying[position - 1])) {
+        q = j;
+    } else if (j == position) {
+        q = j;
+    } else {
+        for (qsizetype k = j - 1; k >= 0; --k) {
+            if (loadedIndexOfIdentifier(staying, stayingOrder[k])) {
+                q = k + 1;
+                break;
+            }
+        }
     }
     moveSections(*organization, identifiers, q, context);
     return sendChange(context,

@@ -6,6 +6,7 @@
 #include <Moxary/Foundation/StringHelpers.h>
 
 #include <Quendle/BarrelMember.h>
+#include <Quendle/Project.h>
 #include <Quendle/User.h>
 
 #include <QDateTime>
@@ -40,6 +41,11 @@ std::optional<QList<TextRange>> sectionNameRanges(const QString& name, const QSt
     for (TextRange& range : ranges)
         range = folded.originalRange(range);
     return ranges;
+}
+
+bool isProject(const std::shared_ptr<Quendle::Barrel>& barrel)
+{
+    return std::dynamic_pointer_cast<Quendle::Project>(barrel) != nullptr;
 }
 
 void recordPositions(const ProjectsListSection& section, int position, IndexPaths& indexPaths)
@@ -200,10 +206,19 @@ ListResult buildList(const ListInputs& inputs)
         return result;
     }
 
-    result.hasFocusArea = !inputs.pinned.empty() || !inputs.recentlyUnpinned.empty();
+    // A member pins projects and styleguides alike; this list shows the projects among them.
+    Barrels pinned;
+    for (const auto& barrel : inputs.pinned)
+        if (isProject(barrel))
+            pinned.push_back(barrel);
+    std::map<int, std::shared_ptr<Quendle::Barrel>> recentlyUnpinned;
+    for (const auto& [place, barrel] : inputs.recentlyUnpinned)
+        if (isProject(barrel))
+            recentlyUnpinned[place] = barrel;
+    result.hasFocusArea = !pinned.empty() || !recentlyUnpinned.empty();
     if (result.hasFocusArea) {
         ProjectsListSection pinnedArea;
-        pinnedArea.items = pinnedAreaItems(inputs.pinned, inputs.recentlyUnpinned);
+        pinnedArea.items = pinnedAreaItems(pinned, recentlyUnpinned);
         result.sections.push_back(std::move(pinnedArea));
     }
 

@@ -316,7 +316,7 @@ TEST_F(OrganizationControllerTest, DetailsAreMergedOnceAndUnlistedWorkspacesAreR
     EXPECT_EQ(codes.back(), 0);
     EXPECT_EQ(standalone->minRoleForMemberManagement, Role::queen);
     EXPECT_EQ(standalone->sectionIdentifiers,
-        std::optional(std::vector<Identifier> { Identifier("5f1a00000000000000000b11") }));
+        std::optional(std::vector<Identifier> { Identifier("5f1a00000000000000000b10"), Identifier("5f1a00000000000000000b11") }));
 
     loadOrganizations();
     const auto listed = controller.organization(demoWorkspace);
@@ -380,7 +380,7 @@ TEST_F(OrganizationSectionsTest, SectionsReplyFillsTheWorkspaceAndTheProjectList
     EXPECT_EQ(sent.front().query, QStringLiteral("oseid=5f1a00000000000000000b11"));
     EXPECT_EQ(posts, 1);
     ASSERT_TRUE(workspace->sections());
-    EXPECT_EQ(workspace->sections()->size(), 1u);
+    EXPECT_EQ(workspace->sections()->size(), 2u);
     EXPECT_TRUE(controller.archivedProjectIdentifiersByOrganizationIdentifier().contains(demoWorkspace));
     EXPECT_FALSE(controller.restrictedMemberProjectIdentifiersByOrganizationIdentifier().contains(demoWorkspace));
     const auto source = BarrelSource::organization(demoWorkspace);

@@ -236,6 +236,42 @@ TEST_F(WorkspaceSectionActionsTest, ReorderingSendsTheOrderPositionAndARefusalRe
     EXPECT_FALSE(moveSections(studio, { archive }, 3, context, recordInto(codes)));
 }
 
+TEST_F(WorkspaceSectionActionsTest, ReorderingAroundASectionHiddenFromTheMemberLandsWhereTheListAsks)
+{
+    // "H" is hidden from the member: in the order list only. The position is a place in the
+    // loaded list as it is once the move is done.
+    struct Case
+    {
+        const char* moved;
+        qsizetype to;
+        Strings loaded;
+        Strings order;
+        int sentIndex;
+    };
+    const std::vector<Case> cases {
+        { "S1", 2, { "R", "S2", "S1" }, { "R", "H", "S2", "S1" }, 3 },
+        { "S2", 1, { "R", "S2", "S1" }, { "R", "S2", "S1", "H" }, 1 },
+        { "S2", 2, { "R", "S1", "S2" }, { "R", "S1", "S2", "H" }, 2 },
+        { "R", 2, { "S1", "S2", "R" }, { "S1", "H", "S2", "R" }, 3 },
+    };
+    std::vector<int> codes;
+    for (const auto& test : cases) {
+        auto studio = std::make_shared<Quendle::Organization>(sideStudio, "Side Studio");
+        studio->setSections(std::vector { workspaceSection("R"), workspaceSection("S1"), workspaceSection("S2") });
+        studio->sectionIdentifiers = ids({ "R", "S1", "H", "S2" });
+        server.clearRequestLog();
+        const auto moved = section(*studio, test.moved);
+        ASSERT_TRUE(moveSections(studio, { moved }, test.to, context, recordInto(codes))) << test.moved;
+        EXPECT_EQ(loadedTexts(*studio), test.loaded) << test.moved << " to " << test.to;
+        EXPECT_EQ(texts(*studio->sectionIdentifiers), test.order) << test.moved << " to " << test.to;
+        const auto answered = codes.size() + 1;
+        ASSERT_TRUE(waitUntil([&] { return codes.size() == answered; }));
+        const auto sent = server.requests("PUT", studioPath + QStringLiteral("/sections/order"));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(body(sent.front())[QStringLiteral("index")].toInt(), test.sentIndex) << test.moved << " to " << test.to;
+    }
+}
+
 TEST_F(WorkspaceSectionActionsTest, MovingProjectsSendsTheirPlaceAndARefusalPutsThemBack)
 {
     const auto studio = load(sideStudio);
@@ -428,17 +464,24 @@ TEST_F(WorkspaceSectionActionsTest, ARestrictedMemberDoesNotSeeASectionWhoseProj
 {
     signIn(carla);
     const auto demo = load(demoWorkspace);
-    // Carla sees Checkout Flow only; the workspace's second section is hers through it.
+    // Carla sees Checkout Flow only; the workspace's "Mobile" section is hers through it, the
+    // default section is everybody's.
     ASSERT_TRUE(controller.memberProfile(demoWorkspace)->isRestricted.value_or(false));
-    auto second = workspaceSection("5f1a0000000000000000fff1", { "5f1a00000000000000000c02" });
-    insertSection(*demo, second, 1, true, context);
+    const auto mobile = section(*demo, "5f1a00000000000000000b11");
+    ASSERT_TRUE(mobile);
     ASSERT_EQ(demo->sections()->size(), 2u);
-    EXPECT_EQ(loadedSectionIndex(*demo, 1, 0), 1);
+
+    // A new section taking Checkout Flow leaves "Mobile" with nothing of hers.
+    auto second = workspaceSection("5f1a0000000000000000fff1", { "5f1a00000000000000000c02" });
+    insertSection(*demo, second, 2, true, context);
+    EXPECT_EQ(loadedTexts(*demo), (Strings { "5f1a00000000000000000b10", "5f1a0000000000000000fff1" }));
+    EXPECT_TRUE(shouldHideSection(*demo, *mobile, context));
+    EXPECT_EQ(loadedSectionIndex(*demo, 2, 0), 1);
 
     // Moving her only visible project to the first section hides the second from her.
     moveProjectIdentifiers(*demo, ids({ "5f1a00000000000000000c02" }), 0, *demo->sections()->front(), context);
     EXPECT_EQ(demo->sections()->size(), 1u);
-    EXPECT_EQ(demo->sectionIdentifiers->size(), 2u);
+    EXPECT_EQ(demo->sectionIdentifiers->size(), 3u);
     EXPECT_TRUE(shouldHideSection(*demo, *second, context));
 }
 

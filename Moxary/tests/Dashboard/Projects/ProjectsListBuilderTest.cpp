@@ -2,6 +2,7 @@
 
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
+#include <Quendle/Styleguide.h>
 #include <Quendle/User.h>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,36 @@ TEST(ProjectsListBuilder, PinnedAreaComesFirstWithPlaceholdersAndShiftsPositions
     const ListResult alone = buildList(pinnedOnly);
     EXPECT_TRUE(alone.hasFocusArea);
     EXPECT_TRUE(alone.isEmpty);
+}
+
+TEST(ProjectsListBuilder, PinnedStyleguidesStayOutOfTheProjectsList)
+{
+    auto styleguide = std::make_shared<Quendle::Styleguide>();
+    styleguide->identifier = Quendle::Identifier("guide");
+    styleguide->name = "guide";
+    styleguide->status = Quendle::Barrel::Status::active;
+    struct Case
+    {
+        const char* what;
+        Barrels pinned;
+        std::map<int, std::shared_ptr<Quendle::Barrel>> recentlyUnpinned;
+        std::vector<std::string> shape;
+    };
+    const auto a = project("a");
+    const std::vector<Case> cases {
+        { "a styleguide beside a project", { styleguide, a }, {}, { ": a", "Individual Projects: a" } },
+        { "a styleguide alone", { styleguide }, {}, { "Individual Projects: a" } },
+        { "an unpinned styleguide", { a }, { { 0, styleguide } }, { ": a", "Individual Projects: a" } },
+    };
+    for (const auto& test : cases) {
+        auto inputs = workspaceInputs({ section("root", "Root", { "a" }) }, { a });
+        inputs.pinned = test.pinned;
+        inputs.recentlyUnpinned = test.recentlyUnpinned;
+        const ListResult result = buildList(inputs);
+        EXPECT_EQ(shape(result.sections), test.shape) << test.what;
+        EXPECT_EQ(result.hasFocusArea, test.shape.size() == 2) << test.what;
+        EXPECT_EQ(result.indexPaths.at(Quendle::Identifier("a")), (IndexPath { int(test.shape.size()) - 1, 0 })) << test.what;
+    }
 }
 
 TEST(ProjectsListBuilder, IndividualProjectsPutTheUsersOwnProjectsFirst)
