@@ -154,6 +154,10 @@ public:
         });
         connect(reply, &QNetworkReply::finished, this,
             [this, ticket, reply, receipt, context, deliver = std::move(deliver)]() mutable {
+                // A reply can announce its end twice (an abort racing a failed connection): the
+                // caller hears once, and the second announcement finds its handler spent.
+                if (!deliver)
+                    return;
                 m_replies.remove(ticket);
                 reply->deleteLater();
                 Delivery delivery;
