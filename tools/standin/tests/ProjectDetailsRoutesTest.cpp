@@ -99,5 +99,39 @@ TEST_F(ProjectDetailsRoutesTest, InlineScreensAreAnsweredAsStored)
     EXPECT_EQ(server->record(QStringLiteral("project"), weatherApp), weatherBefore);
 }
 
+// A version's asset list, reached through its address, names files the stand-in serves: every
+// content has an address on this run's origin whose reply is a file of the content's format.
+TEST_F(ProjectDetailsRoutesTest, SeededAssetContentsPointAtServedFiles)
+{
+    const auto address = send("GET",
+        server->apiUrl(QStringLiteral("v2/projects/5f1a00000000000000000c02/screens/5f1a00000000000000000d41/"
+                                      "versions/5f1a00000000000000000e42/assets")),
+        {}, { { QByteArrayLiteral("Moxary-Token"), server->issueToken(ada) } });
+    ASSERT_EQ(address.status, 200);
+    const auto list = send("GET", address.json().value(QStringLiteral("url")).toString());
+    ASSERT_EQ(list.status, 200);
+    const QJsonArray assets = QJsonDocument::fromJson(list.body).array();
+    ASSERT_FALSE(assets.isEmpty());
+    int contents = 0;
+    for (const QJsonValue& asset : assets) {
+        for (const QJsonValue& value : asset.toObject().value(QStringLiteral("contents")).toArray()) {
+            const QJsonObject content = value.toObject();
+            const QString url = content.value(QStringLiteral("url")).toString();
+            const QString format = content.value(QStringLiteral("format")).toString();
+            ASSERT_TRUE(url.startsWith(server->origin() + QStringLiteral("/files/"))) << url.toStdString();
+            const auto file = send("GET", url);
+            EXPECT_EQ(file.status, 200) << url.toStdString();
+            if (format == QStringLiteral("png"))
+                EXPECT_EQ(file.body.left(4), QByteArrayLiteral("\x89PNG")) << url.toStdString();
+            else if (format == QStringLiteral("svg"))
+                EXPECT_TRUE(file.body.startsWith("<svg")) << url.toStdString();
+            else
+                ADD_FAILURE() << "unexpected format " << format.toStdString();
+            ++contents;
+        }
+    }
+    EXPECT_EQ(contents, 3);
+}
+
 } // namespace
 } // namespace Moxary::Standin
