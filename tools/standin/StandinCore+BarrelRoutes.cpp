@@ -36,6 +36,24 @@ QJsonArray StandinCore::barrelsOf(
     return barrels;
 }
 
+// A barrel's details carry its screens as the service sends them. The seed may keep them inline
+// or as screen records of their own (which screens added through the stand-in also become); a
+// record without inline screens takes its stored ones.
+QByteArray StandinCore::barrelDetails(const QString& kind, const QByteArray& json) const
+{
+    QJsonObject record = object(json);
+    if (record.contains(QStringLiteral("screens")))
+        return json;
+    QJsonArray screens;
+    for (const QByteArray& screen : m_store->records(
+             QStringLiteral("screen"), record.value(QStringLiteral("_id")).toString()))
+        screens.append(object(screen));
+    if (screens.isEmpty() && kind != QStringLiteral("project"))
+        return json;
+    record.insert(QStringLiteral("screens"), screens);
+    return QJsonDocument(record).toJson(QJsonDocument::Compact);
+}
+
 void StandinCore::installBarrelRoutes()
 {
     using Access = Router::Access;
@@ -48,7 +66,7 @@ void StandinCore::installBarrelRoutes()
             const QByteArray json = m_store->record(kind, id);
             if (json.isEmpty() || !m_store->isMember(kind, id, call.userId))
                 return notFound(kind);
-            return HttpReply::jsonText(json);
+            return HttpReply::jsonText(barrelDetails(kind, json));
         };
     };
     m_router.add("GET", QStringLiteral("api/v6/projects/{id}"), Access::Session,

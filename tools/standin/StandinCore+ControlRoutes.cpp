@@ -75,6 +75,10 @@ void StandinCore::installFileRoutes()
         HttpReply reply;
         reply.body = file.readAll();
         reply.contentType = contentTypeFor(name);
+        // Seeded lists (a version's assets) name other seed files; their addresses depend on the
+        // port this run took, as the seed records' do.
+        if (reply.contentType == QByteArrayLiteral("application/json"))
+            reply.body.replace("{origin}", origin().toUtf8());
         return reply;
     };
     m_router.add("GET", QStringLiteral("files/{name}"), Access::Public, serveSeedFile);

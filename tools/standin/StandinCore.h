@@ -116,6 +116,7 @@ private:
     // The barrels of one kind in a workspace (or, for an empty id, the personal ones) that a user
     // belongs to.
     QJsonArray barrelsOf(const QString& kind, const QString& organizationId, const QString& userId) const;
+    QByteArray barrelDetails(const QString& kind, const QByteArray& json) const;
     // Channels this user may hear.
     bool mayHear(const QString& userId, const QString& channel) const;
     QString origin() const;
