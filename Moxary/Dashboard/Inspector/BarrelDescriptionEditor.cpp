@@ -12,22 +12,6 @@
 
 namespace Moxary {
 
-namespace {
-
-// A palette holds fixed values: put the colour in again on every light/dark switch.
-void setColor(QWidget* widget, QPalette::ColorRole role, const ColorRef& color)
-{
-    const auto apply = [widget, role, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(role, color.resolve());
-        widget->setPalette(palette);
-    };
-    apply();
-    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
-}
-
-} // namespace
-
 BarrelDescriptionEditor::BarrelDescriptionEditor(int maxCharacterCount, QWidget* parent)
     : QWidget(parent)
     , m_maxCharacterCount(maxCharacterCount > 0 ? maxCharacterCount : 1024)
@@ -46,7 +30,7 @@ BarrelDescriptionEditor::BarrelDescriptionEditor(int maxCharacterCount, QWidget*
     m_label->setWordWrap(true);
     m_label->setFont(font);
     m_label->installEventFilter(this);
-    setColor(m_label, QPalette::WindowText, Colors::secondaryLabelColor());
+    setFollowingPaletteColor(m_label, QPalette::WindowText, Colors::secondaryLabelColor());
     layout->addWidget(m_label);
 
     m_editing = new QWidget;
@@ -64,7 +48,7 @@ BarrelDescriptionEditor::BarrelDescriptionEditor(int maxCharacterCount, QWidget*
     m_letterCount = new QLabel;
     m_letterCount->setObjectName(QStringLiteral("barrelDescriptionLetterCount"));
     m_letterCount->setTextFormat(Qt::PlainText);
-    setColor(m_letterCount, QPalette::WindowText, Colors::tertiaryLabelColor());
+    setFollowingPaletteColor(m_letterCount, QPalette::WindowText, Colors::tertiaryLabelColor());
     m_done = Button::makePlainButton(0);
     m_done->setObjectName(QStringLiteral("barrelDescriptionDone"));
     m_done->setTitle(tr("Done"));

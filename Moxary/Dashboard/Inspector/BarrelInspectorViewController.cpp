@@ -135,16 +135,9 @@ QString platformName(Quendle::Barrel::Kind kind)
     return {};
 }
 
-// A colour put into a palette is a fixed value: resolve it again whenever the appearance switches.
 void setTextColor(QWidget* widget, const ColorRef& color)
 {
-    const auto apply = [widget, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, color.resolve());
-        widget->setPalette(palette);
-    };
-    apply();
-    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
+    setFollowingPaletteColor(widget, QPalette::WindowText, color);
 }
 
 QFont systemFont(int pixelSize, QFont::Weight weight)

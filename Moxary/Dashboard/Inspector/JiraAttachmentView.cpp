@@ -50,17 +50,6 @@ private:
     std::function<void()> m_clicked;
 };
 
-// A palette holds fixed values: put the colour in again whenever the appearance switches.
-void setFollowingColor(QWidget* widget, QPalette::ColorRole role, const ColorRef& color)
-{
-    const auto apply = [widget, role, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(role, color.resolve());
-        widget->setPalette(palette);
-    };
-    apply();
-    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
-}
 
 QLabel* rowLabel(const QString& text, QFont::Weight weight, const ColorRef& color)
 {
@@ -72,7 +61,7 @@ QLabel* rowLabel(const QString& text, QFont::Weight weight, const ColorRef& colo
     font.setPixelSize(13);
     font.setWeight(weight);
     label->setFont(font);
-    setFollowingColor(label, QPalette::WindowText, color);
+    setFollowingPaletteColor(label, QPalette::WindowText, color);
     return label;
 }
 
@@ -124,7 +113,7 @@ JiraAttachmentView::JiraAttachmentView(std::vector<std::shared_ptr<Quendle::Jira
             status->setFont(small);
             status->setContentsMargins(4, 1, 4, 1);
             status->setAutoFillBackground(true);
-            setFollowingColor(status, QPalette::Window,
+            setFollowingPaletteColor(status, QPalette::Window,
                 deviceColor(details->status->category.backgroundColor, Colors::controlBackgroundColor()));
             rowLayout->addWidget(status);
         }

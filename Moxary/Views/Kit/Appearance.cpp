@@ -1,5 +1,6 @@
 #include "Appearance.h"
 
+#include "ColorRef.h"
 #include "NamedColors.h"
 
 #include <QApplication>
@@ -76,6 +77,17 @@ QPalette Appearance::palette(Mode mode)
         result.setColor(group, QPalette::Shadow, QColor(0, 0, 0, dark ? 160 : 80));
     }
     return result;
+}
+
+void setFollowingPaletteColor(QWidget* widget, QPalette::ColorRole role, const ColorRef& color)
+{
+    const auto apply = [widget, role, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(role, color.resolve());
+        widget->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
 }
 
 } // namespace Moxary

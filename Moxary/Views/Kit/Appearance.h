@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QPalette>
 
+class QWidget;
+
 namespace Moxary {
+
+class ColorRef;
 
 // The light or dark look of the application. Colours are resolved against it at paint time, so a
 // change repaints every widget with the other table; views that cache pixmaps listen to `changed`.
@@ -33,5 +37,9 @@ private:
     Mode m_mode = Mode::light;
     bool m_paletteApplied = false;
 };
+
+// Puts a named colour into a widget's palette and puts it in again on every light/dark switch: a
+// palette holds fixed values, so a colour set once would keep the look it was set in.
+void setFollowingPaletteColor(QWidget* widget, QPalette::ColorRole role, const ColorRef& color);
 
 } // namespace Moxary
