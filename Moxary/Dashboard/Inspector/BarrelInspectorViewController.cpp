@@ -3,6 +3,7 @@
 #include "BarrelDescriptionEditor.h"
 #include "BarrelInspectorLayout.h"
 #include "InspectorImageHintCard.h"
+#include "InspectorPaletteColor.h"
 #include "IntegrationView.h"
 #include "JiraAttachmentView.h"
 #include "JiraReminderView.h"
@@ -138,13 +139,7 @@ QString platformName(Quendle::Barrel::Kind kind)
 // A colour put into a palette is a fixed value: resolve it again whenever the appearance switches.
 void setTextColor(QWidget* widget, const ColorRef& color)
 {
-    const auto apply = [widget, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, color.resolve());
-        widget->setPalette(palette);
-    };
-    apply();
-    QObject::connect(&Appearance::shared(), &Appearance::changed, widget, apply);
+    setInspectorPaletteColor(widget, QPalette::WindowText, color);
 }
 
 QFont systemFont(int pixelSize, QFont::Weight weight)
@@ -394,9 +389,7 @@ QWidget* BarrelInspectorViewController::loadView()
     m_separatorLine = new QWidget(root);
     m_separatorLine->setObjectName(QStringLiteral("barrelInspectorSeparatorLine"));
     m_separatorLine->setAutoFillBackground(true);
-    QPalette linePalette = m_separatorLine->palette();
-    linePalette.setColor(QPalette::Window, Colors::separatorColor().resolve());
-    m_separatorLine->setPalette(linePalette);
+    setInspectorPaletteColor(m_separatorLine, QPalette::Window, Colors::separatorColor());
 
     // Header: the name, edited in place by those who may.
     m_name = new QLineEdit;
@@ -548,9 +541,7 @@ void BarrelInspectorViewController::addSectionSeparator()
     auto* line = new QWidget;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Colors::separatorColor().resolve());
-    line->setPalette(palette);
+    setInspectorPaletteColor(line, QPalette::Window, Colors::separatorColor());
     layout->addWidget(line);
     m_content->addWidget(holder);
 }
@@ -772,10 +763,7 @@ void BarrelInspectorViewController::updateIntegrations()
     const auto role = viewerRole();
     const bool p7 = isActionPermitted(MemberAction::manageAppIntegrations, role);
     const bool p8 = isActionPermitted(MemberAction::manageDeveloperIntegrations, role);
-    QColor addColor = Colors::labelColor().resolve();
-    if (!p7 && !p8)
-        addColor.setAlphaF(0.25);
-    m_addIntegrationButton->setTitleColor(addColor);
+    m_addIntegrationButton->setTitleColor(p7 || p8 ? Colors::labelColor() : Colors::labelColor().withAlpha(0.25));
 
     m_integrationsMenu.clear();
     while (auto* item = m_integrations->takeAt(0)) {
