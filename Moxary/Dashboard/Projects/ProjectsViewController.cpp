@@ -58,11 +58,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QPainter>
 #include <QTimer>
@@ -294,6 +296,23 @@ public:
     { }
 
     bool keyPressed(CollectionViewBase&, QKeyEvent* event) override { return m_list.handleKeyDown(event); }
+
+    // A single click with the Control key alone (Meta here) is a right click: the card or the list
+    // under the pointer gets its context menu, as from the mouse's other button.
+    void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || event->button() != Qt::LeftButton
+            || (event->modifiers() & ~Qt::KeypadModifier) != Qt::MetaModifier)
+            return;
+        QWidget* viewport = view.viewport();
+        const QPoint position = event->position().toPoint();
+        QWidget* target = viewport->childAt(position);
+        if (!target)
+            target = viewport;
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, target->mapFrom(viewport, position),
+            event->globalPosition().toPoint(), event->modifiers());
+        QCoreApplication::sendEvent(target, &menuEvent);
+    }
 
     QMimeData* mimeDataForItems(CollectionViewBase&, const std::vector<IndexPath>& paths) override
     {

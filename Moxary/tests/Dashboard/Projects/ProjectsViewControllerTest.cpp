@@ -639,6 +639,61 @@ TEST_F(ProjectsListFixture, TheContextMenuOffersOnlyWhatApplies)
     EXPECT_FALSE(list->contextMenu()->menu()->isVisible()) << "an empty menu does not open";
 }
 
+TEST_F(ProjectsListFixture, AControlClickOpensTheMenuUnderThePointer)
+{
+    CollectionViewBase* view = list->collectionView();
+    view->verticalScrollBar()->setValue(0);
+    view->layoutIfNeeded();
+    QWidget* viewport = view->viewport();
+    ProjectCardCell* bank = nullptr;
+    for (CollectionViewCell* cell : view->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell); card && card->item().barrel()->name == "bank")
+            bank = card;
+    ASSERT_NE(bank, nullptr);
+    const QPoint onCard = bank->mapTo(viewport, bank->rect().center());
+    std::optional<QPoint> onList;
+    for (int y = 10; y < viewport->height() && !onList; y += 20)
+        for (int x = viewport->width() - 10; x > 0 && !onList; x -= 20)
+            if (!viewport->childAt(QPoint(x, y)))
+                onList = QPoint(x, y);
+    ASSERT_TRUE(onList) << "some of the list shows neither card nor header";
+
+    const auto cardMenuShown = [&] {
+        return bank->item().menuController() && bank->item().menuController()->menu()->isVisible();
+    };
+    const auto listMenuShown = [&] { return list->contextMenu() && list->contextMenu()->menu()->isVisible(); };
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool clicksCard;
+        bool opensCardMenu;
+        bool opensListMenu;
+    } cases[] = {
+        { "control on a card", Qt::MetaModifier, true, true, false },
+        { "control on the list", Qt::MetaModifier, false, false, true },
+        { "control with the keypad flag", Qt::MetaModifier | Qt::KeypadModifier, false, false, true },
+        { "control-shift on a card", Qt::MetaModifier | Qt::ShiftModifier, true, false, false },
+        { "control-shift on the list", Qt::MetaModifier | Qt::ShiftModifier, false, false, false },
+        { "plain click on a card", Qt::NoModifier, true, false, false },
+        { "plain click on the list", Qt::NoModifier, false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint point = c.clicksCard ? onCard : *onList;
+        QWidget* target = viewport->childAt(point);
+        if (!target)
+            target = viewport;
+        ASSERT_EQ(c.clicksCard, target != viewport);
+        QTest::mouseClick(target, Qt::LeftButton, c.modifiers, target->mapFrom(viewport, point));
+        EXPECT_EQ(cardMenuShown(), c.opensCardMenu);
+        EXPECT_EQ(listMenuShown(), c.opensListMenu);
+        if (cardMenuShown())
+            bank->item().menuController()->menu()->close();
+        if (listMenuShown())
+            list->contextMenu()->menu()->close();
+    }
+}
+
 TEST_F(ProjectsListFixture, TheContextMenuIsEmptyUntilFirstBuiltWhileSortedBySections)
 {
     preferences->setValue(qint64(2), QStringLiteral("ProjectsSortingType"), QStringLiteral("w1"));
