@@ -562,6 +562,7 @@ QWidget* ProjectsViewController::loadView()
     });
     m_layout->setPreparedHandler([this] {
         updateFooterLines();
+        updateHeaderMargins();
         QPointer<ProjectsViewController> guard(this);
         QMetaObject::invokeMethod(this, [guard] {
             if (guard)
@@ -1932,6 +1933,25 @@ void ProjectsViewController::updateFooterLines()
         if (auto* footer = qobject_cast<CollectionViewFooterView*>(
                 m_collectionView->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 })))
             footer->setLineInsets(inset, inset);
+}
+
+// The grid's margin changes with the list's width; headers handed out earlier follow it here, so
+// that their titles stay in line with the cards and with each other.
+void ProjectsViewController::updateHeaderMargins()
+{
+    if (!m_collectionView)
+        return;
+    const qreal margin = m_layout->calculatedHorizontalMargin();
+    for (int section = 0; section < int(m_sections.size()); ++section) {
+        auto* cell = qobject_cast<ProjectsListHostCell*>(
+            m_collectionView->supplementaryView(CollectionElementKind::sectionHeader, IndexPath { section, 0 }));
+        if (!cell)
+            continue;
+        if (auto* header = cell->contentAs<WorkspaceSectionHeaderView>())
+            header->updateHorizontalMargin(margin);
+        else if (auto* header = cell->contentAs<BarrelsSectionHeaderView>())
+            header->setHorizontalMargin(int(margin));
+    }
 }
 
 bool ProjectsViewController::moveDraggedSection(int footerIndex)
