@@ -387,9 +387,7 @@ QWidget* BarrelInspectorViewController::loadView()
     m_separatorLine = new QWidget(root);
     m_separatorLine->setObjectName(QStringLiteral("barrelInspectorSeparatorLine"));
     m_separatorLine->setAutoFillBackground(true);
-    QPalette linePalette = m_separatorLine->palette();
-    linePalette.setColor(QPalette::Window, Colors::separatorColor().resolve());
-    m_separatorLine->setPalette(linePalette);
+    setFollowingPaletteColor(m_separatorLine, QPalette::Window, Colors::separatorColor());
 
     // Header: the name, edited in place by those who may.
     m_name = new QLineEdit;
@@ -541,9 +539,7 @@ void BarrelInspectorViewController::addSectionSeparator()
     auto* line = new QWidget;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Colors::separatorColor().resolve());
-    line->setPalette(palette);
+    setFollowingPaletteColor(line, QPalette::Window, Colors::separatorColor());
     layout->addWidget(line);
     m_content->addWidget(holder);
 }
@@ -765,10 +761,7 @@ void BarrelInspectorViewController::updateIntegrations()
     const auto role = viewerRole();
     const bool p7 = isActionPermitted(MemberAction::manageAppIntegrations, role);
     const bool p8 = isActionPermitted(MemberAction::manageDeveloperIntegrations, role);
-    QColor addColor = Colors::labelColor().resolve();
-    if (!p7 && !p8)
-        addColor.setAlphaF(0.25);
-    m_addIntegrationButton->setTitleColor(addColor);
+    m_addIntegrationButton->setTitleColor(p7 || p8 ? Colors::labelColor() : Colors::labelColor().withAlpha(0.25));
 
     m_integrationsMenu.clear();
     while (auto* item = m_integrations->takeAt(0)) {

@@ -1,6 +1,7 @@
 #include "InspectorImageHintCard.h"
 
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@ namespace Moxary {
 
 namespace {
 
-QLabel* cardLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color)
+QLabel* cardLabel(const QString& text, int pixelSize, QFont::Weight weight, const ColorRef& color)
 {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
@@ -23,9 +24,7 @@ QLabel* cardLabel(const QString& text, int pixelSize, QFont::Weight weight, cons
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setFollowingPaletteColor(label, QPalette::WindowText, color);
     return label;
 }
 
@@ -40,7 +39,7 @@ InspectorImageHintCard::InspectorImageHintCard(const Content& content, QWidget* 
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    auto* picture = cardLabel(content.glyph, 16, QFont::DemiBold, Colors::controlAccent().resolve());
+    auto* picture = cardLabel(content.glyph, 16, QFont::DemiBold, Colors::controlAccent());
     picture->setObjectName(QStringLiteral("hintCardPicture"));
     picture->setWordWrap(false);
     picture->setAlignment(Qt::AlignCenter);
@@ -60,13 +59,12 @@ InspectorImageHintCard::InspectorImageHintCard(const Content& content, QWidget* 
     top->addWidget(m_hide, 0, Qt::AlignTop);
     layout->addLayout(top);
 
-    const QColor secondary = Colors::secondaryLabelColor().resolve();
     if (!content.title.isEmpty()) {
-        m_title = cardLabel(content.title, 13, QFont::Medium, Colors::labelColor().resolve());
+        m_title = cardLabel(content.title, 13, QFont::Medium, Colors::labelColor());
         m_title->setObjectName(QStringLiteral("hintCardTitle"));
         layout->addWidget(m_title);
     }
-    m_description = cardLabel(content.description, 12, QFont::Normal, secondary);
+    m_description = cardLabel(content.description, 12, QFont::Normal, Colors::secondaryLabelColor());
     m_description->setObjectName(QStringLiteral("hintCardDescription"));
     layout->addWidget(m_description);
 

@@ -1,8 +1,10 @@
 #include "IntegrationView.h"
 
+
 #include <Moxary/Dashboard/Common/DashboardImages.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/AppImages.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <Quendle/Integration.h>
@@ -101,18 +103,14 @@ IntegrationView::IntegrationView(IntegrationKind kind, bool isEditable, QWidget*
     m_prefix = new QLabel(tr("Connected to "), this);
     m_prefix->setTextFormat(Qt::PlainText);
     m_prefix->setFont(regular);
-    QPalette secondary = m_prefix->palette();
-    secondary.setColor(QPalette::WindowText, Colors::secondaryLabelColor().resolve());
-    m_prefix->setPalette(secondary);
+    setFollowingPaletteColor(m_prefix, QPalette::WindowText, Colors::secondaryLabelColor());
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("integrationTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(medium);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette primary = m_title->palette();
-    primary.setColor(QPalette::WindowText, Colors::labelColor().resolve());
-    m_title->setPalette(primary);
+    setFollowingPaletteColor(m_title, QPalette::WindowText, Colors::labelColor());
 
     m_settingsButton = Button::makeIconButton(this);
     m_settingsButton->setObjectName(QStringLiteral("integrationSettingsButton"));
@@ -120,10 +118,14 @@ IntegrationView::IntegrationView(IntegrationKind kind, bool isEditable, QWidget*
     if (m_isEditable) {
         m_settingsButton->setImage(QStringLiteral("icSettings"));
     } else {
-        QColor disabled = Colors::labelColor().resolve();
-        disabled.setAlphaF(0.25);
-        m_settingsButton->setImage(AppImages::tinted(
-            AppImages::pixmap(QStringLiteral("icSettings"), QSizeF(16, 16), devicePixelRatioF()), disabled));
+        // The faded icon is a tinted pixmap, so it is tinted again for the other appearance.
+        const auto tintDisabled = [this] {
+            m_settingsButton->setImage(AppImages::tinted(
+                AppImages::pixmap(QStringLiteral("icSettings"), QSizeF(16, 16), devicePixelRatioF()),
+                Colors::labelColor().withAlpha(0.25).resolve()));
+        };
+        tintDisabled();
+        connect(&Appearance::shared(), &Appearance::changed, this, tintDisabled);
     }
     connect(m_settingsButton, &QAbstractButton::clicked, this,
         [this] { Q_EMIT settingsButtonClicked(m_settingsButton, m_kind); });

@@ -1,6 +1,7 @@
 #include "JiraReminderView.h"
 
 #include <Moxary/Views/Controls/Button.h>
+#include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/NamedColors.h>
 
 #include <QHBoxLayout>
@@ -28,9 +29,7 @@ JiraReminderView::JiraReminderView(const QString& workspaceName, bool isEditable
     logoFont.setPixelSize(12);
     logoFont.setWeight(QFont::Bold);
     logo->setFont(logoFont);
-    QPalette logoPalette = logo->palette();
-    logoPalette.setColor(QPalette::WindowText, Colors::controlAccent().resolve());
-    logo->setPalette(logoPalette);
+    setFollowingPaletteColor(logo, QPalette::WindowText, Colors::controlAccent());
     top->addWidget(logo);
 
     m_text = new QLabel;
@@ -43,9 +42,7 @@ JiraReminderView::JiraReminderView(const QString& workspaceName, bool isEditable
     QFont font;
     font.setPixelSize(13);
     m_text->setFont(font);
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, Colors::secondaryLabelColor().resolve());
-    m_text->setPalette(palette);
+    setFollowingPaletteColor(m_text, QPalette::WindowText, Colors::secondaryLabelColor());
     top->addWidget(m_text, 1);
 
     m_hide = Button::makeIconButton();
@@ -58,10 +55,7 @@ JiraReminderView::JiraReminderView(const QString& workspaceName, bool isEditable
     m_attach = Button::makePlainButton(0);
     m_attach->setObjectName(QStringLiteral("jiraReminderAttach"));
     m_attach->setTitle(tr("Attach an issue"));
-    QColor accent = Colors::controlAccent().resolve();
-    if (!isEditable)
-        accent.setAlphaF(0.4);
-    m_attach->setTitleColor(accent);
+    m_attach->setTitleColor(isEditable ? Colors::controlAccent() : Colors::controlAccent().withAlpha(0.4));
     m_attach->setCursor(Qt::PointingHandCursor);
     auto* attachRow = new QHBoxLayout;
     attachRow->setContentsMargins(24, 0, 0, 0);

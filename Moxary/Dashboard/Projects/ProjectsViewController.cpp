@@ -58,11 +58,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QPainter>
 #include <QTimer>
@@ -294,6 +296,23 @@ public:
     { }
 
     bool keyPressed(CollectionViewBase&, QKeyEvent* event) override { return m_list.handleKeyDown(event); }
+
+    // A single click with the Control key alone (Meta here) is a right click: the card or the list
+    // under the pointer gets its context menu, as from the mouse's other button.
+    void mousePressed(CollectionViewBase& view, QMouseEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || event->button() != Qt::LeftButton
+            || (event->modifiers() & ~Qt::KeypadModifier) != Qt::MetaModifier)
+            return;
+        QWidget* viewport = view.viewport();
+        const QPoint position = event->position().toPoint();
+        QWidget* target = viewport->childAt(position);
+        if (!target)
+            target = viewport;
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, target->mapFrom(viewport, position),
+            event->globalPosition().toPoint(), event->modifiers());
+        QCoreApplication::sendEvent(target, &menuEvent);
+    }
 
     QMimeData* mimeDataForItems(CollectionViewBase&, const std::vector<IndexPath>& paths) override
     {
@@ -543,6 +562,7 @@ QWidget* ProjectsViewController::loadView()
     });
     m_layout->setPreparedHandler([this] {
         updateFooterLines();
+        updateHeaderMargins();
         QPointer<ProjectsViewController> guard(this);
         QMetaObject::invokeMethod(this, [guard] {
             if (guard)
@@ -1913,6 +1933,25 @@ void ProjectsViewController::updateFooterLines()
         if (auto* footer = qobject_cast<CollectionViewFooterView*>(
                 m_collectionView->supplementaryView(CollectionElementKind::sectionFooter, IndexPath { section, 0 })))
             footer->setLineInsets(inset, inset);
+}
+
+// The grid's margin changes with the list's width; headers handed out earlier follow it here, so
+// that their titles stay in line with the cards and with each other.
+void ProjectsViewController::updateHeaderMargins()
+{
+    if (!m_collectionView)
+        return;
+    const qreal margin = m_layout->calculatedHorizontalMargin();
+    for (int section = 0; section < int(m_sections.size()); ++section) {
+        auto* cell = qobject_cast<ProjectsListHostCell*>(
+            m_collectionView->supplementaryView(CollectionElementKind::sectionHeader, IndexPath { section, 0 }));
+        if (!cell)
+            continue;
+        if (auto* header = cell->contentAs<WorkspaceSectionHeaderView>())
+            header->updateHorizontalMargin(margin);
+        else if (auto* header = cell->contentAs<BarrelsSectionHeaderView>())
+            header->setHorizontalMargin(int(margin));
+    }
 }
 
 bool ProjectsViewController::moveDraggedSection(int footerIndex)

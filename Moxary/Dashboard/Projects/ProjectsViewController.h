@@ -363,6 +363,7 @@ private:
     void updateHeaderPosition();
     // The footers' drop lines line up with the cards at the layout's margin.
     void updateFooterLines();
+    void updateHeaderMargins();
     void updateOnboardingHintView();
     bool isOnboardingHintShown() const;
     QSize onboardingHintSize() const;

@@ -778,3 +778,76 @@ TEST(InspectorCards, MemberAvatarsShowTheEmojiAvatarOrThePlainDiscNeverTheEmptyS
     }
     EXPECT_EQ(checked, 2);
 }
+
+TEST(InspectorCards, LinesCardsAndRowsFollowALaterAppearanceSwitch)
+{
+    struct ModeGuard
+    {
+        ~ModeGuard() { Appearance::shared().setMode(Appearance::Mode::light); }
+    } guard;
+    Appearance::shared().setMode(Appearance::Mode::light);
+    Fixture fixture;
+    auto project = makeBarrel<Quendle::Project>("P1");
+    BarrelInspectorViewController inspector(project, nullptr, fixture.services());
+    QWidget* view = inspector.view();
+    view->resize(250, 700);
+    view->show();
+    auto* add = view->findChild<Button*>(QStringLiteral("barrelInspectorAddIntegrationButton"));
+    ASSERT_NE(add, nullptr);
+    std::vector<QWidget*> lines;
+    for (auto* widget : view->findChildren<QWidget*>())
+        if (widget->autoFillBackground() && (widget->height() == 1 || widget->width() == 1)
+            && widget->palette().color(QPalette::Window) == Colors::separatorColor().resolve())
+            lines.push_back(widget);
+    ASSERT_GE(lines.size(), 2u) << "the column's edge and at least one line between its sections";
+
+    InspectorImageHintCard card({ QStringLiteral("S"), QStringLiteral("Stay in sync"),
+        QStringLiteral("Connect a channel."), QStringLiteral("Connect") });
+    auto slack = std::make_shared<Quendle::IntegrationSlack>();
+    slack->channel = "design";
+    IntegrationView row(IntegrationView::IntegrationKind::channel(slack), true);
+    JiraReminderView reminder(QStringLiteral("Acme"), false);
+    auto* picture = card.findChild<QLabel*>(QStringLiteral("hintCardPicture"));
+    auto* cardTitle = card.findChild<QLabel*>(QStringLiteral("hintCardTitle"));
+    auto* cardDescription = card.findChild<QLabel*>(QStringLiteral("hintCardDescription"));
+    auto* rowTitle = row.findChild<QLabel*>(QStringLiteral("integrationTitle"));
+    auto* reminderText = reminder.findChild<QLabel*>(QStringLiteral("jiraReminderText"));
+    auto* reminderLogo = reminder.findChild<QLabel*>(QStringLiteral("jiraReminderLogo"));
+    auto* attach = reminder.findChild<Button*>(QStringLiteral("jiraReminderAttach"));
+    QLabel* rowPrefix = nullptr;
+    for (auto* label : row.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Connected to "))
+            rowPrefix = label;
+    ASSERT_TRUE(picture && cardTitle && cardDescription && rowTitle && rowPrefix && reminderText && reminderLogo && attach);
+
+    struct Probe
+    {
+        const char* what;
+        QWidget* widget;
+        QPalette::ColorRole role;
+        ColorRef expected;
+    };
+    std::vector<Probe> probes {
+        { "hint picture", picture, QPalette::WindowText, Colors::controlAccent() },
+        { "hint title", cardTitle, QPalette::WindowText, Colors::labelColor() },
+        { "hint description", cardDescription, QPalette::WindowText, Colors::secondaryLabelColor() },
+        { "integration prefix", rowPrefix, QPalette::WindowText, Colors::secondaryLabelColor() },
+        { "integration title", rowTitle, QPalette::WindowText, Colors::labelColor() },
+        { "reminder text", reminderText, QPalette::WindowText, Colors::secondaryLabelColor() },
+        { "reminder logo", reminderLogo, QPalette::WindowText, Colors::controlAccent() },
+    };
+    for (auto* line : lines)
+        probes.push_back({ "separator", line, QPalette::Window, Colors::separatorColor() });
+
+    for (const auto mode : { Appearance::Mode::dark, Appearance::Mode::light }) {
+        SCOPED_TRACE(mode == Appearance::Mode::dark ? "dark" : "light");
+        Appearance::shared().setMode(mode);
+        Testing::drainEvents();
+        for (const auto& probe : probes)
+            EXPECT_EQ(probe.widget->palette().color(probe.role), probe.expected.resolve(mode)) << probe.what;
+        // Buttons resolve their title colour when painting: their faded looks keep the appearance's hue.
+        EXPECT_EQ(add->titleColor().resolve(mode).name(), Colors::labelColor().resolve(mode).name());
+        EXPECT_EQ(attach->titleColor().resolve(mode).name(), Colors::controlAccent().resolve(mode).name());
+        EXPECT_LT(attach->titleColor().resolve(mode).alphaF(), 1.0) << "a read-only reminder's link stays faded";
+    }
+}

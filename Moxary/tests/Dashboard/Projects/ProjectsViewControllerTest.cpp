@@ -2,6 +2,7 @@
 #include <Moxary/Controllers/Organizations/OrganizationController.h>
 #include <Moxary/Controllers/Preferences/WorkspacePreferencesController.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
+#include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
 #include <Moxary/Dashboard/Common/ProjectsEmptyStateView.h>
 #include <Moxary/Dashboard/Common/WorkspaceEmptyStateHeaderView.h>
 #include <Moxary/Dashboard/Projects/ProjectCardCell.h>
@@ -30,6 +31,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 
 using namespace Moxary;
@@ -637,6 +640,107 @@ TEST_F(ProjectsListFixture, TheContextMenuOffersOnlyWhatApplies)
     EXPECT_TRUE(list->contextMenuItems().empty());
     list->showContextMenu(QPoint(20, 400));
     EXPECT_FALSE(list->contextMenu()->menu()->isVisible()) << "an empty menu does not open";
+}
+
+TEST_F(ProjectsListFixture, SectionTitlesStayInLineWithTheirCardsWhenTheListIsResized)
+{
+    CollectionViewBase* view = list->collectionView();
+    QWidget* viewport = view->viewport();
+    // Where each section's title begins, measured from its first card's left edge.
+    const auto titleInsets = [&] {
+        view->verticalScrollBar()->setValue(0);
+        view->layoutIfNeeded();
+        Testing::drainEvents();
+        view->layoutIfNeeded();
+        std::map<std::string, int> cardLeft;
+        for (CollectionViewCell* cell : view->visibleCells())
+            if (auto* card = qobject_cast<ProjectCardCell*>(cell)) {
+                const int left = card->mapTo(viewport, QPoint()).x();
+                const auto name = card->item().barrel()->name;
+                const std::string section = name == "bank" || name == "wallet" ? "Mobile Apps" : name == "site" ? "Web" : "Individual Projects";
+                cardLeft[section] = cardLeft.contains(section) ? std::min(cardLeft[section], left) : left;
+            }
+        std::map<std::string, int> insets;
+        for (auto* header : view->findChildren<WorkspaceSectionHeaderView*>())
+            if (header->isVisible() && header->section()) {
+                const QLineEdit* field = header->nameTextField();
+                insets[header->section()->name().toStdString()] = field->mapTo(viewport, field->contentsRect().topLeft()).x()
+                    + field->textMargins().left();
+            }
+        for (auto* header : view->findChildren<BarrelsSectionHeaderView*>())
+            if (header->isVisible()) {
+                const QLabel* title = header->titleTextField();
+                insets[title->text().toStdString()] = title->mapTo(viewport, title->contentsRect().topLeft()).x();
+            }
+        for (auto& [name, inset] : insets) {
+            EXPECT_TRUE(cardLeft.contains(name)) << name;
+            inset -= cardLeft[name];
+        }
+        return insets;
+    };
+    const auto wide = titleInsets();
+    ASSERT_EQ(wide.size(), 3u);
+    for (const int width : { 700, 1300, 1000 }) {
+        SCOPED_TRACE(width);
+        list->view()->resize(width, 1600);
+        const auto resized = titleInsets();
+        EXPECT_EQ(resized, wide);
+    }
+}
+
+TEST_F(ProjectsListFixture, AControlClickOpensTheMenuUnderThePointer)
+{
+    CollectionViewBase* view = list->collectionView();
+    view->verticalScrollBar()->setValue(0);
+    view->layoutIfNeeded();
+    QWidget* viewport = view->viewport();
+    ProjectCardCell* bank = nullptr;
+    for (CollectionViewCell* cell : view->visibleCells())
+        if (auto* card = qobject_cast<ProjectCardCell*>(cell); card && card->item().barrel()->name == "bank")
+            bank = card;
+    ASSERT_NE(bank, nullptr);
+    const QPoint onCard = bank->mapTo(viewport, bank->rect().center());
+    std::optional<QPoint> onList;
+    for (int y = 10; y < viewport->height() && !onList; y += 20)
+        for (int x = viewport->width() - 10; x > 0 && !onList; x -= 20)
+            if (!viewport->childAt(QPoint(x, y)))
+                onList = QPoint(x, y);
+    ASSERT_TRUE(onList) << "some of the list shows neither card nor header";
+
+    const auto cardMenuShown = [&] {
+        return bank->item().menuController() && bank->item().menuController()->menu()->isVisible();
+    };
+    const auto listMenuShown = [&] { return list->contextMenu() && list->contextMenu()->menu()->isVisible(); };
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool clicksCard;
+        bool opensCardMenu;
+        bool opensListMenu;
+    } cases[] = {
+        { "control on a card", Qt::MetaModifier, true, true, false },
+        { "control on the list", Qt::MetaModifier, false, false, true },
+        { "control with the keypad flag", Qt::MetaModifier | Qt::KeypadModifier, false, false, true },
+        { "control-shift on a card", Qt::MetaModifier | Qt::ShiftModifier, true, false, false },
+        { "control-shift on the list", Qt::MetaModifier | Qt::ShiftModifier, false, false, false },
+        { "plain click on a card", Qt::NoModifier, true, false, false },
+        { "plain click on the list", Qt::NoModifier, false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint point = c.clicksCard ? onCard : *onList;
+        QWidget* target = viewport->childAt(point);
+        if (!target)
+            target = viewport;
+        ASSERT_EQ(c.clicksCard, target != viewport);
+        QTest::mouseClick(target, Qt::LeftButton, c.modifiers, target->mapFrom(viewport, point));
+        EXPECT_EQ(cardMenuShown(), c.opensCardMenu);
+        EXPECT_EQ(listMenuShown(), c.opensListMenu);
+        if (cardMenuShown())
+            bank->item().menuController()->menu()->close();
+        if (listMenuShown())
+            list->contextMenu()->menu()->close();
+    }
 }
 
 TEST_F(ProjectsListFixture, TheContextMenuIsEmptyUntilFirstBuiltWhileSortedBySections)
