@@ -22,6 +22,8 @@ class PerformanceTransactions
 {
 public:
     PerformanceTransactions(PerformanceMonitor& monitor, std::shared_ptr<TracingService> tracing);
+    // The app's transactions, recorded with the shared monitor's client.
+    static PerformanceTransactions& shared();
 
     enum class ScreenStep {
         navigation = 0,
@@ -50,6 +52,11 @@ public:
     void startScreenTransaction(
         const QString& screenIdentifier, const QString& screenName, ScreenStep step);
     void finishScreenTransaction(const QString& screenIdentifier, ScreenStep step);
+    // Ends the screen's navigation and every loading span still open under it, for a screen
+    // that goes before its loading is done; its next visit is timed afresh.
+    void cancelScreenTransaction(const QString& screenIdentifier);
+    // Finishes and forgets the pending deep-link transaction, if any.
+    void finishDeepLinkTransaction();
     std::shared_ptr<TracingSpan> startUserInteractionTransaction(const QString& name);
     static void finishTransaction(int status, const Error* error, TracingSpan& span);
 
