@@ -154,6 +154,12 @@ void PerformanceTransactions::startProjectNavigationTransaction(const QString& p
     projectNavigationTransaction = std::move(transaction);
 }
 
+void PerformanceTransactions::finishProjectNavigationTransaction()
+{
+    if (auto transaction = std::exchange(projectNavigationTransaction, nullptr))
+        transaction->finish();
+}
+
 void PerformanceTransactions::startScreenTransaction(
     const QString& screenIdentifier, const QString& screenName, ScreenStep step)
 {

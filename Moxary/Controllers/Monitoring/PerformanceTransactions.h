@@ -48,7 +48,11 @@ public:
     void startDeepLinkTransaction(const Route& route);
     void viewControllerDidLoad(const QString& className, const void* controller);
     void viewControllerDidLayout(const QString& className, const void* controller);
+    // Replaces the open project navigation, if any; the project's dashboard ends it once its
+    // content is loaded.
     void startProjectNavigationTransaction(const QString& projectIdentifier);
+    // Finishes and forgets the open project navigation, if any.
+    void finishProjectNavigationTransaction();
     void startScreenTransaction(
         const QString& screenIdentifier, const QString& screenName, ScreenStep step);
     void finishScreenTransaction(const QString& screenIdentifier, ScreenStep step);
