@@ -16,6 +16,7 @@ class TracingSpan
 public:
     enum class Status {
         ok = 1,
+        cancelled = 12,
         internalError = 10,
         unknownError = 11,
     };

@@ -47,6 +47,8 @@ public:
     static PerformanceMonitor& shared();
 
     std::optional<Trackers> currentTrackers() const;
+    // The client the transactions are recorded with; never null (a do-nothing one by default).
+    std::shared_ptr<TracingService> tracing() const { return m_tracing; }
     // None is the personal workspace.
     void startMonitoring(const std::optional<QString>& organizationIdentifier);
     void stopMonitoring(const std::optional<QString>& organizationIdentifier);

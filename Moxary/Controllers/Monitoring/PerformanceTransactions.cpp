@@ -47,6 +47,13 @@ PerformanceTransactions::PerformanceTransactions(
     , m_tracing(std::move(tracing))
 { }
 
+PerformanceTransactions& PerformanceTransactions::shared()
+{
+    static PerformanceTransactions transactions(
+        PerformanceMonitor::shared(), PerformanceMonitor::shared().tracing());
+    return transactions;
+}
+
 bool PerformanceTransactions::isMeasuredViewController(const QString& className)
 {
     static const QSet<QString> names { QStringLiteral("BarrelInspectorViewController"),
@@ -147,6 +154,12 @@ void PerformanceTransactions::startProjectNavigationTransaction(const QString& p
     projectNavigationTransaction = std::move(transaction);
 }
 
+void PerformanceTransactions::finishProjectNavigationTransaction()
+{
+    if (auto transaction = std::exchange(projectNavigationTransaction, nullptr))
+        transaction->finish();
+}
+
 void PerformanceTransactions::startScreenTransaction(
     const QString& screenIdentifier, const QString& screenName, ScreenStep step)
 {
@@ -180,6 +193,23 @@ void PerformanceTransactions::finishScreenTransaction(
 {
     if (auto span = m_screens.take(stepKey(screenIdentifier, step)))
         span->finish();
+}
+
+void PerformanceTransactions::cancelScreenTransaction(const QString& screenIdentifier)
+{
+    // Children first, so that no span outlives the transaction it belongs to.
+    for (int step = static_cast<int>(ScreenStep::annotations);
+         step <= static_cast<int>(ScreenStep::virtualComponents); ++step)
+        if (auto span = m_screens.take(stepKey(screenIdentifier, static_cast<ScreenStep>(step))))
+            span->finish(TracingSpan::Status::cancelled);
+    if (auto transaction = m_screens.take(screenIdentifier))
+        transaction->finish(TracingSpan::Status::cancelled);
+}
+
+void PerformanceTransactions::finishDeepLinkTransaction()
+{
+    if (auto transaction = std::exchange(deeplinkTransaction, nullptr))
+        transaction->finish();
 }
 
 std::shared_ptr<TracingSpan> PerformanceTransactions::startUserInteractionTransaction(

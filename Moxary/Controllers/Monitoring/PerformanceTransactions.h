@@ -22,6 +22,8 @@ class PerformanceTransactions
 {
 public:
     PerformanceTransactions(PerformanceMonitor& monitor, std::shared_ptr<TracingService> tracing);
+    // The app's transactions, recorded with the shared monitor's client.
+    static PerformanceTransactions& shared();
 
     enum class ScreenStep {
         navigation = 0,
@@ -46,10 +48,19 @@ public:
     void startDeepLinkTransaction(const Route& route);
     void viewControllerDidLoad(const QString& className, const void* controller);
     void viewControllerDidLayout(const QString& className, const void* controller);
+    // Replaces the open project navigation, if any; the project's dashboard ends it once its
+    // content is loaded.
     void startProjectNavigationTransaction(const QString& projectIdentifier);
+    // Finishes and forgets the open project navigation, if any.
+    void finishProjectNavigationTransaction();
     void startScreenTransaction(
         const QString& screenIdentifier, const QString& screenName, ScreenStep step);
     void finishScreenTransaction(const QString& screenIdentifier, ScreenStep step);
+    // Ends the screen's navigation and every loading span still open under it, for a screen
+    // that goes before its loading is done; its next visit is timed afresh.
+    void cancelScreenTransaction(const QString& screenIdentifier);
+    // Finishes and forgets the pending deep-link transaction, if any.
+    void finishDeepLinkTransaction();
     std::shared_ptr<TracingSpan> startUserInteractionTransaction(const QString& name);
     static void finishTransaction(int status, const Error* error, TracingSpan& span);
 

@@ -67,6 +67,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -391,6 +392,11 @@ ProjectsViewController::~ProjectsViewController()
 BarrelController& ProjectsViewController::barrels() const
 {
     return m_services.barrels ? *m_services.barrels : BarrelController::shared();
+}
+
+PerformanceTransactions& ProjectsViewController::performance() const
+{
+    return m_services.performance ? *m_services.performance : PerformanceTransactions::shared();
 }
 
 OrganizationController& ProjectsViewController::organizations() const
@@ -2187,6 +2193,7 @@ bool ProjectsViewController::openProject(
             }
     if (!m_services.openProject)
         return false;
+    performance().startProjectNavigationTransaction(QString::fromStdString(project->identifier.rawValue));
     m_services.openProject(project, section, hasRecentlyJoined, route);
     m_didNavigateToProjectDashboard = true;
     restartSearchResetTimer();
@@ -2240,6 +2247,12 @@ void ProjectsViewController::route(const std::shared_ptr<Route>& route)
             m_postponedRoute = route;
         return;
     }
+    // A link into the list is followed once the list shows what it named, however that ended;
+    // a route still waiting for its project leaves the link open for that project to end.
+    const auto finishDeepLink = qScopeGuard([this] {
+        if (!m_postponedRoute)
+            performance().finishDeepLinkTransaction();
+    });
     if (const auto& sectionIdentifier = route->highlightedSectionIdentifier) {
         const bool isPlain = m_query.isEmpty() && projectsSortingType() == 3 && isAllWorkflowStatus(m_selectedWorkflowStatus.get());
         if (!isPlain) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Moxary/Controllers/Barrels/BarrelSource.h>
+#include <Moxary/Controllers/Monitoring/PerformanceTransactions.h>
 #include <Moxary/Controllers/Organizations/BarrelMember+Additions.h>
 #include <Moxary/Dashboard/Common/BarrelItem.h>
 #include <Moxary/Dashboard/Common/BarrelsSectionHeaderView.h>
@@ -131,6 +132,9 @@ public:
         std::function<void(const QString& hint)> hideHint;
         // Whether the signed-in user takes part in onboarding; the configured threshold unless set.
         std::function<bool()> isEligibleForOnboarding;
+        // Where opening a project and following a link are timed; none: the app's shared
+        // transactions.
+        PerformanceTransactions* performance = nullptr;
     };
 
     static constexpr int headerHeight = 60;
@@ -350,6 +354,7 @@ private:
     friend class ProjectsListSectionHeaders;
 
     BarrelController& barrels() const;
+    PerformanceTransactions& performance() const;
     OrganizationController& organizations() const;
     WorkspacePreferencesController& preferences() const;
     std::optional<QString> preferencesKey() const;

@@ -565,6 +565,9 @@ void DashboardViewController::contentDidLoad()
     m_contentLoaded = true;
     updateContent();
     updateOnboardingHint();
+    // The navigation to the project ends when its dashboard shows the loaded project.
+    (m_services.performance ? m_services.performance() : PerformanceTransactions::shared())
+        .finishProjectNavigationTransaction();
     updateFlowAccessView();
     startLoadingFollowUps();
     if (m_loadingView) {

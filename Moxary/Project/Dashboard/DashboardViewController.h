@@ -9,6 +9,7 @@
 #include "DashboardSection.h"
 #include "ScreenCollectionViewItem.h"
 
+#include <Moxary/Controllers/Monitoring/PerformanceTransactions.h>
 #include <Moxary/Controllers/Network/NetworkClient.h>
 #include <Moxary/Foundation/PreviewItem.h>
 #include <Moxary/Project/Sections/SectionHeaderView.h>
@@ -142,6 +143,8 @@ public:
         // The window's loading indicator, running while the project's details are fetched; none:
         // nothing shows it.
         std::function<void(bool loading)> setLoadingIndicatorAnimating;
+        // Where the navigation to the project is timed; none: the app's shared transactions.
+        std::function<PerformanceTransactions&()> performance;
     };
 
     DashboardViewController(

@@ -51,15 +51,20 @@ using Assets = std::vector<std::shared_ptr<Quendle::Asset>>;
 void ScreenViewController::fetchVirtualComponents()
 {
     m_virtualComponentsTask = ScopedTask();
+    loadingDidChange(PerformanceTransactions::ScreenStep::virtualComponents, false);
     const auto project = projectOf(m_screen);
     // Only a version the service holds the design document of has virtual components there.
     if (!project || project->identifier.rawValue.empty() || !m_version || !m_version->snapshotURL())
         return;
     const auto end = beginActivity(m_services.activity);
     const ModelActionEnvironment environment { m_services.context.network(), m_services.context.notifications(), nullptr };
+    const QPointer<ScreenViewController> guard(this);
     auto task = ComponentStatisticsActions::fetchVirtualComponents(project, m_screen->identifier(),
-        m_version->identifier(), environment, [end](const std::optional<Error>& error) {
+        m_version->identifier(), environment, [end, guard](const std::optional<Error>& error) {
             end();
+            // A cancelled request was replaced or dropped by the view, which timed that itself.
+            if (guard && !(error && error->isCancelled()))
+                guard->loadingDidChange(PerformanceTransactions::ScreenStep::virtualComponents, false);
             if (error && !error->isCancelled())
                 Logger::log(Logger::Level::error, QStringLiteral("Fetching virtual components failed"), *error);
         });
@@ -68,11 +73,13 @@ void ScreenViewController::fetchVirtualComponents()
         return;
     }
     m_virtualComponentsTask = ScopedTask(std::move(task));
+    loadingDidChange(PerformanceTransactions::ScreenStep::virtualComponents, true);
 }
 
 void ScreenViewController::fetchAssetsURL()
 {
     m_assetsURLTask = ScopedTask();
+    loadingDidChange(PerformanceTransactions::ScreenStep::assetsURL, false);
     if (!m_version || !hasDeveloperAccess())
         return;
     if (m_version->assetsURLString) {
@@ -88,19 +95,25 @@ void ScreenViewController::fetchAssetsURL()
             if (!guard)
                 return;
             if (error) {
-                if (!error->isCancelled())
+                if (!error->isCancelled()) {
+                    guard->loadingDidChange(PerformanceTransactions::ScreenStep::assetsURL, false);
                     Logger::log(Logger::Level::error, QStringLiteral("Fetching screen assets URL failed"), *error);
+                }
                 return;
             }
             guard->fetchAssets();
+            guard->loadingDidChange(PerformanceTransactions::ScreenStep::assetsURL, false);
         });
-    if (request)
+    if (request) {
         m_assetsURLTask = ScopedTask(*request);
+        loadingDidChange(PerformanceTransactions::ScreenStep::assetsURL, true);
+    }
 }
 
 void ScreenViewController::fetchAssets()
 {
     m_assetsTask = ScopedTask();
+    loadingDidChange(PerformanceTransactions::ScreenStep::assets, false);
     if (!m_version || m_version->areOptimizedAssetsFetched)
         return;
     const auto end = beginActivity(m_services.activity);
@@ -123,21 +136,26 @@ void ScreenViewController::fetchAssets()
     }
     const std::weak_ptr<Quendle::Version> version = m_version;
     const auto context = m_services.context;
+    const QPointer<ScreenViewController> guard(this);
     NetworkClient::RequestDescription description { .path = address.toString(QUrl::FullyEncoded) };
     auto request = context.network().send<Assets>(description, modelValueDecoder<Assets>(QStringLiteral("Assets")),
-        nullptr, [version, context, end](NetworkResult<Assets> result) {
+        nullptr, [version, context, end, guard](NetworkResult<Assets> result) {
             AssetsOutcome outcome = std::holds_alternative<Error>(result) ? AssetsOutcome(std::get<Error>(result))
                                                                           : AssetsOutcome(std::get<Assets>(result));
             handleAssetsResponse(
                 outcome, version,
-                [end](const std::optional<Error>& error) {
+                [end, guard](const std::optional<Error>& error) {
                     end();
+                    // A cancelled request was replaced or dropped by the view, which timed that itself.
+                    if (guard && !(error && error->isCancelled()))
+                        guard->loadingDidChange(PerformanceTransactions::ScreenStep::assets, false);
                     if (error && !error->isCancelled())
                         Logger::log(Logger::Level::error, QStringLiteral("Fetching screen assets failed"), *error);
                 },
                 context);
         });
     m_assetsTask = ScopedTask(std::move(request));
+    loadingDidChange(PerformanceTransactions::ScreenStep::assets, true);
 }
 
 void ScreenViewController::fetchComponentStatistics(const std::shared_ptr<Quendle::Layer>& layer)

@@ -134,6 +134,8 @@ ScreenViewController::ScreenViewController(std::shared_ptr<Quendle::Screen> scre
     , m_screen(std::move(screen))
     , m_version(std::move(version))
     , m_services(std::move(services))
+    , m_loadingSpans(std::make_unique<ScreenLoadingSpans>(
+          m_services.performance ? *m_services.performance : PerformanceTransactions::shared()))
 {
     if (m_screen)
         setTitle(QString::fromStdString(m_screen->name()));
@@ -150,6 +152,18 @@ ScreenViewController::~ScreenViewController()
         m_services.context.notifications().removeObserver(*m_screenObserver);
     if (m_versionsObserver)
         m_services.context.notifications().removeObserver(*m_versionsObserver);
+}
+
+void ScreenViewController::loadingDidChange(PerformanceTransactions::ScreenStep step, bool isRunning)
+{
+    m_loadingSpans->taskDidChange(step, isRunning);
+}
+
+void ScreenViewController::beginNavigationTiming()
+{
+    if (m_screen)
+        m_loadingSpans->beginNavigation(
+            QString::fromStdString(m_screen->identifier().rawValue), QString::fromStdString(m_screen->name()));
 }
 
 void ScreenViewController::observeScreen()
@@ -376,8 +390,10 @@ void ScreenViewController::viewDidLoad()
     updateZoomControls();
     observeScreen();
     updateVersionsBadge();
+    beginNavigationTiming();
     showSnapshot();
     reloadSnapshot();
+    m_loadingSpans->finishIfSettled();
     if (m_services.attachNotes)
         m_services.attachNotes(*this, m_attachments);
     if (m_services.attachFlowLinks)
@@ -485,6 +501,7 @@ void ScreenViewController::reloadSnapshot()
     // assets and the selection were given.
     if (const auto snapshot = m_version->snapshot(); snapshot && snapshot->layers()) {
         m_snapshotTask = ScopedTask();
+        loadingDidChange(PerformanceTransactions::ScreenStep::detailSnapshot, false);
         m_isLoadingSnapshot = false;
         fetchAssetsURL();
         fetchVirtualComponents();
@@ -504,7 +521,9 @@ void ScreenViewController::reloadSnapshot()
                 return;
             guard->m_isLoadingSnapshot = false;
             if (error) {
+                // A cancelled request was replaced or dropped by the view, which timed that itself.
                 if (!error->isCancelled()) {
+                    guard->loadingDidChange(PerformanceTransactions::ScreenStep::detailSnapshot, false);
                     Logger::log(Logger::Level::error, QStringLiteral("Fetching snapshot failed"), *error);
                     Q_EMIT guard->snapshotFailed(error->localizedDescription().value_or(error->description()));
                 }
@@ -516,10 +535,13 @@ void ScreenViewController::reloadSnapshot()
                 version->areOptimizedAssetsFetched = false;
             guard->showSnapshot();
             guard->fetchAssetsURL();
+            // After the assets' requests have started, so that the navigation runs on through them.
+            guard->loadingDidChange(PerformanceTransactions::ScreenStep::detailSnapshot, false);
         });
-    if (request)
+    if (request) {
         m_snapshotTask = ScopedTask(*request);
-    else
+        loadingDidChange(PerformanceTransactions::ScreenStep::detailSnapshot, true);
+    } else
         m_isLoadingSnapshot = false;
     fetchVirtualComponents();
 }
@@ -579,22 +601,34 @@ void ScreenViewController::loadImage()
         return;
     QPointer<ScreenViewController> guard(this);
     auto show = [guard, key = url.toString()](const QImage& image) {
+        if (guard)
+            guard->loadingDidChange(PerformanceTransactions::ScreenStep::retrieveImage, false);
         if (guard && guard->m_canvas && !image.isNull()) {
             guard->m_canvas->imageLayer()->setImage(image, key);
             guard->m_canvas->invalidateStaticLayers();
         }
     };
+    m_imageTask = ScopedTask();
+    loadingDidChange(PerformanceTransactions::ScreenStep::retrieveImage, false);
     if (m_services.loadImage) {
-        m_imageTask = ScopedTask(m_services.loadImage(url, this, std::move(show)));
+        auto task = m_services.loadImage(url, this, std::move(show));
+        if (task) {
+            m_imageTask = ScopedTask(std::move(task));
+            loadingDidChange(PerformanceTransactions::ScreenStep::retrieveImage, true);
+        }
         return;
     }
     ImageManager::Options options;
     options.targetCache = &ImageCache::snapshot();
-    m_imageTask = ScopedTask(ImageManager::shared().retrieve(
+    auto task = ImageManager::shared().retrieve(
         url, options, this, [show = std::move(show)](const ImageManager::Result& result) {
-            if (const auto* image = std::get_if<ImageManager::Image>(&result))
-                show(image->image);
-        }));
+            const auto* image = std::get_if<ImageManager::Image>(&result);
+            show(image ? image->image : QImage());
+        });
+    if (task) {
+        m_imageTask = ScopedTask(std::move(task));
+        loadingDidChange(PerformanceTransactions::ScreenStep::retrieveImage, true);
+    }
 }
 
 void ScreenViewController::downloadImage()
@@ -693,14 +727,19 @@ void ScreenViewController::setScreen(
     m_version = std::move(version);
     m_imageTask = ScopedTask();
     m_snapshotTask = ScopedTask();
+    loadingDidChange(PerformanceTransactions::ScreenStep::retrieveImage, false);
+    loadingDidChange(PerformanceTransactions::ScreenStep::detailSnapshot, false);
     if (m_screen)
         setTitle(QString::fromStdString(m_screen->name()));
     if (!viewIfLoaded())
         return;
     observeScreen();
     updateVersionsBadge();
+    beginNavigationTiming();
     showSnapshot();
     reloadSnapshot();
+    // A version that had everything already ends its navigation here: no request will.
+    m_loadingSpans->finishIfSettled();
 }
 
 std::optional<Quendle::Identifier> ScreenViewController::signedInUserIdentifier() const

@@ -3,6 +3,7 @@
 #include "NavigationActivity.h"
 #include "ScreenOnboardingTooltips.h"
 
+#include <Moxary/Controllers/Monitoring/ScreenLoadingSpans.h>
 #include <Moxary/Controllers/Screens/Layer+ComponentKind.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersOptions.h>
 #include <Moxary/Screen/ScreenComponents.h>
@@ -121,6 +122,8 @@ public:
         // screen starts at actual size and nothing is kept.
         std::function<std::optional<double>(const Quendle::Barrel&)> storedMagnification;
         std::function<void(const Quendle::Barrel&, double)> storeMagnification;
+        // Where the screen's loading is timed; none: the app's shared transactions.
+        PerformanceTransactions* performance = nullptr;
         // Called once the view is built; none: the view has no notes and no flow links.
         std::function<void(ScreenViewController&, const Attachments&)> attachNotes;
         std::function<void(ScreenViewController&, const Attachments&)> attachFlowLinks;
@@ -327,6 +330,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Times the screen's loading: a request of that step started (true) or is over (false).
+    void loadingDidChange(PerformanceTransactions::ScreenStep step, bool isRunning);
+    void beginNavigationTiming();
     void showSnapshot();
     void updateLinks();
     void observeScreen();
@@ -392,6 +398,8 @@ private:
     bool m_isConnectedComponentPanelShown = false;
     std::optional<std::uint64_t> m_screenObserver;
     std::optional<std::uint64_t> m_versionsObserver;
+    // Declared before the tasks: they are cancelled first, then what is still timed ends.
+    std::unique_ptr<ScreenLoadingSpans> m_loadingSpans;
     ScopedTask m_snapshotTask;
     ScopedTask m_imageTask;
     ScopedTask m_virtualComponentsTask;

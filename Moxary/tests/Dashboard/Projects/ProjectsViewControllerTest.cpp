@@ -24,6 +24,7 @@
 #include <Moxary/tests/Dashboard/GrabForALook.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Moxary/tests/Support/RecordingTracing.h>
 
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Project.h>
@@ -98,6 +99,8 @@ struct ProjectsListFixture : ::testing::Test
     std::unique_ptr<ProjectsViewController> list;
     bool isRestricted = false;
     int createRequests = 0;
+    // Where the list times opening projects and following links; none: the shared transactions.
+    PerformanceTransactions* performance = nullptr;
 
     void SetUp() override
     {
@@ -130,6 +133,7 @@ struct ProjectsListFixture : ::testing::Test
         services.openURL = [this](const QUrl& url) { browsed.push_back(url); };
         services.createProject = [this](const BarrelSource&) { ++createRequests; };
         services.track = [this](const QString& event, const QVariantMap& properties) { events.emplace_back(event, properties); };
+        services.performance = performance;
         list = std::make_unique<ProjectsViewController>(services);
         list->view()->resize(1000, 1600);
         list->view()->show();
@@ -155,7 +159,72 @@ struct ProjectsListFixture : ::testing::Test
     }
 };
 
+// The list with its timing recorded.
+struct TimedProjectsListFixture : ProjectsListFixture
+{
+    void SetUp() override
+    {
+        performance = &recording.transactions;
+        ProjectsListFixture::SetUp();
+    }
+    void followLink(const std::shared_ptr<Route>& route)
+    {
+        recording.transactions.startDeepLinkTransaction({ QStringLiteral("link"), {} });
+        list->route(route);
+    }
+    const QStringList& log() const { return recording.tracing->log; }
+
+    Testing::RecordingPerformance recording { R"(["deepLinking","projectNavigation"])" };
+};
+
 } // namespace
+
+TEST_F(TimedProjectsListFixture, OpeningAProjectStartsItsNavigationOnlyWhenItOpens)
+{
+    auto archived = loaded("bank");
+    archived->status = Status::archived;
+    list->openProject(archived, false);
+    list->openProject(loaded("other"), false);
+    EXPECT_TRUE(log().isEmpty());
+
+    list->openProject(loaded("wallet"), false);
+    list->openProject(loaded("site"), false);
+    ASSERT_EQ(opened.size(), 2u);
+    // Each open is a navigation of its own; the dashboard that shows the project ends it.
+    ASSERT_EQ(recording.tracing->transactions.size(), 2u);
+    const auto& last = recording.tracing->transactions.back();
+    EXPECT_EQ(last->name, QStringLiteral("Project Navigation"));
+    EXPECT_EQ(last->operation, QStringLiteral("user.navigation.project"));
+    EXPECT_EQ(last->tags.value(QStringLiteral("barrelIdentifier")), QStringLiteral("site"));
+    EXPECT_EQ(recording.transactions.projectNavigationTransaction, last);
+    EXPECT_FALSE(last->finished);
+}
+
+TEST_F(TimedProjectsListFixture, ALinkIntoTheListEndsThereUnlessItWaitsForAProject)
+{
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<Route> route;
+        bool ends;
+    };
+    const std::vector<Case> cases {
+        { "a section", Route::projectsWithSection(QStringLiteral("w1"), QStringLiteral("s2")), true },
+        { "a section not listed", Route::projectsWithSection(QStringLiteral("w1"), QStringLiteral("nope")), true },
+        // The project's own pages end the link once they show what it names.
+        { "a screen of an opened project", Route::screen(QStringLiteral("wallet"), QStringLiteral("s1")), false },
+        { "a project not joined yet", Route::project(QStringLiteral("other")), false },
+        { "a section while a route waits for its project",
+            Route::projectsWithSection(QStringLiteral("w1"), QStringLiteral("s2")), false },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        followLink(each.route);
+        EXPECT_EQ(log().last() == QStringLiteral("finish deeplink.link"), each.ends);
+        EXPECT_EQ(!recording.transactions.deeplinkTransaction, each.ends);
+        recording.transactions.deeplinkTransaction.reset();
+    }
+}
 
 TEST_F(ProjectsListFixture, ShowsTheWorkspaceSectionsAsCards)
 {

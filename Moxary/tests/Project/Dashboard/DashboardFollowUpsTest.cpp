@@ -19,9 +19,11 @@
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/States/LoadingView.h>
 
+#include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 #include <Moxary/tests/Support/RecordingLogSink.h>
+#include <Moxary/tests/Support/RecordingTracing.h>
 
 #include <Quendle/BarrelMember.h>
 #include <Quendle/Extension.h>
@@ -433,6 +435,31 @@ TEST(DashboardFollowUpsTest, AFailedLoadTellsDecodingFromFetchingAndOnlyFetching
             EXPECT_EQ(fetches, 1);
         }
     }
+}
+
+TEST(DashboardFollowUpsTest, TheProjectNavigationEndsWhenTheDashboardShowsTheLoadedProject)
+{
+    Testing::RecordingPerformance performance(R"(["projectNavigation"])");
+    performance.transactions.startProjectNavigationTransaction(QStringLiteral("p1"));
+    std::function<void(const std::optional<Error>&)> answer;
+    DashboardViewController::Services services;
+    services.fetchProject = [&](const auto&, auto completion) { answer = std::move(completion); };
+    services.performance = [&]() -> PerformanceTransactions& { return performance.transactions; };
+    FollowUpsFixture fixture(std::move(services));
+    const QStringList started { QStringLiteral("start user.navigation.project") };
+
+    // A failed load leaves the navigation open: trying again may still show the project.
+    answer(Error(QStringLiteral("test"), 1, QStringLiteral("Offline")));
+    Testing::drainEvents();
+    EXPECT_EQ(performance.tracing->log, started);
+    ASSERT_TRUE(fixture.dashboard->loadingView());
+    fixture.dashboard->loadingView()->retryButtonClicked();
+    answer(std::nullopt);
+    Testing::drainEvents();
+    EXPECT_EQ(performance.tracing->log, started + QStringList { QStringLiteral("finish user.navigation.project") });
+    EXPECT_FALSE(performance.transactions.projectNavigationTransaction);
+    EXPECT_EQ(performance.tracing->transactions.front()->tags.value(QStringLiteral("barrelIdentifier")),
+        QStringLiteral("p1"));
 }
 
 TEST(DashboardFollowUpsTest, ASelectedScreenWhoseProjectWentAwayIsLeftAlone)
