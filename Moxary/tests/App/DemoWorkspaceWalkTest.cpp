@@ -22,6 +22,7 @@
 #include <Moxary/Onboarding/LoginWindow.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
+#include <Moxary/Screen/Assets/InspectorAssetExportView.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
@@ -32,6 +33,7 @@
 #include <Moxary/Screen/Window/ScreenViewController.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/Window.h>
 #include <Moxary/Views/Text/SecureFocusTextField.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
@@ -95,15 +97,16 @@ protected:
         seedFolder = new QTemporaryDir;
         const QString demo = QStringLiteral(MOXARY_FIXTURES_DIR "/../../../tools/standin/seed/demo");
         const QString extra = QStringLiteral(MOXARY_FIXTURES_DIR "/demo-walk");
-        QDirIterator files(demo, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString source = files.next();
-            const QString target = seedFolder->filePath(QDir(demo).relativeFilePath(source));
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(source, target);
+        // The walk's own files (its version's asset list and images) join the demo's.
+        for (const QString& folder : { demo, extra }) {
+            QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString source = files.next();
+                const QString target = seedFolder->filePath(QDir(folder).relativeFilePath(source));
+                QDir().mkpath(QFileInfo(target).path());
+                QFile::copy(source, target);
+            }
         }
-        for (const QString& name : QDir(extra).entryList({ QStringLiteral("*.json") }, QDir::Files))
-            QFile::copy(QDir(extra).filePath(name), seedFolder->filePath(name));
         return seedFolder->path();
     }
 
@@ -266,8 +269,21 @@ TEST_F(DemoWorkspaceWalkTest, TheScreensAssetsTabAndVersionsListShowTheirRows)
     column->showAssets();
     ASSERT_TRUE(column->assetsViewController());
     EXPECT_EQ(column->topPage(), column->assetsViewController());
-    Testing::drainEvents();
+    // Each row names its asset and, once its served image is read, the image's size in points.
+    ScreenAssetsViewController* assets = column->assetsViewController();
+    const std::vector<std::pair<QString, QString>> expected { { QStringLiteral("icon-back"), QStringLiteral("24pt × 24pt") },
+        { QStringLiteral("button-pay"), QStringLiteral("327pt × 52pt") },
+        { QStringLiteral("card-summary"), QStringLiteral("327pt × 200pt") } };
+    const auto shownRows = [&] {
+        std::vector<std::pair<QString, QString>> rows;
+        for (int row = 0; row < int(assets->cellTypes().size()); ++row)
+            if (InspectorAssetExportView* view = assets->assetExportView(row))
+                rows.emplace_back(view->nameTextField()->fullText(), view->sizeTextField()->fullText());
+        return rows;
+    };
+    Testing::waitUntil([&] { return shownRows() == expected; }, 5000);
     grabFor(window->window(), QStringLiteral("walk-assets-tab"));
+    EXPECT_EQ(shownRows(), expected);
 
     screen->setVersionsPaneCollapsed(false);
     auto* versions = dynamic_cast<ScreenVersionsPane*>(screen->versionsPane());
