@@ -1,6 +1,6 @@
-// The demo's screens name their latest version as the version list has it: the same version,
-// made by one of the project's members at the list's date, so that a screen's summary and its
-// versions tell the same story.
+// The demo's screens name their latest version as the version list has it: the list runs newest
+// first, and its head is the screen's latest version, made by one of the project's members at the
+// list's date, so that a screen's summary and its versions tell the same story.
 #include "StandinSuite.h"
 #include "StandinTestClient.h"
 
@@ -59,18 +59,21 @@ TEST_F(DemoLatestVersionsTest, EveryScreensLatestVersionHasItsMakerAndDate)
             EXPECT_TRUE(QDateTime::fromString(created, Qt::ISODateWithMs).isValid())
                 << where << " created \"" << created.toStdString() << "\"";
 
-            // The newest of the screen's versions is the one the screen names, as it names it.
+            // The list runs newest first, and its head is the version the screen names, as it
+            // names it.
             const QJsonArray versions = fetch(
                 QStringLiteral("v2/projects/%1/screens/%2/versions").arg(project, screenId), token)
                                             .value(QStringLiteral("versions"))
                                             .toArray();
             ASSERT_FALSE(versions.isEmpty()) << where;
-            QJsonObject newest;
-            for (const QJsonValue& version : versions) {
-                if (newest.isEmpty()
-                    || version[QStringLiteral("created")].toString() > newest[QStringLiteral("created")].toString())
-                    newest = version.toObject();
+            for (qsizetype index = 1; index < versions.size(); ++index) {
+                const QDateTime newer = QDateTime::fromString(
+                    versions[index - 1][QStringLiteral("created")].toString(), Qt::ISODateWithMs);
+                const QDateTime older
+                    = QDateTime::fromString(versions[index][QStringLiteral("created")].toString(), Qt::ISODateWithMs);
+                EXPECT_TRUE(newer.isValid() && older.isValid() && newer >= older) << where << " at " << index;
             }
+            const QJsonObject newest = versions.first().toObject();
             EXPECT_EQ(newest[QStringLiteral("_id")].toString(), latest[QStringLiteral("_id")].toString()) << where;
             EXPECT_EQ(newest[QStringLiteral("created")].toString(), created) << where;
             EXPECT_EQ(newest[QStringLiteral("creator")][QStringLiteral("_id")].toString(), creator) << where;
