@@ -31,6 +31,7 @@
 #include <Moxary/Screen/Window/ScreenInspectorColumn.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 #include <Moxary/Screen/Window/ScreenViewController.h>
+#include <Moxary/Screen/Window/VersionSummaryStackView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Appearance.h>
 #include <Moxary/Views/Kit/Label.h>
@@ -39,11 +40,14 @@
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Quendle/DateCoding.h>
 #include <Quendle/Layer.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/SignedInUser.h>
 #include <Quendle/Snapshot.h>
+#include <Quendle/User.h>
+#include <Quendle/Version.h>
 
 #include <QApplication>
 #include <QDir>
@@ -292,6 +296,25 @@ TEST_F(DemoWorkspaceWalkTest, TheScreensAssetsTabAndVersionsListShowTheirRows)
     ASSERT_TRUE(Testing::waitUntil([&] { return list->rowWidget(0) != nullptr && list->selectedRow(); }));
     EXPECT_TRUE(list->view()->isVisible());
     grabFor(window->window(), QStringLiteral("walk-versions-list"));
+}
+
+// The demo's own Checkout Flow keeps its screens as records: the screen's latest version comes
+// from its record, and the summary beside the versions button names its maker and its date.
+TEST_F(DemoWorkspaceWalkTest, TheDemosScreenSummaryNamesWhoMadeTheVersionAndWhen)
+{
+    auto* screen = open<ScreenSplitViewController>(
+        Route::screen(QStringLiteral("5f1a00000000000000000c02"), QStringLiteral("5f1a00000000000000000d41")));
+    ASSERT_TRUE(screen);
+    ScreenViewController* view = screen->screenViewController();
+    ASSERT_TRUE(Testing::waitUntil([&] { return view->version() != nullptr; }, 5000));
+    Testing::drainEvents();
+    grabFor(window->window(), QStringLiteral("walk-demo-screen"));
+    const auto& version = view->version();
+    EXPECT_EQ(version->identifier().rawValue, "5f1a00000000000000000e42");
+    ASSERT_TRUE(version->creator());
+    EXPECT_EQ(version->creator()->username, std::optional<std::string>("ada"));
+    EXPECT_EQ(version->createDate(), Quendle::parseApplicationDate("2024-03-04T09:30:00.000Z"));
+    EXPECT_EQ(view->versionSummaryView()->nameLabel()->fullText(), QStringLiteral("Ada"));
 }
 
 TEST_F(DemoWorkspaceWalkTest, AProjectRouteOpensTheProjectPageWithItsScreens)
