@@ -22,6 +22,7 @@
 #include <Moxary/Onboarding/LoginWindow.h>
 #include <Moxary/Project/Dashboard/DashboardSplitViewController.h>
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
+#include <Moxary/Screen/Assets/InspectorAssetExportView.h>
 #include <Moxary/Screen/Assets/ScreenAssetsViewController.h>
 #include <Moxary/Screen/Canvas/ScreenCanvasView.h>
 #include <Moxary/Screen/Canvas/SnapshotLayersView.h>
@@ -30,18 +31,23 @@
 #include <Moxary/Screen/Window/ScreenInspectorColumn.h>
 #include <Moxary/Screen/Window/ScreenSplitViewController.h>
 #include <Moxary/Screen/Window/ScreenViewController.h>
+#include <Moxary/Screen/Window/VersionSummaryStackView.h>
 #include <Moxary/Views/Controls/Button.h>
 #include <Moxary/Views/Kit/Appearance.h>
+#include <Moxary/Views/Kit/Label.h>
 #include <Moxary/Views/Kit/Window.h>
 #include <Moxary/Views/Text/SecureFocusTextField.h>
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/MemorySecretStore.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
+#include <Quendle/DateCoding.h>
 #include <Quendle/Layer.h>
 #include <Quendle/Project.h>
 #include <Quendle/Screen.h>
 #include <Quendle/SignedInUser.h>
 #include <Quendle/Snapshot.h>
+#include <Quendle/User.h>
+#include <Quendle/Version.h>
 
 #include <QApplication>
 #include <QDir>
@@ -95,15 +101,16 @@ protected:
         seedFolder = new QTemporaryDir;
         const QString demo = QStringLiteral(MOXARY_FIXTURES_DIR "/../../../tools/standin/seed/demo");
         const QString extra = QStringLiteral(MOXARY_FIXTURES_DIR "/demo-walk");
-        QDirIterator files(demo, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString source = files.next();
-            const QString target = seedFolder->filePath(QDir(demo).relativeFilePath(source));
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(source, target);
+        // The walk's own files (its version's asset list and images) join the demo's.
+        for (const QString& folder : { demo, extra }) {
+            QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString source = files.next();
+                const QString target = seedFolder->filePath(QDir(folder).relativeFilePath(source));
+                QDir().mkpath(QFileInfo(target).path());
+                QFile::copy(source, target);
+            }
         }
-        for (const QString& name : QDir(extra).entryList({ QStringLiteral("*.json") }, QDir::Files))
-            QFile::copy(QDir(extra).filePath(name), seedFolder->filePath(name));
         return seedFolder->path();
     }
 
@@ -266,8 +273,21 @@ TEST_F(DemoWorkspaceWalkTest, TheScreensAssetsTabAndVersionsListShowTheirRows)
     column->showAssets();
     ASSERT_TRUE(column->assetsViewController());
     EXPECT_EQ(column->topPage(), column->assetsViewController());
-    Testing::drainEvents();
+    // Each row names its asset and, once its served image is read, the image's size in points.
+    ScreenAssetsViewController* assets = column->assetsViewController();
+    const std::vector<std::pair<QString, QString>> expected { { QStringLiteral("icon-back"), QStringLiteral("24pt × 24pt") },
+        { QStringLiteral("button-pay"), QStringLiteral("327pt × 52pt") },
+        { QStringLiteral("card-summary"), QStringLiteral("327pt × 200pt") } };
+    const auto shownRows = [&] {
+        std::vector<std::pair<QString, QString>> rows;
+        for (int row = 0; row < int(assets->cellTypes().size()); ++row)
+            if (InspectorAssetExportView* view = assets->assetExportView(row))
+                rows.emplace_back(view->nameTextField()->fullText(), view->sizeTextField()->fullText());
+        return rows;
+    };
+    Testing::waitUntil([&] { return shownRows() == expected; }, 5000);
     grabFor(window->window(), QStringLiteral("walk-assets-tab"));
+    EXPECT_EQ(shownRows(), expected);
 
     screen->setVersionsPaneCollapsed(false);
     auto* versions = dynamic_cast<ScreenVersionsPane*>(screen->versionsPane());
@@ -276,6 +296,25 @@ TEST_F(DemoWorkspaceWalkTest, TheScreensAssetsTabAndVersionsListShowTheirRows)
     ASSERT_TRUE(Testing::waitUntil([&] { return list->rowWidget(0) != nullptr && list->selectedRow(); }));
     EXPECT_TRUE(list->view()->isVisible());
     grabFor(window->window(), QStringLiteral("walk-versions-list"));
+}
+
+// The demo's own Checkout Flow keeps its screens as records: the screen's latest version comes
+// from its record, and the summary beside the versions button names its maker and its date.
+TEST_F(DemoWorkspaceWalkTest, TheDemosScreenSummaryNamesWhoMadeTheVersionAndWhen)
+{
+    auto* screen = open<ScreenSplitViewController>(
+        Route::screen(QStringLiteral("5f1a00000000000000000c02"), QStringLiteral("5f1a00000000000000000d41")));
+    ASSERT_TRUE(screen);
+    ScreenViewController* view = screen->screenViewController();
+    ASSERT_TRUE(Testing::waitUntil([&] { return view->version() != nullptr; }, 5000));
+    Testing::drainEvents();
+    grabFor(window->window(), QStringLiteral("walk-demo-screen"));
+    const auto& version = view->version();
+    EXPECT_EQ(version->identifier().rawValue, "5f1a00000000000000000e42");
+    ASSERT_TRUE(version->creator());
+    EXPECT_EQ(version->creator()->username, std::optional<std::string>("ada"));
+    EXPECT_EQ(version->createDate(), Quendle::parseApplicationDate("2024-03-04T09:30:00.000Z"));
+    EXPECT_EQ(view->versionSummaryView()->nameLabel()->fullText(), QStringLiteral("Ada"));
 }
 
 TEST_F(DemoWorkspaceWalkTest, AProjectRouteOpensTheProjectPageWithItsScreens)
