@@ -137,18 +137,6 @@ void StandinCore::installScreenRoutes()
     m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/dots"), Access::Session,
         screenRecords(QStringLiteral("dot"), QStringLiteral("dots")));
 
-    // The version list of a screen, newest first as seeded.
-    m_router.add("GET", QStringLiteral("api/v2/projects/{pid}/screens/{sid}/versions"),
-        Access::Session, [=, this](HttpCall& call) {
-            if (auto refusal = inProject(call, true))
-                return *refusal;
-            const QJsonArray versions
-                = recordsOf(*m_store, versionKind, call.parameters.value(QStringLiteral("sid")));
-            return HttpReply::json(
-                QJsonDocument(QJsonObject { { QStringLiteral("versions"), versions },
-                    { QStringLiteral("totalVersionCount"), versions.size() } }));
-        });
-
     // A new screen: the record as sent, with the service's identifier and version data.
     m_router.add("POST", QStringLiteral("api/v4/projects/{pid}/screens"), Access::Session,
         [=, this](HttpCall& call) {
