@@ -60,6 +60,19 @@ std::optional<TableMove> tableMove(const Sections& sections, const std::vector<E
     return TableMove { from, from < to ? to - 1 : to };
 }
 
+std::optional<int> cellDropLevel(const SectionRepresenting& dragged, const SectionRepresenting& target, int proposedLevel)
+{
+    constexpr int deepestLevel = 2;
+    if (dragged.identifier() == target.identifier() || !target.isDraggable())
+        return std::nullopt;
+    if (target.parentSectionIdentifier() == dragged.identifier())
+        return std::nullopt;
+    const int level = std::clamp(proposedLevel, 0, std::min(target.level() + 1, deepestLevel));
+    if (dragged.childDepth() + level > deepestLevel)
+        return std::nullopt;
+    return level;
+}
+
 std::optional<Quendle::Identifier> dropParent(const SectionRepresenting& target, int level)
 {
     if (level - 1 == target.level())

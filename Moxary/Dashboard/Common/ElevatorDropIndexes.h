@@ -33,6 +33,12 @@ struct TableMove
 std::optional<TableMove> tableMove(const Sections& sections, const std::vector<ElevatorRow>& rows,
     int draggingSectionIndex, int row);
 
+// The level at which a section dragged over the row of `target` would land, from the level the
+// pointer proposes: none over the section itself, over a section that may not move or over a direct
+// child of the dragged one; never deeper than one below the target nor than the third level; and
+// none when the dragged section's subsections would then lie deeper than the third level.
+std::optional<int> cellDropLevel(const SectionRepresenting& dragged, const SectionRepresenting& target, int proposedLevel);
+
 // The parent a dragged section would get over `target` at the proposed nesting `level`.
 std::optional<Quendle::Identifier> dropParent(const SectionRepresenting& target, int level);
 

@@ -97,7 +97,14 @@ void ElevatorListView::paintEvent(QPaintEvent*)
             painter.fillPath(path, (m_marked == int(i) ? Colors::secondaryBackgroundColor() : Colors::tertiaryBackgroundColor()).resolve());
         }
         const int indent = horizontalInset + levelIndent * std::max(0, row.section->level());
-        const QRect textRect = frame.adjusted(indent, 0, -horizontalInset, 0);
+        QRect textRect = frame.adjusted(indent, 0, -horizontalInset, 0);
+        // The item count beside the name; a project dashboard's screen sections show none.
+        if (row.section->owner() != SectionRepresenting::Owner::dashboard) {
+            const QString count = QString::number(row.section->numberOfContentItems());
+            painter.setPen(Colors::secondaryLabelColor().resolve());
+            painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, count);
+            textRect.setRight(textRect.right() - painter.fontMetrics().horizontalAdvance(count) - 6);
+        }
         painter.setPen((m_marked == int(i) ? Colors::labelColor() : Colors::secondaryLabelColor()).resolve());
         // Section names come from users: drawn as plain text, cut at the end.
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,

@@ -88,13 +88,16 @@ QWidget* ElevatorViewController::loadView()
         [this](int row) { return acceptTableDrop(row); }, [this] { endSectionDrag(); });
     if (m_allowsDroppingAsSubsection)
         m_list->setCellDropping(
-            [this](int row, int level, bool) {
+            [this](int row, int proposedLevel, bool) {
                 const SectionRepresenting* target = m_rows[std::size_t(row)].section;
-                if (!m_draggingSection || !target || target->identifier() == m_draggingSection->identifier()) {
+                const std::optional<int> level = m_draggingSection && target
+                    ? ElevatorDropIndexes::cellDropLevel(*m_draggingSection, *target, proposedLevel)
+                    : std::nullopt;
+                if (!level) {
                     clearDropParent();
                     return false;
                 }
-                updateDropParent(*target, level);
+                updateDropParent(*target, *level);
                 return true;
             },
             [this](int row, bool isBelow) {

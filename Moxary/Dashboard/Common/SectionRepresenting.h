@@ -28,6 +28,10 @@ public:
     virtual std::optional<Quendle::Identifier> parentSectionIdentifier() const { return std::nullopt; }
     // A project dashboard's "No Section" section, which always comes first.
     virtual bool isDefault() const { return false; }
+    // The items that are real content (no placeholder, empty or loading entries).
+    virtual int numberOfContentItems() const { return 0; }
+    // The depth of the deepest subsection below it: 0 without subsections.
+    virtual int childDepth() const { return 0; }
 };
 
 } // namespace Moxary

@@ -28,7 +28,7 @@ public:
     // The barrels of the card and placeholder items, in item order.
     std::vector<std::shared_ptr<Quendle::Barrel>> barrels() const;
     // Placeholder, empty and loading cards are not content.
-    int numberOfContentItems() const;
+    int numberOfContentItems() const override;
 
     Quendle::Identifier localIdentifier = Quendle::Identifier::local();
     QString title;

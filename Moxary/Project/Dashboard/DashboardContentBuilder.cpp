@@ -413,7 +413,7 @@ void DashboardContentBuilder::appendSections(const Quendle::Section& section, in
     record->draggable = !isDefault;
     record->jiraAttachments = sectionAttachments(section.identifier);
     record->depthLevel = level;
-    record->childDepth = childDepthOf(section, m_project);
+    record->childDepthLevel = childDepthOf(section, m_project);
     record->parentIdentifier = section.parentSectionIdentifier;
     record->canMoveScreenSection = m_request.canMoveScreenSection;
     record->flowNamesByIdentifiers = m_request.flowNamesByIdentifiers;

@@ -37,6 +37,8 @@ public:
     int level() const override { return depthLevel; }
     std::optional<Quendle::Identifier> parentSectionIdentifier() const override { return parentIdentifier; }
     bool isDefault() const override { return defaultSection; }
+    int numberOfContentItems() const override { return int(screens.size()); }
+    int childDepth() const override { return childDepthLevel; }
 
     // The project section this record shows; nothing for a group.
     const std::optional<Quendle::Identifier>& projectSectionIdentifier() const { return kindIdentifier; }
@@ -56,7 +58,7 @@ public:
     std::optional<std::vector<std::shared_ptr<Quendle::JiraAttachment>>> jiraAttachments;
     FlowStatus flowStatus = FlowStatus::unadded;
     int depthLevel = 0;
-    int childDepth = 0;
+    int childDepthLevel = 0;
     std::optional<Quendle::Identifier> parentIdentifier;
     bool isNew = false;
     bool isAddingDescription = false;

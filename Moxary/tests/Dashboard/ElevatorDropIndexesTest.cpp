@@ -75,3 +75,41 @@ TEST(ElevatorDropIndexes, CellDropsNestAndMove)
     TestSection stranger("Stranger", true, Owner::dashboard);
     EXPECT_EQ(cellDropIndex(flat, a, stranger, std::nullopt, true), std::nullopt);
 }
+
+TEST(ElevatorDropIndexes, ACellDropLevelKeepsTheTreeThreeLevelsDeep)
+{
+    struct Case {
+        const char* what;
+        int targetLevel;
+        bool targetIsChildOfDragged;
+        bool targetDraggable;
+        int draggedChildDepth;
+        int proposed;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        { "beside a top-level section", 0, false, true, 0, 0, 0 },
+        { "into a top-level section", 0, false, true, 0, 1, 1 },
+        { "never two below the target", 0, false, true, 0, 2, 1 },
+        { "under a third-level section stays at the third level", 2, false, true, 0, 3, 2 },
+        { "a section with two levels below only goes to the top", 0, false, true, 2, 1, std::nullopt },
+        { "a section with two levels below beside a top-level one", 0, false, true, 2, 0, 0 },
+        { "a section with one level below into a top-level one", 0, false, true, 1, 1, 1 },
+        { "a section with one level below not into the second level", 1, false, true, 1, 2, std::nullopt },
+        { "over its own direct child", 1, true, true, 0, 1, std::nullopt },
+        { "over a section that may not move", 0, false, false, 0, 0, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        TestSection dragged(QStringLiteral("dragged"));
+        dragged.depthBelow = c.draggedChildDepth;
+        TestSection target(QStringLiteral("target"), c.targetDraggable);
+        target.sectionLevel = c.targetLevel;
+        if (c.targetIsChildOfDragged)
+            target.parent = dragged.identifier();
+        else if (c.targetLevel > 0)
+            target.parent = Quendle::Identifier("elsewhere");
+        EXPECT_EQ(cellDropLevel(dragged, target, c.proposed), c.expected) << c.what;
+    }
+    TestSection itself(QStringLiteral("same"));
+    EXPECT_EQ(cellDropLevel(itself, itself, 0), std::nullopt);
+}

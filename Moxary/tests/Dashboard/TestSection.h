@@ -12,6 +12,8 @@ struct TestSection : SectionRepresenting
     int sectionLevel = 0;
     std::optional<Quendle::Identifier> parent;
     bool isDefaultSection = false;
+    int items = 0;
+    int depthBelow = 0;
 
     TestSection(QString name, bool isDraggable = true, Owner owner = Owner::workspace)
         : sectionOwner(owner)
@@ -26,6 +28,8 @@ struct TestSection : SectionRepresenting
     int level() const override { return sectionLevel; }
     std::optional<Quendle::Identifier> parentSectionIdentifier() const override { return parent; }
     bool isDefault() const override { return isDefaultSection; }
+    int numberOfContentItems() const override { return items; }
+    int childDepth() const override { return depthBelow; }
 };
 
 } // namespace Moxary::Testing

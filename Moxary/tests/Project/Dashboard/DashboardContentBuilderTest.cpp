@@ -135,8 +135,8 @@ TEST_F(DashboardContentBuilderTest, UnfilteredSectionsFollowTheTreeDepthFirst)
     const auto& home = *sections[1];
     EXPECT_EQ(names(home.screens), QStringList { "Home dark" });
     EXPECT_EQ(names(home.screensWithVariants), (QStringList { "Home dark", "Home light" }));
-    EXPECT_EQ(home.childDepth, 2);
-    EXPECT_EQ(sections[2]->childDepth, 1);
+    EXPECT_EQ(home.childDepth(), 2);
+    EXPECT_EQ(sections[2]->childDepth(), 1);
     EXPECT_EQ(sections[3]->level(), 2);
     EXPECT_EQ(home.numberOfSubsections, 2);
     EXPECT_EQ(home.numberOfItemsInSubsections, 2);
