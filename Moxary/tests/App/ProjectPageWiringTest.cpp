@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -128,6 +129,17 @@ protected:
         ExperimentsManager::shared().setClient(nullptr);
         ExperimentsManager::shared().setUserProvider({});
         QSettings().clear();
+    }
+
+    // The experiment service puts these dashboard tips first for the signed-in user.
+    void offerDashboardTips(const QStringList& steps)
+    {
+        const QJsonObject priorities { { QStringLiteral("dashboard"), QJsonArray::fromStringList(steps) },
+            { QStringLiteral("screen"), QJsonArray() } };
+        ExperimentsManager::shared().setClient(
+            std::make_shared<OnboardingExperiment>(QJsonObject { { QStringLiteral("priorities"), priorities } }));
+        ExperimentsManager::shared().setUserProvider(
+            [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99") }); });
     }
 
     void makeProject(int count)
@@ -290,11 +302,7 @@ TEST_F(ProjectPageWiringTest, TheHintCardIsDismissedForGoodInTheSettings)
 
 TEST_F(ProjectPageWiringTest, TheInvitationTipPointsAtTheInspectorsShareButtonAndEndsWithItsClick)
 {
-    ExperimentsManager::shared().setClient(std::make_shared<OnboardingExperiment>(QJsonDocument::fromJson(
-        R"({"priorities": {"dashboard": ["inviteUser", "viewFlow"], "screen": []}})")
-                                                                                    .object()));
-    ExperimentsManager::shared().setUserProvider(
-        [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99") }); });
+    offerDashboardTips({ QStringLiteral("inviteUser"), QStringLiteral("viewFlow") });
     makeProject(2);
     auto* dashboard = open();
     ASSERT_TRUE(dashboard);
@@ -316,11 +324,7 @@ TEST_F(ProjectPageWiringTest, TheInvitationTipPointsAtTheInspectorsShareButtonAn
 
 TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndADismissedTipHoldsTheNextOneBack)
 {
-    ExperimentsManager::shared().setClient(std::make_shared<OnboardingExperiment>(QJsonDocument::fromJson(
-        R"({"priorities": {"dashboard": ["viewOrganizationWorkspace", "inviteUser"], "screen": []}})")
-                                                                                    .object()));
-    ExperimentsManager::shared().setUserProvider(
-        [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99") }); });
+    offerDashboardTips({ QStringLiteral("viewOrganizationWorkspace"), QStringLiteral("inviteUser") });
     makeProject(2);
     auto* dashboard = open();
     ASSERT_TRUE(dashboard);
@@ -367,11 +371,7 @@ TEST_F(ProjectPageWiringTest, TheWorkspaceTipPointsAtTheBackButtonAndADismissedT
 
 TEST_F(ProjectPageWiringTest, ACollapsedInspectorPassesTheInvitationOverForTheNextStep)
 {
-    ExperimentsManager::shared().setClient(std::make_shared<OnboardingExperiment>(QJsonDocument::fromJson(
-        R"({"priorities": {"dashboard": ["inviteUser", "viewOrganizationWorkspace"], "screen": []}})")
-                                                                                    .object()));
-    ExperimentsManager::shared().setUserProvider(
-        [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99") }); });
+    offerDashboardTips({ QStringLiteral("inviteUser"), QStringLiteral("viewOrganizationWorkspace") });
     {
         // The divider was left with the inspector collapsed.
         QSplitter splitter;
