@@ -97,18 +97,22 @@ void ElevatorListView::paintEvent(QPaintEvent*)
             painter.fillPath(path, (m_marked == int(i) ? Colors::secondaryBackgroundColor() : Colors::tertiaryBackgroundColor()).resolve());
         }
         const int indent = horizontalInset + levelIndent * std::max(0, row.section->level());
-        QRect textRect = frame.adjusted(indent, 0, -horizontalInset, 0);
-        // The item count beside the name; a project dashboard's screen sections show none.
-        if (row.section->owner() != SectionRepresenting::Owner::dashboard) {
-            const QString count = QString::number(row.section->numberOfContentItems());
-            painter.setPen(Colors::secondaryLabelColor().resolve());
-            painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, count);
-            textRect.setRight(textRect.right() - painter.fontMetrics().horizontalAdvance(count) - 6);
-        }
+        const QRect textRect = frame.adjusted(indent, 0, -horizontalInset, 0);
+        // The item count follows the name, 6 points after it; a project dashboard's screen sections
+        // show none. Section names come from users: drawn as plain text, cut at the end.
+        const QString count = row.section->owner() != SectionRepresenting::Owner::dashboard
+            ? QString::number(row.section->numberOfContentItems())
+            : QString();
+        const int countRoom = count.isEmpty() ? 0 : painter.fontMetrics().horizontalAdvance(count) + 6;
+        const QString name
+            = painter.fontMetrics().elidedText(row.section->name(), Qt::ElideRight, std::max(0, textRect.width() - countRoom));
         painter.setPen((m_marked == int(i) ? Colors::labelColor() : Colors::secondaryLabelColor()).resolve());
-        // Section names come from users: drawn as plain text, cut at the end.
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-            painter.fontMetrics().elidedText(row.section->name(), Qt::ElideRight, textRect.width()));
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, name);
+        if (!count.isEmpty()) {
+            painter.setPen(Colors::secondaryLabelColor().resolve());
+            painter.drawText(textRect.adjusted(painter.fontMetrics().horizontalAdvance(name) + 6, 0, 0, 0),
+                Qt::AlignVCenter | Qt::AlignLeft, count);
+        }
     }
     if (m_dropRow) {
         // The insertion line above the row the drop lands before.
