@@ -8,17 +8,32 @@
 #include <QMutex>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Moxary {
 
 namespace {
 
+// A cached copy. A large one leaves the cache (evicted, replaced or cleared) on a worker thread,
+// unless it is still shown somewhere; without an application there is no GUI thread to spare.
+struct CachedCopy
+{
+    QImage image;
+
+    ~CachedCopy()
+    {
+        if (image.sizeInBytes() >= SnapshotImageLayer::releaseInBackgroundBytes
+            && QCoreApplication::instance())
+            runInBackground([released = std::move(image)] { }, nullptr, [] { });
+    }
+};
+
 // Downscaled copies of every image view, bounded by their bytes.
 struct DownscaledCache
 {
     QMutex mutex;
-    QCache<QString, QImage> images { 256 * 1024 * 1024 };
+    QCache<QString, CachedCopy> images { 256 * 1024 * 1024 };
 };
 
 DownscaledCache& downscaledCache()
@@ -31,8 +46,8 @@ std::optional<QImage> cachedCopy(const QString& key)
 {
     auto& cache = downscaledCache();
     QMutexLocker locker(&cache.mutex);
-    if (const QImage* image = cache.images.object(key))
-        return *image;
+    if (const CachedCopy* copy = cache.images.object(key))
+        return copy->image;
     return std::nullopt;
 }
 
@@ -40,8 +55,8 @@ void storeCopy(const QString& key, const QImage& image)
 {
     auto& cache = downscaledCache();
     QMutexLocker locker(&cache.mutex);
-    cache.images.insert(
-        key, new QImage(image), static_cast<qsizetype>(std::max<qint64>(1, image.sizeInBytes())));
+    cache.images.insert(key, new CachedCopy { image },
+        static_cast<qsizetype>(std::max<qint64>(1, image.sizeInBytes())));
 }
 
 } // namespace
@@ -56,6 +71,9 @@ SnapshotImageLayer::SnapshotImageLayer(QObject* parent)
         if (!m_pendingTarget || m_image.isNull())
             return;
         const QSize target = *m_pendingTarget;
+        m_pendingTarget.reset();
+        m_copiesInFlight.push_back(target);
+        ++m_copyRequests;
         const QString copyKey = SnapshotImageScaling::cacheKey(m_key, target);
         const QImage image = m_image;
         const quint64 generation = m_generation;
@@ -65,6 +83,7 @@ SnapshotImageLayer::SnapshotImageLayer(QObject* parent)
                 storeCopy(copyKey, copy);
                 if (generation != m_generation)
                     return;
+                std::erase(m_copiesInFlight, target);
                 // A few recent sizes are enough to find a near one.
                 std::erase(m_copySizes, target);
                 m_copySizes.push_back(target);
@@ -100,6 +119,8 @@ void SnapshotImageLayer::setImage(const QImage& image, const QString& key)
     m_preview = QImage();
     m_pendingTarget.reset();
     m_copySizes.clear();
+    m_copiesInFlight.clear();
+    m_copyRequests = 0;
     m_downscaleTimer.stop();
     // A large image gets a small stand-in at once, off the GUI thread: until the copy for a
     // size arrives, drawing from it costs what shows, not what the full image holds.
@@ -122,6 +143,8 @@ void SnapshotImageLayer::setTiles(std::vector<QString> urls, const QSizeF& tileS
     ++m_generation;
     m_image = QImage();
     m_displayedImage = QImage();
+    m_pendingTarget.reset();
+    m_copiesInFlight.clear();
     m_downscaleTimer.stop();
     // Downloads in flight finish into the shared cache; their records go when they complete.
     m_failures.clear();
@@ -135,7 +158,8 @@ void SnapshotImageLayer::setTiles(std::vector<QString> urls, const QSizeF& tileS
 
 void SnapshotImageLayer::scheduleDownscale(const QSize& target)
 {
-    if (m_pendingTarget == target && m_downscaleTimer.isActive())
+    if ((m_pendingTarget == target && m_downscaleTimer.isActive())
+        || std::ranges::find(m_copiesInFlight, target) != m_copiesInFlight.end())
         return;
     m_pendingTarget = target;
     m_downscaleTimer.start();

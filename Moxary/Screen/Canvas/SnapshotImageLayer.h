@@ -31,6 +31,9 @@ public:
     static constexpr int downscaleDelay = 150;
     // Images above this many pixels get a quarter-size stand-in while their copies are made.
     static constexpr qint64 previewThreshold = 16'000'000;
+    // Cached copies of at least this many bytes are let go on a worker thread: returning the
+    // pages of a copy of a hundred megabytes costs the GUI thread several milliseconds.
+    static constexpr qint64 releaseInBackgroundBytes = 8 * 1024 * 1024;
     // Parts of an image up to this many source pixels are drawn smoothed when scaled.
     static constexpr double smoothSourcePixels = 1'000'000;
 
@@ -50,6 +53,8 @@ public:
 
     // The image painted last: the full image or a downscaled copy.
     QImage displayedImage() const { return m_displayedImage; }
+    // How many downscaled copies were asked of the background since the image was set.
+    int copyRequests() const { return m_copyRequests; }
     // How many tile downloads are running.
     int tileDownloadsInFlight() const { return static_cast<int>(m_inFlight.size()); }
 
@@ -72,6 +77,9 @@ private:
     std::optional<QSize> m_pendingTarget;
     // The sizes of the copies made of this image, which the shared cache may still hold.
     std::vector<QSize> m_copySizes;
+    // The sizes of the copies being made: paints while one is under way do not ask for it again.
+    std::vector<QSize> m_copiesInFlight;
+    int m_copyRequests = 0;
     // Ties a finished copy to the request that made it; a newer image or size drops older copies.
     quint64 m_generation = 0;
 

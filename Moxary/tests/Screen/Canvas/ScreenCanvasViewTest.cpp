@@ -11,19 +11,23 @@
 #include <Quendle/Project.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace Moxary;
 using namespace Moxary::ScreenTesting;
@@ -488,6 +492,53 @@ TEST_F(ScreenCanvasViewTest, aLargeImageShowsFromACopyMadeOffTheGuiThread)
         return canvas->imageLayer()->displayedImage().width() < 4000;
     }));
     EXPECT_EQ(pixel(at(200, 150)), QColor(Qt::darkCyan));
+}
+
+TEST_F(ScreenCanvasViewTest, paintsWhileACopyIsMadeDoNotAskForItAgain)
+{
+    SnapshotImageLayer::clearSharedCache();
+    // Every worker is held, so the copy stays under way for as long as the test repaints.
+    struct HeldWorkers
+    {
+        HeldWorkers()
+        {
+            for (int index = 0; index < count; ++index) {
+                QThreadPool::globalInstance()->start([this] {
+                    started.release();
+                    held.acquire();
+                });
+            }
+            started.acquire(count);
+        }
+        ~HeldWorkers() { release(); }
+        void release() { held.release(std::exchange(count, 0)); }
+
+        int count = QThreadPool::globalInstance()->maxThreadCount();
+        QSemaphore held;
+        QSemaphore started;
+    } workers;
+    QImage large(4000, 3000, QImage::Format_ARGB32_Premultiplied);
+    large.fill(Qt::darkCyan);
+    auto* image = canvas->imageLayer();
+    image->setImage(large, QStringLiteral("https://images.example/once.png"));
+    canvas->setMagnification(0.25);
+    canvas->viewport()->repaint();
+    EXPECT_TRUE(Testing::waitUntil([&] { return image->copyRequests() == 1; }));
+    QElapsedTimer repainting;
+    repainting.start();
+    while (repainting.elapsed() < 3 * SnapshotImageLayer::downscaleDelay) {
+        // As when another copy, a tile or the grid changes the image layers.
+        canvas->invalidateStaticLayers();
+        canvas->viewport()->repaint();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(image->copyRequests(), 1);
+    workers.release();
+    EXPECT_TRUE(Testing::waitUntil([&] {
+        canvas->viewport()->repaint();
+        return image->displayedImage().width() < 4000;
+    }));
+    EXPECT_EQ(image->copyRequests(), 1);
 }
 
 TEST_F(ScreenCanvasViewTest, aNewSizeShowsTheNearestEarlierCopyUntilItsOwnArrives)
