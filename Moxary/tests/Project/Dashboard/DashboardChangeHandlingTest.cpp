@@ -21,6 +21,8 @@
 #include <Moxary/Views/Text/ExpandingFocusTextField.h>
 #include <Moxary/Views/Text/FocusTextField.h>
 
+#include <Moxary/tests/Support/ProjectTreeBuilder.h>
+
 #include <Quendle/Extension.h>
 #include <Quendle/Integration.h>
 #include <Quendle/Project.h>
@@ -59,29 +61,15 @@ struct ChangesFixture
     explicit ChangesFixture(DashboardViewController::FollowUpServices followUps = {})
     {
         project->identifier = Identifier("changes-p1");
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> {
-                 { "s0", "Splash" }, { "s1", "Sign in" }, { "s2", "Invoice" } }) {
-            auto screen = Quendle::Screen::make(Identifier(id), name, "", versionOfSize(id, 1440, 900), std::nullopt,
-                std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
-            screen->setBarrel(project);
-            screens.emplace(Identifier(id), screen);
-        }
-        project->setScreensByIdentifier(std::move(screens));
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
-        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds,
-                                 std::vector<Identifier> children, std::optional<Identifier> parent = {}) {
-            auto made = std::make_shared<Quendle::Section>(
-                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::move(parent));
-            made->sectionIdentifiers = std::move(children);
-            sections.emplace(made->identifier, made);
-        };
-        section("def", "Default", { Identifier("s0") }, {});
-        section("start", "Start", {}, { Identifier("login") });
-        section("login", "Login", { Identifier("s1") }, {}, Identifier("start"));
-        section("bill", "Billing", { Identifier("s2") }, {});
-        project->setSectionsByIdentifier(std::move(sections));
-        project->rootSectionIdentifiers = std::vector { Identifier("def"), Identifier("start"), Identifier("bill") };
+        Testing::ProjectTreeBuilder tree(project);
+        tree.screen("s0", "Splash", versionOfSize("s0", 1440, 900));
+        tree.screen("s1", "Sign in", versionOfSize("s1", 1440, 900));
+        tree.screen("s2", "Invoice", versionOfSize("s2", 1440, 900));
+        tree.section("def", "Default", { "s0" }, {});
+        tree.section("start", "Start", {}, { "login" });
+        tree.section("login", "Login", { "s1" }, {}, "start");
+        tree.section("bill", "Billing", { "s2" }, {});
+        tree.finish({ "def", "start", "bill" });
         BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(
             { "def", "start", "login", "bill" }, preferencesBarrel(*project));
 

@@ -4,6 +4,7 @@
 #include <Moxary/Project/Dashboard/DashboardViewController.h>
 #include <Moxary/Views/Collection/CollectionViewBase.h>
 
+#include <Moxary/tests/Support/ProjectTreeBuilder.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
@@ -27,29 +28,15 @@ struct MovesFixture
     MovesFixture()
     {
         project->identifier = Identifier("moves-p1");
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> {
-                 { "s0", "Splash" }, { "s1", "Sign in" }, { "s2", "Invoice" } }) {
-            auto screen = Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt, std::nullopt,
-                std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
-            screen->setBarrel(project);
-            screens.emplace(Identifier(id), screen);
-        }
-        project->setScreensByIdentifier(std::move(screens));
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
-        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds,
-                                 std::vector<Identifier> children, std::optional<Identifier> parent = {}) {
-            auto made = std::make_shared<Quendle::Section>(
-                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::move(parent));
-            made->sectionIdentifiers = std::move(children);
-            sections.emplace(made->identifier, made);
-        };
-        section("def", "Default", { Identifier("s0") }, {});
-        section("start", "Start", {}, { Identifier("login") });
-        section("login", "Login", { Identifier("s1") }, {}, Identifier("start"));
-        section("bill", "Billing", { Identifier("s2") }, {});
-        project->setSectionsByIdentifier(std::move(sections));
-        project->rootSectionIdentifiers = std::vector { Identifier("def"), Identifier("start"), Identifier("bill") };
+        Testing::ProjectTreeBuilder tree(project);
+        tree.screen("s0", "Splash");
+        tree.screen("s1", "Sign in");
+        tree.screen("s2", "Invoice");
+        tree.section("def", "Default", { "s0" }, {});
+        tree.section("start", "Start", {}, { "login" });
+        tree.section("login", "Login", { "s1" }, {}, "start");
+        tree.section("bill", "Billing", { "s2" }, {});
+        tree.finish({ "def", "start", "bill" });
         BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(
             { "def", "start", "login", "bill" }, preferencesBarrel(*project));
 

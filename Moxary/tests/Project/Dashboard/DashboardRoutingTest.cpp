@@ -8,6 +8,7 @@
 #include <Moxary/Views/Text/FocusTextField.h>
 
 #include <Moxary/tests/Support/EventLoopWaits.h>
+#include <Moxary/tests/Support/ProjectTreeBuilder.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <Quendle/BarrelMember.h>
@@ -28,14 +29,6 @@ using Quendle::Identifier;
 
 namespace {
 
-std::vector<Identifier> ids(std::initializer_list<const char*> names)
-{
-    std::vector<Identifier> list;
-    for (const char* name : names)
-        list.emplace_back(name);
-    return list;
-}
-
 // "No Section" (Splash), Start (Home, tagged Draft) > Login (Sign in) > Deep (Code), Billing
 // (Invoice, tagged Final); owned by the signed-in user.
 struct RoutingFixture
@@ -47,32 +40,18 @@ struct RoutingFixture
         for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> { { "t1", "Draft" }, { "t2", "Final" } })
             tags.emplace(Identifier(id), std::make_shared<Quendle::Tag>(Identifier(id), name, std::nullopt, nullptr));
         project->setTagsByIdentifier(std::move(tags));
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        const std::vector<std::tuple<const char*, const char*, std::optional<std::vector<Identifier>>>> made {
-            { "s0", "Splash", std::nullopt }, { "s1", "Home", ids({ "t1" }) }, { "s2", "Sign in", std::nullopt },
-            { "s3", "Code", std::nullopt }, { "s4", "Invoice", ids({ "t2" }) } };
-        for (const auto& [id, name, tagged] : made) {
-            auto screen = Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt, tagged,
-                std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
-            screen->setBarrel(project);
-            screens.emplace(Identifier(id), screen);
-        }
-        project->setScreensByIdentifier(std::move(screens));
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
-        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds,
-                                 std::vector<Identifier> children, std::optional<Identifier> parent = {}) {
-            auto made = std::make_shared<Quendle::Section>(
-                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::move(parent));
-            made->sectionIdentifiers = std::move(children);
-            sections.emplace(made->identifier, made);
-        };
-        section("def", "Default", ids({ "s0" }), {});
-        section("start", "Start", ids({ "s1" }), ids({ "login" }));
-        section("login", "Login", ids({ "s2" }), ids({ "deep" }), Identifier("start"));
-        section("deep", "Deep", ids({ "s3" }), {}, Identifier("login"));
-        section("bill", "Billing", ids({ "s4" }), {});
-        project->setSectionsByIdentifier(std::move(sections));
-        project->rootSectionIdentifiers = ids({ "def", "start", "bill" });
+        ProjectTreeBuilder tree(project);
+        tree.screen("s0", "Splash");
+        tree.screen("s1", "Home", nullptr, { "t1" });
+        tree.screen("s2", "Sign in");
+        tree.screen("s3", "Code");
+        tree.screen("s4", "Invoice", nullptr, { "t2" });
+        tree.section("def", "Default", { "s0" }, {});
+        tree.section("start", "Start", { "s1" }, { "login" });
+        tree.section("login", "Login", { "s2" }, { "deep" }, "start");
+        tree.section("deep", "Deep", { "s3" }, {}, "login");
+        tree.section("bill", "Billing", { "s4" }, {});
+        tree.finish({ "def", "start", "bill" });
         auto user = std::make_shared<Quendle::User>(Identifier("u1"), "ada@example.test");
         project->setMembers({ std::make_shared<Quendle::BarrelMember>(
             user, Quendle::BarrelMember::Role::owner, std::nullopt, std::nullopt) });

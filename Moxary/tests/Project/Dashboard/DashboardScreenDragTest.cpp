@@ -17,6 +17,7 @@
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/LoopbackHttpCapture.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/ProjectTreeBuilder.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Moxary/Controllers/Images/ImageCache.h>
@@ -50,14 +51,6 @@ using Position = CollectionViewDelegate::DropTarget::Position;
 
 namespace {
 
-std::vector<Identifier> ids(std::initializer_list<const char*> names)
-{
-    std::vector<Identifier> list;
-    for (const char* name : names)
-        list.emplace_back(name);
-    return list;
-}
-
 // "No Section" (Splash), Start (Home, Sign in, Sign up) and Billing (Invoice), owned by the
 // signed-in user. Variant groups go to a loopback endpoint; moves of screens are recorded.
 struct DragFixture
@@ -65,26 +58,16 @@ struct DragFixture
     explicit DragFixture(bool signInLeadsAGroup = false)
     {
         project->identifier = Identifier("p1");
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> { { "s0", "Splash" },
-                 { "s1", "Home" }, { "s2", "Sign in" }, { "s3", "Sign up" }, { "s4", "Invoice" } }) {
-            auto screen = Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt, std::nullopt,
-                std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
-            screen->setBarrel(project);
-            screens.emplace(Identifier(id), screen);
-        }
-        project->setScreensByIdentifier(std::move(screens));
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
-        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds) {
-            auto made = std::make_shared<Quendle::Section>(
-                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::nullopt);
-            sections.emplace(made->identifier, made);
-        };
-        section("def", "Default", ids({ "s0" }));
-        section("start", "Start", ids({ "s1", "s2", "s3" }));
-        section("bill", "Billing", ids({ "s4" }));
-        project->setSectionsByIdentifier(std::move(sections));
-        project->rootSectionIdentifiers = ids({ "def", "start", "bill" });
+        ProjectTreeBuilder tree(project);
+        tree.screen("s0", "Splash");
+        tree.screen("s1", "Home");
+        tree.screen("s2", "Sign in");
+        tree.screen("s3", "Sign up");
+        tree.screen("s4", "Invoice");
+        tree.section("def", "Default", { "s0" });
+        tree.section("start", "Start", { "s1", "s2", "s3" });
+        tree.section("bill", "Billing", { "s4" });
+        tree.finish({ "def", "start", "bill" });
         if (signInLeadsAGroup) {
             auto group = std::make_shared<Quendle::VariantGroup>(Identifier("g1"), "Auth",
                 std::vector<std::shared_ptr<Quendle::VariantGroup::Screen>> {

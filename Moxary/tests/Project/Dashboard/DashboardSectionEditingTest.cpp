@@ -16,6 +16,7 @@
 #include <Moxary/tests/Support/EventLoopWaits.h>
 #include <Moxary/tests/Support/LoopbackHttpCapture.h>
 #include <Moxary/tests/Support/NetworkTestSupport.h>
+#include <Moxary/tests/Support/ProjectTreeBuilder.h>
 #include <Moxary/tests/Support/RecordingDialogs.h>
 
 #include <Moxary/Controllers/Images/ImageCache.h>
@@ -64,30 +65,19 @@ struct EditingFixture
     explicit EditingFixture(bool withTagsColumn = false)
     {
         project->identifier = Identifier("p1");
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> { { "s0", "Splash" },
-                 { "s1", "Home" }, { "s2", "Sign in" }, { "s3", "Sign up" }, { "s4", "Code" }, { "s5", "Invoice" } }) {
-            auto screen = Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt, std::nullopt,
-                std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
-            screen->setBarrel(project);
-            screens.emplace(Identifier(id), screen);
-        }
-        project->setScreensByIdentifier(std::move(screens));
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
-        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds,
-                                 std::vector<Identifier> children, std::optional<Identifier> parent = {}) {
-            auto made = std::make_shared<Quendle::Section>(
-                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::move(parent));
-            made->sectionIdentifiers = std::move(children);
-            sections.emplace(made->identifier, made);
-        };
-        section("def", "Default", ids({ "s0" }), {});
-        section("start", "Start", ids({ "s1" }), ids({ "login" }));
-        section("login", "Login", ids({ "s2", "s3" }), ids({ "deep" }), Identifier("start"));
-        section("deep", "Deep", ids({ "s4" }), {}, Identifier("login"));
-        section("bill", "Billing", ids({ "s5" }), {});
-        project->setSectionsByIdentifier(std::move(sections));
-        project->rootSectionIdentifiers = ids({ "def", "start", "bill" });
+        ProjectTreeBuilder tree(project);
+        tree.screen("s0", "Splash");
+        tree.screen("s1", "Home");
+        tree.screen("s2", "Sign in");
+        tree.screen("s3", "Sign up");
+        tree.screen("s4", "Code");
+        tree.screen("s5", "Invoice");
+        tree.section("def", "Default", { "s0" }, {});
+        tree.section("start", "Start", { "s1" }, { "login" });
+        tree.section("login", "Login", { "s2", "s3" }, { "deep" }, "start");
+        tree.section("deep", "Deep", { "s4" }, {}, "login");
+        tree.section("bill", "Billing", { "s5" }, {});
+        tree.finish({ "def", "start", "bill" });
         auto user = std::make_shared<Quendle::User>(Identifier("u1"), "ada@example.test");
         project->setMembers({ std::make_shared<Quendle::BarrelMember>(
             user, Quendle::BarrelMember::Role::owner, std::nullopt, std::nullopt) });

@@ -32,6 +32,7 @@
 #include <Moxary/Controllers/Barrels/Project+Additions.h>
 #include <Moxary/Controllers/Preferences/BarrelPreferencesController.h>
 
+#include <Moxary/tests/Support/ProjectTreeBuilder.h>
 #include <Moxary/tests/Support/RecordingAnalyticsClient.h>
 
 #include <Quendle/JsonDocument.h>
@@ -53,14 +54,6 @@ using Quendle::Identifier;
 
 namespace {
 
-std::vector<Identifier> ids(std::initializer_list<const char*> names)
-{
-    std::vector<Identifier> list;
-    for (const char* name : names)
-        list.emplace_back(name);
-    return list;
-}
-
 // A project with "No Section" (Splash), Start > Login (Sign in), and Billing (Invoice), whose
 // fetch answers only when the test says so.
 struct DashboardFixture
@@ -68,29 +61,15 @@ struct DashboardFixture
     DashboardFixture()
     {
         project->identifier = Identifier("p1");
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Screen>> screens;
-        for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>> {
-                 { "s0", "Splash" }, { "s1", "Sign in" }, { "s2", "Invoice" } }) {
-            auto screen = Quendle::Screen::make(Identifier(id), name, "", nullptr, std::nullopt,
-                std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt);
-            screen->setBarrel(project);
-            screens.emplace(Identifier(id), screen);
-        }
-        project->setScreensByIdentifier(std::move(screens));
-        std::unordered_map<Identifier, std::shared_ptr<Quendle::Section>> sections;
-        const auto section = [&](const char* id, const char* name, std::vector<Identifier> screenIds,
-                                 std::vector<Identifier> children, std::optional<Identifier> parent = {}) {
-            auto made = std::make_shared<Quendle::Section>(
-                Identifier(id), name, std::nullopt, std::move(screenIds), std::nullopt, std::move(parent));
-            made->sectionIdentifiers = std::move(children);
-            sections.emplace(made->identifier, made);
-        };
-        section("def", "Default", ids({ "s0" }), {});
-        section("start", "Start", {}, ids({ "login" }));
-        section("login", "Login", ids({ "s1" }), {}, Identifier("start"));
-        section("bill", "Billing", ids({ "s2" }), {});
-        project->setSectionsByIdentifier(std::move(sections));
-        project->rootSectionIdentifiers = ids({ "def", "start", "bill" });
+        Testing::ProjectTreeBuilder tree(project);
+        tree.screen("s0", "Splash");
+        tree.screen("s1", "Sign in");
+        tree.screen("s2", "Invoice");
+        tree.section("def", "Default", { "s0" }, {});
+        tree.section("start", "Start", {}, { "login" });
+        tree.section("login", "Login", { "s1" }, {}, "start");
+        tree.section("bill", "Billing", { "s2" }, {});
+        tree.finish({ "def", "start", "bill" });
         // Collapsed sections are remembered per project across tests of this program.
         BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(
             { "def", "start", "login", "bill" }, preferencesBarrel(*project));
