@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <variant>
 
@@ -93,15 +94,18 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
     // a number in found). The flattened layers come depth first, so a layer's parent is mostly the
     // last group here and otherwise one further up: a short search over a few hot entries, where
     // an index of every group met would be a cold lookup for each instance.
+    // A group on the path refers to its owner in place (the flattened list, or the ancestors
+    // locked on the way up), so that entering and leaving groups copies no reference to them.
     struct PathGroup
     {
-        std::shared_ptr<Quendle::Layer> group;
+        const std::shared_ptr<Quendle::Layer>* group = nullptr;
         std::uint32_t answer = noInstance;
     };
     std::vector<PathGroup> path;
+    std::deque<std::shared_ptr<Quendle::Layer>> lockedAncestors;
     auto depthOnPath = [&](const Quendle::Layer* group) -> std::size_t {
         for (std::size_t depth = path.size(); depth > 0; --depth) {
-            if (path[depth - 1].group.get() == group)
+            if (path[depth - 1].group->get() == group)
                 return depth;
         }
         return 0;
@@ -110,7 +114,7 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
     auto ancestorsAnswer = [&](const Quendle::Layer& layer) {
         // Neighbouring layers mostly share their parent, recognised without locking the layer's
         // reference to it.
-        if (!path.empty() && refersTo(layer.parent, path.back().group))
+        if (!path.empty() && refersTo(layer.parent, *path.back().group))
             return path.back().answer;
         // Walk up to the nearest group on the path, then down again, matching instances.
         chain.clear();
@@ -139,7 +143,8 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
                     }
                 }
             }
-            path.push_back({ std::move(ancestor), answer });
+            lockedAncestors.push_back(std::move(ancestor));
+            path.push_back({ &lockedAncestors.back(), answer });
         }
         return answer;
     };
@@ -182,10 +187,10 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
                 found.push_back({ std::nullopt, isNormal, number });
                 answer = static_cast<std::uint32_t>(found.size() - 1);
             }
-            path.push_back({ layer, answer });
+            path.push_back({ &layer, answer });
         } else {
             if (group)
-                path.push_back({ layer, above });
+                path.push_back({ &layer, above });
             if (above == noInstance)
                 continue;
             auto& entry = found[above];

@@ -8,15 +8,22 @@
 #include <Quendle/VersionCollection.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace Moxary {
 
 bool rectContainsPoint(const QRectF& rect, const QPointF& point)
 {
-    const QRectF r = rect.normalized();
-    return point.x() >= r.left() && point.x() < r.right() && point.y() >= r.top()
-        && point.y() < r.bottom();
+    // Normalised here rather than through QRectF::normalized(), an out-of-line call that cost
+    // about half of a hit test over every layer.
+    const double width = rect.width();
+    const double left = width < 0 ? rect.x() + width : rect.x();
+    const double right = left + std::abs(width);
+    const double height = rect.height();
+    const double top = height < 0 ? rect.y() + height : rect.y();
+    const double bottom = top + std::abs(height);
+    return point.x() >= left && point.x() < right && point.y() >= top && point.y() < bottom;
 }
 
 LayerHitTester::LayerHitTester(const Quendle::Snapshot* snapshot,

@@ -6,36 +6,6 @@
 
 namespace Moxary {
 
-QRectF SnapshotLayersGeometry::viewRect(const QRectF& snapshotRect) const
-{
-    QRectF rect = snapshotRect;
-    if (options.testFlag(MagnificationOption::layerFrames) && magnification > 0) {
-        rect = QRectF(rect.x() / magnification, rect.y() / magnification,
-            rect.width() / magnification, rect.height() / magnification);
-    }
-    return rect.translated(horizontalMargin, verticalMargin);
-}
-
-QRectF SnapshotLayersGeometry::viewRect(const Quendle::Rect& snapshotRect) const
-{
-    return viewRect(QRectF(snapshotRect.origin.x, snapshotRect.origin.y, snapshotRect.size.width,
-        snapshotRect.size.height));
-}
-
-QRectF SnapshotLayersGeometry::hitFrame(const Quendle::Rect& snapshotRect) const
-{
-    QRectF rect = viewRect(snapshotRect).normalized();
-    if (rect.width() < 3) {
-        const double grow = std::ceil((3 - rect.width()) * 0.5);
-        rect.adjust(-grow, 0, grow, 0);
-    }
-    if (rect.height() < 3) {
-        const double grow = std::ceil((3 - rect.height()) * 0.5);
-        rect.adjust(0, -grow, 0, grow);
-    }
-    return rect;
-}
-
 double SnapshotLayersGeometry::hairline() const
 {
     return options.testFlag(MagnificationOption::lines) && magnification > 0 ? 1 / magnification

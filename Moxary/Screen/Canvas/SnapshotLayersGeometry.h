@@ -2,16 +2,15 @@
 
 #include "SnapshotLayersOptions.h"
 
+#include <Quendle/Geometry.h>
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 
+#include <cmath>
 #include <optional>
 #include <vector>
-
-namespace Quendle {
-struct Rect;
-}
 
 namespace Moxary {
 
@@ -25,6 +24,7 @@ struct SnapshotLayersGeometry
     MagnificationOptions options = defaultMagnificationOptions;
     QSizeF bounds;
 
+    // These three are defined below, in the header: hit tests map every layer's frame.
     QRectF viewRect(const QRectF& snapshotRect) const;
     QRectF viewRect(const Quendle::Rect& snapshotRect) const;
     // The view rectangle grown to at least 3 points each way, so thin lines can be hit.
@@ -45,5 +45,42 @@ struct SnapshotLayersGeometry
     MouseLocation mouseLocation(
         const QPointF& point, const std::optional<QRectF>& selectedViewRect) const;
 };
+
+inline QRectF SnapshotLayersGeometry::viewRect(const QRectF& snapshotRect) const
+{
+    QRectF rect = snapshotRect;
+    // At a magnification of 1 the division changes nothing and is skipped.
+    if (options.testFlag(MagnificationOption::layerFrames) && magnification > 0
+        && magnification != 1) {
+        rect = QRectF(rect.x() / magnification, rect.y() / magnification,
+            rect.width() / magnification, rect.height() / magnification);
+    }
+    return rect.translated(horizontalMargin, verticalMargin);
+}
+
+inline QRectF SnapshotLayersGeometry::viewRect(const Quendle::Rect& snapshotRect) const
+{
+    return viewRect(QRectF(snapshotRect.origin.x, snapshotRect.origin.y, snapshotRect.size.width,
+        snapshotRect.size.height));
+}
+
+inline QRectF SnapshotLayersGeometry::hitFrame(const Quendle::Rect& snapshotRect) const
+{
+    // Normalised in place: QRectF::normalized() is an out-of-line call.
+    QRectF rect = viewRect(snapshotRect);
+    if (rect.width() < 0)
+        rect = QRectF(rect.x() + rect.width(), rect.y(), -rect.width(), rect.height());
+    if (rect.height() < 0)
+        rect = QRectF(rect.x(), rect.y() + rect.height(), rect.width(), -rect.height());
+    if (rect.width() < 3) {
+        const double grow = std::ceil((3 - rect.width()) * 0.5);
+        rect.adjust(-grow, 0, grow, 0);
+    }
+    if (rect.height() < 3) {
+        const double grow = std::ceil((3 - rect.height()) * 0.5);
+        rect.adjust(0, -grow, 0, grow);
+    }
+    return rect;
+}
 
 } // namespace Moxary
