@@ -4,6 +4,7 @@
 #include <Quendle/Screen.h>
 #include <Quendle/Section.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -93,5 +94,21 @@ private:
     std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Section>> m_sections;
     std::unordered_map<Quendle::Identifier, std::shared_ptr<Quendle::Screen>> m_screens;
 };
+
+// The small tree several dashboard tests share: "No Section" (Splash), Start > Login (Sign in),
+// Billing (Invoice). `versionOf` gives a screen its latest version; without it screens have none.
+inline void buildSplashLoginBillingTree(const std::shared_ptr<Quendle::Project>& project,
+    const std::function<std::shared_ptr<Quendle::Version>(const char* screen)>& versionOf = {})
+{
+    ProjectTreeBuilder tree(project);
+    for (const auto& [identifier, name] : { std::pair { "s0", "Splash" },
+             std::pair { "s1", "Sign in" }, std::pair { "s2", "Invoice" } })
+        tree.screen(identifier, name, versionOf ? versionOf(identifier) : nullptr);
+    tree.section("def", "Default", { "s0" }, {});
+    tree.section("start", "Start", {}, { "login" });
+    tree.section("login", "Login", { "s1" }, {}, "start");
+    tree.section("bill", "Billing", { "s2" }, {});
+    tree.finish({ "def", "start", "bill" });
+}
 
 } // namespace Moxary::Testing

@@ -61,15 +61,8 @@ struct ChangesFixture
     explicit ChangesFixture(DashboardViewController::FollowUpServices followUps = {})
     {
         project->identifier = Identifier("changes-p1");
-        Testing::ProjectTreeBuilder tree(project);
-        tree.screen("s0", "Splash", versionOfSize("s0", 1440, 900));
-        tree.screen("s1", "Sign in", versionOfSize("s1", 1440, 900));
-        tree.screen("s2", "Invoice", versionOfSize("s2", 1440, 900));
-        tree.section("def", "Default", { "s0" }, {});
-        tree.section("start", "Start", {}, { "login" });
-        tree.section("login", "Login", { "s1" }, {}, "start");
-        tree.section("bill", "Billing", { "s2" }, {});
-        tree.finish({ "def", "start", "bill" });
+        Testing::buildSplashLoginBillingTree(
+            project, [](const char* screen) { return versionOfSize(screen, 1440, 900); });
         BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(
             { "def", "start", "login", "bill" }, preferencesBarrel(*project));
 

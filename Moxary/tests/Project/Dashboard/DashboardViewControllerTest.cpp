@@ -61,15 +61,7 @@ struct DashboardFixture
     DashboardFixture()
     {
         project->identifier = Identifier("p1");
-        Testing::ProjectTreeBuilder tree(project);
-        tree.screen("s0", "Splash");
-        tree.screen("s1", "Sign in");
-        tree.screen("s2", "Invoice");
-        tree.section("def", "Default", { "s0" }, {});
-        tree.section("start", "Start", {}, { "login" });
-        tree.section("login", "Login", { "s1" }, {}, "start");
-        tree.section("bill", "Billing", { "s2" }, {});
-        tree.finish({ "def", "start", "bill" });
+        Testing::buildSplashLoginBillingTree(project);
         // Collapsed sections are remembered per project across tests of this program.
         BarrelPreferencesController::shared().removeCollapsedSectionIdentifiers(
             { "def", "start", "login", "bill" }, preferencesBarrel(*project));
