@@ -10,7 +10,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <string_view>
 #include <variant>
 
@@ -102,7 +102,8 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
         std::uint32_t answer = noInstance;
     };
     std::vector<PathGroup> path;
-    std::deque<std::shared_ptr<Quendle::Layer>> lockedAncestors;
+    // Seldom needed: a list that allocates nothing until it is.
+    std::forward_list<std::shared_ptr<Quendle::Layer>> lockedAncestors;
     auto depthOnPath = [&](const Quendle::Layer* group) -> std::size_t {
         for (std::size_t depth = path.size(); depth > 0; --depth) {
             if (path[depth - 1].group->get() == group)
@@ -143,8 +144,8 @@ ScreenComponents ScreenComponents::make(const std::shared_ptr<Quendle::Snapshot>
                     }
                 }
             }
-            lockedAncestors.push_back(std::move(ancestor));
-            path.push_back({ &lockedAncestors.back(), answer });
+            lockedAncestors.push_front(std::move(ancestor));
+            path.push_back({ &lockedAncestors.front(), answer });
         }
         return answer;
     };
