@@ -45,10 +45,10 @@ public:
         std::function<std::optional<QString>()> shownFlowIdentifier;
         // Whether the project stays open: the signed-in user's identifier (none when nobody is
         // signed in) and whether the barrel controller still has the project loaded.
-        std::function<std::optional<QString>()> signedInUserIdentifier;
-        std::function<bool(const QString& projectIdentifier)> isLoaded;
+        std::function<std::optional<QString>()> signedInUserIdentifier = {};
+        std::function<bool(const QString& projectIdentifier)> isLoaded = {};
         // Marks the flows hint as shown once and for all.
-        std::function<void()> markFlowsHintDismissed;
+        std::function<void()> markFlowsHintDismissed = {};
     };
 
     ProjectTabController(std::shared_ptr<Quendle::Project> project,

@@ -15,11 +15,11 @@ namespace Moxary {
 // be layered: `merged` lets the fields set in the other set win.
 struct TextAttributes
 {
-    std::optional<QFont> font;
-    std::optional<QColor> foregroundColor;
-    std::optional<QString> link;
-    std::optional<bool> underline;
-    std::optional<QString> toolTip;
+    std::optional<QFont> font = {};
+    std::optional<QColor> foregroundColor = {};
+    std::optional<QString> link = {};
+    std::optional<bool> underline = {};
+    std::optional<QString> toolTip = {};
 
     TextAttributes merged(const TextAttributes& over) const;
     bool isEmpty() const;

@@ -12,8 +12,8 @@ namespace Moxary::Standin {
 struct ScriptedReply
 {
     int status = 0;
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body = {};
+    QList<QPair<QByteArray, QByteArray>> headers = {};
     int delayMilliseconds = 0;
 
     // {"title", "message"}: the service's ordinary error body.

@@ -30,7 +30,7 @@ QString newSlackIdentifier()
 void StandinCore::installBarrelInspectorRoutes()
 {
     using Access = Router::Access;
-    for (const QString kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
+    for (const QString& kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
         const QString plural = kind + QLatin1Char('s');
 
         // The code stands for the channel it authorises: "code-<channel>". A code that does not

@@ -170,7 +170,7 @@ void StandinCore::installBarrelRoutes()
                 });
         }
         // {"<kind>s": [id], "wsid"} sets a workflow status; DELETE with {"<kind>s": [id]} clears it.
-        for (const QByteArray method : { QByteArray("PUT"), QByteArray("DELETE") }) {
+        for (const QByteArray& method : { QByteArray("PUT"), QByteArray("DELETE") }) {
             m_router.add(method, QStringLiteral("api/%1/workflowStatus").arg(plural), Access::Session,
                 [this, kind, plural, method](HttpCall& call) {
                     QJsonObject body;

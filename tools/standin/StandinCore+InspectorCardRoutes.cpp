@@ -12,7 +12,7 @@ namespace Moxary::Standin {
 void StandinCore::installInspectorCardRoutes()
 {
     using Access = Router::Access;
-    for (const QString kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
+    for (const QString& kind : { QStringLiteral("project"), QStringLiteral("styleguide") }) {
         const QString plural = kind + QLatin1Char('s');
         auto notFound = [kind] {
             return HttpReply::error(404, QStringLiteral("Not found"),

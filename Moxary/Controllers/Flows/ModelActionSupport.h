@@ -6,7 +6,9 @@
 #include <Moxary/Foundation/NotificationCenter.h>
 #include <Quendle/JsonEncoder.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QVariant>
 

@@ -35,8 +35,8 @@ public:
         // Where an unprocessed original may already be, so that a thumbnail is made from it
         // without a download.
         ImageCache* originalCache = nullptr;
-        std::shared_ptr<const ImageProcessor> processor; // none: decoding only
-        std::shared_ptr<const ImageCacheSerializer> serializer; // none: the default one
+        std::shared_ptr<const ImageProcessor> processor = {}; // none: decoding only
+        std::shared_ptr<const ImageCacheSerializer> serializer = {}; // none: the default one
         // Complete only once the image is written to the disk part.
         bool waitForCache = false;
     };

@@ -73,8 +73,8 @@ struct NoteAddition
     QString text;
     bool isReply = false;
     bool isReactionReply = false;
-    QString source;
-    std::optional<AnnotatedComponent> component;
+    QString source = {};
+    std::optional<AnnotatedComponent> component = {};
 };
 
 // Sends "Added annotation" or "Added note" for a note, comment or reply the user just posted, and

@@ -35,17 +35,17 @@ struct PushEnvironment
     // Shows one desktop notification whose click follows userInfo's "routeURLString"; none shows
     // nothing. The application fills it in.
     std::function<void(const QString& title, const QString& body, const QVariantMap& userInfo)>
-        deliverDesktopNotification;
+        deliverDesktopNotification = {};
 
     // Whether the push channel of that name is subscribed now; filled in by the push controller
     // (none: no channel is).
-    std::function<bool(const std::string& channelName)> isChannelSubscribed;
+    std::function<bool(const std::string& channelName)> isChannelSubscribed = {};
 
     // The owner of the signed-in user and its session, for the user's own events; none: they
     // change nothing.
     UserController* users = nullptr;
     // Who is signed in, when it is not the user `users` holds (tests); none: ask `users`.
-    std::function<std::shared_ptr<Quendle::User>()> signedInUser;
+    std::function<std::shared_ptr<Quendle::User>()> signedInUser = {};
 
     // The signed-in user's profile, from `signedInUser` when given, else from `users`; none when
     // nobody is signed in.

@@ -24,7 +24,7 @@ struct ModelActionContext
     NetworkClient* client = nullptr;
     NotificationCenter* center = nullptr;
     // Applies a barrel's new thumbnail and stores it; the outcome is not reported back.
-    std::function<void(const std::shared_ptr<Quendle::Barrel>&, const QUrl&)> updateThumbnail;
+    std::function<void(const std::shared_ptr<Quendle::Barrel>&, const QUrl&)> updateThumbnail = {};
     // The user's defaults; the application's own settings when null.
     QSettings* settings = nullptr;
 

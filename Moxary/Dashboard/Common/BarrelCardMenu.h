@@ -42,18 +42,18 @@ struct BarrelCardMenu
     {
         const Quendle::Barrel* barrel = nullptr;
         // The signed-in user's role in the barrel; nothing when not joined or nobody is signed in.
-        std::optional<Quendle::BarrelMember::Role> role;
-        std::vector<Quendle::Identifier> selectedIdentifiers;
+        std::optional<Quendle::BarrelMember::Role> role = {};
+        std::vector<Quendle::Identifier> selectedIdentifiers = {};
         // The workspace the list shows, when it is one; with its member profile's role.
         const Quendle::Organization* organization = nullptr;
-        std::optional<Quendle::BarrelMember::Role> workspaceRole;
+        std::optional<Quendle::BarrelMember::Role> workspaceRole = {};
         bool hasDelegate = true;
         // A styleguide's parent choices: whether any candidate exists, whether its parent is loaded.
         bool hasParentCandidates = false;
         bool hasLoadedParent = false;
         // Entries the owner cannot carry out (their sheets are not there); they are left out, with
         // the separators that would then stand alone.
-        std::vector<BarrelCardAction> unavailableActions;
+        std::vector<BarrelCardAction> unavailableActions = {};
     };
 
     std::vector<MenuItem> items;

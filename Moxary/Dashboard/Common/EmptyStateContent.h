@@ -48,7 +48,7 @@ struct DashboardKind
 {
     enum class Case { search, filter, tags, untagged, tagGroup };
     Case kind = Case::search;
-    std::optional<Quendle::TagGroup::Kind> tagGroupKind; // for tagGroup
+    std::optional<Quendle::TagGroup::Kind> tagGroupKind = {}; // for tagGroup
 };
 struct Dashboard
 {

@@ -2596,7 +2596,9 @@ void ProjectsViewController::showWorkflowStatuses(BarrelItem*, const Quendle::Ba
         if (!message)
             return;
         auto* hint = new ProjectsListHintView;
-        hint->update({ {}, QString(*message).replace(QStringLiteral("%@"), QStringLiteral("change project status.")) });
+        ProjectsListHintView::Content content;
+        content.description = QString(*message).replace(QStringLiteral("%@"), QStringLiteral("change project status."));
+        hint->update(content);
         m_workflowStatusHintPopover = showHintPopover(hint, sourceView);
         if (m_workflowStatusHintPopover)
             connect(hint, &ProjectsListHintView::hideClicked, m_workflowStatusHintPopover.data(), &QWidget::close);

@@ -32,7 +32,7 @@ struct ComponentInspectorRequest
     std::shared_ptr<Quendle::Barrel> barrel;
     LayerComponentKind componentKind;
     // The screen on display; none in a styleguide.
-    std::optional<Quendle::Identifier> screenIdentifier;
+    std::optional<Quendle::Identifier> screenIdentifier = {};
     bool shouldShowHeaderView = true;
     bool shouldShowProperties = true;
     bool shouldShowVariantPanelButton = false;
@@ -40,8 +40,8 @@ struct ComponentInspectorRequest
     SourceApplication sourceApplication = SourceApplication::sketch;
     // Copies of the instance's properties: an instance-swap value that names a component used by
     // a group layer of the snapshot shows that layer's name, while the model keeps the identifier.
-    std::vector<std::shared_ptr<Quendle::Component::Property>> componentProperties;
-    std::optional<Quendle::Component::Source> componentSource;
+    std::vector<std::shared_ptr<Quendle::Component::Property>> componentProperties = {};
+    std::optional<Quendle::Component::Source> componentSource = {};
     ComponentUsedInViewStatus componentUsedInViewStatus = ComponentUsedInViewStatus::processing;
     // Where the section sends its requests; the inspector that hosts it, which outlives it.
     ComponentSectionRequests* requests = nullptr;

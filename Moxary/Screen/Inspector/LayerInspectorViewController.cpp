@@ -828,6 +828,11 @@ void LayerInspectorViewController::addPositionAndAppearance()
     } else if (m_layer->cornerRadius > 0) {
         append(property(QStringLiteral("Radius"), m_units.length(m_layer->cornerRadius),
             { .unit = m_units.platformUnit,
+                .detail = std::nullopt,
+                .toolTip = std::nullopt,
+                .titleColor = std::nullopt,
+                .valueColor = std::nullopt,
+                .propertySourceIdentifiers = std::nullopt,
                 .variable = layerVariable({ Property::cornerRadiusTopLeft, Property::cornerRadiusTopRight,
                     Property::cornerRadiusBottomLeft, Property::cornerRadiusBottomRight }) }));
     }

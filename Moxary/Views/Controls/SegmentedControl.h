@@ -37,10 +37,10 @@ public:
     struct Segment
     {
         QString title;
-        std::optional<QString> hoverTitle;
-        std::optional<QString> accessoryTitle;
-        std::optional<QString> toolTip;
-        std::optional<qreal> width;
+        std::optional<QString> hoverTitle = {};
+        std::optional<QString> accessoryTitle = {};
+        std::optional<QString> toolTip = {};
+        std::optional<qreal> width = {};
     };
 
     enum class SeparatorKind { line, dot };

@@ -73,7 +73,7 @@ private:
         Kind kind;
         QPointer<QWidget> view;
         Edge edge = Edge::left; // position
-        QPointer<QWidget> sibling; // position, match; none is the container
+        QPointer<QWidget> sibling = {}; // position, match; none is the container
         bool toContainer = true;
         Edge siblingEdge = Edge::left;
         Qt::Orientation orientation = Qt::Horizontal; // length, minimum, maximum, match

@@ -51,8 +51,9 @@ TEST(MainWindowAbsentFeaturesTest, CommandsWithoutTheirWindowAreOff)
             command->refresh();
             EXPECT_EQ(command->isEnabled(), provided);
             // The navigation bar's search field opens the same window.
-            if (QString::fromLatin1(c.command) == QStringLiteral("search"))
+            if (QString::fromLatin1(c.command) == QStringLiteral("search")) {
                 EXPECT_EQ(!window.accessoryView()->searchButtonContainerView()->isHidden(), provided);
+            }
         }
     }
 }

@@ -139,7 +139,7 @@ protected:
         ExperimentsManager::shared().setClient(
             std::make_shared<OnboardingExperiment>(QJsonObject { { QStringLiteral("priorities"), priorities } }));
         ExperimentsManager::shared().setUserProvider(
-            [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99") }); });
+            [] { return std::optional(ExperimentsManager::User { QStringLiteral("5f1a0000000000000000ad99"), std::nullopt, false }); });
     }
 
     void makeProject(int count)
@@ -193,8 +193,9 @@ protected:
         split = dynamic_cast<DashboardSplitViewController*>(page->childViewControllers().value(0));
         EXPECT_TRUE(split);
         auto* dashboard = split ? split->dashboardViewController() : nullptr;
-        if (dashboard && !project->screensByIdentifier()->empty())
+        if (dashboard && !project->screensByIdentifier()->empty()) {
             EXPECT_TRUE(waitUntil([&] { return dashboard->indexPaths({ screen(0) }).size() == 1; }));
+        }
         return dashboard;
     }
 

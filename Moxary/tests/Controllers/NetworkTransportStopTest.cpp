@@ -14,7 +14,10 @@ namespace {
 NetworkTransport::Exchange refusedExchange()
 {
     // Nothing listens on port 1 of the loopback: the exchange ends at once with an error.
-    return { .request = QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:1/"))), .method = "GET" };
+    return { .request = QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:1/"))),
+        .method = "GET",
+        .body = std::nullopt,
+        .bodyFolder = {} };
 }
 
 } // namespace

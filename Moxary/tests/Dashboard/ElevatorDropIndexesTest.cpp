@@ -32,8 +32,9 @@ TEST(ElevatorDropIndexes, TableDropsAmongDraggableSections)
     for (const Case& c : cases) {
         const auto move = tableMove(sections, rows, c.dragging, c.row);
         ASSERT_EQ(move.has_value(), c.move.has_value()) << c.dragging << " " << c.row;
-        if (move)
+        if (move) {
             EXPECT_EQ(std::pair(move->from, move->to), *c.move);
+        }
     }
     EXPECT_FALSE(isValidTableDrop(rows, 0));
     EXPECT_FALSE(isValidTableDrop(rows, 2)); // above the fixed section, after the separator

@@ -39,8 +39,9 @@ TEST(HeaderSearchFieldWidthTest, ThePlaceholderFitsAndShortOnesKeepTheStyleWidth
         EXPECT_GE(room, needed);
         // Never narrower than the style's width, and no wider than the placeholder asks for.
         EXPECT_GE(field.width(), c.styleWidth);
-        if (field.width() > c.styleWidth)
+        if (field.width() > c.styleWidth) {
             EXPECT_LE(room - needed, 2);
+        }
         EXPECT_EQ(field.minimumWidth(), field.maximumWidth());
         if (c.style == Style::normal && c.placeholder == QStringLiteral("Filter by name"))
             Testing::grabForALook(*header.view(), "header-search-field");

@@ -87,8 +87,9 @@ TEST_F(MultiFactorSetupRoutesTest, TheLatestKeysAreConfirmedByAFirstCodeWithReco
     ASSERT_EQ(second.status, 200);
     const QString secret = second.json().value(QStringLiteral("secret")).toString();
     ASSERT_NE(secret, firstSecret);
-    if (currentCode(firstSecret) != currentCode(secret))
+    if (currentCode(firstSecret) != currentCode(secret)) {
         EXPECT_EQ(verify(token, currentCode(firstSecret)).status, 403);
+    }
 
     const auto confirmed = verify(token, currentCode(secret));
     ASSERT_EQ(confirmed.status, 200);

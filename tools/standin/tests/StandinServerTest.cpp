@@ -90,10 +90,11 @@ TEST_F(StandinServerTest, SessionRoutesRefuseMissingWrongExpiredAndSignedOutToke
         const auto reply = send("GET", server->apiUrl(QStringLiteral("users/acquaintances")), {},
             entry.token.isEmpty() ? QList<QPair<QByteArray, QByteArray>> {} : session(entry.token));
         EXPECT_EQ(reply.status, entry.status) << entry.name;
-        if (entry.title)
+        if (entry.title) {
             EXPECT_EQ(
                 reply.json().value(QStringLiteral("title")).toString(), QLatin1String(entry.title))
                 << entry.name;
+        }
     }
     EXPECT_EQ(send("GET", server->apiUrl(QStringLiteral("users/acquaintances")), {}, session(live))
                   .json()

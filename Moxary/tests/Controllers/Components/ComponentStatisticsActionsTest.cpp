@@ -223,8 +223,9 @@ TEST_F(ComponentStatisticsActionsTest, ComponentStatisticsAreAskedForOnceAndAnno
         announced.clear();
         server.clearRequestLog();
         fetchComponentStatistics(project, { c.component }, c.component, environment(), record());
-        if (c.sends)
+        if (c.sends) {
             ASSERT_TRUE(waitForCompletions(1));
+        }
         EXPECT_EQ(announced, std::vector<std::string> { c.announced });
         const auto sent = server.requests("POST", stats);
         ASSERT_EQ(sent.size(), c.sends ? 1 : 0);
@@ -302,8 +303,9 @@ TEST_F(ComponentStatisticsActionsTest, VirtualComponentStatisticsAreAskedForOnce
         server.clearRequestLog();
         fetchVirtualComponentStatistics(
             project, { Identifier(c.source) }, Identifier(c.source), environment(), record());
-        if (c.sends)
+        if (c.sends) {
             ASSERT_TRUE(waitForCompletions(1));
+        }
         EXPECT_EQ(announced, std::vector<std::string> { c.announced });
         const auto sent = server.requests("POST", path("/virtualComponents/stats"));
         ASSERT_EQ(sent.size(), c.sends ? 1 : 0);

@@ -217,8 +217,9 @@ TEST_F(ComponentUploadActionsTest, ARefusedOrNamelessCreationLeavesTheComponentO
         ASSERT_TRUE(createComponent(section, upload, environment(), record(), thumbnail()));
         ASSERT_TRUE(waitForCompletions(1));
         ASSERT_TRUE(outcomes.front().has_value());
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(*outcomes.front(), *c.code);
+        }
         EXPECT_TRUE(upload->identifier().isLocal());
         EXPECT_EQ(upload->section(), nullptr);
         EXPECT_EQ(
@@ -331,8 +332,9 @@ TEST_F(ComponentUploadActionsTest, ANewVersionSetsItsVariantOnlyOnceAccepted)
                     { "propertyId", "5f1a00000000000000000q01" }, { "value", "Large" } } }));
         else
             EXPECT_FALSE(body.contains("variant"));
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_FALSE(version->identifier().isLocal());
+        }
     }
 }
 

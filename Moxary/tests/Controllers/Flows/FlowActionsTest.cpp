@@ -376,8 +376,9 @@ TEST_F(FlowActionsTest, AGroupCreationWithoutAnIdentifierIsUndone)
         EXPECT_EQ(board->groups()->size(), 2U);
         ASSERT_TRUE(completed());
         EXPECT_NE(codes.front(), 0);
-        if (test.code != 0)
+        if (test.code != 0) {
             EXPECT_EQ(codes.front(), test.code);
+        }
         EXPECT_EQ(identifiersOf(board->groups()),
             std::vector<std::string> { "5f1a00000000000000000f31" });
     }

@@ -16,11 +16,11 @@ struct Attributes
 {
     std::string font = "Inter-Regular";
     double size = 14;
-    std::optional<double> lineHeight;
-    std::optional<double> letterSpacing;
-    std::optional<double> red; // a colour with this red channel
-    std::optional<Alignment> alignment;
-    std::optional<std::map<std::string, double>> variations;
+    std::optional<double> lineHeight = {};
+    std::optional<double> letterSpacing = {};
+    std::optional<double> red = {}; // a colour with this red channel
+    std::optional<Alignment> alignment = {};
+    std::optional<std::map<std::string, double>> variations = {};
 };
 
 std::shared_ptr<Quendle::BarrelTextStyle> style(

@@ -382,8 +382,9 @@ TEST_F(ProjectsListHintsFixture, ASectionRouteFlashesTheHeaderOrExplainsAHiddenS
     ASSERT_NE(header, nullptr);
     EXPECT_NE(header->findChild<QWidget*>(QStringLiteral("sectionHeaderFlash")), nullptr);
     QWidget* other = list->collectionView()->supplementaryView(CollectionElementKind::sectionHeader, IndexPath { index == 0 ? 1 : 0, 0 });
-    if (other)
+    if (other) {
         EXPECT_EQ(other->findChild<QWidget*>(QStringLiteral("sectionHeaderFlash")), nullptr);
+    }
 }
 
 TEST_F(ProjectsListHintsFixture, FailuresNameWhatFailed)

@@ -81,7 +81,7 @@ TEST_F(ProjectsListPinStandinTest, PinningAndUnpinningEndInAToastOverTheList)
     const auto barrel = list.barrel(IndexPath { 1, 0 });
     ASSERT_TRUE(barrel);
     ToastRecorder toasts;
-    for (const QString expected : { QStringLiteral("Project unpinned"), QStringLiteral("Project pinned") }) {
+    for (const QString& expected : { QStringLiteral("Project unpinned"), QStringLiteral("Project pinned") }) {
         SCOPED_TRACE(expected.toStdString());
         const std::size_t before = toasts.shown.size();
         const auto card = list.indexPath(*barrel);

@@ -361,9 +361,10 @@ TEST_F(WorkspaceFixture, RemovedWorkspaceFallsBackToPersonalWithAlertOnlyInFront
             OrganizationController::organizationsDidChangeNotification);
         EXPECT_TRUE(workspace->source().isPersonal());
         EXPECT_EQ(dialogs.shown.size(), inFront ? 1u : 0u);
-        if (inFront)
+        if (inFront) {
             EXPECT_EQ(dialogs.shown.back().alert.messageText,
                 QStringLiteral("Workspace not available anymore"));
+        }
     }
 }
 

@@ -585,12 +585,14 @@ TEST(DashboardFollowUpsTest, TheFirstSectionAddedToAFlowExplainsFlowsAndAddsOnly
             break;
         }
         EXPECT_EQ(requests.size(), c.requests);
-        if (c.requests)
+        if (c.requests) {
             EXPECT_EQ(requests.front(), QStringList { "Splash" });
+        }
         EXPECT_EQ(fixture.hints->hidden.contains("AddScreensToFlow"), c.hidden);
         ASSERT_EQ(fixture.openedURLs.size(), c.opened);
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(fixture.openedURLs.front().scheme(), "https");
+        }
     }
 }
 
@@ -790,8 +792,9 @@ TEST(DashboardFollowUpsTest, OddProjectDataLoadsWithWhatCanBeShown)
             titles << section->name();
         EXPECT_EQ(titles, c.titles) << c.what;
         EXPECT_EQ(dashboard.collectionView()->numberOfSections(), int(c.titles.size())) << c.what;
-        if (c.billingItems >= 0)
+        if (c.billingItems >= 0) {
             EXPECT_EQ(dashboard.collectionView()->numberOfItems(1), c.billingItems) << c.what;
+        }
         EXPECT_FALSE(dashboard.flowAccessViewController()) << c.what;
     }
 }

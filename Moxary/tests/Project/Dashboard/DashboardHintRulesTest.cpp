@@ -140,8 +140,9 @@ TEST(DashboardHintRulesTest, TheOnboardingBoxShowsToNewMembersWhoDoNotOwnTheProj
     for (const auto& row : rows) {
         const auto hint = DashboardHintRules::onboardingHint(row.facts);
         EXPECT_EQ(hint.has_value(), row.shows) << row.what;
-        if (hint)
+        if (hint) {
             EXPECT_EQ(!hint->link.isEmpty(), row.hasLink) << row.what;
+        }
     }
     const auto editor = DashboardHintRules::onboardingHint(facts(Role::rook));
     ASSERT_TRUE(editor);

@@ -175,8 +175,9 @@ TEST(DashboardScreenCommandsTest, ThumbnailRenameAndDeleteFollowTheRoleAndTheSel
         EXPECT_EQ(titles.contains("Rename Screen…"), row.rename) << row.what;
         // One title for any number of screens.
         EXPECT_EQ(titles.contains("Delete Screen"), row.remove) << row.what;
-        if (row.remove)
+        if (row.remove) {
             EXPECT_EQ(titles.back(), "Delete Screen") << row.what;
+        }
     }
 
     // The snapshot that is the project's thumbnail already is not offered again.

@@ -335,8 +335,9 @@ TEST_F(SectionHeaderViewTest, AttachedIssuesAreListedUnderTheNameAndTheRestCount
         EXPECT_EQ(list->rowText(0), "MX-1");
         auto* more = rows->findChild<Button*>(QStringLiteral("moreJiraAttachments"));
         EXPECT_EQ(more != nullptr, !c.more.isEmpty());
-        if (more)
+        if (more) {
             EXPECT_EQ(more->title(), c.more);
+        }
         // Three lines at most, 24 points each, as the grid keeps room for.
         EXPECT_LE(rows->sizeHint().height(), 3 * 24);
         if (c.attached == 4) {

@@ -61,7 +61,8 @@ bool rightClickOpensMenu(DashboardTagsViewController& column, TagGroupView* view
     column.reloadTagGroups();
     const MenuController* before = column.tagMenuController();
     // Beside the pills, below the last row.
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(view->width() - 4, view->height() - 2));
+    const QPoint position(view->width() - 4, view->height() - 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->mapToGlobal(position));
     QApplication::sendEvent(view, &event);
     const bool opened = column.tagMenuController() && column.tagMenuController() != before;
     if (opened && column.tagMenuController()->menu())

@@ -103,10 +103,12 @@ TEST_F(AssetSettingsMenuTest, eachPlatformGetsItsOwnSettings)
         }
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(titles(*menu), row.sections);
-        if (const QMenu* scales = submenu(*menu, "Bitmap Scales"))
+        if (const QMenu* scales = submenu(*menu, "Bitmap Scales")) {
             EXPECT_EQ(titles(*scales), row.scales);
-        if (const QMenu* optimize = submenu(*menu, "Optimize"))
+        }
+        if (const QMenu* optimize = submenu(*menu, "Optimize")) {
             EXPECT_EQ(titles(*optimize), (QStringList { "PNG", "JPG", "SVG", "About Optimized Assets" }));
+        }
         delete menu;
     }
 }

@@ -45,8 +45,9 @@ TEST(ScreenHintsDismissalTest, AHintWithoutLimitIsDueUntilDismissedInTheSharedMa
         // What was dismissed before stays dismissed.
         const QVariantMap map = settings.value("Hints").toMap();
         EXPECT_TRUE(map.value("ResolvedDots").toBool());
-        if (std::string(each.name) == "another hint dismissed")
+        if (std::string(each.name) == "another hint dismissed") {
             EXPECT_TRUE(map.value("AddConnector").toBool());
+        }
     }
 }
 

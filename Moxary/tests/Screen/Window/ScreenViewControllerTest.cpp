@@ -634,8 +634,9 @@ TEST_F(ScreenViewControllerBehaviourTest, SelectingAConnectedComponentOpensItsPa
         EXPECT_EQ(controller.isConnectedComponentPanelShown(), each.opens);
         EXPECT_EQ(hints->calls.contains(QStringLiteral("count LayerConnectedComponent")),
             each.opens && each.preference == false);
-        if (each.opens)
+        if (each.opens) {
             EXPECT_TRUE(settings.value(ScreenViewController::openConnectedComponentPanelKey).toBool());
+        }
 
         // The V key asks for the variant panel of a normal component only.
         QSignalSpy variants(&controller, &ScreenViewController::componentVariantPanelRequested);

@@ -249,8 +249,9 @@ TEST_F(ScreenWindowNavigationTest, ModelChangesReachTheWindow)
             ChangeType::remove, std::nullopt, {}, project.get(), c.source);
         EXPECT_EQ(closedWith, "Screen not available anymore");
         ASSERT_EQ(dialogs.shown.size(), c.alerts ? 1u : 0u);
-        if (c.alerts)
+        if (c.alerts) {
             EXPECT_EQ(dialogs.shown[0].alert.messageText, "Screen not available anymore");
+        }
         screens.emplace(settings->identifier(), settings);
         project->setScreensByIdentifier(screens);
     }

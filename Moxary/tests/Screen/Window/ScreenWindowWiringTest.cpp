@@ -373,8 +373,9 @@ TEST_F(ScreenWindowWiringTest, OnlyMembersWithDeveloperAccessSeeTheLayersAndTheH
         // No hits either: a click selects nothing.
         const QPoint inside = screenView->canvas()->viewport()->rect().center();
         QTest::mouseClick(screenView->canvas()->viewport(), Qt::LeftButton, {}, inside);
-        if (!isDeveloper)
+        if (!isDeveloper) {
             EXPECT_EQ(screenView->canvas()->layersView()->selectedLayer(), nullptr);
+        }
     }
 }
 
