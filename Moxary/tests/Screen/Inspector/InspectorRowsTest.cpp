@@ -39,8 +39,10 @@ TEST(InspectorTitleView, showsOneButtonForAnyNumberOfButtonAccessoriesAndHidesAn
 
 TEST(InspectorPropertyView, endsTitlesWithAColonAndKeepsTheDetailApart)
 {
-    InspectorPropertyView titled(QStringLiteral("Width"), QStringLiteral("auto"),
-        { .unit = QStringLiteral("px"), .detail = QStringLiteral("(120px)") });
+    InspectorPropertyView::Options measured;
+    measured.unit = QStringLiteral("px");
+    measured.detail = QStringLiteral("(120px)");
+    InspectorPropertyView titled(QStringLiteral("Width"), QStringLiteral("auto"), measured);
     EXPECT_EQ(titled.titleLabel()->fullText(), QStringLiteral("Width:"));
     EXPECT_EQ(titled.valueLabel()->fullText(), QStringLiteral("auto"));
     EXPECT_EQ(titled.detailLabel()->fullText(), QStringLiteral("(120px)"));
@@ -62,8 +64,9 @@ TEST(InspectorPropertyView, reportsItsSourceIdentifiersOnlyWhenItHasThem)
     QCoreApplication::sendEvent(plain.valueView(), &enter);
     EXPECT_EQ(plainSpy.count(), 0);
 
-    InspectorPropertyView bound(QStringLiteral("Label"), QStringLiteral("Send"),
-        { .propertySourceIdentifiers = QStringList { QStringLiteral("a"), QStringLiteral("b") } });
+    InspectorPropertyView::Options sourced;
+    sourced.propertySourceIdentifiers = QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    InspectorPropertyView bound(QStringLiteral("Label"), QStringLiteral("Send"), sourced);
     QSignalSpy spy(&bound, &InspectorPropertyView::focusedPropertySourceIdentifiers);
     QCoreApplication::sendEvent(bound.valueView(), &enter);
     QEvent leave(QEvent::Leave);
