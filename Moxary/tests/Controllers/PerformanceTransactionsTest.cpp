@@ -3,6 +3,7 @@
 #include <Moxary/Controllers/Monitoring/MonitoringServices.h>
 #include <Moxary/Controllers/Monitoring/PerformanceMonitor.h>
 #include <Moxary/Controllers/Monitoring/PerformanceTransactions.h>
+#include <Moxary/tests/Support/RecordingTracing.h>
 
 #include <QJsonDocument>
 
@@ -11,53 +12,6 @@
 using namespace Moxary;
 
 namespace {
-
-struct RecordedSpan final : TracingSpan
-{
-    QString name;
-    QString operation;
-    QMap<QString, QString> tags;
-    QVariantMap data;
-    bool finished = false;
-    std::vector<std::shared_ptr<RecordedSpan>> children;
-
-    void setTag(const QString& value, const QString& key) override { tags.insert(key, value); }
-    void setData(const QVariant& value, const QString& key) override { data.insert(key, value); }
-    std::shared_ptr<TracingSpan> startChild(const QString& op, const QString& description) override
-    {
-        auto child = std::make_shared<RecordedSpan>();
-        child->name = description;
-        child->operation = op;
-        children.push_back(child);
-        return child;
-    }
-    void finish(std::optional<Status>) override { finished = true; }
-};
-
-class RecordingTracing final : public TracingService
-{
-public:
-    std::vector<std::shared_ptr<RecordedSpan>> transactions;
-    std::shared_ptr<RecordedSpan> bound;
-
-    void start(const Options&) override { }
-    void close() override { }
-    void setUser(const std::optional<QString>&) override { }
-    void captureMessage(const QString&, const Scope&) override { }
-    void captureError(const Error&, const Scope&) override { }
-    std::shared_ptr<TracingSpan> startTransaction(
-        const QString& name, const QString& operation, bool bind) override
-    {
-        auto span = std::make_shared<RecordedSpan>();
-        span->name = name;
-        span->operation = operation;
-        transactions.push_back(span);
-        if (bind)
-            bound = span;
-        return span;
-    }
-    std::shared_ptr<TracingSpan> scopeSpan() const override { return bound; }
-};
 
 class Answering final : public ExperimentClient
 {
@@ -100,7 +54,7 @@ protected:
     }
 
     std::shared_ptr<Answering> experiments = std::make_shared<Answering>();
-    std::shared_ptr<RecordingTracing> tracing = std::make_shared<RecordingTracing>();
+    std::shared_ptr<Testing::RecordingTracing> tracing = std::make_shared<Testing::RecordingTracing>();
     PerformanceMonitor monitor { tracing, nullptr };
     PerformanceTransactions transactions { monitor, tracing };
 };
